@@ -1,0 +1,3 @@
+#include "app/TavrinApplication.h"
+
+START_JUCE_APPLICATION (TavrinApplication)

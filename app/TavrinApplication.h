@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "platform/InstanceChannel.h"
+
+class MainAppWindow;
+
+// The process's application object. Only one instance of the program runs:
+// a second start is refused by the framework's instance lock and the running
+// instance is told about it through the instance channel. Message thread only.
+class TavrinApplication : public juce::JUCEApplication,
+                          public juce::ChangeListener
+{
+public:
+    static constexpr const char* productName = "Tavrin 3";
+
+    TavrinApplication();
+    ~TavrinApplication() override;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+
+    // The text shown in the running instance when the program is started again.
+    static juce::String anotherInstanceMessage();
+
+private:
+    juce::TooltipWindow tooltipWindow { nullptr, 700 };
+    std::unique_ptr<InstanceChannel> instanceChannel;
+    std::unique_ptr<MainAppWindow> mainWindow;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinApplication)
+};

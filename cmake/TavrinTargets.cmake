@@ -1,0 +1,35 @@
+# Shared settings for the project's own targets: strict warnings, the root as
+# include path, and the sanitizers chosen for this build tree.
+
+include(GoogleTest)
+
+function(tavrin_configure_target target)
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    if(TAVRIN_SANITIZERS)
+        target_compile_options(${target} PUBLIC
+            -fsanitize=${TAVRIN_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+        target_link_options(${target} PUBLIC -fsanitize=${TAVRIN_SANITIZERS})
+    endif()
+endfunction()
+
+# tavrin_add_library(name SOURCES a.cpp ... LINKS dep ...)
+function(tavrin_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    tavrin_configure_target(${name})
+endfunction()
+
+# tavrin_add_tests(name SOURCES a.cpp ... LINKS dep ... [LABELS l ...])
+# One GoogleTest executable; every test in it becomes a CTest test.
+function(tavrin_add_tests name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+    find_package(GTest REQUIRED)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+    tavrin_configure_target(${name})
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 600)
+endfunction()

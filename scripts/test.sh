@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every test with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs them through CTest. Exits non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+source "$root/scripts/env.sh"
+
+build="${TAVRIN_TEST_BUILD:-$root/build/test}"
+cmake -S "$root" -B "$build" "${cmake_common[@]}" \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    -DTAVRIN_SANITIZERS=address,undefined -DTAVRIN_BUILD_TESTS=ON
+cmake --build "$build"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+with_display ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
