@@ -33,3 +33,22 @@ function(tavrin_add_tests name)
         DISCOVERY_TIMEOUT 120
         PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 600)
 endfunction()
+
+# The library of one source folder: every .cpp in it. Nothing is made while the
+# folder has no sources yet.
+function(tavrin_add_folder_library name)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(sources)
+        tavrin_add_library(${name} SOURCES ${sources} LINKS ${ARG_LINKS})
+    endif()
+endfunction()
+
+# The test executable of one test folder: every .cpp in it.
+function(tavrin_add_folder_tests name)
+    cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(sources)
+        tavrin_add_tests(${name} SOURCES ${sources} LINKS ${ARG_LINKS} LABELS ${ARG_LABELS})
+    endif()
+endfunction()
