@@ -1,0 +1,113 @@
+#pragma once
+
+#include "device/link/BytePort.h"
+#include "device/link/CommPortThread.h"
+#include "device/link/PortEntry.h"
+#include "device/link/ZEBMidiInputCallback.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <memory>
+
+// The device connection at the port level: the lists of selectable input and
+// output ports, the open MIDI input and output or the one serial thread that
+// serves both directions, and the buffer in which received messages wait for
+// the I/O thread.
+//
+// A test or an emulated unit plugs in under the serial side: give
+// setBytePortOpener an opener that returns its own BytePort for the names it
+// knows, list an entry of type serialPortType with such a name, and open it
+// by name as the program does. The bytes then travel through the same serial
+// thread and framing as on a real port (see BytePort.h).
+//
+// Threads: the message thread (lists, opening, closing), the I/O thread
+// (sending, taking received messages, presence checks, reopening), the MIDI
+// input thread and the serial thread (handleIncomingMessage).
+// Locks, all recursive, always taken in this order:
+//   inputListLock or outputListLock (never both) -> portLock -> receiveLock.
+// - inputListLock / outputListLock guard the two lists; opening by name holds
+//   the list's lock across the open by index.
+// - portLock guards the open MIDI input and output, the serial thread, the
+//   current entries and the port opener; a MIDI message is sent under it so
+//   that no port is closed under a send. Stopping the serial thread under it
+//   is safe because that thread only ever takes receiveLock.
+// - receiveLock guards the receive buffer and is held alone.
+class MidiPortManager
+{
+public:
+    // A message longer than this is dropped rather than delivered cut.
+    static constexpr int maxMessageBytes = 4096;
+    // Received bytes kept while nobody takes them (the I/O thread stopped);
+    // messages that arrive beyond it are dropped, the older ones kept.
+    static constexpr size_t receiveBufferLimitBytes = 1 << 20;
+
+    MidiPortManager();
+    ~MidiPortManager();
+
+    void setInputPortList (const juce::Array<PortEntry>& list);
+    void setOutputPortList (const juce::Array<PortEntry>& list);
+    juce::Array<PortEntry> getInputPortList() const;
+    juce::Array<PortEntry> getOutputPortList() const;
+
+    // Tries each entry whose name, or failing that its alternate name,
+    // contains the text, in list order, until one opens. An empty text opens
+    // nothing.
+    bool openInputByName (const juce::String& text);
+    bool openOutputByName (const juce::String& text);
+
+    bool openInputByIndex (int index);
+    bool openOutputByIndex (int index);
+
+    // True when something was closed. Closing either side of a serial link
+    // ends both.
+    bool closeInput();
+    bool closeOutput();
+
+    // Through the open MIDI output, else queued on the serial thread, else dropped.
+    void sendMessage (const juce::MidiMessage& message);
+
+    void handleIncomingMessage (const juce::MidiMessage& message);
+
+    // Moves every waiting message into the destination, in arrival order.
+    void takeReceivedMessages (juce::MidiBuffer& destination);
+
+    // The open side's entry name; false (text untouched) when that side is closed.
+    bool getCurrentInputName (juce::String& name) const;
+    bool getCurrentOutputName (juce::String& name) const;
+
+    // False when the side is closed, when its serial thread has ended, or
+    // when its entry's name is no longer in its list.
+    bool isInputPortPresent() const;
+    bool isOutputPortPresent() const;
+
+    // How serial entries are opened from now on; SerialBytePort::open by default.
+    void setBytePortOpener (BytePortOpener opener);
+
+private:
+    bool openByIndex (const juce::Array<PortEntry>& list, int index, bool forInput);
+    bool openMidiInput (const PortEntry& entry);
+    bool openMidiOutput (const PortEntry& entry);
+    bool openSerial (const PortEntry& entry);
+    bool stopSerialThread();
+    bool isSerialLinkAlive() const;
+    static bool openByName (const juce::Array<PortEntry>& list, const juce::String& text, const std::function<bool (int)>& openIndex);
+    static bool isListed (const juce::Array<PortEntry>& list, const juce::String& name);
+
+    std::unique_ptr<juce::MidiInput> midiInput;
+    std::unique_ptr<juce::MidiOutput> midiOutput;
+    std::unique_ptr<CommPortThread> serialThread;
+    ZEBMidiInputCallback inputCallback;
+    BytePortOpener bytePortOpener;
+
+    juce::CriticalSection receiveLock;
+    juce::MidiBuffer receiveBuffer;
+    size_t receivedBytes = 0;
+
+    juce::CriticalSection portLock;
+    PortEntry currentInput, currentOutput;
+
+    juce::CriticalSection inputListLock, outputListLock;
+    juce::Array<PortEntry> inputList, outputList;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiPortManager)
+};
