@@ -21,7 +21,10 @@
 class CommPortThread : public juce::Thread
 {
 public:
-    static constexpr int stopWaitMs = 1000;
+    // A stop waits for the pass in progress. Its longest part is the write of
+    // a frame of the longest size, which SerialBytePort lets take up to
+    // 100 ms + 2 ms a byte; a forced end of the thread would be worse.
+    static constexpr int stopWaitMs = 10000;
     static constexpr int loopSleepMs = 1;
     static constexpr size_t readChunkBytes = 4096;
 
@@ -38,7 +41,8 @@ public:
 private:
     void run() override;
     void readWaitingBytes();
-    void writeQueuedMessages();
+    // False when the port took fewer bytes than a message holds.
+    bool writeQueuedMessages();
 
     std::unique_ptr<BytePort> port;
     std::array<uint8_t, readChunkBytes> readBuffer {};

@@ -58,8 +58,8 @@ public:
     bool openInputByIndex (int index);
     bool openOutputByIndex (int index);
 
-    // True when something was closed. Closing either side of a serial link
-    // ends both.
+    // True when something was closed. A serial link serves both sides:
+    // opening one closes any MIDI port, and closing either side ends both.
     bool closeInput();
     bool closeOutput();
 
@@ -84,10 +84,10 @@ public:
     void setBytePortOpener (BytePortOpener opener);
 
 private:
-    bool openByIndex (const juce::Array<PortEntry>& list, int index, bool forInput);
     bool openMidiInput (const PortEntry& entry);
     bool openMidiOutput (const PortEntry& entry);
-    bool openSerial (const PortEntry& entry);
+    bool openSerial (const PortEntry& entry, bool forInput);
+    void closeMidiPorts();
     bool stopSerialThread();
     bool isSerialLinkAlive() const;
     static bool openByName (const juce::Array<PortEntry>& list, const juce::String& text, const std::function<bool (int)>& openIndex);

@@ -27,7 +27,6 @@ private:
     {
         idle,
         collecting,
-        complete,
         discarding // too long: wait for its end without keeping anything
     };
 
