@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Cuts a block of concatenated SysEx frames (an IR image, a .syx file) into
+// its frames, one at a time. A frame runs from a header to its first F7;
+// bytes between frames are skipped. A header with no F7 after it is a cut-off
+// frame and is never handed out, so a stream whose frames are all whole yields
+// exactly getMessageCount frames. One owner, no locking.
+class SysExStreamBuffer
+{
+public:
+    // Header pattern choices for load's model argument.
+    static constexpr int anyHeaderModel = 0xFF; // frames start at any F0
+    static constexpr int anyMakerModel = 0xFE; // frames start F0 00 01 74
+
+    // Copies size bytes and picks the header pattern from the low 8 bits of
+    // model: anyHeaderModel, anyMakerModel, or F0 00 01 74 <model>. False,
+    // keeping what was held, when bytes is null.
+    bool load (const void* bytes, size_t size, int model);
+
+    // Appends the next whole frame to out and moves past it. False, with
+    // nothing changed, when no whole frame is left.
+    bool nextMessage (juce::MemoryBlock& out);
+
+    void rewind() noexcept { readPosition = 0; }
+    int getReadPosition() const noexcept { return readPosition; }
+    int getDataSize() const noexcept { return static_cast<int> (data.getSize()); }
+    // The number of headers in the data.
+    int getMessageCount() const noexcept { return messageCount; }
+    void release();
+
+private:
+    int countMessages() const;
+    bool patternMatchesAt (int position) const;
+    int findPattern (int from) const;
+
+    juce::MemoryBlock pattern;
+    juce::MemoryBlock data;
+    int messageCount = 0;
+    int readPosition = 0;
+};
