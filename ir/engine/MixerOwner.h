@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class TavrinSession;
+class TavrinProcessing;
+struct DeviceInfo;
+struct SystemInfo;
+
+/** What the session and the mix engine need from the component that owns them
+    (the main content component in the program, a small fake in the tests).
+
+    Thread contract: the session calls it on the message thread; the mix engine
+    calls getSession and the preference getters from its own thread as well, so
+    an implementation must answer those from any thread (they read values that
+    only change on the message thread while the engine runs). showAlert is only
+    called on the caller's thread of an engine service and must not block. */
+class MixerOwner
+{
+public:
+    virtual ~MixerOwner() = default;
+
+    /** The session, or null while it does not exist. */
+    virtual TavrinSession* getSession() = 0;
+
+    /** The mix engine, or null while it does not exist. */
+    virtual TavrinProcessing* getMixEngine() = 0;
+
+    /** Processing mode an empty slot gets (1 None, 2 Auto Trim, 3 Minimum Phase);
+        1 when the owner keeps no preferences. */
+    virtual int getDefaultProcessingMode() = 0;
+
+    /** Device image format: 2 the high-resolution Lumaspan form, anything else the
+        normal form. */
+    virtual int getOutputFormat() = 0;
+
+    /** The folder kept for sessions, as stored; empty when none is stored. */
+    virtual juce::String getLastSessionFolder() = 0;
+
+    /** Copies the connected unit's identity and slot counts; both records stay
+        zeroed when no unit has identified itself. */
+    virtual void getDeviceRecords (DeviceInfo& device, SystemInfo& system) = 0;
+
+    /** Shows a non-blocking warning box with one "OK" button. */
+    virtual void showAlert (const juce::String& title, const juce::String& message) = 0;
+};

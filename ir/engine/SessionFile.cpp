@@ -1,0 +1,165 @@
+#include "ir/engine/SessionFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace
+{
+const char* const rootTag = "tavrin-session";
+const char* const versionKey = "version";
+const char* const serialMixKey = "serial-mix";
+const char* const slotTag = "slot";
+// The slot element carries its slot number under its own name.
+const char* const slotNumberKey = "slot";
+const char* const pathKey = "path";
+const char* const channelKey = "channel";
+const char* const levelKey = "level";
+const char* const mutedKey = "muted";
+const char* const soloedKey = "soloed";
+const char* const phaseInvertedKey = "phaseInverted";
+const char* const dephaseKey = "dephase";
+const char* const processingModeKey = "processingMode";
+const char* const delayKey = "delay";
+const char* const lowCutKey = "lowCut";
+const char* const highCutKey = "highCut";
+
+// Channel 3 is a stereo file whose channel was never chosen.
+constexpr int firstChannel = 1;
+constexpr int lastChannel = 3;
+
+juce::String formatDouble (double value)
+{
+    char text[64];
+    const auto result = std::to_chars (text, text + sizeof (text), value);
+    return juce::String (text, (size_t) (result.ptr - text));
+}
+
+bool parseDouble (const juce::XmlElement& element, const char* key, double& out)
+{
+    if (! element.hasAttribute (key))
+        return false;
+
+    const auto text = element.getStringAttribute (key).toStdString();
+    const auto* end = text.data() + text.size();
+    const auto result = std::from_chars (text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite (out);
+}
+
+bool parseInt (const juce::XmlElement& element, const char* key, int low, int high, int& out)
+{
+    if (! element.hasAttribute (key))
+        return false;
+
+    const auto text = element.getStringAttribute (key).toStdString();
+    const auto* end = text.data() + text.size();
+    const auto result = std::from_chars (text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end && out >= low && out <= high;
+}
+
+bool parseBool (const juce::XmlElement& element, const char* key, bool& out)
+{
+    int value = 0;
+    if (! parseInt (element, key, 0, 1, value))
+        return false;
+    out = value != 0;
+    return true;
+}
+
+bool parseDoubleInRange (const juce::XmlElement& element, const char* key, double low, double high, double& out)
+{
+    return parseDouble (element, key, out) && out >= low && out <= high;
+}
+
+void writeSlot (juce::XmlElement& slotElement, const SessionFile::Slot& slot)
+{
+    const auto& p = slot.parameters;
+    slotElement.setAttribute (slotNumberKey, slot.number);
+    slotElement.setAttribute (pathKey, p.path);
+    slotElement.setAttribute (channelKey, slot.channel);
+    slotElement.setAttribute (levelKey, formatDouble (p.level));
+    slotElement.setAttribute (mutedKey, p.muted ? 1 : 0);
+    slotElement.setAttribute (soloedKey, p.soloed ? 1 : 0);
+    slotElement.setAttribute (phaseInvertedKey, p.phaseInverted ? 1 : 0);
+    slotElement.setAttribute (dephaseKey, formatDouble (p.dephase));
+    slotElement.setAttribute (processingModeKey, p.processingMode);
+    slotElement.setAttribute (delayKey, formatDouble (p.delay));
+    slotElement.setAttribute (lowCutKey, formatDouble (p.lowCut));
+    slotElement.setAttribute (highCutKey, formatDouble (p.highCut));
+}
+
+bool readSlot (const juce::XmlElement& element, SessionFile::Slot& slot)
+{
+    auto& p = slot.parameters;
+    if (! parseInt (element, slotNumberKey, 0, 8, slot.number)
+        || ! parseInt (element, channelKey, firstChannel, lastChannel, slot.channel)
+        || ! parseInt (element, processingModeKey, SlotParameters::modeNone, SlotParameters::modeMinimumPhase, p.processingMode)
+        || ! parseDouble (element, levelKey, p.level)
+        || ! parseDoubleInRange (element, dephaseKey, 0.0, SlotParameters::maxDephase, p.dephase)
+        || ! parseDoubleInRange (element, delayKey, 0.0, SlotParameters::maxDelayMs, p.delay)
+        || ! parseDoubleInRange (element, lowCutKey, SlotParameters::lowCutOffHz, SlotParameters::highCutOffHz, p.lowCut)
+        || ! parseDoubleInRange (element, highCutKey, SlotParameters::lowCutOffHz, SlotParameters::highCutOffHz, p.highCut)
+        || ! parseBool (element, mutedKey, p.muted)
+        || ! parseBool (element, soloedKey, p.soloed)
+        || ! parseBool (element, phaseInvertedKey, p.phaseInverted))
+        return false;
+
+    p.path = element.getStringAttribute (pathKey);
+    p.index = slot.number;
+    return p.path.isNotEmpty() && juce::File::isAbsolutePath (p.path);
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> SessionFile::toXml (const Content& content)
+{
+    auto root = std::make_unique<juce::XmlElement> (rootTag);
+    root->setAttribute (versionKey, version);
+    root->setAttribute (serialMixKey, content.serialMix ? 1 : 0);
+    for (const auto& slot : content.slots)
+        writeSlot (*root->createNewChildElement (slotTag), slot);
+    return root;
+}
+
+bool SessionFile::fromXml (const juce::XmlElement& root, Content& content)
+{
+    int fileVersion = 0;
+    if (! root.hasTagName (rootTag)
+        || ! parseInt (root, versionKey, version, version, fileVersion)
+        || ! parseBool (root, serialMixKey, content.serialMix))
+        return false;
+
+    content.slots.clear();
+    std::set<int> numbersSeen;
+    for (const auto* child : root.getChildIterator())
+    {
+        Slot slot;
+        if (! child->hasTagName (slotTag) || ! readSlot (*child, slot))
+            return false;
+        if (! numbersSeen.insert (slot.number).second)
+            return false;
+        content.slots.push_back (slot);
+    }
+    return true;
+}
+
+bool SessionFile::read (const juce::File& file, Content& content)
+{
+    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
+        return false;
+
+    juce::XmlDocument document (file.loadFileAsString());
+    const auto root = document.getDocumentElement();
+    return root != nullptr && fromXml (*root, content);
+}
+
+bool SessionFile::write (const juce::File& file, const Content& content)
+{
+    if (file.isDirectory() || ! file.getParentDirectory().isDirectory())
+        return false;
+
+    juce::TemporaryFile temporary (file);
+    const auto xml = toXml (content);
+    if (! xml->writeTo (temporary.getFile()))
+        return false;
+    return temporary.overwriteTargetFileWithTemporary();
+}

@@ -1,0 +1,133 @@
+#include "ir/engine/SessionFile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+SessionFile::Content sampleContent (const juce::File& folder)
+{
+    SessionFile::Content content;
+    content.serialMix = true;
+
+    SessionFile::Slot first;
+    first.number = 0;
+    first.channel = 2;
+    first.parameters.path = folder.getChildFile ("cab one.wav").getFullPathName();
+    first.parameters.level = -6.0206;
+    first.parameters.processingMode = SlotParameters::modeMinimumPhase;
+    first.parameters.dephase = 3.3;
+    first.parameters.delay = 0.37;
+    first.parameters.lowCut = 80.5;
+    first.parameters.highCut = 9000.0;
+    first.parameters.phaseInverted = true;
+    first.parameters.muted = true;
+
+    SessionFile::Slot reference;
+    reference.number = 8;
+    reference.parameters.path = folder.getChildFile ("ref & <odd>\".wav").getFullPathName();
+    reference.parameters.lowCut = 20.0;
+    reference.parameters.highCut = 20000.0;
+    reference.parameters.soloed = true;
+
+    content.slots = { first, reference };
+    return content;
+}
+
+const char* const validSlot = R"(<slot slot="2" path="/tmp/a.wav" channel="1" level="0" muted="0" soloed="0")"
+                              R"( phaseInverted="0" dephase="0" processingMode="1" delay="0" lowCut="20" highCut="20000"/>)";
+
+juce::String documentWithSlot (const juce::String& slot)
+{
+    return R"(<?xml version="1.0"?><tavrin-session version="1" serial-mix="0">)" + slot + "</tavrin-session>";
+}
+
+bool parses (const juce::String& text)
+{
+    const auto xml = juce::parseXML (text);
+    SessionFile::Content content;
+    return xml != nullptr && SessionFile::fromXml (*xml, content);
+}
+} // namespace
+
+TEST (SessionFile, WritesAndReadsBackEverySetting)
+{
+    juce::TemporaryFile folderHolder;
+    const auto folder = folderHolder.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("session.cls");
+    const auto written = sampleContent (folder);
+
+    ASSERT_TRUE (SessionFile::write (file, written));
+    SessionFile::Content read;
+    ASSERT_TRUE (SessionFile::read (file, read));
+
+    EXPECT_TRUE (read.serialMix);
+    ASSERT_EQ (read.slots.size(), written.slots.size());
+    for (size_t i = 0; i < read.slots.size(); ++i)
+    {
+        EXPECT_EQ (read.slots[i].number, written.slots[i].number);
+        EXPECT_EQ (read.slots[i].channel, written.slots[i].channel);
+        EXPECT_EQ (read.slots[i].parameters, written.slots[i].parameters) << "slot " << i;
+        EXPECT_EQ (read.slots[i].parameters.index, written.slots[i].number);
+    }
+    folder.deleteRecursively();
+}
+
+TEST (SessionFile, RefusesEveryMalformedOrOutOfRangeValue)
+{
+    ASSERT_TRUE (parses (documentWithSlot (validSlot)));
+
+    const struct
+    {
+        const char* what;
+        juce::String text;
+    } cases[] = {
+        { "not XML", "tavrin" },
+        { "other root", R"(<session version="1" serial-mix="0"/>)" },
+        { "newer version", R"(<tavrin-session version="2" serial-mix="0"/>)" },
+        { "no version", R"(<tavrin-session serial-mix="0"/>)" },
+        { "serial-mix not a flag", R"(<tavrin-session version="1" serial-mix="yes"/>)" },
+        { "unknown element", documentWithSlot ("<knob/>") },
+        { "slot number 9", documentWithSlot (juce::String (validSlot).replace ("slot=\"2\"", "slot=\"9\"")) },
+        { "same slot twice", documentWithSlot (juce::String (validSlot) + validSlot) },
+        { "relative path", documentWithSlot (juce::String (validSlot).replace ("/tmp/a.wav", "a.wav")) },
+        { "empty path", documentWithSlot (juce::String (validSlot).replace ("/tmp/a.wav", "")) },
+        { "channel 0", documentWithSlot (juce::String (validSlot).replace ("channel=\"1\"", "channel=\"0\"")) },
+        { "channel 4", documentWithSlot (juce::String (validSlot).replace ("channel=\"1\"", "channel=\"4\"")) },
+        { "level NaN", documentWithSlot (juce::String (validSlot).replace ("level=\"0\"", "level=\"nan\"")) },
+        { "level infinite", documentWithSlot (juce::String (validSlot).replace ("level=\"0\"", "level=\"inf\"")) },
+        { "level with trailing text", documentWithSlot (juce::String (validSlot).replace ("level=\"0\"", "level=\"0dB\"")) },
+        { "delay above 1 ms", documentWithSlot (juce::String (validSlot).replace ("delay=\"0\"", "delay=\"1.01\"")) },
+        { "negative delay", documentWithSlot (juce::String (validSlot).replace ("delay=\"0\"", "delay=\"-0.1\"")) },
+        { "low cut below 20 Hz", documentWithSlot (juce::String (validSlot).replace ("lowCut=\"20\"", "lowCut=\"19.9\"")) },
+        { "high cut above 20 kHz", documentWithSlot (juce::String (validSlot).replace ("highCut=\"20000\"", "highCut=\"20001\"")) },
+        { "processing mode 4", documentWithSlot (juce::String (validSlot).replace ("processingMode=\"1\"", "processingMode=\"4\"")) },
+        { "dephase above 10", documentWithSlot (juce::String (validSlot).replace ("dephase=\"0\"", "dephase=\"11\"")) },
+        { "muted 2", documentWithSlot (juce::String (validSlot).replace ("muted=\"0\"", "muted=\"2\"")) },
+        { "missing high cut", documentWithSlot (juce::String (validSlot).replace ("highCut=\"20000\"", "")) },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_FALSE (parses (c.text)) << c.what;
+}
+
+TEST (SessionFile, ReplacesAnOldFileAndRefusesTargetsItCannotWrite)
+{
+    juce::TemporaryFile folderHolder;
+    const auto folder = folderHolder.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("kept.cls");
+    ASSERT_TRUE (file.replaceWithText ("old content, longer than nothing at all"));
+
+    ASSERT_TRUE (SessionFile::write (file, sampleContent (folder)));
+    SessionFile::Content read;
+    EXPECT_TRUE (SessionFile::read (file, read));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left behind";
+
+    const auto plainFile = folder.getChildFile ("plain");
+    ASSERT_TRUE (plainFile.replaceWithText ("x"));
+    EXPECT_FALSE (SessionFile::write (folder, sampleContent (folder)));
+    EXPECT_FALSE (SessionFile::write (plainFile.getChildFile ("x.cls"), sampleContent (folder)));
+    EXPECT_TRUE (SessionFile::read (file, read)) << "the good file stays as it was";
+    folder.deleteRecursively();
+}
