@@ -69,7 +69,9 @@ void describeUsbDevice (const fs::path& usb, serial::SerialPortInfo& info)
 {
     const auto vendor = readAttribute (usb / "manufacturer").value_or ("");
     const auto product = readAttribute (usb / "product").value_or ("");
-    if (const auto description = trimRight (vendor + " " + product); ! description.empty())
+    // No leading blank when the device names no vendor.
+    const auto description = trimRight (vendor.empty() ? product : vendor + " " + product);
+    if (! description.empty())
         info.description = description;
 
     const unsigned vendorId = readHexId (usb / "idVendor");
