@@ -62,7 +62,10 @@ int buildSysExMessage (juce::MidiMessage& message, int function, const void* pay
         frame.copyFrom (payload, sysExHeaderSize, static_cast<size_t> (length));
 
     const auto frameLength = appendSysExChecksum (frame, sysExHeaderSize + length);
-    message = juce::MidiMessage (frame.getData(), frameLength);
+    // Copy-assigned on purpose: this framework version's move assignment of a
+    // MIDI message leaks the storage the target held before.
+    const juce::MidiMessage built (frame.getData(), frameLength);
+    message = built;
     return frameLength;
 }
 

@@ -10,8 +10,6 @@ namespace
 constexpr int firstPayloadByte = 6;
 constexpr int septetsPerWord = 5;
 constexpr int septetsPerEffectValue = 3;
-// Bytes 6 and 7 of a STATUS_MSG: the echoed function and the status code.
-constexpr int statusMinimumLength = 8;
 constexpr int paramTextOffset = 18;
 
 bool isFrameOf (SysExView message, int function)
@@ -340,7 +338,7 @@ bool parseSystemDataStart (SysExView message, juce::uint32& value)
 
 bool parseStatusMessage (SysExView message, StatusReply& out)
 {
-    if (! isFrameOf (message, SYSEX_STATUS_MSG) || message.size < statusMinimumLength)
+    if (! isFrameOf (message, SYSEX_STATUS_MSG) || ! hasSysExField (message, 6, 2))
         return false;
 
     out.function = message.data[6];

@@ -18,8 +18,34 @@ struct V3Packet
     juce::uint8 payload[maxPayload] = {};
 };
 
-// True with the opcode when the message is a packet frame longer than 8 bytes.
+// Offset of the packed payload in a packet frame, and the frame size of a
+// packet without payload.
+static constexpr int v3PayloadOffset = 21;
+static constexpr int v3EmptyPacketFrameSize = 23;
+
+// Wire bytes of n packed payload bytes.
+constexpr int packedSizeOf (int numBytes)
+{
+    return (numBytes * 8 + 6) / 7;
+}
+
+// Reads the bytes as one bit string, most significant bit first, and writes
+// it as 7-bit groups, the last one filled with zero bits. Returns the groups
+// written: packedSizeOf (numBytes).
+int packBytesTo7Bit (const juce::uint8* bytes, int numBytes, juce::uint8* groups);
+
+// The inverse: writes at most maxBytes bytes from count groups and returns the
+// number written.
+int unpack7BitToBytes (const juce::uint8* groups, int count, juce::uint8* bytes, int maxBytes);
+
+// Reads a packet frame. The packet is cleared first, payload included, so a
+// failed decode never leaves an earlier packet's values. Fails for anything
+// but a packet frame of more than 21 bytes, for a length above the payload's
+// room and for a frame too short for the payload its length announces.
+bool decodeV3Packet (SysExView message, V3Packet& out);
+
+// True with the opcode when the message is a packet frame that carries one.
 bool getV3Opcode (SysExView message, int& opcode);
-// True with the raw bytes 6 and 7 when the message is a STATUS_MSG longer than
-// 7 bytes.
+// True with the raw bytes 6 and 7 when the message is a STATUS_MSG that
+// carries both.
 bool getV3StatusReply (SysExView message, int& function, int& code);
