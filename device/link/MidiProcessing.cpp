@@ -1,0 +1,393 @@
+#include "device/link/MidiProcessing.h"
+
+#include "device/protocol/DeviceModel.h"
+#include "device/protocol/ReplyMatchers.h"
+#include "device/protocol/SysExFrame.h"
+
+namespace
+{
+juce::CriticalSection singletonLock;
+std::atomic<MidiProcessing*> singleton { nullptr };
+bool singletonDeleted = false;
+bool singletonUnderConstruction = false;
+
+// Elapsed milliseconds between two counter readings, right across the wrap.
+juce::uint32 elapsedSince (juce::uint32 then, juce::uint32 now) noexcept
+{
+    return now - then;
+}
+} // namespace
+
+MidiProcessing* MidiProcessing::getInstance()
+{
+    if (auto* existing = singleton.load())
+        return existing;
+
+    const juce::ScopedLock lock (singletonLock);
+    if (singleton == nullptr && ! singletonDeleted && ! singletonUnderConstruction)
+    {
+        singletonUnderConstruction = true;
+        singleton = new MidiProcessing();
+        singletonUnderConstruction = false;
+    }
+    return singleton;
+}
+
+void MidiProcessing::deleteInstance()
+{
+    const juce::ScopedLock lock (singletonLock);
+    singletonDeleted = true;
+    delete singleton.load();
+}
+
+MidiProcessing::MidiProcessing() : juce::Thread ("MidiProcessing"), multiMsgTimer (this)
+{
+    serialPortLister = [] { return serial::listSerialPorts(); };
+    startTimer (rescanTimerMs);
+}
+
+MidiProcessing::~MidiProcessing()
+{
+    stopTimer();
+    stopThreadAndClearFlags();
+    multiMsgTimer.setOwner (nullptr);
+
+    const juce::ScopedLock lock (singletonLock);
+    if (singleton == this)
+        singleton = nullptr;
+}
+
+//==============================================================================
+bool MidiProcessing::sendRequest (SysExRequest* request)
+{
+    if (request == nullptr)
+        return false;
+
+    const juce::ScopedLock queue (queueLock);
+    request->setBusy (true);
+    outgoingQueue.push_back (request);
+    return true;
+}
+
+bool MidiProcessing::withdrawRequest (SysExRequest* request)
+{
+    const juce::ScopedLock queue (queueLock);
+    const auto found = std::find (outgoingQueue.begin(), outgoingQueue.end(), request);
+    if (found == outgoingQueue.end())
+        return false;
+
+    outgoingQueue.erase (found);
+    request->setBusy (false);
+    return true;
+}
+
+bool MidiProcessing::hasPendingRequests() const
+{
+    const juce::ScopedLock queue (queueLock);
+    return ! outgoingQueue.empty() || requestOnWire.load();
+}
+
+bool MidiProcessing::isConnected() const
+{
+    const juce::ScopedLock flags (flagsLock);
+    return inputOk && outputOk;
+}
+
+bool MidiProcessing::isInputOk() const
+{
+    const juce::ScopedLock flags (flagsLock);
+    return inputOk;
+}
+
+bool MidiProcessing::isOutputOk() const
+{
+    const juce::ScopedLock flags (flagsLock);
+    return outputOk;
+}
+
+void MidiProcessing::setInputOk (bool ok)
+{
+    const juce::ScopedLock flags (flagsLock);
+    inputOk = ok;
+}
+
+void MidiProcessing::setOutputOk (bool ok)
+{
+    const juce::ScopedLock flags (flagsLock);
+    outputOk = ok;
+}
+
+//==============================================================================
+bool MidiProcessing::connect()
+{
+    juce::String inputName, outputName;
+    const bool hasInput = portManager.getCurrentInputName (inputName);
+    const bool hasOutput = portManager.getCurrentOutputName (outputName);
+
+    {
+        const juce::ScopedLock flags (flagsLock);
+        currentInputName = hasInput ? inputName : juce::String();
+        currentOutputName = hasOutput ? outputName : juce::String();
+    }
+
+    if (! hasInput || ! hasOutput)
+    {
+        // A link needs both directions: close the side that did open.
+        if (hasInput)
+            portManager.closeInput();
+        if (hasOutput)
+            portManager.closeOutput();
+        return false;
+    }
+
+    setInputOk (true);
+    setOutputOk (true);
+
+    // A stop that is still under way must end first: starting now would be
+    // refused and the thread would then exit.
+    if (isThreadRunning() && threadShouldExit())
+        waitForThreadToExit (stopWaitMs);
+
+    if (! isThreadRunning())
+        startThread();
+    return true;
+}
+
+bool MidiProcessing::disconnect()
+{
+    stopThreadAndClearFlags();
+    const bool closedInput = portManager.closeInput();
+    const bool closedOutput = portManager.closeOutput();
+    return closedInput || closedOutput;
+}
+
+void MidiProcessing::stopIO()
+{
+    stopThreadAndClearFlags();
+}
+
+void MidiProcessing::stopThreadAndClearFlags()
+{
+    stopThread (stopWaitMs);
+    setInputOk (false);
+    setOutputOk (false);
+    releaseHeldRequests();
+}
+
+void MidiProcessing::releaseHeldRequests()
+{
+    // Only with the thread stopped: from here on nothing touches these requests,
+    // so their requesters get them back, failed, and may delete them.
+    if (isThreadRunning())
+        return;
+
+    std::deque<SysExRequest*> held;
+    {
+        const juce::ScopedLock queue (queueLock);
+        held.swap (outgoingQueue);
+    }
+    held.insert (held.begin(), inFlightList.begin(), inFlightList.end());
+    inFlightList.clear();
+    requestOnWire = false;
+    staleRequest.reset();
+
+    for (auto* request : held)
+    {
+        if (request->getRawState() != SysExRequest::complete)
+            request->setState (SysExRequest::timedOut);
+        request->setBusy (false);
+    }
+}
+
+//==============================================================================
+void MidiProcessing::run()
+{
+    while (! threadShouldExit())
+    {
+        pumpIO();
+        checkPortsPresent();
+        wait (loopSleepMs);
+    }
+}
+
+void MidiProcessing::pumpIO()
+{
+    SysExRequest* inFlight = inFlightList.size() == 1 ? inFlightList.front() : nullptr;
+
+    juce::MidiBuffer received;
+    portManager.takeReceivedMessages (received);
+
+    const auto now = juce::Time::getMillisecondCounter();
+    for (const auto metadata : received)
+        offerReply (inFlight, metadata.getMessage(), now);
+
+    if (inFlight != nullptr)
+    {
+        if (inFlight->getExpectedReplies() == 0)
+            inFlight->setState (SysExRequest::complete);
+
+        if (inFlight->getRawState() == SysExRequest::complete || inFlight->checkTimeout (now))
+            retireInFlight (inFlight, now);
+    }
+
+    if (staleRequest != nullptr && elapsedSince (staleSince, now) > static_cast<juce::uint32> (staleRequest->getTimeout()))
+        staleRequest.reset();
+
+    if (inFlightList.empty() && staleRequest == nullptr)
+        sendNextQueued();
+}
+
+void MidiProcessing::offerReply (SysExRequest* inFlight, const juce::MidiMessage& message, juce::uint32 now)
+{
+    if (message.getRawDataSize() == 0 || message.getRawData()[0] != sysExStartByte)
+        return;
+
+    // The late answer to a request that timed out ends the pause after it;
+    // it answers nothing.
+    if (staleRequest != nullptr)
+    {
+        if (answers (*staleRequest, message) && staleRequest->addReply (message, now))
+            staleRequest.reset();
+        return;
+    }
+
+    if (inFlight != nullptr && answers (*inFlight, message))
+        inFlight->addReply (message, now);
+}
+
+bool MidiProcessing::answers (SysExRequest& request, const juce::MidiMessage& message)
+{
+    juce::uint8 replyModel = 0;
+    if (! getDeviceSysExModel (message, replyModel))
+        return false; // not from a unit of this maker
+
+    // A unit answers in its own model's frames; only WHO_AM_I is open to any model.
+    const int requestModel = SysExView (request.getMessage()).modelByte();
+    if (requestModel != whoAmIModelByte && requestModel != replyModel)
+        return false;
+
+    return isThirdGenerationModel (replyModel) ? matchV3Reply (&request, message)
+                                               : replyState.matchLegacyReply (&request, message, replyModel);
+}
+
+void MidiProcessing::retireInFlight (SysExRequest* request, juce::uint32 now)
+{
+    inFlightList.pop_front();
+    requestOnWire = false;
+
+    if (request->getRawState() == SysExRequest::timedOut)
+    {
+        staleRequest = std::make_unique<SysExRequest> (request->getMessage());
+        staleRequest->setTimeout (request->getTimeout());
+        staleRequest->setExpectedReplies (juce::jmax (1, request->getExpectedReplies() - request->getNumReplies()));
+        staleSince = now;
+    }
+
+    request->setBusy (false);
+}
+
+void MidiProcessing::sendNextQueued()
+{
+    SysExRequest* next = nullptr;
+    {
+        const juce::ScopedLock queue (queueLock);
+        if (outgoingQueue.empty())
+            return;
+        next = outgoingQueue.front();
+        outgoingQueue.pop_front();
+        requestOnWire = isOutputOk();
+    }
+
+    if (! requestOnWire)
+    {
+        next->setState (SysExRequest::timedOut);
+        next->setBusy (false);
+        return;
+    }
+
+    next->markSent();
+    inFlightList.push_back (next);
+    portManager.sendMessage (next->getMessage());
+}
+
+void MidiProcessing::checkPortsPresent()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (elapsedSince (portCheckTime, now) <= static_cast<juce::uint32> (portCheckIntervalMs))
+        return;
+
+    const bool inputPresent = portManager.isInputPortPresent();
+    const bool outputPresent = portManager.isOutputPortPresent();
+
+    juce::String inputName, outputName;
+    {
+        const juce::ScopedLock flags (flagsLock);
+        inputOk = inputPresent;
+        outputOk = outputPresent;
+        inputName = currentInputName;
+        outputName = currentOutputName;
+    }
+
+    if (inputName.isNotEmpty() && ! inputPresent)
+    {
+        portManager.closeInput();
+        portManager.openInputByName (inputName);
+    }
+
+    if (outputName.isNotEmpty() && ! outputPresent)
+    {
+        portManager.closeOutput();
+        portManager.openOutputByName (outputName);
+    }
+
+    portCheckTime = juce::Time::getMillisecondCounter();
+}
+
+//==============================================================================
+void MidiProcessing::enableSerialPortScan()
+{
+    if (serialScan)
+        return;
+
+    serialScan = true;
+    scanDue = true;
+}
+
+void MidiProcessing::setSerialPortLister (SerialPortLister lister)
+{
+    serialPortLister = std::move (lister);
+}
+
+void MidiProcessing::timerCallback()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (! scanDue && elapsedSince (lastScanTime, now) <= static_cast<juce::uint32> (rescanIntervalMs))
+        return;
+
+    scanDue = false;
+    lastScanTime = now;
+    rescanPorts (serialScan);
+}
+
+void MidiProcessing::rescanPorts (bool withSerial)
+{
+    juce::Array<PortEntry> inputs, outputs;
+
+    for (const auto& device : juce::MidiInput::getAvailableDevices())
+        inputs.add (PortEntry::fromMidiDevice (device));
+    for (const auto& device : juce::MidiOutput::getAvailableDevices())
+        outputs.add (PortEntry::fromMidiDevice (device));
+
+    if (withSerial && serialPortLister != nullptr)
+    {
+        for (const auto& port : serialPortLister())
+        {
+            const auto entry = PortEntry::fromSerialPort (port);
+            inputs.add (entry);
+            outputs.add (entry);
+        }
+    }
+
+    portManager.setInputPortList (inputs);
+    portManager.setOutputPortList (outputs);
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "device/link/DeviceReplyState.h"
+#include "device/link/MidiPortManager.h"
+#include "device/link/SysExMultiMsgTimer.h"
+#include "device/protocol/SysExRequest.h"
+#include "device/serial/SerialPortInfo.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+/**
+    The one object through which every device message leaves and enters the
+    program. Requesters queue SysExRequest objects; the "MidiProcessing" thread
+    puts exactly one of them on the wire at a time, feeds it the replies that
+    answer it, retires it when it is complete or has timed out, and then sends
+    the next. A 100 ms timer re-lists the MIDI and serial ports on the message
+    thread at most every 2001 ms.
+
+    Threads and locks:
+    - Message thread: the timer, connect, disconnect, stopIO, the getters.
+    - Any thread: sendRequest, withdrawRequest, the flag queries.
+    - I/O thread: run, pumpIO, checkPortsPresent. Only it touches the in-flight
+      list and the stale-reply record.
+    - `queueLock` guards the outgoing queue, `flagsLock` the input-ok and
+      output-ok flags. Each is taken alone; no lock is held while a message is
+      put on the wire.
+    - Requests are borrowed: their busy flag is set from sendRequest until the
+      I/O thread lets go of them, and only then may the requester delete them.
+*/
+class MidiProcessing : public juce::Thread, private juce::Timer
+{
+public:
+    /** Lists the serial ports the port lists offer beside the MIDI ports. */
+    using SerialPortLister = std::function<std::vector<serial::SerialPortInfo>()>;
+
+    static constexpr int loopSleepMs = 1;
+    static constexpr int stopWaitMs = 5000;
+    static constexpr int portCheckIntervalMs = 1000;
+    static constexpr int rescanTimerMs = 100;
+    /** A listing runs when more than this has passed since the last one. */
+    static constexpr int rescanIntervalMs = 2000;
+
+    /** The program's one instance, created on first use; null once deleted. */
+    static MidiProcessing* getInstance();
+    static void deleteInstance();
+
+    /** Tests build their own instances; the program uses getInstance. */
+    MidiProcessing();
+    ~MidiProcessing() override;
+
+    bool sendRequest (SysExRequest* request);
+
+    /** Takes a request back out of the queue if it has not gone on the wire.
+        Afterwards the request is not busy unless it is on the wire, where the
+        I/O thread retires it within its time-out. */
+    bool withdrawRequest (SysExRequest* request);
+
+    bool isConnected() const;
+    bool isInputOk() const;
+    bool isOutputOk() const;
+    void setInputOk (bool ok);
+    void setOutputOk (bool ok);
+
+    /** True while a request is queued or on the wire. */
+    bool hasPendingRequests() const;
+
+    bool connect();
+    bool disconnect();
+    void stopIO();
+
+    void enableSerialPortScan();
+    void setSerialPortLister (SerialPortLister lister);
+    void rescanPorts (bool withSerial);
+
+    MidiPortManager& getPortManager() noexcept { return portManager; }
+    juce::AudioDeviceManager& getAudioDeviceManager() noexcept { return replyState; }
+    SysExMultiMsgTimer& getMultiMsgTimer() noexcept { return multiMsgTimer; }
+
+private:
+    void run() override;
+    void timerCallback() override;
+
+    void pumpIO();
+    void checkPortsPresent();
+
+    void offerReply (SysExRequest* inFlight, const juce::MidiMessage& message, juce::uint32 now);
+    bool answers (SysExRequest& request, const juce::MidiMessage& message);
+    void retireInFlight (SysExRequest* request, juce::uint32 now);
+    void sendNextQueued();
+    void stopThreadAndClearFlags();
+    void releaseHeldRequests();
+
+    SysExMultiMsgTimer multiMsgTimer;
+    std::deque<SysExRequest*> inFlightList;
+    std::atomic<bool> requestOnWire { false };
+    MidiPortManager portManager;
+    DeviceReplyState replyState;
+
+    juce::CriticalSection queueLock;
+    std::deque<SysExRequest*> outgoingQueue;
+
+    juce::CriticalSection flagsLock;
+    bool inputOk = false;
+    bool outputOk = false;
+
+    juce::String currentInputName, currentOutputName;
+    juce::uint32 portCheckTime = 0;
+
+    bool serialScan = false;
+    juce::uint32 lastScanTime = 0;
+    bool scanDue = true;
+    SerialPortLister serialPortLister;
+
+    /** A copy of the last request that timed out. Until its late answer has
+        arrived, or for one more time-out span, nothing else goes on the wire,
+        so a late answer can never be taken for the answer to the next request. */
+    std::unique_ptr<SysExRequest> staleRequest;
+    juce::uint32 staleSince = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiProcessing)
+};

@@ -1,0 +1,235 @@
+// The device I/O thread against an emulated unit: the unit sits behind a
+// pseudo-terminal (or an in-memory port), so every request crosses the real
+// serial thread, its framing and the reply matchers.
+
+#include "device/link/MidiProcessing.h"
+#include "device/protocol/SysExBuilders.h"
+#include "device/protocol/SysExFunction.h"
+#include "device/protocol/SysExParsers.h"
+#include "tests/support/EmulatedConnection.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Fault = VortanEmulator::Fault;
+using Transport = EmulatedConnection::Transport;
+
+// Long enough for a loaded build machine, far below any time-out tested here.
+constexpr int answerWaitMs = 2000;
+constexpr int shortTimeoutMs = 300;
+
+std::unique_ptr<SysExRequest> makeRequest (const juce::MidiMessage& message, int timeoutMs = SysExRequest::defaultTimeoutMs)
+{
+    auto request = std::make_unique<SysExRequest> (timeoutMs);
+    request->setMessage (message);
+    return request;
+}
+
+std::unique_ptr<SysExRequest> makeVersionQuery (int model, int timeoutMs = SysExRequest::defaultTimeoutMs)
+{
+    juce::MidiMessage message;
+    buildQueryVersion (message, static_cast<juce::uint8> (model));
+    return makeRequest (message, timeoutMs);
+}
+
+bool waitUntilDone (const SysExRequest& request, int timeoutMs)
+{
+    return pumpMessagesUntil ([&] { return request.getState() != SysExRequest::pending; }, timeoutMs);
+}
+
+class MidiProcessingTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juce;
+    MidiProcessing io;
+};
+
+TEST_F (MidiProcessingTest, ConnectWithoutOpenPorts_FailsAndStartsNoThread)
+{
+    EXPECT_FALSE (io.connect());
+    EXPECT_FALSE (io.isInputOk());
+    EXPECT_FALSE (io.isOutputOk());
+    EXPECT_FALSE (io.isThreadRunning());
+}
+
+// Every model identifies itself, reports its firmware and its slot counts.
+class IdentifyTest : public ::testing::TestWithParam<int>
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juce;
+    MidiProcessing io;
+};
+
+TEST_P (IdentifyTest, UnitAnswersIdentityVersionAndSystemInfoOverPseudoTerminal)
+{
+    const int model = GetParam();
+    EmulatedConnection connection (io, model, Transport::pseudoTerminal);
+    ASSERT_TRUE (connection.connect());
+    EXPECT_TRUE (io.isConnected());
+    EXPECT_TRUE (io.isThreadRunning());
+
+    juce::MidiMessage whoAmI;
+    buildWhoAmI (whoAmI);
+    auto identify = makeRequest (whoAmI);
+    io.sendRequest (identify.get());
+    ASSERT_TRUE (waitUntilDone (*identify, answerWaitMs));
+    ASSERT_EQ (identify->getState(), SysExRequest::complete);
+    juce::MidiMessage reply;
+    ASSERT_TRUE (identify->getReply (reply, 0));
+    juce::uint8 identifiedModel = 0;
+    ASSERT_TRUE (getStatusReplyModel (reply, identifiedModel));
+    EXPECT_EQ (identifiedModel, model);
+
+    auto version = makeVersionQuery (model);
+    juce::MidiMessage sysInfoMessage;
+    buildGetSysInfo (sysInfoMessage, static_cast<juce::uint8> (model));
+    auto sysInfo = makeRequest (sysInfoMessage);
+    io.sendRequest (version.get());
+    io.sendRequest (sysInfo.get());
+    ASSERT_TRUE (waitUntilDone (*sysInfo, answerWaitMs));
+    ASSERT_EQ (version->getState(), SysExRequest::complete);
+    ASSERT_EQ (sysInfo->getState(), SysExRequest::complete);
+
+    const auto& profile = *VortanEmulator::findProfile (model);
+    DeviceInfo info;
+    juce::MidiMessage versionReply;
+    ASSERT_TRUE (version->getReply (versionReply, 0));
+    ASSERT_TRUE (parseVersion (versionReply, info));
+    EXPECT_EQ (info.majorVersion, static_cast<juce::uint32> (profile.firmwareMajor));
+    EXPECT_EQ (info.minorVersion, static_cast<juce::uint32> (profile.firmwareMinor));
+    EXPECT_EQ (info.modelByte, model);
+
+    SystemInfo slots;
+    StatusReply status;
+    juce::MidiMessage sysInfoReply;
+    ASSERT_TRUE (sysInfo->getReply (sysInfoReply, 0));
+    ASSERT_TRUE (parseSysInfo (sysInfoReply, slots, status));
+    EXPECT_EQ (slots.userCabSlots, profile.systemInfo.userCabSlots);
+    EXPECT_EQ (slots.factoryCabSlots, profile.systemInfo.factoryCabSlots);
+}
+
+INSTANTIATE_TEST_SUITE_P (Models, IdentifyTest, ::testing::Values (3, 6, 7, 8, 16, 17));
+
+TEST_F (MidiProcessingTest, RequestWhileOutputIsDown_FailsWithoutGoingOnTheWire)
+{
+    EmulatedConnection connection (io, 3, Transport::inMemory);
+    ASSERT_TRUE (connection.connect());
+    io.stopIO(); // the ports stay open, the flags go down
+
+    auto version = makeVersionQuery (3);
+    io.sendRequest (version.get());
+    EXPECT_TRUE (version->isBusy());
+    io.startThread(); // the thread alone, without a connect that would raise the flags
+    ASSERT_TRUE (waitUntilDone (*version, answerWaitMs));
+    EXPECT_EQ (version->getState(), SysExRequest::timedOut);
+    EXPECT_EQ (connection.unit().getReceivedFrames().size(), 0u);
+}
+
+TEST_F (MidiProcessingTest, LateAnswer_NeverAnswersTheNextRequest)
+{
+    EmulatedConnection connection (io, 3, Transport::pseudoTerminal);
+    // The first query is answered half a time-out after its time-out, the
+    // second not at all, the third at once.
+    constexpr int lateByMs = shortTimeoutMs + shortTimeoutMs / 2;
+    connection.unit().addFault ({ Fault::lateReply, SYSEX_QUERY_VERSION, 1, 0, lateByMs });
+    connection.unit().addFault ({ Fault::silence, SYSEX_QUERY_VERSION, 2 });
+    ASSERT_TRUE (connection.connect());
+
+    auto first = makeVersionQuery (3, shortTimeoutMs);
+    auto second = makeVersionQuery (3, shortTimeoutMs);
+    auto third = makeVersionQuery (3, shortTimeoutMs);
+    io.sendRequest (first.get());
+    io.sendRequest (second.get());
+    io.sendRequest (third.get());
+
+    ASSERT_TRUE (waitUntilDone (*third, 4 * shortTimeoutMs + answerWaitMs));
+    EXPECT_EQ (first->getState(), SysExRequest::timedOut);
+    EXPECT_EQ (second->getState(), SysExRequest::timedOut);
+    EXPECT_EQ (second->getNumReplies(), 0);
+    EXPECT_EQ (third->getState(), SysExRequest::complete);
+    // The late answer ended the pause: the second query left only after it.
+    EXPECT_GE (second->getSentTime() - first->getSentTime(), static_cast<juce::uint32> (lateByMs));
+}
+
+// Replies are taken only from this maker's frames of the model the request
+// was built for; only WHO_AM_I accepts any model.
+TEST_F (MidiProcessingTest, AnswerFromAnotherMakerOrModel_IsNotAnAnswer)
+{
+    EmulatedConnection connection (io, 6, Transport::inMemory);
+    connection.unit().addFault ({ Fault::foreignMaker, SYSEX_QUERY_VERSION, 1 });
+    connection.unit().addFault ({ Fault::wrongModel, SYSEX_QUERY_VERSION, 2, 0, 0, 7 });
+    ASSERT_TRUE (connection.connect());
+
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        auto version = makeVersionQuery (6, shortTimeoutMs);
+        io.sendRequest (version.get());
+        ASSERT_TRUE (waitUntilDone (*version, answerWaitMs + 2 * shortTimeoutMs));
+        EXPECT_EQ (version->getState(), SysExRequest::timedOut) << "attempt " << attempt;
+    }
+    EXPECT_EQ (connection.unit().countReceivedFrames (SYSEX_QUERY_VERSION), 2);
+}
+
+TEST_F (MidiProcessingTest, ConnectRightAfterAnUnfinishedStop_LeavesTheThreadRunning)
+{
+    EmulatedConnection connection (io, 3, Transport::inMemory);
+    ASSERT_TRUE (connection.connect());
+
+    io.signalThreadShouldExit(); // a stop under way
+    ASSERT_TRUE (io.connect());
+    pumpMessagesFor (50);
+    EXPECT_TRUE (io.isThreadRunning());
+
+    auto version = makeVersionQuery (3);
+    io.sendRequest (version.get());
+    ASSERT_TRUE (waitUntilDone (*version, answerWaitMs));
+    EXPECT_EQ (version->getState(), SysExRequest::complete);
+}
+
+TEST_F (MidiProcessingTest, Disconnect_HandsEveryHeldRequestBackFailed)
+{
+    EmulatedConnection connection (io, 3, Transport::inMemory);
+    connection.unit().addFault ({ Fault::silence, SYSEX_QUERY_VERSION, 1 });
+    ASSERT_TRUE (connection.connect());
+
+    auto onTheWire = makeVersionQuery (3);
+    auto queued = makeVersionQuery (3);
+    io.sendRequest (onTheWire.get());
+    io.sendRequest (queued.get());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return connection.unit().countReceivedFrames (SYSEX_QUERY_VERSION) == 1; }, answerWaitMs));
+
+    EXPECT_TRUE (io.disconnect());
+    EXPECT_FALSE (onTheWire->isBusy());
+    EXPECT_FALSE (queued->isBusy());
+    EXPECT_EQ (onTheWire->getState(), SysExRequest::timedOut);
+    EXPECT_EQ (queued->getState(), SysExRequest::timedOut);
+    EXPECT_FALSE (io.hasPendingRequests());
+}
+
+TEST_F (MidiProcessingTest, PortThatLeavesTheListing_ReadsAsDisconnectedWithinAPortWatch)
+{
+    EmulatedConnection connection (io, 3, Transport::pseudoTerminal);
+    connection.unit().addFault ({ Fault::vanish, SYSEX_QUERY_VERSION, 1 });
+    ASSERT_TRUE (connection.connect());
+
+    auto version = makeVersionQuery (3, shortTimeoutMs);
+    io.sendRequest (version.get());
+    ASSERT_TRUE (waitUntilDone (*version, answerWaitMs));
+    EXPECT_EQ (version->getState(), SysExRequest::timedOut);
+
+    // The next listing drops the port and the next port watch notices it.
+    constexpr int listingAndWatchMs = MidiProcessing::rescanIntervalMs + MidiProcessing::portCheckIntervalMs + 500;
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! io.isConnected(); }, listingAndWatchMs));
+}
+
+TEST_F (MidiProcessingTest, Singleton_IsCreatedOnceAndNeverAfterDeletion)
+{
+    auto* instance = MidiProcessing::getInstance();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (MidiProcessing::getInstance(), instance);
+    MidiProcessing::deleteInstance();
+    EXPECT_EQ (MidiProcessing::getInstance(), nullptr);
+}
+} // namespace

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+
+/** Runs the message loop on the calling thread (the test's message thread)
+    until the condition holds or timeoutMs has passed; true when it held. */
+bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs);
+
+/** Runs the message loop for a while, so timers get their ticks. */
+void pumpMessagesFor (int milliseconds);

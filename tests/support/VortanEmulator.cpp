@@ -1,0 +1,297 @@
+#include "tests/support/VortanEmulator.h"
+
+#include "device/protocol/DeviceModel.h"
+#include "device/protocol/SysExFrame.h"
+#include "device/protocol/SysExFunction.h"
+
+#include <algorithm>
+
+namespace
+{
+// Frames the program's serial framing would cut at this length; the
+// over-long fault frame is built so that its cut form would look like an
+// error status, which only a framing that delivers cut frames accepts.
+constexpr size_t programFrameLimit = 4096;
+constexpr size_t overlongFrameBytes = 5000;
+constexpr uint8_t midiClockByte = 0xF8;
+constexpr uint8_t otherMakerId[3] = { 0x00, 0x20, 0x33 };
+constexpr int versionTrailingFields = 4; // four 1-septet fields the program does not read
+constexpr int splitPieces = 3;
+constexpr uint8_t overlongStatusCode = 5;
+
+void writeChecksum (std::vector<uint8_t>& frame)
+{
+    frame[frame.size() - 2] = sysExChecksum (frame.data(), static_cast<int> (frame.size() - 2));
+}
+} // namespace
+
+const VortanEmulator::ModelProfile VortanEmulator::modelProfiles[] = {
+    { 3, 21, 2, { 1, 0, 512, 0 }, "VORTAN II MIDI" },
+    { 6, 22, 1, { 1, 0, 1024, 0 }, "VORTAN II MIDI" },
+    { 7, 22, 1, { 1, 0, 1024, 0 }, "VORTAN II MIDI" },
+    { 8, 10, 0, { 1, 0, 512, 0 }, "Floorion MIDI" },
+    { 16, 30, 3, { 1, 1024, 2048, 0 }, "Vortan III" },
+    { 17, 30, 3, { 1, 512, 1024, 0 }, "Compacta" },
+    { -1, 0, 0, {}, "" },
+};
+
+const VortanEmulator::HandlerEntry VortanEmulator::handlers[] = {
+    { SYSEX_WHO_AM_I, &VortanEmulator::answerWhoAmI },
+    { SYSEX_QUERY_VERSION, &VortanEmulator::answerVersion },
+    { SYSEX_GET_SYSINFO, &VortanEmulator::answerSystemInfo },
+    { SYSEX_CABIR_START, &VortanEmulator::acceptImageFrame },
+    { SYSEX_CABIR_DATA, &VortanEmulator::acceptImageFrame },
+    { SYSEX_CABIR_END, &VortanEmulator::acceptImageFrame },
+    { -1, nullptr },
+};
+
+const VortanEmulator::ModelProfile* VortanEmulator::findProfile (int model)
+{
+    for (const auto* row = modelProfiles; row->model != -1; ++row)
+        if (row->model == model)
+            return row;
+    return nullptr;
+}
+
+VortanEmulator::VortanEmulator (int model) : profile (*findProfile (model)) {}
+
+void VortanEmulator::addFault (const FaultPlan& plan)
+{
+    const juce::ScopedLock sl (lock);
+    faults.push_back (plan);
+}
+
+bool VortanEmulator::hasVanished() const
+{
+    const juce::ScopedLock sl (lock);
+    return vanished;
+}
+
+std::vector<std::vector<uint8_t>> VortanEmulator::getReceivedFrames() const
+{
+    const juce::ScopedLock sl (lock);
+    return receivedFrames;
+}
+
+int VortanEmulator::countReceivedFrames (int function) const
+{
+    const juce::ScopedLock sl (lock);
+    return countReceivedFramesLocked (function);
+}
+
+juce::MemoryBlock VortanEmulator::getUploadedImage() const
+{
+    const juce::ScopedLock sl (lock);
+    return uploadedImage;
+}
+
+//==============================================================================
+void VortanEmulator::receiveBytes (const uint8_t* data, size_t size)
+{
+    const juce::ScopedLock sl (lock);
+    if (vanished)
+        return;
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        const auto byte = data[i];
+        if (byte == sysExStartByte)
+        {
+            frameInProgress.clear();
+            collecting = true;
+        }
+        if (! collecting)
+            continue;
+
+        if (frameInProgress.size() == maxFrameBytes)
+        {
+            collecting = false;
+            continue;
+        }
+        frameInProgress.push_back (byte);
+
+        if (byte == sysExEndByte)
+        {
+            collecting = false;
+            handleFrame (frameInProgress);
+        }
+    }
+}
+
+std::vector<std::vector<uint8_t>> VortanEmulator::takeDueBytes()
+{
+    const juce::ScopedLock sl (lock);
+    const auto now = juce::Time::getMillisecondCounter();
+    std::vector<std::vector<uint8_t>> due;
+
+    // Pieces leave in the order they were queued: a late piece holds back the
+    // ones behind it, as on a real line.
+    auto next = pending.begin();
+    while (next != pending.end() && static_cast<juce::int32> (now - next->dueMs) >= 0)
+        due.push_back (std::move ((next++)->bytes));
+    pending.erase (pending.begin(), next);
+    return due;
+}
+
+void VortanEmulator::handleFrame (const std::vector<uint8_t>& frame)
+{
+    receivedFrames.push_back (frame);
+
+    const SysExView view (frame.data(), static_cast<int> (frame.size()));
+    juce::uint8 model = 0;
+    if (! getDeviceSysExModel (view, model) || ! hasValidSysExChecksum (view))
+        return;
+
+    const int function = view.functionId();
+    const bool addressed = model == profile.model || (model == whoAmIModelByte && function == SYSEX_WHO_AM_I);
+    if (! addressed)
+        return;
+
+    const auto* entry = handlers;
+    while (entry->function != -1 && entry->function != function)
+        ++entry;
+    if (entry->handler == nullptr)
+        return;
+
+    Reply reply;
+    if (! (this->*entry->handler) (frame, reply))
+        return;
+
+    const int occurrence = countReceivedFramesLocked (function);
+    if (const auto* plan = findFault (function, occurrence))
+        queueWithFault (std::move (reply), function, *plan);
+    else
+        queue (std::move (reply), 0);
+}
+
+int VortanEmulator::countReceivedFramesLocked (int function) const
+{
+    return static_cast<int> (std::count_if (receivedFrames.begin(), receivedFrames.end(), [function] (const auto& frame) {
+        return SysExView (frame.data(), static_cast<int> (frame.size())).functionId() == function;
+    }));
+}
+
+const VortanEmulator::FaultPlan* VortanEmulator::findFault (int function, int occurrence) const
+{
+    for (const auto& plan : faults)
+        if ((plan.function == anyFunction || plan.function == function) && plan.occurrence == occurrence)
+            return &plan;
+    return nullptr;
+}
+
+void VortanEmulator::queue (Reply bytes, int delayMs)
+{
+    pending.push_back ({ std::move (bytes), juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (delayMs) });
+}
+
+void VortanEmulator::queueWithFault (Reply reply, int function, const FaultPlan& plan)
+{
+    switch (plan.fault)
+    {
+        case Fault::silence:
+            return;
+        case Fault::vanish:
+            vanished = true;
+            pending.clear();
+            return;
+        case Fault::errorStatus:
+            queue (buildStatus (function, plan.statusCode), 0);
+            return;
+        case Fault::badChecksum:
+            reply[reply.size() - 2] ^= 0x01;
+            break;
+        case Fault::foreignMaker:
+            std::copy (std::begin (otherMakerId), std::end (otherMakerId), reply.begin() + 1);
+            writeChecksum (reply);
+            break;
+        case Fault::wrongModel:
+            reply[4] = static_cast<uint8_t> (plan.otherModel);
+            writeChecksum (reply);
+            break;
+        case Fault::lateReply:
+            queue (std::move (reply), plan.delayMs);
+            return;
+        case Fault::realTimeByte:
+            reply.insert (reply.begin() + static_cast<std::ptrdiff_t> (reply.size() / 2), midiClockByte);
+            break;
+        case Fault::splitFrame:
+        {
+            const size_t pieceSize = (reply.size() + splitPieces - 1) / splitPieces;
+            for (size_t start = 0, piece = 0; start < reply.size(); start += pieceSize, ++piece)
+            {
+                const auto end = std::min (reply.size(), start + pieceSize);
+                queue ({ reply.begin() + static_cast<std::ptrdiff_t> (start), reply.begin() + static_cast<std::ptrdiff_t> (end) },
+                       static_cast<int> (piece) * splitPieceGapMs);
+            }
+            return;
+        }
+        case Fault::overlongFrame:
+            queue (buildOverlongFrame (function), 0);
+            break;
+    }
+    queue (std::move (reply), 0);
+}
+
+//==============================================================================
+bool VortanEmulator::answerWhoAmI (const std::vector<uint8_t>&, Reply& reply)
+{
+    reply = buildStatus (SYSEX_WHO_AM_I, 0);
+    return true;
+}
+
+bool VortanEmulator::answerVersion (const std::vector<uint8_t>&, Reply& reply)
+{
+    std::vector<uint8_t> payload { static_cast<uint8_t> (profile.firmwareMajor), static_cast<uint8_t> (profile.firmwareMinor) };
+    payload.resize (payload.size() + versionTrailingFields, 0);
+    reply = buildFrame (SYSEX_QUERY_VERSION, payload);
+    return true;
+}
+
+bool VortanEmulator::answerSystemInfo (const std::vector<uint8_t>&, Reply& reply)
+{
+    const auto& info = profile.systemInfo;
+    juce::MemoryBlock payload;
+    int offset = 0;
+    for (const auto value : { info.first, info.factoryCabSlots, info.userCabSlots, info.fourth })
+    {
+        writeSeptets (payload, offset, value, 2);
+        offset += 2;
+    }
+    const auto* bytes = static_cast<const uint8_t*> (payload.getData());
+    reply = buildFrame (SYSEX_GET_SYSINFO, { bytes, bytes + payload.getSize() });
+    return true;
+}
+
+bool VortanEmulator::acceptImageFrame (const std::vector<uint8_t>& frame, Reply& reply)
+{
+    uploadedImage.append (frame.data(), frame.size());
+    reply = buildStatus (frame[5], 0);
+    return true;
+}
+
+//==============================================================================
+VortanEmulator::Reply VortanEmulator::buildFrame (int function, const std::vector<uint8_t>& payload) const
+{
+    juce::MidiMessage message;
+    buildSysExMessage (message, function, payload.data(), static_cast<int> (payload.size()), static_cast<juce::uint8> (profile.model));
+    const auto* bytes = message.getRawData();
+    return { bytes, bytes + message.getRawDataSize() };
+}
+
+VortanEmulator::Reply VortanEmulator::buildStatus (int function, int code) const
+{
+    return buildFrame (SYSEX_STATUS_MSG, { static_cast<uint8_t> (function), static_cast<uint8_t> (code) });
+}
+
+VortanEmulator::Reply VortanEmulator::buildOverlongFrame (int function) const
+{
+    // Its first programFrameLimit bytes read as a complete error status for
+    // the function: checksum at the byte before the last of that cut.
+    Reply frame { sysExStartByte, makerIdBytes[0], makerIdBytes[1], makerIdBytes[2],
+                  static_cast<uint8_t> (profile.model), SYSEX_STATUS_MSG, static_cast<uint8_t> (function), overlongStatusCode };
+    frame.resize (programFrameLimit, 0);
+    frame[programFrameLimit - 2] = sysExChecksum (frame.data(), static_cast<int> (programFrameLimit - 2));
+    frame.resize (overlongFrameBytes - 1, 0);
+    frame.push_back (sysExEndByte);
+    return frame;
+}

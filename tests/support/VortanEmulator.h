@@ -1,0 +1,137 @@
+#pragma once
+
+#include "device/protocol/DeviceRecords.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstdint>
+#include <vector>
+
+/**
+    An emulated Vortan unit for the device-side tests: it takes the bytes the
+    program writes, frames them, answers each frame the way a unit of its model
+    does, and queues the answer bytes for whatever transport carries them back
+    (an in-memory port or the master side of a pseudo-terminal).
+
+    What it answers is a table of function handlers (see VortanEmulator.cpp);
+    what a model reports is a table of model profiles. Faults are injected per
+    frame: each plan names a function (or any), the occurrence it hits and what
+    goes wrong.
+
+    Thread-safe: the transport thread feeds and drains it while the test thread
+    configures and inspects it; one lock guards everything.
+*/
+class VortanEmulator
+{
+public:
+    struct ModelProfile
+    {
+        int model;
+        int firmwareMajor;
+        int firmwareMinor;
+        SystemInfo systemInfo;
+        /** What a port of such a unit calls itself; the connect flow searches for it. */
+        const char* portText;
+    };
+
+    /** The models the emulator can be; ended by a row with model -1. */
+    static const ModelProfile modelProfiles[];
+    static const ModelProfile* findProfile (int model);
+
+    enum class Fault
+    {
+        silence,          ///< no answer at all
+        errorStatus,      ///< a STATUS_MSG with `statusCode` in place of the answer
+        badChecksum,      ///< the answer with a wrong checksum
+        foreignMaker,     ///< the answer framed with another maker's header
+        wrongModel,       ///< the answer framed with model byte `otherModel`
+        lateReply,        ///< the answer, `delayMs` later
+        realTimeByte,     ///< a MIDI clock byte in the middle of the answer
+        splitFrame,       ///< the answer in three pieces a few milliseconds apart
+        overlongFrame,    ///< an over-long SysEx before the answer
+        vanish            ///< the port disappears instead of answering
+    };
+
+    /** Matches any function. */
+    static constexpr int anyFunction = -1;
+
+    struct FaultPlan
+    {
+        Fault fault;
+        int function = anyFunction;
+        /** 1-based occurrence among the frames of that function. */
+        int occurrence = 1;
+        int statusCode = 5;
+        int delayMs = 0;
+        int otherModel = 7;
+    };
+
+    /** The largest frame the emulator accepts; longer input is dropped. */
+    static constexpr size_t maxFrameBytes = 8192;
+    /** Spacing of the pieces of a split answer, so they arrive in separate reads. */
+    static constexpr int splitPieceGapMs = 5;
+
+    explicit VortanEmulator (int model);
+
+    int getModel() const noexcept { return profile.model; }
+    const ModelProfile& getProfile() const noexcept { return profile; }
+
+    void addFault (const FaultPlan& plan);
+
+    /** Bytes the program wrote; complete frames are answered at once. */
+    void receiveBytes (const uint8_t* data, size_t size);
+
+    /** Answer bytes whose time has come, in order, as separate pieces. */
+    std::vector<std::vector<uint8_t>> takeDueBytes();
+
+    bool hasVanished() const;
+
+    /** Every frame received, in order. */
+    std::vector<std::vector<uint8_t>> getReceivedFrames() const;
+    int countReceivedFrames (int function) const;
+
+    /** The IR image frames (start, data, end) received, back to back. */
+    juce::MemoryBlock getUploadedImage() const;
+
+private:
+    using Reply = std::vector<uint8_t>;
+    using Handler = bool (VortanEmulator::*) (const std::vector<uint8_t>& frame, Reply& reply);
+
+    struct HandlerEntry
+    {
+        int function;
+        Handler handler;
+    };
+    static const HandlerEntry handlers[];
+
+    void handleFrame (const std::vector<uint8_t>& frame);
+    const FaultPlan* findFault (int function, int occurrence) const;
+    void queue (Reply bytes, int delayMs);
+    void queueWithFault (Reply reply, int function, const FaultPlan& plan);
+    int countReceivedFramesLocked (int function) const;
+
+    bool answerWhoAmI (const std::vector<uint8_t>& frame, Reply& reply);
+    bool answerVersion (const std::vector<uint8_t>& frame, Reply& reply);
+    bool answerSystemInfo (const std::vector<uint8_t>& frame, Reply& reply);
+    bool acceptImageFrame (const std::vector<uint8_t>& frame, Reply& reply);
+
+    Reply buildFrame (int function, const std::vector<uint8_t>& payload) const;
+    Reply buildStatus (int function, int code) const;
+    Reply buildOverlongFrame (int function) const;
+
+    struct Pending
+    {
+        std::vector<uint8_t> bytes;
+        juce::uint32 dueMs;
+    };
+
+    const ModelProfile& profile;
+    mutable juce::CriticalSection lock;
+    std::vector<FaultPlan> faults;
+    std::vector<uint8_t> frameInProgress;
+    bool collecting = false;
+    std::vector<std::vector<uint8_t>> receivedFrames;
+    std::vector<Pending> pending;
+    juce::MemoryBlock uploadedImage;
+    bool vanished = false;
+};
