@@ -1,0 +1,53 @@
+#include "ir/core/FileData.h"
+
+namespace
+{
+constexpr size_t streamBufferSize = 16384;
+}
+
+juce::Result replaceFileContents (const juce::File& target, const void* data, size_t size)
+{
+    if (target == juce::File() || target.isDirectory())
+        return juce::Result::fail ("Not a file path: " + target.getFullPathName());
+
+    const auto folder = target.getParentDirectory();
+
+    if (! folder.isDirectory())
+    {
+        const auto created = folder.createDirectory();
+
+        if (created.failed())
+            return created;
+    }
+
+    juce::TemporaryFile temporary (target);
+
+    {
+        juce::FileOutputStream out (temporary.getFile(), streamBufferSize);
+
+        if (out.failedToOpen())
+            return out.getStatus();
+
+        if (size > 0 && ! out.write (data, size))
+            return out.getStatus().failed() ? out.getStatus() : juce::Result::fail ("Could not write " + temporary.getFile().getFullPathName());
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return out.getStatus();
+    }
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail ("Could not replace " + target.getFullPathName());
+
+    return juce::Result::ok();
+}
+
+juce::String writeFileData (const juce::String& path, const juce::MemoryBlock& data)
+{
+    if (! juce::File::isAbsolutePath (path))
+        return "Not a file path: " + path;
+
+    const auto result = replaceFileContents (juce::File (path), data.getData(), data.getSize());
+    return result.wasOk() ? juce::String() : result.getErrorMessage();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Whole-file writers. A file is written to a temporary sibling and renamed
+// over the target only when the write succeeded, so a failed write leaves the
+// old file whole. Missing parent folders are created. Callable from any
+// thread; they touch nothing but the file system.
+
+// Writes size bytes as the whole content of target.
+juce::Result replaceFileContents (const juce::File& target, const void* data, size_t size);
+
+// Writes data to the file at path; the result is empty on success, else the
+// reason the write failed.
+juce::String writeFileData (const juce::String& path, const juce::MemoryBlock& data);

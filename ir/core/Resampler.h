@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+// Windowed-sinc polyphase resampling of IRs to 48 kHz.
+//
+// The table holds 2048 fractional phases of 64 taps each, row-major: row r
+// holds the taps for the fractional offset r / 2048, each row scaled to unit
+// DC gain. Tables are built once per owner; resampling allocates nothing.
+static constexpr int resamplerPhases = 2048;
+static constexpr int resamplerTaps = 64;
+static constexpr int resamplerTableSize = resamplerPhases * resamplerTaps;
+// Cut-off relative to the input's Nyquist frequency for rates up to 48 kHz.
+static constexpr double resamplerCutoff = 0.8;
+static constexpr double targetSampleRate = 48000.0;
+
+// Fills table (resamplerTableSize doubles) with a Blackman-windowed sinc of
+// the given cut-off.
+void buildResamplerTable (double* table, double cutoff);
+
+// The cut-off for an input rate: 0.8 of the lower of the two Nyquist
+// frequencies, expressed against the input's, so a higher input rate is
+// band-limited to the output's band rather than aliased into it.
+double resamplerCutoffFor (double inputRate);
+
+// Produces outputCount samples from inputCount, reading the input at step
+// 1 - a per output (a = 1 - inputRate / 48000). Each output is one 64-tap dot
+// product over input samples d - 31 to d + 32; taps before the first or past
+// the last input sample read silence, so outputs past the input's end are 0.
+void resampleIR (const double* input, int inputCount, double* output, int outputCount, double a, const double* table);
+
+// Brings IRs at any rate to 48 kHz, with the table for rates up to 48 kHz built
+// once and the one for a higher rate built when that rate first comes. One
+// instance per owner, used from one thread.
+class IRResampler
+{
+public:
+    IRResampler();
+
+    // Resamples inputCount samples at inputRate into outputCount samples at
+    // 48 kHz. A file at 96 kHz needs 2 x outputCount input samples to fill the
+    // output; whatever the input lacks comes out as silence.
+    void resample (const double* input, int inputCount, double inputRate, double* output, int outputCount);
+
+    // Input samples needed to cover outputCount samples at 48 kHz.
+    static int inputSamplesNeeded (double inputRate, int outputCount);
+
+private:
+    std::vector<double> standardTable, highRateTable;
+    double highRateTableRate = 0.0;
+};
