@@ -1,0 +1,275 @@
+#include "ir/engine/IRConvolver.h"
+
+#include "ir/engine/LiveRateResampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+bool allFinite (const double* values, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (! std::isfinite (values[i]))
+            return false;
+    return true;
+}
+
+bool isUsableRate (double sampleRate) noexcept
+{
+    return std::isfinite (sampleRate) && sampleRate > 0.0;
+}
+} // namespace
+
+IRConvolver::Filter::Filter()
+    : head ((size_t) partitionSize),
+      tailRe ((size_t) (maxPartitions - 1) * binStride),
+      tailIm ((size_t) (maxPartitions - 1) * binStride)
+{
+}
+
+IRConvolver::ChannelState::ChannelState()
+    : history (2 * (size_t) partitionSize),
+      tailOut ((size_t) partitionSize),
+      spectraRe ((size_t) maxPartitions * binStride),
+      spectraIm ((size_t) maxPartitions * binStride)
+{
+}
+
+void IRConvolver::ChannelState::clear() noexcept
+{
+    history.clear();
+    tailOut.clear();
+    position = 0;
+    ringPosition = 0;
+    validSpectra = 0;
+}
+
+IRConvolver::IRConvolver()
+    : source ((size_t) irLength),
+      builtTaps ((size_t) maxTaps),
+      partitionScratch (2 * (size_t) partitionSize),
+      builderFft (2 * partitionSize),
+      audioFft (2 * partitionSize),
+      accumulatorRe ((size_t) binStride),
+      accumulatorIm ((size_t) binStride),
+      inverseOut (2 * (size_t) partitionSize)
+{
+}
+
+IRConvolver::~IRConvolver() = default;
+
+int IRConvolver::tapsForRate (double sampleRate) noexcept
+{
+    if (! isUsableRate (sampleRate))
+        return liveTapsAt48k;
+
+    const double taps = std::round (liveTapsAt48k * sampleRate / irSampleRate);
+    return (int) std::clamp (taps, 1.0, (double) maxTaps);
+}
+
+bool IRConvolver::loadIR (const double* ir)
+{
+    if (ir == nullptr || ! allFinite (ir, irLength))
+        return false;
+
+    const juce::ScopedLock sl (buildLock);
+
+    if (! buildFilter (filters[(size_t) backSlot], ir))
+        return false;
+
+    std::copy (ir, ir + irLength, source.data());
+    sourceLoaded = true;
+    publishBuiltFilter();
+    return true;
+}
+
+void IRConvolver::prepare (double deviceSampleRate)
+{
+    const juce::ScopedLock sl (buildLock);
+
+    deviceRate = isUsableRate (deviceSampleRate) ? deviceSampleRate : irSampleRate;
+    clearHistory();
+
+    if (sourceLoaded && buildFilter (filters[(size_t) backSlot], source.data()))
+        publishBuiltFilter();
+}
+
+bool IRConvolver::buildFilter (Filter& filter, const double* ir)
+{
+    const int tapCount = tapsForRate (deviceRate);
+    const int partitions = (tapCount + partitionSize - 1) / partitionSize;
+
+    builtTaps.clear();
+    if (deviceRate == irSampleRate)
+        std::copy (ir, ir + tapCount, builtTaps.data());
+    else
+        resampleImpulseResponse (ir, irLength, irSampleRate, builtTaps.data(), tapCount, deviceRate);
+
+    if (! allFinite (builtTaps.data(), tapCount))
+        return false;
+
+    const double scale = builderFft.inverseScale();
+    double* scratch = partitionScratch.data();
+
+    for (int p = 1; p < partitions; ++p)
+    {
+        std::copy (builtTaps.data() + p * partitionSize, builtTaps.data() + (p + 1) * partitionSize, scratch);
+        std::fill (scratch + partitionSize, scratch + 2 * partitionSize, 0.0);
+
+        double* re = filter.tailRe.data() + (size_t) (p - 1) * binStride;
+        double* im = filter.tailIm.data() + (size_t) (p - 1) * binStride;
+        builderFft.forward (scratch, re, im);
+
+        for (int k = 0; k < numBins; ++k)
+        {
+            re[k] *= scale;
+            im[k] *= scale;
+        }
+
+        // Taps near the largest double can overflow in the transform.
+        if (! allFinite (re, numBins) || ! allFinite (im, numBins))
+            return false;
+    }
+
+    std::copy (builtTaps.data(), builtTaps.data() + partitionSize, filter.head.data());
+    filter.tapCount = tapCount;
+    filter.partitions = partitions;
+    filter.sampleRate = deviceRate;
+    filter.serial = ++serialCounter;
+    return true;
+}
+
+void IRConvolver::publishBuiltFilter()
+{
+    const Filter& built = filters[(size_t) backSlot];
+    newestTapCount.store (built.tapCount);
+    newestRate.store (built.sampleRate);
+    newestSerial.store (built.serial);
+
+    const int previous = middleSlot.exchange (backSlot | freshBit, std::memory_order_acq_rel);
+    backSlot = previous & ~freshBit;
+}
+
+const IRConvolver::Filter& IRConvolver::takeNewestFilter() noexcept
+{
+    if ((middleSlot.load (std::memory_order_relaxed) & freshBit) != 0)
+    {
+        const int previous = middleSlot.exchange (frontSlot, std::memory_order_acq_rel);
+        frontSlot = previous & ~freshBit;
+        activeSerial.store (filters[(size_t) frontSlot].serial, std::memory_order_relaxed);
+    }
+
+    return filters[(size_t) frontSlot];
+}
+
+void IRConvolver::clearHistory() noexcept
+{
+    for (auto& channel : channels)
+        channel.clear();
+}
+
+void IRConvolver::processChannel (float* samples, int count, int channel) noexcept
+{
+    if (! enabled.load() || channel < 0 || channel >= numChannels || samples == nullptr)
+        return;
+
+    const Filter& filter = takeNewestFilter();
+    if (filter.tapCount == 0)
+        return;
+
+    ChannelState& state = channels[(size_t) channel];
+    int done = 0;
+
+    while (done < count)
+    {
+        const int segment = std::min (count - done, partitionSize - state.position);
+        filterSegment (state, filter, samples + done, segment);
+        state.position += segment;
+        done += segment;
+
+        if (state.position == partitionSize)
+        {
+            finishPartition (state, filter);
+            state.position = 0;
+        }
+    }
+}
+
+void IRConvolver::filterSegment (ChannelState& state, const Filter& filter, float* samples, int count) noexcept
+{
+    double* const history = state.history.data();
+    const int start = partitionSize + state.position;
+
+    for (int i = 0; i < count; ++i)
+        history[start + i] = samples[i];
+
+    double out[partitionSize];
+    double* __restrict y = out;
+    const double* __restrict tail = state.tailOut.data() + state.position;
+    for (int i = 0; i < count; ++i)
+        y[i] = tail[i];
+
+    // The first partition in direct form, tap by tap over the whole segment, so
+    // the inner loop runs over contiguous samples.
+    const double* head = filter.head.data();
+    for (int k = 0; k < partitionSize; ++k)
+    {
+        const double tap = head[k];
+        const double* __restrict x = history + start - k;
+        for (int i = 0; i < count; ++i)
+            y[i] += tap * x[i];
+    }
+
+    for (int i = 0; i < count; ++i)
+        samples[i] = (float) y[i];
+}
+
+void IRConvolver::finishPartition (ChannelState& state, const Filter& filter) noexcept
+{
+    double* const history = state.history.data();
+
+    // The spectrum of the last two partitions of input joins the ring.
+    const size_t newest = (size_t) state.ringPosition * binStride;
+    audioFft.forward (history, state.spectraRe.data() + newest, state.spectraIm.data() + newest);
+    state.ringPosition = (state.ringPosition + 1) % maxPartitions;
+    state.validSpectra = std::min (state.validSpectra + 1, maxPartitions);
+
+    // Partitions 1 and up give the next partition's output in full: they only
+    // need input that is already complete. Spectra from before the last clear
+    // are not used.
+    const int usable = std::min (filter.partitions - 1, state.validSpectra);
+    double* __restrict accRe = accumulatorRe.data();
+    double* __restrict accIm = accumulatorIm.data();
+
+    if (usable > 0)
+    {
+        std::fill (accRe, accRe + numBins, 0.0);
+        std::fill (accIm, accIm + numBins, 0.0);
+
+        for (int p = 1; p <= usable; ++p)
+        {
+            const size_t slot = (size_t) ((state.ringPosition - p + maxPartitions) % maxPartitions) * binStride;
+            const double* __restrict xr = state.spectraRe.data() + slot;
+            const double* __restrict xi = state.spectraIm.data() + slot;
+            const double* __restrict hr = filter.tailRe.data() + (size_t) (p - 1) * binStride;
+            const double* __restrict hi = filter.tailIm.data() + (size_t) (p - 1) * binStride;
+
+            for (int k = 0; k < numBins; ++k)
+            {
+                accRe[k] += xr[k] * hr[k] - xi[k] * hi[k];
+                accIm[k] += xr[k] * hi[k] + xi[k] * hr[k];
+            }
+        }
+
+        // Overlap-save: the second half of the circular result is the linear one.
+        audioFft.inverse (accRe, accIm, inverseOut.data());
+        std::copy (inverseOut.data() + partitionSize, inverseOut.data() + 2 * partitionSize, state.tailOut.data());
+    }
+    else
+    {
+        state.tailOut.clear();
+    }
+
+    std::copy (history + partitionSize, history + 2 * partitionSize, history);
+}
