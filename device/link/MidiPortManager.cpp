@@ -137,11 +137,12 @@ bool MidiPortManager::openSerial (const PortEntry& entry, bool forInput)
     if (! thread->openPort())
         return false;
 
+    if (! thread->startThread())
+        return false;
+
     // The serial link becomes both sides, so no MIDI port may go on sending
     // or receiving under its name.
     closeMidiPorts();
-
-    thread->startThread();
     serialThread = std::move (thread);
     currentInput = entry;
     currentOutput = entry;
