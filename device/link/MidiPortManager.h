@@ -23,15 +23,15 @@
 // Threads: the message thread (lists, opening, closing), the I/O thread
 // (sending, taking received messages, presence checks, reopening), the MIDI
 // input thread and the serial thread (handleIncomingMessage).
-// Locks, all recursive, always taken in this order:
-//   inputListLock or outputListLock (never both) -> portLock -> receiveLock.
+// Locks, all recursive; where two are held they are taken in the order
+//   inputListLock or outputListLock (never both) -> portLock.
 // - inputListLock / outputListLock guard the two lists; opening by name holds
 //   the list's lock across the open by index.
 // - portLock guards the open MIDI input and output, the serial thread, the
 //   current entries and the port opener; a MIDI message is sent under it so
-//   that no port is closed under a send. Stopping the serial thread under it
-//   is safe because that thread only ever takes receiveLock.
-// - receiveLock guards the receive buffer and is held alone.
+//   that no port is closed under a send. Stopping the serial thread or the
+//   MIDI input under it is safe because their callbacks take receiveLock only.
+// - receiveLock guards the receive buffer and is always held alone.
 class MidiPortManager
 {
 public:
