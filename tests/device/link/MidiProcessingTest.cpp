@@ -91,6 +91,8 @@ TEST_P (IdentifyTest, UnitAnswersIdentityVersionAndSystemInfoOverPseudoTerminal)
     ASSERT_TRUE (waitUntilDone (*sysInfo, answerWaitMs));
     ASSERT_EQ (version->getState(), SysExRequest::complete);
     ASSERT_EQ (sysInfo->getState(), SysExRequest::complete);
+    // Queued back to back, the second left only once the first was answered.
+    EXPECT_LE (version->getCompletedTime() - version->getSentTime(), sysInfo->getSentTime() - version->getSentTime());
 
     const auto& profile = *VortanEmulator::findProfile (model);
     DeviceInfo info;
@@ -208,7 +210,7 @@ TEST_F (MidiProcessingTest, Disconnect_HandsEveryHeldRequestBackFailed)
     EXPECT_FALSE (io.hasPendingRequests());
 }
 
-TEST_F (MidiProcessingTest, PortThatLeavesTheListing_ReadsAsDisconnectedWithinAPortWatch)
+TEST_F (MidiProcessingTest, VanishedPort_ReadsAsDisconnectedAtTheNextPortWatch)
 {
     EmulatedConnection connection (io, 3, Transport::pseudoTerminal);
     connection.unit().addFault ({ Fault::vanish, SYSEX_QUERY_VERSION, 1 });
@@ -219,9 +221,43 @@ TEST_F (MidiProcessingTest, PortThatLeavesTheListing_ReadsAsDisconnectedWithinAP
     ASSERT_TRUE (waitUntilDone (*version, answerWaitMs));
     EXPECT_EQ (version->getState(), SysExRequest::timedOut);
 
-    // The next listing drops the port and the next port watch notices it.
+    // The serial link has ended and the next listing drops the port; the
+    // port watch notices either.
     constexpr int listingAndWatchMs = MidiProcessing::rescanIntervalMs + MidiProcessing::portCheckIntervalMs + 500;
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ! io.isConnected(); }, listingAndWatchMs));
+}
+
+TEST_F (MidiProcessingTest, RequestExpectingNoAnswer_CompletesOnceSent)
+{
+    EmulatedConnection connection (io, 3, Transport::inMemory);
+    connection.unit().addFault ({ Fault::silence, SYSEX_QUERY_VERSION, 1 });
+    ASSERT_TRUE (connection.connect());
+
+    auto version = makeVersionQuery (3);
+    version->setExpectedReplies (0);
+    io.sendRequest (version.get());
+    ASSERT_TRUE (waitUntilDone (*version, answerWaitMs));
+    EXPECT_EQ (version->getState(), SysExRequest::complete);
+    EXPECT_EQ (version->getNumReplies(), 0);
+    EXPECT_NE (version->getSentTime(), 0u);
+}
+
+TEST_F (MidiProcessingTest, PortListing_RunsAtTheFirstTickThenAtMostEvery2001Ms)
+{
+    std::vector<juce::uint32> listingTimes;
+    io.setSerialPortLister ([&] {
+        listingTimes.push_back (juce::Time::getMillisecondCounter());
+        return std::vector<serial::SerialPortInfo>();
+    });
+    io.enableSerialPortScan();
+
+    const auto start = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return listingTimes.size() == 1; }, 2 * MidiProcessing::rescanTimerMs + 100));
+    EXPECT_LE (listingTimes[0] - start, static_cast<juce::uint32> (2 * MidiProcessing::rescanTimerMs));
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return listingTimes.size() == 2; }, MidiProcessing::rescanIntervalMs + 1000));
+    EXPECT_GT (listingTimes[1] - listingTimes[0], static_cast<juce::uint32> (MidiProcessing::rescanIntervalMs));
+    io.setSerialPortLister ({});
 }
 
 TEST_F (MidiProcessingTest, Singleton_IsCreatedOnceAndNeverAfterDeletion)
