@@ -1,0 +1,86 @@
+#include "ir/core/FftDouble.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+std::vector<double> randomSignal (unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<double> dist (-1.0, 1.0);
+    std::vector<double> v (fftLength);
+
+    for (auto& x : v)
+        x = dist (rng);
+
+    return v;
+}
+} // namespace
+
+TEST (FftDouble, ForwardThenInverseIsIdentity)
+{
+    const auto re = randomSignal (1), im = randomSignal (2);
+    std::vector<double> fr (fftLength), fi (fftLength), br (fftLength), bi (fftLength);
+
+    ASSERT_TRUE (fft_double (false, re.data(), im.data(), fr.data(), fi.data()));
+    ASSERT_TRUE (fft_double (true, fr.data(), fi.data(), br.data(), bi.data()));
+
+    for (int i = 0; i < fftLength; ++i)
+    {
+        ASSERT_NEAR (br[(size_t) i], re[(size_t) i], 1e-12) << i;
+        ASSERT_NEAR (bi[(size_t) i], im[(size_t) i], 1e-12) << i;
+    }
+}
+
+// The forward kernel is e^(+2 pi i n k / N): checked bin by bin against the
+// direct sum for a few bins, including ones whose twiddles come late.
+TEST (FftDouble, ForwardMatchesDirectSumWithPositiveKernel)
+{
+    const auto x = randomSignal (3);
+    std::vector<double> re (fftLength), im (fftLength);
+    ASSERT_TRUE (fft_double (false, x.data(), nullptr, re.data(), im.data()));
+
+    for (int k : { 0, 1, 7, 4095, 8192, 12345, 16383 })
+    {
+        long double sr = 0, si = 0;
+
+        for (int n = 0; n < fftLength; ++n)
+        {
+            const long double angle = 2.0L * M_PI * (long double) ((long long) n * k % fftLength) / fftLength;
+            sr += x[(size_t) n] * std::cos (angle);
+            si += x[(size_t) n] * std::sin (angle);
+        }
+
+        EXPECT_NEAR (re[(size_t) k], (double) sr, 1e-9) << k;
+        EXPECT_NEAR (im[(size_t) k], (double) si, 1e-9) << k;
+    }
+}
+
+TEST (FftDouble, InPlaceGivesTheSameAsSeparateOutputs)
+{
+    auto re = randomSignal (4), im = randomSignal (5);
+    std::vector<double> outRe (fftLength), outIm (fftLength);
+
+    ASSERT_TRUE (fft_double (false, re.data(), im.data(), outRe.data(), outIm.data()));
+    ASSERT_TRUE (fft_double (false, re.data(), im.data(), re.data(), im.data()));
+
+    EXPECT_EQ (re, outRe);
+    EXPECT_EQ (im, outIm);
+}
+
+TEST (FftDouble, MissingBufferReportsFailureAndWritesNothing)
+{
+    const auto x = randomSignal (6);
+    std::vector<double> re (fftLength, 7.0), im (fftLength, 7.0);
+
+    EXPECT_FALSE (fft_double (false, nullptr, x.data(), re.data(), im.data()));
+    EXPECT_FALSE (fft_double (false, x.data(), x.data(), nullptr, im.data()));
+    EXPECT_FALSE (fft_double (true, x.data(), x.data(), re.data(), nullptr));
+
+    EXPECT_EQ (re, std::vector<double> (fftLength, 7.0));
+    EXPECT_EQ (im, std::vector<double> (fftLength, 7.0));
+}
