@@ -73,8 +73,10 @@ bool MidiPortManager::openInputByIndex (int index)
     const PortEntry entry = inputList.getReference (index);
     switch (entry.type)
     {
-        case midiPortType: return openMidiInput (entry);
-        case serialPortType: return openSerial (entry, true);
+        case midiPortType:
+            return openMidiInput (entry);
+        case serialPortType:
+            return openSerial (entry, true);
     }
     return false;
 }
@@ -88,8 +90,10 @@ bool MidiPortManager::openOutputByIndex (int index)
     const PortEntry entry = outputList.getReference (index);
     switch (entry.type)
     {
-        case midiPortType: return openMidiOutput (entry);
-        case serialPortType: return openSerial (entry, false);
+        case midiPortType:
+            return openMidiOutput (entry);
+        case serialPortType:
+            return openSerial (entry, false);
     }
     return false;
 }

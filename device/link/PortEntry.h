@@ -14,10 +14,10 @@ enum PortType
 // their system identifier, serial entries by their name.
 struct PortEntry
 {
-    juce::String name;          // MIDI: the device name; serial: the port name
+    juce::String name; // MIDI: the device name; serial: the port name
     juce::String alternateName; // MIDI: the device name again; serial: its description
     PortType type = midiPortType;
-    juce::String identifier;    // MIDI only: the system's device identifier
+    juce::String identifier; // MIDI only: the system's device identifier
 
     static PortEntry fromMidiDevice (const juce::MidiDeviceInfo& device);
 

@@ -9,9 +9,9 @@ namespace serial
 // One serial port of the system.
 struct SerialPortInfo
 {
-    std::string port;        // the name by which the port is opened
+    std::string port; // the name by which the port is opened
     std::string description; // "n/a" when the system knows none
-    std::string hardwareId;  // "n/a" when the system knows none
+    std::string hardwareId; // "n/a" when the system knows none
 };
 
 // The system's serial ports, never parallel ports. Keeps no state; any thread.

@@ -55,10 +55,25 @@ struct StandardRate
 
 // The rates the terminal driver names; every other rate is set as a custom one.
 constexpr StandardRate standardRates[] = {
-    { 0, B0 }, { 50, B50 }, { 75, B75 }, { 110, B110 }, { 134, B134 }, { 150, B150 },
-    { 200, B200 }, { 300, B300 }, { 600, B600 }, { 1200, B1200 }, { 1800, B1800 },
-    { 2400, B2400 }, { 4800, B4800 }, { 9600, B9600 }, { 19200, B19200 },
-    { 38400, B38400 }, { 57600, B57600 }, { 115200, B115200 }, { 230400, B230400 }
+    { 0, B0 },
+    { 50, B50 },
+    { 75, B75 },
+    { 110, B110 },
+    { 134, B134 },
+    { 150, B150 },
+    { 200, B200 },
+    { 300, B300 },
+    { 600, B600 },
+    { 1200, B1200 },
+    { 1800, B1800 },
+    { 2400, B2400 },
+    { 4800, B4800 },
+    { 9600, B9600 },
+    { 19200, B19200 },
+    { 38400, B38400 },
+    { 57600, B57600 },
+    { 115200, B115200 },
+    { 230400, B230400 }
 };
 } // namespace
 
@@ -167,33 +182,53 @@ void Serial::SerialImpl::configure()
     options.c_cflag &= ~tcflag_t (CSIZE);
     switch (byteSize)
     {
-        case ByteSize::five: options.c_cflag |= CS5; break;
-        case ByteSize::six: options.c_cflag |= CS6; break;
-        case ByteSize::seven: options.c_cflag |= CS7; break;
-        case ByteSize::eight: options.c_cflag |= CS8; break;
-        default: throw std::invalid_argument ("invalid char len");
+        case ByteSize::five:
+            options.c_cflag |= CS5;
+            break;
+        case ByteSize::six:
+            options.c_cflag |= CS6;
+            break;
+        case ByteSize::seven:
+            options.c_cflag |= CS7;
+            break;
+        case ByteSize::eight:
+            options.c_cflag |= CS8;
+            break;
+        default:
+            throw std::invalid_argument ("invalid char len");
     }
 
     switch (stopBits)
     {
-        case StopBits::one: options.c_cflag &= ~tcflag_t (CSTOPB); break;
+        case StopBits::one:
+            options.c_cflag &= ~tcflag_t (CSTOPB);
+            break;
         case StopBits::two:
-        case StopBits::onePointFive: options.c_cflag |= CSTOPB; break;
-        default: throw std::invalid_argument ("invalid stop bit");
+        case StopBits::onePointFive:
+            options.c_cflag |= CSTOPB;
+            break;
+        default:
+            throw std::invalid_argument ("invalid stop bit");
     }
 
     options.c_iflag &= ~tcflag_t (INPCK | ISTRIP);
     switch (parity)
     {
-        case Parity::none: options.c_cflag &= ~tcflag_t (PARENB | PARODD); break;
-        case Parity::odd: options.c_cflag |= tcflag_t (PARENB | PARODD); break;
+        case Parity::none:
+            options.c_cflag &= ~tcflag_t (PARENB | PARODD);
+            break;
+        case Parity::odd:
+            options.c_cflag |= tcflag_t (PARENB | PARODD);
+            break;
         case Parity::even:
             options.c_cflag |= PARENB;
             options.c_cflag &= ~tcflag_t (PARODD);
             break;
         case Parity::mark:
-        case Parity::space: throw std::invalid_argument ("OS does not support mark or space parity");
-        default: throw std::invalid_argument ("invalid parity");
+        case Parity::space:
+            throw std::invalid_argument ("OS does not support mark or space parity");
+        default:
+            throw std::invalid_argument ("invalid parity");
     }
 
     if (flowControl == FlowControl::none)

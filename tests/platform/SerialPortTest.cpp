@@ -62,28 +62,36 @@ TEST (SerialPort, ClosedPortRefusesTransfersWithItsMessages)
     EXPECT_EQ (port.available(), 0u);
 
     uint8_t byte = 0;
-    EXPECT_EQ (messageOf<serial::PortNotOpenedException> ([&] { port.read (&byte, 1); }),
+    EXPECT_EQ (messageOf<serial::PortNotOpenedException> ([&]
+                                                          { port.read (&byte, 1); }),
                "PortNotOpenedException Serial::read failed.");
-    EXPECT_EQ (messageOf<serial::PortNotOpenedException> ([&] { port.write (&byte, 1); }),
+    EXPECT_EQ (messageOf<serial::PortNotOpenedException> ([&]
+                                                          { port.write (&byte, 1); }),
                "PortNotOpenedException Serial::write failed.");
-    EXPECT_EQ (messageOf<serial::PortNotOpenedException> ([&] { port.flush(); }),
+    EXPECT_EQ (messageOf<serial::PortNotOpenedException> ([&]
+                                                          { port.flush(); }),
                "PortNotOpenedException Serial::flush failed.");
-    EXPECT_EQ (messageOf<std::invalid_argument> ([&] { port.open(); }), "Empty port is invalid.");
+    EXPECT_EQ (messageOf<std::invalid_argument> ([&]
+                                                 { port.open(); }),
+               "Empty port is invalid.");
     EXPECT_NO_THROW (port.close());
 }
 
 TEST (SerialPort, OpeningFailuresNameTheirCause)
 {
-    const auto missing = messageOf<serial::IOException> ([] { openPort ("/dev/no-such-serial-port"); });
+    const auto missing = messageOf<serial::IOException> ([]
+                                                         { openPort ("/dev/no-such-serial-port"); });
     EXPECT_EQ (missing.rfind ("IO Exception (2): No such file or directory, file ", 0), 0u) << missing;
     EXPECT_NE (missing.find (", line "), std::string::npos) << missing;
 
-    const auto notTerminal = messageOf<serial::IOException> ([] { openPort ("/dev/null"); });
+    const auto notTerminal = messageOf<serial::IOException> ([]
+                                                             { openPort ("/dev/null"); });
     EXPECT_EQ (notTerminal.rfind ("IO Exception: ::tcgetattr, file ", 0), 0u) << notTerminal;
 
     PseudoTerminal terminal;
     auto port = openPort (terminal.terminalPath());
-    EXPECT_EQ (messageOf<serial::SerialException> ([&] { port->open(); }),
+    EXPECT_EQ (messageOf<serial::SerialException> ([&]
+                                                   { port->open(); }),
                "SerialException Serial port already open. failed.");
     EXPECT_TRUE (port->isOpen());
 }
