@@ -131,22 +131,25 @@ TEST_F (MidiProcessingTest, RequestWhileOutputIsDown_FailsWithoutGoingOnTheWire)
 
 TEST_F (MidiProcessingTest, LateAnswer_NeverAnswersTheNextRequest)
 {
+    // Long enough that the late answer lands well inside the pause after the
+    // time-out even on a loaded machine.
+    constexpr int lateTestTimeoutMs = 600;
     EmulatedConnection connection (io, 3, Transport::pseudoTerminal);
     // The first query is answered half a time-out after its time-out, the
     // second not at all, the third at once.
-    constexpr int lateByMs = shortTimeoutMs + shortTimeoutMs / 2;
+    constexpr int lateByMs = lateTestTimeoutMs + lateTestTimeoutMs / 2;
     connection.unit().addFault ({ Fault::lateReply, SYSEX_QUERY_VERSION, 1, 0, lateByMs });
     connection.unit().addFault ({ Fault::silence, SYSEX_QUERY_VERSION, 2 });
     ASSERT_TRUE (connection.connect());
 
-    auto first = makeVersionQuery (3, shortTimeoutMs);
-    auto second = makeVersionQuery (3, shortTimeoutMs);
-    auto third = makeVersionQuery (3, shortTimeoutMs);
+    auto first = makeVersionQuery (3, lateTestTimeoutMs);
+    auto second = makeVersionQuery (3, lateTestTimeoutMs);
+    auto third = makeVersionQuery (3, lateTestTimeoutMs);
     io.sendRequest (first.get());
     io.sendRequest (second.get());
     io.sendRequest (third.get());
 
-    ASSERT_TRUE (waitUntilDone (*third, 4 * shortTimeoutMs + answerWaitMs));
+    ASSERT_TRUE (waitUntilDone (*third, 4 * lateTestTimeoutMs + answerWaitMs));
     EXPECT_EQ (first->getState(), SysExRequest::timedOut);
     EXPECT_EQ (second->getState(), SysExRequest::timedOut);
     EXPECT_EQ (second->getNumReplies(), 0);
@@ -252,8 +255,10 @@ TEST_F (MidiProcessingTest, PortListing_RunsAtTheFirstTickThenAtMostEvery2001Ms)
     io.enableSerialPortScan();
 
     const auto start = juce::Time::getMillisecondCounter();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return listingTimes.size() == 1; }, 2 * MidiProcessing::rescanTimerMs + 100));
-    EXPECT_LE (listingTimes[0] - start, static_cast<juce::uint32> (2 * MidiProcessing::rescanTimerMs));
+    // At once means at one of the first ticks, well before a listing period.
+    constexpr int firstListingMs = MidiProcessing::rescanIntervalMs / 2;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return listingTimes.size() == 1; }, firstListingMs));
+    EXPECT_LE (listingTimes[0] - start, static_cast<juce::uint32> (firstListingMs));
 
     ASSERT_TRUE (pumpMessagesUntil ([&] { return listingTimes.size() == 2; }, MidiProcessing::rescanIntervalMs + 1000));
     EXPECT_GT (listingTimes[1] - listingTimes[0], static_cast<juce::uint32> (MidiProcessing::rescanIntervalMs));
