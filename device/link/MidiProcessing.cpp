@@ -42,7 +42,8 @@ void MidiProcessing::deleteInstance()
 
 MidiProcessing::MidiProcessing() : juce::Thread ("MidiProcessing"), multiMsgTimer (this)
 {
-    serialPortLister = [] { return serial::listSerialPorts(); };
+    serialPortLister = []
+    { return serial::listSerialPorts(); };
     startTimer (rescanTimerMs);
 }
 

@@ -342,7 +342,8 @@ void SysExMultiMsgTimer::deleteReleasedRequests()
 {
     releasedRequests.erase (std::remove_if (releasedRequests.begin(),
                                             releasedRequests.end(),
-                                            [] (const auto& request) { return ! request->isBusy(); }),
+                                            [] (const auto& request)
+                                            { return ! request->isBusy(); }),
                             releasedRequests.end());
 }
 

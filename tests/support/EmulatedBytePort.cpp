@@ -7,7 +7,8 @@ EmulatedBytePort::EmulatedBytePort (std::shared_ptr<VortanEmulator> unitToUse) :
 
 BytePortOpener EmulatedBytePort::makeOpener (std::shared_ptr<VortanEmulator> unit, const juce::String& portName)
 {
-    return [unit, portName] (const juce::String& name) -> std::unique_ptr<BytePort> {
+    return [unit, portName] (const juce::String& name) -> std::unique_ptr<BytePort>
+    {
         if (name != portName || unit->hasVanished())
             return nullptr;
         return std::make_unique<EmulatedBytePort> (unit);

@@ -10,7 +10,8 @@ EmulatedConnection::EmulatedConnection (MidiProcessing& ioToUse, int model, Tran
     else
         io.getPortManager().setBytePortOpener (EmulatedBytePort::makeOpener (emulator, inMemoryPortName));
 
-    io.setSerialPortLister ([this] { return listPorts(); });
+    io.setSerialPortLister ([this]
+                            { return listPorts(); });
 }
 
 EmulatedConnection::~EmulatedConnection()

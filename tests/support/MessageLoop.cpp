@@ -21,5 +21,7 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 
 void pumpMessagesFor (int milliseconds)
 {
-    pumpMessagesUntil ([] { return false; }, milliseconds);
+    pumpMessagesUntil ([]
+                       { return false; },
+                       milliseconds);
 }

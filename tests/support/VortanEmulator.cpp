@@ -166,9 +166,8 @@ void VortanEmulator::handleFrame (const std::vector<uint8_t>& frame)
 
 int VortanEmulator::countReceivedFramesLocked (int function) const
 {
-    return static_cast<int> (std::count_if (receivedFrames.begin(), receivedFrames.end(), [function] (const auto& frame) {
-        return SysExView (frame.data(), static_cast<int> (frame.size())).functionId() == function;
-    }));
+    return static_cast<int> (std::count_if (receivedFrames.begin(), receivedFrames.end(), [function] (const auto& frame)
+                                            { return SysExView (frame.data(), static_cast<int> (frame.size())).functionId() == function; }));
 }
 
 const VortanEmulator::FaultPlan* VortanEmulator::findFault (int function, int occurrence) const
@@ -287,8 +286,7 @@ VortanEmulator::Reply VortanEmulator::buildOverlongFrame (int function) const
 {
     // Its first programFrameLimit bytes read as a complete error status for
     // the function: checksum at the byte before the last of that cut.
-    Reply frame { sysExStartByte, makerIdBytes[0], makerIdBytes[1], makerIdBytes[2],
-                  static_cast<uint8_t> (profile.model), SYSEX_STATUS_MSG, static_cast<uint8_t> (function), overlongStatusCode };
+    Reply frame { sysExStartByte, makerIdBytes[0], makerIdBytes[1], makerIdBytes[2], static_cast<uint8_t> (profile.model), SYSEX_STATUS_MSG, static_cast<uint8_t> (function), overlongStatusCode };
     frame.resize (programFrameLimit, 0);
     frame[programFrameLimit - 2] = sysExChecksum (frame.data(), static_cast<int> (programFrameLimit - 2));
     frame.resize (overlongFrameBytes - 1, 0);

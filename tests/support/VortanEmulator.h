@@ -40,16 +40,16 @@ public:
 
     enum class Fault
     {
-        silence,          ///< no answer at all
-        errorStatus,      ///< a STATUS_MSG with `statusCode` in place of the answer
-        badChecksum,      ///< the answer with a wrong checksum
-        foreignMaker,     ///< the answer framed with another maker's header
-        wrongModel,       ///< the answer framed with model byte `otherModel`
-        lateReply,        ///< the answer, `delayMs` later
-        realTimeByte,     ///< a MIDI clock byte in the middle of the answer
-        splitFrame,       ///< the answer in three pieces a few milliseconds apart
-        overlongFrame,    ///< an over-long SysEx before the answer
-        vanish            ///< the port disappears instead of answering
+        silence, ///< no answer at all
+        errorStatus, ///< a STATUS_MSG with `statusCode` in place of the answer
+        badChecksum, ///< the answer with a wrong checksum
+        foreignMaker, ///< the answer framed with another maker's header
+        wrongModel, ///< the answer framed with model byte `otherModel`
+        lateReply, ///< the answer, `delayMs` later
+        realTimeByte, ///< a MIDI clock byte in the middle of the answer
+        splitFrame, ///< the answer in three pieces a few milliseconds apart
+        overlongFrame, ///< an over-long SysEx before the answer
+        vanish ///< the port disappears instead of answering
     };
 
     /** Matches any function. */

@@ -36,7 +36,9 @@ std::unique_ptr<SysExRequest> makeVersionQuery (int model, int timeoutMs = SysEx
 
 bool waitUntilDone (const SysExRequest& request, int timeoutMs)
 {
-    return pumpMessagesUntil ([&] { return request.getState() != SysExRequest::pending; }, timeoutMs);
+    return pumpMessagesUntil ([&]
+                              { return request.getState() != SysExRequest::pending; },
+                              timeoutMs);
 }
 
 class MidiProcessingTest : public ::testing::Test
@@ -203,7 +205,9 @@ TEST_F (MidiProcessingTest, Disconnect_HandsEveryHeldRequestBackFailed)
     auto queued = makeVersionQuery (3);
     io.sendRequest (onTheWire.get());
     io.sendRequest (queued.get());
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return connection.unit().countReceivedFrames (SYSEX_QUERY_VERSION) == 1; }, answerWaitMs));
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return connection.unit().countReceivedFrames (SYSEX_QUERY_VERSION) == 1; },
+                                    answerWaitMs));
 
     EXPECT_TRUE (io.disconnect());
     EXPECT_FALSE (onTheWire->isBusy());
@@ -227,7 +231,9 @@ TEST_F (MidiProcessingTest, VanishedPort_ReadsAsDisconnectedAtTheNextPortWatch)
     // The serial link has ended and the next listing drops the port; the
     // port watch notices either.
     constexpr int listingAndWatchMs = MidiProcessing::rescanIntervalMs + MidiProcessing::portCheckIntervalMs + 500;
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! io.isConnected(); }, listingAndWatchMs));
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! io.isConnected(); },
+                                    listingAndWatchMs));
 }
 
 TEST_F (MidiProcessingTest, RequestExpectingNoAnswer_CompletesOnceSent)
@@ -248,19 +254,23 @@ TEST_F (MidiProcessingTest, RequestExpectingNoAnswer_CompletesOnceSent)
 TEST_F (MidiProcessingTest, PortListing_RunsAtTheFirstTickThenAtMostEvery2001Ms)
 {
     std::vector<juce::uint32> listingTimes;
-    io.setSerialPortLister ([&] {
+    io.setSerialPortLister ([&]
+                            {
         listingTimes.push_back (juce::Time::getMillisecondCounter());
-        return std::vector<serial::SerialPortInfo>();
-    });
+        return std::vector<serial::SerialPortInfo>(); });
     io.enableSerialPortScan();
 
     const auto start = juce::Time::getMillisecondCounter();
     // At once means at one of the first ticks, well before a listing period.
     constexpr int firstListingMs = MidiProcessing::rescanIntervalMs / 2;
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return listingTimes.size() == 1; }, firstListingMs));
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return listingTimes.size() == 1; },
+                                    firstListingMs));
     EXPECT_LE (listingTimes[0] - start, static_cast<juce::uint32> (firstListingMs));
 
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return listingTimes.size() == 2; }, MidiProcessing::rescanIntervalMs + 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return listingTimes.size() == 2; },
+                                    MidiProcessing::rescanIntervalMs + 1000));
     EXPECT_GT (listingTimes[1] - listingTimes[0], static_cast<juce::uint32> (MidiProcessing::rescanIntervalMs));
     io.setSerialPortLister ({});
 }

@@ -66,7 +66,9 @@ class ImageSenderTest : public ::testing::Test
 protected:
     bool waitWhileRunning (int timeoutMs)
     {
-        return pumpMessagesUntil ([this] { return sender.getState() != State::running; }, timeoutMs);
+        return pumpMessagesUntil ([this]
+                                  { return sender.getState() != State::running; },
+                                  timeoutMs);
     }
 
     void useShortFrameTimeouts()
@@ -171,7 +173,8 @@ TEST_P (ImageFaultTest, EndsInItsStateWithinTheTimeoutAndLeavesNothingOnTheWire)
 INSTANTIATE_TEST_SUITE_P (Faults,
                           ImageFaultTest,
                           ::testing::ValuesIn (faultCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 //==============================================================================
 TEST_F (ImageSenderTest, SilentUnit_TimesOutAfterTheDefaultReplyTimeout)
@@ -275,7 +278,9 @@ TEST_F (ImageSenderTest, PauseHoldsTheTransferAndResumeFinishesIt)
 
     const auto image = buildImage (3);
     ASSERT_TRUE (sender.sendStream (image.getData(), image.getSize(), 3, 1));
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return sender.getSentCount() >= 10; }, slackMs));
+    ASSERT_TRUE (pumpMessagesUntil ([this]
+                                    { return sender.getSentCount() >= 10; },
+                                    slackMs));
     ASSERT_TRUE (sender.setPaused (true));
     EXPECT_FALSE (sender.setPaused (true));
 
@@ -304,7 +309,9 @@ TEST_F (ImageSenderTest, RestartWhileAFrameIsOnTheWire_FinishesTheNewTransfer)
 
     const auto image = buildImage (3);
     ASSERT_TRUE (sender.sendStream (image.getData(), image.getSize(), 3, 1));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return connection.unit().countReceivedFrames (SYSEX_CABIR_START) == 1; }, slackMs));
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return connection.unit().countReceivedFrames (SYSEX_CABIR_START) == 1; },
+                                    slackMs));
     ASSERT_TRUE (sender.stopSending());
 
     ASSERT_TRUE (sender.sendStream (image.getData(), image.getSize(), 3, 1));
