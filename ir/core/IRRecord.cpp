@@ -1,5 +1,8 @@
 #include "ir/core/IRRecord.h"
 
+#include <cmath>
+#include <limits>
+
 IRRecord::IRRecord()
     : left (bufferLength, 0.0),
       right (bufferLength, 0.0)
@@ -21,8 +24,18 @@ void IRRecord::reset()
     channel = leftChannel;
     length = 0;
     fileLength = 0;
+    sampleRate = 0.0;
     channelCount = 0;
     left.assign (bufferLength, 0.0);
     right.assign (bufferLength, 0.0);
     rawSyx.reset();
+}
+
+int IRRecord::getFileLengthAt48k() const noexcept
+{
+    if (! (sampleRate > 0.0) || sampleRate == 48000.0)
+        return fileLength;
+
+    const auto converted = std::ceil (fileLength * 48000.0 / sampleRate);
+    return static_cast<int> (juce::jmin (converted, (double) std::numeric_limits<int>::max()));
 }

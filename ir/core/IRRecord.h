@@ -56,6 +56,10 @@ struct IRRecord
     // The buffer of the chosen channel: right for channel 2, else left.
     const std::vector<double>& getChosenChannel() const noexcept { return channel == rightChannel ? right : left; }
 
+    // The source's length once brought to 48 kHz (WAV), where its fade-out
+    // belongs; fileLength for a source already at 48 kHz.
+    int getFileLengthAt48k() const noexcept;
+
     juce::String path;
     juce::String name;
     int fileType = noFileType;
@@ -70,6 +74,7 @@ struct IRRecord
     IRMetadata metadata;
     int length = 0; // meaningful samples: 8192 for WAV and .ir, 2040 for a device block
     int fileLength = 0; // the source's length in samples (WAV)
+    double sampleRate = 0.0; // the source's sample rate (WAV)
     int channelCount = 0; // 0 when the file did not load
     std::vector<double> left;
     std::vector<double> right;

@@ -1,0 +1,302 @@
+#include "ir/core/IRBatchLoader.h"
+
+#include "ir/core/BlockScrambler.h"
+#include "ir/core/IRSyxImage.h"
+#include "ir/core/IrFile.h"
+
+#include "device/protocol/SysExFunction.h"
+#include "device/protocol/SysExView.h"
+
+#include <cmath>
+
+namespace
+{
+// A raw-IR dump carries 8192 float samples.
+constexpr int rawDumpCapacity = rawIRNumSamples;
+// The name a block gets when its IR has none.
+const char* const emptyBlockName = "EMPTY";
+// No IR file of any kind comes near this size (a raw-IR dump of a third-
+// generation unit is under 50 kB); a larger file is not read into memory.
+constexpr juce::int64 maxIRFileBytes = 4 * 1024 * 1024;
+
+// The whole file, or nothing for a file too large to be an IR.
+juce::MemoryBlock readWholeFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+
+    if (file.getSize() <= maxIRFileBytes)
+        file.loadFileAsData (data);
+
+    return data;
+}
+} // namespace
+
+IRBatchLoader::IRBatchLoader()
+    : rawWords ((size_t) rawDumpCapacity, 0u),
+      exportBuffer ((size_t) IRRecord::bufferLength, 0.0)
+{
+    prepareTables();
+}
+
+IRBatchLoader::IRBatchLoader (const juce::StringArray& pathsToLoad)
+    : IRBatchLoader()
+{
+    setFileList (pathsToLoad);
+}
+
+IRBatchLoader::~IRBatchLoader()
+{
+    clearRecords();
+}
+
+void IRBatchLoader::prepareTables()
+{
+    count = 0;
+    next = 0;
+}
+
+void IRBatchLoader::setFileList (const juce::StringArray& pathsToLoad)
+{
+    paths = pathsToLoad;
+    count = paths.size();
+    next = 0;
+    clearRecords();
+}
+
+bool IRBatchLoader::loadNextFile (IRRecord& record)
+{
+    if (next >= count)
+        return false;
+
+    record.reset();
+    record.path = paths[next++];
+
+    const auto file = juce::File::isAbsolutePath (record.path)
+                          ? juce::File (record.path)
+                          : juce::File::getCurrentWorkingDirectory().getChildFile (record.path);
+
+    if (record.path.isEmpty() || ! file.existsAsFile())
+    {
+        record.errorCode = IRRecord::errorNoSuchFile;
+        return true;
+    }
+
+    loadFile (file, record);
+
+    if (! record.ok)
+        record.name = file.getFileName();
+
+    return true;
+}
+
+void IRBatchLoader::loadFile (const juce::File& file, IRRecord& record)
+{
+    record.fileType = getIRFileType (file);
+
+    if (record.fileType == IRRecord::wavFile)
+    {
+        wavReader.read (file, record);
+        return;
+    }
+
+    if (record.fileType == IRRecord::otherFile)
+    {
+        record.errorCode = IRRecord::errorUnknownExtension;
+        return;
+    }
+
+    const auto data = readWholeFile (file);
+    record.isFileDataLoaded = true;
+
+    if (record.fileType == IRRecord::syxFile)
+        loadSyxData (data, record);
+    else
+        loadIrData (data, record.fileType == IRRecord::irxFile, record);
+}
+
+void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record)
+{
+    block.clear();
+    record.ok = false;
+    record.errorCode = IRRecord::errorNotIrSyx;
+
+    const SysExView bytes (data);
+    const auto function = bytes.size > 5 ? bytes.data[5] : -1;
+
+    if (function == SYSEX_CABIR_START)
+    {
+        int slot = -1;
+
+        if (! decodeCabIRSyx (data, block, &slot))
+            return;
+
+        // The scrambled high-resolution form cannot be mixed; its bytes are
+        // kept so the block can still go to a unit.
+        if (block.isLumaspan())
+        {
+            record.errorCode = IRRecord::errorLumaspanSyx;
+            record.rawSyx = data;
+            return;
+        }
+
+        unpackIRBlockSamples (&block, record.left.data());
+        unpackIRBlockName (&block, record.name);
+    }
+    else if (function == SYSEX_RAWIR_START)
+    {
+        record.isRawDump = true;
+
+        if (! decodeRawIRSyx (data.getData(), data.getSize(), rawWords.data(), rawDumpCapacity))
+            return;
+
+        convertRawIRSamples (rawWords.data(), record.left.data());
+        record.name.clear();
+        record.length = rawIRNumSamples;
+    }
+    else
+    {
+        return;
+    }
+
+    if (! record.isRawDump)
+        record.length = IRDataBlock::numSamples;
+
+    record.channelCount = 1;
+    record.errorCode = IRRecord::noError;
+    record.ok = true;
+}
+
+void IRBatchLoader::loadIrData (const juce::MemoryBlock& data, bool withMetadata, IRRecord& record)
+{
+    IrFileContents contents;
+
+    if (! readIrFile (data.getData(), data.getSize(), contents))
+    {
+        record.errorCode = IRRecord::errorUnreadableIrFile;
+        return;
+    }
+
+    // A NaN or infinity stored in a file would spread through every later sum.
+    for (size_t i = 0; i < contents.samples.size() && i < record.left.size(); ++i)
+        record.left[i] = std::isfinite (contents.samples[i]) ? contents.samples[i] : 0.0;
+
+    record.name = contents.name;
+    record.isProcessed = contents.processed;
+    record.length = irFileSampleCount;
+    record.channelCount = 1;
+
+    // Metadata count only from an .irx file; an .ir file never carries them.
+    if (withMetadata && contents.hasMetadata)
+        for (int id = 0; id < juce::jmin (IRMetadata::numFields, contents.metadata.size()); ++id)
+            record.metadata.setField (id, contents.metadata[id]);
+
+    record.ok = true;
+}
+
+bool IRBatchLoader::appendDeviceBlock (const IRRecord* record, int processingMode, int outputFormat, juce::MemoryBlock& out)
+{
+    std::fill (exportBuffer.begin(), exportBuffer.end(), 0.0);
+    block.clear();
+
+    if (record == nullptr)
+        return false;
+
+    if (record->ok)
+    {
+        if (! fillExportBlock (*record, processingMode, outputFormat))
+            return false;
+
+        out.append (block.bytes, IRDataBlock::numBytes);
+        return true;
+    }
+
+    // A scrambled block read from a .syx file goes on exactly as the file held it.
+    if (record->errorCode == IRRecord::errorLumaspanSyx && decodeCabIRSyx (record->rawSyx, block))
+    {
+        out.append (block.bytes, IRDataBlock::numBytes);
+        return true;
+    }
+
+    return false;
+}
+
+bool IRBatchLoader::fillExportBlock (const IRRecord& record, int processingMode, int outputFormat)
+{
+    const auto& source = record.getChosenChannel();
+    std::copy (source.begin(), source.begin() + juce::jmin ((int) source.size(), IRRecord::bufferLength), exportBuffer.begin());
+
+    auto* samples = exportBuffer.data();
+    const auto isWav = record.fileType == IRRecord::wavFile;
+
+    if (isWav)
+    {
+        const auto fadeAt = record.getFileLengthAt48k();
+        conditioner.fadeOut (samples, fadeAt < IRConditioner::maxFadeEnd ? fadeAt : record.length);
+    }
+
+    if (record.fileType != IRRecord::syxFile)
+        normaliseEnergy (samples, record.length);
+
+    const auto isProcessable = isWav || (record.fileType == IRRecord::irFile && ! record.isProcessed);
+
+    if (isProcessable && processingMode == processingAutoTrim)
+        trimPreDelay (samples);
+    else if (isProcessable && processingMode == processingMinimumPhase)
+        conditioner.makeMinimumPhase (0.0, samples);
+
+    if (outputFormat == outputFormatLumaspan)
+    {
+        conditioner.fadeOut (samples, IRConditioner::maxFadeEnd);
+        converter.convert (samples);
+    }
+
+    if (! packIRBlock (samples, record.name.isEmpty() ? juce::String (emptyBlockName) : record.name, &block))
+        return false;
+
+    if (outputFormat == outputFormatLumaspan)
+        scrambleIRBlock (block.bytes);
+
+    return true;
+}
+
+void IRBatchLoader::loadAllFiles()
+{
+    for (int i = 0; i < count; ++i)
+    {
+        auto record = std::make_unique<IRRecord>();
+
+        if (! loadNextFile (*record))
+            break;
+
+        records.add (record.release());
+    }
+}
+
+void IRBatchLoader::getRecords (juce::Array<IRRecord*>& out) const
+{
+    out.clearQuick();
+
+    for (auto* record : records)
+        out.add (record);
+}
+
+void IRBatchLoader::clearRecords()
+{
+    records.clear();
+}
+
+int IRBatchLoader::getIRFileType (const juce::File& file)
+{
+    const auto extension = file.getFileExtension().toLowerCase();
+
+    if (extension == ".syx")
+        return IRRecord::syxFile;
+    if (extension == ".ir")
+        return IRRecord::irFile;
+    if (extension == ".wav")
+        return IRRecord::wavFile;
+    if (extension == ".irx")
+        return IRRecord::irxFile;
+
+    return IRRecord::otherFile;
+}

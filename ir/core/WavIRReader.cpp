@@ -1,0 +1,124 @@
+#include "ir/core/WavIRReader.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+// The framework hands every integer depth back left-justified in 32 bits, so
+// one factor brings 8-, 16-, 24- and 32-bit full scale to +-1.
+constexpr double leftJustifiedScale = 1.0 / 2147483648.0;
+// Bounds the read of a file with an absurd sample rate in its header:
+// rates up to 6 MHz still fill the 8192 samples at 48 kHz.
+constexpr int maxSourceSamples = 1 << 20;
+} // namespace
+
+WavIRReader::WavIRReader() = default;
+
+void WavIRReader::read (const juce::File& file, IRRecord& record)
+{
+    record.ok = false;
+    record.isWavSource = true;
+    record.name = file.getFileNameWithoutExtension();
+
+    std::unique_ptr<juce::AudioFormatReader> reader;
+
+    if (auto stream = file.createInputStream(); stream != nullptr && stream->openedOk())
+        reader.reset (wavFormat.createReaderFor (stream.release(), true));
+
+    if (reader == nullptr || ! (reader->sampleRate > 0.0) || ! std::isfinite (reader->sampleRate))
+    {
+        record.errorCode = IRRecord::errorUnreadableWav;
+        return;
+    }
+
+    const auto channels = static_cast<int> (reader->numChannels);
+
+    if (channels != 1 && channels != 2)
+    {
+        record.errorCode = IRRecord::errorChannelCount;
+        return;
+    }
+
+    if (! readChannels (*reader, record))
+    {
+        record.errorCode = IRRecord::errorUnreadableWav;
+        return;
+    }
+
+    record.isStereo = channels == 2;
+    record.channel = record.isStereo ? IRRecord::unchosenStereoChannel : IRRecord::leftChannel;
+    record.channelCount = channels;
+    record.fileLength = static_cast<int> (juce::jmin (reader->lengthInSamples, (juce::int64) std::numeric_limits<int>::max()));
+    record.sampleRate = reader->sampleRate;
+    record.length = samplesKept;
+    record.ok = true;
+}
+
+bool WavIRReader::readChannels (juce::AudioFormatReader& reader, IRRecord& record)
+{
+    const auto rate = reader.sampleRate;
+    const auto needsResampling = rate != targetSampleRate;
+    const auto count = needsResampling ? juce::jlimit (samplesKept, maxSourceSamples, IRResampler::inputSamplesNeeded (rate, samplesKept))
+                                       : samplesKept;
+    const auto numChannels = static_cast<int> (reader.numChannels);
+
+    std::vector<int> left, right;
+
+    try
+    {
+        left.assign ((size_t) count, 0);
+        right.assign ((size_t) count, 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+
+    int* destinations[] = { left.data(), right.data() };
+
+    if (! reader.read (destinations, numChannels, 0, count, false))
+        return false;
+
+    std::vector<double>* outputs[] = { &record.left, &record.right };
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto& output = *outputs[channel];
+        std::fill (output.begin(), output.end(), 0.0);
+
+        if (needsResampling)
+        {
+            toDoubles (destinations[channel], reader.usesFloatingPointData, count, sourceSamples);
+            resampler.resample (sourceSamples.data(), count, rate, output.data(), samplesKept);
+        }
+        else
+        {
+            toDoubles (destinations[channel], reader.usesFloatingPointData, count, output);
+        }
+    }
+
+    return true;
+}
+
+void WavIRReader::toDoubles (const int* source, bool isFloat, int count, std::vector<double>& out) const
+{
+    if ((int) out.size() < count)
+        out.resize ((size_t) count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (isFloat)
+        {
+            float value;
+            std::memcpy (&value, source + i, sizeof (value));
+            // A NaN or infinity in a file would spread through every later sum.
+            out[(size_t) i] = std::isfinite (value) ? value : 0.0;
+        }
+        else
+        {
+            out[(size_t) i] = source[i] * leftJustifiedScale;
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ir/core/IRRecord.h"
+#include "ir/core/Resampler.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+// Reads a WAV file into an IR record: one or two channels, any integer depth
+// the framework's WAV reader knows or 32-bit float, WAVE_FORMAT_EXTENSIBLE
+// included, brought to 48 kHz. The first 8192 samples at 48 kHz are kept.
+// One owner, one thread at a time; the resampler tables and the 48 kHz work
+// buffers are made once and reused for every file.
+class WavIRReader
+{
+public:
+    // Samples kept from a WAV file, at 48 kHz.
+    static constexpr int samplesKept = 8192;
+
+    WavIRReader();
+
+    // Fills record from the file: ok, or errorChannelCount, or
+    // errorUnreadableWav when the file does not open as a WAV, claims no
+    // usable sample rate, or its samples cannot be read. Sets isWavSource,
+    // and name = the file name without its extension, whatever the outcome.
+    void read (const juce::File& file, IRRecord& record);
+
+private:
+    bool readChannels (juce::AudioFormatReader& reader, IRRecord& record);
+    void toDoubles (const int* source, bool isFloat, int count, std::vector<double>& out) const;
+
+    juce::WavAudioFormat wavFormat;
+    IRResampler resampler;
+    std::vector<double> sourceSamples;
+};

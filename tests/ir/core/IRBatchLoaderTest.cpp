@@ -1,0 +1,436 @@
+#include "SyxTestImages.h"
+#include "TestFolder.h"
+
+#include "ir/core/BlockScrambler.h"
+#include "ir/core/IRBatchLoader.h"
+#include "ir/core/IrFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace syxtest;
+
+namespace
+{
+std::unique_ptr<IRRecord> loadOne (const juce::String& path)
+{
+    IRBatchLoader loader (juce::StringArray { path });
+    auto record = std::make_unique<IRRecord>();
+    EXPECT_TRUE (loader.loadNextFile (*record));
+    return record;
+}
+
+double peakOf (const std::vector<double>& samples, int from = 0, int to = 16384)
+{
+    double peak = 0.0;
+
+    for (int i = from; i < to; ++i)
+        peak = juce::jmax (peak, std::abs (samples[(size_t) i]));
+
+    return peak;
+}
+
+double energyOf (const double* samples, int count)
+{
+    double sum = 0.0;
+
+    for (int i = 0; i < count; ++i)
+        sum += samples[i] * samples[i];
+
+    return sum;
+}
+
+std::vector<double> blockSamples (const juce::MemoryBlock& out, size_t offset = 0)
+{
+    IRDataBlock block;
+    std::memcpy (block.bytes, static_cast<const char*> (out.getData()) + offset, IRDataBlock::numBytes);
+    std::vector<double> samples (2048);
+    unpackIRBlockSamples (&block, samples.data());
+    return samples;
+}
+
+juce::String blockName (const juce::MemoryBlock& out)
+{
+    IRDataBlock block;
+    std::memcpy (block.bytes, out.getData(), IRDataBlock::numBytes);
+    juce::String name;
+    unpackIRBlockName (&block, name);
+    return name;
+}
+} // namespace
+
+TEST (IRBatchLoader, WavVariantsLoadAt48kWithFullScaleAtOne)
+{
+    TestFolder folder;
+
+    struct Case
+    {
+        const char* name;
+        juce::StringArray options;
+        int channels;
+        double tolerance; // the depth's quantisation step
+    };
+
+    // A 1 kHz tone at 0.5 (-6.02 dB), 8192 samples long at every rate.
+    const Case cases[] = {
+        { "int16.wav", { "-r", "48000", "-b", "16", "-c", "1" }, 1, 1.0 / 32768 },
+        { "int24-extensible.wav", { "-r", "48000", "-b", "24", "-c", "1" }, 1, 1.0 / 8388608 },
+        { "int32.wav", { "-r", "48000", "-b", "32", "-c", "1" }, 1, 1.0e-8 },
+        { "float32.wav", { "-r", "48000", "-e", "floating-point", "-b", "32", "-c", "1" }, 1, 1.0e-7 },
+        { "uint8.wav", { "-r", "48000", "-b", "8", "-c", "1" }, 1, 1.0 / 128 },
+        { "int16-44k1.wav", { "-r", "44100", "-b", "16", "-c", "1" }, 1, 0.01 },
+        { "int24-88k2-stereo.wav", { "-r", "88200", "-b", "24", "-c", "2" }, 2, 0.01 },
+        { "float-96k.wav", { "-r", "96000", "-e", "floating-point", "-b", "32", "-c", "1" }, 1, 0.01 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.sox (c.name, c.options, { "synth", "16384s", "sine", "1000", "gain", "-6.0206" });
+        const auto record = loadOne (file.getFullPathName());
+
+        ASSERT_TRUE (record->ok) << c.name << " error " << record->errorCode;
+        EXPECT_EQ (record->length, 8192);
+        EXPECT_EQ (record->fileLength, 16384);
+        EXPECT_EQ (record->channelCount, c.channels);
+        EXPECT_EQ (record->isStereo, c.channels == 2);
+        EXPECT_EQ (record->channel, c.channels == 2 ? IRRecord::unchosenStereoChannel : IRRecord::leftChannel);
+        EXPECT_TRUE (record->isWavSource);
+        EXPECT_EQ (record->name, file.getFileNameWithoutExtension());
+
+        // The tone's peak is 0.5 at every depth and rate; a wrong scale
+        // factor misses it by powers of two.
+        EXPECT_NEAR (peakOf (record->left, 100, 8000), 0.5, 0.5 * 0.01 + c.tolerance) << c.name;
+        EXPECT_EQ (peakOf (record->left, 8192), 0.0) << "only 8192 samples are kept";
+
+        // At 48 kHz the samples are the file's own: sample 12 of a 1 kHz tone.
+        if (c.options[1] == "48000")
+        {
+            EXPECT_NEAR (record->left[12], 0.5 * std::sin (2 * juce::MathConstants<double>::pi * 12 / 48.0), c.tolerance + 1.0e-7) << c.name;
+        }
+
+        if (c.channels == 2)
+        {
+            EXPECT_NEAR (peakOf (record->right, 100, 8000), 0.5, 0.01);
+        }
+    }
+}
+
+TEST (IRBatchLoader, JuceWrittenDepthsLoadAsTheSameValues)
+{
+    TestFolder folder;
+    std::vector<float> tone (3000);
+
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = (float) (0.8 * std::sin ((double) i * 0.13));
+
+    const auto floats = loadOne (folder.writeWav ("f.wav", { tone }, 48000, 32).getFullPathName());
+    ASSERT_TRUE (floats->ok);
+
+    for (const auto bits : { 16, 24 })
+    {
+        const auto record = loadOne (folder.writeWav ("i" + juce::String (bits) + ".wav", { tone }, 48000, bits).getFullPathName());
+        ASSERT_TRUE (record->ok);
+
+        for (int i = 0; i < 3000; ++i)
+            ASSERT_NEAR (record->left[(size_t) i], floats->left[(size_t) i], 2.0 / (1 << (bits - 1))) << bits << " bit, sample " << i;
+    }
+
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ (floats->left[(size_t) i], (double) tone[(size_t) i]);
+}
+
+TEST (IRBatchLoader, StereoWavKeepsBothChannelsUnchosen)
+{
+    TestFolder folder;
+    const auto file = folder.sox ("Two Sides.wav", { "-r", "48000", "-b", "16", "-c", "2" }, { "synth", "4000s", "sine", "1000", "sine", "3000", "gain", "-6" });
+    const auto record = loadOne (file.getFullPathName());
+
+    ASSERT_TRUE (record->ok);
+    EXPECT_EQ (record->name, "Two Sides");
+    EXPECT_EQ (record->channel, IRRecord::unchosenStereoChannel);
+    EXPECT_GT (peakOf (record->left), 0.4);
+    EXPECT_GT (peakOf (record->right), 0.4);
+    EXPECT_NE (record->left[5], record->right[5]) << "each side keeps its own tone";
+}
+
+TEST (IRBatchLoader, ShortLowRateWavKeepsItsTailThroughTheBlockExport)
+{
+    TestFolder folder;
+
+    for (const auto rate : { 44100, 22050 })
+    {
+        // 1000 source samples of constant level cover 1000 x 48000 / rate samples at 48 kHz.
+        const auto file = folder.sox ("short" + juce::String (rate) + ".wav", { "-r", juce::String (rate), "-b", "16", "-c", "1" }, { "synth", "1000s", "square", "100", "0", "0", "100", "gain", "-6" });
+        const auto record = loadOne (file.getFullPathName());
+        ASSERT_TRUE (record->ok);
+        EXPECT_EQ (record->fileLength, 1000);
+
+        const auto end48k = (int) std::ceil (1000.0 * 48000 / rate);
+        EXPECT_EQ (record->getFileLengthAt48k(), end48k);
+        EXPECT_GT (peakOf (record->left, end48k - 100, end48k - 70), 0.4) << rate;
+        EXPECT_LT (peakOf (record->left, end48k + 40), 1.0e-3) << rate;
+
+        IRBatchLoader loader;
+        juce::MemoryBlock out;
+        ASSERT_TRUE (loader.appendDeviceBlock (record.get(), processingNone, outputFormatStandard, out));
+        const auto samples = blockSamples (out);
+
+        // Faded where the IR ends at 48 kHz, not at its source-rate length.
+        if (end48k < 2040)
+        {
+            EXPECT_GT (std::abs (samples[(size_t) end48k - 100]), 0.01) << rate;
+        }
+
+        EXPECT_GT (std::abs (samples[1010]), 0.01) << rate;
+    }
+}
+
+TEST (IRBatchLoader, FailuresCarryTheirCodeAndName)
+{
+    TestFolder folder;
+    folder.file ("sub").createDirectory();
+    folder.writeBytes ("garbage.wav", juce::MemoryBlock ("RIFF-not-really-a-wave-file", 27));
+    folder.writeBytes ("noise.syx", juce::MemoryBlock ("\xF0\x00\x01\x74\x03\x12\x00\x00\xF7", 9));
+    folder.writeBytes ("empty.syx", {});
+    folder.writeBytes ("tone.wave", juce::MemoryBlock ("x", 1));
+    folder.writeBytes ("junk.ir", juce::MemoryBlock (33460, true));
+    folder.sox ("three.wav", { "-r", "48000", "-b", "16", "-c", "3" }, { "synth", "100s", "sine", "1000" });
+
+    auto damaged = cabImage ("Damaged", decayingTone (100), 3);
+    static_cast<juce::uint8*> (damaged.getData())[500] ^= 1;
+    folder.writeBytes ("damaged.syx", damaged);
+
+    struct Case
+    {
+        juce::String path;
+        int errorCode;
+        juce::String name;
+    };
+
+    const Case cases[] = {
+        { "", IRRecord::errorNoSuchFile, "" },
+        { folder.file ("sub").getFullPathName(), IRRecord::errorNoSuchFile, "" },
+        { folder.file ("missing.wav").getFullPathName(), IRRecord::errorNoSuchFile, "" },
+        { folder.file ("tone.wave").getFullPathName(), IRRecord::errorUnknownExtension, "tone.wave" },
+        { folder.file ("junk.ir").getFullPathName(), IRRecord::errorUnreadableIrFile, "junk.ir" },
+        { folder.file ("empty.syx").getFullPathName(), IRRecord::errorNotIrSyx, "empty.syx" },
+        { folder.file ("noise.syx").getFullPathName(), IRRecord::errorNotIrSyx, "noise.syx" },
+        { folder.file ("damaged.syx").getFullPathName(), IRRecord::errorNotIrSyx, "damaged.syx" },
+        { folder.file ("three.wav").getFullPathName(), IRRecord::errorChannelCount, "three.wav" },
+        { folder.file ("garbage.wav").getFullPathName(), IRRecord::errorUnreadableWav, "garbage.wav" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto record = loadOne (c.path);
+        EXPECT_FALSE (record->ok) << c.path;
+        EXPECT_EQ (record->errorCode, c.errorCode) << c.path;
+        EXPECT_EQ (record->name, c.name);
+        EXPECT_EQ (record->channelCount, 0);
+        EXPECT_EQ (peakOf (record->left), 0.0);
+    }
+}
+
+TEST (IRBatchLoader, ExtensionsAreMatchedWithoutRegardToCase)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+    };
+
+    const Case cases[] = {
+        { "a.syx", IRRecord::syxFile }, { "a.SYX", IRRecord::syxFile }, { "a.Ir", IRRecord::irFile },
+        { "a.Wav", IRRecord::wavFile }, { "a.IRX", IRRecord::irxFile }, { "a.wave", IRRecord::otherFile },
+        { "a.syx.bak", IRRecord::otherFile }, { "noextension", IRRecord::otherFile },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (IRBatchLoader::getIRFileType (juce::File ("/tmp").getChildFile (c.name)), c.type) << c.name;
+
+    TestFolder folder;
+    const auto wav = folder.sox ("LOUD.WAV", { "-r", "48000", "-b", "16", "-c", "1" }, { "synth", "100s", "sine", "1000" });
+    const auto syx = folder.writeBytes ("CAB.SyX", cabImage ("Upper", decayingTone (100), 6));
+    EXPECT_TRUE (loadOne (wav.getFullPathName())->ok);
+    EXPECT_TRUE (loadOne (syx.getFullPathName())->ok);
+}
+
+TEST (IRBatchLoader, CabImageLoadsAsItsBlockAndExportsUnchanged)
+{
+    TestFolder folder;
+    const auto tone = decayingTone (2040);
+    const auto original = blockOf ("Green 4x12", tone);
+    const auto file = folder.writeBytes ("cab.syx", cabImage (original, 7));
+
+    const auto record = loadOne (file.getFullPathName());
+    ASSERT_TRUE (record->ok);
+    EXPECT_EQ (record->name, "Green 4x12");
+    EXPECT_EQ (record->length, 2040);
+    EXPECT_EQ (record->channelCount, 1);
+    EXPECT_TRUE (record->isNameEditable());
+    EXPECT_FALSE (record->isRawDump);
+    EXPECT_EQ (record->left[2039], (double) (float) tone[2039]);
+    EXPECT_EQ (peakOf (record->left, 2040), 0.0);
+
+    // Neither normalised nor processed on the way back out.
+    IRBatchLoader loader;
+    juce::MemoryBlock out ("head", 4);
+    ASSERT_TRUE (loader.appendDeviceBlock (record.get(), processingMinimumPhase, outputFormatStandard, out));
+    ASSERT_EQ (out.getSize(), 4u + IRDataBlock::numBytes);
+    EXPECT_EQ (0, std::memcmp (static_cast<const char*> (out.getData()) + 4, original.bytes, IRDataBlock::numBytes));
+}
+
+TEST (IRBatchLoader, ScrambledCabImageIsKeptAndPassedOnAsItWas)
+{
+    TestFolder folder;
+    auto block = blockOf ("Hi-Res", decayingTone (2040));
+    scrambleIRBlock (block.bytes);
+    const auto image = cabImage (block, 16);
+    const auto file = folder.writeBytes ("hires.syx", image);
+
+    const auto record = loadOne (file.getFullPathName());
+    EXPECT_FALSE (record->ok);
+    EXPECT_EQ (record->errorCode, IRRecord::errorLumaspanSyx);
+    EXPECT_EQ (record->rawSyx, image);
+    EXPECT_EQ (record->name, "hires.syx");
+
+    IRBatchLoader loader;
+    juce::MemoryBlock out;
+    ASSERT_TRUE (loader.appendDeviceBlock (record.get(), processingAutoTrim, outputFormatLumaspan, out));
+    ASSERT_EQ (out.getSize(), (size_t) IRDataBlock::numBytes);
+    EXPECT_EQ (0, std::memcmp (out.getData(), block.bytes, IRDataBlock::numBytes));
+}
+
+TEST (IRBatchLoader, RawDumpLoadsAllItsSamplesWithoutAName)
+{
+    TestFolder folder;
+    const auto samples = rawSamples (8192);
+    const auto file = folder.writeBytes ("capture.syx", rawDump (samples, 16));
+
+    const auto record = loadOne (file.getFullPathName());
+    ASSERT_TRUE (record->ok);
+    EXPECT_TRUE (record->isRawDump);
+    EXPECT_EQ (record->name, "");
+    EXPECT_EQ (record->length, 8192);
+    EXPECT_EQ (record->left[8191], (double) samples[8191]);
+}
+
+TEST (IRBatchLoader, IrFilesReadBackWithNameFlagAndMetadata)
+{
+    TestFolder folder;
+    const auto tone = decayingTone (8192);
+    juce::StringArray texts;
+
+    for (int id = 0; id < IRMetadata::numFields; ++id)
+        texts.add ("field " + juce::String (id));
+
+    ASSERT_TRUE (writeIrFile (folder.file ("plain.IR").getFullPathName(), "Plain", tone.data(), true));
+    ASSERT_TRUE (writeIrxFile (folder.file ("meta.irx").getFullPathName(), "With Meta", tone.data(), false, texts));
+
+    const auto plain = loadOne (folder.file ("plain.ir").getFullPathName());
+    ASSERT_TRUE (plain->ok);
+    EXPECT_EQ (plain->fileType, IRRecord::irFile);
+    EXPECT_EQ (plain->name, "Plain");
+    EXPECT_TRUE (plain->isProcessed);
+    EXPECT_EQ (plain->length, 8192);
+    EXPECT_EQ (plain->metadata, IRMetadata());
+
+    for (int i = 0; i < 8192; ++i)
+        ASSERT_EQ (plain->left[(size_t) i], (double) (float) tone[(size_t) i]) << i;
+
+    const auto meta = loadOne (folder.file ("meta.irx").getFullPathName());
+    ASSERT_TRUE (meta->ok);
+    EXPECT_EQ (meta->fileType, IRRecord::irxFile);
+    EXPECT_FALSE (meta->isProcessed);
+    EXPECT_EQ (meta->metadata.getField (IRMetadata::micModel), "field 8");
+    EXPECT_EQ (meta->metadata.getField (IRMetadata::rightsNotice), "field 16");
+}
+
+TEST (IRBatchLoader, DeviceBlockFromWavIsNormalisedProcessedAndNamed)
+{
+    TestFolder folder;
+    std::vector<float> ir (1500, 0.0f);
+
+    for (size_t i = 0; i < ir.size(); ++i)
+        ir[i] = (float) (0.3 * std::exp (-(double) i / 100.0) * std::cos ((double) i * 0.2));
+
+    // A pre-delay of 200 samples for Auto Trim to remove: silence, with one
+    // sample just under 1 % of the peak where the trim lands.
+    ir.insert (ir.begin(), 200, 0.0f);
+    ir[150] = 0.002f;
+    folder.writeWav ("Delayed.wav", { ir }, 48000, 24);
+
+    IRBatchLoader loader (juce::StringArray { folder.file ("Delayed.wav").getFullPathName() });
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+    ASSERT_EQ (records.size(), 1);
+    ASSERT_TRUE (records[0]->ok);
+
+    juce::MemoryBlock out;
+    ASSERT_TRUE (loader.appendDeviceBlock (records[0], processingNone, outputFormatStandard, out));
+    ASSERT_TRUE (loader.appendDeviceBlock (records[0], processingAutoTrim, outputFormatStandard, out));
+    ASSERT_TRUE (loader.appendDeviceBlock (records[0], processingMinimumPhase, outputFormatLumaspan, out));
+    ASSERT_EQ (out.getSize(), 3u * IRDataBlock::numBytes);
+    EXPECT_EQ (blockName (out), "Delayed");
+
+    const auto plain = blockSamples (out, 0);
+    const auto trimmed = blockSamples (out, IRDataBlock::numBytes);
+    EXPECT_NEAR (energyOf (plain.data(), 2040), 1.0, 1.0e-5);
+    EXPECT_EQ (plain[100], 0.0);
+    EXPECT_NEAR (trimmed[50], plain[200], 1.0e-6) << "the pre-delay is gone";
+    EXPECT_GT (trimmed[0], 0.0);
+
+    IRDataBlock lumaspan;
+    std::memcpy (lumaspan.bytes, static_cast<const char*> (out.getData()) + 2 * IRDataBlock::numBytes, IRDataBlock::numBytes);
+    EXPECT_EQ (lumaspan.getFlag(), IRDataBlock::lumaspanFlag);
+}
+
+TEST (IRBatchLoader, BlockOfAnUnnamedIrIsCalledEmpty)
+{
+    IRRecord record;
+    record.ok = true;
+    record.fileType = IRRecord::syxFile;
+    record.length = 2040;
+    record.left[0] = 0.5;
+
+    IRBatchLoader loader;
+    juce::MemoryBlock out;
+    ASSERT_TRUE (loader.appendDeviceBlock (&record, processingNone, outputFormatStandard, out));
+    EXPECT_EQ (blockName (out), "EMPTY");
+
+    record.channel = IRRecord::rightChannel;
+    ASSERT_TRUE (loader.appendDeviceBlock (&record, processingNone, outputFormatStandard, out));
+    EXPECT_EQ (blockSamples (out, IRDataBlock::numBytes)[0], 0.0) << "the chosen channel goes out";
+
+    record.ok = false;
+    const auto sizeBefore = out.getSize();
+    EXPECT_FALSE (loader.appendDeviceBlock (&record, processingNone, outputFormatStandard, out));
+    EXPECT_FALSE (loader.appendDeviceBlock (nullptr, processingNone, outputFormatStandard, out));
+    EXPECT_EQ (out.getSize(), sizeBefore);
+}
+
+TEST (IRBatchLoader, EveryListedFileGivesOneRecordInOrder)
+{
+    TestFolder folder;
+    const auto good = folder.writeBytes ("good.syx", cabImage ("Good", decayingTone (100), 3));
+    IRBatchLoader loader (juce::StringArray { good.getFullPathName(), folder.file ("gone.syx").getFullPathName(), good.getFullPathName() });
+    loader.loadAllFiles();
+
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+    ASSERT_EQ (records.size(), 3);
+    EXPECT_TRUE (records[0]->ok);
+    EXPECT_EQ (records[1]->errorCode, IRRecord::errorNoSuchFile);
+    EXPECT_EQ (records[1]->path, folder.file ("gone.syx").getFullPathName());
+    EXPECT_TRUE (records[2]->ok);
+
+    IRRecord untouched;
+    untouched.name = "keep";
+    EXPECT_FALSE (loader.loadNextFile (untouched));
+    EXPECT_EQ (untouched.name, "keep");
+
+    loader.setFileList ({ good.getFullPathName() });
+    EXPECT_EQ (loader.getNumRecords(), 0);
+    EXPECT_TRUE (loader.loadNextFile (untouched));
+    EXPECT_EQ (untouched.name, "Good");
+}

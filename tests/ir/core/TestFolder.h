@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+// A fresh folder per test for the files a test writes, removed afterwards,
+// and the makers of those files: sox for the many WAV variants real files
+// come in, JUCE's writer for exact sample values.
+class TestFolder
+{
+public:
+    TestFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getChildFile ("tavrin-load-test-" + juce::Uuid().toString()))
+    {
+        folder.createDirectory();
+    }
+
+    ~TestFolder() { folder.deleteRecursively(); }
+
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+    const juce::File& getFolder() const { return folder; }
+
+    // Makes a WAV with sox from its synthesiser: outputOptions (rate, depth,
+    // encoding, channels) describe the file, effects the signal.
+    juce::File sox (const juce::String& name, const juce::StringArray& outputOptions, const juce::StringArray& effects) const
+    {
+        const auto output = file (name);
+        // No dither, so every depth carries the same signal; the options also
+        // describe the synthesiser's input, so the signal is made at the
+        // file's own rate rather than resampled into it.
+        juce::StringArray command { "sox", "-D" };
+        command.addArray (outputOptions);
+        command.add ("-n");
+        command.addArray (outputOptions);
+        command.add (output.getFullPathName());
+        command.addArray (effects);
+
+        juce::ChildProcess process;
+        EXPECT_TRUE (process.start (command)) << "sox is installed by scripts/deps.sh";
+        const auto messages = process.readAllProcessOutput();
+        EXPECT_EQ (process.getExitCode(), 0u) << messages;
+        return output;
+    }
+
+    // A WAV written by JUCE from the given channels.
+    juce::File writeWav (const juce::String& name, const std::vector<std::vector<float>>& channels, double rate, int bits) const
+    {
+        const auto output = file (name);
+        const auto length = channels.empty() ? 0 : (int) channels[0].size();
+        std::vector<const float*> pointers;
+
+        for (auto& channel : channels)
+            pointers.push_back (channel.data());
+
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::OutputStream> stream (output.createOutputStream().release());
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), rate, (unsigned) channels.size(), bits, {}, 0));
+        EXPECT_NE (writer, nullptr);
+
+        if (writer != nullptr)
+        {
+            stream.release(); // the writer owns it now
+            writer->writeFromFloatArrays (pointers.data(), (int) pointers.size(), length);
+        }
+
+        return output;
+    }
+
+    juce::File writeBytes (const juce::String& name, const juce::MemoryBlock& bytes) const
+    {
+        const auto output = file (name);
+        output.create();
+
+        if (bytes.getSize() > 0) // replaceWithData removes the file for an empty block
+            output.replaceWithData (bytes.getData(), bytes.getSize());
+        return output;
+    }
+
+private:
+    juce::File folder;
+};
