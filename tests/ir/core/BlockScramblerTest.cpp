@@ -1,0 +1,75 @@
+#include "ir/core/BlockScrambler.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+std::vector<juce::uint8> randomBytes (size_t count, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::vector<juce::uint8> bytes (count);
+
+    for (auto& b : bytes)
+        b = (juce::uint8) rng();
+
+    return bytes;
+}
+} // namespace
+
+TEST (BlockScrambler, IRBlockKeepsItsNameAndFlagsTheLumaspanForm)
+{
+    const auto original = randomBytes (scrambledBlockBytes, 1);
+    auto block = original;
+
+    ASSERT_TRUE (scrambleIRBlock (block.data()));
+
+    EXPECT_TRUE (std::equal (block.begin(), block.begin() + 31, original.begin()));
+    EXPECT_EQ (block[31], 0xA0);
+
+    int changedWords = 0;
+
+    for (int w = 8; w < 2048; ++w)
+        changedWords += std::memcmp (block.data() + 4 * w, original.data() + 4 * w, 4) != 0 ? 1 : 0;
+
+    EXPECT_GT (changedWords, 2000);
+
+    ASSERT_TRUE (unscrambleIRBlock (block.data()));
+    EXPECT_TRUE (std::equal (block.begin() + 32, block.end(), original.begin() + 32));
+}
+
+TEST (BlockScrambler, EveryCallStartsFromTheKeyWhichMovesAfterEachBlock)
+{
+    // All-equal blocks: within one call each scrambles differently; two calls
+    // on equal inputs agree.
+    std::vector<juce::uint8> first (irFileSampleBytes, 0x5A), second (irFileSampleBytes, 0x5A);
+
+    ASSERT_TRUE (scrambleIrSamples (first.data()));
+    ASSERT_TRUE (scrambleIrSamples (second.data()));
+
+    EXPECT_EQ (first, second);
+    EXPECT_NE (std::memcmp (first.data(), first.data() + 8, 8), 0);
+
+    // The second block is the first block's cipher under the key plus one.
+    juce::uint32 v[2] = { 0x5A5A5A5Au, 0x5A5A5A5Au };
+    const juce::uint32 nextKey[4] = { scramblerKey[0] + 1, scramblerKey[1] + 1, scramblerKey[2] + 1, scramblerKey[3] + 1 };
+    scrambleBlock (v, nextKey);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (first.data() + 8), v[0]);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (first.data() + 12), v[1]);
+}
+
+TEST (BlockScrambler, UnscramblingRestoresTheSamples)
+{
+    const auto original = randomBytes (irFileSampleBytes, 2);
+    auto samples = original;
+
+    ASSERT_TRUE (scrambleIrSamples (samples.data()));
+    EXPECT_NE (samples, original);
+    ASSERT_TRUE (unscrambleIrSamples (samples.data()));
+    EXPECT_EQ (samples, original);
+
+    EXPECT_FALSE (scrambleIrSamples (nullptr));
+    EXPECT_FALSE (scrambleIRBlock (nullptr));
+}
