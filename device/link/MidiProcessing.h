@@ -79,7 +79,7 @@ public:
     void rescanPorts (bool withSerial);
 
     MidiPortManager& getPortManager() noexcept { return portManager; }
-    juce::AudioDeviceManager& getAudioDeviceManager() noexcept { return replyState; }
+    ZEBAudioDeviceManager& getAudioDeviceManager() noexcept { return replyState; }
     SysExMultiMsgTimer& getMultiMsgTimer() noexcept { return multiMsgTimer; }
 
 private:

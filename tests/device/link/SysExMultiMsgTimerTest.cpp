@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using Fault = VortanEmulator::Fault;
@@ -295,6 +297,65 @@ TEST_F (ImageSenderTest, PauseHoldsTheTransferAndResumeFinishesIt)
     ASSERT_TRUE (waitWhileRunning (20000));
     EXPECT_EQ (sender.getState(), State::done);
     EXPECT_EQ (connection.unit().getUploadedImage(), image);
+}
+
+// The sender's options: a frame sent before the image, status codes that do
+// not count as errors, and frames sent without waiting for an answer.
+TEST_F (ImageSenderTest, Options_ChangeWhatIsSentAndWhatCountsAsAnError)
+{
+    struct OptionCase
+    {
+        const char* name;
+        std::function<void (SysExMultiMsgTimer&)> configure;
+        std::vector<VortanEmulator::FaultPlan> faults;
+        int expectedFirstFunction;
+        int expectedSentCount;
+    };
+    juce::MidiMessage versionQuery;
+    buildQueryVersion (versionQuery, 3);
+
+    const OptionCase cases[] = {
+        { "start message answered first",
+          [&] (SysExMultiMsgTimer& s)
+          { s.setStartMessage (versionQuery, true, 0); },
+          {},
+          SYSEX_QUERY_VERSION,
+          legacyImageFrames + 1 },
+        { "allowed status code",
+          [] (SysExMultiMsgTimer& s)
+          { s.setAllowedCodes ({ 5 }); },
+          { { Fault::errorStatus, SYSEX_CABIR_DATA, 9, 5 } },
+          SYSEX_CABIR_START,
+          legacyImageFrames },
+        { "no answer awaited",
+          [] (SysExMultiMsgTimer& s)
+          { s.setNoReply (true); },
+          { { Fault::silence, SYSEX_CABIR_DATA, 1 } },
+          SYSEX_CABIR_START,
+          legacyImageFrames },
+    };
+
+    const auto image = buildImage (3);
+    for (const auto& option : cases)
+    {
+        MidiProcessing caseIO;
+        EmulatedConnection connection (caseIO, 3, Transport::inMemory);
+        for (const auto& plan : option.faults)
+            connection.unit().addFault (plan);
+        ASSERT_TRUE (connection.connect()) << option.name;
+
+        auto& caseSender = caseIO.getMultiMsgTimer();
+        option.configure (caseSender);
+        ASSERT_TRUE (caseSender.sendStream (image.getData(), image.getSize(), 3, 1)) << option.name;
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+                                        { return caseSender.getState() != State::running; },
+                                        20000))
+            << option.name;
+        EXPECT_EQ (caseSender.getState(), State::done) << option.name;
+        EXPECT_EQ (caseSender.getSentCount(), option.expectedSentCount) << option.name;
+        EXPECT_EQ (connection.unit().getUploadedImage(), image) << option.name;
+        EXPECT_EQ (connection.unit().getReceivedFrames().front()[5], option.expectedFirstFunction) << option.name;
+    }
 }
 
 // Restarting while a frame is still on the wire lets go of that frame's
