@@ -1,0 +1,145 @@
+#include "ir/core/IRNameHelpers.h"
+#include "ir/core/FileData.h"
+
+#include <gtest/gtest.h>
+
+TEST (CapitaliseIRName, TitleCasesWhileKeepingAcronymsUnitsAndOrdinals)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "4X12 GREEN 1960A", "4x12 Green 1960A" },
+        { "1ST CHOICE DB", "1st Choice dB" },
+        { "25W", "25W" },
+        { "W/ MIC", "w/ Mic" },
+        { "GREEN'S", "Green's" },
+        { "CAB 4X", "Cab 4X" },
+        { "led LED", "Led LED" },
+        { "3RD RD", "3rd Rd" },
+        { "2ND 4TH 10US", "2nd 4th 10US" }, // the acronym rule comes first
+        { "STERE0 EIGTH LUMASPAN JMPRE", "Stereo Eighth Lumaspan JMPre" },
+        { "dB DB db", "dB dB Db" },
+        { "ECC83 KT88", "ECC83 KT88" },
+        { "mIXED-case_words", "Mixed-Case_Words" },
+        { "", "" },
+    };
+
+    for (auto [in, expected] : cases)
+    {
+        juce::String name (in);
+        capitaliseIRName (name);
+        EXPECT_EQ (name, expected) << in;
+    }
+}
+
+TEST (SplitIntoTokens, EndsATokenWhereTheCharacterClassChanges)
+{
+    juce::StringArray tokens;
+    splitIntoTokens ("4X12 V30", tokens);
+    EXPECT_EQ (tokens, juce::StringArray ({ "4", "X", "12", " ", "V", "30" }));
+
+    // Characters outside ASCII belong to no class: a change into one ends a
+    // token, a change out of one does not.
+    tokens.clear();
+    const auto umlaut = juce::String::charToString (0xDC);
+    splitIntoTokens ("AB" + umlaut + "12" + umlaut + "!", tokens);
+    juce::StringArray expected;
+    expected.add ("AB");
+    expected.add (umlaut + "12");
+    expected.add (umlaut + "!");
+    EXPECT_EQ (tokens, expected);
+
+    tokens.clear();
+    splitIntoTokens ("", tokens);
+    ASSERT_EQ (tokens.size(), 1);
+    EXPECT_EQ (tokens[0], "");
+}
+
+TEST (MakeNumberedNames, PadsToTheDigitsOfTheCount)
+{
+    struct Case
+    {
+        int count;
+        const char* first;
+        const char* last;
+    };
+
+    for (const Case c : { Case { 9, "User 1", "User 9" }, Case { 12, "User 01", "User 12" }, Case { 100, "User 001", "User 100" }, Case { 1024, "User 0001", "User 1024" } })
+    {
+        juce::StringArray names { "kept" };
+        makeNumberedNames (c.count, "User ", "", names);
+        ASSERT_EQ (names.size(), c.count + 1);
+        EXPECT_EQ (names[1], c.first);
+        EXPECT_EQ (names[c.count], c.last);
+    }
+
+    juce::StringArray none;
+    makeNumberedNames (0, "A", "B", none);
+    EXPECT_TRUE (none.isEmpty());
+}
+
+TEST (IsNumericString, DigitsWithOptionalSignAndPoint)
+{
+    struct Case
+    {
+        const char* text;
+        bool sign, decimal, expected;
+    };
+
+    for (const Case c : { Case { "123", false, false, true }, Case { "", true, true, false }, Case { "-12", false, false, false }, Case { "-12", true, false, true }, Case { "+", true, false, true }, Case { "1-2", true, false, false }, Case { "1.5", false, false, false }, Case { "1.5", false, true, true }, Case { "1.5.", false, true, false }, Case { "12a", true, true, false } })
+        EXPECT_EQ (isNumericString (c.text, c.sign, c.decimal), c.expected) << c.text;
+}
+
+TEST (PadIRName, PadsNonEmptyShortNamesToTheStoredWidth)
+{
+    const auto forty = juce::String::repeatedString ("x", 40);
+
+    EXPECT_EQ (padIRName ("Abc", false), "Abc" + juce::String::repeatedString (" ", 29));
+    EXPECT_EQ (padIRName ("Abc", true).length(), 64);
+    EXPECT_EQ (padIRName (forty, false), forty);
+    EXPECT_EQ (padIRName (forty, true).length(), 64);
+    EXPECT_EQ (padIRName ("", false), "");
+    EXPECT_EQ (padIRName ("", true), "");
+}
+
+TEST (IdNameTables, UnitsAndFirstMatchingRow)
+{
+    EXPECT_EQ (findUnitId ("Hz"), 2);
+    EXPECT_EQ (findUnitId ("pF"), 8);
+    EXPECT_EQ (findUnitId (""), 0);
+    EXPECT_EQ (findUnitId ("hz"), -1);
+    EXPECT_EQ (lookupNameById (unitNames, 4), "ms");
+
+    const IdNameEntry table[] = { { 7, "first" }, { 7, "second" }, { -1, "end" } };
+    EXPECT_EQ (lookupNameById (table, 7), "first");
+    EXPECT_EQ (lookupNameById (table, -1), "");
+    EXPECT_EQ (lookupNameById (table, 3), "");
+    EXPECT_EQ (lookupNameById<IdNameEntry> (nullptr, 7), "");
+}
+
+TEST (ReplaceNonAsciiWithSpaces, HighBytesBecomeSpaces)
+{
+    const juce::uint8 source[] = { 'A', 0x7F, 0x80, 0xFF, 'z' };
+    juce::uint8 destination[5] = {};
+
+    replaceNonAsciiWithSpaces (source, 5, destination);
+
+    const juce::uint8 expected[] = { 'A', 0x7F, ' ', ' ', 'z' };
+    EXPECT_EQ (std::memcmp (destination, expected, 5), 0);
+}
+
+TEST (WriteFileData, CreatesMissingFoldersAndReplacesWholeFiles)
+{
+    const auto root = juce::File::createTempFile ("filedata");
+    const auto target = root.getChildFile ("a/b/data.syx");
+
+    EXPECT_EQ (writeFileData (target.getFullPathName(), juce::MemoryBlock ("first", 5)), "");
+    EXPECT_EQ (target.loadFileAsString(), "first");
+
+    EXPECT_EQ (writeFileData (target.getFullPathName(), juce::MemoryBlock ("2", 1)), "");
+    EXPECT_EQ (target.loadFileAsString(), "2");
+
+    EXPECT_NE (writeFileData (target.getParentDirectory().getFullPathName(), juce::MemoryBlock ("x", 1)), "");
+    EXPECT_NE (writeFileData ("", juce::MemoryBlock ("x", 1)), "");
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    root.deleteRecursively();
+}
