@@ -64,8 +64,15 @@ int IRConvolver::tapsForRate (double sampleRate) noexcept
     if (! isUsableRate (sampleRate))
         return liveTapsAt48k;
 
-    const double taps = std::round (liveTapsAt48k * sampleRate / irSampleRate);
+    const double taps = std::round (liveTapsAt48k * sampleRate / irSampleRate) + rateConversionDelay (sampleRate);
     return (int) std::clamp (taps, 1.0, (double) maxTaps);
+}
+
+int IRConvolver::rateConversionDelay (double sampleRate) noexcept
+{
+    if (! isUsableRate (sampleRate) || sampleRate == irSampleRate)
+        return 0;
+    return resamplingDelay (irSampleRate, sampleRate);
 }
 
 bool IRConvolver::loadIR (const double* ir)
@@ -151,7 +158,7 @@ void IRConvolver::publishBuiltFilter()
     backSlot = previous & ~freshBit;
 }
 
-const IRConvolver::Filter& IRConvolver::takeNewestFilter() noexcept
+void IRConvolver::takeNewestFilter() noexcept
 {
     if ((middleSlot.load (std::memory_order_relaxed) & freshBit) != 0)
     {
@@ -159,8 +166,6 @@ const IRConvolver::Filter& IRConvolver::takeNewestFilter() noexcept
         frontSlot = previous & ~freshBit;
         activeSerial.store (filters[(size_t) frontSlot].serial, std::memory_order_relaxed);
     }
-
-    return filters[(size_t) frontSlot];
 }
 
 void IRConvolver::clearHistory() noexcept
@@ -171,11 +176,18 @@ void IRConvolver::clearHistory() noexcept
 
 void IRConvolver::processChannel (float* samples, int count, int channel) noexcept
 {
-    if (! enabled.load() || channel < 0 || channel >= numChannels || samples == nullptr)
-        return;
+    process (samples, count, channel);
+}
 
-    const Filter& filter = takeNewestFilter();
-    if (filter.tapCount == 0)
+void IRConvolver::processChannel (double* samples, int count, int channel) noexcept
+{
+    process (samples, count, channel);
+}
+
+template <typename Sample>
+void IRConvolver::process (Sample* samples, int count, int channel) noexcept
+{
+    if (! enabled.load() || channel < 0 || channel >= numChannels || samples == nullptr)
         return;
 
     ChannelState& state = channels[(size_t) channel];
@@ -183,6 +195,17 @@ void IRConvolver::processChannel (float* samples, int count, int channel) noexce
 
     while (done < count)
     {
+        // A new filter is taken only where a partition starts, so that all of a
+        // partition's output comes from one filter.
+        if (state.position == 0)
+        {
+            takeNewestFilter();
+            if (filters[(size_t) frontSlot].tapCount == 0)
+                return;
+            startPartition (state, filters[(size_t) frontSlot]);
+        }
+
+        const Filter& filter = filters[(size_t) frontSlot];
         const int segment = std::min (count - done, partitionSize - state.position);
         filterSegment (state, filter, samples + done, segment);
         state.position += segment;
@@ -190,13 +213,14 @@ void IRConvolver::processChannel (float* samples, int count, int channel) noexce
 
         if (state.position == partitionSize)
         {
-            finishPartition (state, filter);
+            finishPartition (state);
             state.position = 0;
         }
     }
 }
 
-void IRConvolver::filterSegment (ChannelState& state, const Filter& filter, float* samples, int count) noexcept
+template <typename Sample>
+void IRConvolver::filterSegment (ChannelState& state, const Filter& filter, Sample* samples, int count) noexcept
 {
     double* const history = state.history.data();
     const int start = partitionSize + state.position;
@@ -222,10 +246,10 @@ void IRConvolver::filterSegment (ChannelState& state, const Filter& filter, floa
     }
 
     for (int i = 0; i < count; ++i)
-        samples[i] = (float) y[i];
+        samples[i] = (Sample) y[i];
 }
 
-void IRConvolver::finishPartition (ChannelState& state, const Filter& filter) noexcept
+void IRConvolver::finishPartition (ChannelState& state) noexcept
 {
     double* const history = state.history.data();
 
@@ -235,41 +259,42 @@ void IRConvolver::finishPartition (ChannelState& state, const Filter& filter) no
     state.ringPosition = (state.ringPosition + 1) % maxPartitions;
     state.validSpectra = std::min (state.validSpectra + 1, maxPartitions);
 
-    // Partitions 1 and up give the next partition's output in full: they only
-    // need input that is already complete. Spectra from before the last clear
-    // are not used.
+    std::copy (history + partitionSize, history + 2 * partitionSize, history);
+}
+
+void IRConvolver::startPartition (ChannelState& state, const Filter& filter) noexcept
+{
+    // Partitions 1 and up give this partition's output in full at its start:
+    // they only need input that is already complete. Spectra from before the
+    // last clear are not used.
     const int usable = std::min (filter.partitions - 1, state.validSpectra);
-    double* __restrict accRe = accumulatorRe.data();
-    double* __restrict accIm = accumulatorIm.data();
-
-    if (usable > 0)
-    {
-        std::fill (accRe, accRe + numBins, 0.0);
-        std::fill (accIm, accIm + numBins, 0.0);
-
-        for (int p = 1; p <= usable; ++p)
-        {
-            const size_t slot = (size_t) ((state.ringPosition - p + maxPartitions) % maxPartitions) * binStride;
-            const double* __restrict xr = state.spectraRe.data() + slot;
-            const double* __restrict xi = state.spectraIm.data() + slot;
-            const double* __restrict hr = filter.tailRe.data() + (size_t) (p - 1) * binStride;
-            const double* __restrict hi = filter.tailIm.data() + (size_t) (p - 1) * binStride;
-
-            for (int k = 0; k < numBins; ++k)
-            {
-                accRe[k] += xr[k] * hr[k] - xi[k] * hi[k];
-                accIm[k] += xr[k] * hi[k] + xi[k] * hr[k];
-            }
-        }
-
-        // Overlap-save: the second half of the circular result is the linear one.
-        audioFft.inverse (accRe, accIm, inverseOut.data());
-        std::copy (inverseOut.data() + partitionSize, inverseOut.data() + 2 * partitionSize, state.tailOut.data());
-    }
-    else
+    if (usable <= 0)
     {
         state.tailOut.clear();
+        return;
     }
 
-    std::copy (history + partitionSize, history + 2 * partitionSize, history);
+    double* __restrict accRe = accumulatorRe.data();
+    double* __restrict accIm = accumulatorIm.data();
+    std::fill (accRe, accRe + numBins, 0.0);
+    std::fill (accIm, accIm + numBins, 0.0);
+
+    for (int p = 1; p <= usable; ++p)
+    {
+        const size_t slot = (size_t) ((state.ringPosition - p + maxPartitions) % maxPartitions) * binStride;
+        const double* __restrict xr = state.spectraRe.data() + slot;
+        const double* __restrict xi = state.spectraIm.data() + slot;
+        const double* __restrict hr = filter.tailRe.data() + (size_t) (p - 1) * binStride;
+        const double* __restrict hi = filter.tailIm.data() + (size_t) (p - 1) * binStride;
+
+        for (int k = 0; k < numBins; ++k)
+        {
+            accRe[k] += xr[k] * hr[k] - xi[k] * hi[k];
+            accIm[k] += xr[k] * hi[k] + xi[k] * hr[k];
+        }
+    }
+
+    // Overlap-save: the second half of the circular result is the linear one.
+    audioFft.inverse (accRe, accIm, inverseOut.data());
+    std::copy (inverseOut.data() + partitionSize, inverseOut.data() + 2 * partitionSize, state.tailOut.data());
 }

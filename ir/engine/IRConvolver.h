@@ -16,7 +16,7 @@
 
     The taps follow the device's sample rate: at any rate other than 48 kHz the
     mix is resampled so that the filter keeps its response and its length in
-    time.
+    time, behind a fixed lag of about half a millisecond (rateConversionDelay).
 
     Inside, the first partitionSize taps run in direct form and the rest as a
     uniformly partitioned overlap-save convolution, so the output has no added
@@ -29,7 +29,8 @@
       never takes.
     - A built filter is handed over through three filter slots and one atomic
       index: the builder fills its own slot and swaps it in; the audio thread
-      takes the newest slot at the start of processChannel. The audio thread
+      takes the newest slot where a partition of input starts, so a change of
+      filter falls between partitions and leaves the input history alone. The audio thread
       never waits for a filter being built; processChannel and clearHistory
       never allocate and never block.
     - The enabled flag is an atomic written by the parameter thread.
@@ -67,6 +68,10 @@ public:
         the first filter was built. */
     void processChannel (float* samples, int count, int channel) noexcept;
 
+    /** The same filter over double samples: output exactly as computed, without
+        the rounding to float. */
+    void processChannel (double* samples, int count, int channel) noexcept;
+
     /** Audio thread (or while no callback runs): forgets both channels' input
         history, as at the start of a stream. */
     void clearHistory() noexcept;
@@ -86,6 +91,11 @@ public:
 
     /** The number of taps that keeps the live filter's 42.7 ms at a rate. */
     static int tapsForRate (double sampleRate) noexcept;
+
+    /** Samples by which the live filter lags the mix at a rate other than
+        48 kHz (about half a millisecond), so that resampling loses nothing
+        ahead of the mix's first sample; 0 at 48 kHz. */
+    static int rateConversionDelay (double sampleRate) noexcept;
 
 private:
     static constexpr int maxPartitions = maxTaps / partitionSize;
@@ -118,9 +128,13 @@ private:
 
     bool buildFilter (Filter& filter, const double* ir);
     void publishBuiltFilter();
-    const Filter& takeNewestFilter() noexcept;
-    void filterSegment (ChannelState& state, const Filter& filter, float* samples, int count) noexcept;
-    void finishPartition (ChannelState& state, const Filter& filter) noexcept;
+    void takeNewestFilter() noexcept;
+    template <typename Sample>
+    void process (Sample* samples, int count, int channel) noexcept;
+    template <typename Sample>
+    void filterSegment (ChannelState& state, const Filter& filter, Sample* samples, int count) noexcept;
+    void startPartition (ChannelState& state, const Filter& filter) noexcept;
+    void finishPartition (ChannelState& state) noexcept;
 
     std::atomic<bool> enabled { false };
 

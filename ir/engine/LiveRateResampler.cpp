@@ -1,7 +1,5 @@
 #include "ir/engine/LiveRateResampler.h"
 
-#include <juce_core/juce_core.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +11,7 @@ constexpr double passBandFraction = 0.96;
 // Zero crossings of the sinc on each side; with beta 9 the stop band lies near -90 dB.
 constexpr double zeroCrossings = 24.0;
 constexpr double kaiserBeta = 9.0;
+constexpr double pi = 3.14159265358979323846;
 
 double besselI0 (double x) noexcept
 {
@@ -26,14 +25,27 @@ double besselI0 (double x) noexcept
     return sum;
 }
 
+/** Bandwidth of the kernel, times two, in cycles per source sample. */
+double kernelBandwidth (double ratio) noexcept
+{
+    return passBandFraction * std::min (1.0, 1.0 / ratio);
+}
+
 double sinc (double x) noexcept
 {
     if (x == 0.0)
         return 1.0;
-    const double px = juce::MathConstants<double>::pi * x;
+    const double px = pi * x;
     return std::sin (px) / px;
 }
 } // namespace
+
+int resamplingDelay (double sourceRate, double destinationRate) noexcept
+{
+    const double ratio = sourceRate / destinationRate;
+    const double halfWidth = zeroCrossings / kernelBandwidth (ratio);
+    return (int) std::ceil (halfWidth / ratio);
+}
 
 void resampleImpulseResponse (const double* source,
                               int sourceLength,
@@ -44,14 +56,14 @@ void resampleImpulseResponse (const double* source,
 {
     // Source samples per output sample.
     const double ratio = sourceRate / destinationRate;
-    // Cut-off in cycles per source sample, times two.
-    const double bandwidth = passBandFraction * std::min (1.0, 1.0 / ratio);
+    const double bandwidth = kernelBandwidth (ratio);
     const double halfWidth = zeroCrossings / bandwidth;
     const double windowNorm = 1.0 / besselI0 (kaiserBeta);
+    const int delay = resamplingDelay (sourceRate, destinationRate);
 
     for (int m = 0; m < destinationLength; ++m)
     {
-        const double t = m * ratio;
+        const double t = (m - delay) * ratio;
         const int first = std::max (0, (int) std::ceil (t - halfWidth));
         const int last = std::min (sourceLength - 1, (int) std::floor (t + halfWidth));
 
