@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
     xvfb xauth xdotool x11-utils imagemagick
     sox libsox-fmt-all
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev llvm-14
 )
 
 missing=()

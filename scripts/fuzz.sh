@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build/fuzz and runs each for the given number
+# of seconds (default 60). Usage: scripts/fuzz.sh [seconds] [target ...]
+# With no targets named, every fuzz_* target runs. The corpus of each target
+# grows in build/fuzz/corpus/<target>; an input that crashes a target is kept
+# in build/fuzz/crashes/<target>/ and printed as a byte table for the test
+# suite. Exits non-zero when any target crashed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+source "$root/scripts/env.sh"
+
+seconds="${1:-60}"
+shift || true
+build="${TAVRIN_FUZZ_BUILD:-$root/build/fuzz}"
+
+cmake -S "$root" -B "$build" "${cmake_common[@]}" \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVRIN_SANITIZERS=address,undefined \
+    -DTAVRIN_BUILD_TESTS=OFF -DTAVRIN_BUILD_FUZZ=ON
+cmake --build "$build" --target tavrin_fuzzers
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for binary in "$build"/tests/fuzz/fuzz_*; do
+        [ -x "$binary" ] && targets+=("$(basename "$binary")")
+    done
+fi
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+failed=()
+for target in "${targets[@]}"; do
+    corpus="$build/corpus/$target"
+    crashes="$build/crashes/$target"
+    mkdir -p "$corpus" "$crashes"
+    echo "== $target: ${seconds}s"
+    if ! "$build/tests/fuzz/$target" "$corpus" \
+        -dict="$root/tests/fuzz/sysex.dict" \
+        -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+        -artifact_prefix="$crashes/" -print_final_stats=1; then
+        failed+=("$target")
+    fi
+done
+
+status=0
+for target in "${failed[@]}"; do
+    status=1
+    echo "== $target crashed; add these inputs to the replayed fixtures:"
+    for artifact in "$build/crashes/$target"/*; do
+        [ -f "$artifact" ] || continue
+        printf '    { "%s", { ' "$(basename "$artifact")"
+        od -An -v -tx1 "$artifact" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//; s/\([0-9a-f][0-9a-f]\)/0x\1,/g; s/,$//'
+        printf ' } },\n'
+    done
+done
+exit $status
