@@ -59,3 +59,9 @@ target_include_directories(tavrin_juce SYSTEM INTERFACE
 set_target_properties(tavrin_juce PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     VISIBILITY_INLINES_HIDDEN ON)
+
+# ThreadSanitizer must see JUCE's own threads and locks, or it reports their
+# hand-offs as races. The other sanitizers only need the project's code.
+if(TAVRIN_SANITIZERS MATCHES "thread")
+    target_compile_options(tavrin_juce PRIVATE -fsanitize=thread)
+endif()
