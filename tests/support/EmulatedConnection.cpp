@@ -28,7 +28,7 @@ juce::String EmulatedConnection::getPortName() const
 std::vector<serial::SerialPortInfo> EmulatedConnection::listPorts() const
 {
     const bool present = pty != nullptr ? pty->isPresent() : ! emulator->hasVanished();
-    if (! present)
+    if (! present || ! listed)
         return {};
     return { { getPortName().toStdString(), emulator->getProfile().portText, "n/a" } };
 }

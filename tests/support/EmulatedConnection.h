@@ -39,10 +39,15 @@ public:
         connects; true when the link is up. */
     bool connect();
 
+    /** Takes the port out of the listing (or puts it back) while it stays
+        usable, as when a unit is unplugged and plugged in again. */
+    void setListed (bool shouldBeListed) { listed = shouldBeListed; }
+
 private:
     std::vector<serial::SerialPortInfo> listPorts() const;
 
     MidiProcessing& io;
     std::shared_ptr<VortanEmulator> emulator;
     std::unique_ptr<PtyVortanLink> pty;
+    bool listed = true;
 };

@@ -236,6 +236,29 @@ TEST_F (MidiProcessingTest, VanishedPort_ReadsAsDisconnectedAtTheNextPortWatch)
                                     listingAndWatchMs));
 }
 
+TEST_F (MidiProcessingTest, UnpluggedAndReplugged_ReadsAsDisconnectedThenReconnects)
+{
+    EmulatedConnection connection (io, 3, Transport::inMemory);
+    ASSERT_TRUE (connection.connect());
+
+    // A listing, then a port watch, each way round.
+    constexpr int listingAndWatchMs = MidiProcessing::rescanIntervalMs + MidiProcessing::portCheckIntervalMs + 1000;
+    connection.setListed (false);
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! io.isConnected(); },
+                                    listingAndWatchMs));
+
+    connection.setListed (true);
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return io.isConnected(); },
+                                    2 * listingAndWatchMs));
+
+    auto version = makeVersionQuery (3);
+    io.sendRequest (version.get());
+    ASSERT_TRUE (waitUntilDone (*version, answerWaitMs));
+    EXPECT_EQ (version->getState(), SysExRequest::complete);
+}
+
 TEST_F (MidiProcessingTest, RequestExpectingNoAnswer_CompletesOnceSent)
 {
     EmulatedConnection connection (io, 3, Transport::inMemory);
