@@ -67,7 +67,14 @@ bool SysExStreamBuffer::nextMessage (juce::MemoryBlock& out)
 {
     const auto* bytes = static_cast<const juce::uint8*> (data.getData());
 
-    for (auto start = findPattern (readPosition); start >= 0;)
+    auto start = findPattern (readPosition);
+
+    // Bytes after the last frame hold nothing to send or read: skip them, so
+    // that a reader sees the stream end.
+    if (start < 0)
+        readPosition = getDataSize();
+
+    while (start >= 0)
     {
         auto end = start + static_cast<int> (pattern.getSize());
 

@@ -4,9 +4,13 @@
 
 // Cuts a block of concatenated SysEx frames (an IR image, a .syx file) into
 // its frames, one at a time. A frame runs from a header to its first F7;
-// bytes between frames are skipped. A header with no F7 after it is a cut-off
-// frame and is never handed out, so a stream whose frames are all whole yields
-// exactly getMessageCount frames. One owner, no locking.
+// bytes between frames are skipped, and so are bytes after the last frame
+// (the read position then reaches the data size). A header followed by
+// another F0 or by the data's end before any F7 is a cut-off frame and is
+// never handed out: at the data's end it stops the cutting with the read
+// position before it. So a stream whose frames are all whole yields exactly
+// getMessageCount frames and ends with the read position at the data size.
+// One owner, no locking.
 class SysExStreamBuffer
 {
 public:
@@ -19,8 +23,8 @@ public:
     // keeping what was held, when bytes is null.
     bool load (const void* bytes, size_t size, int model);
 
-    // Appends the next whole frame to out and moves past it. False, with
-    // nothing changed, when no whole frame is left.
+    // Appends the next whole frame to out and moves past it. False when no
+    // whole frame is left; out is never touched then.
     bool nextMessage (juce::MemoryBlock& out);
 
     void rewind() noexcept { readPosition = 0; }

@@ -58,6 +58,7 @@ TEST (SysExStreamBuffer, SkipsStrayBytesAndNeverMergesFrames)
     SysExStreamBuffer stream;
     stream.load (data.data(), data.size(), 3);
     EXPECT_EQ (cutAll (stream), (std::vector<Bytes> { frameA, frameB }));
+    EXPECT_EQ (stream.getReadPosition(), stream.getDataSize()); // trailing bytes do not hold the stream open
 }
 
 TEST (SysExStreamBuffer, NeverHandsOutACutOffFrame)
@@ -70,12 +71,13 @@ TEST (SysExStreamBuffer, NeverHandsOutACutOffFrame)
         Bytes data;
         std::vector<Bytes> expected;
         int headersCounted; // more headers than frames tells a reader the stream was cut
+        bool readToTheEnd;
     };
 
     const Case cases[] = {
-        { "bare header at the end", concat ({ frameA, { 0xF0, 0x00, 0x01, 0x74, 0x03 } }), { frameA }, 1 },
-        { "cut-off frame at the end", concat ({ frameA, cutOff }), { frameA }, 2 },
-        { "cut-off frame before a whole one", concat ({ cutOff, frameC }), { frameC }, 2 },
+        { "bare header at the end", concat ({ frameA, { 0xF0, 0x00, 0x01, 0x74, 0x03 } }), { frameA }, 1, false },
+        { "cut-off frame at the end", concat ({ frameA, cutOff }), { frameA }, 2, false },
+        { "cut-off frame before a whole one", concat ({ cutOff, frameC }), { frameC }, 2, true },
     };
 
     for (const auto& c : cases)
@@ -84,6 +86,7 @@ TEST (SysExStreamBuffer, NeverHandsOutACutOffFrame)
         stream.load (c.data.data(), c.data.size(), 3);
         EXPECT_EQ (cutAll (stream), c.expected) << c.what;
         EXPECT_EQ (stream.getMessageCount(), c.headersCounted) << c.what;
+        EXPECT_EQ (stream.getReadPosition() == stream.getDataSize(), c.readToTheEnd) << c.what;
     }
 }
 
