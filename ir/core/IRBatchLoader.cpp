@@ -15,16 +15,12 @@ namespace
 constexpr int rawDumpCapacity = rawIRNumSamples;
 // The name a block gets when its IR has none.
 const char* const emptyBlockName = "EMPTY";
-// No IR file of any kind comes near this size (a raw-IR dump of a third-
-// generation unit is under 50 kB); a larger file is not read into memory.
-constexpr juce::int64 maxIRFileBytes = 4 * 1024 * 1024;
-
 // The whole file, or nothing for a file too large to be an IR.
 juce::MemoryBlock readWholeFile (const juce::File& file)
 {
     juce::MemoryBlock data;
 
-    if (file.getSize() <= maxIRFileBytes)
+    if (file.getSize() <= IRBatchLoader::maxIRFileBytes)
         file.loadFileAsData (data);
 
     return data;

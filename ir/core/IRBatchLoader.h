@@ -32,6 +32,10 @@ enum IROutputFormat
 class IRBatchLoader
 {
 public:
+    // No IR file of any kind comes near this size (a raw-IR dump is under
+    // 50 kB); a larger file is refused unread.
+    static constexpr juce::int64 maxIRFileBytes = 4 * 1024 * 1024;
+
     IRBatchLoader();
     explicit IRBatchLoader (const juce::StringArray& paths);
     ~IRBatchLoader();

@@ -1,0 +1,91 @@
+#include "ir/core/IRFileServices.h"
+
+#include "ir/core/FileData.h"
+#include "ir/core/IRBatchLoader.h"
+#include "ir/core/IRSyxImage.h"
+#include "ir/core/IrFile.h"
+
+#include "device/protocol/SysExFunction.h"
+#include "device/protocol/SysExView.h"
+
+namespace
+{
+bool takesIRImages (int model)
+{
+    return getSyxImageSize (model) > 0;
+}
+
+bool loadsAsOneGoodRecord (const juce::File& file)
+{
+    IRBatchLoader loader (juce::StringArray { file.getFullPathName() });
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+    return records.size() == 1 && records[0]->ok;
+}
+} // namespace
+
+bool writeSyxFile (const juce::String& path, const juce::MemoryBlock& image, juce::uint8 model)
+{
+    const auto size = getSyxImageSize (model);
+
+    if (size == 0 || image.getSize() < (size_t) size || path.isEmpty())
+        return false;
+
+    return replaceFileContents (juce::File (path), image.getData(), (size_t) size).wasOk();
+}
+
+int classifySyxIR (const void* data, size_t size)
+{
+    if (size > (size_t) IRBatchLoader::maxIRFileBytes)
+        return syxNotUsable;
+
+    const SysExView bytes (static_cast<const juce::uint8*> (data), (int) size);
+
+    if (bytes.size <= 5 || ! takesIRImages (bytes.data[4]))
+        return syxNotUsable;
+
+    if (bytes.data[5] == SYSEX_CABIR_START)
+    {
+        IRDataBlock block;
+
+        if (! decodeCabIRSyx (juce::MemoryBlock (bytes.data, (size_t) bytes.size), block))
+            return syxNotUsable;
+
+        return block.isLumaspan() ? syxLumaspan : syxUsable;
+    }
+
+    if (bytes.data[5] == SYSEX_RAWIR_START)
+    {
+        std::vector<juce::uint32> words ((size_t) rawIRNumSamples);
+        return decodeRawIRSyx (bytes.data, (size_t) bytes.size, words.data(), rawIRNumSamples) ? syxUsable : syxNotUsable;
+    }
+
+    return syxNotUsable;
+}
+
+bool isUsableIRFile (const juce::File& file)
+{
+    const auto size = file.getSize();
+    const auto type = IRBatchLoader::getIRFileType (file);
+
+    if (type == IRRecord::wavFile)
+        return size > 0 && loadsAsOneGoodRecord (file);
+
+    if (size <= 0 || size > IRBatchLoader::maxIRFileBytes)
+        return false;
+
+    if (type != IRRecord::syxFile && type != IRRecord::irFile && type != IRRecord::irxFile)
+        return false;
+
+    juce::MemoryBlock data;
+
+    if (! file.loadFileAsData (data) || data.isEmpty())
+        return false;
+
+    if (type == IRRecord::syxFile)
+        return classifySyxIR (data.getData(), data.getSize()) == syxUsable;
+
+    IrFileContents contents;
+    return readIrFile (data.getData(), data.getSize(), contents);
+}
