@@ -3,7 +3,9 @@
 #include "device/protocol/SysExFrame.h"
 #include "device/protocol/SysExFunction.h"
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 namespace
 {

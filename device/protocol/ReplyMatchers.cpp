@@ -7,6 +7,8 @@
 #include "device/protocol/SysExParsers.h"
 #include "device/protocol/V3Packet.h"
 
+#include <initializer_list>
+
 namespace
 {
 // Messages per block of a multi-message answer, as each generation cuts it.

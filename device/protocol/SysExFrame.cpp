@@ -169,17 +169,8 @@ void copySysExText (const juce::String& text, juce::uint8* dest, int size, juce:
     if (dest == nullptr)
         return;
 
-    auto chars = text.getCharPointer();
+    const auto safe = toSysExText (text);
 
     for (int i = 0; i < size; ++i)
-    {
-        if (chars.isEmpty())
-        {
-            dest[i] = padByte;
-            continue;
-        }
-
-        const auto c = chars.getAndAdvance();
-        dest[i] = static_cast<juce::uint8> (isPrintable (c) ? c : ' ');
-    }
+        dest[i] = i < safe.length() ? static_cast<juce::uint8> (safe[i]) : padByte;
 }
