@@ -1,0 +1,21 @@
+#include "ir/engine/SessionSlot.h"
+
+#include <algorithm>
+
+void SessionSlot::reset (int slotNumber, int defaultProcessingMode)
+{
+    parameters.index = slotNumber;
+    parameters.path.clear();
+    parameters.name.clear();
+    parameters.isWavSource = false;
+    parameters.resetMixerSettings (defaultProcessingMode);
+    isProcessed = false;
+    isFileDataLoaded = false;
+    isRawDump = false;
+    hasMetadata = false;
+    length = 0;
+    channel = 1;
+    for (auto& buffer : buffers)
+        std::fill (buffer.begin(), buffer.end(), 0.0);
+    ++contentVersion;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ir/core/IRMetadata.h"
+#include "ir/engine/SlotParameters.h"
+
+#include <vector>
+
+/** One slot record of the session: its mixer settings, what the IR loader told
+    about the IR, and three sample buffers of the IR at 48 kHz. Guarded by the
+    session's lock; it has none of its own. */
+struct SessionSlot
+{
+    /** Every buffer holds this many samples. */
+    static constexpr int bufferLength = 16384;
+
+    /** Buffers by getSlotBuffer index. */
+    static constexpr int sourceBuffer = 0;
+    static constexpr int conditionedBuffer = 1;
+    static constexpr int processedBuffer = 2;
+
+    SlotParameters parameters;
+    bool isProcessed = false;
+    bool isFileDataLoaded = false;
+    int channel = 1;
+    bool isRawDump = false;
+    int length = 0;
+    /** The IR as loaded, faded and at unit energy, and as the mix engine left it. */
+    std::vector<double> buffers[3] = { std::vector<double> (bufferLength),
+                                       std::vector<double> (bufferLength),
+                                       std::vector<double> (bufferLength) };
+    bool hasMetadata = false;
+    IRMetadata metadata;
+    /** Goes up whenever the buffers are filled or cleared, so a reload of the same
+        file counts as a change although the settings are equal. */
+    juce::uint32 contentVersion = 0;
+
+    /** Empties the slot and gives it an empty slot's settings. The metadata texts
+        stay (hasMetadata hides them). */
+    void reset (int slotNumber, int defaultProcessingMode);
+};

@@ -1,0 +1,429 @@
+#include "ir/engine/TavrinProcessing.h"
+
+#include "ir/core/FftDouble.h"
+#include "ir/core/PlotMapping.h"
+#include "ir/engine/CabinetAudioProcessor.h"
+#include "ir/engine/SampleChecks.h"
+#include "ir/engine/TavrinSession.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Power below this reads as this in the spectrum plot, so an empty bin never
+// brings an infinity into the plot's interpolation.
+constexpr double spectrumFloorDb = -300.0;
+// The plot spans 20 Hz to 20 kHz, logarithmically.
+constexpr double plotLowHz = 20.0;
+constexpr double plotRatio = 1000.0;
+constexpr int spectrumBins = 8192;
+// Live monitoring plays at this level; leaving it silences the output.
+constexpr float liveVolume = 0.9f;
+const char* const volumeParameter = "Volume Level";
+const char* const enableParameter = "Cabinet Enable";
+// Samples of an IR taken to be meaningful when the slot's length says no less.
+constexpr int seriesFadeLength = 8192;
+} // namespace
+
+TavrinProcessing::TavrinProcessing()
+    : juce::Thread ("TavrinProcessing"),
+      slotInputs (TavrinSession::numSlots, std::vector<double> (irLength)),
+      processedSlots (numMixerSlots, std::vector<double> (irLength)),
+      conditionedCopy (irLength), mix (irLength), plotCopy (irLength), liveCopy (irLength),
+      referenceRe (irLength), referenceIm (irLength), seriesAccumulator (irLength),
+      spectrumRe (irLength), spectrumIm (irLength), zeroInput (irLength)
+{
+}
+
+TavrinProcessing::~TavrinProcessing()
+{
+    stopProcessing();
+}
+
+TavrinSession* TavrinProcessing::session() const
+{
+    return owner != nullptr ? owner->getSession() : nullptr;
+}
+
+void TavrinProcessing::startProcessing (CabinetAudioProcessor* processorToUse, MixerOwner* ownerToUse)
+{
+    stopProcessing();
+    attach (processorToUse, ownerToUse);
+    startThread();
+}
+
+void TavrinProcessing::attach (CabinetAudioProcessor* processorToUse, MixerOwner* ownerToUse)
+{
+    jassert (! isThreadRunning());
+    {
+        const juce::ScopedLock ml (mixLock);
+        processor = processorToUse;
+        owner = ownerToUse;
+        mixValid = false;
+        lastLive = lastBypass = lastSeries = false;
+        referenceActive = false;
+        changeRecords.fill (SlotParameters());
+        changeVersions.fill (0);
+        for (auto* group : { &slotInputs, &processedSlots })
+            for (auto& buffer : *group)
+                std::fill (buffer.begin(), buffer.end(), 0.0);
+        for (auto* buffer : { &mix, &referenceRe, &referenceIm, &zeroInput })
+            std::fill (buffer->begin(), buffer->end(), 0.0);
+        deviceBlock.clear();
+        mixImage = Image();
+    }
+
+    liveMode.store (false);
+    bypass.store (false);
+    plotCounter.store (0);
+}
+
+void TavrinProcessing::stopProcessing()
+{
+    // Every long loop of the cycle checks the exit request, so waiting without a
+    // time-out ends promptly and the thread is never killed.
+    stopThread (-1);
+}
+
+void TavrinProcessing::run()
+{
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport();
+    while (! threadShouldExit())
+    {
+        runCycle();
+        wait (cyclePeriodMs);
+    }
+}
+
+void TavrinProcessing::runCycle()
+{
+    const bool live = liveMode.load();
+    const bool bypassed = bypass.load();
+    bool series = lastSeries;
+    if (owner != nullptr)
+    {
+        auto* s = session();
+        series = s != nullptr && s->isSerialMix();
+    }
+    const bool force = forceRecompute.exchange (false);
+
+    const bool anySlotChanged = processSlots (force);
+    if (anySlotChanged || force || live != lastLive || bypassed != lastBypass || series != lastSeries)
+    {
+        const bool ok = mixSlots();
+        updatePlots (ok);
+        if (live)
+            updateLivePreview (ok && ! bypassed);
+    }
+
+    lastLive = live;
+    lastBypass = bypassed;
+    lastSeries = series;
+}
+
+// Slots ----------------------------------------------------------------------
+
+bool TavrinProcessing::referenceChanged()
+{
+    auto* s = session();
+    if (s == nullptr)
+        return false;
+
+    const juce::ScopedLock ml (mixLock);
+    bool active = false;
+    juce::uint32 version = 0;
+    int length = 0;
+    {
+        const juce::ScopedLock sl (s->getLock());
+        active = s->isReferenceActive();
+        version = s->getSlotContentVersion (TavrinSession::referenceSlot);
+        length = s->getSlotLength (TavrinSession::referenceSlot);
+        if (active)
+        {
+            const auto* conditioned = s->getSlotBuffer (TavrinSession::referenceSlot, SessionSlot::conditionedBuffer);
+            std::copy (conditioned, conditioned + irLength, conditionedCopy.begin());
+        }
+    }
+
+    const bool changed = active != referenceActive || (active && version != referenceVersion);
+    if (active && changed)
+        computeReferenceSpectrum (conditionedCopy.data(), length);
+    referenceActive = active;
+    referenceVersion = version;
+    return changed;
+}
+
+bool TavrinProcessing::processSlots (bool force)
+{
+    auto* s = session();
+    // A new, lost or muted reference changes what every mixer slot sounds like.
+    bool anyChanged = referenceChanged();
+    force = force || anyChanged;
+
+    for (int slot = 0; slot < numMixerSlots && ! exitRequested(); ++slot)
+    {
+        const auto i = (size_t) slot;
+        const juce::ScopedLock ml (mixLock);
+        SlotParameters parameters;
+        juce::uint32 version = 0;
+        const auto differs = [&] { return force || parameters != changeRecords[i] || version != changeVersions[i]; };
+        bool changed = false;
+        if (s != nullptr)
+        {
+            // Settings and samples are copied together, so a slot is never
+            // processed from a half-written load.
+            const juce::ScopedLock sl (s->getLock());
+            s->getSlotParameters ((unsigned) slot, parameters);
+            version = s->getSlotContentVersion ((unsigned) slot);
+            changed = differs();
+            if (changed)
+            {
+                const auto* conditioned = s->getSlotBuffer ((unsigned) slot, SessionSlot::conditionedBuffer);
+                std::copy (conditioned, conditioned + irLength, conditionedCopy.begin());
+            }
+        }
+        else
+        {
+            changed = differs();
+        }
+        changeRecords[i] = parameters;
+        changeVersions[i] = version;
+        if (! changed)
+            continue;
+
+        anyChanged = true;
+        if (s == nullptr)
+            continue;
+
+        auto& processed = processedSlots[i];
+        if (parameters.path.isEmpty())
+            std::fill (processed.begin(), processed.end(), 0.0);
+        else
+        {
+            SlotChain::Compensation compensate;
+            if (referenceActive)
+                compensate = [this] (double* samples) { compensator.compensateWithReference (samples, referenceRe.data(), referenceIm.data()); };
+            chain.process (parameters, conditionedCopy.data(), compensate, processed.data());
+        }
+
+        const juce::ScopedLock sl (s->getLock());
+        std::copy (processed.begin(), processed.end(), s->getSlotBuffer ((unsigned) slot, SessionSlot::processedBuffer));
+    }
+    return anyChanged;
+}
+
+void TavrinProcessing::clearSlotOutput (int slot)
+{
+    if (slot < 0 || slot >= numMixerSlots)
+        return;
+    const juce::ScopedLock ml (mixLock);
+    processedSlots[(size_t) slot][0] = 0.0;
+}
+
+void TavrinProcessing::computeReferenceSpectrum (double* samples, int length)
+{
+    const juce::ScopedLock ml (mixLock);
+    ReferenceCompensator::computeReferenceSpectrum (samples, length, referenceRe.data(), referenceIm.data());
+}
+
+// Mixing ---------------------------------------------------------------------
+
+bool TavrinProcessing::mixSlots()
+{
+    const juce::ScopedLock ml (mixLock);
+    std::array<double, numMixerSlots> gains {};
+    std::array<int, numMixerSlots> lengths {};
+    int count = 0;
+    bool series = false;
+
+    if (auto* s = session())
+    {
+        const juce::ScopedLock sl (s->getLock());
+        series = s->isSerialMix();
+        const bool soloMode = s->anySoloed();
+        for (int slot = 0; slot < numMixerSlots; ++slot)
+        {
+            const auto gain = s->slotGain ((unsigned) slot, soloMode);
+            if (gain <= 0.0)
+                continue;
+            const auto& processed = processedSlots[(size_t) slot];
+            std::copy (processed.begin(), processed.end(), slotInputs[(size_t) count].begin());
+            gains[(size_t) count] = gain;
+            lengths[(size_t) count] = s->getSlotLength ((unsigned) slot);
+            ++count;
+        }
+    }
+
+    const bool ok = series ? mixSeries (count, lengths) : mixParallel (gains, count);
+    if (! ok)
+    {
+        std::fill (mix.begin(), mix.end(), 0.0);
+        mixValid = false;
+        return false;
+    }
+
+    {
+        const juce::ScopedLock pl (plotLock);
+        std::copy (mix.begin(), mix.end(), plotCopy.begin());
+    }
+    {
+        const juce::ScopedLock lc (liveCopyLock);
+        std::copy (mix.begin(), mix.end(), liveCopy.begin());
+    }
+    mixValid = true;
+    return true;
+}
+
+bool TavrinProcessing::mixParallel (const std::array<double, numMixerSlots>& gains, int count)
+{
+    double total = 0.0;
+    for (int j = 0; j < count; ++j)
+        total += gains[(size_t) j];
+    if (! (total > 0.0))
+        return false;
+
+    std::fill (mix.begin(), mix.end(), 0.0);
+    for (int j = 0; j < count; ++j)
+    {
+        const auto weight = gains[(size_t) j] / total;
+        const auto& input = slotInputs[(size_t) j];
+        for (int k = 0; k < irLength; ++k)
+            mix[(size_t) k] += weight * input[(size_t) k];
+    }
+    return true;
+}
+
+bool TavrinProcessing::mixSeries (int count, const std::array<int, numMixerSlots>& lengths)
+{
+    if (count < 1)
+        return false;
+
+    for (int j = 0; j < count; ++j)
+        if (lengths[(size_t) j] < seriesFadeLength)
+            toolConditioner.fadeOut (slotInputs[(size_t) j].data(), lengths[(size_t) j]);
+
+    // Only the first irLength samples of each partial product reach the result,
+    // so every stage can be cut to that length without changing it.
+    std::copy (slotInputs[0].begin(), slotInputs[0].end(), seriesAccumulator.begin());
+    for (int j = 1; j < count; ++j)
+    {
+        if (exitRequested())
+            return false;
+        convolver.convolve (seriesAccumulator.data(), slotInputs[(size_t) j].data(), seriesAccumulator.data());
+    }
+
+    std::copy (seriesAccumulator.begin(), seriesAccumulator.end(), mix.begin());
+    ::normaliseEnergy (mix.data(), irLength);
+    return allFinite (mix.data(), irLength);
+}
+
+bool TavrinProcessing::isMixBusy() const
+{
+    const juce::ScopedTryLock tl (mixLock);
+    return ! tl.isLocked();
+}
+
+bool TavrinProcessing::isMixValid() const
+{
+    const juce::ScopedTryLock tl (mixLock);
+    return tl.isLocked() && mixValid;
+}
+
+void TavrinProcessing::getMix (std::vector<double>& out) const
+{
+    const juce::ScopedLock pl (plotLock);
+    out.assign (plotCopy.begin(), plotCopy.end());
+}
+
+// Plots ----------------------------------------------------------------------
+
+void TavrinProcessing::updatePlots (bool ok)
+{
+    if (! ok)
+    {
+        plotCounter.store (0);
+        return;
+    }
+
+    bool mapped = false;
+    {
+        const juce::ScopedLock pl (plotLock);
+        fft_double (false, plotCopy.data(), zeroInput.data(), spectrumRe.data(), spectrumIm.data());
+
+        // The power of bin k goes into spectrumRe[k], which the loop has read already.
+        for (int k = 0; k <= spectrumBins; ++k)
+        {
+            const auto power = spectrumRe[(size_t) k] * spectrumRe[(size_t) k] + spectrumIm[(size_t) k] * spectrumIm[(size_t) k];
+            spectrumRe[(size_t) k] = power > 0.0 ? std::max (spectrumFloorDb, 10.0 * std::log10 (power)) : spectrumFloorDb;
+        }
+
+        std::array<double, plotPoints> spectrumValues {}, waveformValues {};
+        const auto binWidth = sampleRate / irLength;
+        for (int i = 0; i < plotPoints; ++i)
+        {
+            const auto frequency = plotLowHz * std::pow (plotRatio, (double) i / (plotPoints - 1));
+            const auto x = frequency / binWidth;
+            const auto k = (int) x;
+            const auto k2 = (int) std::ceil (x);
+            const auto t = x - k;
+            spectrumValues[(size_t) i] = (1.0 - t) * spectrumRe[(size_t) k] + t * spectrumRe[(size_t) k2];
+            waveformValues[(size_t) i] = plotCopy[(size_t) i];
+        }
+
+        mapped = plotSpectrum (spectrumValues.data(), spectrumPlot.data(), -1.0f, 1.0f)
+                 && plotWaveform (plotPoints, waveformValues.data(), -1.0f, waveformPlot.data(), 1.0f);
+    }
+
+    if (! mapped)
+    {
+        plotCounter.store (0);
+        return;
+    }
+    const auto next = plotCounter.load() + 1;
+    plotCounter.store (next > 0 ? next : 1);
+}
+
+void TavrinProcessing::getWaveformPlot (juce::MemoryBlock& out) const
+{
+    const juce::ScopedLock pl (plotLock);
+    out.replaceAll (waveformPlot.data(), sizeof (float) * plotPoints);
+}
+
+void TavrinProcessing::getSpectrumPlot (juce::MemoryBlock& out) const
+{
+    const juce::ScopedLock pl (plotLock);
+    out.replaceAll (spectrumPlot.data(), sizeof (float) * plotPoints);
+}
+
+// Live monitoring ------------------------------------------------------------------
+
+void TavrinProcessing::startLiveMode()
+{
+    liveMode.store (true);
+}
+
+void TavrinProcessing::stopLiveMode()
+{
+    liveMode.store (false);
+    if (processor != nullptr)
+        processor->setParameterByName (volumeParameter, 0.0f);
+}
+
+void TavrinProcessing::updateLivePreview (bool load)
+{
+    if (processor == nullptr)
+        return;
+
+    const juce::ScopedLock lc (liveCopyLock);
+    if (load)
+    {
+        processor->loadIR (liveCopy.data());
+        processor->setParameterByName (volumeParameter, liveVolume);
+        processor->setParameterByName (enableParameter, 1.0f);
+    }
+    else
+    {
+        processor->setParameterByName (enableParameter, 0.0f);
+    }
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "ir/engine/FftConvolver.h"
+#include "ir/engine/MixerOwner.h"
+#include "ir/engine/SlotChain.h"
+#include "ir/engine/SlotParameters.h"
+
+#include "device/protocol/DeviceRecords.h"
+#include "ir/core/IRConditioner.h"
+#include "ir/core/IRDataBlock.h"
+#include "ir/core/IRSyxImage.h"
+#include "ir/core/LumaspanConverter.h"
+#include "ir/core/ReferenceCompensator.h"
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+class CabinetAudioProcessor;
+
+/** The mix engine: a thread that, every 35 ms, re-processes the mixer slots whose
+    settings changed, mixes them in parallel (gain-weighted average) or in
+    series (convolution chain), draws the plots and, in live mode, hands the mix
+    to the live-monitoring processor. It also builds the device images of the
+    mix and of single slots, and lends its conditioner to the tools.
+
+    Thread contract:
+    - "TavrinProcessing" runs the cycle (runCycle).
+    - The message thread calls startProcessing, the polling members, the live
+      and bypass switches, requestRecompute and the device exports.
+    - Tool threads call the conditioning wrappers.
+    Locks, always taken in this order and never the reverse: mix lock, then
+    the session lock, then the DSP lock / plot lock / live-copy lock (the
+    live-copy lock is held while the processor's filter is swapped).
+    - mix lock: the slot chain, both mixes, the mix, the slot inputs, the
+      processed slot IRs, the reference spectrum, the converter, the device block
+      and both images. The user interface only tries it (isMixBusy, isMixValid);
+      exports wait for it.
+    - session lock: everything read from the session is copied under it.
+    - plot lock: the plot copy and both plots. live-copy lock: the live copy.
+    - DSP lock: the tools' conditioner.
+    The live, bypass and force flags and the plot counter are atomics. Every long
+    loop checks the thread's exit request, so stopping never has to kill it. */
+class TavrinProcessing : private juce::Thread
+{
+public:
+    static constexpr int irLength = 16384;
+    static constexpr int numMixerSlots = 8;
+    static constexpr int plotPoints = 400;
+    static constexpr int cyclePeriodMs = 35;
+    static constexpr double sampleRate = 48000.0;
+    /** Image buffers hold the largest image of any model. */
+    static constexpr int imageCapacity = maxSyxImageSize;
+
+    TavrinProcessing();
+    ~TavrinProcessing() override;
+
+    /** Binds the processor (may be null) and the owner, clears all state and
+        starts the thread. */
+    void startProcessing (CabinetAudioProcessor* processor, MixerOwner* owner);
+    /** Binds and clears as startProcessing does, without starting the thread, for
+        a caller that runs the cycles itself. Only while the thread is stopped. */
+    void attach (CabinetAudioProcessor* processor, MixerOwner* owner);
+    bool isRunning() const { return isThreadRunning(); }
+    /** Stops the thread, waiting for the cycle in progress to give up. Call it
+        before the session goes away. */
+    void stopProcessing();
+
+    /** One cycle of the thread, on the caller's thread. */
+    void runCycle();
+
+    // Polling ------------------------------------------------------------------
+    bool isMixBusy() const;
+    bool isMixValid() const;
+    int getPlotCounter() const { return plotCounter.load(); }
+    void getWaveformPlot (juce::MemoryBlock& out) const;
+    void getSpectrumPlot (juce::MemoryBlock& out) const;
+    /** A copy of the last mix (16384 samples). */
+    void getMix (std::vector<double>& out) const;
+
+    // Live monitoring ------------------------------------------------------------
+    bool isLiveMode() const { return liveMode.load(); }
+    void startLiveMode();
+    void stopLiveMode();
+    void setBypass (bool shouldBypass) { bypass.store (shouldBypass); }
+    bool isBypassed() const { return bypass.load(); }
+    void requestRecompute() { forceRecompute.store (true); }
+    /** Zeroes the first sample of a slot's processed IR. */
+    void clearSlotOutput (int slot);
+
+    // Reference ------------------------------------------------------------------
+    /** Fades a reference IR of the given length and stores its spectrum as the
+        one every mixer slot is compensated by. samples is changed by the fade. */
+    void computeReferenceSpectrum (double* samples, int length);
+
+    /** Divides the 16384 samples of buffer by a reference spectrum (the tools'
+        compensation; the DSP lock). */
+    void compensateWithReference (double* buffer, const double* referenceRe, const double* referenceIm);
+    /** Loads a reference IR file and its spectrum for the tools; takes no lock. */
+    static bool loadReferenceSpectrum (const juce::String& path, double* samples, double* referenceRe, double* referenceIm);
+
+    // Device images ----------------------------------------------------------------
+    /** Mixes and builds the device image of the mix for a location (1 scratch
+        pad, 2 user cab) and number. False when there is nothing to mix or the
+        image cannot be built; the image is then left as it was. */
+    bool encodeMixForDevice (int locationType, int locationNumber, const DeviceInfo* device,
+                             const SystemInfo* system, const juce::String& name);
+    /** Builds the device image of one slot's IR as loaded; false on failure. */
+    bool encodeSlotForDevice (int slot, const juce::String& name, int locationType, int locationNumber);
+    /** The last images built, in buffers of imageCapacity bytes, and the number
+        of bytes each image takes. Only while no export runs. */
+    const juce::uint8* getMixImage() const { return mixImage.bytes.data(); }
+    const juce::uint8* getSlotImage() const { return slotImage.bytes.data(); }
+    int getMixImageSize() const { return mixImage.size; }
+    int getSlotImageSize() const { return slotImage.size; }
+
+    /** Writes a new IR name into the file behind a slot (".syx" re-encoded in
+        place, ".ir" rewritten from the slot's samples); anything else shows
+        "The IR cannot be renamed.". Returns whether the file was renamed. */
+    bool renameSlotIR (int slot, const juce::String& newName, const juce::String& path);
+
+    // Conditioning for the tools, each under the DSP lock -------------------------
+    void fadeOut (double* buffer, int count);
+    bool makeMinimumPhase (double dephase, double* buffer);
+    void trimPreDelay (double* buffer);
+    void copyWithFadeOut (const double* source, double* destination, int count);
+    void normaliseEnergy (double* buffer, int count);
+
+private:
+    struct Image
+    {
+        std::vector<juce::uint8> bytes = std::vector<juce::uint8> (imageCapacity, 0);
+        int size = 0;
+    };
+
+    void run() override;
+    bool exitRequested() const { return threadShouldExit(); }
+    TavrinSession* session() const;
+
+    bool processSlots (bool force);
+    bool referenceChanged();
+    bool mixSlots();
+    bool mixParallel (const std::array<double, numMixerSlots>& gains, int count);
+    bool mixSeries (int count, const std::array<int, numMixerSlots>& lengths);
+    void updatePlots (bool ok);
+    void updateLivePreview (bool load);
+    bool buildMixImage (int locationType, int locationNumber, const DeviceInfo& device,
+                        const SystemInfo& system, const juce::String& name);
+    bool packAndEncode (const double* samples, const juce::String& name, bool lumaspan,
+                        int locationType, int locationNumber, const DeviceInfo& device,
+                        const SystemInfo& system, Image& image);
+    bool renameSyxFile (const juce::File& file, const juce::String& newName);
+    bool rewriteIrFileWithName (int slot, const juce::String& newName, const juce::File& file);
+
+    CabinetAudioProcessor* processor = nullptr;
+    MixerOwner* owner = nullptr;
+
+    bool mixValid = false;
+    std::array<SlotParameters, numMixerSlots> changeRecords;
+    std::array<juce::uint32, numMixerSlots> changeVersions {};
+    SlotParameters referenceRecord;
+    juce::uint32 referenceVersion = 0;
+    bool referenceActive = false;
+    bool lastLive = false, lastBypass = false, lastSeries = false;
+    std::atomic<bool> forceRecompute { false };
+
+    std::vector<std::vector<double>> slotInputs;
+    std::vector<std::vector<double>> processedSlots;
+    std::vector<double> conditionedCopy;
+    std::vector<double> mix, plotCopy, liveCopy;
+    std::vector<double> referenceRe, referenceIm;
+    std::vector<double> seriesAccumulator;
+
+    SlotChain chain;
+    ReferenceCompensator compensator, toolCompensator;
+    FftConvolver convolver;
+    LumaspanConverter converter;
+    /** Lent to the tools under the DSP lock. Its fade is a const read of a window
+        built at construction, so the cycle fades with it too without the lock. */
+    IRConditioner toolConditioner;
+    IRDataBlock deviceBlock;
+    Image mixImage, slotImage;
+
+    std::array<float, plotPoints> spectrumPlot {}, waveformPlot {};
+    std::vector<double> spectrumRe, spectrumIm, zeroInput;
+    std::atomic<int> plotCounter { 0 };
+
+    std::atomic<bool> liveMode { false }, bypass { false };
+
+    juce::CriticalSection mixLock, plotLock, liveCopyLock, dspLock;
+
+    JUCE_DECLARE_NON_COPYABLE (TavrinProcessing)
+};

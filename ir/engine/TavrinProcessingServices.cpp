@@ -1,0 +1,213 @@
+// The mix engine's services to the user interface and the tools: device images
+// of the mix and of one slot, renaming the file behind a slot, and the
+// conditioning routines lent to tool threads.
+
+#include "ir/engine/TavrinProcessing.h"
+
+#include "ir/core/BlockScrambler.h"
+#include "ir/core/IRSyxImage.h"
+#include "ir/core/IRFileServices.h"
+#include "ir/core/IrFile.h"
+#include "ir/core/IRNameHelpers.h"
+#include "ir/engine/SampleChecks.h"
+#include "ir/engine/TavrinSession.h"
+
+namespace
+{
+// OUTPUT_FORMAT value of the high-resolution Lumaspan form.
+constexpr int lumaspanOutputFormat = 2;
+// A device image holds this many samples before the Lumaspan form applies.
+constexpr int imageSamples = 8192;
+// The normal form sends the first samples of the IR as loaded.
+constexpr int normalFormSamples = 2048;
+// No device image file comes near this size; larger files are not read.
+constexpr juce::int64 maxSyxFileBytes = 1 << 20;
+const char* const renameFailedTitle = "Error";
+const char* const renameFailedMessage = "The IR cannot be renamed.";
+} // namespace
+
+bool TavrinProcessing::encodeMixForDevice (int locationType, int locationNumber, const DeviceInfo* device,
+                                           const SystemInfo* system, const juce::String& name)
+{
+    if (device == nullptr || system == nullptr)
+        return false;
+
+    // The export holds the mix lock throughout, so the cycle cannot change the mix,
+    // the converter or the device block underneath it.
+    const juce::ScopedLock ml (mixLock);
+    if (! mixSlots())
+        return false;
+    return buildMixImage (locationType, locationNumber, *device, *system, name);
+}
+
+bool TavrinProcessing::buildMixImage (int locationType, int locationNumber, const DeviceInfo& device,
+                                      const SystemInfo& system, const juce::String& name)
+{
+    auto& work = slotInputs[TavrinSession::referenceSlot];
+    std::copy (mix.begin(), mix.end(), work.begin());
+    fadeOut (work.data(), imageSamples);
+
+    const bool lumaspan = owner != nullptr && owner->getOutputFormat() == lumaspanOutputFormat;
+    if (lumaspan)
+        converter.convert (work.data());
+
+    return packAndEncode (work.data(), name, lumaspan, locationType, locationNumber, device, system, mixImage);
+}
+
+bool TavrinProcessing::packAndEncode (const double* samples, const juce::String& name, bool lumaspan,
+                                      int locationType, int locationNumber, const DeviceInfo& device,
+                                      const SystemInfo& system, Image& image)
+{
+    if (! allFinite (samples, IRDataBlock::numSamples))
+        return false;
+
+    deviceBlock.clear();
+    if (! packIRBlock (samples, padIRName (name, false), &deviceBlock))
+        return false;
+    if (lumaspan && ! scrambleIRBlock (deviceBlock.bytes))
+        return false;
+
+    // Encode into a fresh block so a failure leaves the previous image whole.
+    juce::MemoryBlock encoded;
+    if (! encodeIRBlockToSyx (deviceBlock, locationType, locationNumber, device, &system, encoded)
+        || encoded.getSize() == 0 || encoded.getSize() > image.bytes.size())
+        return false;
+
+    std::fill (image.bytes.begin(), image.bytes.end(), juce::uint8 (0));
+    encoded.copyTo (image.bytes.data(), 0, encoded.getSize());
+    image.size = (int) encoded.getSize();
+    return true;
+}
+
+bool TavrinProcessing::encodeSlotForDevice (int slot, const juce::String& name, int locationType, int locationNumber)
+{
+    DeviceInfo device;
+    SystemInfo system;
+    if (owner != nullptr)
+        owner->getDeviceRecords (device, system);
+
+    auto* s = session();
+    if (s == nullptr || slot < 0 || slot >= TavrinSession::numSlots)
+        return false;
+
+    const bool lumaspan = owner->getOutputFormat() == lumaspanOutputFormat;
+    const juce::ScopedLock ml (mixLock);
+    auto& scratch = slotInputs[(size_t) slot];
+    std::fill (scratch.begin(), scratch.end(), 0.0);
+    {
+        const juce::ScopedLock sl (s->getLock());
+        juce::String path;
+        s->getSlotPath ((unsigned) slot, path);
+        if (path.isEmpty())
+            return false;
+
+        const auto* source = s->getSlotBuffer ((unsigned) slot, SessionSlot::sourceBuffer);
+        if (lumaspan)
+            copyWithFadeOut (source, scratch.data(), imageSamples);
+        else
+            std::copy (source, source + normalFormSamples, scratch.begin());
+    }
+
+    if (lumaspan)
+    {
+        ::normaliseEnergy (scratch.data(), imageSamples);
+        converter.convert (scratch.data());
+    }
+    return packAndEncode (scratch.data(), name, lumaspan, locationType, locationNumber, device, system, slotImage);
+}
+
+// Renaming -------------------------------------------------------------------------
+
+bool TavrinProcessing::renameSyxFile (const juce::File& file, const juce::String& newName)
+{
+    if (! file.existsAsFile() || file.getSize() > maxSyxFileBytes)
+        return false;
+
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data) || data.getSize() < 6)
+        return false;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    if (bytes[0] != 0xF0 || bytes[1] != 0x00 || bytes[2] != 0x01 || bytes[3] != 0x74)
+        return false;
+
+    const auto model = bytes[4];
+    return renameSyxIR (data, padIRName (newName, false)) && writeSyxFile (file.getFullPathName(), data, model);
+}
+
+bool TavrinProcessing::rewriteIrFileWithName (int slot, const juce::String& newName, const juce::File& file)
+{
+    auto* s = session();
+    if (s == nullptr || slot < 0 || slot >= TavrinSession::numSlots)
+        return false;
+
+    const juce::ScopedLock ml (mixLock);
+    auto& scratch = slotInputs[(size_t) slot];
+    {
+        const juce::ScopedLock sl (s->getLock());
+        const auto* source = s->getSlotBuffer ((unsigned) slot, SessionSlot::sourceBuffer);
+        std::copy (source, source + irLength, scratch.begin());
+    }
+    return writeIrFile (file.getFullPathName(), padIRName (newName, true), scratch.data(), false);
+}
+
+bool TavrinProcessing::renameSlotIR (int slot, const juce::String& newName, const juce::String& path)
+{
+    bool renamed = false;
+    if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
+    {
+        const juce::File file (path);
+        // The extension test is case-sensitive, as the device's own files are named.
+        if (file.getFileExtension() == ".syx")
+            renamed = renameSyxFile (file, newName);
+        else if (file.getFileExtension() == ".ir")
+            renamed = rewriteIrFileWithName (slot, newName, file);
+    }
+
+    if (! renamed && owner != nullptr)
+        owner->showAlert (renameFailedTitle, renameFailedMessage);
+    return renamed;
+}
+
+// Conditioning for the tools ----------------------------------------------------
+
+void TavrinProcessing::fadeOut (double* buffer, int count)
+{
+    const juce::ScopedLock dl (dspLock);
+    toolConditioner.fadeOut (buffer, count);
+}
+
+bool TavrinProcessing::makeMinimumPhase (double dephase, double* buffer)
+{
+    const juce::ScopedLock dl (dspLock);
+    return toolConditioner.makeMinimumPhase (dephase, buffer);
+}
+
+void TavrinProcessing::trimPreDelay (double* buffer)
+{
+    const juce::ScopedLock dl (dspLock);
+    ::trimPreDelay (buffer);
+}
+
+void TavrinProcessing::copyWithFadeOut (const double* source, double* destination, int count)
+{
+    const juce::ScopedLock dl (dspLock);
+    toolConditioner.copyWithFadeOut (source, destination, count);
+}
+
+void TavrinProcessing::normaliseEnergy (double* buffer, int count)
+{
+    const juce::ScopedLock dl (dspLock);
+    ::normaliseEnergy (buffer, count);
+}
+
+void TavrinProcessing::compensateWithReference (double* buffer, const double* referenceRe, const double* referenceIm)
+{
+    const juce::ScopedLock dl (dspLock);
+    toolCompensator.compensateWithReference (buffer, referenceRe, referenceIm);
+}
+
+bool TavrinProcessing::loadReferenceSpectrum (const juce::String& path, double* samples, double* referenceRe, double* referenceIm)
+{
+    return ::loadReferenceSpectrum (path, samples, referenceRe, referenceIm);
+}

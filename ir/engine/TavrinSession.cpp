@@ -1,0 +1,572 @@
+#include "ir/engine/TavrinSession.h"
+
+#include "ir/core/IRBatchLoader.h"
+#include "ir/core/IRRecord.h"
+#include "ir/engine/SessionFile.h"
+
+#include <algorithm>
+#include <cmath>
+
+const char* const TavrinSession::fileExtension = ".cls";
+const char* const TavrinSession::fileWildcard = "*.cls";
+const char* const TavrinSession::openDialogTitle = "Load Session";
+const char* const TavrinSession::saveDialogTitle = "Save Session";
+const char* const TavrinSession::newSessionName = "New Session";
+const char* const TavrinSession::invalidFileMessage = "Invalid session file.";
+const char* const TavrinSession::saveFailedMessage = "The session could not be saved.";
+
+namespace
+{
+// A loaded IR is faded and normalised over at most this many samples.
+constexpr int conditionedLength = 8192;
+constexpr int processingModeWithoutPreferences = SlotParameters::modeNone;
+// Sessions keep a processing mode from this set only.
+bool isKnownProcessingMode (int mode)
+{
+    return mode >= SlotParameters::modeNone && mode <= SlotParameters::modeMinimumPhase;
+}
+} // namespace
+
+TavrinSession::TavrinSession (MixerOwner* ownerToUse)
+    : owner (ownerToUse)
+{
+    defaultFile = defaultSessionFile();
+    documentFile = defaultFile;
+    resetAllSlots();
+}
+
+int TavrinSession::defaultProcessingMode() const
+{
+    if (owner == nullptr)
+        return processingModeWithoutPreferences;
+    const auto mode = owner->getDefaultProcessingMode();
+    return isKnownProcessingMode (mode) ? mode : processingModeWithoutPreferences;
+}
+
+juce::File TavrinSession::defaultSessionFile() const
+{
+    if (owner == nullptr)
+        return {};
+
+    const auto folderText = owner->getLastSessionFolder();
+    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    if (folderText.isNotEmpty() && juce::File::isAbsolutePath (folderText) && juce::File (folderText).isDirectory())
+        folder = juce::File (folderText);
+    return folder.getChildFile (newSessionName);
+}
+
+// Document -----------------------------------------------------------------
+
+juce::String TavrinSession::getDocumentTitle() const
+{
+    const juce::ScopedLock sl (lock);
+    if (documentFile != juce::File() && documentFile.existsAsFile())
+        return documentFile.getFileName();
+    return newSessionName;
+}
+
+juce::File TavrinSession::getFile() const
+{
+    const juce::ScopedLock sl (lock);
+    return documentFile;
+}
+
+juce::String TavrinSession::getSessionName() const
+{
+    const juce::ScopedLock sl (lock);
+    return sessionName;
+}
+
+juce::StringArray TavrinSession::getMissingFiles() const
+{
+    const juce::ScopedLock sl (lock);
+    return missingFiles;
+}
+
+juce::Result TavrinSession::saveDocument (const juce::File& file)
+{
+    SessionFile::Content content;
+    {
+        const juce::ScopedLock sl (lock);
+        content.serialMix = serialMix;
+        for (const auto& slot : slots)
+            if (isLoaded (slot))
+                content.slots.push_back ({ slot.parameters.index, slot.channel, slot.parameters });
+    }
+
+    if (file == juce::File() || ! SessionFile::write (file, content))
+        return juce::Result::fail (saveFailedMessage);
+
+    const juce::ScopedLock sl (lock);
+    documentFile = file;
+    sessionName = file.getFileNameWithoutExtension();
+    unsaved = false;
+    refresh = true;
+    return juce::Result::ok();
+}
+
+juce::Result TavrinSession::loadDocument (const juce::File& file)
+{
+    SessionFile::Content content;
+    if (file == juce::File() || ! SessionFile::read (file, content))
+        return juce::Result::fail (invalidFileMessage);
+
+    juce::StringArray paths;
+    for (const auto& slot : content.slots)
+        paths.add (slot.parameters.path);
+
+    IRBatchLoader loader (paths);
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+
+    const auto mode = defaultProcessingMode();
+    const juce::ScopedLock sl (lock);
+    resetAllSlots();
+    missingFiles.clear();
+    serialMix = content.serialMix;
+
+    for (size_t i = 0; i < content.slots.size(); ++i)
+    {
+        const auto& saved = content.slots[i];
+        auto* record = i < (size_t) records.size() ? records[(int) i] : nullptr;
+        if (record == nullptr || ! record->ok)
+        {
+            missingFiles.add (saved.parameters.path);
+            continue;
+        }
+
+        if (record->isStereo)
+            record->channel = saved.channel;
+        fillSlot (saved.number, *record, mode);
+
+        auto& parameters = slots[(size_t) saved.number].parameters;
+        const auto name = parameters.name;
+        const auto isWavSource = parameters.isWavSource;
+        parameters = saved.parameters;
+        parameters.name = name;
+        parameters.isWavSource = isWavSource;
+    }
+
+    documentFile = file;
+    sessionName = file.getFileNameWithoutExtension();
+    unsaved = false;
+    refresh = true;
+    return juce::Result::ok();
+}
+
+// Slot settings --------------------------------------------------------------
+
+void TavrinSession::markChanged()
+{
+    const juce::ScopedLock sl (lock);
+    unsaved = true;
+    refresh = true;
+}
+
+template <typename Setter>
+void TavrinSession::editSlot (unsigned index, Setter&& setter)
+{
+    if (index >= (unsigned) numSlots)
+        return;
+    {
+        const juce::ScopedLock sl (lock);
+        setter (slots[index]);
+    }
+    markChanged();
+}
+
+bool TavrinSession::getSlotParameters (unsigned index, SlotParameters& out) const
+{
+    if (index >= (unsigned) numSlots)
+        return false;
+    const juce::ScopedLock sl (lock);
+    out = slots[index].parameters;
+    return true;
+}
+
+void TavrinSession::setSlotLevel (unsigned index, double levelDb)
+{
+    if (std::isfinite (levelDb))
+        editSlot (index, [levelDb] (SessionSlot& s) { s.parameters.level = levelDb; });
+}
+
+void TavrinSession::setSlotProcessingMode (unsigned index, int mode)
+{
+    if (isKnownProcessingMode (mode))
+        editSlot (index, [mode] (SessionSlot& s) { s.parameters.processingMode = mode; });
+}
+
+void TavrinSession::setSlotDephase (unsigned index, double dephase)
+{
+    if (std::isfinite (dephase))
+        editSlot (index, [dephase] (SessionSlot& s) { s.parameters.dephase = dephase; });
+}
+
+void TavrinSession::setSlotDelay (unsigned index, double delayMs)
+{
+    if (std::isfinite (delayMs))
+        editSlot (index, [delayMs] (SessionSlot& s) { s.parameters.delay = delayMs; });
+}
+
+void TavrinSession::setSlotLowCut (unsigned index, double hz)
+{
+    if (std::isfinite (hz))
+        editSlot (index, [hz] (SessionSlot& s) { s.parameters.lowCut = hz; });
+}
+
+void TavrinSession::setSlotHighCut (unsigned index, double hz)
+{
+    if (std::isfinite (hz))
+        editSlot (index, [hz] (SessionSlot& s) { s.parameters.highCut = hz; });
+}
+
+void TavrinSession::setSlotPhaseInverted (unsigned index, bool inverted)
+{
+    editSlot (index, [inverted] (SessionSlot& s) { s.parameters.phaseInverted = inverted; });
+}
+
+void TavrinSession::setSlotMuted (unsigned index, bool muted)
+{
+    editSlot (index, [muted] (SessionSlot& s) { s.parameters.muted = muted; });
+}
+
+void TavrinSession::setSlotSoloed (unsigned index, bool soloed)
+{
+    editSlot (index, [soloed] (SessionSlot& s) { s.parameters.soloed = soloed; });
+}
+
+void TavrinSession::setSlotName (unsigned index, const juce::String& name)
+{
+    editSlot (index, [&name] (SessionSlot& s) { s.parameters.name = name; });
+}
+
+double TavrinSession::getSlotDephase (unsigned index) const
+{
+    if (index >= (unsigned) numSlots)
+        return 0.0;
+    const juce::ScopedLock sl (lock);
+    return slots[index].parameters.dephase;
+}
+
+double TavrinSession::getSlotDelay (unsigned index) const
+{
+    if (index >= (unsigned) numSlots)
+        return 0.0;
+    const juce::ScopedLock sl (lock);
+    return slots[index].parameters.delay;
+}
+
+double TavrinSession::getSlotLowCut (unsigned index) const
+{
+    if (index >= (unsigned) numSlots)
+        return SlotParameters::lowCutOffHz;
+    const juce::ScopedLock sl (lock);
+    return slots[index].parameters.lowCut;
+}
+
+double TavrinSession::getSlotHighCut (unsigned index) const
+{
+    if (index >= (unsigned) numSlots)
+        return SlotParameters::highCutOffHz;
+    const juce::ScopedLock sl (lock);
+    return slots[index].parameters.highCut;
+}
+
+void TavrinSession::getSlotPath (unsigned index, juce::String& out) const
+{
+    if (index >= (unsigned) numSlots)
+        return;
+    const juce::ScopedLock sl (lock);
+    out = slots[index].parameters.path;
+}
+
+void TavrinSession::getSlotName (unsigned index, juce::String& out) const
+{
+    if (index >= (unsigned) numSlots)
+        return;
+    const juce::ScopedLock sl (lock);
+    out = slots[index].parameters.name;
+}
+
+int TavrinSession::getSlotLength (unsigned index) const
+{
+    if (index >= (unsigned) numSlots)
+        return 0;
+    const juce::ScopedLock sl (lock);
+    return slots[index].length;
+}
+
+int TavrinSession::getSlotChannel (unsigned index) const
+{
+    if (index >= (unsigned) numSlots)
+        return 1;
+    const juce::ScopedLock sl (lock);
+    return slots[index].channel;
+}
+
+bool TavrinSession::isSlotRawDump (unsigned index) const
+{
+    if (index >= (unsigned) numSlots)
+        return false;
+    const juce::ScopedLock sl (lock);
+    return slots[index].isRawDump;
+}
+
+bool TavrinSession::isSlotFileDataLoaded (unsigned index) const
+{
+    if (index >= (unsigned) numSlots)
+        return false;
+    const juce::ScopedLock sl (lock);
+    return slots[index].isFileDataLoaded;
+}
+
+bool TavrinSession::isSlotProcessed (unsigned index) const
+{
+    if (index >= (unsigned) numSlots)
+        return false;
+    const juce::ScopedLock sl (lock);
+    return slots[index].isProcessed;
+}
+
+bool TavrinSession::hasSlotMetadata (unsigned index) const
+{
+    if (index >= (unsigned) numSlots)
+        return false;
+    const juce::ScopedLock sl (lock);
+    return slots[index].hasMetadata;
+}
+
+bool TavrinSession::getSlotMetadata (unsigned index, IRMetadata& out) const
+{
+    if (index >= (unsigned) numSlots)
+        return false;
+    const juce::ScopedLock sl (lock);
+    if (slots[index].hasMetadata)
+        out = slots[index].metadata;
+    return slots[index].hasMetadata;
+}
+
+void TavrinSession::setSlotMetadata (unsigned index, const IRMetadata& metadata)
+{
+    if (index >= (unsigned) numSlots)
+        return;
+    const juce::ScopedLock sl (lock);
+    slots[index].metadata = metadata;
+    slots[index].hasMetadata = true;
+}
+
+double* TavrinSession::getSlotBuffer (unsigned index, int which)
+{
+    if (index >= (unsigned) numSlots || which < SessionSlot::sourceBuffer || which > SessionSlot::processedBuffer)
+        return nullptr;
+    const juce::ScopedLock sl (lock);
+    return slots[index].buffers[which].data();
+}
+
+const double* TavrinSession::getSlotBuffer (unsigned index, int which) const
+{
+    return const_cast<TavrinSession*> (this)->getSlotBuffer (index, which);
+}
+
+juce::uint32 TavrinSession::getSlotContentVersion (unsigned index) const
+{
+    if (index >= (unsigned) numSlots)
+        return 0;
+    const juce::ScopedLock sl (lock);
+    return slots[index].contentVersion;
+}
+
+// Slot loading ---------------------------------------------------------------
+
+void TavrinSession::fillSlot (int slotNumber, const IRRecord& record, int defaultMode)
+{
+    auto& slot = slots[(size_t) slotNumber];
+    auto& p = slot.parameters;
+    if (! isLoaded (slot))
+        p.resetMixerSettings (defaultMode);
+
+    p.index = slotNumber;
+    p.path = record.path;
+    p.name = record.name;
+    if (record.isStereo && record.channel == IRRecord::leftChannel)
+        p.name = "L-" + record.name;
+    else if (record.isStereo && record.channel == IRRecord::rightChannel)
+        p.name = "R-" + record.name;
+
+    p.isWavSource = record.isWavSource;
+    slot.isProcessed = record.isProcessed;
+    slot.isFileDataLoaded = record.isFileDataLoaded;
+    slot.isRawDump = record.isRawDump;
+    slot.channel = record.channel;
+    slot.length = record.length;
+
+    slot.hasMetadata = record.fileType == IRRecord::irxFile;
+    if (slot.hasMetadata)
+        slot.metadata = record.metadata;
+
+    const std::vector<double>* channelSamples = record.channel == IRRecord::leftChannel    ? &record.left
+                                                : record.channel == IRRecord::rightChannel ? &record.right
+                                                                                 : nullptr;
+    for (auto& buffer : slot.buffers)
+    {
+        std::fill (buffer.begin(), buffer.end(), 0.0);
+        if (channelSamples != nullptr)
+            std::copy_n (channelSamples->begin(), std::min (channelSamples->size(), buffer.size()), buffer.begin());
+    }
+
+    auto* conditioned = slot.buffers[SessionSlot::conditionedBuffer].data();
+    const auto n = juce::jlimit (0, conditionedLength, slot.length);
+    conditioner.fadeOut (conditioned, n);
+    normaliseEnergy (conditioned, n);
+    ++slot.contentVersion;
+}
+
+void TavrinSession::loadSlots (const juce::Array<IRRecord*>& records, int firstSlot)
+{
+    if (records.isEmpty() || firstSlot < 0)
+        return;
+
+    const auto mode = defaultProcessingMode();
+    const juce::ScopedLock sl (lock);
+    for (int b = firstSlot, r = 0; b < numSlots && r < records.size(); ++b, ++r)
+        if (auto* record = records[r])
+            fillSlot (b, *record, mode);
+
+    unsaved = true;
+    refresh = true;
+}
+
+void TavrinSession::clearSlot (unsigned index)
+{
+    if (index >= (unsigned) numSlots)
+        return;
+    const auto mode = defaultProcessingMode();
+    {
+        const juce::ScopedLock sl (lock);
+        slots[index].reset ((int) index, mode);
+    }
+    markChanged();
+}
+
+void TavrinSession::resetAllSlots()
+{
+    const auto mode = defaultProcessingMode();
+    const juce::ScopedLock sl (lock);
+    for (int i = 0; i < numSlots; ++i)
+        slots[(size_t) i].reset (i, mode);
+}
+
+void TavrinSession::resetSession()
+{
+    const juce::ScopedLock sl (lock);
+    documentFile = defaultFile;
+    sessionName = newSessionName;
+    missingFiles.clear();
+    resetAllSlots();
+    unsaved = false;
+    refresh = false;
+}
+
+void TavrinSession::applyDefaultProcessingMode()
+{
+    const auto mode = defaultProcessingMode();
+    const juce::ScopedLock sl (lock);
+    for (int i = 0; i < numMixerSlots; ++i)
+        if (! isLoaded (slots[(size_t) i]))
+            slots[(size_t) i].parameters.processingMode = mode;
+}
+
+bool TavrinSession::isSerialMix() const
+{
+    const juce::ScopedLock sl (lock);
+    return serialMix;
+}
+
+void TavrinSession::setSerialMix (bool serial)
+{
+    const juce::ScopedLock sl (lock);
+    if (serialMix == serial)
+        return;
+    serialMix = serial;
+    markChanged();
+}
+
+// Flags ----------------------------------------------------------------------
+
+bool TavrinSession::hasUnsavedChanges() const
+{
+    const juce::ScopedLock sl (lock);
+    return unsaved;
+}
+
+void TavrinSession::setChanged (bool changed)
+{
+    const juce::ScopedLock sl (lock);
+    unsaved = changed;
+    if (changed)
+        refresh = true;
+}
+
+bool TavrinSession::needsRefresh() const
+{
+    const juce::ScopedLock sl (lock);
+    return refresh;
+}
+
+void TavrinSession::clearRefreshFlag()
+{
+    const juce::ScopedLock sl (lock);
+    refresh = false;
+}
+
+// Queries --------------------------------------------------------------------
+
+int TavrinSession::countLoadedSlots() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int) std::count_if (slots.begin(), slots.begin() + numMixerSlots, isLoaded);
+}
+
+bool TavrinSession::hasMixSlotLoaded() const
+{
+    return countLoadedSlots() > 0;
+}
+
+bool TavrinSession::isReferenceSlotLoaded() const
+{
+    const juce::ScopedLock sl (lock);
+    return isLoaded (slots[referenceSlot]);
+}
+
+bool TavrinSession::isReferenceActive() const
+{
+    const juce::ScopedLock sl (lock);
+    return isLoaded (slots[referenceSlot]) && ! slots[referenceSlot].parameters.muted;
+}
+
+bool TavrinSession::areAllLoadedSlotsMuted() const
+{
+    const juce::ScopedLock sl (lock);
+    return std::all_of (slots.begin(), slots.begin() + numMixerSlots,
+                        [] (const SessionSlot& s) { return ! isLoaded (s) || s.parameters.muted; });
+}
+
+bool TavrinSession::anySoloed() const
+{
+    const juce::ScopedLock sl (lock);
+    return std::any_of (slots.begin(), slots.begin() + numMixerSlots,
+                        [] (const SessionSlot& s) { return s.parameters.soloed; });
+}
+
+double TavrinSession::slotGain (unsigned index, bool soloMode) const
+{
+    if (index >= (unsigned) numSlots)
+        return -1.0;
+    const juce::ScopedLock sl (lock);
+    const auto& p = slots[index].parameters;
+    if (! isLoaded (slots[index]) || (soloMode && ! p.soloed) || p.muted || ! (p.level > SlotParameters::offLevelDb))
+        return -1.0;
+    // The engine holds the level to the fader's range whatever was stored.
+    return std::pow (10.0, std::min (p.level, SlotParameters::maxLevelDb) / 20.0);
+}

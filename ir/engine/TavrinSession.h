@@ -1,0 +1,169 @@
+#pragma once
+
+#include "ir/engine/MixerOwner.h"
+#include "ir/engine/SessionSlot.h"
+
+#include "ir/core/IRConditioner.h"
+
+#include <array>
+
+struct IRRecord;
+
+/** The whole state of the mixer: eight mixer slots, the reference slot (8) and
+    the series-mix flag, kept as a session document (".cls").
+
+    Thread contract: the message thread calls every operation; the mix engine
+    thread reads slot parameters and buffers and writes the processed buffers.
+    One recursive lock (getLock) guards every slot field, the series-mix flag and
+    both changed flags; each operation takes it, and a query over several slots
+    reads them within one lock section. The engine takes this lock while it
+    holds its own mix lock, so nothing may take the engine's mix lock while
+    holding this one. Pointers from getSlotBuffer are only valid to use while the
+    caller holds getLock. */
+class TavrinSession
+{
+public:
+    static constexpr int numSlots = 9;
+    static constexpr int numMixerSlots = 8;
+    static constexpr int referenceSlot = 8;
+    static constexpr int currentFileVersion = 1;
+
+    static const char* const fileExtension;
+    static const char* const fileWildcard;
+    static const char* const openDialogTitle;
+    static const char* const saveDialogTitle;
+    static const char* const newSessionName;
+    static const char* const invalidFileMessage;
+    static const char* const saveFailedMessage;
+
+    /** The owner gives the preferences (default processing mode, session folder);
+        without one the default processing mode is 1 and there is no default
+        session file. */
+    explicit TavrinSession (MixerOwner* owner);
+
+    // Document -------------------------------------------------------------
+
+    /** The document file's name with extension when it is set and exists, else
+        "New Session". */
+    juce::String getDocumentTitle() const;
+    juce::File getFile() const;
+    juce::String getSessionName() const;
+
+    /** Reads a session file, reloads every slot's IR from its path and replaces the
+        whole session. A file that is not a valid session changes nothing and
+        fails with "Invalid session file.". Slots whose IR can no longer be
+        loaded stay empty and are listed by getMissingFiles. */
+    juce::Result loadDocument (const juce::File& file);
+
+    /** Writes the session to the file, replacing it only once the new content is
+        complete. On failure the session keeps its unsaved flag and the result is
+        "The session could not be saved.". */
+    juce::Result saveDocument (const juce::File& file);
+
+    juce::File getLastDocumentOpened() const { return {}; }
+    void setLastDocumentOpened (const juce::File&) {}
+
+    /** Paths the last loadDocument could not load an IR from. */
+    juce::StringArray getMissingFiles() const;
+
+    // Slot settings (index above 8: getters give the empty slot's value, setters
+    // change nothing). Setters refuse values that are not finite. ------------
+
+    bool getSlotParameters (unsigned index, SlotParameters& out) const;
+    void setSlotLevel (unsigned index, double levelDb);
+    void setSlotProcessingMode (unsigned index, int mode);
+    double getSlotDephase (unsigned index) const;
+    void setSlotDephase (unsigned index, double dephase);
+    double getSlotDelay (unsigned index) const;
+    void setSlotDelay (unsigned index, double delayMs);
+    double getSlotLowCut (unsigned index) const;
+    void setSlotLowCut (unsigned index, double hz);
+    double getSlotHighCut (unsigned index) const;
+    void setSlotHighCut (unsigned index, double hz);
+    void setSlotPhaseInverted (unsigned index, bool inverted);
+    void setSlotMuted (unsigned index, bool muted);
+    void setSlotSoloed (unsigned index, bool soloed);
+    void getSlotPath (unsigned index, juce::String& out) const;
+    void getSlotName (unsigned index, juce::String& out) const;
+    void setSlotName (unsigned index, const juce::String& name);
+    int getSlotLength (unsigned index) const;
+    int getSlotChannel (unsigned index) const;
+    bool isSlotRawDump (unsigned index) const;
+    bool isSlotFileDataLoaded (unsigned index) const;
+    bool isSlotProcessed (unsigned index) const;
+    bool hasSlotMetadata (unsigned index) const;
+    /** Copies the slot's metadata when it has any; returns whether it has. */
+    bool getSlotMetadata (unsigned index, IRMetadata& out) const;
+    /** Stores metadata for the slot; does not mark the session changed. */
+    void setSlotMetadata (unsigned index, const IRMetadata& metadata);
+
+    /** Source (0), conditioned (1) or processed (2) buffer; null for a bad index
+        or buffer number. Hold getLock while using it. */
+    double* getSlotBuffer (unsigned index, int which);
+    const double* getSlotBuffer (unsigned index, int which) const;
+    /** Changes whenever the slot's buffers are refilled or cleared. */
+    juce::uint32 getSlotContentVersion (unsigned index) const;
+
+    // Slot loading ----------------------------------------------------------
+
+    /** Fills slots from firstSlot on with the records in order, one per slot, never
+        past slot 8; a null record leaves its slot as it is. All slots are filled
+        within one lock section. The records stay the caller's. */
+    void loadSlots (const juce::Array<IRRecord*>& records, int firstSlot);
+    void clearSlot (unsigned index);
+    /** Resets all nine slots without touching the flags. */
+    void resetAllSlots();
+    /** Back to a new, empty session at the default session file. */
+    void resetSession();
+    /** Gives every empty mixer slot the default processing mode. */
+    void applyDefaultProcessingMode();
+
+    bool isSerialMix() const;
+    void setSerialMix (bool serial);
+
+    // Flags -------------------------------------------------------------------
+
+    bool hasUnsavedChanges() const;
+    /** Sets the unsaved flag; true also sets the refresh flag. */
+    void setChanged (bool changed);
+    bool needsRefresh() const;
+    void clearRefreshFlag();
+
+    // Queries -----------------------------------------------------------------
+
+    int countLoadedSlots() const;
+    bool hasMixSlotLoaded() const;
+    bool isReferenceSlotLoaded() const;
+    /** The reference slot holds an IR and is not muted. */
+    bool isReferenceActive() const;
+    bool areAllLoadedSlotsMuted() const;
+    bool anySoloed() const;
+    /** Linear gain with which the slot contributes to a mix, or -1 when it does not. */
+    double slotGain (unsigned index, bool soloMode) const;
+
+    const juce::CriticalSection& getLock() const { return lock; }
+
+private:
+    int defaultProcessingMode() const;
+    juce::File defaultSessionFile() const;
+    void markChanged();
+    void fillSlot (int slotNumber, const IRRecord& record, int defaultMode);
+    static bool isLoaded (const SessionSlot& slot) { return slot.parameters.path.isNotEmpty(); }
+
+    template <typename Setter>
+    void editSlot (unsigned index, Setter&& setter);
+
+    bool serialMix = false;
+    std::array<SessionSlot, numSlots> slots;
+    juce::File defaultFile;
+    juce::File documentFile;
+    juce::String sessionName { newSessionName };
+    bool unsaved = false;
+    bool refresh = false;
+    juce::StringArray missingFiles;
+    IRConditioner conditioner;
+    juce::CriticalSection lock;
+    MixerOwner* owner = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (TavrinSession)
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "device/protocol/DeviceRecords.h"
+#include "ir/core/IRRecord.h"
+#include "ir/engine/MixerOwner.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+/** The owner the session and the engine see in the tests: preferences as plain
+    fields, a connected unit's records and a list of the alerts shown. */
+class FakeMixerOwner : public MixerOwner
+{
+public:
+    TavrinSession* session = nullptr;
+    TavrinProcessing* engine = nullptr;
+    int defaultProcessingMode = 3;
+    int outputFormat = 1;
+    juce::String lastSessionFolder;
+    DeviceInfo device;
+    SystemInfo system;
+    juce::StringArray alerts;
+
+    TavrinSession* getSession() override { return session; }
+    TavrinProcessing* getMixEngine() override { return engine; }
+    int getDefaultProcessingMode() override { return defaultProcessingMode; }
+    int getOutputFormat() override { return outputFormat; }
+    juce::String getLastSessionFolder() override { return lastSessionFolder; }
+    void getDeviceRecords (DeviceInfo& d, SystemInfo& s) override
+    {
+        d = device;
+        s = system;
+    }
+    void showAlert (const juce::String& title, const juce::String& message) override
+    {
+        alerts.add (title + ": " + message);
+    }
+};
+
+/** A decaying noise burst: a plausible cabinet IR of the given length. */
+inline std::vector<double> makeTestIR (int length, unsigned seed, int total = 16384)
+{
+    std::mt19937 random (seed);
+    std::normal_distribution<double> noise;
+    std::vector<double> ir ((size_t) total, 0.0);
+    for (int i = 0; i < length && i < total; ++i)
+        ir[(size_t) i] = noise (random) * std::exp (-i / 400.0);
+    return ir;
+}
+
+/** A loaded IR record as the loader gives it for a mono or stereo file. */
+inline std::unique_ptr<IRRecord> makeRecord (const juce::String& path, const juce::String& name,
+                                             const std::vector<double>& left,
+                                             const std::vector<double>& right = {}, int channel = 1,
+                                             int length = 8192)
+{
+    auto record = std::make_unique<IRRecord>();
+    record->path = path;
+    record->name = name;
+    record->ok = true;
+    record->fileType = 3;
+    record->isWavSource = true;
+    record->isStereo = ! right.empty();
+    record->channelCount = right.empty() ? 1 : 2;
+    record->channel = channel;
+    record->length = length;
+    record->left = left;
+    if (! right.empty())
+        record->right = right;
+    return record;
+}
+
+/** Writes a 24-bit WAV file at 48 kHz, one vector per channel. */
+inline bool writeTestWav (const juce::File& file, const std::vector<std::vector<double>>& channels, int frames)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (stream.get(), 48000.0, (unsigned) channels.size(), 24, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release();
+
+    juce::AudioBuffer<float> buffer ((int) channels.size(), frames);
+    for (int c = 0; c < (int) channels.size(); ++c)
+        for (int i = 0; i < frames; ++i)
+            buffer.setSample (c, i, (float) (0.5 * channels[(size_t) c][(size_t) i]));
+    return writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+}

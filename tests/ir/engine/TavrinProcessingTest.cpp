@@ -1,0 +1,312 @@
+#include "EngineTestSupport.h"
+
+#include "ir/core/IRConditioner.h"
+#include "ir/engine/FftConvolver.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/TavrinSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int n = 16384;
+
+/** Session and engine with a fake owner; the tests run the engine's cycles
+    themselves. */
+struct EngineFixture : public ::testing::Test
+{
+    FakeMixerOwner owner;
+    std::unique_ptr<TavrinSession> session;
+    std::unique_ptr<TavrinProcessing> engine;
+    std::vector<std::unique_ptr<IRRecord>> records;
+
+    void SetUp() override
+    {
+        owner.defaultProcessingMode = 1;
+        session = std::make_unique<TavrinSession> (&owner);
+        engine = std::make_unique<TavrinProcessing>();
+        owner.session = session.get();
+        owner.engine = engine.get();
+        engine->attach (nullptr, &owner);
+    }
+
+    void loadSlot (int slot, unsigned seed, int length = 8192)
+    {
+        records.push_back (makeRecord ("/irs/" + juce::String (seed) + ".wav", "ir" + juce::String (seed),
+                                       makeTestIR (length, seed), {}, 1, length));
+        juce::Array<IRRecord*> array;
+        array.add (records.back().get());
+        session->loadSlots (array, slot);
+    }
+
+    std::vector<double> buffer (unsigned slot, int which) const
+    {
+        const juce::ScopedLock sl (session->getLock());
+        const auto* b = session->getSlotBuffer (slot, which);
+        return { b, b + n };
+    }
+
+    std::vector<double> mixAfterCycle()
+    {
+        engine->runCycle();
+        std::vector<double> mix;
+        engine->getMix (mix);
+        return mix;
+    }
+};
+
+double maxDifference (const std::vector<double>& a, const std::vector<double>& b)
+{
+    double worst = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+        worst = std::max (worst, std::abs (a[i] - b[i]));
+    return worst;
+}
+
+bool allFiniteValues (const juce::MemoryBlock& block)
+{
+    const auto* values = static_cast<const float*> (block.getData());
+    for (size_t i = 0; i < block.getSize() / sizeof (float); ++i)
+        if (! std::isfinite (values[i]))
+            return false;
+    return true;
+}
+
+std::vector<double> normalised (std::vector<double> x)
+{
+    double e = 0.0;
+    for (auto v : x)
+        e += v * v;
+    for (auto& v : x)
+        v /= std::sqrt (e);
+    return x;
+}
+} // namespace
+
+TEST_F (EngineFixture, ParallelMixIsTheGainWeightedAverage)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<double> levels; // one per loaded slot, slots 0.. in order
+        std::vector<bool> muted;
+        int soloSlot;
+        bool valid;
+        std::vector<double> weights; // expected weight of each slot in the mix
+    } cases[] = {
+        { "one slot at 0 dB", { 0.0 }, { false }, -1, true, { 1.0 } },
+        { "0 dB and -6 dB", { 0.0, -6.0 }, { false, false }, -1, true, { 1.0 / 1.501187, 0.501187 / 1.501187 } },
+        { "all muted", { 0.0, -3.0 }, { true, true }, -1, false, {} },
+        { "every level at -68 dB", { -68.0, -68.0 }, { false, false }, -1, false, {} },
+        { "solo on slot 3 wins over mute and level elsewhere", { 0.0, -20.0, -68.0, -9.0 }, { true, false, false, false }, 3, true, { 0.0, 0.0, 0.0, 1.0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        session->resetSession();
+        for (size_t s = 0; s < c.levels.size(); ++s)
+        {
+            loadSlot ((int) s, 100 + (unsigned) s);
+            session->setSlotLevel ((unsigned) s, c.levels[s]);
+            session->setSlotMuted ((unsigned) s, c.muted[s]);
+            session->setSlotSoloed ((unsigned) s, (int) s == c.soloSlot);
+        }
+
+        const auto mix = mixAfterCycle();
+        EXPECT_EQ (engine->isMixValid(), c.valid) << c.what;
+        if (! c.valid)
+        {
+            EXPECT_EQ (engine->getPlotCounter(), 0) << c.what;
+            continue;
+        }
+
+        std::vector<double> expected ((size_t) n, 0.0);
+        for (size_t s = 0; s < c.weights.size(); ++s)
+        {
+            const auto h = buffer ((unsigned) s, 1);
+            for (int k = 0; k < n; ++k)
+                expected[(size_t) k] += c.weights[s] * h[(size_t) k];
+        }
+        EXPECT_LT (maxDifference (mix, expected), 1e-6) << c.what;
+        EXPECT_GT (engine->getPlotCounter(), 0) << c.what;
+    }
+}
+
+TEST_F (EngineFixture, SeriesMixIsTheNormalisedConvolutionChain)
+{
+    // A slot shorter than 8192 samples is faded at its length once more on its
+    // way into the chain.
+    IRConditioner fader;
+    session->setSerialMix (true);
+    loadSlot (0, 7, 2040);
+    auto first = buffer (0, 1);
+    fader.fadeOut (first.data(), 2040);
+
+    const auto single = mixAfterCycle();
+    EXPECT_LT (maxDifference (single, normalised (first)), 1e-12) << "one slot: faded at 2040, unit energy";
+    for (int k = 2040; k < n; ++k)
+        ASSERT_EQ (single[(size_t) k], 0.0);
+
+    loadSlot (1, 8);
+    loadSlot (2, 9);
+    std::vector<double> expected ((size_t) n);
+    FftConvolver::convolveDirect (first.data(), buffer (1, 1).data(), expected.data());
+    FftConvolver::convolveDirect (std::vector<double> (expected).data(), buffer (2, 1).data(), expected.data());
+    const auto chained = mixAfterCycle();
+    EXPECT_LT (maxDifference (chained, normalised (expected)), 1e-9);
+    EXPECT_TRUE (engine->isMixValid());
+}
+
+TEST_F (EngineFixture, SlotChainSettings)
+{
+    loadSlot (0, 21);
+    const auto conditioned = buffer (0, 1);
+
+    const struct
+    {
+        const char* what;
+        double delay, lowCut, highCut;
+        bool inverted;
+        int shift;        // samples of delay expected, or -1 when the IR must differ
+        double sign;
+    } cases[] = {
+        { "filters at their off values", 0.0, 20.0, 20000.0, false, 0, 1.0 },
+        { "1 ms gives 48 zeros", 1.0, 20.0, 20000.0, false, 48, 1.0 },
+        { "0.5 ms", 0.5, 20.0, 20000.0, false, 24, 1.0 },
+        { "5 ms is held to 1 ms", 5.0, 20.0, 20000.0, false, 48, 1.0 },
+        { "negative delay is none", -2.0, 20.0, 20000.0, false, 0, 1.0 },
+        { "inverted", 0.0, 20.0, 20000.0, true, 0, -1.0 },
+        { "a low cut just above 20 Hz filters", 0.0, 20.5, 20000.0, false, -1, 1.0 },
+        { "a high cut below 20 kHz filters", 0.0, 20.0, 19000.0, false, -1, 1.0 },
+        { "a low cut below 20 Hz is held to 20 Hz", 0.0, 3.0, 20000.0, false, 0, 1.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        session->setSlotDelay (0, c.delay);
+        session->setSlotLowCut (0, c.lowCut);
+        session->setSlotHighCut (0, c.highCut);
+        session->setSlotPhaseInverted (0, c.inverted);
+        engine->runCycle();
+        const auto processed = buffer (0, 2);
+
+        if (c.shift < 0)
+        {
+            EXPECT_GT (maxDifference (processed, conditioned), 1e-6) << c.what;
+            continue;
+        }
+        for (int k = 0; k < c.shift; ++k)
+            ASSERT_EQ (processed[(size_t) k], 0.0) << c.what << " at " << k;
+        for (int k = c.shift; k < n; ++k)
+            ASSERT_EQ (processed[(size_t) k], c.sign * conditioned[(size_t) (k - c.shift)]) << c.what << " at " << k;
+    }
+}
+
+TEST_F (EngineFixture, OnlyRealChangesRemix)
+{
+    loadSlot (0, 31);
+    engine->runCycle();
+    const auto counter = engine->getPlotCounter();
+    ASSERT_GT (counter, 0);
+
+    engine->runCycle();
+    session->setSlotName (0, "new name");
+    engine->runCycle();
+    EXPECT_EQ (engine->getPlotCounter(), counter) << "no change and a rename do not re-mix";
+
+    session->setSlotLevel (0, -1.0);
+    engine->runCycle();
+    EXPECT_EQ (engine->getPlotCounter(), counter + 1);
+
+    // The same file loaded again counts as new content.
+    loadSlot (0, 31);
+    engine->runCycle();
+    EXPECT_EQ (engine->getPlotCounter(), counter + 2);
+
+    engine->requestRecompute();
+    engine->runCycle();
+    EXPECT_EQ (engine->getPlotCounter(), counter + 3);
+}
+
+TEST_F (EngineFixture, AChangeOfTheReferenceRemixesAtOnce)
+{
+    loadSlot (0, 41);
+    const auto plain = mixAfterCycle();
+
+    // A unit impulse as reference leaves the slot as it was.
+    std::vector<double> impulse ((size_t) n, 0.0);
+    impulse[0] = 1.0;
+    records.push_back (makeRecord ("/irs/impulse.wav", "impulse", impulse, {}, 1, 8192));
+    session->loadSlots (juce::Array<IRRecord*> { records.back().get() }, 8);
+    auto counter = engine->getPlotCounter();
+    const auto withImpulse = mixAfterCycle();
+    EXPECT_EQ (engine->getPlotCounter(), counter + 1) << "loading the reference re-mixed";
+    EXPECT_LT (maxDifference (withImpulse, plain), 1e-9);
+
+    loadSlot (8, 42);
+    const auto compensated = mixAfterCycle();
+    EXPECT_GT (maxDifference (compensated, plain), 1e-3) << "a real reference changes the mix";
+
+    session->setSlotMuted (8, true);
+    counter = engine->getPlotCounter();
+    const auto afterMute = mixAfterCycle();
+    EXPECT_EQ (engine->getPlotCounter(), counter + 1);
+    EXPECT_LT (maxDifference (afterMute, plain), 1e-12);
+
+    session->setSlotMuted (8, false);
+    session->clearSlot (8);
+    engine->runCycle();
+    EXPECT_EQ (engine->getPlotCounter(), counter + 1) << "a muted reference going away changes nothing";
+}
+
+TEST_F (EngineFixture, NothingUndefinedReachesThePlotsOrTheMix)
+{
+    // A silent reference has no spectrum to divide by; a silent slot has no energy.
+    loadSlot (0, 51);
+    records.push_back (makeRecord ("/irs/silence.wav", "silence", std::vector<double> ((size_t) n, 0.0)));
+    session->loadSlots (juce::Array<IRRecord*> { records.back().get() }, 8);
+    const auto mix = mixAfterCycle();
+    for (auto v : mix)
+        ASSERT_TRUE (std::isfinite (v));
+
+    juce::MemoryBlock spectrum, waveform;
+    engine->getSpectrumPlot (spectrum);
+    engine->getWaveformPlot (waveform);
+    EXPECT_EQ (spectrum.getSize(), 1600u);
+    EXPECT_EQ (waveform.getSize(), 1600u);
+    EXPECT_TRUE (allFiniteValues (spectrum));
+    EXPECT_TRUE (allFiniteValues (waveform));
+
+    session->setSerialMix (true);
+    session->clearSlot (8);
+    const auto series = mixAfterCycle();
+    for (auto v : series)
+        ASSERT_TRUE (std::isfinite (v));
+}
+
+TEST_F (EngineFixture, PlotsShowTheMix)
+{
+    loadSlot (0, 61);
+    engine->runCycle();
+    juce::MemoryBlock waveform, spectrum;
+    engine->getWaveformPlot (waveform);
+    engine->getSpectrumPlot (spectrum);
+    const auto* w = static_cast<const float*> (waveform.getData());
+    const auto* s = static_cast<const float*> (spectrum.getData());
+
+    const auto mix = buffer (0, 2);
+    double peak = 0.0;
+    for (int i = 0; i < 400; ++i)
+        peak = std::max (peak, std::abs (mix[(size_t) i]));
+    float largest = 0.0f, highestSpectrum = -2.0f;
+    for (int i = 0; i < 400; ++i)
+    {
+        EXPECT_NEAR (w[i], mix[(size_t) i] / peak / 1.1, 1e-5);
+        largest = std::max (largest, std::abs (w[i]));
+        highestSpectrum = std::max (highestSpectrum, s[i]);
+    }
+    EXPECT_NEAR (largest, 1.0 / 1.1, 1e-5);
+    EXPECT_LE (highestSpectrum, 1.0f);
+}

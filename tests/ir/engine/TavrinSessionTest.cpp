@@ -1,0 +1,391 @@
+#include "EngineTestSupport.h"
+
+#include "ir/core/IRBatchLoader.h"
+#include "ir/engine/TavrinSession.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct SessionFixture : public ::testing::Test
+{
+    FakeMixerOwner owner;
+    std::unique_ptr<TavrinSession> session;
+    std::vector<std::unique_ptr<IRRecord>> records;
+
+    void SetUp() override
+    {
+        session = std::make_unique<TavrinSession> (&owner);
+        owner.session = session.get();
+    }
+
+    IRRecord* record (const juce::String& name, unsigned seed, int length = 8192)
+    {
+        records.push_back (makeRecord ("/irs/" + name + ".wav", name, makeTestIR (length, seed), {}, 1, length));
+        return records.back().get();
+    }
+
+    void load (std::initializer_list<IRRecord*> list, int firstSlot)
+    {
+        juce::Array<IRRecord*> array;
+        for (auto* r : list)
+            array.add (r);
+        session->loadSlots (array, firstSlot);
+    }
+
+    juce::String nameOf (unsigned slot) const
+    {
+        juce::String name = "<untouched>";
+        session->getSlotName (slot, name);
+        return name;
+    }
+};
+
+double energy (const double* x, int count)
+{
+    double e = 0.0;
+    for (int i = 0; i < count; ++i)
+        e += x[i] * x[i];
+    return e;
+}
+} // namespace
+
+TEST_F (SessionFixture, NewSessionHasNineEmptySlotsAtTheirDefaults)
+{
+    for (unsigned i = 0; i < 9; ++i)
+    {
+        SlotParameters p;
+        ASSERT_TRUE (session->getSlotParameters (i, p));
+        EXPECT_EQ (p.index, (int) i);
+        EXPECT_TRUE (p.path.isEmpty());
+        EXPECT_EQ (p.level, 0.0);
+        EXPECT_EQ (p.lowCut, 20.0);
+        EXPECT_EQ (p.highCut, 20000.0);
+        EXPECT_EQ (p.processingMode, 3) << "the owner's default processing mode";
+        EXPECT_EQ (session->getSlotChannel (i), 1);
+    }
+    EXPECT_FALSE (session->hasUnsavedChanges());
+    EXPECT_FALSE (session->needsRefresh());
+    EXPECT_EQ (session->getDocumentTitle(), "New Session");
+    EXPECT_EQ (session->getFile(), juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("New Session"));
+
+    TavrinSession withoutOwner (nullptr);
+    SlotParameters p;
+    withoutOwner.getSlotParameters (0, p);
+    EXPECT_EQ (p.processingMode, 1);
+    EXPECT_EQ (withoutOwner.getFile(), juce::File());
+}
+
+TEST_F (SessionFixture, ARefusedSlotIndexChangesNothing)
+{
+    EXPECT_EQ (session->getSlotLowCut (9), 20.0);
+    EXPECT_EQ (session->getSlotHighCut (9), 20000.0);
+    EXPECT_EQ (session->getSlotDelay (9), 0.0);
+    EXPECT_EQ (session->slotGain (9, false), -1.0);
+
+    session->setSlotLevel (9, -6.0);
+    session->setSlotMuted (100, true);
+    session->clearSlot (9);
+    for (unsigned i = 0; i < 9; ++i)
+    {
+        SlotParameters p;
+        session->getSlotParameters (i, p);
+        EXPECT_EQ (p.level, 0.0);
+        EXPECT_FALSE (p.muted);
+    }
+    EXPECT_FALSE (session->hasUnsavedChanges()) << "nothing was changed, so nothing is unsaved";
+}
+
+TEST_F (SessionFixture, LoadSlotsPlacesRecordsInOrderAndNeverPastTheReference)
+{
+    auto* a = record ("a", 1);
+    auto* b = record ("b", 2);
+    auto* c = record ("c", 3);
+
+    const struct
+    {
+        int firstSlot;
+        std::vector<IRRecord*> given;
+        std::vector<std::pair<unsigned, juce::String>> expected;
+    } cases[] = {
+        { 7, { a, b }, { { 7, "a" }, { 8, "b" } } },
+        { 8, { a, b }, { { 8, "a" }, { 7, "" } } },
+        { 0, { a, nullptr, c }, { { 0, "a" }, { 1, "" }, { 2, "c" } } },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        session->resetSession();
+        juce::Array<IRRecord*> array;
+        for (auto* r : testCase.given)
+            array.add (r);
+        session->loadSlots (array, testCase.firstSlot);
+
+        for (const auto& [slot, name] : testCase.expected)
+            EXPECT_EQ (nameOf (slot), name) << "first slot " << testCase.firstSlot << ", slot " << slot;
+        EXPECT_TRUE (session->hasUnsavedChanges());
+        EXPECT_TRUE (session->needsRefresh());
+    }
+}
+
+TEST_F (SessionFixture, StereoRecordsTakeTheChosenChannel)
+{
+    const auto left = makeTestIR (8192, 11);
+    const auto right = makeTestIR (8192, 12);
+
+    const struct
+    {
+        int channel;
+        const char* name;
+        const std::vector<double>* samples;
+    } cases[] = {
+        { 1, "L-cab", &left },
+        { 2, "R-cab", &right },
+        { 3, "cab", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        records.push_back (makeRecord ("/irs/cab.wav", "cab", left, right, c.channel));
+        load ({ records.back().get() }, 0);
+        EXPECT_EQ (nameOf (0), c.name);
+
+        const juce::ScopedLock sl (session->getLock());
+        for (int which = 0; which < 3; ++which)
+        {
+            const auto* buffer = session->getSlotBuffer (0, which);
+            if (c.samples == nullptr)
+            {
+                EXPECT_EQ (energy (buffer, 16384), 0.0) << "buffer " << which;
+            }
+            else if (which == 0)
+            {
+                EXPECT_TRUE (std::equal (buffer, buffer + 16384, c.samples->begin()));
+            }
+        }
+    }
+}
+
+TEST_F (SessionFixture, ReloadingKeepsTheSlotsSettingsAndAnEmptySlotStartsAtDefaults)
+{
+    load ({ record ("a", 1) }, 0);
+    session->setSlotLevel (0, -12.0);
+    session->setSlotProcessingMode (0, 2);
+    load ({ record ("b", 2), record ("c", 3) }, 0);
+
+    SlotParameters kept, fresh;
+    session->getSlotParameters (0, kept);
+    session->getSlotParameters (1, fresh);
+    EXPECT_EQ (kept.level, -12.0);
+    EXPECT_EQ (kept.processingMode, 2);
+    EXPECT_EQ (kept.path, "/irs/b.wav");
+    EXPECT_EQ (fresh.level, 0.0);
+    EXPECT_EQ (fresh.processingMode, 3);
+}
+
+TEST_F (SessionFixture, TheConditionedBufferIsFadedAtTheLengthAndAtUnitEnergy)
+{
+    load ({ record ("block", 5, 2040) }, 0);
+    const juce::ScopedLock sl (session->getLock());
+    const auto* source = session->getSlotBuffer (0, 0);
+    const auto* conditioned = session->getSlotBuffer (0, 1);
+
+    EXPECT_NEAR (energy (conditioned, 16384), 1.0, 1e-12);
+    const auto scale = conditioned[0] / source[0];
+    EXPECT_NEAR (conditioned[1975] / source[1975], scale, 1e-12) << "untouched before the fade";
+    EXPECT_NEAR (conditioned[1976] / source[1976], scale, 1e-12) << "the fade starts at exactly 1";
+    EXPECT_LT (std::abs (conditioned[2039] / source[2039]), 0.01 * std::abs (scale));
+    for (int i = 2040; i < 16384; ++i)
+        ASSERT_EQ (conditioned[i], 0.0) << i;
+
+    const auto original = makeTestIR (2040, 5);
+    EXPECT_TRUE (std::equal (source, source + 16384, original.begin())) << "the source stays as loaded";
+}
+
+TEST_F (SessionFixture, QueriesOverTheSlots)
+{
+    EXPECT_TRUE (session->areAllLoadedSlotsMuted()) << "also when none is loaded";
+    load ({ record ("a", 1), record ("b", 2) }, 0);
+    load ({ record ("ref", 3) }, 8);
+
+    EXPECT_EQ (session->countLoadedSlots(), 2) << "the reference is not counted";
+    EXPECT_TRUE (session->hasMixSlotLoaded());
+    EXPECT_TRUE (session->isReferenceSlotLoaded());
+    EXPECT_TRUE (session->isReferenceActive());
+    session->setSlotMuted (8, true);
+    EXPECT_FALSE (session->isReferenceActive());
+
+    session->setSlotMuted (0, true);
+    EXPECT_FALSE (session->areAllLoadedSlotsMuted());
+    session->setSlotMuted (1, true);
+    EXPECT_TRUE (session->areAllLoadedSlotsMuted());
+    session->setSlotMuted (0, false);
+    session->setSlotMuted (1, false);
+
+    const struct
+    {
+        double level;
+        bool soloed, soloMode;
+        double expected;
+    } gains[] = {
+        { -68.0, false, false, -1.0 },
+        { -67.9, false, false, 0.000402717 },
+        { 0.0, false, true, -1.0 },
+        { -6.0, true, true, 0.501187 },
+        { 30.0, false, false, 3.9810717055 }, // held to the fader's +12 dB
+    };
+    for (const auto& g : gains)
+    {
+        session->setSlotLevel (0, g.level);
+        session->setSlotSoloed (0, g.soloed);
+        EXPECT_NEAR (session->slotGain (0, g.soloMode), g.expected, 1e-6) << g.level << " dB";
+    }
+    EXPECT_EQ (session->slotGain (2, false), -1.0) << "an empty slot never contributes";
+    EXPECT_FALSE (session->anySoloed());
+    session->setSlotSoloed (1, true);
+    EXPECT_TRUE (session->anySoloed());
+}
+
+TEST_F (SessionFixture, FlagsFollowEditsAndClearing)
+{
+    session->setSlotMetadata (0, IRMetadata());
+    EXPECT_FALSE (session->hasUnsavedChanges()) << "metadata alone does not mark the session";
+    EXPECT_TRUE (session->hasSlotMetadata (0));
+
+    session->setSlotName (0, "renamed");
+    EXPECT_TRUE (session->hasUnsavedChanges());
+    EXPECT_TRUE (session->needsRefresh());
+    session->clearRefreshFlag();
+    session->setChanged (false);
+    EXPECT_FALSE (session->hasUnsavedChanges());
+
+    session->setSerialMix (true);
+    EXPECT_TRUE (session->isSerialMix());
+    EXPECT_TRUE (session->hasUnsavedChanges()) << "the series flag is kept in the session file";
+
+    session->setSlotLevel (0, std::numeric_limits<double>::quiet_NaN());
+    SlotParameters p;
+    session->getSlotParameters (0, p);
+    EXPECT_EQ (p.level, 0.0) << "a level that is not a number is refused";
+
+    session->resetSession();
+    EXPECT_FALSE (session->hasUnsavedChanges());
+    EXPECT_FALSE (session->needsRefresh());
+    EXPECT_EQ (nameOf (0), "");
+}
+
+TEST_F (SessionFixture, DefaultProcessingModeReachesOnlyEmptyMixerSlots)
+{
+    load ({ record ("a", 1) }, 0);
+    owner.defaultProcessingMode = 2;
+    session->applyDefaultProcessingMode();
+
+    SlotParameters loaded, empty, reference;
+    session->getSlotParameters (0, loaded);
+    session->getSlotParameters (1, empty);
+    session->getSlotParameters (8, reference);
+    EXPECT_EQ (loaded.processingMode, 3);
+    EXPECT_EQ (empty.processingMode, 2);
+    EXPECT_EQ (reference.processingMode, 3);
+}
+
+// The session document: saved, loaded back with every IR reloaded from its file.
+struct SessionDocumentFixture : public SessionFixture
+{
+    juce::TemporaryFile folderHolder;
+    juce::File folder;
+
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        folder = folderHolder.getFile();
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    std::vector<double> conditioned (unsigned slot) const
+    {
+        const juce::ScopedLock sl (session->getLock());
+        const auto* b = session->getSlotBuffer (slot, 1);
+        return { b, b + 16384 };
+    }
+};
+
+TEST_F (SessionDocumentFixture, SavedSessionLoadsBackWithItsSettingsAndIRs)
+{
+    const auto mono = folder.getChildFile ("mono.wav");
+    const auto stereo = folder.getChildFile ("stereo.wav");
+    ASSERT_TRUE (writeTestWav (mono, { makeTestIR (8192, 1) }, 8192));
+    ASSERT_TRUE (writeTestWav (stereo, { makeTestIR (8192, 2), makeTestIR (8192, 3) }, 8192));
+
+    IRBatchLoader loader (juce::StringArray { mono.getFullPathName(), stereo.getFullPathName() });
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> loaded;
+    loader.getRecords (loaded);
+    ASSERT_EQ (loaded.size(), 2);
+    loaded[1]->channel = 2;
+    session->loadSlots (loaded, 2);
+    session->setSlotLevel (2, -3.5);
+    session->setSlotDelay (3, 0.25);
+    session->setSlotLowCut (3, 95.0);
+    session->setSlotPhaseInverted (3, true);
+    session->setSerialMix (true);
+
+    SlotParameters before2, before3;
+    session->getSlotParameters (2, before2);
+    session->getSlotParameters (3, before3);
+    const auto samples3 = conditioned (3);
+
+    const auto file = folder.getChildFile ("my mix.cls");
+    ASSERT_TRUE (session->saveDocument (file).wasOk());
+    EXPECT_FALSE (session->hasUnsavedChanges());
+
+    session->resetSession();
+    ASSERT_TRUE (session->loadDocument (file).wasOk());
+
+    SlotParameters after2, after3;
+    session->getSlotParameters (2, after2);
+    session->getSlotParameters (3, after3);
+    EXPECT_EQ (after2, before2);
+    EXPECT_EQ (after3, before3);
+    EXPECT_EQ (nameOf (3), "R-stereo");
+    EXPECT_EQ (conditioned (3), samples3);
+    EXPECT_TRUE (session->isSerialMix());
+    EXPECT_EQ (session->getDocumentTitle(), "my mix.cls");
+    EXPECT_EQ (session->getSessionName(), "my mix");
+    EXPECT_FALSE (session->hasUnsavedChanges());
+    EXPECT_TRUE (session->needsRefresh());
+    EXPECT_TRUE (session->getMissingFiles().isEmpty());
+
+    // An IR that has gone away leaves its slot empty and is reported.
+    ASSERT_TRUE (mono.deleteFile());
+    ASSERT_TRUE (session->loadDocument (file).wasOk());
+    EXPECT_EQ (session->countLoadedSlots(), 1);
+    EXPECT_EQ (session->getMissingFiles(), juce::StringArray (mono.getFullPathName()));
+}
+
+TEST_F (SessionDocumentFixture, AnInvalidFileChangesNothingAndAFailedSaveStaysUnsaved)
+{
+    load ({ record ("a", 1) }, 0);
+    session->setSlotLevel (0, -9.0);
+    ASSERT_TRUE (session->hasUnsavedChanges());
+
+    const auto bad = folder.getChildFile ("bad.cls");
+    ASSERT_TRUE (bad.replaceWithText (R"(<tavrin-session version="1" serial-mix="0"><slot slot="0"/></tavrin-session>)"));
+    for (const auto& file : { bad, folder.getChildFile ("absent.cls"), folder })
+    {
+        const auto result = session->loadDocument (file);
+        EXPECT_EQ (result.getErrorMessage(), "Invalid session file.");
+    }
+    SlotParameters p;
+    session->getSlotParameters (0, p);
+    EXPECT_EQ (p.level, -9.0);
+    EXPECT_EQ (nameOf (0), "a");
+
+    const auto plainFile = folder.getChildFile ("plain");
+    ASSERT_TRUE (plainFile.replaceWithText ("x"));
+    const auto result = session->saveDocument (plainFile.getChildFile ("mix.cls"));
+    EXPECT_EQ (result.getErrorMessage(), "The session could not be saved.");
+    EXPECT_TRUE (session->hasUnsavedChanges());
+}
