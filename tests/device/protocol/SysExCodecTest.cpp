@@ -111,6 +111,12 @@ TEST (SysExCodec, CabIRDataRoundTripAndRoom)
     ASSERT_EQ (parsed.count, 5);
     EXPECT_EQ (std::memcmp (parsed.words.getData(), words, sizeof (words)), 0);
 
+    juce::uint32 checkWord = 0;
+    ASSERT_TRUE (buildCabIREnd (message, 0xFEDCBA98, 3));
+    EXPECT_EQ (message.getRawDataSize(), 13);
+    ASSERT_TRUE (parseCabIREnd (message, checkWord));
+    EXPECT_EQ (checkWord, 0xFEDCBA98u);
+
     std::vector<juce::uint32> tooMany (33);
     EXPECT_FALSE (buildCabIRData (message, tooMany.data(), 33, 3));
     EXPECT_TRUE (buildCabIRData (message, tooMany.data(), 33, 16));
