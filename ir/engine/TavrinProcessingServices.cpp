@@ -67,10 +67,13 @@ bool TavrinProcessing::packAndEncode (const double* samples, const juce::String&
     if (lumaspan && ! scrambleIRBlock (deviceBlock.bytes))
         return false;
 
-    // Encode into a fresh block so a failure leaves the previous image whole.
+    // Encode into a fresh block so a failure leaves the previous image whole. A
+    // model that takes no IR image gets none, whatever the coder would build.
+    const auto expectedSize = (size_t) getSyxImageSize (device.modelByte);
     juce::MemoryBlock encoded;
-    if (! encodeIRBlockToSyx (deviceBlock, locationType, locationNumber, device, &system, encoded)
-        || encoded.getSize() == 0 || encoded.getSize() > image.bytes.size())
+    if (expectedSize == 0 || expectedSize > image.bytes.size()
+        || ! encodeIRBlockToSyx (deviceBlock, locationType, locationNumber, device, &system, encoded)
+        || encoded.getSize() != expectedSize)
         return false;
 
     std::fill (image.bytes.begin(), image.bytes.end(), juce::uint8 (0));

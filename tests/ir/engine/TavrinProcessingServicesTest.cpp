@@ -1,0 +1,160 @@
+#include "EngineTestSupport.h"
+
+#include "ir/core/IRFileServices.h"
+#include "ir/core/IRSyxImage.h"
+#include "ir/core/IrFile.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/TavrinSession.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ServicesFixture : public ::testing::Test
+{
+    FakeMixerOwner owner;
+    TavrinSession session { &owner };
+    TavrinProcessing engine;
+    std::vector<std::unique_ptr<IRRecord>> records;
+    juce::TemporaryFile folderHolder;
+    juce::File folder;
+
+    void SetUp() override
+    {
+        owner.defaultProcessingMode = 1;
+        owner.session = &session;
+        owner.engine = &engine;
+        owner.device.modelByte = 3;
+        engine.attach (nullptr, &owner);
+        folder = folderHolder.getFile();
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    void loadSlot (int slot, const juce::String& path)
+    {
+        records.push_back (makeRecord (path, "ir", makeTestIR (8192, 3)));
+        session.loadSlots (juce::Array<IRRecord*> { records.back().get() }, slot);
+    }
+
+    static juce::MemoryBlock image (const juce::uint8* bytes, int size) { return { bytes, (size_t) size }; }
+
+    static IRDataBlock decode (const juce::MemoryBlock& syx)
+    {
+        IRDataBlock block;
+        EXPECT_TRUE (decodeCabIRSyx (syx, block));
+        return block;
+    }
+};
+} // namespace
+
+TEST_F (ServicesFixture, MixImageFollowsTheModelAndFailuresKeepThePreviousImage)
+{
+    DeviceInfo device;
+    SystemInfo system;
+    device.modelByte = 3;
+    EXPECT_FALSE (engine.encodeMixForDevice (1, 0, &device, &system, "mix")) << "nothing loaded";
+    EXPECT_EQ (engine.getMixImageSize(), 0);
+
+    loadSlot (0, "/irs/a.wav");
+    engine.runCycle();
+
+    const struct
+    {
+        juce::uint8 model;
+        bool ok;
+        int size;
+    } models[] = { { 3, true, 10904 }, { 6, true, 10905 }, { 8, true, 10905 }, { 16, true, 10345 }, { 17, true, 10345 }, { 5, false, 10345 } };
+    for (const auto& m : models)
+    {
+        device.modelByte = m.model;
+        const auto before = image (engine.getMixImage(), TavrinProcessing::imageCapacity);
+        EXPECT_EQ (engine.encodeMixForDevice (2, 1, &device, &system, "My Mix"), m.ok) << "model " << (int) m.model;
+        EXPECT_EQ (engine.getMixImageSize(), m.size) << "model " << (int) m.model;
+        if (! m.ok)
+            EXPECT_EQ (image (engine.getMixImage(), TavrinProcessing::imageCapacity), before);
+        else
+            EXPECT_EQ (engine.getMixImage()[4], m.model);
+    }
+
+    // The image holds the mix as float samples under the padded name.
+    device.modelByte = 3;
+    ASSERT_TRUE (engine.encodeMixForDevice (1, 0, &device, &system, "My Mix"));
+    const auto block = decode (image (engine.getMixImage(), engine.getMixImageSize()));
+    juce::String name;
+    unpackIRBlockName (&block, name);
+    EXPECT_EQ (name, "My Mix");
+    EXPECT_EQ (block.getFlag(), IRDataBlock::floatFlag);
+    std::vector<double> mix, samples (2048);
+    engine.getMix (mix);
+    unpackIRBlockSamples (&block, samples.data());
+    for (int i = 0; i < IRDataBlock::numSamples; ++i)
+        ASSERT_EQ (samples[(size_t) i], (double) (float) mix[(size_t) i]) << i;
+
+    owner.outputFormat = 2;
+    ASSERT_TRUE (engine.encodeMixForDevice (1, 0, &device, &system, "My Mix"));
+    EXPECT_EQ (decode (image (engine.getMixImage(), engine.getMixImageSize())).getFlag(), IRDataBlock::lumaspanFlag);
+}
+
+TEST_F (ServicesFixture, SlotImageHoldsTheIRAsLoaded)
+{
+    EXPECT_FALSE (engine.encodeSlotForDevice (0, "empty", 1, 0)) << "an empty slot has nothing to send";
+    EXPECT_FALSE (engine.encodeSlotForDevice (9, "none", 1, 0));
+
+    loadSlot (8, "/irs/ref.wav");
+    session.setSlotLevel (8, -20.0);
+    session.setSlotPhaseInverted (8, true);
+    ASSERT_TRUE (engine.encodeSlotForDevice (8, "Reference", 1, 0));
+    EXPECT_EQ (engine.getSlotImageSize(), 10904);
+
+    const auto block = decode (image (engine.getSlotImage(), engine.getSlotImageSize()));
+    std::vector<double> samples (2048);
+    unpackIRBlockSamples (&block, samples.data());
+    const auto source = makeTestIR (8192, 3);
+    for (int i = 0; i < IRDataBlock::numSamples; ++i)
+        ASSERT_EQ (samples[(size_t) i], (double) (float) source[(size_t) i]) << "no mixer setting applies, sample " << i;
+}
+
+TEST_F (ServicesFixture, RenameRewritesSyxAndIrFilesAndRefusesAnythingElse)
+{
+    // A device file made by the engine itself.
+    const auto syx = folder.getChildFile ("cab.syx");
+    loadSlot (0, syx.getFullPathName());
+    ASSERT_TRUE (engine.encodeSlotForDevice (0, "Old Name", 2, 5));
+    ASSERT_TRUE (writeSyxFile (syx.getFullPathName(), image (engine.getSlotImage(), engine.getSlotImageSize()), 3));
+
+    EXPECT_TRUE (engine.renameSlotIR (0, "New Name", syx.getFullPathName()));
+    juce::MemoryBlock data;
+    ASSERT_TRUE (syx.loadFileAsData (data));
+    juce::String name;
+    ASSERT_TRUE (readSyxIRName (data, name));
+    EXPECT_EQ (name, "New Name");
+    EXPECT_EQ (data.getSize(), 10904u);
+
+    const auto ir = folder.getChildFile ("cab.ir");
+    EXPECT_TRUE (engine.renameSlotIR (0, "Wide Name", ir.getFullPathName()));
+    data.reset();
+    ASSERT_TRUE (ir.loadFileAsData (data));
+    EXPECT_EQ (data.getSize(), 33460u);
+    EXPECT_TRUE (hasIrFileSignature (data.getData(), data.getSize()));
+    ASSERT_TRUE (readIrFileName (data.getData(), data.getSize(), name));
+    EXPECT_EQ (name, "Wide Name");
+    EXPECT_TRUE (owner.alerts.isEmpty());
+
+    const auto upperCase = folder.getChildFile ("CAB.SYX");
+    ASSERT_TRUE (syx.copyFileTo (upperCase));
+    const auto garbage = folder.getChildFile ("garbage.syx");
+    ASSERT_TRUE (garbage.replaceWithText ("not a device file"));
+    for (const auto& path : { upperCase.getFullPathName(), folder.getChildFile ("cab.wav").getFullPathName(),
+                              garbage.getFullPathName(), juce::String() })
+    {
+        owner.alerts.clear();
+        EXPECT_FALSE (engine.renameSlotIR (0, "Refused", path)) << path;
+        EXPECT_EQ (owner.alerts, juce::StringArray ("Error: The IR cannot be renamed.")) << path;
+    }
+    data.reset();
+    ASSERT_TRUE (upperCase.loadFileAsData (data));
+    readSyxIRName (data, name);
+    EXPECT_EQ (name, "New Name") << "a refused file is left as it was";
+}
