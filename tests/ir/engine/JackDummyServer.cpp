@@ -1,0 +1,75 @@
+#include "JackDummyServer.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+const char* const jackdPath = "/usr/bin/jackd";
+// How long the server gets to quit on SIGTERM before it is killed.
+constexpr auto quitTimeout = std::chrono::seconds (5);
+} // namespace
+
+bool JackDummyServer::isInstalled()
+{
+    return ::access (jackdPath, X_OK) == 0;
+}
+
+JackDummyServer::JackDummyServer (int sampleRate, int period)
+{
+    static int serial = 0;
+    name = "tavrin-test-" + std::to_string (::getpid()) + "-" + std::to_string (++serial);
+    ::setenv ("JACK_DEFAULT_SERVER", name.c_str(), 1);
+
+    // The dummy backend paces itself by a wait per period.
+    const auto waitMicroseconds = std::to_string ((long long) period * 1000000 / sampleRate);
+    const auto rateText = std::to_string (sampleRate), periodText = std::to_string (period);
+    std::vector<std::string> args { jackdPath, "-n", name, "--no-realtime", "-d", "dummy", "-r", rateText, "-p", periodText, "-w", waitMicroseconds, "-C", "2", "-P", "2" };
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back (a.data());
+    argv.push_back (nullptr);
+
+    const pid_t parent = ::getpid();
+    pid = ::fork();
+    if (pid == 0)
+    {
+        // Only async-signal-safe calls from here on.
+        ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit (1);
+        const int devNull = ::open ("/dev/null", O_RDWR);
+        if (devNull >= 0)
+        {
+            ::dup2 (devNull, 1);
+            ::dup2 (devNull, 2);
+        }
+        ::execv (jackdPath, argv.data());
+        ::_exit (127);
+    }
+}
+
+JackDummyServer::~JackDummyServer()
+{
+    if (pid <= 0)
+        return;
+
+    ::kill (pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + quitTimeout;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (::waitpid (pid, nullptr, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
+
+    ::kill (pid, SIGKILL);
+    ::waitpid (pid, nullptr, 0);
+}

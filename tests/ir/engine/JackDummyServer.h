@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+/** A JACK server of our own on the dummy backend (no sound card needed), under
+    a name no other test run uses. It is stopped when this object goes, and the
+    kernel stops it if the test process dies first. Clients of this process
+    reach it through JACK_DEFAULT_SERVER, which the constructor sets. */
+class JackDummyServer
+{
+public:
+    JackDummyServer (int sampleRate, int period);
+    ~JackDummyServer();
+
+    JackDummyServer (const JackDummyServer&) = delete;
+    JackDummyServer& operator= (const JackDummyServer&) = delete;
+
+    static bool isInstalled();
+    bool started() const { return pid > 0; }
+    const std::string& getName() const { return name; }
+
+private:
+    std::string name;
+    pid_t pid = -1;
+};
