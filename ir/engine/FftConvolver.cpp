@@ -4,17 +4,20 @@
 #include <cmath>
 
 FftConvolver::FftConvolver()
-    : re (transformLength), im (transformLength),
-      cosTable (transformLength / 2), sinTable (transformLength / 2),
-      bitReversed (transformLength)
+    : re (transformLength), im (transformLength), cosTable (transformLength), sinTable (transformLength), bitReversed (transformLength)
 {
-    // Each twiddle is computed on its own rather than by recurrence, which keeps
-    // the rounding error of the whole transform near one ulp per stage.
-    for (int k = 0; k < transformLength / 2; ++k)
+    // The twiddles of each stage lie together (a stage of half size h starts
+    // at h), so the butterflies read them in order. Each is computed on its own
+    // rather than by recurrence, which keeps the rounding error of the whole
+    // transform near one ulp per stage.
+    for (int half = 1; half < transformLength; half *= 2)
     {
-        const auto angle = 2.0 * juce::MathConstants<double>::pi * k / transformLength;
-        cosTable[(size_t) k] = std::cos (angle);
-        sinTable[(size_t) k] = std::sin (angle);
+        for (int n = 0; n < half; ++n)
+        {
+            const auto angle = juce::MathConstants<double>::pi * n / half;
+            cosTable[(size_t) (half + n)] = std::cos (angle);
+            sinTable[(size_t) (half + n)] = std::sin (angle);
+        }
     }
 
     int bits = 0;
@@ -42,26 +45,25 @@ void FftConvolver::transform (bool inverse)
     }
 
     const double sign = inverse ? 1.0 : -1.0;
-    double* r = re.data();
-    double* m = im.data();
-    for (int size = 2; size <= transformLength; size *= 2)
+    for (int half = 1; half < transformLength; half *= 2)
     {
-        const int half = size / 2;
-        const int step = transformLength / size;
-        for (int start = 0; start < transformLength; start += size)
+        const double* wr = cosTable.data() + half;
+        const double* ws = sinTable.data() + half;
+        for (int start = 0; start < transformLength; start += 2 * half)
         {
+            double* rj = re.data() + start;
+            double* mj = im.data() + start;
+            double* rk = rj + half;
+            double* mk = mj + half;
             for (int n = 0; n < half; ++n)
             {
-                const double wr = cosTable[(size_t) (n * step)];
-                const double wi = sign * sinTable[(size_t) (n * step)];
-                const int j = start + n;
-                const int k = j + half;
-                const double tr = wr * r[k] - wi * m[k];
-                const double ti = wr * m[k] + wi * r[k];
-                r[k] = r[j] - tr;
-                m[k] = m[j] - ti;
-                r[j] += tr;
-                m[j] += ti;
+                const double wi = sign * ws[n];
+                const double tr = wr[n] * rk[n] - wi * mk[n];
+                const double ti = wr[n] * mk[n] + wi * rk[n];
+                rk[n] = rj[n] - tr;
+                mk[n] = mj[n] - ti;
+                rj[n] += tr;
+                mj[n] += ti;
             }
         }
     }

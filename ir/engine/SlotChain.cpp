@@ -38,8 +38,7 @@ void SlotChain::applyFilter (FilterSection& section, double frequency, int activ
     section.run (samples);
 }
 
-void SlotChain::process (const SlotParameters& p, const double* conditioned,
-                         const Compensation& compensate, double* processed)
+void SlotChain::process (const SlotParameters& p, const double* conditioned, const Compensation& compensate, double* processed)
 {
     std::copy (conditioned, conditioned + irLength, processed);
 

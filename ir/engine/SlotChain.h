@@ -27,8 +27,7 @@ public:
     SlotChain();
 
     /** processed receives irLength samples; conditioned is left untouched. */
-    void process (const SlotParameters& parameters, const double* conditioned,
-                  const Compensation& compensate, double* processed);
+    void process (const SlotParameters& parameters, const double* conditioned, const Compensation& compensate, double* processed);
 
     /** Samples of delay the chain applies for a delay in milliseconds. */
     static int delaySamples (double delayMs);

@@ -16,13 +16,13 @@ void SlotParameters::resetMixerSettings (int defaultProcessingMode)
 bool SlotParameters::operator== (const SlotParameters& other) const
 {
     return level == other.level
-        && processingMode == other.processingMode
-        && dephase == other.dephase
-        && delay == other.delay
-        && lowCut == other.lowCut
-        && highCut == other.highCut
-        && phaseInverted == other.phaseInverted
-        && muted == other.muted
-        && soloed == other.soloed
-        && path == other.path;
+           && processingMode == other.processingMode
+           && dephase == other.dephase
+           && delay == other.delay
+           && lowCut == other.lowCut
+           && highCut == other.highCut
+           && phaseInverted == other.phaseInverted
+           && muted == other.muted
+           && soloed == other.soloed
+           && path == other.path;
 }

@@ -30,9 +30,16 @@ TavrinProcessing::TavrinProcessing()
     : juce::Thread ("TavrinProcessing"),
       slotInputs (TavrinSession::numSlots, std::vector<double> (irLength)),
       processedSlots (numMixerSlots, std::vector<double> (irLength)),
-      conditionedCopy (irLength), mix (irLength), plotCopy (irLength), liveCopy (irLength),
-      referenceRe (irLength), referenceIm (irLength), seriesAccumulator (irLength),
-      spectrumRe (irLength), spectrumIm (irLength), zeroInput (irLength)
+      conditionedCopy (irLength),
+      mix (irLength),
+      plotCopy (irLength),
+      liveCopy (irLength),
+      referenceRe (irLength),
+      referenceIm (irLength),
+      seriesAccumulator (irLength),
+      spectrumRe (irLength),
+      spectrumIm (irLength),
+      zeroInput (irLength)
 {
 }
 
@@ -167,7 +174,8 @@ bool TavrinProcessing::processSlots (bool force)
         const juce::ScopedLock ml (mixLock);
         SlotParameters parameters;
         juce::uint32 version = 0;
-        const auto differs = [&] { return force || parameters != changeRecords[i] || version != changeVersions[i]; };
+        const auto differs = [&]
+        { return force || parameters != changeRecords[i] || version != changeVersions[i]; };
         bool changed = false;
         if (s != nullptr)
         {
@@ -203,7 +211,8 @@ bool TavrinProcessing::processSlots (bool force)
         {
             SlotChain::Compensation compensate;
             if (referenceActive)
-                compensate = [this] (double* samples) { compensator.compensateWithReference (samples, referenceRe.data(), referenceIm.data()); };
+                compensate = [this] (double* samples)
+                { compensator.compensateWithReference (samples, referenceRe.data(), referenceIm.data()); };
             chain.process (parameters, conditionedCopy.data(), compensate, processed.data());
         }
 

@@ -103,8 +103,7 @@ public:
     /** Mixes and builds the device image of the mix for a location (1 scratch
         pad, 2 user cab) and number. False when there is nothing to mix or the
         image cannot be built; the image is then left as it was. */
-    bool encodeMixForDevice (int locationType, int locationNumber, const DeviceInfo* device,
-                             const SystemInfo* system, const juce::String& name);
+    bool encodeMixForDevice (int locationType, int locationNumber, const DeviceInfo* device, const SystemInfo* system, const juce::String& name);
     /** Builds the device image of one slot's IR as loaded; false on failure. */
     bool encodeSlotForDevice (int slot, const juce::String& name, int locationType, int locationNumber);
     /** The last images built, in buffers of imageCapacity bytes, and the number
@@ -144,11 +143,8 @@ private:
     bool mixSeries (int count, const std::array<int, numMixerSlots>& lengths);
     void updatePlots (bool ok);
     void updateLivePreview (bool load);
-    bool buildMixImage (int locationType, int locationNumber, const DeviceInfo& device,
-                        const SystemInfo& system, const juce::String& name);
-    bool packAndEncode (const double* samples, const juce::String& name, bool lumaspan,
-                        int locationType, int locationNumber, const DeviceInfo& device,
-                        const SystemInfo& system, Image& image);
+    bool buildMixImage (int locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, const juce::String& name);
+    bool packAndEncode (const double* samples, const juce::String& name, bool lumaspan, int locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image);
     bool renameSyxFile (const juce::File& file, const juce::String& newName);
     bool rewriteIrFileWithName (int slot, const juce::String& newName, const juce::File& file);
 

@@ -5,10 +5,10 @@
 #include "ir/engine/TavrinProcessing.h"
 
 #include "ir/core/BlockScrambler.h"
-#include "ir/core/IRSyxImage.h"
 #include "ir/core/IRFileServices.h"
-#include "ir/core/IrFile.h"
 #include "ir/core/IRNameHelpers.h"
+#include "ir/core/IRSyxImage.h"
+#include "ir/core/IrFile.h"
 #include "ir/engine/SampleChecks.h"
 #include "ir/engine/TavrinSession.h"
 
@@ -26,8 +26,7 @@ const char* const renameFailedTitle = "Error";
 const char* const renameFailedMessage = "The IR cannot be renamed.";
 } // namespace
 
-bool TavrinProcessing::encodeMixForDevice (int locationType, int locationNumber, const DeviceInfo* device,
-                                           const SystemInfo* system, const juce::String& name)
+bool TavrinProcessing::encodeMixForDevice (int locationType, int locationNumber, const DeviceInfo* device, const SystemInfo* system, const juce::String& name)
 {
     if (device == nullptr || system == nullptr)
         return false;
@@ -40,8 +39,7 @@ bool TavrinProcessing::encodeMixForDevice (int locationType, int locationNumber,
     return buildMixImage (locationType, locationNumber, *device, *system, name);
 }
 
-bool TavrinProcessing::buildMixImage (int locationType, int locationNumber, const DeviceInfo& device,
-                                      const SystemInfo& system, const juce::String& name)
+bool TavrinProcessing::buildMixImage (int locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, const juce::String& name)
 {
     auto& work = slotInputs[TavrinSession::referenceSlot];
     std::copy (mix.begin(), mix.end(), work.begin());
@@ -54,9 +52,7 @@ bool TavrinProcessing::buildMixImage (int locationType, int locationNumber, cons
     return packAndEncode (work.data(), name, lumaspan, locationType, locationNumber, device, system, mixImage);
 }
 
-bool TavrinProcessing::packAndEncode (const double* samples, const juce::String& name, bool lumaspan,
-                                      int locationType, int locationNumber, const DeviceInfo& device,
-                                      const SystemInfo& system, Image& image)
+bool TavrinProcessing::packAndEncode (const double* samples, const juce::String& name, bool lumaspan, int locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image)
 {
     if (! allFinite (samples, IRDataBlock::numSamples))
         return false;

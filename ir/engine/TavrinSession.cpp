@@ -188,57 +188,67 @@ bool TavrinSession::getSlotParameters (unsigned index, SlotParameters& out) cons
 void TavrinSession::setSlotLevel (unsigned index, double levelDb)
 {
     if (std::isfinite (levelDb))
-        editSlot (index, [levelDb] (SessionSlot& s) { s.parameters.level = levelDb; });
+        editSlot (index, [levelDb] (SessionSlot& s)
+                  { s.parameters.level = levelDb; });
 }
 
 void TavrinSession::setSlotProcessingMode (unsigned index, int mode)
 {
     if (isKnownProcessingMode (mode))
-        editSlot (index, [mode] (SessionSlot& s) { s.parameters.processingMode = mode; });
+        editSlot (index, [mode] (SessionSlot& s)
+                  { s.parameters.processingMode = mode; });
 }
 
 void TavrinSession::setSlotDephase (unsigned index, double dephase)
 {
     if (std::isfinite (dephase))
-        editSlot (index, [dephase] (SessionSlot& s) { s.parameters.dephase = dephase; });
+        editSlot (index, [dephase] (SessionSlot& s)
+                  { s.parameters.dephase = dephase; });
 }
 
 void TavrinSession::setSlotDelay (unsigned index, double delayMs)
 {
     if (std::isfinite (delayMs))
-        editSlot (index, [delayMs] (SessionSlot& s) { s.parameters.delay = delayMs; });
+        editSlot (index, [delayMs] (SessionSlot& s)
+                  { s.parameters.delay = delayMs; });
 }
 
 void TavrinSession::setSlotLowCut (unsigned index, double hz)
 {
     if (std::isfinite (hz))
-        editSlot (index, [hz] (SessionSlot& s) { s.parameters.lowCut = hz; });
+        editSlot (index, [hz] (SessionSlot& s)
+                  { s.parameters.lowCut = hz; });
 }
 
 void TavrinSession::setSlotHighCut (unsigned index, double hz)
 {
     if (std::isfinite (hz))
-        editSlot (index, [hz] (SessionSlot& s) { s.parameters.highCut = hz; });
+        editSlot (index, [hz] (SessionSlot& s)
+                  { s.parameters.highCut = hz; });
 }
 
 void TavrinSession::setSlotPhaseInverted (unsigned index, bool inverted)
 {
-    editSlot (index, [inverted] (SessionSlot& s) { s.parameters.phaseInverted = inverted; });
+    editSlot (index, [inverted] (SessionSlot& s)
+              { s.parameters.phaseInverted = inverted; });
 }
 
 void TavrinSession::setSlotMuted (unsigned index, bool muted)
 {
-    editSlot (index, [muted] (SessionSlot& s) { s.parameters.muted = muted; });
+    editSlot (index, [muted] (SessionSlot& s)
+              { s.parameters.muted = muted; });
 }
 
 void TavrinSession::setSlotSoloed (unsigned index, bool soloed)
 {
-    editSlot (index, [soloed] (SessionSlot& s) { s.parameters.soloed = soloed; });
+    editSlot (index, [soloed] (SessionSlot& s)
+              { s.parameters.soloed = soloed; });
 }
 
 void TavrinSession::setSlotName (unsigned index, const juce::String& name)
 {
-    editSlot (index, [&name] (SessionSlot& s) { s.parameters.name = name; });
+    editSlot (index, [&name] (SessionSlot& s)
+              { s.parameters.name = name; });
 }
 
 double TavrinSession::getSlotDephase (unsigned index) const
@@ -407,7 +417,7 @@ void TavrinSession::fillSlot (int slotNumber, const IRRecord& record, int defaul
 
     const std::vector<double>* channelSamples = record.channel == IRRecord::leftChannel    ? &record.left
                                                 : record.channel == IRRecord::rightChannel ? &record.right
-                                                                                 : nullptr;
+                                                                                           : nullptr;
     for (auto& buffer : slot.buffers)
     {
         std::fill (buffer.begin(), buffer.end(), 0.0);
@@ -548,15 +558,15 @@ bool TavrinSession::isReferenceActive() const
 bool TavrinSession::areAllLoadedSlotsMuted() const
 {
     const juce::ScopedLock sl (lock);
-    return std::all_of (slots.begin(), slots.begin() + numMixerSlots,
-                        [] (const SessionSlot& s) { return ! isLoaded (s) || s.parameters.muted; });
+    return std::all_of (slots.begin(), slots.begin() + numMixerSlots, [] (const SessionSlot& s)
+                        { return ! isLoaded (s) || s.parameters.muted; });
 }
 
 bool TavrinSession::anySoloed() const
 {
     const juce::ScopedLock sl (lock);
-    return std::any_of (slots.begin(), slots.begin() + numMixerSlots,
-                        [] (const SessionSlot& s) { return s.parameters.soloed; });
+    return std::any_of (slots.begin(), slots.begin() + numMixerSlots, [] (const SessionSlot& s)
+                        { return s.parameters.soloed; });
 }
 
 double TavrinSession::slotGain (unsigned index, bool soloMode) const

@@ -53,10 +53,7 @@ inline std::vector<double> makeTestIR (int length, unsigned seed, int total = 16
 }
 
 /** A loaded IR record as the loader gives it for a mono or stereo file. */
-inline std::unique_ptr<IRRecord> makeRecord (const juce::String& path, const juce::String& name,
-                                             const std::vector<double>& left,
-                                             const std::vector<double>& right = {}, int channel = 1,
-                                             int length = 8192)
+inline std::unique_ptr<IRRecord> makeRecord (const juce::String& path, const juce::String& name, const std::vector<double>& left, const std::vector<double>& right = {}, int channel = 1, int length = 8192)
 {
     auto record = std::make_unique<IRRecord>();
     record->path = path;

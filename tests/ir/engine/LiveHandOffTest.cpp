@@ -92,7 +92,8 @@ TEST_F (LiveFixture, RunningThreadPicksUpChangesAndStopsWithoutBeingKilled)
 
     processor.prepareToPlay (48000.0, 64);
     std::atomic<bool> audioRunning { true };
-    std::thread audio ([this, &audioRunning] {
+    std::thread audio ([this, &audioRunning]
+                       {
         juce::AudioBuffer<float> buffer (2, 64);
         juce::MidiBuffer midi;
         while (audioRunning.load())
@@ -101,14 +102,14 @@ TEST_F (LiveFixture, RunningThreadPicksUpChangesAndStopsWithoutBeingKilled)
             buffer.setSample (0, 0, 1.0f);
             processor.processBlock (buffer, midi);
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-    });
+        } });
 
     engine.startProcessing (&processor, &owner);
     engine.startLiveMode();
     ASSERT_TRUE (engine.isRunning());
 
-    const auto waitForNewPlots = [this] (int seen) {
+    const auto waitForNewPlots = [this] (int seen)
+    {
         const auto deadline = juce::Time::getMillisecondCounter() + 20000;
         while (engine.getPlotCounter() == seen && juce::Time::getMillisecondCounter() < deadline)
             std::this_thread::sleep_for (std::chrono::milliseconds (5));

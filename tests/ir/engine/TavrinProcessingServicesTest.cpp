@@ -146,8 +146,7 @@ TEST_F (ServicesFixture, RenameRewritesSyxAndIrFilesAndRefusesAnythingElse)
     ASSERT_TRUE (syx.copyFileTo (upperCase));
     const auto garbage = folder.getChildFile ("garbage.syx");
     ASSERT_TRUE (garbage.replaceWithText ("not a device file"));
-    for (const auto& path : { upperCase.getFullPathName(), folder.getChildFile ("cab.wav").getFullPathName(),
-                              garbage.getFullPathName(), juce::String() })
+    for (const auto& path : { upperCase.getFullPathName(), folder.getChildFile ("cab.wav").getFullPathName(), garbage.getFullPathName(), juce::String() })
     {
         owner.alerts.clear();
         EXPECT_FALSE (engine.renameSlotIR (0, "Refused", path)) << path;

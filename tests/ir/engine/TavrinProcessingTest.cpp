@@ -34,8 +34,7 @@ struct EngineFixture : public ::testing::Test
 
     void loadSlot (int slot, unsigned seed, int length = 8192)
     {
-        records.push_back (makeRecord ("/irs/" + juce::String (seed) + ".wav", "ir" + juce::String (seed),
-                                       makeTestIR (length, seed), {}, 1, length));
+        records.push_back (makeRecord ("/irs/" + juce::String (seed) + ".wav", "ir" + juce::String (seed), makeTestIR (length, seed), {}, 1, length));
         juce::Array<IRRecord*> array;
         array.add (records.back().get());
         session->loadSlots (array, slot);
@@ -169,7 +168,7 @@ TEST_F (EngineFixture, SlotChainSettings)
         const char* what;
         double delay, lowCut, highCut;
         bool inverted;
-        int shift;        // samples of delay expected, or -1 when the IR must differ
+        int shift; // samples of delay expected, or -1 when the IR must differ
         double sign;
     } cases[] = {
         { "filters at their off values", 0.0, 20.0, 20000.0, false, 0, 1.0 },

@@ -1,0 +1,136 @@
+// One full cycle of the mix engine with eight loaded slots, every slot
+// re-processed (minimum phase, low cut, high cut, delay) and mixed, in parallel
+// and in series; and the series chain alone through the transform beside the
+// direct sum it replaces.
+
+#include "ir/core/IRRecord.h"
+#include "ir/engine/FftConvolver.h"
+#include "ir/engine/MixerOwner.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/TavrinSession.h"
+
+#include "device/protocol/DeviceRecords.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+namespace
+{
+constexpr int slots = 8;
+constexpr int irLength = 16384;
+
+class BenchOwner : public MixerOwner
+{
+public:
+    TavrinSession* session = nullptr;
+    TavrinSession* getSession() override { return session; }
+    TavrinProcessing* getMixEngine() override { return nullptr; }
+    int getDefaultProcessingMode() override { return 3; }
+    int getOutputFormat() override { return 2; }
+    juce::String getLastSessionFolder() override { return {}; }
+    void getDeviceRecords (DeviceInfo&, SystemInfo&) override {}
+    void showAlert (const juce::String&, const juce::String&) override {}
+};
+
+std::vector<double> decayingNoise (unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::normal_distribution<double> noise;
+    std::vector<double> ir (irLength, 0.0);
+    for (int i = 0; i < 8192; ++i)
+        ir[(size_t) i] = noise (random) * std::exp (-i / 600.0);
+    return ir;
+}
+
+struct LoadedEngine
+{
+    BenchOwner owner;
+    TavrinSession session { &owner };
+    TavrinProcessing engine;
+    std::vector<IRRecord> records = std::vector<IRRecord> (slots);
+
+    explicit LoadedEngine (bool series)
+    {
+        owner.session = &session;
+        engine.attach (nullptr, &owner);
+        juce::Array<IRRecord*> list;
+        for (int s = 0; s < slots; ++s)
+        {
+            auto& r = records[(size_t) s];
+            r.path = "/bench/" + juce::String (s) + ".wav";
+            r.name = "bench";
+            r.ok = true;
+            r.length = 8192;
+            r.left = decayingNoise ((unsigned) s + 1);
+            list.add (&r);
+        }
+        session.loadSlots (list, 0);
+        for (unsigned s = 0; s < slots; ++s)
+        {
+            session.setSlotLowCut (s, 80.0);
+            session.setSlotHighCut (s, 8000.0);
+            session.setSlotDelay (s, 0.1 * s);
+            session.setSlotDephase (s, 2.0);
+        }
+        session.setSerialMix (series);
+    }
+};
+
+void BM_EngineCycle (benchmark::State& state)
+{
+    LoadedEngine loaded (state.range (0) != 0);
+    for (auto _ : state)
+    {
+        loaded.engine.requestRecompute();
+        loaded.engine.runCycle();
+    }
+    if (! loaded.engine.isMixValid())
+        state.SkipWithError ("no mix");
+    state.SetLabel (state.range (0) != 0 ? "series, 8 slots" : "parallel, 8 slots");
+}
+BENCHMARK (BM_EngineCycle)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+// Seven stages: what a series mix of eight slots convolves.
+void BM_SeriesChain (benchmark::State& state)
+{
+    const bool direct = state.range (0) != 0;
+    std::vector<std::vector<double>> inputs;
+    for (int s = 0; s < slots; ++s)
+        inputs.push_back (decayingNoise ((unsigned) s + 1));
+
+    FftConvolver convolver;
+    std::vector<double> accumulator (irLength), viaTransform (irLength);
+    for (auto _ : state)
+    {
+        accumulator = inputs[0];
+        for (int s = 1; s < slots; ++s)
+        {
+            if (direct)
+                FftConvolver::convolveDirect (accumulator.data(), inputs[(size_t) s].data(), accumulator.data());
+            else
+                convolver.convolve (accumulator.data(), inputs[(size_t) s].data(), accumulator.data());
+        }
+        benchmark::DoNotOptimize (accumulator.data());
+    }
+
+    // The two forms agree: the transform's result relative to the direct sum.
+    std::vector<double> reference = inputs[0];
+    viaTransform = inputs[0];
+    for (int s = 1; s < slots; ++s)
+    {
+        FftConvolver::convolveDirect (reference.data(), inputs[(size_t) s].data(), reference.data());
+        convolver.convolve (viaTransform.data(), inputs[(size_t) s].data(), viaTransform.data());
+    }
+    double worst = 0.0, peak = 0.0;
+    for (int i = 0; i < irLength; ++i)
+    {
+        worst = std::max (worst, std::abs (viaTransform[(size_t) i] - reference[(size_t) i]));
+        peak = std::max (peak, std::abs (reference[(size_t) i]));
+    }
+    state.counters["relative_error"] = worst / peak;
+    state.SetLabel (direct ? "direct sum" : "transform");
+}
+BENCHMARK (BM_SeriesChain)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+} // namespace
