@@ -7,8 +7,9 @@
 // an inverse one gives back the input. Every caller either takes magnitudes or
 // returns through the inverse, so only that pairing matters.
 //
-// imagIn may be null, meaning an all-zero imaginary part. The outputs may be
-// the same arrays as the inputs. Returns false, touching nothing, when
+// imagIn may be null, meaning an all-zero imaginary part. realOut may be
+// realIn and imagOut imagIn (an in-place transform); otherwise the four arrays
+// must not overlap. Returns false, touching nothing, when
 // realIn, realOut or imagOut is null.
 //
 // Stateless apart from constant tables built on first use; safe to call from

@@ -39,7 +39,8 @@ public:
 
     // Resamples inputCount samples at inputRate into outputCount samples at
     // 48 kHz. A file at 96 kHz needs 2 x outputCount input samples to fill the
-    // output; whatever the input lacks comes out as silence.
+    // output; whatever the input lacks comes out as silence. A rate of 0 or
+    // below leaves the output untouched.
     void resample (const double* input, int inputCount, double inputRate, double* output, int outputCount);
 
     // Input samples needed to cover outputCount samples at 48 kHz.
