@@ -19,6 +19,22 @@ std::vector<juce::uint8> randomBytes (size_t count, unsigned seed)
 }
 } // namespace
 
+// The published XTEA test vector: key 00010203 04050607 08090a0b 0c0d0e0f,
+// block 41424344 45464748.
+TEST (BlockScrambler, BlockCipherMatchesTheReferenceVector)
+{
+    const juce::uint32 key[4] = { 0x00010203u, 0x04050607u, 0x08090a0bu, 0x0c0d0e0fu };
+    juce::uint32 v[2] = { 0x41424344u, 0x45464748u };
+
+    scrambleBlock (v, key);
+    EXPECT_EQ (v[0], 0x497df3d0u);
+    EXPECT_EQ (v[1], 0x72612cb5u);
+
+    unscrambleBlock (v, key);
+    EXPECT_EQ (v[0], 0x41424344u);
+    EXPECT_EQ (v[1], 0x45464748u);
+}
+
 TEST (BlockScrambler, IRBlockKeepsItsNameAndFlagsTheLumaspanForm)
 {
     const auto original = randomBytes (scrambledBlockBytes, 1);
