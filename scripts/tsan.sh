@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the engine's tests with ThreadSanitizer in build/tsan and runs the
+# tests where threads meet: the mix engine's running thread, filters swapped
+# under a running audio thread, and live monitoring on a JACK dummy device.
+# Any data race fails the run. A gtest filter given as the first argument
+# replaces the default selection.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+source "$root/scripts/env.sh"
+
+build="${TAVRIN_TSAN_BUILD:-$root/build/tsan}"
+filter="${1:-LiveMonitoringThreads.*:*LiveMonitoringJack.*:LiveFixture.*}"
+
+cmake -S "$root" -B "$build" "${cmake_common[@]}" \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    -DTAVRIN_SANITIZERS=thread -DTAVRIN_BUILD_TESTS=ON
+cmake --build "$build" --target tavrin_ir_engine_tests
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp:${TSAN_OPTIONS:-}"
+"$build/tests/ir/engine/tavrin_ir_engine_tests" --gtest_filter="$filter"
