@@ -12,22 +12,42 @@ constexpr double leftJustifiedScale = 1.0 / 2147483648.0;
 // Bounds the read of a file with an absurd sample rate in its header:
 // rates up to 6 MHz still fill the 8192 samples at 48 kHz.
 constexpr int maxSourceSamples = 1 << 20;
+
+// The framework's reader opens WAV files of any depth but converts only 8-,
+// 16-, 24- and 32-bit integers and 32-bit floats; anything else would come
+// out silent.
+bool hasReadableSamples (const juce::AudioFormatReader& reader)
+{
+    const auto bits = reader.bitsPerSample;
+    const auto knownDepth = reader.usesFloatingPointData ? bits == 32 : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    return knownDepth && reader.sampleRate > 0.0 && std::isfinite (reader.sampleRate);
+}
 } // namespace
 
 WavIRReader::WavIRReader() = default;
 
 void WavIRReader::read (const juce::File& file, IRRecord& record)
 {
+    record.name = file.getFileNameWithoutExtension();
+    auto stream = file.createInputStream();
+
+    if (stream != nullptr && stream->openedOk())
+        read (std::move (stream), record);
+    else
+        read (std::unique_ptr<juce::InputStream>(), record);
+}
+
+void WavIRReader::read (std::unique_ptr<juce::InputStream> stream, IRRecord& record)
+{
     record.ok = false;
     record.isWavSource = true;
-    record.name = file.getFileNameWithoutExtension();
 
     std::unique_ptr<juce::AudioFormatReader> reader;
 
-    if (auto stream = file.createInputStream(); stream != nullptr && stream->openedOk())
+    if (stream != nullptr)
         reader.reset (wavFormat.createReaderFor (stream.release(), true));
 
-    if (reader == nullptr || ! (reader->sampleRate > 0.0) || ! std::isfinite (reader->sampleRate))
+    if (reader == nullptr || ! hasReadableSamples (*reader))
     {
         record.errorCode = IRRecord::errorUnreadableWav;
         return;

@@ -24,6 +24,10 @@ public:
     // and name = the file name without its extension, whatever the outcome.
     void read (const juce::File& file, IRRecord& record);
 
+    // The same from a stream (null: nothing to read), without touching the
+    // record's name.
+    void read (std::unique_ptr<juce::InputStream> stream, IRRecord& record);
+
 private:
     bool readChannels (juce::AudioFormatReader& reader, IRRecord& record);
     void toDoubles (const int* source, bool isFloat, int count, std::vector<double>& out) const;

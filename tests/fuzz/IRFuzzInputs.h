@@ -1,0 +1,174 @@
+#pragma once
+
+// What the IR fuzz targets do with one input, shared with the normal test
+// suite, which replays every input that ever broke them. Each function feeds
+// the bytes to one IR reader and returns false when a property that must hold
+// for any input did not; a crash or sanitizer report is a failure too.
+
+#include "ir/core/IRFileServices.h"
+#include "ir/core/IRSyxImage.h"
+#include "ir/core/IrFile.h"
+#include "ir/core/WavIRReader.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace irfuzz
+{
+// Words written past the capacity a decoder is given; they must survive.
+constexpr juce::uint32 guardWord = 0xA5A5A5A5u;
+
+inline bool allFinite (const std::vector<double>& samples)
+{
+    for (auto sample : samples)
+        if (! std::isfinite (sample))
+            return false;
+
+    return true;
+}
+
+inline bool allZero (const std::vector<double>& samples)
+{
+    for (auto sample : samples)
+        if (sample != 0.0)
+            return false;
+
+    return true;
+}
+
+// A WAV file of any content: it loads as one or two channels of finite
+// samples at 48 kHz, or fails with its code and no samples.
+inline bool exerciseWavReader (const std::uint8_t* data, std::size_t size)
+{
+    static WavIRReader reader; // its tables are built once, as in a loader
+    IRRecord record;
+    reader.read (std::make_unique<juce::MemoryInputStream> (data, size, false), record);
+
+    if (! record.isWavSource)
+        return false;
+
+    if (! record.ok)
+        return (record.errorCode == IRRecord::errorChannelCount || record.errorCode == IRRecord::errorUnreadableWav)
+               && record.channelCount == 0 && allZero (record.left) && allZero (record.right);
+
+    return (record.channelCount == 1 || record.channelCount == 2) && record.length == WavIRReader::samplesKept
+           && record.left.size() == (size_t) IRRecord::bufferLength && allFinite (record.left) && allFinite (record.right);
+}
+
+// Decodes with a buffer of the given capacity and checks that nothing past it
+// was written and that a success reports a count within it.
+inline bool decodesWithinCapacity (const std::uint8_t* data, std::size_t size, int capacity, bool raw)
+{
+    std::vector<juce::uint32> words ((size_t) capacity + 4, guardWord);
+    int count = -1;
+    const auto ok = raw ? decodeRawIRSyx (data, size, words.data(), capacity, &count)
+                        : decodeCabIRSyx (data, size, words.data(), capacity, &count);
+
+    for (size_t i = (size_t) capacity; i < words.size(); ++i)
+        if (words[i] != guardWord)
+            return false;
+
+    return ! ok || (count > 0 && count <= capacity);
+}
+
+// .syx data of any content through the decoders, the classifier and rename.
+inline bool exerciseSyxDecoders (const std::uint8_t* data, std::size_t size)
+{
+    for (const auto capacity : { 1, 32, IRDataBlock::numWords, rawIRNumSamples })
+        if (! decodesWithinCapacity (data, size, capacity, false) || ! decodesWithinCapacity (data, size, capacity, true))
+            return false;
+
+    const auto kind = classifySyxIR (data, size);
+
+    if (kind != syxUsable && kind != syxNotUsable && kind != syxLumaspan)
+        return false;
+
+    juce::MemoryBlock image (data, size);
+    const auto renamed = renameSyxIR (image, "Fuzz Name");
+
+    if (! renamed)
+        return image == juce::MemoryBlock (data, size);
+
+    juce::String name;
+    return (int) image.getSize() == getSyxImageSize (static_cast<const juce::uint8*> (image.getData())[4])
+           && readSyxIRName (image, name) && name == "Fuzz Name";
+}
+
+// A valid image of the model the first byte picks, with the rest of the input
+// applied as edits: (offset high, offset low, value) triples, or truncation
+// when the value byte is 0xFF. Reaches the decoders' deeper checks that
+// random bytes rarely get past.
+inline juce::MemoryBlock editedImage (const std::uint8_t* data, std::size_t size)
+{
+    static const int models[] = { 3, 6, 16, 17 };
+    IRDataBlock block;
+    std::vector<double> samples (IRDataBlock::numWords, 0.0);
+
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::sin ((double) i * 0.1) / (1.0 + (double) i);
+
+    packIRBlock (samples.data(), "Seed", &block);
+
+    juce::MemoryBlock image;
+    buildCabIRImage (block, 5, (juce::uint8) models[size > 0 ? data[0] % 4 : 0], image);
+
+    for (size_t i = 1; i + 2 < size; i += 3)
+    {
+        const auto offset = ((size_t) data[i] << 8 | data[i + 1]) * 3 % image.getSize();
+
+        if (data[i + 2] == 0xFF)
+            image.setSize (offset);
+        else
+            static_cast<std::uint8_t*> (image.getData())[offset] = data[i + 2];
+
+        if (image.isEmpty())
+            break;
+    }
+
+    return image;
+}
+
+inline bool exerciseEditedSyxImage (const std::uint8_t* data, std::size_t size)
+{
+    const auto image = editedImage (data, size);
+    return exerciseSyxDecoders (static_cast<const std::uint8_t*> (image.getData()), image.getSize());
+}
+
+// An .ir/.irx image of any content: the reader, the header readers and the
+// signature test stay inside it, and a file that reads gives 8192 samples.
+inline bool checkIrImage (const std::uint8_t* data, std::size_t size)
+{
+    IrFileContents contents;
+
+    if (readIrFile (data, size, contents) && (contents.samples.size() != (size_t) irFileSampleCount || ! hasIrFileSignature (data, size)))
+        return false;
+
+    int count = 0;
+    bool flag = false;
+    juce::String name;
+    readIrFileHeader (data, size, count, flag, name);
+    readIrFileName (data, size, name);
+    return true;
+}
+
+// A genuine .ir image whose first bytes (name, count, signature, flag) come
+// from the input, followed by the rest of the input as an .irx metadata
+// section; and the input on its own.
+inline bool exerciseIrReader (const std::uint8_t* data, std::size_t size)
+{
+    static const auto genuine = [] {
+        std::vector<float> samples ((size_t) irFileSampleCount, 0.25f);
+        return makeIrFileImage ("Seed", samples.data(), false);
+    }();
+
+    constexpr size_t headerBytes = 4 * (irFileFlagWord + 1);
+    juce::MemoryBlock image (genuine);
+    const auto header = juce::jmin (size, headerBytes);
+    image.copyFrom (data, 0, header);
+    image.append (data + header, size - header);
+
+    return checkIrImage (static_cast<const std::uint8_t*> (image.getData()), image.getSize()) && checkIrImage (data, size);
+}
+} // namespace irfuzz

@@ -1,0 +1,9 @@
+#include "IRFuzzInputs.h"
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    if (! irfuzz::exerciseIrReader (data, size))
+        __builtin_trap();
+
+    return 0;
+}
