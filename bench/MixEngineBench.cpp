@@ -26,7 +26,6 @@ class BenchOwner : public MixerOwner
 public:
     TavrinSession* session = nullptr;
     TavrinSession* getSession() override { return session; }
-    TavrinProcessing* getMixEngine() override { return nullptr; }
     int getDefaultProcessingMode() override { return 3; }
     int getOutputFormat() override { return 2; }
     juce::String getLastSessionFolder() override { return {}; }

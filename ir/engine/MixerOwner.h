@@ -3,18 +3,17 @@
 #include <juce_core/juce_core.h>
 
 class TavrinSession;
-class TavrinProcessing;
 struct DeviceInfo;
 struct SystemInfo;
 
 /** What the session and the mix engine need from the component that owns them
     (the main content component in the program, a small fake in the tests).
 
-    Thread contract: the session calls it on the message thread; the mix engine
-    calls getSession and the preference getters from its own thread as well, so
-    an implementation must answer those from any thread (they read values that
-    only change on the message thread while the engine runs). showAlert is only
-    called on the caller's thread of an engine service and must not block. */
+    Thread contract: the session calls it on the message thread. The mix engine's
+    thread calls getSession on every cycle, so the session it returns must
+    outlive the running engine (stop the engine before deleting the session).
+    The engine's services call getOutputFormat, getDeviceRecords and showAlert
+    on their caller's thread; showAlert must not block. */
 class MixerOwner
 {
 public:
@@ -22,9 +21,6 @@ public:
 
     /** The session, or null while it does not exist. */
     virtual TavrinSession* getSession() = 0;
-
-    /** The mix engine, or null while it does not exist. */
-    virtual TavrinProcessing* getMixEngine() = 0;
 
     /** Processing mode an empty slot gets (1 None, 2 Auto Trim, 3 Minimum Phase);
         1 when the owner keeps no preferences. */

@@ -17,7 +17,6 @@ class FakeMixerOwner : public MixerOwner
 {
 public:
     TavrinSession* session = nullptr;
-    TavrinProcessing* engine = nullptr;
     int defaultProcessingMode = 3;
     int outputFormat = 1;
     juce::String lastSessionFolder;
@@ -26,7 +25,6 @@ public:
     juce::StringArray alerts;
 
     TavrinSession* getSession() override { return session; }
-    TavrinProcessing* getMixEngine() override { return engine; }
     int getDefaultProcessingMode() override { return defaultProcessingMode; }
     int getOutputFormat() override { return outputFormat; }
     juce::String getLastSessionFolder() override { return lastSessionFolder; }

@@ -22,7 +22,6 @@ struct LiveFixture : public ::testing::Test
     {
         owner.defaultProcessingMode = 1;
         owner.session = &session;
-        owner.engine = &engine;
     }
 
     void loadSlot (int slot, unsigned seed)
@@ -118,6 +117,10 @@ TEST_F (LiveFixture, RunningThreadPicksUpChangesAndStopsWithoutBeingKilled)
 
     auto counter = waitForNewPlots (0);
     ASSERT_GT (counter, 0) << "the thread mixed the loaded slots";
+    // Live mode may have been switched on after the first cycle; the next one loads.
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    while (! processor.getConvolver().hasFilter() && juce::Time::getMillisecondCounter() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
     EXPECT_TRUE (processor.getConvolver().hasFilter());
 
     DeviceInfo device;

@@ -23,7 +23,6 @@ struct ServicesFixture : public ::testing::Test
     {
         owner.defaultProcessingMode = 1;
         owner.session = &session;
-        owner.engine = &engine;
         owner.device.modelByte = 3;
         engine.attach (nullptr, &owner);
         folder = folderHolder.getFile();

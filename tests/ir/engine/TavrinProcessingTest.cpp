@@ -28,7 +28,6 @@ struct EngineFixture : public ::testing::Test
         session = std::make_unique<TavrinSession> (&owner);
         engine = std::make_unique<TavrinProcessing>();
         owner.session = session.get();
-        owner.engine = engine.get();
         engine->attach (nullptr, &owner);
     }
 
