@@ -22,7 +22,9 @@ constexpr int spectrumBins = 8192;
 constexpr float liveVolume = 0.9f;
 const char* const volumeParameter = "Volume Level";
 const char* const enableParameter = "Cabinet Enable";
-// Samples of an IR taken to be meaningful when the slot's length says no less.
+// A slot whose IR is shorter than this is faded at its own length once more
+// before it enters the series chain, so what processing spread past its end
+// does not lengthen the chain.
 constexpr int seriesFadeLength = 8192;
 } // namespace
 
@@ -138,7 +140,7 @@ bool TavrinProcessing::referenceChanged()
         return false;
 
     const juce::ScopedLock ml (mixLock);
-    bool active = false;
+    bool active = false, changed = false;
     juce::uint32 version = 0;
     int length = 0;
     {
@@ -146,14 +148,14 @@ bool TavrinProcessing::referenceChanged()
         active = s->isReferenceActive();
         version = s->getSlotContentVersion (TavrinSession::referenceSlot);
         length = s->getSlotLength (TavrinSession::referenceSlot);
-        if (active)
+        changed = active != referenceActive || (active && version != referenceVersion);
+        if (active && changed)
         {
             const auto* conditioned = s->getSlotBuffer (TavrinSession::referenceSlot, SessionSlot::conditionedBuffer);
             std::copy (conditioned, conditioned + irLength, conditionedCopy.begin());
         }
     }
 
-    const bool changed = active != referenceActive || (active && version != referenceVersion);
     if (active && changed)
         computeReferenceSpectrum (conditionedCopy.data(), length);
     referenceActive = active;
