@@ -47,7 +47,7 @@ void WavIRReader::read (std::unique_ptr<juce::InputStream> stream, IRRecord& rec
     if (stream != nullptr)
         reader.reset (wavFormat.createReaderFor (stream.release(), true));
 
-    if (reader == nullptr || ! hasReadableSamples (*reader))
+    if (reader == nullptr)
     {
         record.errorCode = IRRecord::errorUnreadableWav;
         return;
@@ -61,7 +61,7 @@ void WavIRReader::read (std::unique_ptr<juce::InputStream> stream, IRRecord& rec
         return;
     }
 
-    if (! readChannels (*reader, record))
+    if (! hasReadableSamples (*reader) || ! readChannels (*reader, record))
     {
         record.errorCode = IRRecord::errorUnreadableWav;
         return;
