@@ -1,5 +1,6 @@
 #include "ir/engine/IRConvolver.h"
 
+#include "ir/engine/DoublePair.h"
 #include "ir/engine/LiveRateResampler.h"
 
 #include <algorithm>
@@ -228,25 +229,41 @@ void IRConvolver::filterSegment (ChannelState& state, const Filter& filter, Samp
     for (int i = 0; i < count; ++i)
         history[start + i] = samples[i];
 
-    double out[partitionSize];
-    double* __restrict y = out;
-    const double* __restrict tail = state.tailOut.data() + state.position;
-    for (int i = 0; i < count; ++i)
-        y[i] = tail[i];
-
-    // The first partition in direct form, tap by tap over the whole segment, so
-    // the inner loop runs over contiguous samples.
+    // The first partition in direct form. Eight outputs at a time stay in
+    // registers while the taps run past them; the sum of each output is taken
+    // in tap order, as in the plain direct form.
     const double* head = filter.head.data();
-    for (int k = 0; k < partitionSize; ++k)
+    const double* tail = state.tailOut.data() + state.position;
+    int i0 = 0;
+
+    for (; i0 + outputsPerStep <= count; i0 += outputsPerStep)
     {
-        const double tap = head[k];
-        const double* __restrict x = history + start - k;
-        for (int i = 0; i < count; ++i)
-            y[i] += tap * x[i];
+        DoublePair y[pairsPerStep];
+        for (int m = 0; m < pairsPerStep; ++m)
+            y[m] = DoublePair::load (tail + i0 + 2 * m);
+
+        for (int k = 0; k < partitionSize; ++k)
+        {
+            const auto tap = DoublePair::broadcast (head[k]);
+            const double* x = history + start + i0 - k;
+            for (int m = 0; m < pairsPerStep; ++m)
+                y[m] = y[m] + tap * DoublePair::load (x + 2 * m);
+        }
+
+        double out[outputsPerStep];
+        for (int m = 0; m < pairsPerStep; ++m)
+            y[m].store (out + 2 * m);
+        for (int j = 0; j < outputsPerStep; ++j)
+            samples[i0 + j] = (Sample) out[j];
     }
 
-    for (int i = 0; i < count; ++i)
-        samples[i] = (Sample) y[i];
+    for (; i0 < count; ++i0)
+    {
+        double y = tail[i0];
+        for (int k = 0; k < partitionSize; ++k)
+            y += head[k] * history[start + i0 - k];
+        samples[i0] = (Sample) y;
+    }
 }
 
 void IRConvolver::finishPartition (ChannelState& state) noexcept
@@ -274,23 +291,44 @@ void IRConvolver::startPartition (ChannelState& state, const Filter& filter) noe
         return;
     }
 
-    double* __restrict accRe = accumulatorRe.data();
-    double* __restrict accIm = accumulatorIm.data();
-    std::fill (accRe, accRe + numBins, 0.0);
-    std::fill (accIm, accIm + numBins, 0.0);
-
+    int slots[maxPartitions];
     for (int p = 1; p <= usable; ++p)
-    {
-        const size_t slot = (size_t) ((state.ringPosition - p + maxPartitions) % maxPartitions) * binStride;
-        const double* __restrict xr = state.spectraRe.data() + slot;
-        const double* __restrict xi = state.spectraIm.data() + slot;
-        const double* __restrict hr = filter.tailRe.data() + (size_t) (p - 1) * binStride;
-        const double* __restrict hi = filter.tailIm.data() + (size_t) (p - 1) * binStride;
+        slots[p] = ((state.ringPosition - p + maxPartitions) % maxPartitions) * binStride;
 
-        for (int k = 0; k < numBins; ++k)
+    // Eight bins at a time stay in registers while the partitions run past
+    // them. The padding bins are zero in every spectrum, so whole groups of
+    // eight cover them without a remainder loop.
+    double* accRe = accumulatorRe.data();
+    double* accIm = accumulatorIm.data();
+    const double* spectraRe = state.spectraRe.data();
+    const double* spectraIm = state.spectraIm.data();
+
+    for (int b = 0; b < binStride; b += binsPerStep)
+    {
+        DoublePair sumRe[pairsPerStep], sumIm[pairsPerStep];
+        for (int m = 0; m < pairsPerStep; ++m)
+            sumRe[m] = sumIm[m] = DoublePair::zero();
+
+        for (int p = 1; p <= usable; ++p)
         {
-            accRe[k] += xr[k] * hr[k] - xi[k] * hi[k];
-            accIm[k] += xr[k] * hi[k] + xi[k] * hr[k];
+            const double* xr = spectraRe + slots[p] + b;
+            const double* xi = spectraIm + slots[p] + b;
+            const double* hr = filter.tailRe.data() + (size_t) (p - 1) * binStride + b;
+            const double* hi = filter.tailIm.data() + (size_t) (p - 1) * binStride + b;
+
+            for (int m = 0; m < pairsPerStep; ++m)
+            {
+                const auto ar = DoublePair::load (xr + 2 * m), ai = DoublePair::load (xi + 2 * m);
+                const auto br = DoublePair::load (hr + 2 * m), bi = DoublePair::load (hi + 2 * m);
+                sumRe[m] = sumRe[m] + (ar * br - ai * bi);
+                sumIm[m] = sumIm[m] + (ar * bi + ai * br);
+            }
+        }
+
+        for (int m = 0; m < pairsPerStep; ++m)
+        {
+            sumRe[m].store (accRe + b + 2 * m);
+            sumIm[m].store (accIm + b + 2 * m);
         }
     }
 

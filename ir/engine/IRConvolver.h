@@ -102,6 +102,10 @@ private:
     static constexpr int numBins = partitionSize + 1;
     // Bins of one spectrum rounded up to whole cache lines (8 doubles).
     static constexpr int binStride = (numBins + 7) / 8 * 8;
+    // Outputs and bins kept in registers at once by the inner loops.
+    static constexpr int outputsPerStep = 8;
+    static constexpr int binsPerStep = 8;
+    static constexpr int pairsPerStep = 4;
 
     struct Filter
     {
