@@ -15,6 +15,7 @@ namespace
 constexpr int rawDumpCapacity = rawIRNumSamples;
 // The name a block gets when its IR has none.
 const char* const emptyBlockName = "EMPTY";
+
 // The whole file, or nothing for a file too large to be an IR.
 juce::MemoryBlock readWholeFile (const juce::File& file)
 {
@@ -67,9 +68,8 @@ bool IRBatchLoader::loadNextFile (IRRecord& record)
     record.reset();
     record.path = paths[next++];
 
-    const auto file = juce::File::isAbsolutePath (record.path)
-                          ? juce::File (record.path)
-                          : juce::File::getCurrentWorkingDirectory().getChildFile (record.path);
+    // Paths are listed in full; a relative one is taken from the working folder.
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (record.path);
 
     if (record.path.isEmpty() || ! file.existsAsFile())
     {
@@ -121,9 +121,7 @@ void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record
 
     if (function == SYSEX_CABIR_START)
     {
-        int slot = -1;
-
-        if (! decodeCabIRSyx (data, block, &slot))
+        if (! decodeCabIRSyx (data, block))
             return;
 
         // The scrambled high-resolution form cannot be mixed; its bytes are
@@ -137,6 +135,7 @@ void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record
 
         unpackIRBlockSamples (&block, record.left.data());
         unpackIRBlockName (&block, record.name);
+        record.length = IRDataBlock::numSamples;
     }
     else if (function == SYSEX_RAWIR_START)
     {
@@ -153,9 +152,6 @@ void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record
     {
         return;
     }
-
-    if (! record.isRawDump)
-        record.length = IRDataBlock::numSamples;
 
     record.channelCount = 1;
     record.errorCode = IRRecord::noError;
@@ -233,7 +229,8 @@ bool IRBatchLoader::fillExportBlock (const IRRecord& record, int processingMode,
     if (record.fileType != IRRecord::syxFile)
         normaliseEnergy (samples, record.length);
 
-    const auto isProcessable = isWav || (record.fileType == IRRecord::irFile && ! record.isProcessed);
+    const auto isIrFile = record.fileType == IRRecord::irFile || record.fileType == IRRecord::irxFile;
+    const auto isProcessable = isWav || (isIrFile && ! record.isProcessed);
 
     if (isProcessable && processingMode == processingAutoTrim)
         trimPreDelay (samples);

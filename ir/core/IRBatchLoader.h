@@ -63,7 +63,7 @@ public:
 
     // Appends the 8192-byte device block of record to out: the chosen
     // channel, faded (WAV), scaled to unit energy (all but .syx), processed
-    // (WAV and unprocessed .ir), in the output format. A record kept as a
+    // (WAV, and .ir/.irx files not marked processed), in the output format. A record kept as a
     // scrambled .syx block passes its block on unchanged. False, out
     // unchanged, for a null record or one that gives no block.
     bool appendDeviceBlock (const IRRecord* record, int processingMode, int outputFormat, juce::MemoryBlock& out);

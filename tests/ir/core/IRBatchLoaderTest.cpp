@@ -345,6 +345,41 @@ TEST (IRBatchLoader, IrFilesReadBackWithNameFlagAndMetadata)
     EXPECT_EQ (meta->metadata.getField (IRMetadata::rightsNotice), "field 16");
 }
 
+TEST (IRBatchLoader, IrFileIsProcessedUnlessItSaysItIsAlready)
+{
+    TestFolder folder;
+    auto delayed = decayingTone (4000);
+    delayed.insert (delayed.begin(), 300, 0.0);
+    delayed[250] = 0.001; // just under 1 % of the peak: where Auto Trim cuts
+    delayed.resize (16384);
+
+    struct Case
+    {
+        const char* name;
+        bool processed;
+        bool trimmed;
+    };
+
+    const Case cases[] = { { "raw.ir", false, true }, { "raw.irx", false, true }, { "done.ir", true, false } };
+
+    for (const auto& c : cases)
+    {
+        const auto path = folder.file (c.name).getFullPathName();
+        if (path.endsWith ("x"))
+            ASSERT_TRUE (writeIrxFile (path, "x", delayed.data(), c.processed, {}));
+        else
+            ASSERT_TRUE (writeIrFile (path, "x", delayed.data(), c.processed));
+
+        const auto record = loadOne (path);
+        ASSERT_TRUE (record->ok) << c.name;
+
+        IRBatchLoader loader;
+        juce::MemoryBlock out;
+        loader.appendDeviceBlock (record.get(), processingAutoTrim, outputFormatStandard, out);
+        EXPECT_EQ (blockSamples (out)[0] != 0.0, c.trimmed) << c.name;
+    }
+}
+
 TEST (IRBatchLoader, DeviceBlockFromWavIsNormalisedProcessedAndNamed)
 {
     TestFolder folder;
