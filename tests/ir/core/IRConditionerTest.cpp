@@ -178,7 +178,7 @@ TEST (MinimumPhase, UnitImpulseStaysAUnitImpulse)
 }
 
 // The log-magnitude constant is ln(10)/20 rounded to 0.11512779...; the result's
-// magnitude is therefore |X|^(1 - 1.27e-5), a few thousandths of a dB away
+// magnitude is therefore |X|^(1 - 1.27e-5), under a thousandth of a dB away
 // from the input's over the range of a real IR.
 TEST (MinimumPhase, KeepsTheMagnitudeAndFrontLoadsTheEnergy)
 {
@@ -191,7 +191,7 @@ TEST (MinimumPhase, KeepsTheMagnitudeAndFrontLoadsTheEnergy)
     const auto before = magnitudes (input), after = magnitudes (x);
 
     for (size_t k = 0; k < before.size(); ++k)
-        ASSERT_NEAR (20.0 * std::log10 (after[k] / before[k]), 0.0, 0.01) << "bin " << k;
+        ASSERT_NEAR (20.0 * std::log10 (after[k] / before[k]), 0.0, 0.002) << "bin " << k;
 
     const double totalBefore = energy (input, length), totalAfter = energy (x, length);
 
