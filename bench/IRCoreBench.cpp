@@ -67,6 +67,9 @@ void fftw (benchmark::State& state, int sign)
 
 void BM_FftDouble_Forward (benchmark::State& state) { fftDouble (state, false); }
 void BM_FftDouble_Inverse (benchmark::State& state) { fftDouble (state, true); }
+// FFTW's backward transform has the kernel sign of fft_double's forward one,
+// and its forward one the inverse's. FFTW applies no 1/N; fft_double's inverse
+// does.
 void BM_Fftw_Forward (benchmark::State& state) { fftw (state, FFTW_BACKWARD); }
 void BM_Fftw_Inverse (benchmark::State& state) { fftw (state, FFTW_FORWARD); }
 
