@@ -38,6 +38,9 @@ struct LiveFixture : public ::testing::Test
 
 TEST_F (LiveFixture, LiveModeLoadsTheMixAndBypassSwitchesTheCabinetOff)
 {
+    // As the audio player sets it up: two inputs, two outputs.
+    processor.setPlayConfigDetails (2, 2, 48000.0, 64);
+    processor.prepareToPlay (48000.0, 64);
     engine.attach (&processor, &owner);
     processor.setParameterByName ("Volume Level", 0.0f);
     loadSlot (0, 1);
@@ -49,6 +52,20 @@ TEST_F (LiveFixture, LiveModeLoadsTheMixAndBypassSwitchesTheCabinetOff)
     EXPECT_TRUE (processor.getConvolver().hasFilter());
     EXPECT_NEAR (volume(), 0.9f, 1e-6f);
     EXPECT_EQ (enable(), 1.0f);
+
+    // What the audio thread hears is the mix at the live level: an impulse in
+    // gives the mix's first samples, scaled by the taper, out.
+    std::vector<double> mix;
+    engine.getMix (mix);
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    block.setSample (0, 0, 1.0f);
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi);
+    const auto gain = processor.getTaper().getTargetGain();
+    EXPECT_NEAR (gain, 0.8037f, 1e-4f);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_NEAR (block.getSample (0, i), gain * mix[(size_t) i], 1e-5) << i;
 
     const struct
     {
@@ -89,6 +106,7 @@ TEST_F (LiveFixture, RunningThreadPicksUpChangesAndStopsWithoutBeingKilled)
     for (unsigned s = 0; s < 8; ++s)
         session.setSlotProcessingMode (s, 3);
 
+    processor.setPlayConfigDetails (2, 2, 48000.0, 64);
     processor.prepareToPlay (48000.0, 64);
     std::atomic<bool> audioRunning { true };
     std::thread audio ([this, &audioRunning]
