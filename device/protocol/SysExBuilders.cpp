@@ -184,15 +184,17 @@ bool buildCabIRStart (juce::MidiMessage& out, int slot, int wordCount, juce::uin
     using namespace SysExLayouts;
     const auto* layout = cabIRStart (model);
     const auto countSeptets = fieldSize (layout, wordCountField);
-    const auto slotSeptets = fieldSize (layout, slotField) > 0 ? fieldSize (layout, slotField) : 2;
+    // Models 6 to 8 carry the slot as a high and a low septet: two in all.
+    const auto splitsSlot = fieldSize (layout, slotField) < 0;
+    const auto slotSeptets = splitsSlot ? 2 : fieldSize (layout, slotField);
 
     if (! fitsSeptets (slot, slotSeptets) || ! fitsSeptets (wordCount, countSeptets))
         return false;
 
-    if (fieldSize (layout, slotField) > 0)
-        buildFields (out, SYSEX_CABIR_START, { { slotSeptets, asField (slot) }, { countSeptets, asField (wordCount) } }, model);
-    else
+    if (splitsSlot)
         buildFields (out, SYSEX_CABIR_START, { { 1, asField (slot >> 7) }, { 1, asField (slot & 0x7F) }, { countSeptets, asField (wordCount) } }, model);
+    else
+        buildFields (out, SYSEX_CABIR_START, { { slotSeptets, asField (slot) }, { countSeptets, asField (wordCount) } }, model);
 
     return true;
 }
