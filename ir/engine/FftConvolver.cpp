@@ -1,76 +1,16 @@
 #include "ir/engine/FftConvolver.h"
 
+#include "ir/core/FftDouble.h"
+
 #include <algorithm>
 #include <cmath>
 
-FftConvolver::FftConvolver()
-    : re (transformLength), im (transformLength), cosTable (transformLength), sinTable (transformLength), bitReversed (transformLength)
-{
-    // The twiddles of each stage lie together (a stage of half size h starts
-    // at h), so the butterflies read them in order. Each is computed on its own
-    // rather than by recurrence, which keeps the rounding error of the whole
-    // transform near one ulp per stage.
-    for (int half = 1; half < transformLength; half *= 2)
-    {
-        for (int n = 0; n < half; ++n)
-        {
-            const auto angle = juce::MathConstants<double>::pi * n / half;
-            cosTable[(size_t) (half + n)] = std::cos (angle);
-            sinTable[(size_t) (half + n)] = std::sin (angle);
-        }
-    }
-
-    int bits = 0;
-    while ((1 << bits) < transformLength)
-        ++bits;
-    for (int i = 0; i < transformLength; ++i)
-    {
-        int reversed = 0;
-        for (int b = 0; b < bits; ++b)
-            reversed |= ((i >> b) & 1) << (bits - 1 - b);
-        bitReversed[(size_t) i] = reversed;
-    }
-}
-
-void FftConvolver::transform (bool inverse)
-{
-    for (int i = 0; i < transformLength; ++i)
-    {
-        const auto j = bitReversed[(size_t) i];
-        if (j > i)
-        {
-            std::swap (re[(size_t) i], re[(size_t) j]);
-            std::swap (im[(size_t) i], im[(size_t) j]);
-        }
-    }
-
-    const double sign = inverse ? 1.0 : -1.0;
-    for (int half = 1; half < transformLength; half *= 2)
-    {
-        const double* wr = cosTable.data() + half;
-        const double* ws = sinTable.data() + half;
-        for (int start = 0; start < transformLength; start += 2 * half)
-        {
-            double* rj = re.data() + start;
-            double* mj = im.data() + start;
-            double* rk = rj + half;
-            double* mk = mj + half;
-            for (int n = 0; n < half; ++n)
-            {
-                const double wi = sign * ws[n];
-                const double tr = wr[n] * rk[n] - wi * mk[n];
-                const double ti = wr[n] * mk[n] + wi * rk[n];
-                rk[n] = rj[n] - tr;
-                mk[n] = mj[n] - ti;
-                rj[n] += tr;
-                mj[n] += ti;
-            }
-        }
-    }
-}
+static_assert (FftConvolver::irLength == fftLength, "the convolution is built on the program's FFT");
 
 namespace
 {
+constexpr int n = FftConvolver::irLength;
+
 // A power of two that brings the operand's peak near 1. The two operands share
 // one transform, where the larger one's rounding error would swamp a much
 // smaller one; scaling by a power of two is exact and is undone exactly.
@@ -86,54 +26,85 @@ int peakExponent (const double* x, int count)
 }
 } // namespace
 
-void FftConvolver::convolve (const double* a, const double* b, double* out)
+FftConvolver::FftConvolver()
+    : halfBinCos (n), halfBinSin (n), inputRe (n), inputIm (n), turnedRe (n), turnedIm (n), evenRe (n), evenIm (n), oddRe (n), oddIm (n), productRe (n), productIm (n)
 {
-    const int aExponent = peakExponent (a, irLength);
-    const int bExponent = peakExponent (b, irLength);
-    for (int i = 0; i < irLength; ++i)
+    // e^(i pi k / n): half a bin of the 2n-point transform, in the program FFT's
+    // forward sign. Each value is computed on its own for accuracy.
+    for (int k = 0; k < n; ++k)
     {
-        re[(size_t) i] = std::ldexp (a[i], -aExponent);
-        im[(size_t) i] = std::ldexp (b[i], -bExponent);
+        const auto angle = juce::MathConstants<double>::pi * k / n;
+        halfBinCos[(size_t) k] = std::cos (angle);
+        halfBinSin[(size_t) k] = std::sin (angle);
     }
-    std::fill (re.begin() + irLength, re.end(), 0.0);
-    std::fill (im.begin() + irLength, im.end(), 0.0);
-    transform (false);
+}
 
-    // With z = a + i b: A[k] = (Z[k] + conj Z[N-k]) / 2 and
-    // B[k] = (Z[k] - conj Z[N-k]) / 2i. Bins k and N-k are formed together so
-    // the spectrum can be overwritten in place.
-    for (int k = 0; k <= transformLength / 2; ++k)
+template <typename Mirror>
+void FftConvolver::multiplySeparated (std::vector<double>& re, std::vector<double>& im, Mirror mirrorOf, std::vector<double>& outRe, std::vector<double>& outIm)
+{
+    // With z = a + i b: A[k] = (Z[k] + conj Z[N-k]) / 2, B[k] = (Z[k] - conj Z[N-k]) / 2i.
+    for (int k = 0; k < n; ++k)
     {
-        const int mirror = (transformLength - k) % transformLength;
+        const auto mirror = (size_t) mirrorOf (k);
         const double zr = re[(size_t) k], zi = im[(size_t) k];
-        const double yr = re[(size_t) mirror], yi = im[(size_t) mirror];
-
+        const double yr = re[mirror], yi = im[mirror];
         const double ar = 0.5 * (zr + yr), ai = 0.5 * (zi - yi);
         const double br = 0.5 * (zi + yi), bi = -0.5 * (zr - yr);
-        const double cr = ar * br - ai * bi, ci = ar * bi + ai * br;
+        outRe[(size_t) k] = ar * br - ai * bi;
+        outIm[(size_t) k] = ar * bi + ai * br;
+    }
+}
 
-        // The product of two real signals' spectra is conjugate-symmetric.
-        re[(size_t) k] = cr;
-        im[(size_t) k] = ci;
-        re[(size_t) mirror] = cr;
-        im[(size_t) mirror] = -ci;
+void FftConvolver::convolve (const double* a, const double* b, double* out)
+{
+    const int aExponent = peakExponent (a, n);
+    const int bExponent = peakExponent (b, n);
+    for (int i = 0; i < n; ++i)
+    {
+        const auto re = std::ldexp (a[i], -aExponent);
+        const auto im = std::ldexp (b[i], -bExponent);
+        inputRe[(size_t) i] = re;
+        inputIm[(size_t) i] = im;
+        turnedRe[(size_t) i] = re * halfBinCos[(size_t) i] - im * halfBinSin[(size_t) i];
+        turnedIm[(size_t) i] = re * halfBinSin[(size_t) i] + im * halfBinCos[(size_t) i];
     }
 
-    transform (true);
-    const double scale = std::ldexp (1.0 / transformLength, aExponent + bExponent);
-    for (int i = 0; i < irLength; ++i)
-        out[i] = re[(size_t) i] * scale;
+    // Bins 2m and 2m+1 of the 2n-point transform of the zero-padded operands.
+    fft_double (false, inputRe.data(), inputIm.data(), evenRe.data(), evenIm.data());
+    fft_double (false, turnedRe.data(), turnedIm.data(), oddRe.data(), oddIm.data());
+
+    // Bin 2n - 2m is even bin n - m; bin 2n - (2m + 1) is odd bin n - 1 - m.
+    multiplySeparated (
+        evenRe, evenIm, [] (int m)
+        { return (n - m) % n; },
+        productRe,
+        productIm);
+    fft_double (true, productRe.data(), productIm.data(), evenRe.data(), evenIm.data());
+    multiplySeparated (
+        oddRe, oddIm, [] (int m)
+        { return n - 1 - m; },
+        productRe,
+        productIm);
+    fft_double (true, productRe.data(), productIm.data(), oddRe.data(), oddIm.data());
+
+    // y[t] = (even part + e^(-i pi t / n) odd part) / 2; both parts carry 1/n.
+    const double scale = std::ldexp (0.5, aExponent + bExponent);
+    for (int t = 0; t < n; ++t)
+    {
+        const auto odd = halfBinCos[(size_t) t] * oddRe[(size_t) t] + halfBinSin[(size_t) t] * oddIm[(size_t) t];
+        out[t] = (evenRe[(size_t) t] + odd) * scale;
+    }
 }
 
 void FftConvolver::convolveDirect (const double* a, const double* b, double* out)
 {
-    std::vector<double> result ((size_t) irLength, 0.0);
-    for (int j = 0; j < irLength; ++j)
+    std::vector<double> result ((size_t) n, 0.0);
+    for (int j = 0; j < n; ++j)
     {
         const double aj = a[j];
         if (aj == 0.0)
             continue;
-        for (int i = j; i < irLength; ++i)
+        for (int i = j; i < n; ++i)
             result[(size_t) i] += aj * b[i - j];
     }
     std::copy (result.begin(), result.end(), out);

@@ -5,9 +5,13 @@
 #include <vector>
 
 /** Linear convolution of two IRs of irLength samples, truncated to irLength
-    samples: out[i] = sum over j <= i of a[j] * b[i - j]. Computed through a
-    transform of twice the IR length so that nothing wraps around; the two real
-    operands share one complex transform.
+    samples: out[i] = sum over j <= i of a[j] * b[i - j].
+
+    Computed as a transform of twice the IR length, so nothing wraps around,
+    built from the program's 16384-point FFT: with the upper half of the
+    operands zero, the even bins are the transform of the operand and the odd
+    bins that of the operand turned by half a bin. The two real operands share
+    one complex transform.
 
     One instance per thread: its work arrays are reused by every call, which
     allocates nothing. */
@@ -15,7 +19,6 @@ class FftConvolver
 {
 public:
     static constexpr int irLength = 16384;
-    static constexpr int transformLength = 2 * irLength;
 
     FftConvolver();
 
@@ -27,9 +30,13 @@ public:
     static void convolveDirect (const double* a, const double* b, double* out);
 
 private:
-    void transform (bool inverse);
+    /** Spectrum of the product from the shared transform of both operands, for
+        the bins of one parity. mirrorOf gives the bin holding conj Z[N - k]. */
+    template <typename Mirror>
+    static void multiplySeparated (std::vector<double>& re, std::vector<double>& im, Mirror mirrorOf, std::vector<double>& productRe, std::vector<double>& productIm);
 
-    std::vector<double> re, im;
-    std::vector<double> cosTable, sinTable;
-    std::vector<int> bitReversed;
+    std::vector<double> halfBinCos, halfBinSin;
+    std::vector<double> inputRe, inputIm, turnedRe, turnedIm;
+    std::vector<double> evenRe, evenIm, oddRe, oddIm;
+    std::vector<double> productRe, productIm;
 };
