@@ -434,17 +434,24 @@ void TavrinSession::fillSlot (int slotNumber, const IRRecord& record, int defaul
 
 void TavrinSession::loadSlots (const juce::Array<IRRecord*>& records, int firstSlot)
 {
-    if (records.isEmpty() || firstSlot < 0)
+    if (firstSlot < 0)
         return;
 
     const auto mode = defaultProcessingMode();
     const juce::ScopedLock sl (lock);
+    bool filled = false;
     for (int b = firstSlot, r = 0; b < numSlots && r < records.size(); ++b, ++r)
+    {
         if (auto* record = records[r])
+        {
             fillSlot (b, *record, mode);
+            filled = true;
+        }
+    }
 
-    unsaved = true;
-    refresh = true;
+    // Only a slot that was actually filled makes the session unsaved.
+    if (filled)
+        markChanged();
 }
 
 void TavrinSession::clearSlot (unsigned index)

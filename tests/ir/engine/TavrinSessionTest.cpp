@@ -86,6 +86,9 @@ TEST_F (SessionFixture, ARefusedSlotIndexChangesNothing)
     session->setSlotLevel (9, -6.0);
     session->setSlotMuted (100, true);
     session->clearSlot (9);
+    records.push_back (makeRecord ("/irs/x.wav", "x", makeTestIR (100, 1)));
+    session->loadSlots (juce::Array<IRRecord*> { records.back().get() }, 9);
+    session->loadSlots (juce::Array<IRRecord*> { nullptr }, 0);
     for (unsigned i = 0; i < 9; ++i)
     {
         SlotParameters p;
