@@ -66,7 +66,9 @@ public:
         before the session goes away. */
     void stopProcessing();
 
-    /** One cycle of the thread, on the caller's thread. */
+    /** One cycle of the thread, on the caller's thread; only while the thread is
+        not running. The cycle itself follows the reference slot: a reference
+        loaded, cleared, muted or unmuted is compensated for at once. */
     void runCycle();
 
     // Polling ------------------------------------------------------------------
@@ -88,11 +90,7 @@ public:
     /** Zeroes the first sample of a slot's processed IR. */
     void clearSlotOutput (int slot);
 
-    // Reference ------------------------------------------------------------------
-    /** Fades a reference IR of the given length and stores its spectrum as the
-        one every mixer slot is compensated by. samples is changed by the fade. */
-    void computeReferenceSpectrum (double* samples, int length);
-
+    // Reference compensation for the tools -----------------------------------------
     /** Divides the 16384 samples of buffer by a reference spectrum (the tools'
         compensation; the DSP lock). */
     void compensateWithReference (double* buffer, const double* referenceRe, const double* referenceIm);
@@ -138,6 +136,9 @@ private:
 
     bool processSlots (bool force);
     bool referenceChanged();
+    /** Fades a reference IR of the given length and stores its spectrum as the
+        one every mixer slot is compensated by. samples is changed by the fade. */
+    void computeReferenceSpectrum (double* samples, int length);
     bool mixSlots();
     bool mixParallel (const std::array<double, numMixerSlots>& gains, int count);
     bool mixSeries (int count, const std::array<int, numMixerSlots>& lengths);
