@@ -26,7 +26,6 @@ public:
     static constexpr int numSlots = 9;
     static constexpr int numMixerSlots = 8;
     static constexpr int referenceSlot = 8;
-    static constexpr int currentFileVersion = 1;
 
     static const char* const fileExtension;
     static const char* const fileWildcard;
