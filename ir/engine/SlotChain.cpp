@@ -5,14 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-// FilterSection types.
-constexpr int passThrough = 0;
-constexpr int lowPass = 1;
-constexpr int highPass = 2;
-} // namespace
-
 SlotChain::SlotChain() = default;
 
 int SlotChain::delaySamples (double delayMs)
@@ -60,8 +52,8 @@ void SlotChain::process (const SlotParameters& p, const double* conditioned, con
         for (int i = 0; i < irLength; ++i)
             processed[i] = -processed[i];
 
-    applyFilter (lowCutSection, p.lowCut, highPass, SlotParameters::lowCutOffHz, processed);
-    applyFilter (highCutSection, p.highCut, lowPass, SlotParameters::highCutOffHz, processed);
+    applyFilter (lowCutSection, p.lowCut, FilterSection::highPass, SlotParameters::lowCutOffHz, processed);
+    applyFilter (highCutSection, p.highCut, FilterSection::lowPass, SlotParameters::highCutOffHz, processed);
 
     if (const auto d = delaySamples (p.delay); d > 0)
     {
