@@ -125,13 +125,16 @@ bool MidiProcessing::connect()
     const bool hasInput = portManager.getCurrentInputName (inputName);
     const bool hasOutput = portManager.getCurrentOutputName (outputName);
 
+    const bool linked = hasInput && hasOutput;
     {
         const juce::ScopedLock flags (flagsLock);
-        currentInputName = hasInput ? inputName : juce::String();
-        currentOutputName = hasOutput ? outputName : juce::String();
+        currentInputName = linked ? inputName : juce::String();
+        currentOutputName = linked ? outputName : juce::String();
+        inputOk = linked;
+        outputOk = linked;
     }
 
-    if (! hasInput || ! hasOutput)
+    if (! linked)
     {
         // A link needs both directions: close the side that did open.
         if (hasInput)
@@ -140,9 +143,6 @@ bool MidiProcessing::connect()
             portManager.closeOutput();
         return false;
     }
-
-    setInputOk (true);
-    setOutputOk (true);
 
     // A stop that is still under way must end first: starting now would be
     // refused and the thread would then exit.
