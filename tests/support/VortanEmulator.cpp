@@ -133,7 +133,7 @@ std::vector<std::vector<uint8_t>> VortanEmulator::takeDueBytes()
     return due;
 }
 
-void VortanEmulator::handleFrame (const std::vector<uint8_t>& frame)
+void VortanEmulator::handleFrame (const Frame& frame)
 {
     receivedFrames.push_back (frame);
 
@@ -153,15 +153,16 @@ void VortanEmulator::handleFrame (const std::vector<uint8_t>& frame)
     if (entry->handler == nullptr)
         return;
 
-    Reply reply;
-    if (! (this->*entry->handler) (frame, reply))
+    Answer answer;
+    if (! (this->*entry->handler) (frame, answer) || answer.empty())
         return;
 
     const int occurrence = countReceivedFramesLocked (function);
     if (const auto* plan = findFault (function, occurrence))
-        queueWithFault (std::move (reply), function, *plan);
+        queueWithFault (std::move (answer), function, *plan);
     else
-        queue (std::move (reply), 0);
+        for (auto& reply : answer)
+            queue (std::move (reply), 0);
 }
 
 int VortanEmulator::countReceivedFramesLocked (int function) const
@@ -178,13 +179,16 @@ const VortanEmulator::FaultPlan* VortanEmulator::findFault (int function, int oc
     return nullptr;
 }
 
-void VortanEmulator::queue (Reply bytes, int delayMs)
+void VortanEmulator::queue (Frame bytes, int delayMs)
 {
     pending.push_back ({ std::move (bytes), juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (delayMs) });
 }
 
-void VortanEmulator::queueWithFault (Reply reply, int function, const FaultPlan& plan)
+void VortanEmulator::queueWithFault (Answer answer, int function, const FaultPlan& plan)
 {
+    auto& first = answer.front();
+    int delayMs = 0;
+
     switch (plan.fault)
     {
         case Fault::silence:
@@ -197,56 +201,60 @@ void VortanEmulator::queueWithFault (Reply reply, int function, const FaultPlan&
             queue (buildStatus (function, plan.statusCode), 0);
             return;
         case Fault::badChecksum:
-            reply[reply.size() - 2] ^= 0x01;
+            first[first.size() - 2] ^= 0x01;
             break;
         case Fault::foreignMaker:
-            std::copy (std::begin (otherMakerId), std::end (otherMakerId), reply.begin() + 1);
-            writeChecksum (reply);
+            std::copy (std::begin (otherMakerId), std::end (otherMakerId), first.begin() + 1);
+            writeChecksum (first);
             break;
         case Fault::wrongModel:
-            reply[4] = static_cast<uint8_t> (plan.otherModel);
-            writeChecksum (reply);
+            first[4] = static_cast<uint8_t> (plan.otherModel);
+            writeChecksum (first);
             break;
         case Fault::lateReply:
-            queue (std::move (reply), plan.delayMs);
-            return;
+            delayMs = plan.delayMs;
+            break;
         case Fault::realTimeByte:
-            reply.insert (reply.begin() + static_cast<std::ptrdiff_t> (reply.size() / 2), midiClockByte);
+            first.insert (first.begin() + static_cast<std::ptrdiff_t> (first.size() / 2), midiClockByte);
             break;
         case Fault::splitFrame:
         {
-            const size_t pieceSize = (reply.size() + splitPieces - 1) / splitPieces;
-            for (size_t start = 0, piece = 0; start < reply.size(); start += pieceSize, ++piece)
+            // The pieces stand in for the first frame; later frames queue behind them.
+            const size_t pieceSize = (first.size() + splitPieces - 1) / splitPieces;
+            for (size_t start = 0, piece = 0; start < first.size(); start += pieceSize, ++piece)
             {
-                const auto end = std::min (reply.size(), start + pieceSize);
-                queue ({ reply.begin() + static_cast<std::ptrdiff_t> (start), reply.begin() + static_cast<std::ptrdiff_t> (end) },
+                const auto end = std::min (first.size(), start + pieceSize);
+                queue ({ first.begin() + static_cast<std::ptrdiff_t> (start), first.begin() + static_cast<std::ptrdiff_t> (end) },
                        static_cast<int> (piece) * splitPieceGapMs);
             }
-            return;
+            answer.erase (answer.begin());
+            break;
         }
         case Fault::overlongFrame:
             queue (buildOverlongFrame (function), 0);
             break;
     }
-    queue (std::move (reply), 0);
+
+    for (auto& reply : answer)
+        queue (std::move (reply), delayMs);
 }
 
 //==============================================================================
-bool VortanEmulator::answerWhoAmI (const std::vector<uint8_t>&, Reply& reply)
+bool VortanEmulator::answerWhoAmI (const Frame&, Answer& answer)
 {
-    reply = buildStatus (SYSEX_WHO_AM_I, 0);
+    answer.push_back (buildStatus (SYSEX_WHO_AM_I, 0));
     return true;
 }
 
-bool VortanEmulator::answerVersion (const std::vector<uint8_t>&, Reply& reply)
+bool VortanEmulator::answerVersion (const Frame&, Answer& answer)
 {
     std::vector<uint8_t> payload { static_cast<uint8_t> (profile.firmwareMajor), static_cast<uint8_t> (profile.firmwareMinor) };
     payload.resize (payload.size() + versionTrailingFields, 0);
-    reply = buildFrame (SYSEX_QUERY_VERSION, payload);
+    answer.push_back (buildFrame (SYSEX_QUERY_VERSION, payload));
     return true;
 }
 
-bool VortanEmulator::answerSystemInfo (const std::vector<uint8_t>&, Reply& reply)
+bool VortanEmulator::answerSystemInfo (const Frame&, Answer& answer)
 {
     const auto& info = profile.systemInfo;
     juce::MemoryBlock payload;
@@ -257,19 +265,19 @@ bool VortanEmulator::answerSystemInfo (const std::vector<uint8_t>&, Reply& reply
         offset += 2;
     }
     const auto* bytes = static_cast<const uint8_t*> (payload.getData());
-    reply = buildFrame (SYSEX_GET_SYSINFO, { bytes, bytes + payload.getSize() });
+    answer.push_back (buildFrame (SYSEX_GET_SYSINFO, { bytes, bytes + payload.getSize() }));
     return true;
 }
 
-bool VortanEmulator::acceptImageFrame (const std::vector<uint8_t>& frame, Reply& reply)
+bool VortanEmulator::acceptImageFrame (const Frame& request, Answer& answer)
 {
-    uploadedImage.append (frame.data(), frame.size());
-    reply = buildStatus (frame[5], 0);
+    uploadedImage.append (request.data(), request.size());
+    answer.push_back (buildStatus (request[5], 0));
     return true;
 }
 
 //==============================================================================
-VortanEmulator::Reply VortanEmulator::buildFrame (int function, const std::vector<uint8_t>& payload) const
+VortanEmulator::Frame VortanEmulator::buildFrame (int function, const std::vector<uint8_t>& payload) const
 {
     juce::MidiMessage message;
     buildSysExMessage (message, function, payload.data(), static_cast<int> (payload.size()), static_cast<juce::uint8> (profile.model));
@@ -277,16 +285,16 @@ VortanEmulator::Reply VortanEmulator::buildFrame (int function, const std::vecto
     return { bytes, bytes + message.getRawDataSize() };
 }
 
-VortanEmulator::Reply VortanEmulator::buildStatus (int function, int code) const
+VortanEmulator::Frame VortanEmulator::buildStatus (int function, int code) const
 {
     return buildFrame (SYSEX_STATUS_MSG, { static_cast<uint8_t> (function), static_cast<uint8_t> (code) });
 }
 
-VortanEmulator::Reply VortanEmulator::buildOverlongFrame (int function) const
+VortanEmulator::Frame VortanEmulator::buildOverlongFrame (int function) const
 {
     // Its first programFrameLimit bytes read as a complete error status for
     // the function: checksum at the byte before the last of that cut.
-    Reply frame { sysExStartByte, makerIdBytes[0], makerIdBytes[1], makerIdBytes[2], static_cast<uint8_t> (profile.model), SYSEX_STATUS_MSG, static_cast<uint8_t> (function), overlongStatusCode };
+    Frame frame { sysExStartByte, makerIdBytes[0], makerIdBytes[1], makerIdBytes[2], static_cast<uint8_t> (profile.model), SYSEX_STATUS_MSG, static_cast<uint8_t> (function), overlongStatusCode };
     frame.resize (programFrameLimit, 0);
     frame[programFrameLimit - 2] = sysExChecksum (frame.data(), static_cast<int> (programFrameLimit - 2));
     frame.resize (overlongFrameBytes - 1, 0);

@@ -13,8 +13,10 @@
     does, and queues the answer bytes for whatever transport carries them back
     (an in-memory port or the master side of a pseudo-terminal).
 
-    What it answers is a table of function handlers (see VortanEmulator.cpp);
-    what a model reports is a table of model profiles. Faults are injected per
+    What it answers is a table of function handlers (see VortanEmulator.cpp):
+    to answer another function, add a row and a member that fills the answer
+    with one frame or several. What a model reports is a table of model
+    profiles. Faults are injected per
     frame: each plan names a function (or any), the occurrence it hits and what
     goes wrong.
 
@@ -94,8 +96,11 @@ public:
     juce::MemoryBlock getUploadedImage() const;
 
 private:
-    using Reply = std::vector<uint8_t>;
-    using Handler = bool (VortanEmulator::*) (const std::vector<uint8_t>& frame, Reply& reply);
+    using Frame = std::vector<uint8_t>;
+    /** The frames that answer one request, in the order the unit sends them. */
+    using Answer = std::vector<Frame>;
+    /** Fills the answer to a request; false when the unit ignores it. */
+    using Handler = bool (VortanEmulator::*) (const Frame& request, Answer& answer);
 
     struct HandlerEntry
     {
@@ -104,20 +109,22 @@ private:
     };
     static const HandlerEntry handlers[];
 
-    void handleFrame (const std::vector<uint8_t>& frame);
+    void handleFrame (const Frame& frame);
     const FaultPlan* findFault (int function, int occurrence) const;
-    void queue (Reply bytes, int delayMs);
-    void queueWithFault (Reply reply, int function, const FaultPlan& plan);
+    void queue (Frame bytes, int delayMs);
+    /** Queues the answer spoilt by the fault; a fault that alters a frame
+        alters the first one. */
+    void queueWithFault (Answer answer, int function, const FaultPlan& plan);
     int countReceivedFramesLocked (int function) const;
 
-    bool answerWhoAmI (const std::vector<uint8_t>& frame, Reply& reply);
-    bool answerVersion (const std::vector<uint8_t>& frame, Reply& reply);
-    bool answerSystemInfo (const std::vector<uint8_t>& frame, Reply& reply);
-    bool acceptImageFrame (const std::vector<uint8_t>& frame, Reply& reply);
+    bool answerWhoAmI (const Frame& request, Answer& answer);
+    bool answerVersion (const Frame& request, Answer& answer);
+    bool answerSystemInfo (const Frame& request, Answer& answer);
+    bool acceptImageFrame (const Frame& request, Answer& answer);
 
-    Reply buildFrame (int function, const std::vector<uint8_t>& payload) const;
-    Reply buildStatus (int function, int code) const;
-    Reply buildOverlongFrame (int function) const;
+    Frame buildFrame (int function, const std::vector<uint8_t>& payload) const;
+    Frame buildStatus (int function, int code) const;
+    Frame buildOverlongFrame (int function) const;
 
     struct Pending
     {
