@@ -18,6 +18,9 @@ constexpr uint8_t otherMakerId[3] = { 0x00, 0x20, 0x33 };
 constexpr int versionTrailingFields = 4; // four 1-septet fields the program does not read
 constexpr int splitPieces = 3;
 constexpr uint8_t overlongStatusCode = 5;
+// The slot that asks CABNAME for every name, and the name field's size.
+constexpr juce::uint32 allCabNames = 0x3FFF;
+constexpr size_t cabNameBytes = 32;
 
 void writeChecksum (std::vector<uint8_t>& frame)
 {
@@ -39,6 +42,7 @@ const VortanEmulator::HandlerEntry VortanEmulator::handlers[] = {
     { SYSEX_WHO_AM_I, &VortanEmulator::answerWhoAmI },
     { SYSEX_QUERY_VERSION, &VortanEmulator::answerVersion },
     { SYSEX_GET_SYSINFO, &VortanEmulator::answerSystemInfo },
+    { SYSEX_CABNAME, &VortanEmulator::answerCabNames },
     { SYSEX_CABIR_START, &VortanEmulator::acceptImageFrame },
     { SYSEX_CABIR_DATA, &VortanEmulator::acceptImageFrame },
     { SYSEX_CABIR_END, &VortanEmulator::acceptImageFrame },
@@ -59,6 +63,12 @@ void VortanEmulator::addFault (const FaultPlan& plan)
 {
     const juce::ScopedLock sl (lock);
     faults.push_back (plan);
+}
+
+void VortanEmulator::setCabNames (const juce::StringArray& names)
+{
+    const juce::ScopedLock sl (lock);
+    cabNames = names;
 }
 
 bool VortanEmulator::hasVanished() const
@@ -233,6 +243,10 @@ void VortanEmulator::queueWithFault (Answer answer, int function, const FaultPla
         case Fault::overlongFrame:
             queue (buildOverlongFrame (function), 0);
             break;
+        case Fault::pacedParts:
+            for (size_t part = 0; part < answer.size(); ++part)
+                queue (std::move (answer[part]), static_cast<int> (part + 1) * plan.delayMs);
+            return;
     }
 
     for (auto& reply : answer)
@@ -273,6 +287,48 @@ bool VortanEmulator::acceptImageFrame (const Frame& request, Answer& answer)
 {
     uploadedImage.append (request.data(), request.size());
     answer.push_back (buildStatus (request[5], 0));
+    return true;
+}
+
+// Older models answer a request for every name with MULTIMSG_START (carrying
+// the count), one CABNAME frame per slot and MULTIMSG_END; a single slot gets
+// its CABNAME frame alone.
+bool VortanEmulator::answerCabNames (const Frame& request, Answer& answer)
+{
+    if (isThirdGenerationModel (profile.model))
+        return false;
+
+    const auto slotOf = [] (juce::uint32 slot)
+    {
+        juce::MemoryBlock field;
+        writeSeptets (field, 0, slot, 2);
+        const auto* bytes = static_cast<const uint8_t*> (field.getData());
+        return std::vector<uint8_t> (bytes, bytes + field.getSize());
+    };
+    const auto nameFrame = [&] (int slot)
+    {
+        auto payload = slotOf (static_cast<juce::uint32> (slot));
+        const auto name = cabNames[slot].toStdString();
+        payload.insert (payload.end(), name.begin(), name.end());
+        payload.resize (2 + cabNameBytes, 0);
+        return buildFrame (SYSEX_CABNAME, payload);
+    };
+
+    const auto slot = readSeptets (SysExView (request.data(), static_cast<int> (request.size())), 6, 2);
+    if (slot != allCabNames)
+    {
+        if (! juce::isPositiveAndBelow (static_cast<int> (slot), cabNames.size()))
+            return false;
+        answer.push_back (nameFrame (static_cast<int> (slot)));
+        return true;
+    }
+
+    auto start = slotOf (static_cast<juce::uint32> (cabNames.size()));
+    start.insert (start.begin(), 0);
+    answer.push_back (buildFrame (SYSEX_MULTIMSG_START, start));
+    for (int i = 0; i < cabNames.size(); ++i)
+        answer.push_back (nameFrame (i));
+    answer.push_back (buildFrame (SYSEX_MULTIMSG_END, {}));
     return true;
 }
 

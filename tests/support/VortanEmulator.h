@@ -51,6 +51,7 @@ public:
         realTimeByte, ///< a MIDI clock byte in the middle of the answer
         splitFrame, ///< the answer in three pieces a few milliseconds apart
         overlongFrame, ///< an over-long SysEx before the answer
+        pacedParts, ///< each frame of the answer `delayMs` after the one before
         vanish ///< the port disappears instead of answering
     };
 
@@ -79,6 +80,9 @@ public:
     const ModelProfile& getProfile() const noexcept { return profile; }
 
     void addFault (const FaultPlan& plan);
+
+    /** The names of the user cab slots, from slot 0 on (older models). */
+    void setCabNames (const juce::StringArray& names);
 
     /** Bytes the program wrote; complete frames are answered at once. */
     void receiveBytes (const uint8_t* data, size_t size);
@@ -121,6 +125,7 @@ private:
     bool answerVersion (const Frame& request, Answer& answer);
     bool answerSystemInfo (const Frame& request, Answer& answer);
     bool acceptImageFrame (const Frame& request, Answer& answer);
+    bool answerCabNames (const Frame& request, Answer& answer);
 
     Frame buildFrame (int function, const std::vector<uint8_t>& payload) const;
     Frame buildStatus (int function, int code) const;
@@ -140,5 +145,6 @@ private:
     std::vector<std::vector<uint8_t>> receivedFrames;
     std::vector<Pending> pending;
     juce::MemoryBlock uploadedImage;
+    juce::StringArray cabNames { "Emulated Cab 1", "Emulated Cab 2", "Emulated Cab 3" };
     bool vanished = false;
 };

@@ -259,6 +259,48 @@ TEST_F (MidiProcessingTest, UnpluggedAndReplugged_ReadsAsDisconnectedThenReconne
     EXPECT_EQ (version->getState(), SysExRequest::complete);
 }
 
+// A multi-message answer keeps its request alive while each part comes within
+// the time-out of the one before, and completes it exactly at its last part.
+TEST_F (MidiProcessingTest, MultiMessageAnswer_LivesPartByPartAndCompletesAtItsEnd)
+{
+    struct PacingCase
+    {
+        int partGapMs;
+        int expectedState;
+        int expectedReplies;
+    };
+    const PacingCase cases[] = {
+        { shortTimeoutMs * 2 / 3, SysExRequest::complete, 5 }, // start, three names, end
+        { shortTimeoutMs * 2, SysExRequest::timedOut, 0 },
+    };
+
+    for (const auto& pacing : cases)
+    {
+        SysExRequest names; // outlives the I/O object that borrows it
+        MidiProcessing caseIO;
+        EmulatedConnection connection (caseIO, 3, Transport::inMemory);
+        connection.unit().addFault ({ Fault::pacedParts, SYSEX_CABNAME, 1, 0, pacing.partGapMs });
+        ASSERT_TRUE (connection.connect());
+
+        ASSERT_TRUE (buildGetCabName (names, allCabNamesSlot, 3));
+        names.setTimeout (shortTimeoutMs);
+        caseIO.sendRequest (&names);
+        ASSERT_TRUE (waitUntilDone (names, 6 * pacing.partGapMs + answerWaitMs));
+        EXPECT_EQ (names.getState(), pacing.expectedState) << pacing.partGapMs;
+        EXPECT_EQ (names.getNumReplies(), pacing.expectedReplies) << pacing.partGapMs;
+
+        if (pacing.expectedState == SysExRequest::complete)
+        {
+            juce::MidiMessage reply;
+            CabNameRecord record;
+            ASSERT_TRUE (names.getReply (reply, 2));
+            ASSERT_TRUE (parseCabName (reply, record));
+            EXPECT_EQ (record.slot, 1);
+            EXPECT_EQ (record.name, "Emulated Cab 2");
+        }
+    }
+}
+
 TEST_F (MidiProcessingTest, RequestExpectingNoAnswer_CompletesOnceSent)
 {
     EmulatedConnection connection (io, 3, Transport::inMemory);
