@@ -91,6 +91,19 @@ void BM_EngineCycle (benchmark::State& state)
 }
 BENCHMARK (BM_EngineCycle)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
+// A cycle in which nothing changed: the settings are compared, nothing is mixed.
+void BM_EngineIdleCycle (benchmark::State& state)
+{
+    LoadedEngine loaded (true);
+    loaded.engine.runCycle();
+    const auto counter = loaded.engine.getPlotCounter();
+    for (auto _ : state)
+        loaded.engine.runCycle();
+    if (loaded.engine.getPlotCounter() != counter)
+        state.SkipWithError ("an idle cycle re-mixed");
+}
+BENCHMARK (BM_EngineIdleCycle)->Unit (benchmark::kMicrosecond);
+
 // Seven stages: what a series mix of eight slots convolves.
 void BM_SeriesChain (benchmark::State& state)
 {
