@@ -108,12 +108,24 @@ void IRResampler::resample (const double* input, int inputCount, double inputRat
         return;
     }
 
-    if (highRateTableRate != inputRate)
+    resampleIR (input, inputCount, output, outputCount, a, highRateTableFor (inputRate));
+}
+
+const double* IRResampler::highRateTableFor (double inputRate)
+{
+    auto found = std::find_if (highRateTables.begin(), highRateTables.end(),
+                               [inputRate] (const RateTable& t) { return t.rate == inputRate; });
+
+    if (found == highRateTables.end())
     {
-        highRateTable.resize (resamplerTableSize);
-        buildResamplerTable (highRateTable.data(), resamplerCutoffFor (inputRate));
-        highRateTableRate = inputRate;
+        if (highRateTables.size() < highRateTablesKept)
+            highRateTables.push_back ({ 0.0, std::vector<double> (resamplerTableSize) });
+
+        found = highRateTables.end() - 1;
+        buildResamplerTable (found->taps.data(), resamplerCutoffFor (inputRate));
+        found->rate = inputRate;
     }
 
-    resampleIR (input, inputCount, output, outputCount, a, highRateTable.data());
+    std::rotate (highRateTables.begin(), found, found + 1);
+    return highRateTables.front().taps.data();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // Windowed-sinc polyphase resampling of IRs to 48 kHz.
@@ -30,8 +31,10 @@ double resamplerCutoffFor (double inputRate);
 void resampleIR (const double* input, int inputCount, double* output, int outputCount, double a, const double* table);
 
 // Brings IRs at any rate to 48 kHz, with the table for rates up to 48 kHz built
-// once and the one for a higher rate built when that rate first comes. One
-// instance per owner, used from one thread.
+// once and the one for each higher rate built when that rate first comes. The
+// last few higher rates' tables are kept, so a batch that switches between
+// 88.2 and 96 kHz builds each once. One instance per owner, used from one
+// thread.
 class IRResampler
 {
 public:
@@ -47,6 +50,19 @@ public:
     static int inputSamplesNeeded (double inputRate, int outputCount);
 
 private:
-    std::vector<double> standardTable, highRateTable;
-    double highRateTableRate = 0.0;
+    // Higher rates whose tables are kept (1 MiB each); past that the least
+    // recently used one is rebuilt for the new rate.
+    static constexpr size_t highRateTablesKept = 4;
+
+    struct RateTable
+    {
+        double rate = 0.0;
+        std::vector<double> taps;
+    };
+
+    const double* highRateTableFor (double inputRate);
+
+    std::vector<double> standardTable;
+    // Most recently used first.
+    std::vector<RateTable> highRateTables;
 };

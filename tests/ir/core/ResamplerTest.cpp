@@ -148,3 +148,21 @@ TEST (ResampleIR, From96000FillsTheOutputWithoutAliasing)
     EXPECT_GT (peakBetween (out, 0, 480), 0.9);
     EXPECT_EQ (peakBetween (out, 520, 8192), 0.0);
 }
+
+// Higher rates' tables are kept across switches and rebuilt past what is
+// kept: whichever table serves a rate, the output is the one a fresh
+// resampler gives for that rate, bit for bit.
+TEST (IRResamplerRates, SwitchingRatesGivesTheSameSamplesAsAFreshResampler)
+{
+    const double rates[] = { 88200.0, 96000.0, 88200.0, 44100.0, 176400.0, 192000.0, 352800.0, 96000.0, 384000.0, 88200.0, 96000.0 };
+    const auto input = sine (1000.0, 96000.0, 4096);
+    IRResampler switching;
+
+    for (double rate : rates)
+    {
+        std::vector<double> switched (1024), fresh (1024);
+        switching.resample (input.data(), 4096, rate, switched.data(), 1024);
+        IRResampler().resample (input.data(), 4096, rate, fresh.data(), 1024);
+        ASSERT_EQ (switched, fresh) << rate;
+    }
+}
