@@ -84,7 +84,7 @@ bool readCheckWord (SysExView message, int function, juce::uint32& checkWord)
     if (! isFrameOf (message, function))
         return false;
 
-    checkWord = readSeptets (message, 6, septetsPerWord);
+    checkWord = readSeptets (sysExFieldBytes (message), 6, septetsPerWord);
     return true;
 }
 } // namespace
@@ -332,7 +332,7 @@ bool parseSystemDataStart (SysExView message, juce::uint32& value)
     if (! isFrameOf (message, function))
         return false;
 
-    value = readSeptets (message, 6, 3);
+    value = readSeptets (sysExFieldBytes (message), 6, 3);
     return true;
 }
 

@@ -142,6 +142,23 @@ TEST (SysExCodec, DataCountBeyondTheFrameFails)
     EXPECT_EQ (values, juce::Array<int> { 9 });
 }
 
+TEST (SysExCodec, ShortFramesNeverReadTheirTrailerAsAField)
+{
+    // Each value field is one septet short: the checksum and F7 that follow
+    // must not fill it in.
+    juce::uint32 checkWord = 1;
+    EXPECT_TRUE (parseCabIREnd (deviceFrame (3, SYSEX_CABIR_END, { 0x7F, 0x7F, 0x7F, 0x7F }), checkWord));
+    EXPECT_EQ (checkWord, 0u);
+
+    checkWord = 1;
+    EXPECT_TRUE (parseRawIREnd (deviceFrame (3, SYSEX_RAWIR_END, { 0x7F, 0x7F, 0x7F, 0x7F }), checkWord));
+    EXPECT_EQ (checkWord, 0u);
+
+    juce::uint32 size = 1;
+    EXPECT_TRUE (parseSystemDataStart (deviceFrame (3, SYSEX_SYSTEM_DATA_START, { 0x7F, 0x7F }), size));
+    EXPECT_EQ (size, 0u);
+}
+
 TEST (SysExCodec, RequestBuildersSetTheExpectedReplies)
 {
     struct Case
