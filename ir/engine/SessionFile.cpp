@@ -73,7 +73,8 @@ bool parseDoubleInRange (const juce::XmlElement& element, const char* key, doubl
 
 void writeSlot (juce::XmlElement& slotElement, const SessionFile::Slot& slot)
 {
-    const auto& p = slot.parameters;
+    // Written as the engine applies them, so a saved session always reads back.
+    const auto p = slot.parameters.limitedToMixerRanges();
     slotElement.setAttribute (slotNumberKey, slot.number);
     slotElement.setAttribute (pathKey, p.path);
     slotElement.setAttribute (channelKey, slot.channel);

@@ -39,6 +39,8 @@ public:
     static bool read (const juce::File& file, Content& content);
 
     /** Writes through a temporary sibling that replaces the file only when
-        complete, so a failed save leaves an existing file whole. */
+        complete, so a failed save leaves an existing file whole. Dephase, delay
+        and cut-offs are written held to the mixer's ranges, so every file
+        written reads back. */
     static bool write (const juce::File& file, const Content& content);
 };

@@ -3,35 +3,24 @@
 #include "ir/engine/SampleChecks.h"
 
 #include <algorithm>
-#include <cmath>
 
 SlotChain::SlotChain() = default;
 
-int SlotChain::delaySamples (double delayMs)
-{
-    if (! (delayMs > 0.0))
-        return 0;
-    const auto clamped = std::min (delayMs, SlotParameters::maxDelayMs);
-    return (int) (clamped * 0.001 * sampleRate + 0.5);
-}
-
 void SlotChain::applyFilter (FilterSection& section, double frequency, int activeType, double offFrequency, double* samples)
 {
-    // A NaN corner reads as "off"; anything else is held to the audible range.
-    const auto corner = std::isfinite (frequency)
-                            ? juce::jlimit (SlotParameters::lowCutOffHz, SlotParameters::highCutOffHz, frequency)
-                            : offFrequency;
-    if (corner == offFrequency)
+    if (frequency == offFrequency)
         return;
 
-    section.frequency = corner;
+    section.frequency = frequency;
     section.type = activeType;
     section.design();
     section.run (samples);
 }
 
-void SlotChain::process (const SlotParameters& p, const double* conditioned, const Compensation& compensate, double* processed)
+void SlotChain::process (const SlotParameters& parameters, const double* conditioned, const Compensation& compensate, double* processed)
 {
+    // The settings are held to the mixer's ranges here, whatever the caller stored.
+    const auto p = parameters.limitedToMixerRanges();
     std::copy (conditioned, conditioned + irLength, processed);
 
     if (compensate)
@@ -43,10 +32,7 @@ void SlotChain::process (const SlotParameters& p, const double* conditioned, con
     if (p.processingMode == SlotParameters::modeAutoTrim)
         trimPreDelay (processed);
     else if (p.processingMode == SlotParameters::modeMinimumPhase)
-    {
-        const auto dephase = std::isfinite (p.dephase) ? juce::jlimit (0.0, SlotParameters::maxDephase, p.dephase) : 0.0;
-        conditioner.makeMinimumPhase (dephase, processed);
-    }
+        conditioner.makeMinimumPhase (p.dephase, processed);
 
     if (p.phaseInverted)
         for (int i = 0; i < irLength; ++i)
@@ -55,7 +41,8 @@ void SlotChain::process (const SlotParameters& p, const double* conditioned, con
     applyFilter (lowCutSection, p.lowCut, FilterSection::highPass, SlotParameters::lowCutOffHz, processed);
     applyFilter (highCutSection, p.highCut, FilterSection::lowPass, SlotParameters::highCutOffHz, processed);
 
-    if (const auto d = delaySamples (p.delay); d > 0)
+    // Whole samples at 48 kHz, rounded: 1 ms gives 48.
+    if (const auto d = (int) (p.delay * 0.001 * sampleRate + 0.5); d > 0)
     {
         std::copy_backward (processed, processed + irLength - d, processed + irLength);
         std::fill (processed, processed + d, 0.0);

@@ -29,9 +29,6 @@ public:
     /** processed receives irLength samples; conditioned is left untouched. */
     void process (const SlotParameters& parameters, const double* conditioned, const Compensation& compensate, double* processed);
 
-    /** Samples of delay the chain applies for a delay in milliseconds. */
-    static int delaySamples (double delayMs);
-
 private:
     void applyFilter (FilterSection& section, double frequency, int activeType, double offFrequency, double* samples);
 

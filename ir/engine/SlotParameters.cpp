@@ -1,5 +1,7 @@
 #include "ir/engine/SlotParameters.h"
 
+#include <cmath>
+
 void SlotParameters::resetMixerSettings (int defaultProcessingMode)
 {
     level = 0.0;
@@ -11,6 +13,19 @@ void SlotParameters::resetMixerSettings (int defaultProcessingMode)
     phaseInverted = false;
     muted = false;
     soloed = false;
+}
+
+SlotParameters SlotParameters::limitedToMixerRanges() const
+{
+    const auto limit = [] (double value, double low, double high, double neutral)
+    { return std::isfinite (value) ? juce::jlimit (low, high, value) : neutral; };
+
+    auto limited = *this;
+    limited.dephase = limit (dephase, 0.0, maxDephase, 0.0);
+    limited.delay = limit (delay, 0.0, maxDelayMs, 0.0);
+    limited.lowCut = limit (lowCut, lowCutOffHz, highCutOffHz, lowCutOffHz);
+    limited.highCut = limit (highCut, lowCutOffHz, highCutOffHz, highCutOffHz);
+    return limited;
 }
 
 bool SlotParameters::operator== (const SlotParameters& other) const

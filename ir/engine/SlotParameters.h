@@ -42,6 +42,12 @@ struct SlotParameters
         name and source flag are left alone. */
     void resetMixerSettings (int defaultProcessingMode);
 
+    /** A copy with dephase, delay and both cut-offs held to the ranges the mixer
+        offers; a value that is not finite reads as the setting's neutral one
+        (no smoothing, no delay, filter off). This is what the engine applies
+        and what a session file keeps. */
+    SlotParameters limitedToMixerRanges() const;
+
     /** Equal when every setting that changes the processed IR is equal. The
         index, the name and the source flag take no part, so renaming a slot
         never causes re-processing; a NaN is never equal. */

@@ -392,3 +392,34 @@ TEST_F (SessionDocumentFixture, AnInvalidFileChangesNothingAndAFailedSaveStaysUn
     EXPECT_EQ (result.getErrorMessage(), "The session could not be saved.");
     EXPECT_TRUE (session->hasUnsavedChanges());
 }
+
+TEST_F (SessionDocumentFixture, SettingsBeyondTheMixerRangesAreSavedAsTheEngineAppliesThem)
+{
+    // The setters take any finite value; the saved file must still read back.
+    const auto ir = folder.getChildFile ("ir.wav");
+    ASSERT_TRUE (writeTestWav (ir, { makeTestIR (8192, 4) }, 8192));
+    IRBatchLoader loader (juce::StringArray { ir.getFullPathName() });
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> loaded;
+    loader.getRecords (loaded);
+    session->loadSlots (loaded, 0);
+
+    session->setSlotDelay (0, 5.0);
+    session->setSlotLowCut (0, 3.0);
+    session->setSlotHighCut (0, 30000.0);
+    session->setSlotDephase (0, 25.0);
+    session->setSlotLevel (0, 20.0);
+
+    const auto file = folder.getChildFile ("wide.cls");
+    ASSERT_TRUE (session->saveDocument (file).wasOk());
+    session->resetSession();
+    ASSERT_TRUE (session->loadDocument (file).wasOk()) << file.loadFileAsString();
+
+    SlotParameters p;
+    session->getSlotParameters (0, p);
+    EXPECT_EQ (p.delay, 1.0);
+    EXPECT_EQ (p.lowCut, 20.0);
+    EXPECT_EQ (p.highCut, 20000.0);
+    EXPECT_EQ (p.dephase, 10.0);
+    EXPECT_EQ (p.level, 20.0) << "any finite level is kept; the engine limits the gain";
+}
