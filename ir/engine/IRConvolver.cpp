@@ -2,20 +2,13 @@
 
 #include "ir/engine/DoublePair.h"
 #include "ir/engine/LiveRateResampler.h"
+#include "ir/engine/SampleChecks.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-bool allFinite (const double* values, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-        if (! std::isfinite (values[i]))
-            return false;
-    return true;
-}
-
 bool isUsableRate (double sampleRate) noexcept
 {
     return std::isfinite (sampleRate) && sampleRate > 0.0;

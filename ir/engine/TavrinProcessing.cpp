@@ -391,8 +391,9 @@ void TavrinProcessing::updatePlots (bool ok)
         plotCounter.store (0);
         return;
     }
-    const auto next = plotCounter.load() + 1;
-    plotCounter.store (next > 0 ? next : 1);
+    // Counts on through the negative values when it wraps, skipping 0 ("no plots").
+    const auto next = (int) ((unsigned) plotCounter.load() + 1u);
+    plotCounter.store (next != 0 ? next : 1);
 }
 
 void TavrinProcessing::getWaveformPlot (juce::MemoryBlock& out) const
