@@ -4,7 +4,8 @@
 
 MidiPortManager::MidiPortManager()
     : inputCallback (this),
-      bytePortOpener (&SerialBytePort::open)
+      bytePortOpener (&SerialBytePort::open),
+      midiPortOpener (MidiPortOpener::system())
 {
 }
 
@@ -103,11 +104,10 @@ bool MidiPortManager::openMidiInput (const PortEntry& entry)
     const juce::ScopedLock lock (portLock);
     closeInput();
 
-    auto input = juce::MidiInput::openDevice (entry.identifier, &inputCallback);
+    auto input = midiPortOpener.openInput != nullptr ? midiPortOpener.openInput (entry.identifier, inputCallback) : nullptr;
     if (input == nullptr)
         return false;
 
-    input->start();
     midiInput = std::move (input);
     currentInput = entry;
     return true;
@@ -118,7 +118,7 @@ bool MidiPortManager::openMidiOutput (const PortEntry& entry)
     const juce::ScopedLock lock (portLock);
     closeOutput();
 
-    auto output = juce::MidiOutput::openDevice (entry.identifier);
+    auto output = midiPortOpener.openOutput != nullptr ? midiPortOpener.openOutput (entry.identifier) : nullptr;
     if (output == nullptr)
         return false;
 
@@ -155,11 +155,7 @@ bool MidiPortManager::openSerial (const PortEntry& entry, bool forInput)
 
 void MidiPortManager::closeMidiPorts()
 {
-    if (midiInput != nullptr)
-    {
-        midiInput->stop();
-        midiInput.reset();
-    }
+    midiInput.reset();
     midiOutput.reset();
 }
 
@@ -177,13 +173,8 @@ bool MidiPortManager::closeInput()
 {
     const juce::ScopedLock lock (portLock);
 
-    bool closed = false;
-    if (midiInput != nullptr)
-    {
-        midiInput->stop();
-        midiInput.reset();
-        closed = true;
-    }
+    const bool closed = midiInput != nullptr;
+    midiInput.reset();
 
     const bool serialStopped = stopSerialThread();
     if (closed || serialStopped)
@@ -277,6 +268,12 @@ void MidiPortManager::setBytePortOpener (BytePortOpener opener)
 {
     const juce::ScopedLock lock (portLock);
     bytePortOpener = std::move (opener);
+}
+
+void MidiPortManager::setMidiPortOpener (MidiPortOpener opener)
+{
+    const juce::ScopedLock lock (portLock);
+    midiPortOpener = std::move (opener);
 }
 
 bool MidiPortManager::isSerialLinkAlive() const

@@ -2,6 +2,7 @@
 
 #include "device/link/BytePort.h"
 #include "device/link/CommPortThread.h"
+#include "device/link/MidiDevicePort.h"
 #include "device/link/PortEntry.h"
 #include "device/link/ZEBMidiInputCallback.h"
 
@@ -18,7 +19,9 @@
 // setBytePortOpener an opener that returns its own BytePort for the names it
 // knows, list an entry of type serialPortType with such a name, and open it
 // by name as the program does. The bytes then travel through the same serial
-// thread and framing as on a real port (see BytePort.h).
+// thread and framing as on a real port (see BytePort.h). The MIDI side takes
+// a test's own ports the same way, through setMidiPortOpener (see
+// MidiDevicePort.h).
 //
 // Threads: the message thread (lists, opening, closing), the I/O thread
 // (sending, taking received messages, presence checks, reopening), the MIDI
@@ -28,7 +31,7 @@
 // - inputListLock / outputListLock guard the two lists; opening by name holds
 //   the list's lock across the open by index.
 // - portLock guards the open MIDI input and output, the serial thread, the
-//   current entries and the port opener; a MIDI message is sent under it so
+//   current entries and the port openers; a MIDI message is sent under it so
 //   that no port is closed under a send. Stopping the serial thread or the
 //   MIDI input under it is safe because their callbacks take receiveLock only.
 // - receiveLock guards the receive buffer and is always held alone.
@@ -83,6 +86,9 @@ public:
     // How serial entries are opened from now on; SerialBytePort::open by default.
     void setBytePortOpener (BytePortOpener opener);
 
+    // How MIDI entries are opened from now on; the system's devices by default.
+    void setMidiPortOpener (MidiPortOpener opener);
+
 private:
     bool openMidiInput (const PortEntry& entry);
     bool openMidiOutput (const PortEntry& entry);
@@ -93,11 +99,12 @@ private:
     static bool openByName (const juce::Array<PortEntry>& list, const juce::String& text, const std::function<bool (int)>& openIndex);
     static bool isListed (const juce::Array<PortEntry>& list, const juce::String& name);
 
-    std::unique_ptr<juce::MidiInput> midiInput;
-    std::unique_ptr<juce::MidiOutput> midiOutput;
+    std::unique_ptr<MidiInputPort> midiInput;
+    std::unique_ptr<MidiOutputPort> midiOutput;
     std::unique_ptr<CommPortThread> serialThread;
     ZEBMidiInputCallback inputCallback;
     BytePortOpener bytePortOpener;
+    MidiPortOpener midiPortOpener;
 
     juce::CriticalSection receiveLock;
     juce::MidiBuffer receiveBuffer;

@@ -7,6 +7,7 @@
 #include "device/protocol/SysExFunction.h"
 #include "device/protocol/SysExParsers.h"
 #include "tests/support/EmulatedConnection.h"
+#include "tests/support/EmulatedMidiPorts.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,67 @@ TEST_F (MidiProcessingTest, ConnectWithoutOpenPorts_FailsAndStartsNoThread)
     EXPECT_FALSE (io.isInputOk());
     EXPECT_FALSE (io.isOutputOk());
     EXPECT_FALSE (io.isThreadRunning());
+}
+
+// A link needs both directions: with one MIDI side refused, connect fails and
+// closes the side that did open; with both, requests cross the MIDI ports.
+TEST_F (MidiProcessingTest, MidiLink_ConnectsOnlyWithBothSidesAndClosesAHalfOpenOne)
+{
+    struct Case
+    {
+        const char* name;
+        bool inputOpens;
+        bool outputOpens;
+    };
+    const Case cases[] = {
+        { "input only", true, false },
+        { "output only", false, true },
+        { "neither", false, false },
+        { "both", true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        MidiProcessing caseIO;
+        auto unit = std::make_shared<VortanEmulator> (3);
+        auto midi = std::make_shared<EmulatedMidiPorts> (unit);
+        midi->refuseInput (! c.inputOpens);
+        midi->refuseOutput (! c.outputOpens);
+        auto& ports = caseIO.getPortManager();
+        ports.setMidiPortOpener (midi->makeOpener());
+        ports.setInputPortList ({ midi->makePortEntry() });
+        ports.setOutputPortList ({ midi->makePortEntry() });
+
+        const juce::String portText (unit->getProfile().portText);
+        EXPECT_EQ (ports.openInputByName (portText), c.inputOpens) << c.name;
+        EXPECT_EQ (ports.openOutputByName (portText), c.outputOpens) << c.name;
+
+        const bool linked = c.inputOpens && c.outputOpens;
+        EXPECT_EQ (caseIO.connect(), linked) << c.name;
+        EXPECT_EQ (caseIO.isInputOk(), linked) << c.name;
+        EXPECT_EQ (caseIO.isOutputOk(), linked) << c.name;
+        EXPECT_EQ (caseIO.isThreadRunning(), linked) << c.name;
+        EXPECT_EQ (midi->openInputs(), linked ? 1 : 0) << c.name;
+        EXPECT_EQ (midi->openOutputs(), linked ? 1 : 0) << c.name;
+        juce::String name;
+        EXPECT_EQ (ports.getCurrentInputName (name), linked) << c.name;
+        EXPECT_EQ (ports.getCurrentOutputName (name), linked) << c.name;
+
+        if (linked)
+        {
+            // No message pumping here: the port listing would drop the test's
+            // MIDI entries, which the system does not know.
+            auto version = makeVersionQuery (3);
+            caseIO.sendRequest (version.get());
+            for (int waited = 0; version->getState() == SysExRequest::pending && waited < answerWaitMs; ++waited)
+                juce::Thread::sleep (1);
+            EXPECT_EQ (version->getState(), SysExRequest::complete);
+            EXPECT_EQ (unit->countReceivedFrames (SYSEX_QUERY_VERSION), 1);
+
+            EXPECT_TRUE (caseIO.disconnect());
+            EXPECT_EQ (midi->openInputs() + midi->openOutputs(), 0);
+        }
+    }
 }
 
 // Every model identifies itself, reports its firmware and its slot counts.
