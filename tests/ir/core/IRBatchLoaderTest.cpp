@@ -469,3 +469,44 @@ TEST (IRBatchLoader, EveryListedFileGivesOneRecordInOrder)
     EXPECT_TRUE (loader.loadNextFile (untouched));
     EXPECT_EQ (untouched.name, "Good");
 }
+
+// One record loaded file after file, as the slot component reuses its own:
+// nothing of a stereo WAV or a kept scrambled image survives into the next
+// file's record.
+TEST (IRBatchLoader, ReusedRecordCarriesNothingOverFromTheFileBefore)
+{
+    TestFolder folder;
+    const auto wide = folder.sox ("wide.wav", { "-r", "96000", "-b", "24", "-c", "2" }, { "synth", "16384s", "sine", "1000", "sine", "3000" });
+    auto scrambled = blockOf ("Hi-Res", decayingTone (2040));
+    scrambleIRBlock (scrambled.bytes);
+    const auto hires = folder.writeBytes ("hires.syx", cabImage (scrambled, 6));
+    const auto cab = folder.writeBytes ("cab.syx", cabImage ("Small", decayingTone (2040), 6));
+
+    IRBatchLoader loader (juce::StringArray { wide.getFullPathName(), hires.getFullPathName(), cab.getFullPathName() });
+    IRRecord record;
+    record.metadata.setField (IRMetadata::notes, "kept");
+
+    ASSERT_TRUE (loader.loadNextFile (record));
+    ASSERT_TRUE (record.ok);
+    ASSERT_GT (peakOf (record.right), 0.1);
+
+    ASSERT_TRUE (loader.loadNextFile (record));
+    EXPECT_EQ (record.errorCode, IRRecord::errorLumaspanSyx);
+    EXPECT_FALSE (record.isStereo);
+    EXPECT_FALSE (record.isWavSource);
+    EXPECT_EQ (record.channel, IRRecord::leftChannel);
+    EXPECT_EQ (peakOf (record.left), 0.0);
+    EXPECT_EQ (peakOf (record.right), 0.0);
+    EXPECT_FALSE (record.rawSyx.isEmpty());
+
+    ASSERT_TRUE (loader.loadNextFile (record));
+    ASSERT_TRUE (record.ok);
+    EXPECT_EQ (record.errorCode, IRRecord::noError);
+    EXPECT_TRUE (record.rawSyx.isEmpty());
+    EXPECT_EQ (record.fileLength, 0);
+    EXPECT_EQ (record.sampleRate, 0.0);
+    EXPECT_EQ (record.path, cab.getFullPathName());
+    EXPECT_EQ (peakOf (record.left, 2040), 0.0);
+    EXPECT_EQ (peakOf (record.right), 0.0);
+    EXPECT_EQ (record.metadata.getField (IRMetadata::notes), "kept") << "a reset leaves the metadata to their owner";
+}
