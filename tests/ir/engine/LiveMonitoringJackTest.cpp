@@ -1,6 +1,9 @@
 #include "AudioThreadAllocations.h"
+#include "EngineTestSupport.h"
 #include "JackDummyServer.h"
 #include "ir/engine/CabinetAudioProcessor.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/TavrinSession.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -174,23 +177,33 @@ TEST_P (LiveMonitoringJack, MixesSwappedWhileTheDeviceRunsAreHeardAtTheDeviceRat
     EXPECT_EQ (processor.getSampleRate(), rate);
     EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
 
-    // Live monitoring on, then new mixes while audio runs, as the mix engine
-    // hands them over. Taps land on whole samples at 44.1 kHz too.
+    // The mix engine's thread in live mode; each IR loaded into the one slot
+    // becomes the mix (one slot at 0 dB, no processing) while audio runs. Taps
+    // land on whole samples at 44.1 kHz too.
+    FakeMixerOwner owner;
+    owner.defaultProcessingMode = SlotParameters::modeNone;
+    TavrinSession session (&owner);
+    owner.session = &session;
+    TavrinProcessing engine;
+    engine.startProcessing (&processor, &owner);
+    engine.startLiveMode();
+
     const float level = 0.9f;
     const int lag = IRConvolver::rateConversionDelay (rate);
+    auto& convolver = processor.getConvolver();
     for (const int tap : { 480, 960, 1440, 320, 480 })
     {
         SCOPED_TRACE (tap);
-        const auto mix = delayedTap (tap);
-        ASSERT_TRUE (processor.loadIR (mix.data()));
-        ASSERT_TRUE (processor.setParameterByName ("Volume Level", level));
-        ASSERT_TRUE (processor.setParameterByName ("Cabinet Enable", 1.0f));
+        const auto serialBefore = convolver.getFilterSerial();
+        const auto record = makeRecord ("/irs/tap" + juce::String (tap) + ".wav", "tap", delayedTap (tap));
+        session.loadSlots (juce::Array<IRRecord*> { record.get() }, 0);
 
-        auto& convolver = processor.getConvolver();
         ASSERT_TRUE (waitFor ([&]
-                              { return convolver.getActiveFilterSerial() == convolver.getFilterSerial(); },
+                              { return convolver.getFilterSerial() != serialBefore
+                                       && convolver.getActiveFilterSerial() == convolver.getFilterSerial(); },
                               std::chrono::seconds (5)))
-            << "the audio callback never took the new filter";
+            << "the engine never loaded the mix, or the audio callback never took it";
+        EXPECT_TRUE (convolver.isEnabled());
         EXPECT_EQ (convolver.getFilterSampleRate(), rate);
         EXPECT_EQ (convolver.getTapCount(), IRConvolver::tapsForRate (rate));
 
@@ -236,6 +249,7 @@ TEST_P (LiveMonitoringJack, MixesSwappedWhileTheDeviceRunsAreHeardAtTheDeviceRat
         << "the audio callback stopped";
     EXPECT_EQ (harness.allocations.load(), 0u) << "the audio callback allocated";
 
+    engine.stopProcessing();
     manager.removeAudioCallback (&harness);
     manager.closeAudioDevice();
     player.setProcessor (nullptr);
