@@ -37,7 +37,7 @@ public:
     virtual size_t read (uint8_t* buffer, size_t size) = 0;
     virtual size_t write (const uint8_t* data, size_t length) = 0;
 
-    // Waits until what was written has left.
+    // Waits, within the write time-out, until what was written has left.
     virtual void flush() = 0;
 };
 

@@ -86,7 +86,8 @@ public:
     size_t read (uint8_t* buffer, size_t size);
     size_t write (const uint8_t* data, size_t length);
 
-    // Waits until the written bytes have left the driver.
+    // Waits until the written bytes have left the driver, at most as long as
+    // a write of the bytes still queued may take.
     void flush();
 
     void setTimeout (const Timeout& timeout);

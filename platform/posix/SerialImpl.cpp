@@ -18,6 +18,8 @@ namespace
 {
 constexpr int64_t nsPerSecond = 1000000000;
 constexpr int64_t nsPerMs = 1000000;
+// How often a flush looks whether the output queue has emptied.
+constexpr uint32_t drainPollMs = 1;
 
 // Deadlines run on the monotonic clock, so a change of the wall clock can
 // neither cut a transfer short nor stretch it.
@@ -421,11 +423,29 @@ size_t Serial::SerialImpl::write (const uint8_t* data, size_t length)
     return written;
 }
 
+int Serial::SerialImpl::queuedOutputBytes() const
+{
+    int queued = 0;
+    if (ioctl (fd, TIOCOUTQ, &queued) == -1)
+        throw TAVRIN_SERIAL_IO_EXCEPTION (errno);
+    return std::max (queued, 0);
+}
+
 void Serial::SerialImpl::flush()
 {
     if (! openFlag)
         throw PortNotOpenedException ("Serial::flush");
-    tcdrain (fd);
+
+    // tcdrain would wait without limit for a line that has stalled. The bytes
+    // still queued get the time a write of as many bytes may take.
+    int queued = queuedOutputBytes();
+    const timespec deadline = timespecFromNow (uint64_t (timeout.writeMultiplier) * uint64_t (queued) + timeout.writeConstant);
+    while (queued > 0 && msUntil (deadline) > 0)
+    {
+        const timespec pause = timespecFromMs (drainPollMs);
+        pselect (0, nullptr, nullptr, nullptr, &pause, nullptr);
+        queued = queuedOutputBytes();
+    }
 }
 
 void Serial::SerialImpl::lockRead()

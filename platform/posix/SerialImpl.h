@@ -51,6 +51,7 @@ private:
     void setSpeed (termios& options);
     int waitReadable (uint32_t timeoutMs);
     void sleepByteTimes (size_t count) const;
+    int queuedOutputBytes() const;
 
     std::string port;
     int fd = -1;
