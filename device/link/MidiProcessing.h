@@ -40,7 +40,11 @@ public:
     using SerialPortLister = std::function<std::vector<serial::SerialPortInfo>()>;
 
     static constexpr int loopSleepMs = 1;
-    static constexpr int stopWaitMs = 5000;
+    /** A pass of the I/O thread may close a serial link (the port watch),
+        which waits up to CommPortThread::stopWaitMs for the serial thread. A
+        stop waits longer than that, rather than end this thread by force while
+        it holds the port manager's lock. */
+    static constexpr int stopWaitMs = CommPortThread::stopWaitMs + 1000;
     static constexpr int portCheckIntervalMs = 1000;
     static constexpr int rescanTimerMs = 100;
     /** A listing runs when more than this has passed since the last one. */
