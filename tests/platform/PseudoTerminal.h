@@ -41,11 +41,16 @@ public:
     // The test's own descriptor of the terminal side, to read its settings.
     int terminalFd() const { return terminal; }
 
-    void send (const std::vector<uint8_t>& bytes)
+    // Throws when the terminal side has not taken the bytes within the time,
+    // so a test whose reader has died fails instead of waiting for ever.
+    void send (const std::vector<uint8_t>& bytes, std::chrono::milliseconds within = std::chrono::milliseconds (2000))
     {
         size_t done = 0;
+        const auto end = std::chrono::steady_clock::now() + within;
         while (done < bytes.size())
         {
+            if (std::chrono::steady_clock::now() >= end)
+                throw std::runtime_error ("the terminal side stopped reading");
             const ssize_t n = ::write (master, bytes.data() + done, bytes.size() - done);
             if (n > 0)
                 done += size_t (n);
