@@ -163,7 +163,7 @@ bool parseCabName (SysExView message, CabNameRecord& out)
         return false;
 
     out.name = textField (message, nameOffset, CabNameRecord::nameBytes - 1);
-    out.flag = message.data[nameOffset + CabNameRecord::nameBytes - 1];
+    out.flag = sysExFieldBytes (message)[nameOffset + CabNameRecord::nameBytes - 1];
     return true;
 }
 

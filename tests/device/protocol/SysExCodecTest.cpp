@@ -275,7 +275,10 @@ TEST (SysExCodec, ParsersCheckLengthsWhereNamesAndListsLive)
     auto shorter = name;
     shorter.pop_back();
     shorter.pop_back(); // 40 bytes: one short of the name
+    shortRecord.flag = 0x55;
     EXPECT_TRUE (parseCabName (deviceFrame (3, SYSEX_CABNAME, Bytes (name.begin(), name.end() - 1)), shortRecord)); // 41 bytes
+    EXPECT_EQ (shortRecord.name.length(), 31);
+    EXPECT_EQ (shortRecord.flag, 0); // the frame has no flag byte: its checksum sits there
     shortRecord = {};
     shortRecord.name = "old";
     EXPECT_FALSE (parseCabName (deviceFrame (3, SYSEX_CABNAME, shorter), shortRecord));
