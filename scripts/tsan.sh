@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the engine's, the device link's and the serial ports' tests with ThreadSanitizer in
-# build/tsan and runs the tests where threads meet: the mix engine's running
-# thread, filters swapped under a running audio thread, live monitoring on a
-# JACK dummy device, every device link test (the I/O thread, the serial
-# thread and the image sender against the emulated unit) and the serial-port
-# and port-listing tests. Any data race fails the run. A gtest filter given as the first argument replaces the engine's
-# default selection; TAVRIN_TSAN_LINK_FILTER narrows the device link's.
+# Builds the engine's, the device link's and the serial ports' tests with
+# ThreadSanitizer in build/tsan and runs the tests where threads meet: the mix
+# engine's running thread, filters swapped under a running audio thread, live
+# monitoring on a JACK dummy device, every device link test (the I/O thread,
+# the serial thread and the image sender against the emulated unit) and the
+# serial-port and port-listing tests. Any data race fails the run. A gtest
+# filter given as the first argument replaces the engine's default selection;
+# TAVRIN_TSAN_LINK_FILTER narrows the device link's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
