@@ -7,38 +7,9 @@
 // through every target's checks.
 namespace
 {
-using Bytes = std::vector<std::uint8_t>;
-
-void put32 (Bytes& bytes, juce::uint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back ((std::uint8_t) (value >> (8 * i)));
-}
-
-void put16 (Bytes& bytes, int value)
-{
-    bytes.push_back ((std::uint8_t) value);
-    bytes.push_back ((std::uint8_t) (value >> 8));
-}
-
-// A WAV file whose header says what the test wants, true or not.
-Bytes wavOf (int formatTag, int channels, juce::uint32 rate, int bits, const Bytes& data, juce::uint32 claimedDataSize)
-{
-    Bytes bytes { 'R', 'I', 'F', 'F' };
-    put32 (bytes, (juce::uint32) (36 + data.size()));
-    bytes.insert (bytes.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
-    put32 (bytes, 16);
-    put16 (bytes, formatTag);
-    put16 (bytes, channels);
-    put32 (bytes, rate);
-    put32 (bytes, rate * (juce::uint32) (channels * bits / 8));
-    put16 (bytes, channels * bits / 8);
-    put16 (bytes, bits);
-    bytes.insert (bytes.end(), { 'd', 'a', 't', 'a' });
-    put32 (bytes, claimedDataSize);
-    bytes.insert (bytes.end(), data.begin(), data.end());
-    return bytes;
-}
+using irfuzz::Bytes;
+using irfuzz::put32;
+using irfuzz::wavOf;
 
 Bytes floatsOf (std::initializer_list<float> values)
 {
@@ -83,6 +54,7 @@ TEST (IRFuzzFixtures, ReplayedInputsKeepEveryProperty)
         { "syx decoders", irfuzz::exerciseSyxDecoders },
         { "edited syx image", irfuzz::exerciseEditedSyxImage },
         { "ir reader", irfuzz::exerciseIrReader },
+        { "framed WAV reader", irfuzz::exerciseFramedWavReader },
     };
 
     for (const auto& [what, bytes] : fixtures())
@@ -112,5 +84,49 @@ TEST (IRFuzzFixtures, WavSamplesThatCannotBeReadNeverLoadAsSilence)
         const auto record = load (unreadable);
         EXPECT_FALSE (record.ok);
         EXPECT_EQ (record.errorCode, IRRecord::errorUnreadableWav);
+    }
+}
+
+// The WAV target's inputs must reach the sample reader, plain and extensible,
+// or the target only ever fuzzes the framework's header refusal.
+TEST (IRFuzzFixtures, FramedWavInputsLoadAsTheirFieldsSay)
+{
+    struct Case
+    {
+        std::uint8_t format, channels, rate, depth;
+        int channelCount;
+        double firstSample;
+    };
+
+    // Format: 0 PCM, 1 float, 2 extensible PCM, 3 extensible float; rate 1 is
+    // 48 kHz; depth: 1 16 bits, 2 24 bits, 3 32 bits. Each sample's bytes are
+    // 0x00 ... 0x40: +0.5 as integers, 2.0 as a float.
+    const Case cases[] = {
+        { 0, 0, 1, 1, 1, 0.5 },
+        { 2, 0, 1, 2, 1, 0.5 },
+        { 2, 1, 1, 3, 2, 0.5 },
+        { 3, 0, 1, 3, 1, 2.0 },
+    };
+
+    WavIRReader reader;
+
+    for (const auto& c : cases)
+    {
+        Bytes input { c.format, c.channels, c.rate, c.depth, 0 };
+        const auto bytesPerSample = c.depth == 1 ? 2 : c.depth == 2 ? 3 : 4;
+
+        for (int i = 0; i < 64 * c.channelCount; ++i)
+        {
+            input.insert (input.end(), (size_t) bytesPerSample - 1, 0);
+            input.push_back (0x40);
+        }
+
+        const auto wav = irfuzz::framedWav (input.data(), input.size());
+        IRRecord record;
+        reader.read (std::make_unique<juce::MemoryInputStream> (wav.data(), wav.size(), false), record);
+
+        ASSERT_TRUE (record.ok) << (int) c.format << " " << (int) c.depth;
+        EXPECT_EQ (record.channelCount, c.channelCount);
+        EXPECT_EQ (record.left[0], c.firstSample) << (int) c.format << " " << (int) c.depth;
     }
 }
