@@ -13,7 +13,9 @@ public:
     static constexpr uint32_t timeoutMs = 100;
     // One byte is 10 bit times on the line (start, 8 data, stop): 1.04 ms at
     // 9600 baud, rounded up so that a long frame never outruns its deadline.
+    static constexpr uint32_t bitsPerByte = 10;
     static constexpr uint32_t writeMsPerByte = 2;
+    static_assert (writeMsPerByte * baudRate >= bitsPerByte * 1000, "a frame must fit in its write deadline at the line's rate");
 
     // Null when the port cannot be opened.
     static std::unique_ptr<BytePort> open (const juce::String& portName);
