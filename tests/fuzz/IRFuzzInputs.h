@@ -57,6 +57,120 @@ inline bool exerciseWavReader (const std::uint8_t* data, std::size_t size)
            && record.left.size() == (size_t) IRRecord::bufferLength && allFinite (record.left) && allFinite (record.right);
 }
 
+using Bytes = std::vector<std::uint8_t>;
+
+inline void put32 (Bytes& bytes, juce::uint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back ((std::uint8_t) (value >> (8 * i)));
+}
+
+inline void put16 (Bytes& bytes, int value)
+{
+    bytes.push_back ((std::uint8_t) value);
+    bytes.push_back ((std::uint8_t) (value >> 8));
+}
+
+enum WavFormat
+{
+    wavPcm = 1,
+    wavFloat = 3,
+    wavExtensiblePcm = 0x10001, // WAVE_FORMAT_EXTENSIBLE with a sub-format
+    wavExtensibleFloat = 0x10003,
+};
+
+// A WAV file whose header says what the caller wants, true or not. format is
+// a plain format tag or one of the extensible forms.
+inline Bytes wavOf (int format, int channels, juce::uint32 rate, int bits, const Bytes& data, juce::uint32 claimedDataSize)
+{
+    const auto extensible = format > 0xFFFF;
+    Bytes bytes { 'R', 'I', 'F', 'F' };
+    put32 (bytes, (juce::uint32) ((extensible ? 60 : 36) + data.size()));
+    bytes.insert (bytes.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
+    put32 (bytes, extensible ? 40 : 16);
+    put16 (bytes, extensible ? 0xFFFE : format);
+    put16 (bytes, channels);
+    put32 (bytes, rate);
+    put32 (bytes, rate * (juce::uint32) (channels * bits / 8));
+    put16 (bytes, channels * bits / 8);
+    put16 (bytes, bits);
+
+    if (extensible)
+    {
+        // Extension size, valid bits, channel mask, then the sub-format GUID:
+        // the plain tag followed by the standard suffix.
+        put16 (bytes, 22);
+        put16 (bytes, bits);
+        put32 (bytes, 0);
+        put32 (bytes, (juce::uint32) (format & 0xFFFF));
+        bytes.insert (bytes.end(), { 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 });
+    }
+
+    bytes.insert (bytes.end(), { 'd', 'a', 't', 'a' });
+    put32 (bytes, claimedDataSize);
+    bytes.insert (bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+// The input's bytes taken one header field at a time; past its end every
+// field reads 0.
+class FieldReader
+{
+public:
+    FieldReader (const std::uint8_t* bytes, std::size_t count) : data (bytes), size (count) {}
+
+    std::uint8_t byte() { return position < size ? data[position++] : 0; }
+
+    juce::uint32 word()
+    {
+        juce::uint32 value = 0;
+
+        for (int i = 0; i < 4; ++i)
+            value |= (juce::uint32) byte() << (8 * i);
+
+        return value;
+    }
+
+    Bytes rest() const { return position < size ? Bytes (data + position, data + size) : Bytes(); }
+
+private:
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t position = 0;
+};
+
+// A WAV file built from the input: its first bytes pick the format, channel
+// count, rate, depth and claimed data size, mostly from the values real files
+// carry and now and then any value; the rest is its sample data. The
+// framework's parser is not instrumented for coverage, so random bytes alone
+// rarely get past its header checks.
+inline Bytes framedWav (const std::uint8_t* data, std::size_t size)
+{
+    static const int formats[] = { wavPcm, wavFloat, wavExtensiblePcm, wavExtensibleFloat };
+    static const juce::uint32 rates[] = { 44100, 48000, 88200, 96000, 22050, 192000, 8000 };
+    static const int depths[] = { 8, 16, 24, 32, 64, 12 };
+
+    FieldReader fields (data, size);
+    const auto formatByte = fields.byte();
+    const auto format = formatByte >= 0xF0 ? (int) fields.byte() : formats[formatByte % 4];
+    const auto channelByte = fields.byte();
+    const auto channels = channelByte >= 0xF0 ? (int) (fields.word() & 0xFFFF) : 1 + channelByte % 3;
+    const auto rateByte = fields.byte();
+    const auto rate = rateByte >= 0xF0 ? fields.word() : rates[rateByte % 7];
+    const auto depthByte = fields.byte();
+    const auto bits = depthByte >= 0xF0 ? (int) fields.byte() : depths[depthByte % 6];
+    const auto sizeByte = fields.byte();
+    const auto claimed = sizeByte >= 0xF0 ? fields.word() : 0u;
+    const auto samples = fields.rest();
+    return wavOf (format, channels, rate, bits, samples, sizeByte >= 0xF0 ? claimed : (juce::uint32) samples.size());
+}
+
+inline bool exerciseFramedWavReader (const std::uint8_t* data, std::size_t size)
+{
+    const auto wav = framedWav (data, size);
+    return exerciseWavReader (wav.data(), wav.size());
+}
+
 // Decodes with a buffer of the given capacity and checks that nothing past it
 // was written and that a success reports a count within it.
 inline bool decodesWithinCapacity (const std::uint8_t* data, std::size_t size, int capacity, bool raw)
