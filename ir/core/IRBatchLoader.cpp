@@ -16,6 +16,15 @@ constexpr int rawDumpCapacity = rawIRNumSamples;
 // The name a block gets when its IR has none.
 const char* const emptyBlockName = "EMPTY";
 
+// A NaN or infinity stored in a file would spread through every later sum:
+// such samples load as silence, whatever the file's kind.
+void silenceNonFiniteSamples (std::vector<double>& samples)
+{
+    for (auto& sample : samples)
+        if (! std::isfinite (sample))
+            sample = 0.0;
+}
+
 // The whole file, or nothing for a file too large to be an IR.
 juce::MemoryBlock readWholeFile (const juce::File& file)
 {
@@ -153,6 +162,7 @@ void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record
         return;
     }
 
+    silenceNonFiniteSamples (record.left);
     record.channelCount = 1;
     record.errorCode = IRRecord::noError;
     record.ok = true;
@@ -168,9 +178,8 @@ void IRBatchLoader::loadIrData (const juce::MemoryBlock& data, bool withMetadata
         return;
     }
 
-    // A NaN or infinity stored in a file would spread through every later sum.
-    for (size_t i = 0; i < contents.samples.size() && i < record.left.size(); ++i)
-        record.left[i] = std::isfinite (contents.samples[i]) ? contents.samples[i] : 0.0;
+    std::copy (contents.samples.begin(), contents.samples.begin() + (std::ptrdiff_t) juce::jmin (contents.samples.size(), record.left.size()), record.left.begin());
+    silenceNonFiniteSamples (record.left);
 
     record.name = contents.name;
     record.isProcessed = contents.processed;

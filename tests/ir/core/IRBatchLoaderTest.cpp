@@ -510,3 +510,30 @@ TEST (IRBatchLoader, ReusedRecordCarriesNothingOverFromTheFileBefore)
     EXPECT_EQ (peakOf (record.right), 0.0);
     EXPECT_EQ (record.metadata.getField (IRMetadata::notes), "kept") << "a reset leaves the metadata to their owner";
 }
+
+// A device image whose checksums hold may still carry NaN or infinite
+// samples; they load as silence, as from WAV and .ir files, so they cannot
+// spread through a mix or a reference spectrum.
+TEST (IRBatchLoader, NonFiniteSyxSamplesLoadAsSilence)
+{
+    TestFolder folder;
+    auto block = blockOf ("Broken", decayingTone (2040));
+    block.setWord (IRDataBlock::firstSampleWord + 3, 0x7FC00000u); // NaN
+    block.setWord (IRDataBlock::firstSampleWord + 4, 0xFF800000u); // -infinity
+
+    auto samples = rawSamples (8192);
+    samples[3] = std::numeric_limits<float>::quiet_NaN();
+    samples[4] = std::numeric_limits<float>::infinity();
+
+    for (const auto& file : { folder.writeBytes ("cab.syx", cabImage (block, 7)), folder.writeBytes ("raw.syx", rawDump (samples, 6)) })
+    {
+        const auto record = loadOne (file.getFullPathName());
+        ASSERT_TRUE (record->ok) << file.getFileName();
+        EXPECT_EQ (record->left[3], 0.0);
+        EXPECT_EQ (record->left[4], 0.0);
+        EXPECT_NE (record->left[5], 0.0) << "finite samples are kept";
+
+        for (const auto sample : record->left)
+            ASSERT_TRUE (std::isfinite (sample)) << file.getFileName();
+    }
+}
