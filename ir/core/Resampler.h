@@ -7,7 +7,8 @@
 //
 // The table holds 2048 fractional phases of 64 taps each, row-major: row r
 // holds the taps for the fractional offset r / 2048, each row scaled to unit
-// DC gain. Tables are built once per owner; resampling allocates nothing.
+// DC gain. resampleIR allocates nothing; IRResampler allocates a table only
+// for a rate above 48 kHz it does not hold yet.
 static constexpr int resamplerPhases = 2048;
 static constexpr int resamplerTaps = 64;
 static constexpr int resamplerTableSize = resamplerPhases * resamplerTaps;
