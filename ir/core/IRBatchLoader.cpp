@@ -18,11 +18,11 @@ const char* const emptyBlockName = "EMPTY";
 
 // A NaN or infinity stored in a file would spread through every later sum:
 // such samples load as silence, whatever the file's kind.
-void silenceNonFiniteSamples (std::vector<double>& samples)
+void silenceNonFiniteSamples (std::vector<double>& samples, int count)
 {
-    for (auto& sample : samples)
-        if (! std::isfinite (sample))
-            sample = 0.0;
+    for (size_t i = 0; i < (size_t) count && i < samples.size(); ++i)
+        if (! std::isfinite (samples[i]))
+            samples[i] = 0.0;
 }
 
 // The whole file, or nothing for a file too large to be an IR.
@@ -162,7 +162,7 @@ void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record
         return;
     }
 
-    silenceNonFiniteSamples (record.left);
+    silenceNonFiniteSamples (record.left, record.length);
     record.channelCount = 1;
     record.errorCode = IRRecord::noError;
     record.ok = true;
@@ -179,7 +179,7 @@ void IRBatchLoader::loadIrData (const juce::MemoryBlock& data, bool withMetadata
     }
 
     std::copy (contents.samples.begin(), contents.samples.begin() + (std::ptrdiff_t) juce::jmin (contents.samples.size(), record.left.size()), record.left.begin());
-    silenceNonFiniteSamples (record.left);
+    silenceNonFiniteSamples (record.left, irFileSampleCount);
 
     record.name = contents.name;
     record.isProcessed = contents.processed;
