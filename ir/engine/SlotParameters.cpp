@@ -1,5 +1,6 @@
 #include "ir/engine/SlotParameters.h"
 
+#include <algorithm>
 #include <cmath>
 
 void SlotParameters::resetMixerSettings (int defaultProcessingMode)
@@ -26,6 +27,13 @@ SlotParameters SlotParameters::limitedToMixerRanges() const
     limited.lowCut = limit (lowCut, lowCutOffHz, highCutOffHz, lowCutOffHz);
     limited.highCut = limit (highCut, lowCutOffHz, highCutOffHz, highCutOffHz);
     return limited;
+}
+
+double SlotParameters::mixGain (bool soloMode) const
+{
+    if (path.isEmpty() || (soloMode && ! soloed) || muted || ! (level > offLevelDb))
+        return -1.0;
+    return std::pow (10.0, std::min (level, maxLevelDb) / 20.0);
 }
 
 bool SlotParameters::operator== (const SlotParameters& other) const

@@ -48,6 +48,12 @@ struct SlotParameters
         and what a session file keeps. */
     SlotParameters limitedToMixerRanges() const;
 
+    /** The linear gain with which a slot of these settings enters a mix, or -1
+        when it does not: it needs an IR, no mute, the solo flag while any slot
+        is soloed (soloMode) and a level above offLevelDb; the level counts up
+        to maxLevelDb at most. */
+    double mixGain (bool soloMode) const;
+
     /** Equal when every setting that changes the processed IR is equal. The
         index, the name and the source flag take no part, so renaming a slot
         never causes re-processing; a NaN is never equal. */

@@ -74,6 +74,7 @@ void TavrinProcessing::attach (CabinetAudioProcessor* processorToUse, MixerOwner
         referenceActive = false;
         changeRecords.fill (SlotParameters());
         changeVersions.fill (0);
+        changeLengths.fill (0);
         for (auto* group : { &slotInputs, &processedSlots })
             for (auto& buffer : *group)
                 std::fill (buffer.begin(), buffer.end(), 0.0);
@@ -176,6 +177,7 @@ bool TavrinProcessing::processSlots (bool force)
         const juce::ScopedLock ml (mixLock);
         SlotParameters parameters;
         juce::uint32 version = 0;
+        int length = 0;
         const auto differs = [&]
         { return force || parameters != changeRecords[i] || version != changeVersions[i]; };
         bool changed = false;
@@ -191,6 +193,7 @@ bool TavrinProcessing::processSlots (bool force)
             {
                 const auto* conditioned = s->getSlotBuffer ((unsigned) slot, SessionSlot::conditionedBuffer);
                 std::copy (conditioned, conditioned + irLength, conditionedCopy.begin());
+                length = s->getSlotLength ((unsigned) slot);
             }
         }
         else
@@ -201,6 +204,7 @@ bool TavrinProcessing::processSlots (bool force)
         changeVersions[i] = version;
         if (! changed)
             continue;
+        changeLengths[i] = length;
 
         anyChanged = true;
         if (s == nullptr)
@@ -249,21 +253,24 @@ bool TavrinProcessing::mixSlots()
     bool series = false;
 
     if (auto* s = session())
-    {
-        const juce::ScopedLock sl (s->getLock());
         series = s->isSerialMix();
-        const bool soloMode = s->anySoloed();
-        for (int slot = 0; slot < numMixerSlots; ++slot)
-        {
-            const auto gain = s->slotGain ((unsigned) slot, soloMode);
-            if (gain <= 0.0)
-                continue;
-            const auto& processed = processedSlots[(size_t) slot];
-            std::copy (processed.begin(), processed.end(), slotInputs[(size_t) count].begin());
-            gains[(size_t) count] = gain;
-            lengths[(size_t) count] = s->getSlotLength ((unsigned) slot);
-            ++count;
-        }
+
+    // Each slot enters with the settings its processed IR was made with, so a
+    // slot changed since it was processed never mixes its old IR under its new
+    // settings (or an IR not yet processed at all); the next cycle sees the
+    // change and mixes again.
+    const bool soloMode = std::any_of (changeRecords.begin(), changeRecords.end(), [] (const SlotParameters& p)
+                                       { return p.soloed; });
+    for (size_t slot = 0; slot < (size_t) numMixerSlots; ++slot)
+    {
+        const auto gain = changeRecords[slot].mixGain (soloMode);
+        if (gain <= 0.0)
+            continue;
+        const auto& processed = processedSlots[slot];
+        std::copy (processed.begin(), processed.end(), slotInputs[(size_t) count].begin());
+        gains[(size_t) count] = gain;
+        lengths[(size_t) count] = changeLengths[slot];
+        ++count;
     }
 
     const bool ok = series ? mixSeries (count, lengths) : mixParallel (gains, count);

@@ -155,6 +155,8 @@ private:
     bool mixValid = false;
     std::array<SlotParameters, numMixerSlots> changeRecords;
     std::array<juce::uint32, numMixerSlots> changeVersions {};
+    /** The slot's length when it was last processed. */
+    std::array<int, numMixerSlots> changeLengths {};
     SlotParameters referenceRecord;
     juce::uint32 referenceVersion = 0;
     bool referenceActive = false;

@@ -581,9 +581,5 @@ double TavrinSession::slotGain (unsigned index, bool soloMode) const
     if (index >= (unsigned) numSlots)
         return -1.0;
     const juce::ScopedLock sl (lock);
-    const auto& p = slots[index].parameters;
-    if (! isLoaded (slots[index]) || (soloMode && ! p.soloed) || p.muted || ! (p.level > SlotParameters::offLevelDb))
-        return -1.0;
-    // The engine holds the level to the fader's range whatever was stored.
-    return std::pow (10.0, std::min (p.level, SlotParameters::maxLevelDb) / 20.0);
+    return slots[index].parameters.mixGain (soloMode);
 }

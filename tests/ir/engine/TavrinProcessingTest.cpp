@@ -308,3 +308,27 @@ TEST_F (EngineFixture, PlotsShowTheMix)
     EXPECT_NEAR (largest, 1.0 / 1.1, 1e-5);
     EXPECT_LE (highestSpectrum, 1.0f);
 }
+
+TEST_F (EngineFixture, AMixTakesEachSlotAsItWasLastProcessed)
+{
+    // An export mixes on its caller's thread, between cycles: a slot loaded or
+    // changed since the last cycle must not enter with a processed IR that does
+    // not belong to its settings.
+    DeviceInfo device;
+    device.modelByte = 3;
+    SystemInfo system;
+    loadSlot (0, 71);
+    EXPECT_FALSE (engine->encodeMixForDevice (1, 0, &device, &system, "mix")) << "nothing processed yet: no image of silence";
+
+    engine->runCycle();
+    const auto first = buffer (0, 2);
+    loadSlot (1, 72);
+    session->setSlotMuted (0, true);
+    ASSERT_TRUE (engine->encodeMixForDevice (1, 0, &device, &system, "mix"));
+    std::vector<double> mix;
+    engine->getMix (mix);
+    EXPECT_EQ (mix, first) << "slot 0 as processed; slot 1 not yet";
+
+    const auto next = mixAfterCycle();
+    EXPECT_EQ (next, buffer (1, 2)) << "the next cycle brings both changes in";
+}
