@@ -113,8 +113,8 @@ void IRResampler::resample (const double* input, int inputCount, double inputRat
 
 const double* IRResampler::highRateTableFor (double inputRate)
 {
-    auto found = std::find_if (highRateTables.begin(), highRateTables.end(),
-                               [inputRate] (const RateTable& t) { return t.rate == inputRate; });
+    auto found = std::find_if (highRateTables.begin(), highRateTables.end(), [inputRate] (const RateTable& t)
+                               { return t.rate == inputRate; });
 
     if (found == highRateTables.end())
     {
