@@ -80,7 +80,42 @@ juce::String TavrinSession::getSessionName() const
 juce::StringArray TavrinSession::getMissingFiles() const
 {
     const juce::ScopedLock sl (lock);
-    return missingFiles;
+    juce::StringArray paths;
+    for (const auto& saved : missingSlots)
+        paths.addIfNotAlreadyThere (saved.parameters.path);
+    return paths;
+}
+
+bool TavrinSession::relocateMissingFile (const juce::String& missingPath, const juce::File& replacement)
+{
+    if (! getMissingFiles().contains (missingPath))
+        return false;
+
+    IRBatchLoader loader (juce::StringArray (replacement.getFullPathName()));
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+    if (records.size() != 1 || ! records[0]->ok)
+        return false;
+
+    const auto mode = defaultProcessingMode();
+    {
+        const juce::ScopedLock sl (lock);
+        for (auto it = missingSlots.begin(); it != missingSlots.end();)
+        {
+            if (it->parameters.path != missingPath)
+            {
+                ++it;
+                continue;
+            }
+            // A slot the user has filled since keeps what it holds.
+            if (! isLoaded (slots[(size_t) it->number]))
+                restoreSlot (*it, *records[0], mode);
+            it = missingSlots.erase (it);
+        }
+    }
+    markChanged();
+    return true;
 }
 
 juce::Result TavrinSession::saveDocument (const juce::File& file)
@@ -123,7 +158,7 @@ juce::Result TavrinSession::loadDocument (const juce::File& file)
     const auto mode = defaultProcessingMode();
     const juce::ScopedLock sl (lock);
     resetAllSlots();
-    missingFiles.clear();
+    missingSlots.clear();
     serialMix = content.serialMix;
 
     for (size_t i = 0; i < content.slots.size(); ++i)
@@ -131,21 +166,9 @@ juce::Result TavrinSession::loadDocument (const juce::File& file)
         const auto& saved = content.slots[i];
         auto* record = i < (size_t) records.size() ? records[(int) i] : nullptr;
         if (record == nullptr || ! record->ok)
-        {
-            missingFiles.add (saved.parameters.path);
-            continue;
-        }
-
-        if (record->isStereo)
-            record->channel = saved.channel;
-        fillSlot (saved.number, *record, mode);
-
-        auto& parameters = slots[(size_t) saved.number].parameters;
-        const auto name = parameters.name;
-        const auto isWavSource = parameters.isWavSource;
-        parameters = saved.parameters;
-        parameters.name = name;
-        parameters.isWavSource = isWavSource;
+            missingSlots.push_back (saved);
+        else
+            restoreSlot (saved, *record, mode);
     }
 
     documentFile = file;
@@ -432,6 +455,21 @@ void TavrinSession::fillSlot (int slotNumber, const IRRecord& record, int defaul
     ++slot.contentVersion;
 }
 
+void TavrinSession::restoreSlot (const SessionFile::Slot& saved, IRRecord& record, int defaultMode)
+{
+    if (record.isStereo)
+        record.channel = saved.channel;
+    fillSlot (saved.number, record, defaultMode);
+
+    // The saved settings, under the name, path and source the record gave.
+    auto& parameters = slots[(size_t) saved.number].parameters;
+    const auto loaded = parameters;
+    parameters = saved.parameters;
+    parameters.name = loaded.name;
+    parameters.path = loaded.path;
+    parameters.isWavSource = loaded.isWavSource;
+}
+
 void TavrinSession::loadSlots (const juce::Array<IRRecord*>& records, int firstSlot)
 {
     if (firstSlot < 0)
@@ -479,7 +517,7 @@ void TavrinSession::resetSession()
     const juce::ScopedLock sl (lock);
     documentFile = defaultFile;
     sessionName = newSessionName;
-    missingFiles.clear();
+    missingSlots.clear();
     resetAllSlots();
     unsaved = false;
     refresh = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ir/engine/MixerOwner.h"
+#include "ir/engine/SessionFile.h"
 #include "ir/engine/SessionSlot.h"
 
 #include "ir/core/IRConditioner.h"
@@ -62,8 +63,15 @@ public:
     juce::File getLastDocumentOpened() const { return {}; }
     void setLastDocumentOpened (const juce::File&) {}
 
-    /** Paths the last loadDocument could not load an IR from. */
+    /** Paths the last loadDocument could not load an IR from and that have not
+        been relocated since. */
     juce::StringArray getMissingFiles() const;
+
+    /** Loads a missing file's IR from the file the user located in its place
+        into every still-empty slot that used it, with the settings the session
+        file gave that slot, and marks the session changed. False when the path
+        is not missing or the replacement does not load. */
+    bool relocateMissingFile (const juce::String& missingPath, const juce::File& replacement);
 
     // Slot settings (index above 8: getters give the empty slot's value, setters
     // change nothing). Setters refuse values that are not finite. ------------
@@ -147,6 +155,8 @@ private:
     juce::File defaultSessionFile() const;
     void markChanged();
     void fillSlot (int slotNumber, const IRRecord& record, int defaultMode);
+    /** Fills a slot from a record with the settings a session file kept for it. */
+    void restoreSlot (const SessionFile::Slot& saved, IRRecord& record, int defaultMode);
     static bool isLoaded (const SessionSlot& slot) { return slot.parameters.path.isNotEmpty(); }
 
     template <typename Setter>
@@ -159,7 +169,8 @@ private:
     juce::String sessionName { newSessionName };
     bool unsaved = false;
     bool refresh = false;
-    juce::StringArray missingFiles;
+    /** What the session file held for the slots whose IR could not be loaded. */
+    std::vector<SessionFile::Slot> missingSlots;
     IRConditioner conditioner;
     juce::CriticalSection lock;
     MixerOwner* owner = nullptr;

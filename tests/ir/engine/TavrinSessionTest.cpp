@@ -361,11 +361,31 @@ TEST_F (SessionDocumentFixture, SavedSessionLoadsBackWithItsSettingsAndIRs)
     EXPECT_TRUE (session->needsRefresh());
     EXPECT_TRUE (session->getMissingFiles().isEmpty());
 
-    // An IR that has gone away leaves its slot empty and is reported.
-    ASSERT_TRUE (mono.deleteFile());
+    // An IR that has gone away leaves its slot empty and is reported; located
+    // elsewhere, it comes back with the slot's saved settings.
+    const auto moved = folder.getChildFile ("moved.wav");
+    ASSERT_TRUE (mono.moveFileTo (moved));
     ASSERT_TRUE (session->loadDocument (file).wasOk());
     EXPECT_EQ (session->countLoadedSlots(), 1);
     EXPECT_EQ (session->getMissingFiles(), juce::StringArray (mono.getFullPathName()));
+    EXPECT_FALSE (session->hasUnsavedChanges());
+
+    const auto notAnIR = folder.getChildFile ("notes.txt");
+    ASSERT_TRUE (notAnIR.replaceWithText ("not an IR"));
+    EXPECT_FALSE (session->relocateMissingFile (mono.getFullPathName(), notAnIR));
+    EXPECT_FALSE (session->relocateMissingFile (stereo.getFullPathName(), moved)) << "that file is not missing";
+    EXPECT_EQ (session->countLoadedSlots(), 1);
+    EXPECT_FALSE (session->hasUnsavedChanges());
+
+    ASSERT_TRUE (session->relocateMissingFile (mono.getFullPathName(), moved));
+    SlotParameters relocated;
+    session->getSlotParameters (2, relocated);
+    EXPECT_EQ (relocated.path, moved.getFullPathName());
+    relocated.path = before2.path;
+    EXPECT_EQ (relocated, before2);
+    EXPECT_TRUE (session->getMissingFiles().isEmpty());
+    EXPECT_TRUE (session->hasUnsavedChanges()) << "the session now points at another file";
+    EXPECT_FALSE (session->relocateMissingFile (mono.getFullPathName(), moved));
 }
 
 TEST_F (SessionDocumentFixture, AnInvalidFileChangesNothingAndAFailedSaveStaysUnsaved)
