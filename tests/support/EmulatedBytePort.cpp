@@ -15,11 +15,6 @@ BytePortOpener EmulatedBytePort::makeOpener (std::shared_ptr<VortanEmulator> uni
     };
 }
 
-PortEntry EmulatedBytePort::makePortEntry (const VortanEmulator& unit, const juce::String& portName)
-{
-    return PortEntry::fromSerialPort ({ portName.toStdString(), unit.getProfile().portText, "n/a" });
-}
-
 size_t EmulatedBytePort::available()
 {
     throwIfVanished();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/link/BytePort.h"
-#include "device/link/PortEntry.h"
 #include "tests/support/VortanEmulator.h"
 
 #include <memory>
@@ -22,10 +21,6 @@ public:
 
     /** Opens an EmulatedBytePort for portName and nothing else. */
     static BytePortOpener makeOpener (std::shared_ptr<VortanEmulator> unit, const juce::String& portName);
-
-    /** The list entry under which such a port appears: a serial port named
-        portName whose description is the unit's port text. */
-    static PortEntry makePortEntry (const VortanEmulator& unit, const juce::String& portName);
 
     size_t available() override;
     size_t read (uint8_t* buffer, size_t size) override;

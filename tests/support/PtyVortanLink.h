@@ -25,12 +25,8 @@ public:
     explicit PtyVortanLink (std::shared_ptr<VortanEmulator> unit);
     ~PtyVortanLink() override;
 
-    /** False when the terminal could not be made. */
-    bool isOpen() const noexcept { return masterFd >= 0; }
     const juce::String& getSlavePath() const noexcept { return slavePath; }
     bool isPresent() const { return ! closed.load(); }
-
-    VortanEmulator& getUnit() noexcept { return *unit; }
 
 private:
     static constexpr int pollMs = 1;
