@@ -38,7 +38,6 @@ public:
     void setTimeout (const Timeout& newTimeout) { timeout = newTimeout; }
     Timeout getTimeout() const { return timeout; }
     const std::string& getPort() const { return port; }
-    uint32_t getByteTimeNs() const { return byteTimeNs; }
 
     void lockRead();
     void releaseRead();
