@@ -170,6 +170,18 @@ TEST_P (LiveMonitoringJack, MixesSwappedWhileTheDeviceRunsAreHeardAtTheDeviceRat
     ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
     EXPECT_EQ (manager.getCurrentAudioDevice()->getCurrentSampleRate(), rate);
 
+    // The framework counts a channel active once the server shows its port
+    // connected; when that shows only after the open, the update comes as a
+    // message to this thread.
+    auto* device = manager.getCurrentAudioDevice();
+    ASSERT_TRUE (waitFor ([device]
+                          {
+                              juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+                              return device->getActiveInputChannels().countNumberOfSetBits() == 2
+                                     && device->getActiveOutputChannels().countNumberOfSetBits() == 2; },
+                          std::chrono::seconds (10)))
+        << "the device's ports never showed as connected";
+
     manager.addAudioCallback (&harness);
     ASSERT_TRUE (waitFor ([&]
                           { return harness.callbacks.load() > 2 * warmUpCallbacks; },
