@@ -92,6 +92,11 @@ struct UploadCase
     int frames;
 };
 
+void PrintTo (const UploadCase& c, std::ostream* out)
+{
+    *out << "model " << c.model << (c.transport == Transport::pseudoTerminal ? " over a pseudo-terminal" : " in memory");
+}
+
 class ImageUploadTest : public ImageSenderTest, public ::testing::WithParamInterface<UploadCase>
 {
 };
@@ -130,6 +135,12 @@ struct FaultCase
     int expectedErrorCode;
     int expectedSentCount;
 };
+
+// Keeps the test list readable: the case's name, not its bytes.
+void PrintTo (const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // Data frame n is frame n + 1 of the image (the start frame comes first).
 const FaultCase faultCases[] = {
