@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs them through CTest. Exits non-zero on any failure.
+# With --tsan first, the threading tests then run under ThreadSanitizer too
+# (scripts/tsan.sh). Other arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+with_tsan=false
+if [ "${1:-}" = "--tsan" ]; then
+    with_tsan=true
+    shift
+fi
 "$root/scripts/deps.sh"
 source "$root/scripts/env.sh"
 
@@ -16,3 +24,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 with_display ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+
+if $with_tsan; then
+    "$root/scripts/tsan.sh"
+fi
