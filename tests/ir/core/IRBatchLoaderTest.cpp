@@ -6,6 +6,7 @@
 #include "ir/core/IrFile.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/SampleMeasures.h"
 
 using namespace syxtest;
 
@@ -21,23 +22,10 @@ std::unique_ptr<IRRecord> loadOne (const juce::String& path)
 
 double peakOf (const std::vector<double>& samples, int from = 0, int to = 16384)
 {
-    double peak = 0.0;
-
-    for (int i = from; i < to; ++i)
-        peak = juce::jmax (peak, std::abs (samples[(size_t) i]));
-
-    return peak;
+    return SampleMeasures::peak (samples, from, to);
 }
 
-double energyOf (const double* samples, int count)
-{
-    double sum = 0.0;
-
-    for (int i = 0; i < count; ++i)
-        sum += samples[i] * samples[i];
-
-    return sum;
-}
+using SampleMeasures::energy;
 
 std::vector<double> blockSamples (const juce::MemoryBlock& out, size_t offset = 0)
 {
@@ -410,7 +398,7 @@ TEST (IRBatchLoader, DeviceBlockFromWavIsNormalisedProcessedAndNamed)
 
     const auto plain = blockSamples (out, 0);
     const auto trimmed = blockSamples (out, IRDataBlock::numBytes);
-    EXPECT_NEAR (energyOf (plain.data(), 2040), 1.0, 1.0e-5);
+    EXPECT_NEAR (energy (plain.data(), 2040), 1.0, 1.0e-5);
     EXPECT_EQ (plain[100], 0.0);
     EXPECT_NEAR (trimmed[50], plain[200], 1.0e-6) << "the pre-delay is gone";
     EXPECT_GT (trimmed[0], 0.0);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <vector>
+#include "tests/support/SampleMeasures.h"
 
 namespace
 {
@@ -38,15 +39,7 @@ std::vector<double> magnitudes (const std::vector<double>& x)
     return mag;
 }
 
-double energy (const std::vector<double>& x, int count)
-{
-    double sum = 0.0;
-
-    for (int i = 0; i < count; ++i)
-        sum += x[(size_t) i] * x[(size_t) i];
-
-    return sum;
-}
+using SampleMeasures::energy;
 } // namespace
 
 TEST (IRConditioner, FadeWindowFallsFromOneTowardsZero)

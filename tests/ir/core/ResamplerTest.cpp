@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <vector>
+#include "tests/support/SampleMeasures.h"
 
 namespace
 {
@@ -26,15 +27,7 @@ std::vector<double> sine (double hz, double rate, int count)
     return x;
 }
 
-double peakBetween (const std::vector<double>& x, int from, int to)
-{
-    double peak = 0.0;
-
-    for (int i = from; i < to; ++i)
-        peak = std::max (peak, std::abs (x[(size_t) i]));
-
-    return peak;
-}
+using SampleMeasures::peak;
 } // namespace
 
 TEST (ResamplerTable, RowsHaveUnitGainAndTheirPeakAtTheCentre)
@@ -135,18 +128,18 @@ TEST (ResampleIR, From96000FillsTheOutputWithoutAliasing)
 
     const auto inBand = sine (1000.0, 96000.0, needed);
     resampler.resample (inBand.data(), needed, 96000.0, out.data(), 8192);
-    EXPECT_NEAR (peakBetween (out, 100, 8150), 1.0, 0.01);
+    EXPECT_NEAR (peak (out, 100, 8150), 1.0, 0.01);
     EXPECT_NEAR (out[8000], std::sin (2.0 * M_PI * 1000.0 * 8000 / 48000.0), 1e-3);
 
     // 30 kHz would alias to 18 kHz at 48 kHz.
     const auto aboveBand = sine (30000.0, 96000.0, needed);
     resampler.resample (aboveBand.data(), needed, 96000.0, out.data(), 8192);
-    EXPECT_LT (peakBetween (out, 100, 8150), 0.01);
+    EXPECT_LT (peak (out, 100, 8150), 0.01);
 
     const auto shortInput = sine (1000.0, 96000.0, 1000);
     resampler.resample (shortInput.data(), 1000, 96000.0, out.data(), 8192);
-    EXPECT_GT (peakBetween (out, 0, 480), 0.9);
-    EXPECT_EQ (peakBetween (out, 520, 8192), 0.0);
+    EXPECT_GT (peak (out, 0, 480), 0.9);
+    EXPECT_EQ (peak (out, 520, 8192), 0.0);
 }
 
 // Higher rates' tables are kept across switches and rebuilt past what is

@@ -4,6 +4,7 @@
 #include "ir/engine/TavrinSession.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/SampleMeasures.h"
 
 namespace
 {
@@ -41,13 +42,7 @@ struct SessionFixture : public ::testing::Test
     }
 };
 
-double energy (const double* x, int count)
-{
-    double e = 0.0;
-    for (int i = 0; i < count; ++i)
-        e += x[i] * x[i];
-    return e;
-}
+using SampleMeasures::energy;
 } // namespace
 
 TEST_F (SessionFixture, NewSessionHasNineEmptySlotsAtTheirDefaults)
