@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -25,6 +28,29 @@ std::vector<float> rampFloats()
 
     return samples;
 }
+
+// While alive, no file of this process may grow past limitBytes: a write
+// beyond it fails part-way (EFBIG) as on a full disk, for root too.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (rlim_t limitBytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = limitBytes;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    rlimit saved {};
+    void (*previousHandler) (int) = SIG_DFL;
+};
 
 juce::MemoryBlock load (const juce::File& file)
 {
@@ -253,6 +279,13 @@ TEST (IrFile, FailedWriteLeavesTheOldFileWhole)
     ASSERT_TRUE (temp.folder.getChildFile ("dir.ir").createDirectory());
     EXPECT_FALSE (writeIrFile (temp.folder.getChildFile ("dir.ir").getFullPathName(), "X", samples.data(), false));
     EXPECT_TRUE (temp.folder.getChildFile ("dir.ir").isDirectory());
+
+    // The new file cannot be written whole: the old one stays, and the
+    // half-written temporary is gone.
+    {
+        const FileSizeLimit limit (1024);
+        EXPECT_FALSE (writeIrFile (target.getFullPathName(), "X", samples.data(), false));
+    }
 
     EXPECT_FALSE (writeIrFile (target.getFullPathName(), "X", nullptr, false));
     EXPECT_FALSE (writeIrFile ("relative/path.ir", "X", samples.data(), false));
