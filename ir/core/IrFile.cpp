@@ -5,6 +5,7 @@
 #include "ir/core/IRNameHelpers.h"
 
 #include <cstring>
+#include <limits>
 
 const char irFileSignature[irFileSignatureLength + 1] = "   Copyright 2021 Quarvel Audio Systems, LLC";
 static_assert (sizeof (irFileSignature) == irFileSignatureLength + 1);
@@ -82,10 +83,16 @@ bool readMetadata (const juce::uint8* bytes, size_t size, juce::StringArray& tex
         const auto length = juce::ByteOrder::littleEndianInt (bytes + position);
         position += 4;
 
-        if (length > size - position)
+        if (length > size - position || length > (juce::uint32) std::numeric_limits<int>::max())
             return false;
 
-        texts.add (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + position), (int) length));
+        // The writer stores UTF-8; other bytes mean a damaged file.
+        const auto* text = reinterpret_cast<const char*> (bytes + position);
+
+        if (! juce::CharPointer_UTF8::isValidString (text, (int) length))
+            return false;
+
+        texts.add (juce::String::fromUTF8 (text, (int) length));
         position += length;
     }
 

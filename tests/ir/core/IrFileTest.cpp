@@ -231,6 +231,11 @@ TEST (IrFile, ReaderRefusesDamagedFiles)
     static_cast<juce::uint8*> (hugeText.getData())[33460 + 8 + 3] = 0x7F;
     refuses (hugeText, "text longer than the file");
 
+    // A text ending in the lead byte of a three-byte sequence.
+    auto brokenText = good;
+    static_cast<juce::uint8*> (brokenText.getData())[brokenText.getSize() - 1] = 0xE2;
+    refuses (brokenText, "text not UTF-8");
+
     auto trailing = good;
     trailing.append ("x", 1);
     refuses (trailing, "bytes after the metadata");
