@@ -51,10 +51,11 @@ double resamplerCutoffFor (double inputRate)
 
 void resampleIR (const double* input, int inputCount, double* output, int outputCount, double a, const double* table)
 {
-    if (input == nullptr || output == nullptr || table == nullptr)
-        return;
-
     const double step = 1.0 - a;
+
+    // The read position only ever moves forward through the input.
+    if (input == nullptr || output == nullptr || table == nullptr || ! (step > 0.0 && std::isfinite (step)))
+        return;
     double p = 0.0;
 
     for (int i = 0; i < outputCount; ++i, p += step)
@@ -97,7 +98,7 @@ int IRResampler::inputSamplesNeeded (double inputRate, int outputCount)
 
 void IRResampler::resample (const double* input, int inputCount, double inputRate, double* output, int outputCount)
 {
-    if (! (inputRate > 0.0))
+    if (! (inputRate > 0.0 && std::isfinite (inputRate)))
         return;
 
     const double a = 1.0 - inputRate / targetSampleRate;

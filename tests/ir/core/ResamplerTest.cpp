@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 #include "tests/support/SampleMeasures.h"
@@ -157,5 +158,26 @@ TEST (IRResamplerRates, SwitchingRatesGivesTheSameSamplesAsAFreshResampler)
         switching.resample (input.data(), 4096, rate, switched.data(), 1024);
         IRResampler().resample (input.data(), 4096, rate, fresh.data(), 1024);
         ASSERT_EQ (switched, fresh) << rate;
+    }
+}
+
+TEST (ResampleIR, RatesThatCannotBeReadLeaveTheOutputAlone)
+{
+    IRResampler resampler;
+    const std::vector<double> input (4096, 0.5);
+
+    for (const double rate : { 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        std::vector<double> out (8192, 7.0);
+        resampler.resample (input.data(), (int) input.size(), rate, out.data(), (int) out.size());
+        EXPECT_EQ (out, std::vector<double> (8192, 7.0)) << rate;
+    }
+
+    // A step of zero or less would read the same input position for ever or walk backwards.
+    std::vector<double> out (64, 7.0), table (resamplerTableSize, 0.0);
+    for (const double a : { 1.0, 2.0 })
+    {
+        resampleIR (input.data(), (int) input.size(), out.data(), (int) out.size(), a, table.data());
+        EXPECT_EQ (out, std::vector<double> (64, 7.0)) << a;
     }
 }
