@@ -1,5 +1,7 @@
 #include "ir/core/FileData.h"
 
+#include "platform/FileSync.h"
+
 namespace
 {
 constexpr size_t streamBufferSize = 16384;
@@ -37,9 +39,15 @@ juce::Result replaceFileContents (const juce::File& target, const void* data, si
             return out.getStatus();
     }
 
+    if (! syncToStorage (temporary.getFile()))
+        return juce::Result::fail ("Could not write " + temporary.getFile().getFullPathName());
+
     if (! temporary.overwriteTargetFileWithTemporary())
         return juce::Result::fail ("Could not replace " + target.getFullPathName());
 
+    // The rename itself lives in the folder's entries. The new file is whole
+    // either way; a failure here only leaves the old name's fate to the next sync.
+    syncToStorage (folder);
     return juce::Result::ok();
 }
 

@@ -1,5 +1,7 @@
 #include "ir/engine/SessionFile.h"
 
+#include "ir/core/FileData.h"
+
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -158,9 +160,6 @@ bool SessionFile::write (const juce::File& file, const Content& content)
     if (file.isDirectory() || ! file.getParentDirectory().isDirectory())
         return false;
 
-    juce::TemporaryFile temporary (file);
-    const auto xml = toXml (content);
-    if (! xml->writeTo (temporary.getFile()))
-        return false;
-    return temporary.overwriteTargetFileWithTemporary();
+    const auto text = toXml (content)->toString();
+    return replaceFileContents (file, text.toRawUTF8(), text.getNumBytesAsUTF8()).wasOk();
 }
