@@ -38,3 +38,8 @@ MidiPortOpener MidiPortOpener::system()
         }
     };
 }
+
+MidiDeviceLister MidiDeviceLister::system()
+{
+    return { &juce::MidiInput::getAvailableDevices, &juce::MidiOutput::getAvailableDevices };
+}

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-// The MIDI ports beneath the port manager: the system's, opened through JUCE
-// by device identifier, or a test's own, installed with
-// MidiPortManager::setMidiPortOpener, so that the MIDI side of the link can
-// be driven without a MIDI device.
+// The MIDI ports beneath the port manager: the system's, listed and opened
+// through JUCE by device identifier, or a test's own, installed with
+// MidiProcessing::setMidiDeviceLister and MidiPortManager::setMidiPortOpener,
+// so that the MIDI side of the link can be driven without a MIDI device.
 //
 // Contract of a port, for anyone writing one:
 // - An input delivers each complete message to the callback it was opened
@@ -37,4 +37,15 @@ struct MidiPortOpener
 
     // The system's MIDI devices.
     static MidiPortOpener system();
+};
+
+// Each lister returns the devices of its direction, with the identifiers the
+// opener takes.
+struct MidiDeviceLister
+{
+    std::function<juce::Array<juce::MidiDeviceInfo>()> listInputs;
+    std::function<juce::Array<juce::MidiDeviceInfo>()> listOutputs;
+
+    // The system's MIDI devices.
+    static MidiDeviceLister system();
 };

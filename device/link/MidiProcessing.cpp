@@ -16,6 +16,13 @@ juce::uint32 elapsedSince (juce::uint32 then, juce::uint32 now) noexcept
 {
     return now - then;
 }
+
+void addMidiEntries (juce::Array<PortEntry>& entries, const std::function<juce::Array<juce::MidiDeviceInfo>()>& listDevices)
+{
+    if (listDevices != nullptr)
+        for (const auto& device : listDevices())
+            entries.add (PortEntry::fromMidiDevice (device));
+}
 } // namespace
 
 MidiProcessing* MidiProcessing::getInstance()
@@ -40,7 +47,8 @@ void MidiProcessing::deleteInstance()
     delete singleton.load();
 }
 
-MidiProcessing::MidiProcessing() : juce::Thread ("MidiProcessing"), multiMsgTimer (this)
+MidiProcessing::MidiProcessing()
+    : juce::Thread ("MidiProcessing"), multiMsgTimer (this), midiDeviceLister (MidiDeviceLister::system())
 {
     serialPortLister = []
     { return serial::listSerialPorts(); };
@@ -359,6 +367,11 @@ void MidiProcessing::setSerialPortLister (SerialPortLister lister)
     serialPortLister = std::move (lister);
 }
 
+void MidiProcessing::setMidiDeviceLister (MidiDeviceLister lister)
+{
+    midiDeviceLister = std::move (lister);
+}
+
 void MidiProcessing::timerCallback()
 {
     const auto now = juce::Time::getMillisecondCounter();
@@ -374,10 +387,10 @@ void MidiProcessing::rescanPorts (bool withSerial)
 {
     juce::Array<PortEntry> inputs, outputs;
 
-    for (const auto& device : juce::MidiInput::getAvailableDevices())
-        inputs.add (PortEntry::fromMidiDevice (device));
-    for (const auto& device : juce::MidiOutput::getAvailableDevices())
-        outputs.add (PortEntry::fromMidiDevice (device));
+    // MIDI entries come first, so a text that names a MIDI device and a
+    // serial port alike opens the MIDI device.
+    addMidiEntries (inputs, midiDeviceLister.listInputs);
+    addMidiEntries (outputs, midiDeviceLister.listOutputs);
 
     if (withSerial && serialPortLister != nullptr)
     {

@@ -80,6 +80,8 @@ public:
 
     void enableSerialPortScan();
     void setSerialPortLister (SerialPortLister lister);
+    /** How the MIDI devices are listed from now on; the system's by default. */
+    void setMidiDeviceLister (MidiDeviceLister lister);
     void rescanPorts (bool withSerial);
 
     MidiPortManager& getPortManager() noexcept { return portManager; }
@@ -120,6 +122,7 @@ private:
     juce::uint32 lastScanTime = 0;
     bool scanDue = true;
     SerialPortLister serialPortLister;
+    MidiDeviceLister midiDeviceLister;
 
     /** A copy of the last request that timed out. Until its late answer has
         arrived, or for one more time-out span, nothing else goes on the wire,

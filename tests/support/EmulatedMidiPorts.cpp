@@ -54,7 +54,10 @@ private:
     std::shared_ptr<EmulatedMidiPorts> owner;
 };
 
-EmulatedMidiPorts::EmulatedMidiPorts (std::shared_ptr<VortanEmulator> unitToUse) : unit (std::move (unitToUse)) {}
+EmulatedMidiPorts::EmulatedMidiPorts (std::shared_ptr<VortanEmulator> unitToUse)
+    : unit (std::move (unitToUse)), identifier ("emulated-midi-" + juce::String (unit->getModel()))
+{
+}
 
 MidiPortOpener EmulatedMidiPorts::makeOpener()
 {
@@ -62,21 +65,40 @@ MidiPortOpener EmulatedMidiPorts::makeOpener()
     return {
         [self] (const juce::String& id, juce::MidiInputCallback& callback) -> std::unique_ptr<MidiInputPort>
         {
-            if (id != identifier || self->inputRefused)
+            if (id != self->identifier || ! self->plugged || self->inputRefused)
                 return nullptr;
             return std::make_unique<Input> (self, callback);
         },
         [self] (const juce::String& id) -> std::unique_ptr<MidiOutputPort>
         {
-            if (id != identifier || self->outputRefused)
+            if (id != self->identifier || ! self->plugged || self->outputRefused)
                 return nullptr;
             return std::make_unique<Output> (self);
         }
     };
 }
 
+juce::MidiDeviceInfo EmulatedMidiPorts::getDeviceInfo() const
+{
+    return { unit->getProfile().portText, identifier };
+}
+
+MidiDeviceLister EmulatedMidiPorts::makeLister()
+{
+    const auto self = shared_from_this();
+    const auto list = [self]
+    { return self->listWhilePlugged(); };
+    return { list, list };
+}
+
+juce::Array<juce::MidiDeviceInfo> EmulatedMidiPorts::listWhilePlugged() const
+{
+    if (! plugged)
+        return {};
+    return { getDeviceInfo() };
+}
+
 PortEntry EmulatedMidiPorts::makePortEntry() const
 {
-    const juce::String name (unit->getProfile().portText);
-    return { name, name, midiPortType, identifier };
+    return PortEntry::fromMidiDevice (getDeviceInfo());
 }

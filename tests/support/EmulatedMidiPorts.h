@@ -16,27 +16,34 @@
 
     Either side can be made to refuse opening, as a device that another program
     holds would, and the ports open right now are counted, so a test can see
-    that a side was closed again.
+    that a side was closed again. Unplugged, the device leaves the listing and
+    cannot be opened any more.
 
     Threads: the port manager opens, uses and closes the ports (MidiDevicePort.h);
-    the test thread sets refusals and reads the counts.
+    the test thread sets refusals, unplugs and reads the counts.
 */
 class EmulatedMidiPorts : public std::enable_shared_from_this<EmulatedMidiPorts>
 {
 public:
-    static constexpr const char* identifier = "emulated-midi";
-
+    /** The device's identifier is "emulated-midi-" and the unit's model, so
+        units of different models are different devices. */
     explicit EmulatedMidiPorts (std::shared_ptr<VortanEmulator> unit);
 
     /** Opens this unit's ports for its identifier and nothing else. */
     MidiPortOpener makeOpener();
 
-    /** The list entry under which both ports appear: a MIDI device named by
-        the unit's port text. */
+    /** Lists this device as input and output, named by the unit's port text,
+        while it is plugged in. */
+    MidiDeviceLister makeLister();
+
+    /** The list entry under which both ports appear. */
     PortEntry makePortEntry() const;
 
     void refuseInput (bool refuse) { inputRefused = refuse; }
     void refuseOutput (bool refuse) { outputRefused = refuse; }
+
+    /** Ports already open stay open. */
+    void unplug() { plugged = false; }
 
     int openInputs() const { return inputsOpen; }
     int openOutputs() const { return outputsOpen; }
@@ -45,7 +52,11 @@ private:
     class Input;
     class Output;
 
+    juce::MidiDeviceInfo getDeviceInfo() const;
+    juce::Array<juce::MidiDeviceInfo> listWhilePlugged() const;
+
     std::shared_ptr<VortanEmulator> unit;
-    std::atomic<bool> inputRefused { false }, outputRefused { false };
+    const juce::String identifier;
+    std::atomic<bool> inputRefused { false }, outputRefused { false }, plugged { true };
     std::atomic<int> inputsOpen { 0 }, outputsOpen { 0 };
 };
