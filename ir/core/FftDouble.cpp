@@ -1,142 +1,29 @@
 #include "ir/core/FftDouble.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+// The transform runs in three steps: a 16-point transform of each of the 1024
+// subsequences x[r], x[r + 1024], x[r + 2048], ... (which also puts the data
+// in order), then five radix-4 passes, each combining four transforms of
+// length q into one of length 4q (q = 16, 64, ..., 4096).
+//
+// Only the forward kernel e^(+i theta) is coded. The inverse uses
+// F-(z) = swap (F+ (swap (z))), swap exchanging the real and imaginary parts,
+// which is exact: the same operations on the same numbers.
 namespace
 {
 constexpr int fftBits = 14;
 static_assert ((1 << fftBits) == fftLength);
 
-// Index permutation and twiddles, built once. The twiddles of each stage lie
-// side by side (stage of half size h at offset h - 1) so the butterflies read
-// them in order; they come straight from cos/sin, not from a recurrence, so no
-// rounding error accumulates along a stage.
-struct FftTables
-{
-    FftTables()
-        : bitReversed (fftLength), twiddleCos (fftLength - 1), twiddleSin (fftLength - 1)
-    {
-        for (int i = 0; i < fftLength; ++i)
-        {
-            int reversed = 0;
-
-            for (int bit = 0; bit < fftBits; ++bit)
-                if ((i >> bit) & 1)
-                    reversed |= 1 << (fftBits - 1 - bit);
-
-            bitReversed[(size_t) i] = (std::uint16_t) reversed;
-        }
-
-        for (int half = 1; half < fftLength; half *= 2)
-        {
-            const double delta = M_PI / half;
-
-            for (int n = 0; n < half; ++n)
-            {
-                twiddleCos[(size_t) (half - 1 + n)] = std::cos (n * delta);
-                twiddleSin[(size_t) (half - 1 + n)] = std::sin (n * delta);
-            }
-        }
-    }
-
-    std::vector<std::uint16_t> bitReversed;
-    std::vector<double> twiddleCos, twiddleSin;
-};
-
-const FftTables& getTables()
-{
-    static const FftTables tables;
-    return tables;
-}
-
-// out[reverse(i)] = in[i] (in null: zeros; in may be out). Visited in 8 x 8
-// tiles chosen so that a tile's reads and its writes each touch only eight
-// cache lines: a plain loop writes at power-of-two strides, which thrash the
-// cache sets.
-void permute (const std::vector<std::uint16_t>& reversed, const double* in, double* out)
-{
-    if (in == nullptr)
-    {
-        std::fill (out, out + fftLength, 0.0);
-        return;
-    }
-
-    if (in == out)
-    {
-        for (int i = 0; i < fftLength; ++i)
-        {
-            const int j = reversed[(size_t) i];
-
-            if (i < j)
-                std::swap (out[i], out[j]);
-        }
-
-        return;
-    }
-
-    // Index i = (row << 7) | column; rows that differ in their top three bits
-    // land in adjacent output slots.
-    constexpr int side = 1 << (fftBits / 2);
-    constexpr int tile = 8;
-
-    for (int rowLow = 0; rowLow < side / tile; ++rowLow)
-    {
-        for (int column = 0; column < side; column += tile)
-        {
-            for (int t = 0; t < tile; ++t)
-            {
-                const int base = (rowLow + t * (side / tile)) * side + column;
-
-                for (int s = 0; s < tile; ++s)
-                    out[reversed[(size_t) (base + s)]] = in[base + s];
-            }
-        }
-    }
-}
-
-// Sizes 2 and 4 need no multiplications: their twiddles are 1 and +-i. The
-// inverse's 1/N is applied here; being a power of two it scales every later
-// result exactly, as if it were applied at the end.
-template <bool inverse>
-void firstTwoStages (double* re, double* im)
-{
-    constexpr double scale = inverse ? 1.0 / fftLength : 1.0;
-
-    for (int b = 0; b < fftLength; b += 4)
-    {
-        if (inverse)
-        {
-            for (int k = 0; k < 4; ++k)
-            {
-                re[b + k] *= scale;
-                im[b + k] *= scale;
-            }
-        }
-
-        const double r0 = re[b] + re[b + 1], i0 = im[b] + im[b + 1];
-        const double r1 = re[b] - re[b + 1], i1 = im[b] - im[b + 1];
-        const double r2 = re[b + 2] + re[b + 3], i2 = im[b + 2] + im[b + 3];
-        const double r3 = re[b + 2] - re[b + 3], i3 = im[b + 2] - im[b + 3];
-
-        // The twiddle of the second butterfly is +i forward, -i inverse.
-        const double tr = inverse ? i3 : -i3;
-        const double ti = inverse ? -r3 : r3;
-
-        re[b] = r0 + r2;
-        im[b] = i0 + i2;
-        re[b + 2] = r0 - r2;
-        im[b + 2] = i0 - i2;
-        re[b + 1] = r1 + tr;
-        im[b + 1] = i1 + ti;
-        re[b + 3] = r1 - tr;
-        im[b + 3] = i1 - ti;
-    }
-}
+constexpr int leafBits = 4;
+constexpr int leafSize = 1 << leafBits;
+constexpr int leafCount = fftLength / leafSize;
+constexpr int leafCountBits = fftBits - leafBits;
 
 // Two doubles processed as one (GCC/Clang vector extension; SSE2 on x86-64,
 // NEON on ARM). Loads and stores go through memcpy, so no alignment is assumed.
@@ -151,67 +38,278 @@ inline Pair load (const double* p)
 
 inline void store (double* p, Pair v) { std::memcpy (p, &v, sizeof (v)); }
 
-// Two radix-2 stages at once (half sizes h and 2h) over blocks of 4h, so the
-// data pass through the cache once per pair. The second stage's twiddle for
-// the upper quarter is the lower one's times +-i, which costs nothing. h is at
-// least 4, so points go two at a time.
-template <bool inverse>
-void stagePair (const FftTables& tables, double* re, double* im, int half)
+inline Pair lowLanes (Pair a, Pair b) { return __builtin_shufflevector (a, b, 0, 2); }
+inline Pair highLanes (Pair a, Pair b) { return __builtin_shufflevector (a, b, 1, 3); }
+
+// Two complex numbers, one in each lane.
+struct Complex2
 {
-    const double* c1 = tables.twiddleCos.data() + half - 1;
-    const double* s1 = tables.twiddleSin.data() + half - 1;
-    const double* c2 = tables.twiddleCos.data() + 2 * half - 1;
-    const double* s2 = tables.twiddleSin.data() + 2 * half - 1;
+    Pair re, im;
+};
 
-    for (int block = 0; block < fftLength; block += 4 * half)
+inline Complex2 operator+ (Complex2 a, Complex2 b) { return { a.re + b.re, a.im + b.im }; }
+inline Complex2 operator- (Complex2 a, Complex2 b) { return { a.re - b.re, a.im - b.im }; }
+inline Complex2 operator* (Complex2 a, Complex2 b) { return { a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re }; }
+inline Complex2 timesI (Complex2 a) { return { -a.im, a.re }; }
+
+// out = the 4-point transform of a, b, c, d (kernel e^(+i theta)).
+inline void dft4 (Complex2 a, Complex2 b, Complex2 c, Complex2 d, Complex2& x0, Complex2& x1, Complex2& x2, Complex2& x3)
+{
+    const Complex2 sumAC = a + c, diffAC = a - c, sumBD = b + d, turnedBD = timesI (b - d);
+    x0 = sumAC + sumBD;
+    x2 = sumAC - sumBD;
+    x1 = diffAC + turnedBD;
+    x3 = diffAC - turnedBD;
+}
+
+int reverseBits (int value, int bits)
+{
+    int reversed = 0;
+
+    for (int bit = 0; bit < bits; ++bit)
+        if ((value >> bit) & 1)
+            reversed |= 1 << (bits - 1 - bit);
+
+    return reversed;
+}
+
+// e^(2 pi i k / N), from long double cos/sin of the first octant only, so that
+// the symmetries (and the exact zeros and ones) hold in the table too.
+std::pair<double, double> unitRoot (int k)
+{
+    constexpr long double pi = 3.141592653589793238462643383279502884L;
+    const int octant = fftLength / 8;
+    k &= fftLength - 1;
+
+    if (k > fftLength / 2)
     {
-        double* r0 = re + block;
-        double* r1 = r0 + half;
-        double* r2 = r1 + half;
-        double* r3 = r2 + half;
-        double* i0 = im + block;
-        double* i1 = i0 + half;
-        double* i2 = i1 + half;
-        double* i3 = i2 + half;
+        const auto [c, s] = unitRoot (fftLength - k);
+        return { c, -s };
+    }
 
-        for (int n = 0; n < half; n += 2)
+    if (k > fftLength / 4)
+    {
+        const auto [c, s] = unitRoot (fftLength / 2 - k);
+        return { -c, s };
+    }
+
+    if (k > octant)
+    {
+        const auto [c, s] = unitRoot (fftLength / 4 - k);
+        return { s, c };
+    }
+
+    const long double angle = 2 * pi * k / fftLength;
+    return { (double) std::cos (angle), (double) std::sin (angle) };
+}
+
+// Built once, read-only afterwards.
+struct FftTables
+{
+    // Radix-4 pass of quarter size q: for every two n, the real and imaginary
+    // parts of w^n, w^2n and w^3n (w = e^(2 pi i / 4q)) as six pairs, in the
+    // order the pass reads them. The passes lie one after another.
+    static constexpr int firstQuarter = leafSize;
+    std::vector<double> twiddles;
+
+    std::vector<std::uint16_t> bitReversed;
+    std::vector<std::uint16_t> leafOrder;
+
+    FftTables()
+        : bitReversed (fftLength), leafOrder (leafCount)
+    {
+        for (int i = 0; i < fftLength; ++i)
+            bitReversed[(size_t) i] = (std::uint16_t) reverseBits (i, fftBits);
+
+        for (int r = 0; r < leafCount; ++r)
+            leafOrder[(size_t) r] = (std::uint16_t) reverseBits (r, leafCountBits);
+
+        for (int quarter = firstQuarter; quarter < fftLength; quarter *= 4)
         {
-            const Pair w1r = load (c1 + n), w1i = inverse ? -load (s1 + n) : load (s1 + n);
-            const Pair w2r = load (c2 + n), w2i = inverse ? -load (s2 + n) : load (s2 + n);
-            const Pair a0r = load (r0 + n), a0i = load (i0 + n), a1r = load (r1 + n), a1i = load (i1 + n);
-            const Pair a2r = load (r2 + n), a2i = load (i2 + n), a3r = load (r3 + n), a3i = load (i3 + n);
+            const int step = fftLength / (4 * quarter);
 
-            const Pair t1r = w1r * a1r - w1i * a1i, t1i = w1r * a1i + w1i * a1r;
-            const Pair t3r = w1r * a3r - w1i * a3i, t3i = w1r * a3i + w1i * a3r;
-            const Pair x0r = a0r + t1r, x0i = a0i + t1i;
-            const Pair x1r = a0r - t1r, x1i = a0i - t1i;
-            const Pair x2r = a2r + t3r, x2i = a2i + t3i;
-            const Pair x3r = a2r - t3r, x3i = a2i - t3i;
+            for (int n = 0; n < quarter; n += 2)
+                for (int power = 1; power <= 3; ++power)
+                {
+                    const auto first = unitRoot (power * n * step), second = unitRoot (power * (n + 1) * step);
+                    twiddles.insert (twiddles.end(), { first.first, second.first, first.second, second.second });
+                }
+        }
+    }
+};
 
-            const Pair u2r = w2r * x2r - w2i * x2i, u2i = w2r * x2i + w2i * x2r;
-            const Pair u3r = w2r * x3r - w2i * x3i, u3i = w2r * x3i + w2i * x3r;
-            const Pair v3r = inverse ? u3i : -u3i, v3i = inverse ? -u3r : u3r;
+const FftTables& getTables()
+{
+    static const FftTables tables;
+    return tables;
+}
 
-            store (r0 + n, x0r + u2r);
-            store (i0 + n, x0i + u2i);
-            store (r2 + n, x0r - u2r);
-            store (i2 + n, x0i - u2i);
-            store (r1 + n, x1r + v3r);
-            store (i1 + n, x1i + v3i);
-            store (r3 + n, x1r - v3r);
-            store (i3 + n, x1i - v3i);
+// The 16-point transform of v, in place (kernel e^(+i theta)), as 4 x 4.
+inline void dft16 (Complex2 (&v)[leafSize])
+{
+    const double c8 = 0.92387953251128675613, s8 = 0.38268343236508977173, h = 0.70710678118654752440;
+    const Complex2 w1 { Pair { c8, c8 }, Pair { s8, s8 } };
+    const Complex2 w3 { Pair { s8, s8 }, Pair { c8, c8 } };
+    const Complex2 w9 { Pair { -c8, -c8 }, Pair { -s8, -s8 } };
+    const Pair half { h, h };
+
+    Complex2 y[4][4];
+
+    for (int m = 0; m < 4; ++m)
+        dft4 (v[m], v[m + 4], v[m + 8], v[m + 12], y[m][0], y[m][1], y[m][2], y[m][3]);
+
+    // Twiddles e^(2 pi i m k / 16); w^2 = (1 + i) h, w^4 = i, w^6 = (-1 + i) h.
+    y[1][1] = y[1][1] * w1;
+    y[1][2] = { (y[1][2].re - y[1][2].im) * half, (y[1][2].re + y[1][2].im) * half };
+    y[1][3] = y[1][3] * w3;
+    y[2][1] = { (y[2][1].re - y[2][1].im) * half, (y[2][1].re + y[2][1].im) * half };
+    y[2][2] = timesI (y[2][2]);
+    y[2][3] = { -(y[2][3].re + y[2][3].im) * half, (y[2][3].re - y[2][3].im) * half };
+    y[3][1] = y[3][1] * w3;
+    y[3][2] = { -(y[3][2].re + y[3][2].im) * half, (y[3][2].re - y[3][2].im) * half };
+    y[3][3] = y[3][3] * w9;
+
+    for (int k = 0; k < 4; ++k)
+        dft4 (y[0][k], y[1][k], y[2][k], y[3][k], v[k], v[k + 4], v[k + 8], v[k + 12]);
+}
+
+// Leaves r and r + 1 at once, one per lane; their results go to blocks
+// reverse(r) and reverse(r) + 512. load(m) gives sample m of both.
+template <bool scaled, typename Loader>
+inline void leafPair (double* re, double* im, int block0, int block1, Loader&& loadSample)
+{
+    constexpr double scale = 1.0 / fftLength;
+    Complex2 v[leafSize];
+
+    for (int m = 0; m < leafSize; ++m)
+    {
+        v[m] = loadSample (m);
+
+        if (scaled)
+            v[m] = { v[m].re * scale, v[m].im * scale };
+    }
+
+    dft16 (v);
+
+    double* re0 = re + block0 * leafSize;
+    double* im0 = im + block0 * leafSize;
+    double* re1 = re + block1 * leafSize;
+    double* im1 = im + block1 * leafSize;
+
+    for (int k = 0; k < leafSize; k += 2)
+    {
+        store (re0 + k, lowLanes (v[k].re, v[k + 1].re));
+        store (im0 + k, lowLanes (v[k].im, v[k + 1].im));
+        store (re1 + k, highLanes (v[k].re, v[k + 1].re));
+        store (im1 + k, highLanes (v[k].im, v[k + 1].im));
+    }
+}
+
+// Leaves straight from separate inputs; a null input part reads as zeros.
+template <bool scaled, bool hasRe, bool hasIm>
+void leavesFromInput (const FftTables& tables, const double* inRe, const double* inIm, double* re, double* im)
+{
+    for (int r = 0; r < leafCount; r += 2)
+    {
+        leafPair<scaled> (re, im, tables.leafOrder[(size_t) r], tables.leafOrder[(size_t) r + 1], [&] (int m) {
+            const int at = r + m * leafCount;
+            return Complex2 { hasRe ? load (inRe + at) : Pair {}, hasIm ? load (inIm + at) : Pair {} };
+        });
+    }
+}
+
+// Brings a part that is not transformed in place into its output array.
+void copyIn (const double* in, double* out)
+{
+    if (in == nullptr)
+        std::fill (out, out + fftLength, 0.0);
+    else if (in != out)
+        std::memcpy (out, in, fftLength * sizeof (double));
+}
+
+// In place: the whole arrays are first put in bit-reversed order, after which
+// sample m of leaf r sits at reverse(r) * 16 + reverse(m).
+template <bool scaled>
+void leavesInPlace (const FftTables& tables, const double* inRe, const double* inIm, double* re, double* im)
+{
+    copyIn (inRe, re);
+    copyIn (inIm, im);
+
+    for (int i = 0; i < fftLength; ++i)
+    {
+        const int j = tables.bitReversed[(size_t) i];
+
+        if (i < j)
+        {
+            std::swap (re[i], re[j]);
+            std::swap (im[i], im[j]);
+        }
+    }
+
+    for (int r = 0; r < leafCount; r += 2)
+    {
+        const int block0 = tables.leafOrder[(size_t) r], block1 = tables.leafOrder[(size_t) r + 1];
+
+        leafPair<scaled> (re, im, block0, block1, [&] (int m) {
+            const int at0 = block0 * leafSize + reverseBits (m, leafBits);
+            const int at1 = block1 * leafSize + reverseBits (m, leafBits);
+            return Complex2 { Pair { re[at0], re[at1] }, Pair { im[at0], im[at1] } };
+        });
+    }
+}
+
+// One radix-4 pass: four transforms of length q side by side (the second and
+// third swapped, being the odd-then-even subsequences of bit-reversed order)
+// become one of length 4q.
+void radix4Pass (const double* twiddles, double* re, double* im, int quarter)
+{
+    for (int block = 0; block < fftLength; block += 4 * quarter)
+    {
+        const double* w = twiddles;
+        double* r0 = re + block;
+        double* i0 = im + block;
+
+        for (int n = 0; n < quarter; n += 2, w += 12)
+        {
+            const int n1 = n + quarter, n2 = n1 + quarter, n3 = n2 + quarter;
+            const Complex2 y0 { load (r0 + n), load (i0 + n) };
+            const Complex2 y1 = Complex2 { load (r0 + n2), load (i0 + n2) } * Complex2 { load (w), load (w + 2) };
+            const Complex2 y2 = Complex2 { load (r0 + n1), load (i0 + n1) } * Complex2 { load (w + 4), load (w + 6) };
+            const Complex2 y3 = Complex2 { load (r0 + n3), load (i0 + n3) } * Complex2 { load (w + 8), load (w + 10) };
+
+            Complex2 x0, x1, x2, x3;
+            dft4 (y0, y1, y2, y3, x0, x1, x2, x3);
+            store (r0 + n, x0.re);
+            store (i0 + n, x0.im);
+            store (r0 + n1, x1.re);
+            store (i0 + n1, x1.im);
+            store (r0 + n2, x2.re);
+            store (i0 + n2, x2.im);
+            store (r0 + n3, x3.re);
+            store (i0 + n3, x3.im);
         }
     }
 }
 
-template <bool inverse>
-void butterflies (const FftTables& tables, double* re, double* im)
+template <bool scaled>
+void transform (const FftTables& tables, const double* inRe, const double* inIm, double* re, double* im)
 {
-    firstTwoStages<inverse> (re, im);
+    if (inRe == re || inIm == im)
+        leavesInPlace<scaled> (tables, inRe, inIm, re, im);
+    else if (inRe == nullptr)
+        leavesFromInput<scaled, false, true> (tables, inRe, inIm, re, im);
+    else if (inIm == nullptr)
+        leavesFromInput<scaled, true, false> (tables, inRe, inIm, re, im);
+    else
+        leavesFromInput<scaled, true, true> (tables, inRe, inIm, re, im);
 
-    // The remaining twelve stages, half sizes 4 to 8192, in pairs.
-    for (int half = 4; half < fftLength; half *= 4)
-        stagePair<inverse> (tables, re, im, half);
+    const double* twiddles = tables.twiddles.data();
+
+    for (int quarter = FftTables::firstQuarter; quarter < fftLength; quarter *= 4)
+    {
+        radix4Pass (twiddles, re, im, quarter);
+        twiddles += 6 * quarter;
+    }
 }
 } // namespace
 
@@ -221,13 +319,11 @@ bool fft_double (bool inverse, const double* realIn, const double* imagIn, doubl
         return false;
 
     const auto& tables = getTables();
-    permute (tables.bitReversed, realIn, realOut);
-    permute (tables.bitReversed, imagIn, imagOut);
 
     if (inverse)
-        butterflies<true> (tables, realOut, imagOut);
+        transform<true> (tables, imagIn, realIn, imagOut, realOut);
     else
-        butterflies<false> (tables, realOut, imagOut);
+        transform<false> (tables, realIn, imagIn, realOut, imagOut);
 
     return true;
 }

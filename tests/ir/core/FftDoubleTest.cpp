@@ -72,6 +72,33 @@ TEST (FftDouble, InPlaceGivesTheSameAsSeparateOutputs)
     EXPECT_EQ (im, outIm);
 }
 
+// Partly in place: one part overwrites its input while the other comes from a
+// separate array or is null (zeros), both directions.
+TEST (FftDouble, PartlyInPlaceGivesTheSameAsSeparateOutputs)
+{
+    struct Case
+    {
+        bool inverse, imagNull, imagInPlace;
+    };
+
+    for (const Case c : { Case { false, true, false }, Case { false, false, false }, Case { true, true, false },
+                          Case { true, false, false }, Case { true, false, true } })
+    {
+        const auto re = randomSignal (7), im = randomSignal (8);
+        const double* imagIn = c.imagNull ? nullptr : im.data();
+        std::vector<double> expectRe (fftLength), expectIm (fftLength);
+        ASSERT_TRUE (fft_double (c.inverse, re.data(), imagIn, expectRe.data(), expectIm.data()));
+
+        auto gotRe = re, imCopy = im;
+        std::vector<double> separateIm (fftLength, 5.0);
+        double* imagOut = c.imagInPlace ? imCopy.data() : separateIm.data();
+        ASSERT_TRUE (fft_double (c.inverse, gotRe.data(), c.imagInPlace ? imCopy.data() : imagIn, gotRe.data(), imagOut));
+
+        EXPECT_EQ (gotRe, expectRe) << c.inverse << c.imagNull << c.imagInPlace;
+        EXPECT_EQ (std::vector<double> (imagOut, imagOut + fftLength), expectIm) << c.inverse << c.imagNull << c.imagInPlace;
+    }
+}
+
 TEST (FftDouble, MissingBufferReportsFailureAndWritesNothing)
 {
     const auto x = randomSignal (6);
