@@ -7,9 +7,10 @@
 #include <utility>
 #include <vector>
 
-// The transform runs in three steps: a 16-point transform of each of the 1024
-// subsequences x[r], x[r + 1024], x[r + 2048], ... (which also puts the data
-// in order), then five radix-4 passes, each combining four transforms of
+// The transform runs in two steps: a 16-point transform ("leaf") of each of
+// the 1024 subsequences x[r], x[r + 1024], x[r + 2048], ..., written to block
+// reverse(r) of the output (which puts the data in the order the passes
+// need), then five radix-4 passes, each combining four transforms of
 // length q into one of length 4q (q = 16, 64, ..., 4096).
 //
 // Only the forward kernel e^(+i theta) is coded. The inverse uses
@@ -113,7 +114,7 @@ struct FftTables
     std::vector<double> twiddles;
 
     std::vector<std::uint16_t> bitReversed;
-    std::vector<std::uint16_t> leafOrder;
+    std::vector<std::uint16_t> leafOrder; // the output block of each leaf
 
     FftTables()
         : bitReversed (fftLength), leafOrder (leafCount)
@@ -173,8 +174,8 @@ inline void dft16 (Complex2 (&v)[leafSize])
         dft4 (y[0][k], y[1][k], y[2][k], y[3][k], v[k], v[k + 4], v[k + 8], v[k + 12]);
 }
 
-// Leaves r and r + 1 at once, one per lane; their results go to blocks
-// reverse(r) and reverse(r) + 512. load(m) gives sample m of both.
+// Two leaves at once, one per lane, their results going to blocks block0 and
+// block1. loadSample(m) gives sample m of both.
 template <bool scaled, typename Loader>
 inline void leafPair (double* re, double* im, int block0, int block1, Loader&& loadSample)
 {
@@ -206,15 +207,59 @@ inline void leafPair (double* re, double* im, int block0, int block1, Loader&& l
 }
 
 // Leaves straight from separate inputs; a null input part reads as zeros.
+//
+// Leaf r's samples lie 8 KB apart and its result goes to block reverse(r), so
+// in either order one side would be visited at power-of-two strides that all
+// fall in one cache set. Instead the leaves go in tiles of 64 whose index r
+// differs only in its three low bits l (neighbours in one input cache line)
+// and its three high bits (neighbours among the output blocks). A tile's
+// input lines are each read once into a small array, already in lane order,
+// and its results fill eight runs of eight adjacent blocks. The lanes pair
+// leaf r (r < 512) with leaf r + 512, whose block is the next one.
+constexpr int tileSide = 8;
+constexpr int tileHighStep = leafCount / tileSide;
+typedef Pair LeafTile[tileSide][tileSide / 2][leafSize];
+
+// tile[l][h][m] = samples m of leaves base + l + h * 128 and base + l + (h + 4) * 128.
+void readTile (const double* in, LeafTile& tile)
+{
+    for (int m = 0; m < leafSize; ++m)
+        for (int h = 0; h < tileSide / 2; ++h)
+        {
+            const double* first = in + m * leafCount + h * tileHighStep;
+            const double* second = first + (tileSide / 2) * tileHighStep;
+
+            for (int l = 0; l < tileSide; l += 2)
+            {
+                const Pair a = load (first + l), b = load (second + l);
+                tile[l][h][m] = lowLanes (a, b);
+                tile[l + 1][h][m] = highLanes (a, b);
+            }
+        }
+}
+
 template <bool scaled, bool hasRe, bool hasIm>
 void leavesFromInput (const FftTables& tables, const double* inRe, const double* inIm, double* re, double* im)
 {
-    for (int r = 0; r < leafCount; r += 2)
+    LeafTile tileRe, tileIm;
+
+    for (int base = 0; base < tileHighStep; base += tileSide)
     {
-        leafPair<scaled> (re, im, tables.leafOrder[(size_t) r], tables.leafOrder[(size_t) r + 1], [&] (int m) {
-            const int at = r + m * leafCount;
-            return Complex2 { hasRe ? load (inRe + at) : Pair {}, hasIm ? load (inIm + at) : Pair {} };
-        });
+        if (hasRe)
+            readTile (inRe + base, tileRe);
+
+        if (hasIm)
+            readTile (inIm + base, tileIm);
+
+        for (int l = 0; l < tileSide; ++l)
+            for (int h = 0; h < tileSide / 2; ++h)
+            {
+                const int block = tables.leafOrder[(size_t) (base + l + h * tileHighStep)];
+
+                leafPair<scaled> (re, im, block, block + 1, [&] (int m) {
+                    return Complex2 { hasRe ? tileRe[l][h][m] : Pair {}, hasIm ? tileIm[l][h][m] : Pair {} };
+                });
+            }
     }
 }
 
