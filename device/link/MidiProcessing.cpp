@@ -1,5 +1,6 @@
 #include "device/link/MidiProcessing.h"
 
+#include "base/ThreadCheck.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/ReplyMatchers.h"
 #include "device/protocol/SysExFrame.h"
@@ -129,6 +130,7 @@ void MidiProcessing::setOutputOk (bool ok)
 //==============================================================================
 bool MidiProcessing::connect()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     juce::String inputName, outputName;
     const bool hasInput = portManager.getCurrentInputName (inputName);
     const bool hasOutput = portManager.getCurrentOutputName (outputName);
@@ -164,6 +166,7 @@ bool MidiProcessing::connect()
 
 bool MidiProcessing::disconnect()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     stopThreadAndClearFlags();
     const bool closedInput = portManager.closeInput();
     const bool closedOutput = portManager.closeOutput();
@@ -172,6 +175,7 @@ bool MidiProcessing::disconnect()
 
 void MidiProcessing::stopIO()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     stopThreadAndClearFlags();
 }
 
@@ -211,6 +215,7 @@ void MidiProcessing::releaseHeldRequests()
 //==============================================================================
 void MidiProcessing::run()
 {
+    const tavrin::ScopedThreadRole role (tavrin::ThreadRole::deviceIo);
     while (! threadShouldExit())
     {
         pumpIO();
@@ -221,6 +226,7 @@ void MidiProcessing::run()
 
 void MidiProcessing::pumpIO()
 {
+    TAVRIN_ASSERT_THREAD (tavrin::ThreadRole::deviceIo);
     SysExRequest* inFlight = inFlightList.size() == 1 ? inFlightList.front() : nullptr;
 
     juce::MidiBuffer received;
@@ -321,6 +327,7 @@ void MidiProcessing::sendNextQueued()
 
 void MidiProcessing::checkPortsPresent()
 {
+    TAVRIN_ASSERT_THREAD (tavrin::ThreadRole::deviceIo);
     const auto now = juce::Time::getMillisecondCounter();
     if (elapsedSince (portCheckTime, now) <= static_cast<juce::uint32> (portCheckIntervalMs))
         return;
@@ -374,6 +381,7 @@ void MidiProcessing::setMidiDeviceLister (MidiDeviceLister lister)
 
 void MidiProcessing::timerCallback()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     const auto now = juce::Time::getMillisecondCounter();
     if (! scanDue && elapsedSince (lastScanTime, now) <= static_cast<juce::uint32> (rescanIntervalMs))
         return;

@@ -1,5 +1,6 @@
 #include "device/link/SysExMultiMsgTimer.h"
 
+#include "base/ThreadCheck.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/SysExParsers.h"
 
@@ -224,6 +225,7 @@ bool SysExMultiMsgTimer::isActive() const
 
 void SysExMultiMsgTimer::timerCallback()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     const juce::ScopedLock tick (tickLock);
     deleteReleasedRequests();
 

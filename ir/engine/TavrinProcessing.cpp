@@ -1,5 +1,6 @@
 #include "ir/engine/TavrinProcessing.h"
 
+#include "base/ThreadCheck.h"
 #include "ir/core/FftDouble.h"
 #include "ir/core/PlotMapping.h"
 #include "ir/engine/CabinetAudioProcessor.h"
@@ -57,6 +58,7 @@ TavrinSession* TavrinProcessing::session() const
 
 void TavrinProcessing::startProcessing (CabinetAudioProcessor* processorToUse, MixerOwner* ownerToUse)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     stopProcessing();
     attach (processorToUse, ownerToUse);
     startThread();
@@ -91,6 +93,7 @@ void TavrinProcessing::attach (CabinetAudioProcessor* processorToUse, MixerOwner
 
 void TavrinProcessing::stopProcessing()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     // Every long loop of the cycle checks the exit request, so waiting without a
     // time-out ends promptly and the thread is never killed.
     stopThread (-1);
@@ -98,6 +101,7 @@ void TavrinProcessing::stopProcessing()
 
 void TavrinProcessing::run()
 {
+    const tavrin::ScopedThreadRole role (tavrin::ThreadRole::mixEngine);
     juce::FloatVectorOperations::disableDenormalisedNumberSupport();
     while (! threadShouldExit())
     {
@@ -108,6 +112,8 @@ void TavrinProcessing::run()
 
 void TavrinProcessing::runCycle()
 {
+    if (isThreadRunning())
+        TAVRIN_ASSERT_THREAD (tavrin::ThreadRole::mixEngine);
     const bool live = liveMode.load();
     const bool bypassed = bypass.load();
     bool series = lastSeries;
@@ -419,11 +425,13 @@ void TavrinProcessing::getSpectrumPlot (juce::MemoryBlock& out) const
 
 void TavrinProcessing::startLiveMode()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     liveMode.store (true);
 }
 
 void TavrinProcessing::stopLiveMode()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     liveMode.store (false);
     if (processor != nullptr)
         processor->setParameterByName (volumeParameter, 0.0f);

@@ -4,6 +4,7 @@
 
 #include "ir/engine/TavrinProcessing.h"
 
+#include "base/ThreadCheck.h"
 #include "ir/core/BlockScrambler.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IRNameHelpers.h"
@@ -28,6 +29,7 @@ const char* const renameFailedMessage = "The IR cannot be renamed.";
 
 bool TavrinProcessing::encodeMixForDevice (int locationType, int locationNumber, const DeviceInfo* device, const SystemInfo* system, const juce::String& name)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (device == nullptr || system == nullptr)
         return false;
 
@@ -80,6 +82,7 @@ bool TavrinProcessing::packAndEncode (const double* samples, const juce::String&
 
 bool TavrinProcessing::encodeSlotForDevice (int slot, const juce::String& name, int locationType, int locationNumber)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     DeviceInfo device;
     SystemInfo system;
     if (owner != nullptr)
@@ -152,6 +155,7 @@ bool TavrinProcessing::rewriteIrFileWithName (int slot, const juce::String& newN
 
 bool TavrinProcessing::renameSlotIR (int slot, const juce::String& newName, const juce::String& path)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     bool renamed = false;
     if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
     {

@@ -1,5 +1,6 @@
 #include "ir/engine/TavrinSession.h"
 
+#include "base/ThreadCheck.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRRecord.h"
 #include "ir/engine/SessionFile.h"
@@ -88,6 +89,7 @@ juce::StringArray TavrinSession::getMissingFiles() const
 
 bool TavrinSession::relocateMissingFile (const juce::String& missingPath, const juce::File& replacement)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (! getMissingFiles().contains (missingPath))
         return false;
 
@@ -120,6 +122,7 @@ bool TavrinSession::relocateMissingFile (const juce::String& missingPath, const 
 
 juce::Result TavrinSession::saveDocument (const juce::File& file)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     SessionFile::Content content;
     {
         const juce::ScopedLock sl (lock);
@@ -142,6 +145,7 @@ juce::Result TavrinSession::saveDocument (const juce::File& file)
 
 juce::Result TavrinSession::loadDocument (const juce::File& file)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     SessionFile::Content content;
     if (file == juce::File() || ! SessionFile::read (file, content))
         return juce::Result::fail (invalidFileMessage);
@@ -190,6 +194,7 @@ void TavrinSession::markChanged()
 template <typename Setter>
 void TavrinSession::editSlot (unsigned index, Setter&& setter)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (index >= (unsigned) numSlots)
         return;
     {
@@ -382,6 +387,7 @@ bool TavrinSession::getSlotMetadata (unsigned index, IRMetadata& out) const
 
 void TavrinSession::setSlotMetadata (unsigned index, const IRMetadata& metadata)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (index >= (unsigned) numSlots)
         return;
     const juce::ScopedLock sl (lock);
@@ -472,6 +478,7 @@ void TavrinSession::restoreSlot (const SessionFile::Slot& saved, IRRecord& recor
 
 void TavrinSession::loadSlots (const juce::Array<IRRecord*>& records, int firstSlot)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (firstSlot < 0)
         return;
 
@@ -494,6 +501,7 @@ void TavrinSession::loadSlots (const juce::Array<IRRecord*>& records, int firstS
 
 void TavrinSession::clearSlot (unsigned index)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (index >= (unsigned) numSlots)
         return;
     const auto mode = defaultProcessingMode();
@@ -506,6 +514,7 @@ void TavrinSession::clearSlot (unsigned index)
 
 void TavrinSession::resetAllSlots()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     const auto mode = defaultProcessingMode();
     const juce::ScopedLock sl (lock);
     for (int i = 0; i < numSlots; ++i)
@@ -514,6 +523,7 @@ void TavrinSession::resetAllSlots()
 
 void TavrinSession::resetSession()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     const juce::ScopedLock sl (lock);
     documentFile = defaultFile;
     sessionName = newSessionName;
@@ -525,6 +535,7 @@ void TavrinSession::resetSession()
 
 void TavrinSession::applyDefaultProcessingMode()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     const auto mode = defaultProcessingMode();
     const juce::ScopedLock sl (lock);
     for (int i = 0; i < numMixerSlots; ++i)
@@ -540,6 +551,7 @@ bool TavrinSession::isSerialMix() const
 
 void TavrinSession::setSerialMix (bool serial)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     const juce::ScopedLock sl (lock);
     if (serialMix == serial)
         return;
@@ -557,6 +569,7 @@ bool TavrinSession::hasUnsavedChanges() const
 
 void TavrinSession::setChanged (bool changed)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     const juce::ScopedLock sl (lock);
     unsaved = changed;
     if (changed)
