@@ -1,0 +1,53 @@
+#include "tests/widgets/GuiTestSupport.h"
+
+#include "tests/widgets/BareXServer.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The framework's message manager and window system, for every test of the file set.
+class GuiEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        server = std::make_unique<BareXServer>();
+        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+    void TearDown() override
+    {
+        initialiser.reset();
+        server.reset();
+    }
+
+private:
+    std::unique_ptr<BareXServer> server;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+};
+
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new GuiEnvironment());
+} // namespace
+
+bool runMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() - start > (juce::uint32) timeoutMs)
+            return condition();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+    return true;
+}
+
+HeldModifierKeys::HeldModifierKeys (int flags)
+    : previous (juce::ModifierKeys::currentModifiers)
+{
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (flags);
+}
+
+HeldModifierKeys::~HeldModifierKeys()
+{
+    juce::ModifierKeys::currentModifiers = previous;
+}

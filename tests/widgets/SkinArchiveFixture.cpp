@@ -1,0 +1,71 @@
+#include "tests/widgets/SkinArchiveFixture.h"
+
+void SkinArchiveFixture::add (const juce::String& name, const juce::MemoryBlock& data)
+{
+    entries.emplace_back (name, data);
+}
+
+juce::MemoryBlock SkinArchiveFixture::build() const
+{
+    juce::ZipFile::Builder builder;
+    for (const auto& [name, data] : entries)
+        builder.addEntry (new juce::MemoryInputStream (data, true), 9, name, juce::Time (2026, 0, 1, 0, 0));
+
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock SkinArchiveFixture::png (juce::Colour colour, int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    image.clear (image.getBounds(), colour);
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock SkinArchiveFixture::text (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+juce::MemoryBlock SkinArchiveFixture::svgSquare (juce::Colour colour)
+{
+    return text (R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#)"
+                 + colour.toDisplayString (false) + R"("/></svg>)");
+}
+
+juce::MemoryBlock SkinArchiveFixture::typeface (const juce::String& family)
+{
+    juce::CustomTypeface face;
+    face.setCharacteristics (family, 0.8f, false, false, ' ');
+    juce::Path square;
+    square.addRectangle (0.1f, -0.7f, 0.5f, 0.7f);
+    face.addGlyph ('A', square, 0.7f);
+
+    juce::MemoryOutputStream out;
+    face.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock SkinArchiveFixture::typefaceWithFalseGlyphCount()
+{
+    juce::MemoryOutputStream out;
+    {
+        juce::GZIPCompressorOutputStream zipped (out);
+        zipped.writeString ("Liar");
+        zipped.writeBool (false);
+        zipped.writeBool (false);
+        zipped.writeFloat (0.8f);
+        zipped.writeShort (' ');
+        zipped.writeInt (0x7fffffff);
+    }
+    return out.getMemoryBlock();
+}
+
+juce::String SkinArchiveFixture::layout (const juce::String& rootAttributes, const juce::String& tag)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + tag + " " + rootAttributes + ">\n"
+           + "  <MainSkin><Widget name=\"logo\" image=\"logo.png\"/></MainSkin>\n</" + tag + ">\n";
+}

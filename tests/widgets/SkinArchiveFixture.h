@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Builds small skin archives in memory for the skin manager's tests. */
+class SkinArchiveFixture
+{
+public:
+    void add (const juce::String& name, const juce::MemoryBlock& data);
+    juce::MemoryBlock build() const;
+
+    static juce::MemoryBlock png (juce::Colour colour, int width, int height);
+    static juce::MemoryBlock text (const juce::String& text);
+    static juce::MemoryBlock svgSquare (juce::Colour colour);
+
+    /** A serialised typeface holding one glyph: a square for 'A'. */
+    static juce::MemoryBlock typeface (const juce::String& family);
+
+    /** A serialised typeface that claims far more glyphs than it holds. */
+    static juce::MemoryBlock typefaceWithFalseGlyphCount();
+
+    static juce::String layout (const juce::String& rootAttributes, const juce::String& tag = "SKIN");
+
+private:
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> entries;
+};

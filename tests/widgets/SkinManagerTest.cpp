@@ -1,0 +1,223 @@
+#include "widgets/SkinManager.h"
+#include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/SkinArchiveFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const auto validRoot = R"(skinEngineVersion="3.0" skin="resource.zip" name="Night")";
+
+juce::Result loadLayout (SkinManager& skin, const juce::String& text)
+{
+    auto result = juce::Result::ok();
+    skin.loadFromMemory (result, text, 3.0);
+    return result;
+}
+
+juce::Result loadArchive (SkinManager& skin, const juce::MemoryBlock& zip)
+{
+    juce::MemoryInputStream stream (zip, false);
+    juce::ZipFile archive (stream);
+    auto result = juce::Result::ok();
+    skin.loadResources (result, archive);
+    return result;
+}
+
+juce::Colour centreColour (const juce::Image& image)
+{
+    return image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2);
+}
+
+// A temporary folder removed with the object.
+struct TemporaryFolder
+{
+    TemporaryFolder() { folder.createDirectory(); }
+    ~TemporaryFolder() { folder.deleteRecursively(); }
+    juce::File folder = juce::File::createTempFile ("skin");
+};
+} // namespace
+
+TEST (SkinManager, LayoutChecksGiveTheProgramsMessages)
+{
+    const struct
+    {
+        juce::String text;
+        const char* message; // "" for success
+    } cases[] = {
+        { SkinArchiveFixture::layout (validRoot), "" },
+        { SkinArchiveFixture::layout (validRoot, "skin"), "" },
+        { SkinArchiveFixture::layout (R"(skinEngineVersion="3" skin="resource.zip")"), "" },
+        { SkinArchiveFixture::layout (validRoot, "SKINS"), "Not a valid Skin file" },
+        { "this is not XML", "Not a valid Skin file" },
+        { "", "Not a valid Skin file" },
+        { SkinArchiveFixture::layout (R"(skinEngineVersion="3.01" skin="resource.zip")"), "Wrong Skin Engine Version; 3.01 != 3" },
+        { SkinArchiveFixture::layout (R"(skinEngineVersion="2.5" skin="resource.zip")"), "Wrong Skin Engine Version; 2.5 != 3" },
+        { SkinArchiveFixture::layout (R"(skin="resource.zip")"), "Wrong Skin Engine Version; 0 != 3" },
+        { SkinArchiveFixture::layout (R"(skinEngineVersion="3.0")"), "Not a valid Skin file" },
+        { SkinArchiveFixture::layout (R"(skinEngineVersion="3.0" skin="")"), "Not a valid Skin file" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SkinManager skin;
+        const auto result = loadLayout (skin, c.text);
+        EXPECT_EQ (result.getErrorMessage(), c.message) << c.text;
+        EXPECT_EQ (skin.isLoaded(), result.wasOk()) << c.text;
+        EXPECT_EQ (skin.getSkinRoot() != nullptr, result.wasOk()) << c.text;
+    }
+}
+
+TEST (SkinManager, AFailedLayoutReplacesAGoodOne)
+{
+    SkinManager skin;
+    ASSERT_TRUE (loadLayout (skin, SkinArchiveFixture::layout (validRoot)).wasOk());
+    EXPECT_NE (skin.getSection ("mainskin"), nullptr);
+    EXPECT_EQ (skin.getSection ("MixerSkin"), nullptr);
+
+    EXPECT_TRUE (loadLayout (skin, SkinArchiveFixture::layout (R"(skinEngineVersion="4" skin="r.zip")")).failed());
+    EXPECT_EQ (skin.getSkinRoot(), nullptr);
+    EXPECT_FALSE (skin.isLoaded());
+}
+
+TEST (SkinManager, RegistersImagesDrawablesAndTypefacesByTheirNames)
+{
+    SkinArchiveFixture fixture;
+    fixture.add ("_layout.xml", SkinArchiveFixture::text (SkinArchiveFixture::layout (validRoot)));
+    fixture.add ("logo.png", SkinArchiveFixture::png (juce::Colours::red, 8, 4));
+    fixture.add ("Knob Top.png", SkinArchiveFixture::png (juce::Colours::blue, 5, 5));
+    fixture.add ("Logo.SVG", SkinArchiveFixture::svgSquare (juce::Colours::green));
+    fixture.add ("_s.stf", SkinArchiveFixture::typeface ("Body"));
+    fixture.add ("notes.txt", SkinArchiveFixture::text ("Release notes"));
+
+    SkinManager skin;
+    EXPECT_TRUE (loadArchive (skin, fixture.build()).wasOk());
+
+    const auto logo = skin.getImage ("logo.png");
+    EXPECT_EQ (logo.getWidth(), 8);
+    EXPECT_EQ (centreColour (logo), juce::Colours::red);
+    EXPECT_EQ (centreColour (skin.getImage (juce::String ("Knob Top.png").hashCode64())), juce::Colours::blue);
+    EXPECT_TRUE (skin.getImage ("logo.PNG").isNull());
+
+    EXPECT_NE (skin.getDrawable ("Logo.SVG"), nullptr);
+    EXPECT_EQ (skin.getDrawable ("logo.svg"), nullptr);
+
+    auto body = skin.getTypeface ("_s.stf");
+    ASSERT_NE (body, nullptr);
+    EXPECT_EQ (body->getName(), "Body");
+    EXPECT_GT (body->getStringWidth ("A"), 0.6f);
+    EXPECT_EQ (skin.getTypeface ("_S.stf"), nullptr);
+    EXPECT_EQ (skin.getTypeface ("notes.txt"), nullptr);
+}
+
+TEST (SkinManager, FallbacksStandInForUnknownNamesOnlyWhenTheArchiveHasThem)
+{
+    SkinArchiveFixture withFallbacks;
+    withFallbacks.add (SkinManager::missingImageName, SkinArchiveFixture::png (juce::Colours::magenta, 3, 3));
+    withFallbacks.add (SkinManager::missingTypefaceName, SkinArchiveFixture::typeface ("Missing"));
+    {
+        SkinManager skin;
+        ASSERT_TRUE (loadArchive (skin, withFallbacks.build()).wasOk());
+        EXPECT_EQ (centreColour (skin.getImage ("nothing.png")), juce::Colours::magenta);
+        auto typeface = skin.getTypeface ("_nothing.stf");
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (typeface->getName(), "Missing");
+        EXPECT_EQ (skin.findTypeface ("_nothing.stf"), nullptr);
+    }
+
+    SkinArchiveFixture withoutFallbacks;
+    withoutFallbacks.add ("logo.png", SkinArchiveFixture::png (juce::Colours::red, 2, 2));
+    SkinManager skin;
+    ASSERT_TRUE (loadArchive (skin, withoutFallbacks.build()).wasOk());
+    EXPECT_TRUE (skin.getImage ("nothing.png").isNull());
+    EXPECT_EQ (skin.getTypeface ("_nothing.stf"), nullptr);
+}
+
+TEST (SkinManager, EntriesThatDoNotDecodeAreNamedWhileTheRestLoads)
+{
+    juce::MemoryBlock truncatedPng = SkinArchiveFixture::png (juce::Colours::red, 16, 16);
+    truncatedPng.setSize (20);
+
+    SkinArchiveFixture fixture;
+    fixture.add ("good.png", SkinArchiveFixture::png (juce::Colours::red, 2, 2));
+    fixture.add ("broken.png", truncatedPng);
+    fixture.add ("liar.stf", SkinArchiveFixture::typefaceWithFalseGlyphCount());
+    fixture.add ("plain.stf", SkinArchiveFixture::text ("not compressed"));
+    fixture.add ("bad.svg", SkinArchiveFixture::text ("<svg width=\"10\"><rect width=\"10\"></svg>"));
+    fixture.add ("readme.txt", SkinArchiveFixture::text ("skipped"));
+
+    SkinManager skin;
+    const auto result = loadArchive (skin, fixture.build());
+    ASSERT_TRUE (result.failed());
+    for (auto* name : { "broken.png", "liar.stf", "plain.stf", "bad.svg" })
+        EXPECT_TRUE (result.getErrorMessage().contains (name)) << result.getErrorMessage();
+    for (auto* name : { "good.png", "readme.txt" })
+        EXPECT_FALSE (result.getErrorMessage().contains (name)) << result.getErrorMessage();
+
+    EXPECT_FALSE (skin.getImage ("good.png").isNull());
+    EXPECT_EQ (skin.findTypeface ("liar.stf"), nullptr);
+    EXPECT_EQ (skin.getDrawable ("bad.svg"), nullptr);
+}
+
+TEST (SkinManager, AnArchiveWithoutEntriesIsNotASkin)
+{
+    SkinManager skin;
+    EXPECT_EQ (loadArchive (skin, SkinArchiveFixture().build()).getErrorMessage(), "Not a valid Skin file");
+    EXPECT_EQ (loadArchive (skin, SkinArchiveFixture::text ("not a zip")).getErrorMessage(), "Not a valid Skin file");
+}
+
+TEST (SkinManager, TrueTypeEntryBecomesATypefaceInMemoryWithoutWritingAFile)
+{
+    const juce::File face ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE (face.existsAsFile()) << "fonts-dejavu-core is installed by scripts/deps.sh";
+    juce::MemoryBlock ttf;
+    ASSERT_TRUE (face.loadFileAsData (ttf));
+
+    TemporaryFolder working;
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    working.folder.setAsCurrentWorkingDirectory();
+
+    SkinArchiveFixture fixture;
+    fixture.add ("_sans.ttf", ttf);
+    fixture.add ("junk.ttf", SkinArchiveFixture::text ("not a face"));
+    SkinManager skin;
+    const auto result = loadArchive (skin, fixture.build());
+    previous.setAsCurrentWorkingDirectory();
+
+    EXPECT_EQ (result.getErrorMessage(), "Skin entries that could not be read: junk.ttf");
+    auto typeface = skin.findTypeface ("_sans.stf");
+    ASSERT_NE (typeface, nullptr);
+    EXPECT_EQ (typeface->getName(), "_sans");
+    EXPECT_GT (typeface->getStringWidth ("Tavrin"), 1.0f);
+    EXPECT_EQ (skin.findTypeface ("_sans.ttf"), nullptr);
+    EXPECT_EQ (working.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST (SkinManager, DocumentOnDiskLoadsItsArchiveFromBesideItAndIsNeverSaved)
+{
+    TemporaryFolder disk;
+    const auto layoutFile = disk.folder.getChildFile ("night.xml");
+    ASSERT_TRUE (layoutFile.replaceWithText (SkinArchiveFixture::layout (R"(skinEngineVersion="3.0" skin="night.zip")")));
+    SkinArchiveFixture fixture;
+    fixture.add ("logo.png", SkinArchiveFixture::png (juce::Colours::orange, 2, 2));
+    ASSERT_TRUE (disk.folder.getChildFile ("night.zip").replaceWithData (fixture.build().getData(), fixture.build().getSize()));
+
+    SkinManager skin;
+    auto result = juce::Result::ok();
+    skin.loadFromMemory (result, "", 3.0); // stores the expected version
+    EXPECT_EQ (skin.getDocumentTitle(), "Unnamed");
+
+    EXPECT_TRUE (skin.loadDocument (layoutFile).wasOk());
+    EXPECT_TRUE (skin.isLoaded());
+    EXPECT_EQ (centreColour (skin.getImage ("logo.png")), juce::Colours::orange);
+
+    skin.setFile (layoutFile);
+    EXPECT_EQ (skin.getDocumentTitle(), "night");
+
+    EXPECT_EQ (skin.saveDocument (disk.folder.getChildFile ("copy.xml")).getErrorMessage(), "Couldn't create Skin file.");
+    EXPECT_FALSE (disk.folder.getChildFile ("copy.xml").exists());
+
+    ASSERT_TRUE (disk.folder.getChildFile ("night.zip").deleteFile());
+    EXPECT_EQ (skin.loadDocument (layoutFile).getErrorMessage(), "Not a valid Skin file");
+    EXPECT_FALSE (skin.isLoaded());
+}

@@ -1,0 +1,224 @@
+#include "widgets/SkinManager.h"
+
+#include "widgets/SkinImages.h"
+#include "widgets/SkinTypefaces.h"
+
+namespace
+{
+const char* const notValidSkin = "Not a valid Skin file";
+
+bool hasExtension (const juce::String& name, const char* extension)
+{
+    return name.endsWithIgnoreCase (extension);
+}
+
+bool isImageName (const juce::String& name)
+{
+    for (auto* extension : { ".png", ".jpg", ".jpeg", ".gif" })
+        if (hasExtension (name, extension))
+            return true;
+    return false;
+}
+} // namespace
+
+SkinManager::SkinManager()
+    : juce::FileBasedDocument (".xml", "*.xml", "Load Skin", "Save Skin")
+{
+}
+
+SkinManager::~SkinManager()
+{
+    // The cache keeps an image for a while after its last user lets go; drop
+    // ours now so that a later skin does not find them under its names.
+    images.clear();
+    juce::ImageCache::releaseUnusedImages();
+}
+
+bool SkinManager::checkLayout (juce::Result& result, const juce::String& layoutText)
+{
+    skinRoot = juce::parseXML (layoutText);
+
+    if (skinRoot == nullptr || ! skinRoot->getTagName().equalsIgnoreCase ("SKIN"))
+    {
+        skinRoot.reset();
+        result = juce::Result::fail (notValidSkin);
+        return false;
+    }
+
+    archiveName = skinRoot->getStringAttribute ("skin");
+    fileVersion = skinRoot->getStringAttribute ("skinEngineVersion").getDoubleValue();
+
+    if (fileVersion != engineVersion)
+    {
+        skinRoot.reset();
+        result = juce::Result::fail ("Wrong Skin Engine Version; " + juce::String (fileVersion)
+                                     + " != " + juce::String (engineVersion));
+        return false;
+    }
+
+    if (archiveName.isEmpty())
+    {
+        skinRoot.reset();
+        result = juce::Result::fail (notValidSkin);
+        return false;
+    }
+    return true;
+}
+
+void SkinManager::loadFromMemory (juce::Result& result, const juce::String& layoutText, double expectedEngineVersion)
+{
+    result = juce::Result::ok();
+    engineVersion = expectedEngineVersion;
+    checkLayout (result, layoutText);
+    loaded = result.wasOk();
+}
+
+void SkinManager::loadResources (juce::Result& result, juce::ZipFile& archive)
+{
+    result = juce::Result::ok();
+    if (archive.getNumEntries() == 0)
+    {
+        result = juce::Result::fail (notValidSkin);
+        return;
+    }
+
+    juce::StringArray undecodable;
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+        if (! loadEntry (archive, i))
+            undecodable.add (archive.getEntry (i)->filename);
+
+    if (! undecodable.isEmpty())
+        result = juce::Result::fail ("Skin entries that could not be read: " + undecodable.joinIntoString (", "));
+}
+
+bool SkinManager::loadEntry (juce::ZipFile& archive, int index)
+{
+    const auto name = archive.getEntry (index)->filename;
+    std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index));
+    if (stream == nullptr)
+        return false;
+
+    juce::MemoryBlock data;
+    stream->readIntoMemoryBlock (data);
+
+    auto image = SkinImages::decode (data);
+    if (image.isValid())
+    {
+        images.add (image);
+        juce::ImageCache::addImageToCache (image, getImageKey (name));
+        return true;
+    }
+
+    if (hasExtension (name, ".svg"))
+    {
+        juce::XmlDocument document (data.toString());
+        auto svg = document.getDocumentElement();
+        auto drawable = svg != nullptr && document.getLastParseError().isEmpty() ? juce::Drawable::createFromSVG (*svg) : nullptr;
+        if (drawable == nullptr)
+            return false;
+        drawableNames.add (name);
+        drawables.add (std::move (drawable));
+        return true;
+    }
+
+    if (hasExtension (name, ".stf"))
+    {
+        auto typeface = SkinTypefaces::readSerialised (data);
+        if (typeface == nullptr)
+            return false;
+        typefaceNames.add (name);
+        typefaces.add (typeface);
+        return true;
+    }
+
+    if (hasExtension (name, ".ttf"))
+    {
+        const auto baseName = name.dropLastCharacters (4);
+        auto typeface = SkinTypefaces::convertTrueType (data, baseName);
+        if (typeface == nullptr)
+            return false;
+        typefaceNames.add (baseName + ".stf");
+        typefaces.add (typeface);
+        return true;
+    }
+
+    return ! isImageName (name);
+}
+
+juce::String SkinManager::getDocumentTitle()
+{
+    const auto file = getFile();
+    if (file != juce::File() && file.existsAsFile())
+        return file.getFileNameWithoutExtension();
+    return "Unnamed";
+}
+
+juce::Result SkinManager::loadDocument (const juce::File& file)
+{
+    auto result = juce::Result::ok();
+    loaded = false;
+    if (! checkLayout (result, file.loadFileAsString()))
+        return result;
+
+    const auto fullPath = file.getFullPathName();
+    const auto folder = fullPath.substring (0, fullPath.lastIndexOfChar (juce::File::getSeparatorChar()) + 1);
+    juce::ZipFile archive (juce::File (folder + archiveName));
+    loadResources (result, archive);
+
+    // Entries that did not decode are reported, but the skin itself is usable
+    // as long as its archive had entries.
+    loaded = archive.getNumEntries() > 0;
+    return result;
+}
+
+juce::Result SkinManager::saveDocument (const juce::File&)
+{
+    return juce::Result::fail ("Couldn't create Skin file.");
+}
+
+juce::XmlElement* SkinManager::getSection (const juce::String& name) const
+{
+    if (skinRoot == nullptr)
+        return nullptr;
+    for (auto* section : skinRoot->getChildIterator())
+        if (section->getTagName().equalsIgnoreCase (name))
+            return section;
+    return nullptr;
+}
+
+juce::int64 SkinManager::getImageKey (const juce::String& entryName)
+{
+    return entryName.hashCode64();
+}
+
+juce::Image SkinManager::getImage (juce::int64 key) const
+{
+    auto image = juce::ImageCache::getFromHashCode (key);
+    if (image.isNull())
+        image = juce::ImageCache::getFromHashCode (getImageKey (missingImageName));
+    return image;
+}
+
+juce::Image SkinManager::getImage (const juce::String& entryName) const
+{
+    return getImage (getImageKey (entryName));
+}
+
+juce::Drawable* SkinManager::getDrawable (const juce::String& name) const
+{
+    const auto index = drawableNames.indexOf (name, false);
+    return index >= 0 ? drawables[index] : nullptr;
+}
+
+juce::Typeface::Ptr SkinManager::findTypeface (const juce::String& name) const
+{
+    const auto index = typefaceNames.indexOf (name, false);
+    return index >= 0 ? juce::Typeface::Ptr (typefaces[index].get()) : nullptr;
+}
+
+juce::Typeface::Ptr SkinManager::getTypeface (const juce::String& name) const
+{
+    if (auto typeface = findTypeface (name))
+        return typeface;
+    return findTypeface (missingTypefaceName);
+}

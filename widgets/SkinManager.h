@@ -1,0 +1,72 @@
+#pragma once
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+/** Owns the parsed skin layout and the resources of the skin archive: images
+    (kept in the framework's image cache under the 64-bit hash of their entry
+    names), drawables from SVG entries and serialised typefaces. Every window
+    reads its own section of the layout and fetches its art from here.
+
+    A skin can also be opened from a layout file on disk with its archive
+    beside it; loading never writes anything, and saving always fails.
+    Message thread only. */
+class SkinManager : public juce::FileBasedDocument
+{
+public:
+    SkinManager();
+    ~SkinManager() override;
+
+    /** Parses a layout and checks its root and engine version. */
+    void loadFromMemory (juce::Result& result, const juce::String& layoutText, double expectedEngineVersion);
+
+    /** Registers every image, drawable and typeface of an opened archive. Every
+        entry that decodes is kept; entries that look like art but do not decode
+        are named in a failed result, while the rest of the skin stays usable. */
+    void loadResources (juce::Result& result, juce::ZipFile& archive);
+
+    juce::String getDocumentTitle() override;
+    juce::Result loadDocument (const juce::File& file) override;
+    juce::Result saveDocument (const juce::File& file) override;
+    juce::File getLastDocumentOpened() override { return {}; }
+    void setLastDocumentOpened (const juce::File&) override {}
+
+    juce::XmlElement* getSkinRoot() const { return skinRoot.get(); }
+    bool isLoaded() const { return loaded; }
+
+    /** The first child of the root whose tag is the section's name, compared
+        without regard to case; null when there is none. */
+    juce::XmlElement* getSection (const juce::String& name) const;
+
+    /** The image under the hash of an entry name, else the skin's fallback image,
+        else a null image. */
+    juce::Image getImage (juce::int64 key) const;
+    juce::Image getImage (const juce::String& entryName) const;
+
+    juce::Drawable* getDrawable (const juce::String& name) const;
+    juce::Typeface::Ptr findTypeface (const juce::String& name) const;
+
+    /** The typeface of an entry name, else the skin's fallback typeface, else null. */
+    juce::Typeface::Ptr getTypeface (const juce::String& name) const;
+
+    static juce::int64 getImageKey (const juce::String& entryName);
+
+    static constexpr const char* missingImageName = "missing_image_release.png";
+    static constexpr const char* missingTypefaceName = "_missing_font.stf";
+
+private:
+    bool checkLayout (juce::Result& result, const juce::String& layoutText);
+    bool loadEntry (juce::ZipFile& archive, int index);
+
+    std::unique_ptr<juce::XmlElement> skinRoot;
+    juce::String archiveName;
+    double engineVersion = 0.0;
+    double fileVersion = 0.0;
+    bool loaded = false;
+    juce::StringArray drawableNames;
+    juce::OwnedArray<juce::Drawable> drawables;
+    juce::Array<juce::Image> images;
+    juce::StringArray typefaceNames;
+    juce::ReferenceCountedArray<juce::CustomTypeface> typefaces;
+
+    JUCE_DECLARE_NON_COPYABLE (SkinManager)
+};

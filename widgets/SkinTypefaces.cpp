@@ -1,0 +1,151 @@
+#include "widgets/SkinTypefaces.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace
+{
+// A serialised typeface that inflates to more than this is refused.
+constexpr size_t maxInflatedBytes = 32 * 1024 * 1024;
+
+// Smallest records: a glyph is a character (2), a width (4) and a path of at
+// least its fill-rule marker and end marker (2); a kerning pair is two
+// characters and an amount.
+constexpr juce::int64 minGlyphBytes = 8;
+constexpr juce::int64 minKerningBytes = 8;
+
+juce::MemoryBlock inflate (const juce::MemoryBlock& data)
+{
+    juce::MemoryInputStream compressed (data, false);
+    juce::GZIPDecompressorInputStream in (compressed);
+    juce::MemoryBlock inflated;
+    char buffer[16384];
+
+    for (;;)
+    {
+        const auto n = in.read (buffer, (int) sizeof (buffer));
+        if (n <= 0)
+            break;
+        inflated.append (buffer, (size_t) n);
+        if (inflated.getSize() > maxInflatedBytes)
+            return {};
+    }
+    return inflated;
+}
+
+bool skipCharacter (juce::InputStream& in)
+{
+    const auto n = (juce::uint16) in.readShort();
+    if (n >= 0xd800 && n <= 0xdfff)
+        in.readShort();
+    return ! in.isExhausted();
+}
+
+bool hasCount (juce::InputStream& in, int count, juce::int64 minBytesEach)
+{
+    return count >= 0 && (juce::int64) count * minBytesEach <= in.getNumBytesRemaining();
+}
+
+// Walks the structure that the custom typeface reader expects, without
+// building anything; true when every record is there.
+bool isWellFormed (const juce::MemoryBlock& inflated)
+{
+    juce::MemoryInputStream in (inflated, false);
+    in.readString();
+    in.readBool();
+    in.readBool();
+    in.readFloat();
+    if (! skipCharacter (in))
+        return false;
+
+    const auto numGlyphs = in.readInt();
+    if (! hasCount (in, numGlyphs, minGlyphBytes))
+        return false;
+
+    for (int i = 0; i < numGlyphs; ++i)
+    {
+        if (! skipCharacter (in))
+            return false;
+        in.readFloat();
+        juce::Path path;
+        path.loadPathFromStream (in);
+        if (in.isExhausted())
+            return false;
+    }
+
+    const auto numKerningPairs = in.readInt();
+    return hasCount (in, numKerningPairs, minKerningBytes)
+           && in.getPosition() + (juce::int64) numKerningPairs * minKerningBytes == in.getTotalLength();
+}
+// The framework's font layer dereferences the face it gets from FreeType
+// without checking it, so data that FreeType refuses, or a face without a
+// character map, must never reach it.
+bool isUsableFace (const juce::MemoryBlock& data)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType (&library) != 0)
+        return false;
+
+    FT_Face face = nullptr;
+    bool usable = false;
+    if (FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data.getData()), (FT_Long) data.getSize(), 0, &face) == 0)
+    {
+        usable = face->num_charmaps > 0 && (face->face_flags & FT_FACE_FLAG_SCALABLE) != 0;
+        FT_Done_Face (face);
+    }
+    FT_Done_FreeType (library);
+    return usable;
+}
+} // namespace
+
+namespace SkinTypefaces
+{
+juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce::MemoryBlock& data)
+{
+    const auto inflated = inflate (data);
+    if (inflated.isEmpty() || ! isWellFormed (inflated))
+        return nullptr;
+
+    juce::MemoryInputStream in (data, false);
+    return new juce::CustomTypeface (in);
+}
+
+juce::Array<juce::juce_wchar> getConvertedCharacters()
+{
+    juce::Array<juce::juce_wchar> characters;
+    for (juce::juce_wchar c = 0x20; c < 0x7f; ++c)
+        characters.add (c);
+    for (juce::juce_wchar c = 0xa0; c <= 0xff; ++c)
+        characters.add (c);
+    for (auto c : { 0x2013, 0x2014, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2026, 0x2212 })
+        characters.add ((juce::juce_wchar) c);
+    return characters;
+}
+
+void copyGlyphs (juce::CustomTypeface& target, juce::Typeface& source, const juce::Array<juce::juce_wchar>& characters)
+{
+    for (auto c : characters)
+        target.addGlyphsFromOtherTypeface (source, c, 1);
+}
+
+juce::ReferenceCountedObjectPtr<juce::CustomTypeface> convertTrueType (const juce::MemoryBlock& data, const juce::String& name)
+{
+    if (! isUsableFace (data))
+        return nullptr;
+
+    auto face = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    if (face == nullptr)
+        return nullptr;
+
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    face->getGlyphPositions ("A", glyphs, offsets);
+    if (glyphs.isEmpty() || glyphs.getFirst() < 0 || face->getAscent() <= 0.0f)
+        return nullptr;
+
+    juce::ReferenceCountedObjectPtr<juce::CustomTypeface> typeface (new juce::CustomTypeface());
+    typeface->setCharacteristics (name, face->getAscent(), false, false, ' ');
+    copyGlyphs (*typeface, *face, getConvertedCharacters());
+    return typeface;
+}
+} // namespace SkinTypefaces
