@@ -1,0 +1,17 @@
+#pragma once
+
+#include "widgets/SkinManager.h"
+
+/** The skin archive built into the program. */
+namespace EmbeddedSkin
+{
+/** The skin engine version the program's layout is written for. */
+constexpr double engineVersion = 3.0;
+
+/** The built-in archive, read in place from the program's data. */
+std::unique_ptr<juce::ZipFile> openArchive();
+
+/** Loads the built-in layout and then the archive's resources into the manager:
+    the program's start-up path. The result is the first failure, if any. */
+juce::Result load (SkinManager& skin);
+} // namespace EmbeddedSkin

@@ -1,0 +1,211 @@
+// Builds the program's skin archive from its sources: the hand-written layout,
+// one SVG per image (rendered to PNG at the size the SVG declares), the
+// typefaces (DejaVu faces converted to serialised custom typefaces) and the
+// release notes. The same sources give the same bytes: entries go in a fixed
+// order with a fixed time stamp, the layout first.
+//
+//   tavrin_skin_builder <skin source folder> <font folder> <output archive>
+
+#include "resources/builder/SymbolGlyphs.h"
+#include "widgets/SkinTypefaces.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+const juce::Time entryTime (2026, 0, 1, 0, 0, 0, 0, false);
+constexpr int compressionLevel = 9;
+
+struct Entry
+{
+    juce::String name;
+    juce::MemoryBlock data;
+};
+
+// Every problem found, so that one run reports them all; nothing is written
+// while there is one.
+juce::StringArray errors;
+
+void fail (const juce::String& message)
+{
+    errors.add (message);
+}
+
+juce::MemoryBlock readFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data))
+        fail ("cannot read " + file.getFullPathName());
+    return data;
+}
+
+juce::Array<juce::File> sortedFiles (const juce::File& folder, const juce::String& pattern)
+{
+    auto files = folder.findChildFiles (juce::File::findFiles, false, pattern);
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+               { return a.getFileName().compareNatural (b.getFileName()) < 0; });
+    return files;
+}
+
+// Renders one SVG at the width and height its root declares.
+Entry renderSvg (const juce::File& svgFile)
+{
+    auto svg = juce::parseXML (svgFile);
+    if (svg == nullptr || ! svg->hasTagName ("svg"))
+    {
+        fail (svgFile.getFileName() + " is not an SVG document");
+        return {};
+    }
+
+    const int width = svg->getIntAttribute ("width");
+    const int height = svg->getIntAttribute ("height");
+    auto drawable = juce::Drawable::createFromSVG (*svg);
+    if (drawable == nullptr || width <= 0 || height <= 0)
+    {
+        fail (svgFile.getFileName() + " has no drawable content or no size");
+        return {};
+    }
+
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        drawable->draw (g, 1.0f);
+    }
+
+    juce::MemoryOutputStream png;
+    if (! juce::PNGImageFormat().writeImageToStream (image, png))
+        fail ("cannot write the PNG of " + svgFile.getFileName());
+    return { svgFile.getFileNameWithoutExtension() + ".png", png.getMemoryBlock() };
+}
+
+float capHeightOf (juce::Typeface& face)
+{
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    face.getGlyphPositions ("H", glyphs, offsets);
+    juce::Path outline;
+    face.getOutlineForGlyph (glyphs.getFirst(), outline);
+    return outline.getBounds().getHeight();
+}
+
+// One typeface from a line of the manifest: entry name, face file, and
+// "symbols" when the face carries the program's three symbols.
+Entry convertTypeface (const juce::StringArray& fields, const juce::File& fontFolder)
+{
+    const auto faceData = readFile (fontFolder.getChildFile (fields[1]));
+    auto face = juce::Typeface::createSystemTypefaceFor (faceData.getData(), faceData.getSize());
+    if (faceData.isEmpty() || face == nullptr)
+    {
+        fail (fields[1] + " is not a typeface");
+        return {};
+    }
+
+    const bool withSymbols = fields[2] == "symbols";
+    const juce::juce_wchar symbols[] = { SymbolGlyphs::sendArrow, SymbolGlyphs::lumaspanMark, SymbolGlyphs::downArrow };
+
+    auto characters = SkinTypefaces::getConvertedCharacters();
+    if (withSymbols)
+        for (auto symbol : symbols)
+            characters.removeFirstMatchingValue (symbol);
+
+    juce::CustomTypeface typeface;
+    typeface.setCharacteristics (face->getName(), face->getStyle(), face->getAscent(), ' ');
+    SkinTypefaces::copyGlyphs (typeface, *face, characters);
+
+    if (withSymbols)
+    {
+        const auto capHeight = capHeightOf (*face);
+        for (auto symbol : symbols)
+        {
+            float advance = 0.0f;
+            const auto outline = SymbolGlyphs::createSymbol (symbol, capHeight, advance);
+            typeface.addGlyph (symbol, outline, advance);
+        }
+    }
+
+    juce::MemoryOutputStream out;
+    typeface.writeToStream (out);
+    return { fields[0], out.getMemoryBlock() };
+}
+
+std::vector<Entry> convertTypefaces (const juce::File& manifest, const juce::File& fontFolder)
+{
+    std::vector<Entry> entries;
+    juce::StringArray lines;
+    lines.addLines (manifest.loadFileAsString());
+
+    for (auto& line : lines)
+    {
+        const auto text = line.upToFirstOccurrenceOf ("#", false, false).trim();
+        if (text.isEmpty())
+            continue;
+        auto fields = juce::StringArray::fromTokens (text, " \t", "");
+        fields.removeEmptyStrings();
+        if (fields.size() < 2 || ! fields[0].endsWith (".stf"))
+        {
+            fail ("bad typeface line: " + line);
+            continue;
+        }
+        entries.push_back (convertTypeface (fields, fontFolder));
+    }
+
+    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b)
+               { return a.name.compare (b.name) < 0; });
+    return entries;
+}
+
+std::vector<Entry> collectEntries (const juce::File& source, const juce::File& fontFolder)
+{
+    std::vector<Entry> entries;
+    entries.push_back ({ "_layout.xml", readFile (source.getChildFile ("_layout.xml")) });
+
+    for (auto& svg : sortedFiles (source.getChildFile ("art"), "*.svg"))
+        entries.push_back (renderSvg (svg));
+
+    for (auto& typeface : convertTypefaces (source.getChildFile ("typefaces.txt"), fontFolder))
+        entries.push_back (std::move (typeface));
+
+    for (auto& notes : sortedFiles (source.getChildFile ("notes"), "*.txt"))
+        entries.push_back ({ notes.getFileName(), readFile (notes) });
+    return entries;
+}
+
+bool writeArchive (const std::vector<Entry>& entries, const juce::File& output)
+{
+    juce::ZipFile::Builder builder;
+    for (auto& entry : entries)
+        builder.addEntry (new juce::MemoryInputStream (entry.data, true), compressionLevel, entry.name, entryTime);
+
+    output.getParentDirectory().createDirectory();
+    juce::TemporaryFile temporary (output);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk() || ! builder.writeToStream (out, nullptr))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    if (argc != 4)
+    {
+        std::cerr << "usage: tavrin_skin_builder <skin source folder> <font folder> <output archive>\n";
+        return 2;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI initialiser;
+    const auto entries = collectEntries (juce::File (argv[1]), juce::File (argv[2]));
+    if (errors.isEmpty() && ! writeArchive (entries, juce::File (argv[3])))
+        fail ("cannot write " + juce::String (argv[3]));
+
+    for (auto& error : errors)
+        std::cerr << "tavrin_skin_builder: " << error << "\n";
+    return errors.isEmpty() ? 0 : 1;
+}
