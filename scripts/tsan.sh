@@ -4,7 +4,8 @@
 # engine's running thread, filters swapped under a running audio thread, live
 # monitoring on a JACK dummy device, every device link test (the I/O thread,
 # the serial thread and the image sender against the emulated unit) and the
-# serial-port and port-listing tests. Any data race fails the run. A gtest
+# serial-port and port-listing tests, and the third-generation worker stopped
+# and destroyed in the middle of its jobs. Any data race fails the run. A gtest
 # filter given as the first argument replaces the engine's default selection;
 # TAVRIN_TSAN_LINK_FILTER narrows the device link's.
 set -euo pipefail
@@ -15,13 +16,15 @@ source "$root/scripts/env.sh"
 build="${TAVRIN_TSAN_BUILD:-$root/build/tsan}"
 filter="${1:-LiveMonitoringThreads.*:*LiveMonitoringJack.*:LiveFixture.*}"
 link_filter="${TAVRIN_TSAN_LINK_FILTER:-*}"
+worker_filter="V3CommThreadTest.*Running*:V3CommThreadTest.Model16Scratchpad*"
 
 cmake -S "$root" -B "$build" "${cmake_common[@]}" \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
     -DTAVRIN_SANITIZERS=thread -DTAVRIN_BUILD_TESTS=ON
-cmake --build "$build" --target tavrin_ir_engine_tests tavrin_device_link_tests tavrin_platform_tests
+cmake --build "$build" --target tavrin_ir_engine_tests tavrin_device_link_tests tavrin_device_transactions_tests tavrin_platform_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp:${TSAN_OPTIONS:-}"
 "$build/tests/ir/engine/tavrin_ir_engine_tests" --gtest_filter="$filter"
 "$build/tests/device/link/tavrin_device_link_tests" --gtest_filter="$link_filter"
+"$build/tests/device/transactions/tavrin_device_transactions_tests" --gtest_filter="$worker_filter"
 "$build/tests/platform/tavrin_platform_tests"

@@ -57,7 +57,13 @@ const VortanEmulator::ModelProfile* VortanEmulator::findProfile (int model)
     return nullptr;
 }
 
-VortanEmulator::VortanEmulator (int model) : profile (*findProfile (model)) {}
+VortanEmulator::VortanEmulator (int model) : profile (*findProfile (model))
+{
+    if (isThirdGenerationModel (model))
+        thirdGeneration = std::make_unique<VortanEmulatorV3> (model);
+}
+
+VortanEmulator::~VortanEmulator() = default;
 
 void VortanEmulator::addFault (const FaultPlan& plan)
 {
@@ -157,14 +163,8 @@ void VortanEmulator::handleFrame (const Frame& frame)
     if (! addressed)
         return;
 
-    const auto* entry = handlers;
-    while (entry->function != -1 && entry->function != function)
-        ++entry;
-    if (entry->handler == nullptr)
-        return;
-
     Answer answer;
-    if (! (this->*entry->handler) (frame, answer) || answer.empty())
+    if (! answerFrame (frame, function, answer) || answer.empty())
         return;
 
     const int occurrence = countReceivedFramesLocked (function);
@@ -173,6 +173,19 @@ void VortanEmulator::handleFrame (const Frame& frame)
     else
         for (auto& reply : answer)
             queue (std::move (reply), 0);
+}
+
+// The third generation's own personality answers first; the table answers
+// what it leaves.
+bool VortanEmulator::answerFrame (const Frame& frame, int function, Answer& answer)
+{
+    if (thirdGeneration != nullptr && thirdGeneration->answer (frame, answer))
+        return true;
+
+    const auto* entry = handlers;
+    while (entry->function != -1 && entry->function != function)
+        ++entry;
+    return entry->handler != nullptr && (this->*entry->handler) (frame, answer);
 }
 
 int VortanEmulator::countReceivedFramesLocked (int function) const

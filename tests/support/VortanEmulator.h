@@ -1,10 +1,12 @@
 #pragma once
 
 #include "device/protocol/DeviceRecords.h"
+#include "tests/support/VortanEmulatorV3.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /**
@@ -75,6 +77,7 @@ public:
     static constexpr int splitPieceGapMs = 5;
 
     explicit VortanEmulator (int model);
+    ~VortanEmulator();
 
     int getModel() const noexcept { return profile.model; }
     const ModelProfile& getProfile() const noexcept { return profile; }
@@ -83,6 +86,9 @@ public:
 
     /** The names of the user cab slots, from slot 0 on (older models). */
     void setCabNames (const juce::StringArray& names);
+
+    /** The third-generation personality (models 16 and 17); null for older models. */
+    VortanEmulatorV3* v3() const noexcept { return thirdGeneration.get(); }
 
     /** Bytes the program wrote; complete frames are answered at once. */
     void receiveBytes (const uint8_t* data, size_t size);
@@ -114,6 +120,7 @@ private:
     static const HandlerEntry handlers[];
 
     void handleFrame (const Frame& frame);
+    bool answerFrame (const Frame& frame, int function, Answer& answer);
     const FaultPlan* findFault (int function, int occurrence) const;
     void queue (Frame bytes, int delayMs);
     /** Queues the answer spoilt by the fault; a fault that alters a frame
@@ -147,4 +154,5 @@ private:
     juce::MemoryBlock uploadedImage;
     juce::StringArray cabNames { "Emulated Cab 1", "Emulated Cab 2", "Emulated Cab 3" };
     bool vanished = false;
+    std::unique_ptr<VortanEmulatorV3> thirdGeneration;
 };

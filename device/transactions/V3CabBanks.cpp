@@ -1,0 +1,94 @@
+#include "device/transactions/V3CabBanks.h"
+
+#include "device/transactions/V3CommThread.h"
+
+namespace
+{
+const V3CabBank model16Banks[] = {
+    { "Factory 1", 1024, 0 },
+    { "Factory 2", 1024, 1024 },
+    { "User 1", 1024, 0 },
+    { "User 2", 1024, 1024 },
+    { "Legacy", 189, 0 },
+    { "Scratchpad", 16, 0 },
+};
+
+const V3CabBank model17Banks[] = {
+    { "Factory 1", 1024, 0 },
+    { "Factory 2", 1024, 1024 },
+    { "User", 1024, 0 },
+    { "Legacy", 189, 0 },
+    { "Scratchpad", 16, 0 },
+};
+
+struct BankTable
+{
+    const V3CabBank* banks;
+    int size;
+};
+
+BankTable tableOf (int model)
+{
+    switch (model)
+    {
+        case 16:
+            return { model16Banks, static_cast<int> (std::size (model16Banks)) };
+        case 17:
+            return { model17Banks, static_cast<int> (std::size (model17Banks)) };
+        default:
+            return { nullptr, 0 };
+    }
+}
+} // namespace
+
+namespace V3CabBanks
+{
+int getNumBanks (int model)
+{
+    return tableOf (model).size;
+}
+
+const V3CabBank* getBank (int model, int index)
+{
+    const auto table = tableOf (model);
+    return juce::isPositiveAndBelow (index, table.size) ? table.banks + index : nullptr;
+}
+
+int getScratchpadBank (int model)
+{
+    return getNumBanks (model) - 1;
+}
+
+int firstListPosition (int model, int bankIndex)
+{
+    int position = 0;
+    for (int i = 0; i < bankIndex; ++i)
+        if (const auto* bank = getBank (model, i))
+            position += bank->slots;
+    return position;
+}
+
+int totalSlots (int model)
+{
+    return firstListPosition (model, getNumBanks (model));
+}
+} // namespace V3CabBanks
+
+bool V3CabBanks::collectCabNames (const V3CommThread& worker, int model, juce::Array<CabNameRecord>& cabList, juce::Array<CabNameRecord>& scratchpads)
+{
+    cabList.clear();
+    scratchpads.clear();
+
+    for (int index = 0; index < getNumBanks (model); ++index)
+    {
+        const auto* bank = getBank (model, index);
+        juce::Array<V3CommThread::CabName> names;
+        if (! worker.getCabNames (names, firstListPosition (model, index), bank->slots))
+            return false;
+
+        auto& list = index == getScratchpadBank (model) ? scratchpads : cabList;
+        for (int i = 0; i < names.size(); ++i)
+            list.add ({ bank->firstSlotNumber + i, names.getReference (i).name, static_cast<juce::uint8> (names.getReference (i).value) });
+    }
+    return true;
+}

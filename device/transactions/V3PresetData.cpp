@@ -1,0 +1,94 @@
+#include "device/transactions/V3PresetData.h"
+
+#include "device/protocol/V3BlockNames.h"
+
+namespace
+{
+// Offsets in the preset data and in the cab block's description.
+constexpr int presetSecondValueOffset = 8;
+constexpr int presetNameOffset = 16;
+constexpr int presetNameBytes = 32;
+constexpr int channelIndexOffset = 16;
+constexpr int parametersPerChannelOffset = 28;
+// Model 17's cab block shows two of its four cabs.
+constexpr int model17ShownCabs = 2;
+
+juce::uint16 read16 (const juce::uint8* bytes, int offset)
+{
+    return static_cast<juce::uint16> (bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+juce::uint32 read32 (const juce::uint8* bytes, int offset)
+{
+    return static_cast<juce::uint32> (read16 (bytes, offset)) | (static_cast<juce::uint32> (read16 (bytes, offset + 2)) << 16);
+}
+} // namespace
+
+bool V3PresetData::collect (const V3CommThread& worker)
+{
+    return worker.getPresetData (presetBlock, cabBlockInfo, cabBlockParameters, workerPresetValue);
+}
+
+void V3PresetData::clear()
+{
+    *this = {};
+}
+
+juce::uint16 V3PresetData::getCabBlockId() const
+{
+    return read16 (cabBlockInfo, 0);
+}
+
+void V3PresetData::getCurrentPresetNumber (juce::uint16& number, juce::uint16& second) const
+{
+    number = static_cast<juce::uint16> (read16 (presetBlock, 0) + workerPresetValue);
+    second = read16 (presetBlock, presetSecondValueOffset);
+}
+
+juce::String V3PresetData::getPresetName() const
+{
+    const auto* text = reinterpret_cast<const char*> (presetBlock + presetNameOffset);
+    int length = 0;
+    while (length < presetNameBytes && text[length] != 0)
+        ++length;
+
+    if (length == 0 || ! juce::CharacterFunctions::isPrintable (static_cast<juce::juce_wchar> (presetBlock[presetNameOffset])))
+        return {};
+    return juce::String::fromUTF8 (text, length);
+}
+
+bool V3PresetData::getPresetCabInfo (int model, const V3PresetData::SlotLabeller& labeller, CabEasySetupInfo& info) const
+{
+    if ((model != 16 && model != 17) || cabBlockParameters.blockId == 0)
+        return false;
+
+    const auto channel = read32 (cabBlockInfo, channelIndexOffset);
+    const auto perChannel = static_cast<juce::uint64> (read32 (cabBlockInfo, parametersPerChannelOffset));
+    const auto shownCabs = model == 17 ? model17ShownCabs : cabsPerBlock;
+
+    // The bank of cab i sits at channel * perChannel + i, its slot 4 further on.
+    const auto first = channel * perChannel;
+    const auto lastNeeded = first + cabsPerBlock + static_cast<juce::uint64> (shownCabs) - 1;
+    if (channel >= numChannelLetters || lastNeeded >= static_cast<juce::uint64> (cabBlockParameters.values.size()))
+        return false;
+
+    juce::String blockName;
+    getV3BlockName (model, getCabBlockId(), blockName);
+    const auto blockText = blockName + ": " + juce::String::charToString (static_cast<juce::juce_wchar> ('A' + channel));
+
+    for (int i = 0; i < CabEasySetupInfo::numLocations; ++i)
+    {
+        info.used[i] = true;
+        info.label[i] = blockText + "-" + juce::String (i + 1);
+        info.currentCab[i] = "--";
+
+        if (i >= shownCabs)
+            continue;
+
+        const auto position = static_cast<int> (first) + i;
+        juce::String name, label;
+        labeller (cabBlockParameters.values[position], cabBlockParameters.values[position + cabsPerBlock], name, label);
+        info.currentCab[i] = label + ": " + name;
+    }
+    return true;
+}
