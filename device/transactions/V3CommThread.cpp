@@ -185,12 +185,15 @@ bool V3CommThread::readBank (int bankIndex)
 
         CabName entry;
         juce::MidiMessage reply;
-        if (waitForReply (request.get()) == SysExRequest::complete && firstReply (*request, reply))
+        const auto state = waitForReply (request.get());
+        if (state == SysExRequest::complete && firstReply (*request, reply))
             if (codec.parseCabNameReply (reply, entry.name, entry.value) != 0)
                 entry = {};
         release (std::move (request));
 
-        if (threadShouldExit())
+        // A slot left without an answer because the job cannot go on is no
+        // read slot: its bank stays incomplete.
+        if (state == 0)
             return false;
         cabNames.add (entry);
     }
@@ -228,7 +231,6 @@ bool V3CommThread::readPresetData()
 {
     setStatusText ({});
     presetNumber = 0;
-    presetValid = false;
     std::memset (presetData.get(), 0, presetDataBytes);
     std::memset (blockData.get(), 0, blockDataBytes);
     cabBlockParameters = {};
@@ -274,7 +276,6 @@ bool V3CommThread::readPresetBlock()
         return false;
 
     copyPayload (payload, presetData.get(), presetDataBytes);
-    presetValid = true;
     return true;
 }
 
@@ -329,9 +330,11 @@ void V3CommThread::queueRequest (SysExRequest& request)
     io->sendRequest (&request);
 }
 
-// 1 when the request completed, 2 when it timed out, 0 when the job is asked
-// to stop first.
-int V3CommThread::waitForReply (const SysExRequest* request)
+// 1 when the request completed, 2 when it timed out, 0 when there is no
+// answer to wait for: the job is asked to stop, or the I/O thread is not
+// running and the request still waits in its queue, where nothing would ever
+// send it or let it time out.
+int V3CommThread::waitForReply (SysExRequest* request)
 {
     if (request == nullptr)
         return 0;
@@ -341,6 +344,8 @@ int V3CommThread::waitForReply (const SysExRequest* request)
         const auto state = request->getState();
         if (state != SysExRequest::pending)
             return state;
+        if (! io->isThreadRunning() && io->withdrawRequest (request))
+            return 0;
         wait (pollIntervalMs);
     }
     return 0;

@@ -111,7 +111,7 @@ private:
 
     std::unique_ptr<SysExRequest> queueRequest (const juce::MidiMessage& message);
     void queueRequest (SysExRequest& request);
-    int waitForReply (const SysExRequest* request);
+    int waitForReply (SysExRequest* request);
     /** Sends the packet and waits: true when it was answered with status 0. */
     bool exchange (const juce::MidiMessage& message, juce::MemoryBlock* payload = nullptr);
     void release (std::unique_ptr<SysExRequest> request);
@@ -126,7 +126,6 @@ private:
     int argument = 0;
     const DeviceInfo deviceInfo;
 
-    bool presetValid = false;
     juce::HeapBlock<juce::uint8> presetData { presetDataBytes, true };
     juce::MemoryBlock image;
     juce::Array<CabName> cabNames;

@@ -364,7 +364,12 @@ TEST_F (ImageSenderTest, Options_ChangeWhatIsSentAndWhatCountsAsAnError)
             << option.name;
         EXPECT_EQ (caseSender.getState(), State::done) << option.name;
         EXPECT_EQ (caseSender.getSentCount(), option.expectedSentCount) << option.name;
-        EXPECT_EQ (connection.unit().getUploadedImage(), image) << option.name;
+        // Without answers awaited, the sender is done once its last frame is
+        // queued, before the serial thread has carried it to the unit.
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return connection.unit().getUploadedImage() == image; },
+                                        2000))
+            << option.name;
         EXPECT_EQ (connection.unit().getReceivedFrames().front()[5], option.expectedFirstFunction) << option.name;
     }
 }

@@ -341,12 +341,19 @@ TEST_F (V3CommThreadTest, DestroyedWhileRunning_StopsPromptly)
     }
 }
 
-TEST_F (V3CommThreadTest, NoIOObject_FailsAtOnce)
+// Without an I/O object, or with one whose thread is not running, no answer
+// can come: every job fails at once instead of waiting for ever.
+TEST_F (V3CommThreadTest, NoLink_JobsFailAtOnce)
 {
-    V3CommThread alone (infoFor (16), []
-                        { return nullptr; });
-    ASSERT_TRUE (alone.startJob (Mode::cabNames, 5));
-    ASSERT_TRUE (waitForJob (alone));
-    EXPECT_EQ (alone.getOutcome(), Outcome::failed);
+    for (auto* source : { static_cast<MidiProcessing*> (nullptr), &io })
+        for (auto mode : { Mode::cabNames, Mode::presetData })
+        {
+            V3CommThread alone (infoFor (16), [source]
+                                { return source; });
+            ASSERT_TRUE (alone.startJob (mode, V3CommThread::allBanks));
+            ASSERT_TRUE (waitForJob (alone));
+            EXPECT_EQ (alone.getOutcome(), Outcome::failed);
+            EXPECT_FALSE (io.hasPendingRequests());
+        }
 }
 } // namespace
