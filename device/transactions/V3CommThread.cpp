@@ -1,5 +1,6 @@
 #include "device/transactions/V3CommThread.h"
 
+#include "base/ThreadCheck.h"
 #include "device/protocol/SysExBuilders.h"
 #include "device/transactions/V3CabBanks.h"
 
@@ -59,6 +60,7 @@ V3CommThread::~V3CommThread()
 
 bool V3CommThread::startJob (Mode newMode, int newArgument)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (isThreadRunning())
         return false;
 
@@ -87,6 +89,7 @@ void V3CommThread::setStatusText (const juce::String& text)
 
 bool V3CommThread::getCabNames (juce::Array<CabName>& out, int first, int count) const
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (isThreadRunning() || first < 0 || count < 0 || first > cabNames.size() - count)
         return false;
 
@@ -97,6 +100,7 @@ bool V3CommThread::getCabNames (juce::Array<CabName>& out, int first, int count)
 
 bool V3CommThread::getPresetData (juce::uint8* presetOut, juce::uint8* blockOut, EffectParams& params, juce::uint16& number) const
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (isThreadRunning())
         return false;
 
@@ -114,6 +118,7 @@ V3CommThread::Outcome V3CommThread::getOutcome() const
 
 bool V3CommThread::setUploadImage (const juce::MemoryBlock& newImage)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (isThreadRunning())
         return false;
 
@@ -124,6 +129,7 @@ bool V3CommThread::setUploadImage (const juce::MemoryBlock& newImage)
 //==============================================================================
 void V3CommThread::run()
 {
+    const tavrin::ScopedThreadRole role (tavrin::ThreadRole::v3Comm);
     io = ioSource != nullptr ? ioSource() : nullptr;
     if (io == nullptr)
     {
@@ -336,6 +342,7 @@ void V3CommThread::queueRequest (SysExRequest& request)
 // send it or let it time out.
 int V3CommThread::waitForReply (SysExRequest* request)
 {
+    TAVRIN_ASSERT_THREAD (tavrin::ThreadRole::v3Comm);
     if (request == nullptr)
         return 0;
 
