@@ -26,8 +26,8 @@ class BenchOwner : public MixerOwner
 public:
     TavrinSession* session = nullptr;
     TavrinSession* getSession() override { return session; }
-    int getDefaultProcessingMode() override { return 3; }
-    int getOutputFormat() override { return 2; }
+    ProcessingMode getDefaultProcessingMode() override { return ProcessingMode::minimumPhase; }
+    OutputFormat getOutputFormat() override { return OutputFormat::lumaspan; }
     juce::String getLastSessionFolder() override { return {}; }
     void getDeviceRecords (DeviceInfo&, SystemInfo&) override {}
     void showAlert (const juce::String&, const juce::String&) override {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IRGeometry.h"
 #include "device/protocol/SysExParsers.h"
 #include "device/protocol/SysExRequest.h"
 
@@ -13,8 +14,8 @@
 
 // The largest images a unit dumps, in 32-bit words: a cab image and a raw
 // capture. A dump announcing or carrying more fails.
-static constexpr int cabImageWords = 2048;
-static constexpr int rawImageWords = 8192;
+static constexpr int cabImageWords = IRGeometry::blockWords;
+static constexpr int rawImageWords = IRGeometry::rawDumpSamples;
 
 struct RawIRDump
 {

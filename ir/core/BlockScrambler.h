@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IRGeometry.h"
+
 #include <juce_core/juce_core.h>
 
 // The block scrambler of the Lumaspan device blocks and of the samples of .ir
@@ -13,12 +15,12 @@
 static constexpr juce::uint32 scramblerKey[4] = { 0x51756172u, 0x76656c20u, 0x54617672u, 0x696e2033u };
 
 // Bytes of a device IR block, its flag byte and its first scrambled word.
-static constexpr int scrambledBlockBytes = 8192;
+static constexpr int scrambledBlockBytes = IRGeometry::blockBytes;
 static constexpr int scrambledBlockFlagByte = 31;
 static constexpr juce::uint8 scrambledBlockFlag = 0xA0;
-static constexpr int scrambledBlockFirstWord = 8;
+static constexpr int scrambledBlockFirstWord = IRGeometry::blockHeaderWords;
 // Samples of an .ir file: 8192 floats, 4096 blocks.
-static constexpr int irFileSampleBytes = 32768;
+static constexpr int irFileSampleBytes = IRGeometry::irFileSampleBytes;
 
 // Enciphers / deciphers one block (v[0] the first half) with the given key.
 void scrambleBlock (juce::uint32 v[2], const juce::uint32 key[4]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IRGeometry.h"
+
 // The one FFT of the program: a complex transform of exactly 16384 points.
 //
 // The forward transform uses the kernel e^(+2 pi i n k / N) and the inverse
@@ -14,6 +16,6 @@
 //
 // Stateless apart from constant tables built on first use; safe to call from
 // any thread.
-static constexpr int fftLength = 16384;
+static constexpr int fftLength = IRGeometry::bufferLength;
 
 bool fft_double (bool inverse, const double* realIn, const double* imagIn, double* realOut, double* imagOut);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IRGeometry.h"
+
 // One first-order IIR section at 48 kHz: the low-cut (high-pass) or high-cut
 // (low-pass) filter of a mixer slot. A plain value owned by its slot's user;
 // design and run on one thread.
@@ -12,8 +14,8 @@ struct FilterSection
         highPass = 2
     };
 
-    static constexpr double sampleRate = 48000.0;
-    static constexpr int irLength = 16384;
+    static constexpr double sampleRate = IRGeometry::sampleRate;
+    static constexpr int irLength = IRGeometry::bufferLength;
 
     // Coefficients from frequency and type (bilinear transform). Any type
     // other than lowPass or highPass passes the signal unchanged.

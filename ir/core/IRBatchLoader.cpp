@@ -82,7 +82,7 @@ bool IRBatchLoader::loadNextFile (IRRecord& record)
 
     if (record.path.isEmpty() || ! file.existsAsFile())
     {
-        record.errorCode = IRRecord::errorNoSuchFile;
+        record.errorCode = IRErrorCode::noSuchFile;
         return true;
     }
 
@@ -98,32 +98,32 @@ void IRBatchLoader::loadFile (const juce::File& file, IRRecord& record)
 {
     record.fileType = getIRFileType (file);
 
-    if (record.fileType == IRRecord::wavFile)
+    if (record.fileType == IRFileType::wav)
     {
         wavReader.read (file, record);
         return;
     }
 
-    if (record.fileType == IRRecord::otherFile)
+    if (record.fileType == IRFileType::other)
     {
-        record.errorCode = IRRecord::errorUnknownExtension;
+        record.errorCode = IRErrorCode::unknownExtension;
         return;
     }
 
     const auto data = readWholeFile (file);
     record.isFileDataLoaded = true;
 
-    if (record.fileType == IRRecord::syxFile)
+    if (record.fileType == IRFileType::syx)
         loadSyxData (data, record);
     else
-        loadIrData (data, record.fileType == IRRecord::irxFile, record);
+        loadIrData (data, record.fileType == IRFileType::irx, record);
 }
 
 void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record)
 {
     block.clear();
     record.ok = false;
-    record.errorCode = IRRecord::errorNotIrSyx;
+    record.errorCode = IRErrorCode::notIrSyx;
 
     const SysExView bytes (data);
     const auto function = bytes.size > 5 ? bytes.data[5] : -1;
@@ -137,7 +137,7 @@ void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record
         // kept so the block can still go to a unit.
         if (block.isLumaspan())
         {
-            record.errorCode = IRRecord::errorLumaspanSyx;
+            record.errorCode = IRErrorCode::lumaspanSyx;
             record.rawSyx = data;
             return;
         }
@@ -164,7 +164,7 @@ void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record
 
     silenceNonFiniteSamples (record.left, record.length);
     record.channelCount = 1;
-    record.errorCode = IRRecord::noError;
+    record.errorCode = IRErrorCode::none;
     record.ok = true;
 }
 
@@ -174,7 +174,7 @@ void IRBatchLoader::loadIrData (const juce::MemoryBlock& data, bool withMetadata
 
     if (! readIrFile (data.getData(), data.getSize(), contents))
     {
-        record.errorCode = IRRecord::errorUnreadableIrFile;
+        record.errorCode = IRErrorCode::unreadableIrFile;
         return;
     }
 
@@ -194,7 +194,7 @@ void IRBatchLoader::loadIrData (const juce::MemoryBlock& data, bool withMetadata
     record.ok = true;
 }
 
-bool IRBatchLoader::appendDeviceBlock (const IRRecord* record, int processingMode, int outputFormat, juce::MemoryBlock& out)
+bool IRBatchLoader::appendDeviceBlock (const IRRecord* record, ProcessingMode processingMode, OutputFormat outputFormat, juce::MemoryBlock& out)
 {
     std::fill (exportBuffer.begin(), exportBuffer.end(), 0.0);
     block.clear();
@@ -212,7 +212,7 @@ bool IRBatchLoader::appendDeviceBlock (const IRRecord* record, int processingMod
     }
 
     // A scrambled block read from a .syx file goes on exactly as the file held it.
-    if (record->errorCode == IRRecord::errorLumaspanSyx && decodeCabIRSyx (record->rawSyx, block))
+    if (record->errorCode == IRErrorCode::lumaspanSyx && decodeCabIRSyx (record->rawSyx, block))
     {
         out.append (block.bytes, IRDataBlock::numBytes);
         return true;
@@ -221,13 +221,13 @@ bool IRBatchLoader::appendDeviceBlock (const IRRecord* record, int processingMod
     return false;
 }
 
-bool IRBatchLoader::fillExportBlock (const IRRecord& record, int processingMode, int outputFormat)
+bool IRBatchLoader::fillExportBlock (const IRRecord& record, ProcessingMode processingMode, OutputFormat outputFormat)
 {
     const auto& source = record.getChosenChannel();
     std::copy (source.begin(), source.begin() + juce::jmin ((int) source.size(), IRRecord::bufferLength), exportBuffer.begin());
 
     auto* samples = exportBuffer.data();
-    const auto isWav = record.fileType == IRRecord::wavFile;
+    const auto isWav = record.fileType == IRFileType::wav;
 
     if (isWav)
     {
@@ -235,18 +235,18 @@ bool IRBatchLoader::fillExportBlock (const IRRecord& record, int processingMode,
         conditioner.fadeOut (samples, fadeAt < IRConditioner::maxFadeEnd ? fadeAt : record.length);
     }
 
-    if (record.fileType != IRRecord::syxFile)
+    if (record.fileType != IRFileType::syx)
         normaliseEnergy (samples, record.length);
 
-    const auto isIrFile = record.fileType == IRRecord::irFile || record.fileType == IRRecord::irxFile;
+    const auto isIrFile = record.fileType == IRFileType::ir || record.fileType == IRFileType::irx;
     const auto isProcessable = isWav || (isIrFile && ! record.isProcessed);
 
-    if (isProcessable && processingMode == processingAutoTrim)
+    if (isProcessable && processingMode == ProcessingMode::autoTrim)
         trimPreDelay (samples);
-    else if (isProcessable && processingMode == processingMinimumPhase)
+    else if (isProcessable && processingMode == ProcessingMode::minimumPhase)
         conditioner.makeMinimumPhase (0.0, samples);
 
-    if (outputFormat == outputFormatLumaspan)
+    if (outputFormat == OutputFormat::lumaspan)
     {
         conditioner.fadeOut (samples, IRConditioner::maxFadeEnd);
         converter.convert (samples);
@@ -255,7 +255,7 @@ bool IRBatchLoader::fillExportBlock (const IRRecord& record, int processingMode,
     if (! packIRBlock (samples, record.name.isEmpty() ? juce::String (emptyBlockName) : record.name, &block))
         return false;
 
-    if (outputFormat == outputFormatLumaspan)
+    if (outputFormat == OutputFormat::lumaspan)
         scrambleIRBlock (block.bytes);
 
     return true;
@@ -287,18 +287,18 @@ void IRBatchLoader::clearRecords()
     records.clear();
 }
 
-int IRBatchLoader::getIRFileType (const juce::File& file)
+IRFileType IRBatchLoader::getIRFileType (const juce::File& file)
 {
     const auto extension = file.getFileExtension().toLowerCase();
 
     if (extension == ".syx")
-        return IRRecord::syxFile;
+        return IRFileType::syx;
     if (extension == ".ir")
-        return IRRecord::irFile;
+        return IRFileType::ir;
     if (extension == ".wav")
-        return IRRecord::wavFile;
+        return IRFileType::wav;
     if (extension == ".irx")
-        return IRRecord::irxFile;
+        return IRFileType::irx;
 
-    return IRRecord::otherFile;
+    return IRFileType::other;
 }

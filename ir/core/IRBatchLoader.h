@@ -2,24 +2,10 @@
 
 #include "ir/core/IRConditioner.h"
 #include "ir/core/IRDataBlock.h"
+#include "ir/core/IRExportOptions.h"
 #include "ir/core/IRRecord.h"
 #include "ir/core/LumaspanConverter.h"
 #include "ir/core/WavIRReader.h"
-
-// How a record is processed on its way into a device block.
-enum IRProcessingMode
-{
-    processingNone = 1,
-    processingAutoTrim = 2,
-    processingMinimumPhase = 3,
-};
-
-// The form of an exported device block.
-enum IROutputFormat
-{
-    outputFormatStandard = 1,
-    outputFormatLumaspan = 2, // the high-resolution form, scrambled, flag 0xA0
-};
 
 // Loads a list of IR files, each by its extension, into records: device .syx
 // dumps (cab-IR images and raw-IR dumps), WAV files, and the program's own
@@ -66,17 +52,17 @@ public:
     // (WAV, and .ir/.irx files not marked processed), in the output format. A record kept as a
     // scrambled .syx block passes its block on unchanged. False, out
     // unchanged, for a null record or one that gives no block.
-    bool appendDeviceBlock (const IRRecord* record, int processingMode, int outputFormat, juce::MemoryBlock& out);
+    bool appendDeviceBlock (const IRRecord* record, ProcessingMode processingMode, OutputFormat outputFormat, juce::MemoryBlock& out);
 
     // The file type by extension, case ignored: .syx 1, .ir 2, .wav 3,
     // .irx 5, anything else 4.
-    static int getIRFileType (const juce::File& file);
+    static IRFileType getIRFileType (const juce::File& file);
 
 private:
     void loadFile (const juce::File& file, IRRecord& record);
     void loadSyxData (const juce::MemoryBlock& data, IRRecord& record);
     void loadIrData (const juce::MemoryBlock& data, bool withMetadata, IRRecord& record);
-    bool fillExportBlock (const IRRecord& record, int processingMode, int outputFormat);
+    bool fillExportBlock (const IRRecord& record, ProcessingMode processingMode, OutputFormat outputFormat);
 
     juce::StringArray paths;
     int count = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IRGeometry.h"
+
 #include <array>
 #include <vector>
 
@@ -12,9 +14,9 @@
 class IRConditioner
 {
 public:
-    static constexpr int irLength = 16384;
+    static constexpr int irLength = IRGeometry::bufferLength;
     // Samples at and beyond this index are silence after any fade.
-    static constexpr int maxFadeEnd = 8192;
+    static constexpr int maxFadeEnd = IRGeometry::keptSamples;
     static constexpr int fadeLength = 64;
 
     IRConditioner();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IRGeometry.h"
+
 #include <juce_core/juce_core.h>
 
 // The unit's image of one cabinet IR: 8192 bytes, read as 2048 little-endian
@@ -13,11 +15,11 @@
 // A plain value; the functions below are stateless.
 struct IRDataBlock
 {
-    static constexpr int numBytes = 8192;
-    static constexpr int numWords = 2048;
+    static constexpr int numBytes = IRGeometry::blockBytes;
+    static constexpr int numWords = IRGeometry::blockWords;
     static constexpr int nameLength = 31;
     static constexpr int flagByte = 31;
-    static constexpr int firstSampleWord = 8;
+    static constexpr int firstSampleWord = IRGeometry::blockHeaderWords;
     static constexpr int numSamples = numWords - firstSampleWord; // 2040
 
     static constexpr juce::uint8 floatFlag = 0x80;
@@ -51,7 +53,7 @@ bool unpackIRBlockName (const IRDataBlock* block, juce::String& name);
 bool unpackIRBlockSamples (const IRDataBlock* block, double* out);
 
 // A raw-IR dump holds this many float samples.
-static constexpr int rawIRNumSamples = 8192;
+static constexpr int rawIRNumSamples = IRGeometry::rawDumpSamples;
 
 // 8192 words holding float bit patterns to doubles.
 bool convertRawIRSamples (const juce::uint32* words, double* out);

@@ -69,13 +69,13 @@ bool isUsableIRFile (const juce::File& file)
     const auto size = file.getSize();
     const auto type = IRBatchLoader::getIRFileType (file);
 
-    if (type == IRRecord::wavFile)
+    if (type == IRFileType::wav)
         return size > 0 && loadsAsOneGoodRecord (file);
 
     if (size <= 0 || size > IRBatchLoader::maxIRFileBytes)
         return false;
 
-    if (type != IRRecord::syxFile && type != IRRecord::irFile && type != IRRecord::irxFile)
+    if (type != IRFileType::syx && type != IRFileType::ir && type != IRFileType::irx)
         return false;
 
     juce::MemoryBlock data;
@@ -83,7 +83,7 @@ bool isUsableIRFile (const juce::File& file)
     if (! file.loadFileAsData (data) || data.isEmpty())
         return false;
 
-    if (type == IRRecord::syxFile)
+    if (type == IRFileType::syx)
         return classifySyxIR (data.getData(), data.getSize()) == syxUsable;
 
     IrFileContents contents;

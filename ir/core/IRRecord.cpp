@@ -1,5 +1,7 @@
 #include "ir/core/IRRecord.h"
 
+#include "base/IRGeometry.h"
+
 #include <cmath>
 #include <limits>
 
@@ -13,9 +15,9 @@ void IRRecord::reset()
 {
     path.clear();
     name.clear();
-    fileType = noFileType;
+    fileType = IRFileType::none;
     ok = false;
-    errorCode = noError;
+    errorCode = IRErrorCode::none;
     isWavSource = false;
     isProcessed = false;
     isFileDataLoaded = false;
@@ -33,9 +35,9 @@ void IRRecord::reset()
 
 int IRRecord::getFileLengthAt48k() const noexcept
 {
-    if (! (sampleRate > 0.0) || sampleRate == 48000.0)
+    if (! (sampleRate > 0.0) || sampleRate == IRGeometry::sampleRate)
         return fileLength;
 
-    const auto converted = std::ceil (fileLength * 48000.0 / sampleRate);
+    const auto converted = std::ceil (fileLength * IRGeometry::sampleRate / sampleRate);
     return static_cast<int> (juce::jmin (converted, (double) std::numeric_limits<int>::max()));
 }

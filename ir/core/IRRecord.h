@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IRGeometry.h"
 #include "ir/core/IRMetadata.h"
 
 #include <vector>
@@ -7,33 +8,34 @@
 // One loaded IR, good or failed: where it came from, how the load ended, and
 // its samples at 48 kHz. The loader creates and owns records; the session
 // copies the fields it keeps. A record is used by one thread at a time.
+// The kind of file a record was read from, by its extension.
+enum class IRFileType
+{
+    none = 0,
+    syx = 1,
+    ir = 2,
+    wav = 3,
+    other = 4,
+    irx = 5,
+};
+
+// How a load failed; the import notice turns each into a message for the user.
+enum class IRErrorCode
+{
+    none = 0,
+    noSuchFile = 1, // an empty path, a folder, or nothing at the path
+    unknownExtension = 2,
+    unreadableIrFile = 3, // an .ir/.irx file that fails its checks
+    lumaspanSyx = 4, // a scrambled high-resolution block, kept in rawSyx
+    notIrSyx = 5, // a .syx that holds no IR image that decodes
+    channelCount = 6, // a WAV with other than one or two channels
+    unreadableWav = 7, // a WAV that cannot be opened or read
+};
+
 struct IRRecord
 {
     // Every IR buffer in the program: 16384 samples at 48 kHz.
-    static constexpr int bufferLength = 16384;
-
-    enum FileType
-    {
-        noFileType = 0,
-        syxFile = 1,
-        irFile = 2,
-        wavFile = 3,
-        otherFile = 4,
-        irxFile = 5,
-    };
-
-    // The import notice turns each into a message for the user.
-    enum ErrorCode
-    {
-        noError = 0,
-        errorNoSuchFile = 1, // an empty path, a folder, or nothing at the path
-        errorUnknownExtension = 2,
-        errorUnreadableIrFile = 3, // an .ir/.irx file that fails its checks
-        errorLumaspanSyx = 4, // a scrambled high-resolution block, kept in rawSyx
-        errorNotIrSyx = 5, // a .syx that holds no IR image that decodes
-        errorChannelCount = 6, // a WAV with other than one or two channels
-        errorUnreadableWav = 7, // a WAV that cannot be opened or read
-    };
+    static constexpr int bufferLength = IRGeometry::bufferLength;
 
     // Which channel of the source the record stands for.
     enum Channel
@@ -62,9 +64,9 @@ struct IRRecord
 
     juce::String path;
     juce::String name;
-    int fileType = noFileType;
+    IRFileType fileType = IRFileType::none;
     bool ok = false;
-    int errorCode = noError;
+    IRErrorCode errorCode = IRErrorCode::none;
     bool isWavSource = false;
     bool isProcessed = false; // the file says its samples are processed already
     bool isFileDataLoaded = false; // the file was read whole (.syx, .ir, .irx)
@@ -78,5 +80,5 @@ struct IRRecord
     int channelCount = 0; // 0 when the file did not load
     std::vector<double> left;
     std::vector<double> right;
-    juce::MemoryBlock rawSyx; // the whole .syx file, kept only for errorLumaspanSyx
+    juce::MemoryBlock rawSyx; // the whole .syx file, kept only for IRErrorCode::lumaspanSyx
 };

@@ -203,7 +203,7 @@ int getSyxImageSize (int model)
     }
 }
 
-juce::uint16 slotNumberFor (const DeviceInfo& device, const SystemInfo* system, int kind, int n)
+juce::uint16 slotNumberFor (const DeviceInfo& device, const SystemInfo* system, LocationKind kind, int n)
 {
     const auto base = getTotalCabSlotCount (device, system);
     const auto model = device.modelByte;
@@ -211,10 +211,10 @@ juce::uint16 slotNumberFor (const DeviceInfo& device, const SystemInfo* system, 
     if (model != 3 && model != 6 && model != 7 && model != 8 && model != 16 && model != 17)
         return 0;
 
-    if (kind == scratchPadLocation)
+    if (kind == LocationKind::scratchPad)
         return static_cast<juce::uint16> (n + base);
 
-    if (kind == userCabLocation)
+    if (kind == LocationKind::userCab)
     {
         if (model == 3)
             return static_cast<juce::uint16> (n & 0xFF);
@@ -259,7 +259,7 @@ bool buildCabIRImage (const IRDataBlock& block, int slot, juce::uint8 model, juc
     return true;
 }
 
-bool encodeIRBlockToSyx (const IRDataBlock& block, int kind, int n, const DeviceInfo& device, const SystemInfo* system, juce::MemoryBlock& out)
+bool encodeIRBlockToSyx (const IRDataBlock& block, LocationKind kind, int n, const DeviceInfo& device, const SystemInfo* system, juce::MemoryBlock& out)
 {
     return buildCabIRImage (block, slotNumberFor (device, system, kind, n), device.modelByte, out);
 }

@@ -11,11 +11,11 @@
 // the buffer it fills.
 
 // Where an image is meant to land on the unit.
-enum IRLocationKind
+enum class LocationKind
 {
-    noLocation = 0, // files written by the batch tools
-    scratchPadLocation = 1,
-    userCabLocation = 2,
+    none = 0, // files written by the batch tools
+    scratchPad = 1,
+    userCab = 2,
 };
 
 // Bytes of the whole cab-IR image for a model: 10904 for model 3, 10905 for
@@ -27,12 +27,12 @@ static constexpr int maxSyxImageSize = 10905;
 // The slot number the START message carries. Scratch pads are numbered after
 // all cab slots of the unit (getTotalCabSlotCount); a null system means the
 // unit's slot counts are unknown.
-juce::uint16 slotNumberFor (const DeviceInfo& device, const SystemInfo* system, int kind, int n);
+juce::uint16 slotNumberFor (const DeviceInfo& device, const SystemInfo* system, LocationKind kind, int n);
 
 // The image of block for the model in device, at the location kind and n,
 // replacing out. False, out untouched, when a message cannot be built (a
 // slot the model's START cannot carry, for one).
-bool encodeIRBlockToSyx (const IRDataBlock& block, int kind, int n, const DeviceInfo& device, const SystemInfo* system, juce::MemoryBlock& out);
+bool encodeIRBlockToSyx (const IRDataBlock& block, LocationKind kind, int n, const DeviceInfo& device, const SystemInfo* system, juce::MemoryBlock& out);
 
 // The image of block for model with an explicit slot number.
 bool buildCabIRImage (const IRDataBlock& block, int slot, juce::uint8 model, juce::MemoryBlock& out);

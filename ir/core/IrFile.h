@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IRGeometry.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -21,7 +23,7 @@
 // functions are stateless and callable from any thread.
 static constexpr int irFileBytes = 33460;
 static constexpr int irFileWords = irFileBytes / 4;
-static constexpr int irFileSampleCount = 8192;
+static constexpr int irFileSampleCount = IRGeometry::keptSamples;
 static constexpr int irFileNameLength = 64;
 static constexpr int irFileSignatureLength = 44;
 static constexpr int irFileSignatureOffset = 68;

@@ -1,11 +1,13 @@
 #include "ir/core/LumaspanConverter.h"
 
+#include "base/IRGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr double cutoffRatio = 2800.0 / 48000.0;
+constexpr double cutoffRatio = 2800.0 / IRGeometry::sampleRate;
 constexpr double kaiserBeta = 13.0;
 constexpr int fadeLength = 64;
 // Decimated index 8, input time 64, is the first tail sample kept.

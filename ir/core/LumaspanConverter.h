@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IRGeometry.h"
+
 #include <vector>
 
 // The Lumaspan form fits about 170 ms of IR into the device block's 2040
@@ -11,7 +13,7 @@
 class LumaspanConverter
 {
 public:
-    static constexpr int irLength = 16384;
+    static constexpr int irLength = IRGeometry::bufferLength;
     static constexpr int headLength = 1024;
     static constexpr int tailLength = 1016;
     static constexpr int decimation = 8;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IRGeometry.h"
+
 // Mappings of an IR and its spectrum onto plot coordinates, and the framing of
 // samples for raw-data export. Stateless.
 
@@ -17,8 +19,8 @@ bool plotWaveform (int count, const double* values, float bottom, float* out, fl
 bool plotSpectrum (const double* values, float* out, float bottom, float top);
 
 // The device block's sample count and the framed length of one export row.
-static constexpr int exportSampleCount = 2040;
-static constexpr int exportFrameLength = 2048;
+static constexpr int exportSampleCount = IRGeometry::blockSamples;
+static constexpr int exportFrameLength = IRGeometry::blockWords;
 // Marks a row that holds the Lumaspan form.
 static constexpr double lumaspanExportMarker = -123.456;
 

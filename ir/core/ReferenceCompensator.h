@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IRGeometry.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -14,7 +16,7 @@
 class ReferenceCompensator
 {
 public:
-    static constexpr int irLength = 16384;
+    static constexpr int irLength = IRGeometry::bufferLength;
 
     ReferenceCompensator();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IRGeometry.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -14,7 +16,7 @@ static constexpr int resamplerTaps = 64;
 static constexpr int resamplerTableSize = resamplerPhases * resamplerTaps;
 // Cut-off relative to the input's Nyquist frequency for rates up to 48 kHz.
 static constexpr double resamplerCutoff = 0.8;
-static constexpr double targetSampleRate = 48000.0;
+static constexpr double targetSampleRate = IRGeometry::sampleRate;
 
 // Fills table (resamplerTableSize doubles) with a Blackman-windowed sinc of
 // the given cut-off.

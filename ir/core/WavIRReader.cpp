@@ -49,7 +49,7 @@ void WavIRReader::read (std::unique_ptr<juce::InputStream> stream, IRRecord& rec
 
     if (reader == nullptr)
     {
-        record.errorCode = IRRecord::errorUnreadableWav;
+        record.errorCode = IRErrorCode::unreadableWav;
         return;
     }
 
@@ -57,13 +57,13 @@ void WavIRReader::read (std::unique_ptr<juce::InputStream> stream, IRRecord& rec
 
     if (channels != 1 && channels != 2)
     {
-        record.errorCode = IRRecord::errorChannelCount;
+        record.errorCode = IRErrorCode::channelCount;
         return;
     }
 
     if (! hasReadableSamples (*reader) || ! readChannels (*reader, record))
     {
-        record.errorCode = IRRecord::errorUnreadableWav;
+        record.errorCode = IRErrorCode::unreadableWav;
         return;
     }
 

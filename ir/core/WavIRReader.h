@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IRGeometry.h"
 #include "ir/core/IRRecord.h"
 #include "ir/core/Resampler.h"
 
@@ -14,12 +15,12 @@ class WavIRReader
 {
 public:
     // Samples kept from a WAV file, at 48 kHz.
-    static constexpr int samplesKept = 8192;
+    static constexpr int samplesKept = IRGeometry::keptSamples;
 
     WavIRReader();
 
-    // Fills record from the file: ok, or errorChannelCount, or
-    // errorUnreadableWav when the file does not open as a WAV, claims no
+    // Fills record from the file: ok, or IRErrorCode::channelCount, or
+    // IRErrorCode::unreadableWav when the file does not open as a WAV, claims no
     // usable sample rate, or its samples cannot be read. Sets isWavSource,
     // and name = the file name without its extension, whatever the outcome.
     void read (const juce::File& file, IRRecord& record);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IRGeometry.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -18,7 +20,7 @@
 class FftConvolver
 {
 public:
-    static constexpr int irLength = 16384;
+    static constexpr int irLength = IRGeometry::bufferLength;
 
     FftConvolver();
 

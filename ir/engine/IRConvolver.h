@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IRGeometry.h"
 #include "ir/engine/AlignedBuffer.h"
 #include "ir/engine/RealFft.h"
 
@@ -39,8 +40,8 @@ class IRConvolver
 {
 public:
     /** The mix: 16384 samples at 48 kHz. */
-    static constexpr int irLength = 16384;
-    static constexpr double irSampleRate = 48000.0;
+    static constexpr int irLength = IRGeometry::bufferLength;
+    static constexpr double irSampleRate = IRGeometry::sampleRate;
     /** The part of the mix that reaches the live filter at 48 kHz (42.7 ms). */
     static constexpr int liveTapsAt48k = 2048;
     /** The same 42.7 ms at up to 384 kHz. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ir/core/IRExportOptions.h"
+
 #include <juce_core/juce_core.h>
 
 class TavrinSession;
@@ -22,13 +24,13 @@ public:
     /** The session, or null while it does not exist. */
     virtual TavrinSession* getSession() = 0;
 
-    /** Processing mode an empty slot gets (1 None, 2 Auto Trim, 3 Minimum Phase);
-        1 when the owner keeps no preferences. */
-    virtual int getDefaultProcessingMode() = 0;
+    /** Processing mode an empty slot gets; none when the owner keeps no
+        preferences or they hold no known mode. */
+    virtual ProcessingMode getDefaultProcessingMode() = 0;
 
-    /** Device image format: 2 the high-resolution Lumaspan form, anything else the
-        normal form. */
-    virtual int getOutputFormat() = 0;
+    /** Device image format; standard unless the preferences choose the
+        high-resolution Lumaspan form. */
+    virtual OutputFormat getOutputFormat() = 0;
 
     /** The folder kept for sessions, as stored; empty when none is stored. */
     virtual juce::String getLastSessionFolder() = 0;

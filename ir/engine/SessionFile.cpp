@@ -1,5 +1,6 @@
 #include "ir/engine/SessionFile.h"
 
+#include "base/EnumNumber.h"
 #include "ir/core/FileData.h"
 
 #include <charconv>
@@ -59,6 +60,13 @@ bool parseInt (const juce::XmlElement& element, const char* key, int low, int hi
     return result.ec == std::errc() && result.ptr == end && out >= low && out <= high;
 }
 
+bool parseProcessingMode (const juce::XmlElement& element, ProcessingMode& out)
+{
+    int number = 0;
+    return parseInt (element, processingModeKey, toNumber (ProcessingMode::none), toNumber (ProcessingMode::minimumPhase), number)
+           && processingModeFromNumber (number, out);
+}
+
 bool parseBool (const juce::XmlElement& element, const char* key, bool& out)
 {
     int value = 0;
@@ -85,7 +93,7 @@ void writeSlot (juce::XmlElement& slotElement, const SessionFile::Slot& slot)
     slotElement.setAttribute (soloedKey, p.soloed ? 1 : 0);
     slotElement.setAttribute (phaseInvertedKey, p.phaseInverted ? 1 : 0);
     slotElement.setAttribute (dephaseKey, formatDouble (p.dephase));
-    slotElement.setAttribute (processingModeKey, p.processingMode);
+    slotElement.setAttribute (processingModeKey, toNumber (p.processingMode));
     slotElement.setAttribute (delayKey, formatDouble (p.delay));
     slotElement.setAttribute (lowCutKey, formatDouble (p.lowCut));
     slotElement.setAttribute (highCutKey, formatDouble (p.highCut));
@@ -96,7 +104,7 @@ bool readSlot (const juce::XmlElement& element, SessionFile::Slot& slot)
     auto& p = slot.parameters;
     if (! parseInt (element, slotNumberKey, 0, 8, slot.number)
         || ! parseInt (element, channelKey, firstChannel, lastChannel, slot.channel)
-        || ! parseInt (element, processingModeKey, SlotParameters::modeNone, SlotParameters::modeMinimumPhase, p.processingMode)
+        || ! parseProcessingMode (element, p.processingMode)
         || ! parseDouble (element, levelKey, p.level)
         || ! parseDoubleInRange (element, dephaseKey, 0.0, SlotParameters::maxDephase, p.dephase)
         || ! parseDoubleInRange (element, delayKey, 0.0, SlotParameters::maxDelayMs, p.delay)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void SessionSlot::reset (int slotNumber, int defaultProcessingMode)
+void SessionSlot::reset (int slotNumber, ProcessingMode defaultProcessingMode)
 {
     parameters.index = slotNumber;
     parameters.path.clear();

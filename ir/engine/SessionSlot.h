@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IRGeometry.h"
 #include "ir/core/IRMetadata.h"
 #include "ir/engine/SlotParameters.h"
 
@@ -11,7 +12,7 @@
 struct SessionSlot
 {
     /** Every buffer holds this many samples. */
-    static constexpr int bufferLength = 16384;
+    static constexpr int bufferLength = IRGeometry::bufferLength;
 
     /** Buffers by getSlotBuffer index. */
     static constexpr int sourceBuffer = 0;
@@ -36,5 +37,5 @@ struct SessionSlot
 
     /** Empties the slot and gives it an empty slot's settings. The metadata texts
         stay (hasMetadata hides them). */
-    void reset (int slotNumber, int defaultProcessingMode);
+    void reset (int slotNumber, ProcessingMode defaultProcessingMode);
 };

@@ -29,9 +29,9 @@ void SlotChain::process (const SlotParameters& parameters, const double* conditi
         normaliseEnergy (processed, irLength);
     }
 
-    if (p.processingMode == SlotParameters::modeAutoTrim)
+    if (p.processingMode == ProcessingMode::autoTrim)
         trimPreDelay (processed);
-    else if (p.processingMode == SlotParameters::modeMinimumPhase)
+    else if (p.processingMode == ProcessingMode::minimumPhase)
         conditioner.makeMinimumPhase (p.dephase, processed);
 
     if (p.phaseInverted)

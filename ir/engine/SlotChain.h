@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IRGeometry.h"
 #include "ir/core/FilterSection.h"
 #include "ir/core/IRConditioner.h"
 #include "ir/engine/SlotParameters.h"
@@ -18,8 +19,8 @@
 class SlotChain
 {
 public:
-    static constexpr int irLength = 16384;
-    static constexpr double sampleRate = 48000.0;
+    static constexpr int irLength = IRGeometry::bufferLength;
+    static constexpr double sampleRate = IRGeometry::sampleRate;
 
     /** Receives the compensation step; null when no reference is active. */
     using Compensation = std::function<void (double* samples)>;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-void SlotParameters::resetMixerSettings (int defaultProcessingMode)
+void SlotParameters::resetMixerSettings (ProcessingMode defaultProcessingMode)
 {
     level = 0.0;
     processingMode = defaultProcessingMode;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ir/core/IRExportOptions.h"
+
 #include <juce_core/juce_core.h>
 
 /** One slot's mixer settings: the head of every session slot, copied and
@@ -7,11 +9,6 @@
     re-processing. A plain value; it carries no lock of its own. */
 struct SlotParameters
 {
-    /** Processing modes a slot can choose. */
-    static constexpr int modeNone = 1;
-    static constexpr int modeAutoTrim = 2;
-    static constexpr int modeMinimumPhase = 3;
-
     /** At or below this level the slot is off. */
     static constexpr double offLevelDb = -68.0;
     /** The top of the mixer's level fader. */
@@ -29,7 +26,7 @@ struct SlotParameters
     bool isWavSource = false;
     juce::String name;
     double level = 0.0;
-    int processingMode = modeNone;
+    ProcessingMode processingMode = ProcessingMode::none;
     double dephase = 0.0;
     double delay = 0.0;
     double lowCut = 0.0;
@@ -40,7 +37,7 @@ struct SlotParameters
 
     /** Puts the mixer settings back to an empty slot's values; index, path,
         name and source flag are left alone. */
-    void resetMixerSettings (int defaultProcessingMode);
+    void resetMixerSettings (ProcessingMode defaultProcessingMode);
 
     /** A copy with dephase, delay and both cut-offs held to the ranges the mixer
         offers; a value that is not finite reads as the setting's neutral one

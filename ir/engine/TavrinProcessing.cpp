@@ -1,5 +1,6 @@
 #include "ir/engine/TavrinProcessing.h"
 
+#include "base/IRGeometry.h"
 #include "base/ThreadCheck.h"
 #include "ir/core/FftDouble.h"
 #include "ir/core/PlotMapping.h"
@@ -18,7 +19,7 @@ constexpr double spectrumFloorDb = -300.0;
 // The plot spans 20 Hz to 20 kHz, logarithmically.
 constexpr double plotLowHz = 20.0;
 constexpr double plotRatio = 1000.0;
-constexpr int spectrumBins = 8192;
+constexpr int spectrumBins = IRGeometry::spectrumBins;
 // Live monitoring plays at this level; leaving it silences the output.
 constexpr float liveVolume = 0.9f;
 const char* const volumeParameter = "Volume Level";
@@ -26,7 +27,7 @@ const char* const enableParameter = "Cabinet Enable";
 // A slot whose IR is shorter than this is faded at its own length once more
 // before it enters the series chain, so what processing spread past its end
 // does not lengthen the chain.
-constexpr int seriesFadeLength = 8192;
+constexpr int seriesFadeLength = IRGeometry::keptSamples;
 } // namespace
 
 TavrinProcessing::TavrinProcessing()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IRGeometry.h"
 #include "ir/engine/FftConvolver.h"
 #include "ir/engine/MixerOwner.h"
 #include "ir/engine/SlotChain.h"
@@ -44,11 +45,11 @@ class CabinetAudioProcessor;
 class TavrinProcessing : private juce::Thread
 {
 public:
-    static constexpr int irLength = 16384;
+    static constexpr int irLength = IRGeometry::bufferLength;
     static constexpr int numMixerSlots = 8;
     static constexpr int plotPoints = 400;
     static constexpr int cyclePeriodMs = 35;
-    static constexpr double sampleRate = 48000.0;
+    static constexpr double sampleRate = IRGeometry::sampleRate;
     /** Image buffers hold the largest image of any model. */
     static constexpr int imageCapacity = maxSyxImageSize;
 
@@ -98,12 +99,12 @@ public:
     static bool loadReferenceSpectrum (const juce::String& path, double* samples, double* referenceRe, double* referenceIm);
 
     // Device images ----------------------------------------------------------------
-    /** Mixes and builds the device image of the mix for a location (1 scratch
-        pad, 2 user cab) and number. False when there is nothing to mix or the
+    /** Mixes and builds the device image of the mix for a location (a scratch
+        pad or a user cab) and number. False when there is nothing to mix or the
         image cannot be built; the image is then left as it was. */
-    bool encodeMixForDevice (int locationType, int locationNumber, const DeviceInfo* device, const SystemInfo* system, const juce::String& name);
+    bool encodeMixForDevice (LocationKind locationType, int locationNumber, const DeviceInfo* device, const SystemInfo* system, const juce::String& name);
     /** Builds the device image of one slot's IR as loaded; false on failure. */
-    bool encodeSlotForDevice (int slot, const juce::String& name, int locationType, int locationNumber);
+    bool encodeSlotForDevice (int slot, const juce::String& name, LocationKind locationType, int locationNumber);
     /** The last images built, in buffers of imageCapacity bytes, and the number
         of bytes each image takes. Only while no export runs. */
     const juce::uint8* getMixImage() const { return mixImage.bytes.data(); }
@@ -144,8 +145,8 @@ private:
     bool mixSeries (int count, const std::array<int, numMixerSlots>& lengths);
     void updatePlots (bool ok);
     void updateLivePreview (bool load);
-    bool buildMixImage (int locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, const juce::String& name);
-    bool packAndEncode (const double* samples, const juce::String& name, bool lumaspan, int locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image);
+    bool buildMixImage (LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, const juce::String& name);
+    bool packAndEncode (const double* samples, const juce::String& name, bool lumaspan, LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image);
     bool renameSyxFile (const juce::File& file, const juce::String& newName);
     bool rewriteIrFileWithName (int slot, const juce::String& newName, const juce::File& file);
 

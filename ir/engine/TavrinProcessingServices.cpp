@@ -4,6 +4,7 @@
 
 #include "ir/engine/TavrinProcessing.h"
 
+#include "base/IRGeometry.h"
 #include "base/ThreadCheck.h"
 #include "ir/core/BlockScrambler.h"
 #include "ir/core/IRFileServices.h"
@@ -15,19 +16,17 @@
 
 namespace
 {
-// OUTPUT_FORMAT value of the high-resolution Lumaspan form.
-constexpr int lumaspanOutputFormat = 2;
 // A device image holds this many samples before the Lumaspan form applies.
-constexpr int imageSamples = 8192;
+constexpr int imageSamples = IRGeometry::keptSamples;
 // The normal form sends the first samples of the IR as loaded.
-constexpr int normalFormSamples = 2048;
+constexpr int normalFormSamples = IRGeometry::blockWords;
 // No device image file comes near this size; larger files are not read.
 constexpr juce::int64 maxSyxFileBytes = 1 << 20;
 const char* const renameFailedTitle = "Error";
 const char* const renameFailedMessage = "The IR cannot be renamed.";
 } // namespace
 
-bool TavrinProcessing::encodeMixForDevice (int locationType, int locationNumber, const DeviceInfo* device, const SystemInfo* system, const juce::String& name)
+bool TavrinProcessing::encodeMixForDevice (LocationKind locationType, int locationNumber, const DeviceInfo* device, const SystemInfo* system, const juce::String& name)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     if (device == nullptr || system == nullptr)
@@ -41,20 +40,20 @@ bool TavrinProcessing::encodeMixForDevice (int locationType, int locationNumber,
     return buildMixImage (locationType, locationNumber, *device, *system, name);
 }
 
-bool TavrinProcessing::buildMixImage (int locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, const juce::String& name)
+bool TavrinProcessing::buildMixImage (LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, const juce::String& name)
 {
     auto& work = slotInputs[TavrinSession::referenceSlot];
     std::copy (mix.begin(), mix.end(), work.begin());
     fadeOut (work.data(), imageSamples);
 
-    const bool lumaspan = owner != nullptr && owner->getOutputFormat() == lumaspanOutputFormat;
+    const bool lumaspan = owner != nullptr && owner->getOutputFormat() == OutputFormat::lumaspan;
     if (lumaspan)
         converter.convert (work.data());
 
     return packAndEncode (work.data(), name, lumaspan, locationType, locationNumber, device, system, mixImage);
 }
 
-bool TavrinProcessing::packAndEncode (const double* samples, const juce::String& name, bool lumaspan, int locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image)
+bool TavrinProcessing::packAndEncode (const double* samples, const juce::String& name, bool lumaspan, LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image)
 {
     if (! allFinite (samples, IRDataBlock::numSamples))
         return false;
@@ -80,7 +79,7 @@ bool TavrinProcessing::packAndEncode (const double* samples, const juce::String&
     return true;
 }
 
-bool TavrinProcessing::encodeSlotForDevice (int slot, const juce::String& name, int locationType, int locationNumber)
+bool TavrinProcessing::encodeSlotForDevice (int slot, const juce::String& name, LocationKind locationType, int locationNumber)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     DeviceInfo device;
@@ -92,7 +91,7 @@ bool TavrinProcessing::encodeSlotForDevice (int slot, const juce::String& name, 
     if (s == nullptr || slot < 0 || slot >= TavrinSession::numSlots)
         return false;
 
-    const bool lumaspan = owner->getOutputFormat() == lumaspanOutputFormat;
+    const bool lumaspan = owner->getOutputFormat() == OutputFormat::lumaspan;
     const juce::ScopedLock ml (mixLock);
     auto& scratch = slotInputs[(size_t) slot];
     std::fill (scratch.begin(), scratch.end(), 0.0);

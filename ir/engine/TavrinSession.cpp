@@ -1,5 +1,6 @@
 #include "ir/engine/TavrinSession.h"
 
+#include "base/IRGeometry.h"
 #include "base/ThreadCheck.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRRecord.h"
@@ -19,13 +20,8 @@ const char* const TavrinSession::saveFailedMessage = "The session could not be s
 namespace
 {
 // A loaded IR is faded and normalised over at most this many samples.
-constexpr int conditionedLength = 8192;
-constexpr int processingModeWithoutPreferences = SlotParameters::modeNone;
-// Sessions keep a processing mode from this set only.
-bool isKnownProcessingMode (int mode)
-{
-    return mode >= SlotParameters::modeNone && mode <= SlotParameters::modeMinimumPhase;
-}
+constexpr int conditionedLength = IRGeometry::keptSamples;
+constexpr auto processingModeWithoutPreferences = ProcessingMode::none;
 } // namespace
 
 TavrinSession::TavrinSession (MixerOwner* ownerToUse)
@@ -36,12 +32,11 @@ TavrinSession::TavrinSession (MixerOwner* ownerToUse)
     resetAllSlots();
 }
 
-int TavrinSession::defaultProcessingMode() const
+ProcessingMode TavrinSession::defaultProcessingMode() const
 {
     if (owner == nullptr)
         return processingModeWithoutPreferences;
-    const auto mode = owner->getDefaultProcessingMode();
-    return isKnownProcessingMode (mode) ? mode : processingModeWithoutPreferences;
+    return owner->getDefaultProcessingMode();
 }
 
 juce::File TavrinSession::defaultSessionFile() const
@@ -220,11 +215,10 @@ void TavrinSession::setSlotLevel (unsigned index, double levelDb)
                   { s.parameters.level = levelDb; });
 }
 
-void TavrinSession::setSlotProcessingMode (unsigned index, int mode)
+void TavrinSession::setSlotProcessingMode (unsigned index, ProcessingMode mode)
 {
-    if (isKnownProcessingMode (mode))
-        editSlot (index, [mode] (SessionSlot& s)
-                  { s.parameters.processingMode = mode; });
+    editSlot (index, [mode] (SessionSlot& s)
+              { s.parameters.processingMode = mode; });
 }
 
 void TavrinSession::setSlotDephase (unsigned index, double dephase)
@@ -418,7 +412,7 @@ juce::uint32 TavrinSession::getSlotContentVersion (unsigned index) const
 
 // Slot loading ---------------------------------------------------------------
 
-void TavrinSession::fillSlot (int slotNumber, const IRRecord& record, int defaultMode)
+void TavrinSession::fillSlot (int slotNumber, const IRRecord& record, ProcessingMode defaultMode)
 {
     auto& slot = slots[(size_t) slotNumber];
     auto& p = slot.parameters;
@@ -440,7 +434,7 @@ void TavrinSession::fillSlot (int slotNumber, const IRRecord& record, int defaul
     slot.channel = record.channel;
     slot.length = record.length;
 
-    slot.hasMetadata = record.fileType == IRRecord::irxFile;
+    slot.hasMetadata = record.fileType == IRFileType::irx;
     if (slot.hasMetadata)
         slot.metadata = record.metadata;
 
@@ -461,7 +455,7 @@ void TavrinSession::fillSlot (int slotNumber, const IRRecord& record, int defaul
     ++slot.contentVersion;
 }
 
-void TavrinSession::restoreSlot (const SessionFile::Slot& saved, IRRecord& record, int defaultMode)
+void TavrinSession::restoreSlot (const SessionFile::Slot& saved, IRRecord& record, ProcessingMode defaultMode)
 {
     if (record.isStereo)
         record.channel = saved.channel;

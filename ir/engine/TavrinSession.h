@@ -37,7 +37,7 @@ public:
     static const char* const saveFailedMessage;
 
     /** The owner gives the preferences (default processing mode, session folder);
-        without one the default processing mode is 1 and there is no default
+        without one the default processing mode is none and there is no default
         session file. */
     explicit TavrinSession (MixerOwner* owner);
 
@@ -78,7 +78,7 @@ public:
 
     bool getSlotParameters (unsigned index, SlotParameters& out) const;
     void setSlotLevel (unsigned index, double levelDb);
-    void setSlotProcessingMode (unsigned index, int mode);
+    void setSlotProcessingMode (unsigned index, ProcessingMode mode);
     double getSlotDephase (unsigned index) const;
     void setSlotDephase (unsigned index, double dephase);
     double getSlotDelay (unsigned index) const;
@@ -151,12 +151,12 @@ public:
     const juce::CriticalSection& getLock() const { return lock; }
 
 private:
-    int defaultProcessingMode() const;
+    ProcessingMode defaultProcessingMode() const;
     juce::File defaultSessionFile() const;
     void markChanged();
-    void fillSlot (int slotNumber, const IRRecord& record, int defaultMode);
+    void fillSlot (int slotNumber, const IRRecord& record, ProcessingMode defaultMode);
     /** Fills a slot from a record with the settings a session file kept for it. */
-    void restoreSlot (const SessionFile::Slot& saved, IRRecord& record, int defaultMode);
+    void restoreSlot (const SessionFile::Slot& saved, IRRecord& record, ProcessingMode defaultMode);
     static bool isLoaded (const SessionSlot& slot) { return slot.parameters.path.isNotEmpty(); }
 
     template <typename Setter>

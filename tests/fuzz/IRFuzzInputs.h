@@ -50,7 +50,7 @@ inline bool exerciseWavReader (const std::uint8_t* data, std::size_t size)
         return false;
 
     if (! record.ok)
-        return (record.errorCode == IRRecord::errorChannelCount || record.errorCode == IRRecord::errorUnreadableWav)
+        return (record.errorCode == IRErrorCode::channelCount || record.errorCode == IRErrorCode::unreadableWav)
                && record.channelCount == 0 && allZero (record.left) && allZero (record.right);
 
     return (record.channelCount == 1 || record.channelCount == 2) && record.length == WavIRReader::samplesKept
@@ -272,7 +272,8 @@ inline bool checkIrImage (const std::uint8_t* data, std::size_t size)
 // section; and the input on its own.
 inline bool exerciseIrReader (const std::uint8_t* data, std::size_t size)
 {
-    static const auto genuine = [] {
+    static const auto genuine = []
+    {
         std::vector<float> samples ((size_t) irFileSampleCount, 0.25f);
         return makeIrFileImage ("Seed", samples.data(), false);
     }();

@@ -1,12 +1,13 @@
 #include "SyxTestImages.h"
 #include "TestFolder.h"
 
+#include "base/EnumNumber.h"
 #include "ir/core/BlockScrambler.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IrFile.h"
 
-#include <gtest/gtest.h>
 #include "tests/support/SampleMeasures.h"
+#include <gtest/gtest.h>
 
 using namespace syxtest;
 
@@ -75,7 +76,7 @@ TEST (IRBatchLoader, WavVariantsLoadAt48kWithFullScaleAtOne)
         const auto file = folder.sox (c.name, c.options, { "synth", "16384s", "sine", "1000", "gain", "-6.0206" });
         const auto record = loadOne (file.getFullPathName());
 
-        ASSERT_TRUE (record->ok) << c.name << " error " << record->errorCode;
+        ASSERT_TRUE (record->ok) << c.name << " error " << toNumber (record->errorCode);
         EXPECT_EQ (record->length, 8192);
         EXPECT_EQ (record->fileLength, 16384);
         EXPECT_EQ (record->channelCount, c.channels);
@@ -159,7 +160,7 @@ TEST (IRBatchLoader, ShortLowRateWavKeepsItsTailThroughTheBlockExport)
 
         IRBatchLoader loader;
         juce::MemoryBlock out;
-        ASSERT_TRUE (loader.appendDeviceBlock (record.get(), processingNone, outputFormatStandard, out));
+        ASSERT_TRUE (loader.appendDeviceBlock (record.get(), ProcessingMode::none, OutputFormat::standard, out));
         const auto samples = blockSamples (out);
 
         // Faded where the IR ends at 48 kHz, not at its source-rate length.
@@ -190,21 +191,21 @@ TEST (IRBatchLoader, FailuresCarryTheirCodeAndName)
     struct Case
     {
         juce::String path;
-        int errorCode;
+        IRErrorCode errorCode;
         juce::String name;
     };
 
     const Case cases[] = {
-        { "", IRRecord::errorNoSuchFile, "" },
-        { folder.file ("sub").getFullPathName(), IRRecord::errorNoSuchFile, "" },
-        { folder.file ("missing.wav").getFullPathName(), IRRecord::errorNoSuchFile, "" },
-        { folder.file ("tone.wave").getFullPathName(), IRRecord::errorUnknownExtension, "tone.wave" },
-        { folder.file ("junk.ir").getFullPathName(), IRRecord::errorUnreadableIrFile, "junk.ir" },
-        { folder.file ("empty.syx").getFullPathName(), IRRecord::errorNotIrSyx, "empty.syx" },
-        { folder.file ("noise.syx").getFullPathName(), IRRecord::errorNotIrSyx, "noise.syx" },
-        { folder.file ("damaged.syx").getFullPathName(), IRRecord::errorNotIrSyx, "damaged.syx" },
-        { folder.file ("three.wav").getFullPathName(), IRRecord::errorChannelCount, "three.wav" },
-        { folder.file ("garbage.wav").getFullPathName(), IRRecord::errorUnreadableWav, "garbage.wav" },
+        { "", IRErrorCode::noSuchFile, "" },
+        { folder.file ("sub").getFullPathName(), IRErrorCode::noSuchFile, "" },
+        { folder.file ("missing.wav").getFullPathName(), IRErrorCode::noSuchFile, "" },
+        { folder.file ("tone.wave").getFullPathName(), IRErrorCode::unknownExtension, "tone.wave" },
+        { folder.file ("junk.ir").getFullPathName(), IRErrorCode::unreadableIrFile, "junk.ir" },
+        { folder.file ("empty.syx").getFullPathName(), IRErrorCode::notIrSyx, "empty.syx" },
+        { folder.file ("noise.syx").getFullPathName(), IRErrorCode::notIrSyx, "noise.syx" },
+        { folder.file ("damaged.syx").getFullPathName(), IRErrorCode::notIrSyx, "damaged.syx" },
+        { folder.file ("three.wav").getFullPathName(), IRErrorCode::channelCount, "three.wav" },
+        { folder.file ("garbage.wav").getFullPathName(), IRErrorCode::unreadableWav, "garbage.wav" },
     };
 
     for (const auto& c : cases)
@@ -223,13 +224,18 @@ TEST (IRBatchLoader, ExtensionsAreMatchedWithoutRegardToCase)
     struct Case
     {
         const char* name;
-        int type;
+        IRFileType type;
     };
 
     const Case cases[] = {
-        { "a.syx", IRRecord::syxFile }, { "a.SYX", IRRecord::syxFile }, { "a.Ir", IRRecord::irFile },
-        { "a.Wav", IRRecord::wavFile }, { "a.IRX", IRRecord::irxFile }, { "a.wave", IRRecord::otherFile },
-        { "a.syx.bak", IRRecord::otherFile }, { "noextension", IRRecord::otherFile },
+        { "a.syx", IRFileType::syx },
+        { "a.SYX", IRFileType::syx },
+        { "a.Ir", IRFileType::ir },
+        { "a.Wav", IRFileType::wav },
+        { "a.IRX", IRFileType::irx },
+        { "a.wave", IRFileType::other },
+        { "a.syx.bak", IRFileType::other },
+        { "noextension", IRFileType::other },
     };
 
     for (const auto& c : cases)
@@ -262,7 +268,7 @@ TEST (IRBatchLoader, CabImageLoadsAsItsBlockAndExportsUnchanged)
     // Neither normalised nor processed on the way back out.
     IRBatchLoader loader;
     juce::MemoryBlock out ("head", 4);
-    ASSERT_TRUE (loader.appendDeviceBlock (record.get(), processingMinimumPhase, outputFormatStandard, out));
+    ASSERT_TRUE (loader.appendDeviceBlock (record.get(), ProcessingMode::minimumPhase, OutputFormat::standard, out));
     ASSERT_EQ (out.getSize(), 4u + IRDataBlock::numBytes);
     EXPECT_EQ (0, std::memcmp (static_cast<const char*> (out.getData()) + 4, original.bytes, IRDataBlock::numBytes));
 }
@@ -277,13 +283,13 @@ TEST (IRBatchLoader, ScrambledCabImageIsKeptAndPassedOnAsItWas)
 
     const auto record = loadOne (file.getFullPathName());
     EXPECT_FALSE (record->ok);
-    EXPECT_EQ (record->errorCode, IRRecord::errorLumaspanSyx);
+    EXPECT_EQ (record->errorCode, IRErrorCode::lumaspanSyx);
     EXPECT_EQ (record->rawSyx, image);
     EXPECT_EQ (record->name, "hires.syx");
 
     IRBatchLoader loader;
     juce::MemoryBlock out;
-    ASSERT_TRUE (loader.appendDeviceBlock (record.get(), processingAutoTrim, outputFormatLumaspan, out));
+    ASSERT_TRUE (loader.appendDeviceBlock (record.get(), ProcessingMode::autoTrim, OutputFormat::lumaspan, out));
     ASSERT_EQ (out.getSize(), (size_t) IRDataBlock::numBytes);
     EXPECT_EQ (0, std::memcmp (out.getData(), block.bytes, IRDataBlock::numBytes));
 }
@@ -316,7 +322,7 @@ TEST (IRBatchLoader, IrFilesReadBackWithNameFlagAndMetadata)
 
     const auto plain = loadOne (folder.file ("plain.ir").getFullPathName());
     ASSERT_TRUE (plain->ok);
-    EXPECT_EQ (plain->fileType, IRRecord::irFile);
+    EXPECT_EQ (plain->fileType, IRFileType::ir);
     EXPECT_EQ (plain->name, "Plain");
     EXPECT_TRUE (plain->isProcessed);
     EXPECT_EQ (plain->length, 8192);
@@ -327,7 +333,7 @@ TEST (IRBatchLoader, IrFilesReadBackWithNameFlagAndMetadata)
 
     const auto meta = loadOne (folder.file ("meta.irx").getFullPathName());
     ASSERT_TRUE (meta->ok);
-    EXPECT_EQ (meta->fileType, IRRecord::irxFile);
+    EXPECT_EQ (meta->fileType, IRFileType::irx);
     EXPECT_FALSE (meta->isProcessed);
     EXPECT_EQ (meta->metadata.getField (IRMetadata::micModel), "field 8");
     EXPECT_EQ (meta->metadata.getField (IRMetadata::rightsNotice), "field 16");
@@ -363,7 +369,7 @@ TEST (IRBatchLoader, IrFileIsProcessedUnlessItSaysItIsAlready)
 
         IRBatchLoader loader;
         juce::MemoryBlock out;
-        loader.appendDeviceBlock (record.get(), processingAutoTrim, outputFormatStandard, out);
+        loader.appendDeviceBlock (record.get(), ProcessingMode::autoTrim, OutputFormat::standard, out);
         EXPECT_EQ (blockSamples (out)[0] != 0.0, c.trimmed) << c.name;
     }
 }
@@ -390,9 +396,9 @@ TEST (IRBatchLoader, DeviceBlockFromWavIsNormalisedProcessedAndNamed)
     ASSERT_TRUE (records[0]->ok);
 
     juce::MemoryBlock out;
-    ASSERT_TRUE (loader.appendDeviceBlock (records[0], processingNone, outputFormatStandard, out));
-    ASSERT_TRUE (loader.appendDeviceBlock (records[0], processingAutoTrim, outputFormatStandard, out));
-    ASSERT_TRUE (loader.appendDeviceBlock (records[0], processingMinimumPhase, outputFormatLumaspan, out));
+    ASSERT_TRUE (loader.appendDeviceBlock (records[0], ProcessingMode::none, OutputFormat::standard, out));
+    ASSERT_TRUE (loader.appendDeviceBlock (records[0], ProcessingMode::autoTrim, OutputFormat::standard, out));
+    ASSERT_TRUE (loader.appendDeviceBlock (records[0], ProcessingMode::minimumPhase, OutputFormat::lumaspan, out));
     ASSERT_EQ (out.getSize(), 3u * IRDataBlock::numBytes);
     EXPECT_EQ (blockName (out), "Delayed");
 
@@ -412,23 +418,23 @@ TEST (IRBatchLoader, BlockOfAnUnnamedIrIsCalledEmpty)
 {
     IRRecord record;
     record.ok = true;
-    record.fileType = IRRecord::syxFile;
+    record.fileType = IRFileType::syx;
     record.length = 2040;
     record.left[0] = 0.5;
 
     IRBatchLoader loader;
     juce::MemoryBlock out;
-    ASSERT_TRUE (loader.appendDeviceBlock (&record, processingNone, outputFormatStandard, out));
+    ASSERT_TRUE (loader.appendDeviceBlock (&record, ProcessingMode::none, OutputFormat::standard, out));
     EXPECT_EQ (blockName (out), "EMPTY");
 
     record.channel = IRRecord::rightChannel;
-    ASSERT_TRUE (loader.appendDeviceBlock (&record, processingNone, outputFormatStandard, out));
+    ASSERT_TRUE (loader.appendDeviceBlock (&record, ProcessingMode::none, OutputFormat::standard, out));
     EXPECT_EQ (blockSamples (out, IRDataBlock::numBytes)[0], 0.0) << "the chosen channel goes out";
 
     record.ok = false;
     const auto sizeBefore = out.getSize();
-    EXPECT_FALSE (loader.appendDeviceBlock (&record, processingNone, outputFormatStandard, out));
-    EXPECT_FALSE (loader.appendDeviceBlock (nullptr, processingNone, outputFormatStandard, out));
+    EXPECT_FALSE (loader.appendDeviceBlock (&record, ProcessingMode::none, OutputFormat::standard, out));
+    EXPECT_FALSE (loader.appendDeviceBlock (nullptr, ProcessingMode::none, OutputFormat::standard, out));
     EXPECT_EQ (out.getSize(), sizeBefore);
 }
 
@@ -443,7 +449,7 @@ TEST (IRBatchLoader, EveryListedFileGivesOneRecordInOrder)
     loader.getRecords (records);
     ASSERT_EQ (records.size(), 3);
     EXPECT_TRUE (records[0]->ok);
-    EXPECT_EQ (records[1]->errorCode, IRRecord::errorNoSuchFile);
+    EXPECT_EQ (records[1]->errorCode, IRErrorCode::noSuchFile);
     EXPECT_EQ (records[1]->path, folder.file ("gone.syx").getFullPathName());
     EXPECT_TRUE (records[2]->ok);
 
@@ -479,7 +485,7 @@ TEST (IRBatchLoader, ReusedRecordCarriesNothingOverFromTheFileBefore)
     ASSERT_GT (peakOf (record.right), 0.1);
 
     ASSERT_TRUE (loader.loadNextFile (record));
-    EXPECT_EQ (record.errorCode, IRRecord::errorLumaspanSyx);
+    EXPECT_EQ (record.errorCode, IRErrorCode::lumaspanSyx);
     EXPECT_FALSE (record.isStereo);
     EXPECT_FALSE (record.isWavSource);
     EXPECT_EQ (record.channel, IRRecord::leftChannel);
@@ -489,7 +495,7 @@ TEST (IRBatchLoader, ReusedRecordCarriesNothingOverFromTheFileBefore)
 
     ASSERT_TRUE (loader.loadNextFile (record));
     ASSERT_TRUE (record.ok);
-    EXPECT_EQ (record.errorCode, IRRecord::noError);
+    EXPECT_EQ (record.errorCode, IRErrorCode::none);
     EXPECT_TRUE (record.rawSyx.isEmpty());
     EXPECT_EQ (record.fileLength, 0);
     EXPECT_EQ (record.sampleRate, 0.0);

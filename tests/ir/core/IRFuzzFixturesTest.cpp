@@ -83,7 +83,7 @@ TEST (IRFuzzFixtures, WavSamplesThatCannotBeReadNeverLoadAsSilence)
     {
         const auto record = load (unreadable);
         EXPECT_FALSE (record.ok);
-        EXPECT_EQ (record.errorCode, IRRecord::errorUnreadableWav);
+        EXPECT_EQ (record.errorCode, IRErrorCode::unreadableWav);
     }
 }
 
@@ -113,7 +113,8 @@ TEST (IRFuzzFixtures, FramedWavInputsLoadAsTheirFieldsSay)
     for (const auto& c : cases)
     {
         Bytes input { c.format, c.channels, c.rate, c.depth, 0 };
-        const auto bytesPerSample = c.depth == 1 ? 2 : c.depth == 2 ? 3 : 4;
+        const auto bytesPerSample = c.depth == 1 ? 2 : c.depth == 2 ? 3
+                                                                    : 4;
 
         for (int i = 0; i < 64 * c.channelCount; ++i)
         {

@@ -1,5 +1,6 @@
 #include "SyxTestImages.h"
 
+#include "base/EnumNumber.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExParsers.h"
 
@@ -85,34 +86,34 @@ TEST (IRSyxImage, SlotNumbers)
     struct Case
     {
         int model;
-        int kind;
+        LocationKind kind;
         int n;
         const SystemInfo* system;
         int expected;
     };
 
     const Case cases[] = {
-        { 6, scratchPadLocation, 2, &slots, 514 },
-        { 16, userCabLocation, 5, &slots, 2053 },
-        { 16, scratchPadLocation, 1, nullptr, 4097 }, // counts unknown: 4096 slots assumed
-        { 3, userCabLocation, 0x1FF, &slots, 0xFF },
-        { 3, scratchPadLocation, 1, &slots, 101 }, // old firmware: 100 fixed slots
-        { 7, userCabLocation, 300, &slots, 300 },
-        { 3, noLocation, 4, &slots, 127 },
-        { 8, noLocation, 4, &slots, 0x3FFF },
-        { 17, noLocation, 4, &slots, 0x3FFF },
-        { 5, userCabLocation, 4, &slots, 0 },
+        { 6, LocationKind::scratchPad, 2, &slots, 514 },
+        { 16, LocationKind::userCab, 5, &slots, 2053 },
+        { 16, LocationKind::scratchPad, 1, nullptr, 4097 }, // counts unknown: 4096 slots assumed
+        { 3, LocationKind::userCab, 0x1FF, &slots, 0xFF },
+        { 3, LocationKind::scratchPad, 1, &slots, 101 }, // old firmware: 100 fixed slots
+        { 7, LocationKind::userCab, 300, &slots, 300 },
+        { 3, LocationKind::none, 4, &slots, 127 },
+        { 8, LocationKind::none, 4, &slots, 0x3FFF },
+        { 17, LocationKind::none, 4, &slots, 0x3FFF },
+        { 5, LocationKind::userCab, 4, &slots, 0 },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (slotNumberFor (deviceOf (c.model, 19), c.system, c.kind, c.n), c.expected) << c.model << " " << c.kind;
+        EXPECT_EQ (slotNumberFor (deviceOf (c.model, 19), c.system, c.kind, c.n), c.expected) << c.model << " " << toNumber (c.kind);
 }
 
 TEST (IRSyxImage, DecodedSlotIsTheStartMessagesSlot)
 {
     const auto block = blockOf ("x", decayingTone (100));
     juce::MemoryBlock image;
-    ASSERT_TRUE (encodeIRBlockToSyx (block, userCabLocation, 5, deviceOf (16), nullptr, image));
+    ASSERT_TRUE (encodeIRBlockToSyx (block, LocationKind::userCab, 5, deviceOf (16), nullptr, image));
 
     IRDataBlock decoded;
     int slot = 0;
@@ -125,7 +126,7 @@ TEST (IRSyxImage, SlotTheModelCannotCarryIsRefused)
     // Model 3 carries the slot in one septet; 200 would wrap onto slot 72.
     const auto block = blockOf ("x", decayingTone (100));
     juce::MemoryBlock image ("keep", 4);
-    EXPECT_FALSE (encodeIRBlockToSyx (block, userCabLocation, 200, deviceOf (3), nullptr, image));
+    EXPECT_FALSE (encodeIRBlockToSyx (block, LocationKind::userCab, 200, deviceOf (3), nullptr, image));
     EXPECT_EQ (image, juce::MemoryBlock ("keep", 4));
 }
 
@@ -160,17 +161,22 @@ TEST (IRSyxImage, DamagedImagesAreRefused)
         { "no maker header", withByte (1, 0x42) },
         { "doubled", doubled },
         { "cut inside a frame", juce::MemoryBlock (good.getData(), good.getSize() - 500) },
-        { "cut at a frame boundary", withFrames ([] (auto& f) { f.erase (f.end() - 3, f.end()); }) },
+        { "cut at a frame boundary", withFrames ([] (auto& f)
+                                                 { f.erase (f.end() - 3, f.end()); }) },
         { "bad checksum", withByte (100, static_cast<const juce::uint8*> (good.getData())[100] ^ 1) },
-        { "end before the data", withFrames ([] (auto& f) { std::swap (f[1], f.back()); }) },
-        { "end with a wrong XOR", withFrames ([&] (auto& f) { f.back() = wrongEnd; }) },
-        { "end without start", withFrames ([] (auto& f) { f.erase (f.begin()); }) },
-        { "missing data frame", withFrames ([] (auto& f) { f.erase (f.begin() + 3); }) },
-        { "foreign function", withFrames ([] (auto& f) {
+        { "end before the data", withFrames ([] (auto& f)
+                                             { std::swap (f[1], f.back()); }) },
+        { "end with a wrong XOR", withFrames ([&] (auto& f)
+                                              { f.back() = wrongEnd; }) },
+        { "end without start", withFrames ([] (auto& f)
+                                           { f.erase (f.begin()); }) },
+        { "missing data frame", withFrames ([] (auto& f)
+                                            { f.erase (f.begin() + 3); }) },
+        { "foreign function", withFrames ([] (auto& f)
+                                          {
               juce::MemoryBlock other;
               appendFrame (other, 6, SYSEX_PARAM_SET, { { 2, 1 } });
-              f.insert (f.begin() + 2, other);
-          }) },
+              f.insert (f.begin() + 2, other); }) },
     };
 
     for (const auto& [what, data] : cases)
@@ -257,7 +263,7 @@ TEST (IRSyxImage, RenameKeepsEverythingButTheName)
     for (const auto model : imageModels)
     {
         juce::MemoryBlock image;
-        ASSERT_TRUE (encodeIRBlockToSyx (block, userCabLocation, 5, deviceOf (model), nullptr, image));
+        ASSERT_TRUE (encodeIRBlockToSyx (block, LocationKind::userCab, 5, deviceOf (model), nullptr, image));
         IRDataBlock before;
         int slotBefore = 0;
         decodeCabIRSyx (image, before, &slotBefore);

@@ -43,7 +43,7 @@ inline DeviceInfo deviceOf (int model, juce::uint32 majorVersion = 20)
     return device;
 }
 
-inline juce::MemoryBlock cabImage (const IRDataBlock& block, int model, int kind = noLocation, int n = 0)
+inline juce::MemoryBlock cabImage (const IRDataBlock& block, int model, LocationKind kind = LocationKind::none, int n = 0)
 {
     juce::MemoryBlock image;
     encodeIRBlockToSyx (block, kind, n, deviceOf (model), nullptr, image);

@@ -17,16 +17,16 @@ class FakeMixerOwner : public MixerOwner
 {
 public:
     TavrinSession* session = nullptr;
-    int defaultProcessingMode = 3;
-    int outputFormat = 1;
+    ProcessingMode defaultProcessingMode = ProcessingMode::minimumPhase;
+    OutputFormat outputFormat = OutputFormat::standard;
     juce::String lastSessionFolder;
     DeviceInfo device;
     SystemInfo system;
     juce::StringArray alerts;
 
     TavrinSession* getSession() override { return session; }
-    int getDefaultProcessingMode() override { return defaultProcessingMode; }
-    int getOutputFormat() override { return outputFormat; }
+    ProcessingMode getDefaultProcessingMode() override { return defaultProcessingMode; }
+    OutputFormat getOutputFormat() override { return outputFormat; }
     juce::String getLastSessionFolder() override { return lastSessionFolder; }
     void getDeviceRecords (DeviceInfo& d, SystemInfo& s) override
     {
@@ -57,7 +57,7 @@ inline std::unique_ptr<IRRecord> makeRecord (const juce::String& path, const juc
     record->path = path;
     record->name = name;
     record->ok = true;
-    record->fileType = 3;
+    record->fileType = IRFileType::wav;
     record->isWavSource = true;
     record->isStereo = ! right.empty();
     record->channelCount = right.empty() ? 1 : 2;

@@ -20,7 +20,7 @@ struct LiveFixture : public ::testing::Test
 
     void SetUp() override
     {
-        owner.defaultProcessingMode = 1;
+        owner.defaultProcessingMode = ProcessingMode::none;
         owner.session = &session;
     }
 
@@ -104,7 +104,7 @@ TEST_F (LiveFixture, RunningThreadPicksUpChangesAndStopsWithoutBeingKilled)
         loadSlot (s, 10 + (unsigned) s);
     session.setSerialMix (true);
     for (unsigned s = 0; s < 8; ++s)
-        session.setSlotProcessingMode (s, 3);
+        session.setSlotProcessingMode (s, ProcessingMode::minimumPhase);
 
     processor.setPlayConfigDetails (2, 2, 48000.0, 64);
     processor.prepareToPlay (48000.0, 64);
@@ -151,7 +151,7 @@ TEST_F (LiveFixture, RunningThreadPicksUpChangesAndStopsWithoutBeingKilled)
         juce::MemoryBlock plot;
         engine.getSpectrumPlot (plot);
         engine.isMixBusy();
-        EXPECT_TRUE (engine.encodeMixForDevice (1, 0, &device, &system, "mix"));
+        EXPECT_TRUE (engine.encodeMixForDevice (LocationKind::scratchPad, 0, &device, &system, "mix"));
         counter = waitForNewPlots (counter);
     }
     EXPECT_TRUE (engine.isMixValid() || engine.isMixBusy());

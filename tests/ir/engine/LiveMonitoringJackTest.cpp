@@ -193,7 +193,7 @@ TEST_P (LiveMonitoringJack, MixesSwappedWhileTheDeviceRunsAreHeardAtTheDeviceRat
     // becomes the mix (one slot at 0 dB, no processing) while audio runs. Taps
     // land on whole samples at 44.1 kHz too.
     FakeMixerOwner owner;
-    owner.defaultProcessingMode = SlotParameters::modeNone;
+    owner.defaultProcessingMode = ProcessingMode::none;
     TavrinSession session (&owner);
     owner.session = &session;
     TavrinProcessing engine;

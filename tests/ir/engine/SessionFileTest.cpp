@@ -14,7 +14,7 @@ SessionFile::Content sampleContent (const juce::File& folder)
     first.channel = 2;
     first.parameters.path = folder.getChildFile ("cab one.wav").getFullPathName();
     first.parameters.level = -6.0206;
-    first.parameters.processingMode = SlotParameters::modeMinimumPhase;
+    first.parameters.processingMode = ProcessingMode::minimumPhase;
     first.parameters.dephase = 3.3;
     first.parameters.delay = 0.37;
     first.parameters.lowCut = 80.5;

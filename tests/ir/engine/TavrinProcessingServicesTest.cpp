@@ -21,7 +21,7 @@ struct ServicesFixture : public ::testing::Test
 
     void SetUp() override
     {
-        owner.defaultProcessingMode = 1;
+        owner.defaultProcessingMode = ProcessingMode::none;
         owner.session = &session;
         owner.device.modelByte = 3;
         engine.attach (nullptr, &owner);
@@ -53,7 +53,7 @@ TEST_F (ServicesFixture, MixImageFollowsTheModelAndFailuresKeepThePreviousImage)
     DeviceInfo device;
     SystemInfo system;
     device.modelByte = 3;
-    EXPECT_FALSE (engine.encodeMixForDevice (1, 0, &device, &system, "mix")) << "nothing loaded";
+    EXPECT_FALSE (engine.encodeMixForDevice (LocationKind::scratchPad, 0, &device, &system, "mix")) << "nothing loaded";
     EXPECT_EQ (engine.getMixImageSize(), 0);
 
     loadSlot (0, "/irs/a.wav");
@@ -69,7 +69,7 @@ TEST_F (ServicesFixture, MixImageFollowsTheModelAndFailuresKeepThePreviousImage)
     {
         device.modelByte = m.model;
         const auto before = image (engine.getMixImage(), TavrinProcessing::imageCapacity);
-        EXPECT_EQ (engine.encodeMixForDevice (2, 1, &device, &system, "My Mix"), m.ok) << "model " << (int) m.model;
+        EXPECT_EQ (engine.encodeMixForDevice (LocationKind::userCab, 1, &device, &system, "My Mix"), m.ok) << "model " << (int) m.model;
         EXPECT_EQ (engine.getMixImageSize(), m.size) << "model " << (int) m.model;
         if (! m.ok)
             EXPECT_EQ (image (engine.getMixImage(), TavrinProcessing::imageCapacity), before);
@@ -79,7 +79,7 @@ TEST_F (ServicesFixture, MixImageFollowsTheModelAndFailuresKeepThePreviousImage)
 
     // The image holds the mix as float samples under the padded name.
     device.modelByte = 3;
-    ASSERT_TRUE (engine.encodeMixForDevice (1, 0, &device, &system, "My Mix"));
+    ASSERT_TRUE (engine.encodeMixForDevice (LocationKind::scratchPad, 0, &device, &system, "My Mix"));
     const auto block = decode (image (engine.getMixImage(), engine.getMixImageSize()));
     juce::String name;
     unpackIRBlockName (&block, name);
@@ -91,20 +91,20 @@ TEST_F (ServicesFixture, MixImageFollowsTheModelAndFailuresKeepThePreviousImage)
     for (int i = 0; i < IRDataBlock::numSamples; ++i)
         ASSERT_EQ (samples[(size_t) i], (double) (float) mix[(size_t) i]) << i;
 
-    owner.outputFormat = 2;
-    ASSERT_TRUE (engine.encodeMixForDevice (1, 0, &device, &system, "My Mix"));
+    owner.outputFormat = OutputFormat::lumaspan;
+    ASSERT_TRUE (engine.encodeMixForDevice (LocationKind::scratchPad, 0, &device, &system, "My Mix"));
     EXPECT_EQ (decode (image (engine.getMixImage(), engine.getMixImageSize())).getFlag(), IRDataBlock::lumaspanFlag);
 }
 
 TEST_F (ServicesFixture, SlotImageHoldsTheIRAsLoaded)
 {
-    EXPECT_FALSE (engine.encodeSlotForDevice (0, "empty", 1, 0)) << "an empty slot has nothing to send";
-    EXPECT_FALSE (engine.encodeSlotForDevice (9, "none", 1, 0));
+    EXPECT_FALSE (engine.encodeSlotForDevice (0, "empty", LocationKind::scratchPad, 0)) << "an empty slot has nothing to send";
+    EXPECT_FALSE (engine.encodeSlotForDevice (9, "none", LocationKind::scratchPad, 0));
 
     loadSlot (8, "/irs/ref.wav");
     session.setSlotLevel (8, -20.0);
     session.setSlotPhaseInverted (8, true);
-    ASSERT_TRUE (engine.encodeSlotForDevice (8, "Reference", 1, 0));
+    ASSERT_TRUE (engine.encodeSlotForDevice (8, "Reference", LocationKind::scratchPad, 0));
     EXPECT_EQ (engine.getSlotImageSize(), 10904);
 
     const auto block = decode (image (engine.getSlotImage(), engine.getSlotImageSize()));
@@ -120,7 +120,7 @@ TEST_F (ServicesFixture, RenameRewritesSyxAndIrFilesAndRefusesAnythingElse)
     // A device file made by the engine itself.
     const auto syx = folder.getChildFile ("cab.syx");
     loadSlot (0, syx.getFullPathName());
-    ASSERT_TRUE (engine.encodeSlotForDevice (0, "Old Name", 2, 5));
+    ASSERT_TRUE (engine.encodeSlotForDevice (0, "Old Name", LocationKind::userCab, 5));
     ASSERT_TRUE (writeSyxFile (syx.getFullPathName(), image (engine.getSlotImage(), engine.getSlotImageSize()), 3));
 
     EXPECT_TRUE (engine.renameSlotIR (0, "New Name", syx.getFullPathName()));

@@ -24,7 +24,7 @@ struct EngineFixture : public ::testing::Test
 
     void SetUp() override
     {
-        owner.defaultProcessingMode = 1;
+        owner.defaultProcessingMode = ProcessingMode::none;
         session = std::make_unique<TavrinSession> (&owner);
         engine = std::make_unique<TavrinProcessing>();
         owner.session = session.get();
@@ -318,13 +318,13 @@ TEST_F (EngineFixture, AMixTakesEachSlotAsItWasLastProcessed)
     device.modelByte = 3;
     SystemInfo system;
     loadSlot (0, 71);
-    EXPECT_FALSE (engine->encodeMixForDevice (1, 0, &device, &system, "mix")) << "nothing processed yet: no image of silence";
+    EXPECT_FALSE (engine->encodeMixForDevice (LocationKind::scratchPad, 0, &device, &system, "mix")) << "nothing processed yet: no image of silence";
 
     engine->runCycle();
     const auto first = buffer (0, 2);
     loadSlot (1, 72);
     session->setSlotMuted (0, true);
-    ASSERT_TRUE (engine->encodeMixForDevice (1, 0, &device, &system, "mix"));
+    ASSERT_TRUE (engine->encodeMixForDevice (LocationKind::scratchPad, 0, &device, &system, "mix"));
     std::vector<double> mix;
     engine->getMix (mix);
     EXPECT_EQ (mix, first) << "slot 0 as processed; slot 1 not yet";

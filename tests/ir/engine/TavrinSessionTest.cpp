@@ -3,8 +3,8 @@
 #include "ir/core/IRBatchLoader.h"
 #include "ir/engine/TavrinSession.h"
 
-#include <gtest/gtest.h>
 #include "tests/support/SampleMeasures.h"
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -56,7 +56,7 @@ TEST_F (SessionFixture, NewSessionHasNineEmptySlotsAtTheirDefaults)
         EXPECT_EQ (p.level, 0.0);
         EXPECT_EQ (p.lowCut, 20.0);
         EXPECT_EQ (p.highCut, 20000.0);
-        EXPECT_EQ (p.processingMode, 3) << "the owner's default processing mode";
+        EXPECT_EQ (p.processingMode, ProcessingMode::minimumPhase) << "the owner's default processing mode";
         EXPECT_EQ (session->getSlotChannel (i), 1);
     }
     EXPECT_FALSE (session->hasUnsavedChanges());
@@ -67,7 +67,7 @@ TEST_F (SessionFixture, NewSessionHasNineEmptySlotsAtTheirDefaults)
     TavrinSession withoutOwner (nullptr);
     SlotParameters p;
     withoutOwner.getSlotParameters (0, p);
-    EXPECT_EQ (p.processingMode, 1);
+    EXPECT_EQ (p.processingMode, ProcessingMode::none);
     EXPECT_EQ (withoutOwner.getFile(), juce::File());
 }
 
@@ -168,17 +168,17 @@ TEST_F (SessionFixture, ReloadingKeepsTheSlotsSettingsAndAnEmptySlotStartsAtDefa
 {
     load ({ record ("a", 1) }, 0);
     session->setSlotLevel (0, -12.0);
-    session->setSlotProcessingMode (0, 2);
+    session->setSlotProcessingMode (0, ProcessingMode::autoTrim);
     load ({ record ("b", 2), record ("c", 3) }, 0);
 
     SlotParameters kept, fresh;
     session->getSlotParameters (0, kept);
     session->getSlotParameters (1, fresh);
     EXPECT_EQ (kept.level, -12.0);
-    EXPECT_EQ (kept.processingMode, 2);
+    EXPECT_EQ (kept.processingMode, ProcessingMode::autoTrim);
     EXPECT_EQ (kept.path, "/irs/b.wav");
     EXPECT_EQ (fresh.level, 0.0);
-    EXPECT_EQ (fresh.processingMode, 3);
+    EXPECT_EQ (fresh.processingMode, ProcessingMode::minimumPhase);
 }
 
 TEST_F (SessionFixture, TheConditionedBufferIsFadedAtTheLengthAndAtUnitEnergy)
@@ -275,16 +275,16 @@ TEST_F (SessionFixture, FlagsFollowEditsAndClearing)
 TEST_F (SessionFixture, DefaultProcessingModeReachesOnlyEmptyMixerSlots)
 {
     load ({ record ("a", 1) }, 0);
-    owner.defaultProcessingMode = 2;
+    owner.defaultProcessingMode = ProcessingMode::autoTrim;
     session->applyDefaultProcessingMode();
 
     SlotParameters loaded, empty, reference;
     session->getSlotParameters (0, loaded);
     session->getSlotParameters (1, empty);
     session->getSlotParameters (8, reference);
-    EXPECT_EQ (loaded.processingMode, 3);
-    EXPECT_EQ (empty.processingMode, 2);
-    EXPECT_EQ (reference.processingMode, 3);
+    EXPECT_EQ (loaded.processingMode, ProcessingMode::minimumPhase);
+    EXPECT_EQ (empty.processingMode, ProcessingMode::autoTrim);
+    EXPECT_EQ (reference.processingMode, ProcessingMode::minimumPhase);
 }
 
 // The session document: saved, loaded back with every IR reloaded from its file.
