@@ -206,8 +206,8 @@ void MidiProcessing::releaseHeldRequests()
 
     for (auto* request : held)
     {
-        if (request->getRawState() != SysExRequest::complete)
-            request->setState (SysExRequest::timedOut);
+        if (request->getRawState() != SysExRequest::State::complete)
+            request->setState (SysExRequest::State::timedOut);
         request->setBusy (false);
     }
 }
@@ -239,9 +239,9 @@ void MidiProcessing::pumpIO()
     if (inFlight != nullptr)
     {
         if (inFlight->getExpectedReplies() == 0)
-            inFlight->setState (SysExRequest::complete);
+            inFlight->setState (SysExRequest::State::complete);
 
-        if (inFlight->getRawState() == SysExRequest::complete || inFlight->checkTimeout (now))
+        if (inFlight->getRawState() == SysExRequest::State::complete || inFlight->checkTimeout (now))
             retireInFlight (inFlight, now);
     }
 
@@ -290,7 +290,7 @@ void MidiProcessing::retireInFlight (SysExRequest* request, juce::uint32 now)
     inFlightList.pop_front();
     requestOnWire = false;
 
-    if (request->getRawState() == SysExRequest::timedOut)
+    if (request->getRawState() == SysExRequest::State::timedOut)
     {
         staleRequest = std::make_unique<SysExRequest> (request->getMessage());
         staleRequest->setTimeout (request->getTimeout());
@@ -315,7 +315,7 @@ void MidiProcessing::sendNextQueued()
 
     if (! requestOnWire)
     {
-        next->setState (SysExRequest::timedOut);
+        next->setState (SysExRequest::State::timedOut);
         next->setBusy (false);
         return;
     }

@@ -96,7 +96,7 @@ bool SysExMultiMsgTimer::startSendingLocked (int intervalMs)
             firstInterval = startInterval;
     }
 
-    setState (running);
+    setState (State::running);
     startTimer (firstInterval);
     return true;
 }
@@ -108,23 +108,23 @@ bool SysExMultiMsgTimer::stopSending()
         return false;
 
     stopTimer();
-    state = stopped;
+    state = State::stopped;
     return true;
 }
 
 bool SysExMultiMsgTimer::setPaused (bool pause)
 {
     const juce::ScopedLock states (stateLock);
-    if (pause && state == running)
+    if (pause && state == State::running)
     {
         stopTimer();
-        state = paused;
+        state = State::paused;
         return true;
     }
-    if (! pause && state == paused)
+    if (! pause && state == State::paused)
     {
         startTimer (getInterval());
-        state = running;
+        state = State::running;
         return true;
     }
     return false;
@@ -140,7 +140,7 @@ bool SysExMultiMsgTimer::setInterval (int intervalMs)
     }
 
     const juce::ScopedLock states (stateLock);
-    if (state == running)
+    if (state == State::running)
     {
         setPaused (true);
         setPaused (false);
@@ -148,7 +148,7 @@ bool SysExMultiMsgTimer::setInterval (int intervalMs)
     return true;
 }
 
-int SysExMultiMsgTimer::getState() const
+SysExMultiMsgTimer::State SysExMultiMsgTimer::getState() const
 {
     const juce::ScopedLock states (stateLock);
     return state;
@@ -211,7 +211,7 @@ void SysExMultiMsgTimer::setFunctionTimeout (int functionId, int timeoutMs)
     functionTimeouts.push_back ({ functionId, timeoutMs });
 }
 
-void SysExMultiMsgTimer::setState (int newState)
+void SysExMultiMsgTimer::setState (State newState)
 {
     const juce::ScopedLock states (stateLock);
     state = newState;
@@ -220,7 +220,7 @@ void SysExMultiMsgTimer::setState (int newState)
 bool SysExMultiMsgTimer::isActive() const
 {
     const juce::ScopedLock states (stateLock);
-    return state == running || state == paused;
+    return state == State::running || state == State::paused;
 }
 
 void SysExMultiMsgTimer::timerCallback()
@@ -229,14 +229,14 @@ void SysExMultiMsgTimer::timerCallback()
     const juce::ScopedLock tick (tickLock);
     deleteReleasedRequests();
 
-    if (owner == nullptr || getState() != running)
+    if (owner == nullptr || getState() != State::running)
         return;
 
-    int inFlightState = SysExRequest::complete;
+    auto inFlightState = SysExRequest::State::complete;
     if (requestInFlight != nullptr)
     {
         inFlightState = requestInFlight->getState();
-        if (inFlightState != SysExRequest::complete || findErrorStatus (*requestInFlight))
+        if (inFlightState != SysExRequest::State::complete || findErrorStatus (*requestInFlight))
         {
             finishTick (inFlightState, false);
             return;
@@ -295,7 +295,7 @@ void SysExMultiMsgTimer::queueNextFrame()
     ++sentCount;
 }
 
-void SysExMultiMsgTimer::finishTick (int inFlightState, bool outputMissing)
+void SysExMultiMsgTimer::finishTick (SysExRequest::State inFlightState, bool outputMissing)
 {
     const auto readPosition = stream.getReadPosition();
     const auto dataSize = stream.getDataSize();
@@ -304,22 +304,22 @@ void SysExMultiMsgTimer::finishTick (int inFlightState, bool outputMissing)
     if (requestInFlight == nullptr && readPosition >= dataSize)
     {
         progress = finalProgress;
-        finishWith (done);
+        finishWith (State::done);
     }
     else if (errorCode != 0)
-        finishWith (deviceError);
-    else if (inFlightState == SysExRequest::timedOut)
-        finishWith (timedOut);
+        finishWith (State::deviceError);
+    else if (inFlightState == SysExRequest::State::timedOut)
+        finishWith (State::timedOut);
     else if (outputMissing)
-        finishWith (noOutput);
+        finishWith (State::noOutput);
     else if (requestInFlight == nullptr)
-        finishWith (streamError); // bytes are left, but no frame could be cut from them
+        finishWith (State::streamError); // bytes are left, but no frame could be cut from them
 }
 
-void SysExMultiMsgTimer::finishWith (int newState)
+void SysExMultiMsgTimer::finishWith (State newState)
 {
     const juce::ScopedLock states (stateLock);
-    if (state != running)
+    if (state != State::running)
         return; // stopped or paused from another thread while this tick ran
 
     stopTimer();

@@ -30,7 +30,7 @@ class MidiProcessing;
 class SysExMultiMsgTimer : private juce::Timer
 {
 public:
-    enum State
+    enum class State
     {
         idle = 0,
         running = 1,
@@ -67,7 +67,7 @@ public:
     bool setPaused (bool pause);
     bool setInterval (int intervalMs);
 
-    int getState() const;
+    State getState() const;
     double getProgress() const { return progress.load(); }
     int getMessageCount() const { return messageCount.load(); }
     int getSentCount() const;
@@ -92,14 +92,14 @@ private:
 
     bool loadStreamLocked (const void* bytes, size_t size, int model);
     bool startSendingLocked (int intervalMs);
-    void setState (int newState);
+    void setState (State newState);
     bool isActive() const;
 
     /** True when a complete request carries a STATUS_MSG reporting a failure. */
     bool findErrorStatus (SysExRequest& request);
     void queueNextFrame();
-    void finishTick (int inFlightState, bool outputMissing);
-    void finishWith (int newState);
+    void finishTick (SysExRequest::State inFlightState, bool outputMissing);
+    void finishWith (State newState);
 
     void releaseRequestInFlight();
     void deleteReleasedRequests();
@@ -117,7 +117,7 @@ private:
     std::atomic<int> messageCount { 0 };
 
     juce::CriticalSection stateLock;
-    int state = idle;
+    State state = State::idle;
 
     std::unique_ptr<juce::MidiMessage> startMessage;
     bool startMessageExpectsReply = true;

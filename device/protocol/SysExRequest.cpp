@@ -30,21 +30,21 @@ int SysExRequest::getFunctionId() const
     return juce::jmax (SysExView (message).functionId(), 0);
 }
 
-int SysExRequest::getState() const
+SysExRequest::State SysExRequest::getState() const
 {
     if (isBusy())
-        return pending;
+        return State::pending;
 
     return getRawState();
 }
 
-int SysExRequest::getRawState() const
+SysExRequest::State SysExRequest::getRawState() const
 {
     const juce::ScopedLock sl (stateLock);
     return state;
 }
 
-void SysExRequest::setState (int newState)
+void SysExRequest::setState (State newState)
 {
     const juce::ScopedLock sl (stateLock);
     state = newState;
@@ -73,7 +73,7 @@ void SysExRequest::setExpectedReplies (int count)
     const juce::ScopedLock sl (repliesLock);
     expectedReplies = juce::jmax (count, 0);
 
-    if (! replies.isEmpty() && replies.size() >= expectedReplies && getRawState() != complete)
+    if (! replies.isEmpty() && replies.size() >= expectedReplies && getRawState() != State::complete)
         completeAt (now());
 }
 
@@ -99,7 +99,7 @@ bool SysExRequest::addReply (const juce::MidiMessage& reply, juce::uint32 nowMs)
 {
     const juce::ScopedLock sl (repliesLock);
 
-    if (getRawState() == complete)
+    if (getRawState() == State::complete)
         return false;
 
     replies.add (reply);
@@ -117,7 +117,7 @@ bool SysExRequest::addReply (const juce::MidiMessage& reply, juce::uint32 nowMs)
 
 void SysExRequest::completeAt (juce::uint32 nowMs)
 {
-    setState (complete);
+    setState (State::complete);
     const juce::ScopedLock tl (timesLock);
     completedTime = nowMs;
 }
@@ -136,7 +136,7 @@ bool SysExRequest::checkTimeout (juce::uint32 nowMs)
 
     const juce::ScopedLock sl (stateLock);
 
-    if (state == complete)
+    if (state == State::complete)
         return false;
 
     // Unsigned subtraction stays right when the counter wraps between readings.
@@ -145,7 +145,7 @@ bool SysExRequest::checkTimeout (juce::uint32 nowMs)
     if (silentFor <= static_cast<juce::uint32> (juce::jmax (timeoutMs, 0)))
         return false;
 
-    state = timedOut;
+    state = State::timedOut;
     return true;
 }
 
@@ -196,7 +196,7 @@ void SysExRequest::reset (int newTimeoutMs)
         sentTime = completedTime = lastActivityTime = 0;
     }
     timeoutMs = newTimeoutMs;
-    setState (pending);
+    setState (State::pending);
     setBusy (false);
     ownerFlags = 0;
 }

@@ -21,7 +21,7 @@
 class SysExRequest
 {
 public:
-    enum State
+    enum class State
     {
         pending = 0,
         complete = 1,
@@ -44,9 +44,9 @@ public:
     int getFunctionId() const;
 
     // pending while busy, else the state.
-    int getState() const;
-    int getRawState() const;
-    void setState (int newState);
+    State getState() const;
+    State getRawState() const;
+    void setState (State newState);
 
     bool isBusy() const;
     void setBusy (bool shouldBeBusy);
@@ -93,7 +93,7 @@ private:
     void completeAt (juce::uint32 nowMs);
 
     juce::CriticalSection stateLock;
-    int state = pending;
+    State state = State::pending;
 
     juce::CriticalSection busyLock;
     bool busy = false;

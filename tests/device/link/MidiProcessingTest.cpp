@@ -38,7 +38,7 @@ std::unique_ptr<SysExRequest> makeVersionQuery (int model, int timeoutMs = SysEx
 bool waitUntilDone (const SysExRequest& request, int timeoutMs)
 {
     return pumpMessagesUntil ([&]
-                              { return request.getState() != SysExRequest::pending; },
+                              { return request.getState() != SysExRequest::State::pending; },
                               timeoutMs);
 }
 
@@ -107,9 +107,9 @@ TEST_F (MidiProcessingTest, MidiLink_ConnectsOnlyWithBothSidesAndClosesAHalfOpen
             // MIDI entries, which the system does not know.
             auto version = makeVersionQuery (3);
             caseIO.sendRequest (version.get());
-            for (int waited = 0; version->getState() == SysExRequest::pending && waited < answerWaitMs; ++waited)
+            for (int waited = 0; version->getState() == SysExRequest::State::pending && waited < answerWaitMs; ++waited)
                 juce::Thread::sleep (1);
-            EXPECT_EQ (version->getState(), SysExRequest::complete);
+            EXPECT_EQ (version->getState(), SysExRequest::State::complete);
             EXPECT_EQ (unit->countReceivedFrames (SYSEX_QUERY_VERSION), 1);
 
             EXPECT_TRUE (caseIO.disconnect());
@@ -139,7 +139,7 @@ TEST_P (IdentifyTest, UnitAnswersIdentityVersionAndSystemInfoOverPseudoTerminal)
     auto identify = makeRequest (whoAmI);
     io.sendRequest (identify.get());
     ASSERT_TRUE (waitUntilDone (*identify, answerWaitMs));
-    ASSERT_EQ (identify->getState(), SysExRequest::complete);
+    ASSERT_EQ (identify->getState(), SysExRequest::State::complete);
     juce::MidiMessage reply;
     ASSERT_TRUE (identify->getReply (reply, 0));
     juce::uint8 identifiedModel = 0;
@@ -153,8 +153,8 @@ TEST_P (IdentifyTest, UnitAnswersIdentityVersionAndSystemInfoOverPseudoTerminal)
     io.sendRequest (version.get());
     io.sendRequest (sysInfo.get());
     ASSERT_TRUE (waitUntilDone (*sysInfo, answerWaitMs));
-    ASSERT_EQ (version->getState(), SysExRequest::complete);
-    ASSERT_EQ (sysInfo->getState(), SysExRequest::complete);
+    ASSERT_EQ (version->getState(), SysExRequest::State::complete);
+    ASSERT_EQ (sysInfo->getState(), SysExRequest::State::complete);
     // Queued back to back, the second left only once the first was answered.
     EXPECT_LE (version->getCompletedTime() - version->getSentTime(), sysInfo->getSentTime() - version->getSentTime());
 
@@ -189,7 +189,7 @@ TEST_F (MidiProcessingTest, RequestWhileOutputIsDown_FailsWithoutGoingOnTheWire)
     EXPECT_TRUE (version->isBusy());
     io.startThread(); // the thread alone, without a connect that would raise the flags
     ASSERT_TRUE (waitUntilDone (*version, answerWaitMs));
-    EXPECT_EQ (version->getState(), SysExRequest::timedOut);
+    EXPECT_EQ (version->getState(), SysExRequest::State::timedOut);
     EXPECT_EQ (connection.unit().getReceivedFrames().size(), 0u);
 }
 
@@ -214,10 +214,10 @@ TEST_F (MidiProcessingTest, LateAnswer_NeverAnswersTheNextRequest)
     io.sendRequest (third.get());
 
     ASSERT_TRUE (waitUntilDone (*third, 4 * lateTestTimeoutMs + answerWaitMs));
-    EXPECT_EQ (first->getState(), SysExRequest::timedOut);
-    EXPECT_EQ (second->getState(), SysExRequest::timedOut);
+    EXPECT_EQ (first->getState(), SysExRequest::State::timedOut);
+    EXPECT_EQ (second->getState(), SysExRequest::State::timedOut);
     EXPECT_EQ (second->getNumReplies(), 0);
-    EXPECT_EQ (third->getState(), SysExRequest::complete);
+    EXPECT_EQ (third->getState(), SysExRequest::State::complete);
     // The late answer ended the pause: the second query left only after it.
     EXPECT_GE (second->getSentTime() - first->getSentTime(), static_cast<juce::uint32> (lateByMs));
 }
@@ -236,7 +236,7 @@ TEST_F (MidiProcessingTest, AnswerFromAnotherMakerOrModel_IsNotAnAnswer)
         auto version = makeVersionQuery (6, shortTimeoutMs);
         io.sendRequest (version.get());
         ASSERT_TRUE (waitUntilDone (*version, answerWaitMs + 2 * shortTimeoutMs));
-        EXPECT_EQ (version->getState(), SysExRequest::timedOut) << "attempt " << attempt;
+        EXPECT_EQ (version->getState(), SysExRequest::State::timedOut) << "attempt " << attempt;
     }
     EXPECT_EQ (connection.unit().countReceivedFrames (SYSEX_QUERY_VERSION), 2);
 }
@@ -254,7 +254,7 @@ TEST_F (MidiProcessingTest, ConnectRightAfterAnUnfinishedStop_LeavesTheThreadRun
     auto version = makeVersionQuery (3);
     io.sendRequest (version.get());
     ASSERT_TRUE (waitUntilDone (*version, answerWaitMs));
-    EXPECT_EQ (version->getState(), SysExRequest::complete);
+    EXPECT_EQ (version->getState(), SysExRequest::State::complete);
 }
 
 TEST_F (MidiProcessingTest, Disconnect_HandsEveryHeldRequestBackFailed)
@@ -274,8 +274,8 @@ TEST_F (MidiProcessingTest, Disconnect_HandsEveryHeldRequestBackFailed)
     EXPECT_TRUE (io.disconnect());
     EXPECT_FALSE (onTheWire->isBusy());
     EXPECT_FALSE (queued->isBusy());
-    EXPECT_EQ (onTheWire->getState(), SysExRequest::timedOut);
-    EXPECT_EQ (queued->getState(), SysExRequest::timedOut);
+    EXPECT_EQ (onTheWire->getState(), SysExRequest::State::timedOut);
+    EXPECT_EQ (queued->getState(), SysExRequest::State::timedOut);
     EXPECT_FALSE (io.hasPendingRequests());
 }
 
@@ -288,7 +288,7 @@ TEST_F (MidiProcessingTest, VanishedPort_ReadsAsDisconnectedAtTheNextPortWatch)
     auto version = makeVersionQuery (3, shortTimeoutMs);
     io.sendRequest (version.get());
     ASSERT_TRUE (waitUntilDone (*version, answerWaitMs));
-    EXPECT_EQ (version->getState(), SysExRequest::timedOut);
+    EXPECT_EQ (version->getState(), SysExRequest::State::timedOut);
 
     // The serial link has ended and the next listing drops the port; the
     // port watch notices either.
@@ -318,7 +318,7 @@ TEST_F (MidiProcessingTest, UnpluggedAndReplugged_ReadsAsDisconnectedThenReconne
     auto version = makeVersionQuery (3);
     io.sendRequest (version.get());
     ASSERT_TRUE (waitUntilDone (*version, answerWaitMs));
-    EXPECT_EQ (version->getState(), SysExRequest::complete);
+    EXPECT_EQ (version->getState(), SysExRequest::State::complete);
 }
 
 // A multi-message answer keeps its request alive while each part comes within
@@ -328,12 +328,12 @@ TEST_F (MidiProcessingTest, MultiMessageAnswer_LivesPartByPartAndCompletesAtItsE
     struct PacingCase
     {
         int partGapMs;
-        int expectedState;
+        SysExRequest::State expectedState;
         int expectedReplies;
     };
     const PacingCase cases[] = {
-        { shortTimeoutMs * 2 / 3, SysExRequest::complete, 5 }, // start, three names, end
-        { shortTimeoutMs * 2, SysExRequest::timedOut, 0 },
+        { shortTimeoutMs * 2 / 3, SysExRequest::State::complete, 5 }, // start, three names, end
+        { shortTimeoutMs * 2, SysExRequest::State::timedOut, 0 },
     };
 
     for (const auto& pacing : cases)
@@ -351,7 +351,7 @@ TEST_F (MidiProcessingTest, MultiMessageAnswer_LivesPartByPartAndCompletesAtItsE
         EXPECT_EQ (names.getState(), pacing.expectedState) << pacing.partGapMs;
         EXPECT_EQ (names.getNumReplies(), pacing.expectedReplies) << pacing.partGapMs;
 
-        if (pacing.expectedState == SysExRequest::complete)
+        if (pacing.expectedState == SysExRequest::State::complete)
         {
             juce::MidiMessage reply;
             CabNameRecord record;
@@ -373,7 +373,7 @@ TEST_F (MidiProcessingTest, RequestExpectingNoAnswer_CompletesOnceSent)
     version->setExpectedReplies (0);
     io.sendRequest (version.get());
     ASSERT_TRUE (waitUntilDone (*version, answerWaitMs));
-    EXPECT_EQ (version->getState(), SysExRequest::complete);
+    EXPECT_EQ (version->getState(), SysExRequest::State::complete);
     EXPECT_EQ (version->getNumReplies(), 0);
     EXPECT_NE (version->getSentTime(), 0u);
 }

@@ -131,7 +131,7 @@ struct FaultCase
 {
     const char* name;
     VortanEmulator::FaultPlan plan;
-    int expectedState;
+    State expectedState;
     int expectedErrorCode;
     int expectedSentCount;
 };
@@ -222,7 +222,7 @@ struct StreamCase
     juce::MemoryBlock prefix;
     juce::MemoryBlock suffix;
     bool withImage;
-    int expectedState;
+    State expectedState;
     int expectedSentCount;
 };
 

@@ -13,7 +13,7 @@ TEST (SysExRequest, NewRequestDefaults)
     EXPECT_EQ (request.getFunctionId(), 0);
     EXPECT_EQ (request.getExpectedReplies(), 1);
     EXPECT_EQ (request.getTimeout(), 3000);
-    EXPECT_EQ (request.getState(), SysExRequest::pending);
+    EXPECT_EQ (request.getState(), SysExRequest::State::pending);
     EXPECT_FALSE (request.checkTimeout (1000000)); // never sent: never times out
 }
 
@@ -28,7 +28,7 @@ TEST (SysExRequest, SilenceAfterTheLastReplyTimesItOut)
     EXPECT_FALSE (request.checkTimeout (6000)); // 3000 after the first reply, 2000 after the second
     EXPECT_FALSE (request.checkTimeout (7000)); // exactly the time-out: not yet
     EXPECT_TRUE (request.checkTimeout (7001));
-    EXPECT_EQ (request.getState(), SysExRequest::timedOut);
+    EXPECT_EQ (request.getState(), SysExRequest::State::timedOut);
 }
 
 TEST (SysExRequest, TimeOutIsMeasuredAcrossTheCounterWrap)
@@ -46,7 +46,7 @@ TEST (SysExRequest, ReachingTheCountCompletesAndLaterRepliesAreDropped)
     EXPECT_TRUE (request.addReply (reply, 20));
     EXPECT_FALSE (request.addReply (reply, 30));
     EXPECT_EQ (request.getNumReplies(), 1);
-    EXPECT_EQ (request.getState(), SysExRequest::complete);
+    EXPECT_EQ (request.getState(), SysExRequest::State::complete);
     EXPECT_EQ (request.getCompletedTime(), 20u);
     EXPECT_FALSE (request.checkTimeout (100000));
 
@@ -63,14 +63,14 @@ TEST (SysExRequest, LoweringTheCountBelowTheRepliesCompletes)
     request.markSent (0);
     request.addReply (reply, 1);
     request.addReply (reply, 2);
-    EXPECT_EQ (request.getRawState(), SysExRequest::pending);
+    EXPECT_EQ (request.getRawState(), SysExRequest::State::pending);
 
     request.setExpectedReplies (2);
-    EXPECT_EQ (request.getRawState(), SysExRequest::complete);
+    EXPECT_EQ (request.getRawState(), SysExRequest::State::complete);
 
     SysExRequest unanswered;
     unanswered.setExpectedReplies (0); // no replies yet: the I/O thread decides
-    EXPECT_EQ (unanswered.getRawState(), SysExRequest::pending);
+    EXPECT_EQ (unanswered.getRawState(), SysExRequest::State::pending);
 }
 
 TEST (SysExRequest, StateReadsPendingWhileBusy)
@@ -78,10 +78,10 @@ TEST (SysExRequest, StateReadsPendingWhileBusy)
     SysExRequest request;
     request.setBusy (true);
     request.addReply (reply, 5);
-    EXPECT_EQ (request.getRawState(), SysExRequest::complete);
-    EXPECT_EQ (request.getState(), SysExRequest::pending);
+    EXPECT_EQ (request.getRawState(), SysExRequest::State::complete);
+    EXPECT_EQ (request.getState(), SysExRequest::State::pending);
     request.setBusy (false);
-    EXPECT_EQ (request.getState(), SysExRequest::complete);
+    EXPECT_EQ (request.getState(), SysExRequest::State::complete);
 }
 
 TEST (SysExRequest, ResetKeepsMessageAndReplies)
