@@ -381,6 +381,13 @@ TEST_F (MidiProcessingTest, RequestExpectingNoAnswer_CompletesOnceSent)
 TEST_F (MidiProcessingTest, PortListing_RunsAtTheFirstTickThenAtMostEvery2001Ms)
 {
     std::vector<juce::uint32> listingTimes;
+    // No system MIDI devices: their listing runs before the serial lister reads
+    // the clock, and on a loaded machine its first run alone can take longer
+    // than the skew allowed below.
+    io.setMidiDeviceLister ({ []
+                              { return juce::Array<juce::MidiDeviceInfo>(); },
+                              []
+                              { return juce::Array<juce::MidiDeviceInfo>(); } });
     io.setSerialPortLister ([&]
                             {
         listingTimes.push_back (juce::Time::getMillisecondCounter());
