@@ -192,14 +192,14 @@ bool V3CommThread::readBank (int bankIndex)
         CabName entry;
         juce::MidiMessage reply;
         const auto state = waitForReply (request.get());
-        if (state == SysExRequest::complete && firstReply (*request, reply))
+        if (state == SysExRequest::State::complete && firstReply (*request, reply))
             if (codec.parseCabNameReply (reply, entry.name, entry.value) != 0)
                 entry = {};
         release (std::move (request));
 
         // A slot left without an answer because the job cannot go on is no
         // read slot: its bank stays incomplete.
-        if (state == 0)
+        if (state == SysExRequest::State::pending)
             return false;
         cabNames.add (entry);
     }
@@ -261,7 +261,7 @@ bool V3CommThread::readPresetNumber()
     int block = 0, parameter = 0;
     juce::uint32 bits = 0;
     juce::MidiMessage reply;
-    const bool answered = waitForReply (request.get()) == SysExRequest::complete && firstReply (*request, reply)
+    const bool answered = waitForReply (request.get()) == SysExRequest::State::complete && firstReply (*request, reply)
                           && codec.parseValueReply (reply, block, parameter, bits, nullptr) == 0;
     release (std::move (request));
 
@@ -315,7 +315,7 @@ bool V3CommThread::readCabBlockParameters()
     buildGetAllParams (*request, cabBlockId, deviceInfo.modelByte);
     queueRequest (*request);
 
-    const bool read = waitForReply (request.get()) == SysExRequest::complete
+    const bool read = waitForReply (request.get()) == SysExRequest::State::complete
                       && collectAllParamsReplies (*request, cabBlockParameters);
     release (std::move (request));
     return read;
@@ -336,26 +336,26 @@ void V3CommThread::queueRequest (SysExRequest& request)
     io->sendRequest (&request);
 }
 
-// 1 when the request completed, 2 when it timed out, 0 when there is no
+// complete or timedOut as the request ended; pending when there is no
 // answer to wait for: the job is asked to stop, or the I/O thread is not
 // running and the request still waits in its queue, where nothing would ever
 // send it or let it time out.
-int V3CommThread::waitForReply (SysExRequest* request)
+SysExRequest::State V3CommThread::waitForReply (SysExRequest* request)
 {
     TAVRIN_ASSERT_THREAD (tavrin::ThreadRole::v3Comm);
     if (request == nullptr)
-        return 0;
+        return SysExRequest::State::pending;
 
     while (! threadShouldExit())
     {
         const auto state = request->getState();
-        if (state != SysExRequest::pending)
+        if (state != SysExRequest::State::pending)
             return state;
         if (! io->isThreadRunning() && io->withdrawRequest (request))
-            return 0;
+            return SysExRequest::State::pending;
         wait (pollIntervalMs);
     }
-    return 0;
+    return SysExRequest::State::pending;
 }
 
 bool V3CommThread::exchange (const juce::MidiMessage& message, juce::MemoryBlock* payload)
@@ -365,7 +365,7 @@ bool V3CommThread::exchange (const juce::MidiMessage& message, juce::MemoryBlock
 
     auto request = queueRequest (message);
     juce::MidiMessage reply;
-    bool answered = waitForReply (request.get()) == SysExRequest::complete && firstReply (*request, reply);
+    bool answered = waitForReply (request.get()) == SysExRequest::State::complete && firstReply (*request, reply);
     if (answered)
         answered = (payload != nullptr ? codec.parsePayloadReply (reply, *payload) : codec.decodeStatus (reply)) == 0;
     release (std::move (request));

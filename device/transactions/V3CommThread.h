@@ -111,7 +111,7 @@ private:
 
     std::unique_ptr<SysExRequest> queueRequest (const juce::MidiMessage& message);
     void queueRequest (SysExRequest& request);
-    int waitForReply (SysExRequest* request);
+    SysExRequest::State waitForReply (SysExRequest* request);
     /** Sends the packet and waits: true when it was answered with status 0. */
     bool exchange (const juce::MidiMessage& message, juce::MemoryBlock* payload = nullptr);
     void release (std::unique_ptr<SysExRequest> request);
