@@ -2,6 +2,7 @@
 
 #include "base/EnumNumber.h"
 #include "ir/core/FileData.h"
+#include "ir/engine/FlatXmlCheck.h"
 
 #include <charconv>
 #include <cmath>
@@ -26,6 +27,10 @@ const char* const processingModeKey = "processingMode";
 const char* const delayKey = "delay";
 const char* const lowCutKey = "lowCut";
 const char* const highCutKey = "highCut";
+
+// A session nests two levels, the root and its slots. The parser recurses
+// once per level, so nothing deeper than a little beyond that reaches it.
+constexpr int maxNesting = 4;
 
 // Channel 3 is a stereo file whose channel was never chosen.
 constexpr int firstChannel = 1;
@@ -158,7 +163,15 @@ bool SessionFile::read (const juce::File& file, Content& content)
     if (! file.existsAsFile() || file.getSize() > maxFileBytes)
         return false;
 
-    juce::XmlDocument document (file.loadFileAsString());
+    return parse (file.loadFileAsString(), content);
+}
+
+bool SessionFile::parse (const juce::String& text, Content& content)
+{
+    if (! isFlatXmlDocument (text, maxNesting))
+        return false;
+
+    juce::XmlDocument document (text);
     const auto root = document.getDocumentElement();
     return root != nullptr && fromXml (*root, content);
 }

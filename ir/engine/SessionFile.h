@@ -35,6 +35,11 @@ public:
         missing, unknown or out of range. */
     static bool fromXml (const juce::XmlElement& root, Content& content);
 
+    /** Parses and validates a document's text; false leaves content
+        unspecified. A text nested deeper than the format is refused before
+        the parser sees it. */
+    static bool parse (const juce::String& text, Content& content);
+
     /** Reads and validates a file; false leaves content unspecified. */
     static bool read (const juce::File& file, Content& content);
 

@@ -111,6 +111,50 @@ TEST (SessionFile, RefusesEveryMalformedOrOutOfRangeValue)
         EXPECT_FALSE (parses (c.text)) << c.what;
 }
 
+TEST (SessionFile, NestingDeeperThanTheFormatNeverReachesTheParser)
+{
+    // The parser recurses once per level; 100,000 levels (about 700 kB) would
+    // exhaust the stack.
+    const auto open = juce::String::repeatedString ("<a>", 100000);
+    const auto deep = open + juce::String::repeatedString ("</a>", 100000);
+    const juce::String root = R"(<tavrin-session version="1" serial-mix="0">)";
+
+    const struct
+    {
+        const char* what;
+        juce::String text;
+    } refused[] = {
+        { "nested elements", root + deep + "</tavrin-session>" },
+        { "nested under a slot", documentWithSlot (juce::String (validSlot).replace ("/>", ">" + deep + "</slot>")) },
+        // The parser reads on past a broken attribute, so the elements behind
+        // it count although a naive scan would take them for a quoted value.
+        { "behind a broken attribute", root + R"(<slot x")" + deep + R"("/></tavrin-session>)" },
+        { "built by a recursive entity", R"(<!DOCTYPE r [<!ENTITY e "<a>&e;</a>">]><tavrin-session>&e;</tavrin-session>)" },
+        { "nested without a root end", root + open },
+    };
+    for (const auto& c : refused)
+    {
+        SessionFile::Content content;
+        EXPECT_FALSE (SessionFile::parse (c.text, content)) << c.what;
+    }
+
+    const struct
+    {
+        const char* what;
+        juce::String text;
+    } accepted[] = {
+        { "the written form", documentWithSlot (validSlot) },
+        { "comments and instructions anywhere between elements",
+          "<!-- " + deep + R"( --><?x y?><tavrin-session version="1" serial-mix="0"><!-- a --> <?z?>)" + validSlot + "</tavrin-session><a>" },
+        { "characters a path may hold", documentWithSlot (juce::String (validSlot).replace ("/tmp/a.wav", "/tmp/&lt;&gt;&amp;&quot;&apos;&#65;&#x42; it's.wav")) },
+    };
+    for (const auto& c : accepted)
+    {
+        SessionFile::Content content;
+        EXPECT_TRUE (SessionFile::parse (c.text, content)) << c.what;
+    }
+}
+
 TEST (SessionFile, ReplacesAnOldFileAndRefusesTargetsItCannotWrite)
 {
     juce::TemporaryFile folderHolder;

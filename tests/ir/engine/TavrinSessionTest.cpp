@@ -391,7 +391,10 @@ TEST_F (SessionDocumentFixture, AnInvalidFileChangesNothingAndAFailedSaveStaysUn
 
     const auto bad = folder.getChildFile ("bad.cls");
     ASSERT_TRUE (bad.replaceWithText (R"(<tavrin-session version="1" serial-mix="0"><slot slot="0"/></tavrin-session>)"));
-    for (const auto& file : { bad, folder.getChildFile ("absent.cls"), folder })
+    // A damaged file of deeply nested elements, well inside the size limit.
+    const auto deep = folder.getChildFile ("deep.cls");
+    ASSERT_TRUE (deep.replaceWithText (R"(<tavrin-session version="1" serial-mix="0">)" + juce::String::repeatedString ("<slot>", 100000)));
+    for (const auto& file : { bad, deep, folder.getChildFile ("absent.cls"), folder })
     {
         const auto result = session->loadDocument (file);
         EXPECT_EQ (result.getErrorMessage(), "Invalid session file.");
