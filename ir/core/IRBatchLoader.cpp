@@ -6,6 +6,7 @@
 
 #include "device/protocol/SysExFunction.h"
 #include "device/protocol/SysExView.h"
+#include "platform/FileRead.h"
 
 #include <cmath>
 
@@ -29,10 +30,7 @@ void silenceNonFiniteSamples (std::vector<double>& samples, int count)
 juce::MemoryBlock readWholeFile (const juce::File& file)
 {
     juce::MemoryBlock data;
-
-    if (file.getSize() <= IRBatchLoader::maxIRFileBytes)
-        file.loadFileAsData (data);
-
+    readRegularFile (file, (size_t) IRBatchLoader::maxIRFileBytes, data);
     return data;
 }
 } // namespace
@@ -80,7 +78,9 @@ bool IRBatchLoader::loadNextFile (IRRecord& record)
     // Paths are listed in full; a relative one is taken from the working folder.
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (record.path);
 
-    if (record.path.isEmpty() || ! file.existsAsFile())
+    // A device or a FIFO under an IR's name is no plain file: reading it
+    // would never end or never start.
+    if (record.path.isEmpty() || ! isRegularFile (file))
     {
         record.errorCode = IRErrorCode::noSuchFile;
         return true;

@@ -7,6 +7,7 @@
 
 #include "device/protocol/SysExFunction.h"
 #include "device/protocol/SysExView.h"
+#include "platform/FileRead.h"
 
 namespace
 {
@@ -66,21 +67,17 @@ int classifySyxIR (const void* data, size_t size)
 
 bool isUsableIRFile (const juce::File& file)
 {
-    const auto size = file.getSize();
     const auto type = IRBatchLoader::getIRFileType (file);
 
     if (type == IRFileType::wav)
-        return size > 0 && loadsAsOneGoodRecord (file);
-
-    if (size <= 0 || size > IRBatchLoader::maxIRFileBytes)
-        return false;
+        return file.getSize() > 0 && loadsAsOneGoodRecord (file);
 
     if (type != IRFileType::syx && type != IRFileType::ir && type != IRFileType::irx)
         return false;
 
     juce::MemoryBlock data;
 
-    if (! file.loadFileAsData (data) || data.isEmpty())
+    if (! readRegularFile (file, (size_t) IRBatchLoader::maxIRFileBytes, data) || data.isEmpty())
         return false;
 
     if (type == IRFileType::syx)

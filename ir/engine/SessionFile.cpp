@@ -3,6 +3,7 @@
 #include "base/EnumNumber.h"
 #include "ir/core/FileData.h"
 #include "ir/engine/FlatXmlCheck.h"
+#include "platform/FileRead.h"
 
 #include <charconv>
 #include <cmath>
@@ -160,10 +161,11 @@ bool SessionFile::fromXml (const juce::XmlElement& root, Content& content)
 
 bool SessionFile::read (const juce::File& file, Content& content)
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
+    juce::MemoryBlock data;
+    if (! readRegularFile (file, (size_t) maxFileBytes, data))
         return false;
 
-    return parse (file.loadFileAsString(), content);
+    return parse (juce::String::createStringFromData (data.getData(), (int) data.getSize()), content);
 }
 
 bool SessionFile::parse (const juce::String& text, Content& content)

@@ -13,6 +13,7 @@
 #include "ir/core/IrFile.h"
 #include "ir/engine/SampleChecks.h"
 #include "ir/engine/TavrinSession.h"
+#include "platform/FileRead.h"
 
 namespace
 {
@@ -121,11 +122,8 @@ bool TavrinProcessing::encodeSlotForDevice (int slot, const juce::String& name, 
 
 bool TavrinProcessing::renameSyxFile (const juce::File& file, const juce::String& newName)
 {
-    if (! file.existsAsFile() || file.getSize() > maxSyxFileBytes)
-        return false;
-
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data) || data.getSize() < 6)
+    if (! readRegularFile (file, (size_t) maxSyxFileBytes, data) || data.getSize() < 6)
         return false;
 
     const auto* bytes = static_cast<const juce::uint8*> (data.getData());

@@ -4,10 +4,13 @@
 #include "base/EnumNumber.h"
 #include "ir/core/BlockScrambler.h"
 #include "ir/core/IRBatchLoader.h"
+#include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
 
 #include "tests/support/SampleMeasures.h"
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace syxtest;
 
@@ -217,6 +220,50 @@ TEST (IRBatchLoader, FailuresCarryTheirCodeAndName)
         EXPECT_EQ (record->channelCount, 0);
         EXPECT_EQ (peakOf (record->left), 0.0);
     }
+}
+
+TEST (IRBatchLoader, OnlyRegularFilesAreRead)
+{
+    // A device never ends and reports size 0; a FIFO without a writer blocks
+    // its reader for ever. Under an IR's name, both are refused unread.
+    TestFolder folder;
+    ASSERT_EQ (::mkfifo (folder.file ("pipe").getFullPathName().toRawUTF8(), 0600), 0);
+    folder.writeBytes ("good.syx", cabImage ("Linked", decayingTone (100), 3));
+
+    const struct
+    {
+        const char* name;
+        const char* target;
+    } links[] = {
+        { "zero.syx", "/dev/zero" },
+        { "zero.ir", "/dev/zero" },
+        { "zero.irx", "/dev/zero" },
+        { "zero.wav", "/dev/zero" },
+        { "pipe.syx", "pipe" },
+        { "pipe.ir", "pipe" },
+        { "pipe.irx", "pipe" },
+        { "pipe.wav", "pipe" },
+    };
+
+    for (const auto& link : links)
+    {
+        const auto target = juce::String (link.target).startsWith ("/") ? juce::File (link.target) : folder.file (link.target);
+        ASSERT_TRUE (target.createSymbolicLink (folder.file (link.name), true)) << link.name;
+        const auto record = loadOne (folder.file (link.name).getFullPathName());
+        EXPECT_FALSE (record->ok) << link.name;
+        EXPECT_EQ (record->errorCode, IRErrorCode::noSuchFile) << link.name;
+        EXPECT_EQ (record->name, "") << link.name;
+        EXPECT_FALSE (isUsableIRFile (folder.file (link.name))) << link.name;
+    }
+
+    const auto namedPipe = folder.file ("named.wav");
+    ASSERT_EQ (::mkfifo (namedPipe.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ (loadOne (namedPipe.getFullPathName())->errorCode, IRErrorCode::noSuchFile) << "a FIFO under its own name";
+
+    ASSERT_TRUE (folder.file ("good.syx").createSymbolicLink (folder.file ("link.syx"), true));
+    const auto linked = loadOne (folder.file ("link.syx").getFullPathName());
+    EXPECT_TRUE (linked->ok) << "a link to a regular file is followed";
+    EXPECT_EQ (linked->name, "Linked");
 }
 
 TEST (IRBatchLoader, ExtensionsAreMatchedWithoutRegardToCase)

@@ -6,6 +6,8 @@
 #include "tests/support/SampleMeasures.h"
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 struct SessionFixture : public ::testing::Test
@@ -394,7 +396,12 @@ TEST_F (SessionDocumentFixture, AnInvalidFileChangesNothingAndAFailedSaveStaysUn
     // A damaged file of deeply nested elements, well inside the size limit.
     const auto deep = folder.getChildFile ("deep.cls");
     ASSERT_TRUE (deep.replaceWithText (R"(<tavrin-session version="1" serial-mix="0">)" + juce::String::repeatedString ("<slot>", 100000)));
-    for (const auto& file : { bad, deep, folder.getChildFile ("absent.cls"), folder })
+    // Special files under a session's name: one never ends, one never starts.
+    const auto zero = folder.getChildFile ("zero.cls");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
+    const auto pipe = folder.getChildFile ("pipe.cls");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    for (const auto& file : { bad, deep, zero, pipe, folder.getChildFile ("absent.cls"), folder })
     {
         const auto result = session->loadDocument (file);
         EXPECT_EQ (result.getErrorMessage(), "Invalid session file.");

@@ -1,0 +1,76 @@
+#include "platform/FileRead.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr size_t readChunk = 65536;
+
+bool isRegular (int descriptor)
+{
+    struct stat info
+    {
+    };
+    return ::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode);
+}
+
+// Appends up to limit bytes; false on a read error.
+bool readUpTo (int descriptor, size_t limit, juce::MemoryBlock& out)
+{
+    while (out.getSize() < limit)
+    {
+        const auto start = out.getSize();
+        const auto wanted = juce::jmin (readChunk, limit - start);
+        out.setSize (start + wanted);
+        const auto got = ::read (descriptor, static_cast<char*> (out.getData()) + start, wanted);
+
+        if (got < 0 && errno == EINTR)
+        {
+            out.setSize (start);
+            continue;
+        }
+
+        out.setSize (start + (size_t) juce::jmax ((ssize_t) 0, got));
+
+        if (got <= 0)
+            return got == 0;
+    }
+
+    return true;
+}
+} // namespace
+
+bool isRegularFile (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    return file != juce::File() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
+bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& out)
+{
+    out.reset();
+
+    // Checked before opening, since opening a terminal or a FIFO already acts
+    // on it, and again on what was opened, in case the name changed meanwhile.
+    if (! isRegularFile (file))
+        return false;
+
+    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return false;
+
+    // One byte past the limit tells a file of exactly maxBytes from a longer one.
+    const bool ok = isRegular (descriptor) && readUpTo (descriptor, maxBytes + 1, out) && out.getSize() <= maxBytes;
+    ::close (descriptor);
+
+    if (! ok)
+        out.reset();
+
+    return ok;
+}
