@@ -190,12 +190,13 @@ template <typename Setter>
 void TavrinSession::editSlot (unsigned index, Setter&& setter)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (index >= (unsigned) numSlots)
-        return;
+    if (index < (unsigned) numSlots)
     {
         const juce::ScopedLock sl (lock);
         setter (slots[index]);
     }
+    // A refused index marks the session too: the user interface then reads
+    // back what the slots really hold.
     markChanged();
 }
 

@@ -74,7 +74,8 @@ public:
     bool relocateMissingFile (const juce::String& missingPath, const juce::File& replacement);
 
     // Slot settings (index above 8: getters give the empty slot's value, setters
-    // change nothing). Setters refuse values that are not finite. ------------
+    // change no slot but still set both flags). Setters refuse values that are
+    // not finite. ------------------------------------------------------------
 
     bool getSlotParameters (unsigned index, SlotParameters& out) const;
     void setSlotLevel (unsigned index, double levelDb);

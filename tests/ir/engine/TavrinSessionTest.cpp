@@ -81,7 +81,14 @@ TEST_F (SessionFixture, ARefusedSlotIndexChangesNothing)
     EXPECT_EQ (session->slotGain (9, false), -1.0);
 
     session->setSlotLevel (9, -6.0);
+    EXPECT_TRUE (session->hasUnsavedChanges()) << "a setter sets both flags even for a refused index";
+    EXPECT_TRUE (session->needsRefresh());
+    session->setChanged (false);
+    session->clearRefreshFlag();
+
     session->setSlotMuted (100, true);
+    EXPECT_TRUE (session->hasUnsavedChanges());
+    session->setChanged (false);
     session->clearSlot (9);
     records.push_back (makeRecord ("/irs/x.wav", "x", makeTestIR (100, 1)));
     session->loadSlots (juce::Array<IRRecord*> { records.back().get() }, 9);
@@ -93,7 +100,7 @@ TEST_F (SessionFixture, ARefusedSlotIndexChangesNothing)
         EXPECT_EQ (p.level, 0.0);
         EXPECT_FALSE (p.muted);
     }
-    EXPECT_FALSE (session->hasUnsavedChanges()) << "nothing was changed, so nothing is unsaved";
+    EXPECT_FALSE (session->hasUnsavedChanges()) << "neither clearing nor loading into no slot marks the session";
 }
 
 TEST_F (SessionFixture, LoadSlotsPlacesRecordsInOrderAndNeverPastTheReference)
