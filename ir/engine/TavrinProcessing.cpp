@@ -433,9 +433,18 @@ void TavrinProcessing::startLiveMode()
 void TavrinProcessing::stopLiveMode()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
+    // A cycle that read the flag before it fell loads the processor only under
+    // this lock, after looking at the flag again, so it cannot undo what
+    // follows.
+    const juce::ScopedLock lc (liveCopyLock);
     liveMode.store (false);
-    if (processor != nullptr)
-        processor->setParameterByName (volumeParameter, 0.0f);
+    if (processor == nullptr)
+        return;
+
+    // Silence is the level at 0 with the gain stage on: the cabinet switched
+    // off (as bypass leaves it) would pass the input through at full level.
+    processor->setParameterByName (volumeParameter, 0.0f);
+    processor->setParameterByName (enableParameter, 1.0f);
 }
 
 void TavrinProcessing::updateLivePreview (bool load)
@@ -444,6 +453,8 @@ void TavrinProcessing::updateLivePreview (bool load)
         return;
 
     const juce::ScopedLock lc (liveCopyLock);
+    if (! liveMode.load())
+        return;
     if (load)
     {
         processor->loadIR (liveCopy.data());

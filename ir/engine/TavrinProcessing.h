@@ -38,7 +38,8 @@ class CabinetAudioProcessor;
       and both images. The user interface only tries it (isMixBusy, isMixValid);
       exports wait for it.
     - session lock: everything read from the session is copied under it.
-    - plot lock: the plot copy and both plots. live-copy lock: the live copy.
+    - plot lock: the plot copy and both plots. live-copy lock: the live copy
+      and what the processor is told (the cycle's live load, stopLiveMode).
     - DSP lock: the tools' conditioner.
     The live, bypass and force flags and the plot counter are atomics. Every long
     loop checks the thread's exit request, so stopping never has to kill it. */
@@ -84,6 +85,8 @@ public:
     // Live monitoring ------------------------------------------------------------
     bool isLiveMode() const { return liveMode.load(); }
     void startLiveMode();
+    /** Leaves live mode: the processor is silent when this returns (level 0,
+        gain stage on), whatever a cycle running meanwhile had read. */
     void stopLiveMode();
     void setBypass (bool shouldBypass) { bypass.store (shouldBypass); }
     bool isBypassed() const { return bypass.load(); }

@@ -10,9 +10,28 @@
 
 namespace
 {
+/** An owner that, once armed, holds the next caller of getSession (the
+    engine's cycle, which asks for the session right after reading the live
+    flag) until it is let go. */
+struct GatedOwner : public FakeMixerOwner
+{
+    std::atomic<bool> armed { false };
+    juce::WaitableEvent entered, proceed;
+
+    TavrinSession* getSession() override
+    {
+        if (armed.exchange (false))
+        {
+            entered.signal();
+            proceed.wait();
+        }
+        return session;
+    }
+};
+
 struct LiveFixture : public ::testing::Test
 {
-    FakeMixerOwner owner;
+    GatedOwner owner;
     TavrinSession session { &owner };
     TavrinProcessing engine;
     CabinetAudioProcessor processor;
@@ -94,6 +113,47 @@ TEST_F (LiveFixture, LiveModeLoadsTheMixAndBypassSwitchesTheCabinetOff)
     EXPECT_FALSE (engine.isLiveMode());
     engine.runCycle();
     EXPECT_EQ (volume(), 0.0f) << "the cycle after leaving live mode leaves the processor alone";
+}
+
+TEST_F (LiveFixture, LeavingLiveModeSilencesTheProcessorWhateverTheCycleWasDoing)
+{
+    processor.setPlayConfigDetails (2, 2, 48000.0, 64);
+    processor.prepareToPlay (48000.0, 64);
+    engine.attach (&processor, &owner);
+    loadSlot (0, 1);
+
+    for (const bool bypassed : { false, true })
+    {
+        SCOPED_TRACE (bypassed ? "bypassed" : "filtering");
+        engine.startLiveMode();
+        engine.setBypass (false);
+        engine.runCycle();
+        ASSERT_NEAR (volume(), 0.9f, 1e-6f);
+        engine.setBypass (bypassed);
+        engine.runCycle();
+        ASSERT_EQ (enable(), bypassed ? 0.0f : 1.0f);
+
+        // A cycle that has read the live flag and is about to mix; live mode
+        // is left before it goes on.
+        engine.requestRecompute();
+        owner.armed = true;
+        std::thread cycle ([this]
+                           { engine.runCycle(); });
+        ASSERT_TRUE (owner.entered.wait (10000));
+        engine.stopLiveMode();
+        owner.proceed.signal();
+        cycle.join();
+        engine.runCycle();
+
+        EXPECT_EQ (volume(), 0.0f);
+        juce::AudioBuffer<float> block (2, 64);
+        block.clear();
+        block.setSample (0, 0, 1.0f);
+        block.setSample (1, 5, -1.0f);
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+        EXPECT_EQ (block.getMagnitude (0, 64), 0.0f) << "the monitor is silent";
+    }
 }
 
 // The engine's thread against the message thread (this one) and an audio
