@@ -152,14 +152,34 @@ void IRConvolver::publishBuiltFilter()
     backSlot = previous & ~freshBit;
 }
 
-void IRConvolver::takeNewestFilter() noexcept
+void IRConvolver::takeNewestFilter (int channel) noexcept
 {
-    if ((middleSlot.load (std::memory_order_relaxed) & freshBit) != 0)
+    static_assert (numChannels == 2, "each channel has exactly one other");
+    int& own = channelSlots[(size_t) channel];
+    int& other = channelSlots[(size_t) (1 - channel)];
+    // A channel between partitions has no filter to keep, so it follows too.
+    const bool otherBetweenPartitions = channels[(size_t) (1 - channel)].position == 0;
+
+    const auto follow = [&]
     {
-        const int previous = middleSlot.exchange (frontSlot, std::memory_order_acq_rel);
-        frontSlot = previous & ~freshBit;
-        activeSerial.store (filters[(size_t) frontSlot].serial, std::memory_order_relaxed);
-    }
+        own = newestHeldSlot;
+        if (otherBetweenPartitions)
+            other = newestHeldSlot;
+    };
+    follow();
+
+    // A fresh filter is taken in exchange for the held slot neither channel
+    // uses; while the other channel still finishes a partition with an older
+    // filter, both held slots are in use and the fresh one waits.
+    if ((middleSlot.load (std::memory_order_relaxed) & freshBit) == 0 || own != other)
+        return;
+
+    int& unused = heldSlots[0] == own ? heldSlots[1] : heldSlots[0];
+    const int previous = middleSlot.exchange (unused, std::memory_order_acq_rel);
+    unused = previous & ~freshBit;
+    newestHeldSlot = unused;
+    follow();
+    activeSerial.store (filters[(size_t) newestHeldSlot].serial, std::memory_order_relaxed);
 }
 
 void IRConvolver::clearHistory() noexcept
@@ -189,17 +209,17 @@ void IRConvolver::process (Sample* samples, int count, int channel) noexcept
 
     while (done < count)
     {
-        // A new filter is taken only where a partition starts, so that all of a
-        // partition's output comes from one filter.
+        // A new filter is taken only where a partition of this channel starts,
+        // so that all of a partition's output comes from one filter.
         if (state.position == 0)
         {
-            takeNewestFilter();
-            if (filters[(size_t) frontSlot].tapCount == 0)
+            takeNewestFilter (channel);
+            if (filters[(size_t) channelSlots[(size_t) channel]].tapCount == 0)
                 return;
-            startPartition (state, filters[(size_t) frontSlot]);
+            startPartition (state, filters[(size_t) channelSlots[(size_t) channel]]);
         }
 
-        const Filter& filter = filters[(size_t) frontSlot];
+        const Filter& filter = filters[(size_t) channelSlots[(size_t) channel]];
         const int segment = std::min (count - done, partitionSize - state.position);
         filterSegment (state, filter, samples + done, segment);
         state.position += segment;

@@ -28,12 +28,15 @@
       runs on the thread that starts the audio device, while no audio callback
       runs. Both build a new filter under the build lock, which the audio thread
       never takes.
-    - A built filter is handed over through three filter slots and one atomic
-      index: the builder fills its own slot and swaps it in; the audio thread
-      takes the newest slot where a partition of input starts, so a change of
-      filter falls between partitions and leaves the input history alone. The audio thread
-      never waits for a filter being built; processChannel and clearHistory
-      never allocate and never block.
+    - A built filter is handed over through four filter slots and one atomic
+      index: the builder fills its own slot and swaps it in; each channel takes
+      the newest filter where a partition of its own input starts, so a change
+      of filter falls between partitions and leaves the input history alone.
+      When blocks are not whole partitions the channels reach their partition
+      starts at different times: the audio side holds two slots, so one channel
+      can finish a partition with the old filter while the other has begun
+      with the new one. The audio thread never waits for a filter being built;
+      processChannel and clearHistory never allocate and never block.
     - The enabled flag is an atomic written by the parameter thread.
 */
 class IRConvolver
@@ -133,7 +136,7 @@ private:
 
     bool buildFilter (Filter& filter, const double* ir);
     void publishBuiltFilter();
-    void takeNewestFilter() noexcept;
+    void takeNewestFilter (int channel) noexcept;
     template <typename Sample>
     void process (Sample* samples, int count, int channel) noexcept;
     template <typename Sample>
@@ -155,11 +158,14 @@ private:
 
     // Hand-over: the slot index in the low bits, freshBit when not yet taken.
     static constexpr int freshBit = 4;
-    std::array<Filter, 3> filters;
+    std::array<Filter, 4> filters;
     std::atomic<int> middleSlot { 1 };
 
-    // Audio side.
-    int frontSlot = 2;
+    // Audio side: the two slots it holds, the one of them with the newest
+    // filter it has taken, and the slot each channel filters with.
+    std::array<int, 2> heldSlots { 2, 3 };
+    int newestHeldSlot = 2;
+    std::array<int, numChannels> channelSlots { 2, 2 };
     RealFft audioFft;
     std::array<ChannelState, numChannels> channels;
     AlignedBuffer accumulatorRe, accumulatorIm, inverseOut;

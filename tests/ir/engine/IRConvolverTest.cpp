@@ -184,6 +184,50 @@ TEST (IRConvolver, InputHistorySurvivesAnIRChange)
     EXPECT_GT (maxDifference (keptAfter, restartedAfter), 0.1);
 }
 
+TEST (IRConvolver, EachChannelChangesFilterOnlyBetweenItsOwnPartitions)
+{
+    // Blocks that are not whole partitions put the channels' partition starts
+    // apart: the first channel reaches one in the middle of a block, while the
+    // second is still inside its partition.
+    const Signal a = randomMix (12u), b = randomMix (13u);
+    const Signal left = randomSignal (64 * 40, 14u), right = randomSignal (64 * 40, 15u);
+    const int taps = IRConvolver::liveTapsAt48k;
+    const int partition = IRConvolver::partitionSize;
+
+    for (const int blockSize : { 96, 441, 480, 33 })
+    {
+        for (const int loadAfterBlocks : { 1, 2, 3 })
+        {
+            SCOPED_TRACE (juce::String (blockSize) + " samples a block, new filter after block " + juce::String (loadAfterBlocks));
+            IRConvolver convolver;
+            convolver.setEnabled (true);
+            ASSERT_TRUE (convolver.loadIR (a.data()));
+
+            Signal outLeft = left, outRight = right;
+            for (size_t done = 0, block = 0; done < left.size(); ++block)
+            {
+                if (block == (size_t) loadAfterBlocks)
+                {
+                    ASSERT_TRUE (convolver.loadIR (b.data()));
+                }
+                const auto count = std::min ((size_t) blockSize, left.size() - done);
+                convolver.processChannel (outLeft.data() + done, (int) count, 0);
+                convolver.processChannel (outRight.data() + done, (int) count, 1);
+                done += count;
+            }
+
+            // Both channels take the new filter at the first partition start
+            // after it was loaded; each partition comes whole from one filter.
+            const int loadedAt = blockSize * loadAfterBlocks;
+            const int switchAt = (loadedAt + partition - 1) / partition * partition;
+            const Signal expectedLeft = directForm ({ a, b }, { 0, switchAt }, left, taps);
+            const Signal expectedRight = directForm ({ a, b }, { 0, switchAt }, right, taps);
+            EXPECT_LE (maxDifference (outLeft, expectedLeft), 1e-12 * maxAbs (expectedLeft));
+            EXPECT_LE (maxDifference (outRight, expectedRight), 1e-12 * maxAbs (expectedRight));
+        }
+    }
+}
+
 TEST (IRConvolver, RefusedIRKeepsThePreviousFilter)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
