@@ -30,7 +30,6 @@ public:
     OutputFormat getOutputFormat() override { return OutputFormat::lumaspan; }
     juce::String getLastSessionFolder() override { return {}; }
     void getDeviceRecords (DeviceInfo&, SystemInfo&) override {}
-    void showAlert (const juce::String&, const juce::String&) override {}
 };
 
 std::vector<double> decayingNoise (unsigned seed)

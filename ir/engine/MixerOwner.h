@@ -14,8 +14,8 @@ struct SystemInfo;
     Thread contract: the session calls it on the message thread. The mix engine's
     thread calls getSession on every cycle, so the session it returns must
     outlive the running engine (stop the engine before deleting the session).
-    The engine's services call getOutputFormat, getDeviceRecords and showAlert
-    on their caller's thread; showAlert must not block. */
+    The engine's services call getOutputFormat and getDeviceRecords on their
+    caller's thread. */
 class MixerOwner
 {
 public:
@@ -38,7 +38,4 @@ public:
     /** Copies the connected unit's identity and slot counts; both records stay
         zeroed when no unit has identified itself. */
     virtual void getDeviceRecords (DeviceInfo& device, SystemInfo& system) = 0;
-
-    /** Shows a non-blocking warning box with one "OK" button. */
-    virtual void showAlert (const juce::String& title, const juce::String& message) = 0;
 };

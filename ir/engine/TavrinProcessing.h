@@ -116,9 +116,10 @@ public:
     int getSlotImageSize() const { return slotImage.size; }
 
     /** Writes a new IR name into the file behind a slot (".syx" re-encoded in
-        place, ".ir" rewritten from the slot's samples); anything else shows
-        "The IR cannot be renamed.". Returns whether the file was renamed. */
-    bool renameSlotIR (int slot, const juce::String& newName, const juce::String& path);
+        place, ".ir" rewritten from the slot's samples). Anything else fails
+        with "The IR cannot be renamed.", which the user interface shows in a
+        warning box. */
+    juce::Result renameSlotIR (int slot, const juce::String& newName, const juce::String& path);
 
     // Conditioning for the tools, each under the DSP lock -------------------------
     void fadeOut (double* buffer, int count);

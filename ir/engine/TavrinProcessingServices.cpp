@@ -23,7 +23,6 @@ constexpr int imageSamples = IRGeometry::keptSamples;
 constexpr int normalFormSamples = IRGeometry::blockWords;
 // No device image file comes near this size; larger files are not read.
 constexpr juce::int64 maxSyxFileBytes = 1 << 20;
-const char* const renameFailedTitle = "Error";
 const char* const renameFailedMessage = "The IR cannot be renamed.";
 } // namespace
 
@@ -150,7 +149,7 @@ bool TavrinProcessing::rewriteIrFileWithName (int slot, const juce::String& newN
     return writeIrFile (file.getFullPathName(), padIRName (newName, true), scratch.data(), false);
 }
 
-bool TavrinProcessing::renameSlotIR (int slot, const juce::String& newName, const juce::String& path)
+juce::Result TavrinProcessing::renameSlotIR (int slot, const juce::String& newName, const juce::String& path)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     bool renamed = false;
@@ -164,9 +163,7 @@ bool TavrinProcessing::renameSlotIR (int slot, const juce::String& newName, cons
             renamed = rewriteIrFileWithName (slot, newName, file);
     }
 
-    if (! renamed && owner != nullptr)
-        owner->showAlert (renameFailedTitle, renameFailedMessage);
-    return renamed;
+    return renamed ? juce::Result::ok() : juce::Result::fail (renameFailedMessage);
 }
 
 // Conditioning for the tools ----------------------------------------------------

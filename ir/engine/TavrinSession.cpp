@@ -10,18 +10,16 @@
 #include <cmath>
 
 const char* const TavrinSession::fileExtension = ".cls";
-const char* const TavrinSession::fileWildcard = "*.cls";
-const char* const TavrinSession::openDialogTitle = "Load Session";
-const char* const TavrinSession::saveDialogTitle = "Save Session";
 const char* const TavrinSession::newSessionName = "New Session";
-const char* const TavrinSession::invalidFileMessage = "Invalid session file.";
-const char* const TavrinSession::saveFailedMessage = "The session could not be saved.";
 
 namespace
 {
 // A loaded IR is faded and normalised over at most this many samples.
 constexpr int conditionedLength = IRGeometry::keptSamples;
 constexpr auto processingModeWithoutPreferences = ProcessingMode::none;
+// The user interface shows these as they are.
+const char* const invalidFileMessage = "Invalid session file.";
+const char* const saveFailedMessage = "The session could not be saved.";
 } // namespace
 
 TavrinSession::TavrinSession (MixerOwner* ownerToUse)

@@ -29,12 +29,7 @@ public:
     static constexpr int referenceSlot = 8;
 
     static const char* const fileExtension;
-    static const char* const fileWildcard;
-    static const char* const openDialogTitle;
-    static const char* const saveDialogTitle;
     static const char* const newSessionName;
-    static const char* const invalidFileMessage;
-    static const char* const saveFailedMessage;
 
     /** The owner gives the preferences (default processing mode, session folder);
         without one the default processing mode is none and there is no default
@@ -59,9 +54,6 @@ public:
         complete. On failure the session keeps its unsaved flag and the result is
         "The session could not be saved.". */
     juce::Result saveDocument (const juce::File& file);
-
-    juce::File getLastDocumentOpened() const { return {}; }
-    void setLastDocumentOpened (const juce::File&) {}
 
     /** Paths the last loadDocument could not load an IR from and that have not
         been relocated since. */

@@ -12,7 +12,7 @@
 #include <vector>
 
 /** The owner the session and the engine see in the tests: preferences as plain
-    fields, a connected unit's records and a list of the alerts shown. */
+    fields and a connected unit's records. */
 class FakeMixerOwner : public MixerOwner
 {
 public:
@@ -22,7 +22,6 @@ public:
     juce::String lastSessionFolder;
     DeviceInfo device;
     SystemInfo system;
-    juce::StringArray alerts;
 
     TavrinSession* getSession() override { return session; }
     ProcessingMode getDefaultProcessingMode() override { return defaultProcessingMode; }
@@ -32,10 +31,6 @@ public:
     {
         d = device;
         s = system;
-    }
-    void showAlert (const juce::String& title, const juce::String& message) override
-    {
-        alerts.add (title + ": " + message);
     }
 };
 

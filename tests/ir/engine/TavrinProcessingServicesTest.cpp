@@ -123,7 +123,7 @@ TEST_F (ServicesFixture, RenameRewritesSyxAndIrFilesAndRefusesAnythingElse)
     ASSERT_TRUE (engine.encodeSlotForDevice (0, "Old Name", LocationKind::userCab, 5));
     ASSERT_TRUE (writeSyxFile (syx.getFullPathName(), image (engine.getSlotImage(), engine.getSlotImageSize()), 3));
 
-    EXPECT_TRUE (engine.renameSlotIR (0, "New Name", syx.getFullPathName()));
+    EXPECT_TRUE (engine.renameSlotIR (0, "New Name", syx.getFullPathName()).wasOk());
     juce::MemoryBlock data;
     ASSERT_TRUE (syx.loadFileAsData (data));
     juce::String name;
@@ -132,14 +132,13 @@ TEST_F (ServicesFixture, RenameRewritesSyxAndIrFilesAndRefusesAnythingElse)
     EXPECT_EQ (data.getSize(), 10904u);
 
     const auto ir = folder.getChildFile ("cab.ir");
-    EXPECT_TRUE (engine.renameSlotIR (0, "Wide Name", ir.getFullPathName()));
+    EXPECT_TRUE (engine.renameSlotIR (0, "Wide Name", ir.getFullPathName()).wasOk());
     data.reset();
     ASSERT_TRUE (ir.loadFileAsData (data));
     EXPECT_EQ (data.getSize(), 33460u);
     EXPECT_TRUE (hasIrFileSignature (data.getData(), data.getSize()));
     ASSERT_TRUE (readIrFileName (data.getData(), data.getSize(), name));
     EXPECT_EQ (name, "Wide Name");
-    EXPECT_TRUE (owner.alerts.isEmpty());
 
     const auto upperCase = folder.getChildFile ("CAB.SYX");
     ASSERT_TRUE (syx.copyFileTo (upperCase));
@@ -147,9 +146,9 @@ TEST_F (ServicesFixture, RenameRewritesSyxAndIrFilesAndRefusesAnythingElse)
     ASSERT_TRUE (garbage.replaceWithText ("not a device file"));
     for (const auto& path : { upperCase.getFullPathName(), folder.getChildFile ("cab.wav").getFullPathName(), garbage.getFullPathName(), juce::String() })
     {
-        owner.alerts.clear();
-        EXPECT_FALSE (engine.renameSlotIR (0, "Refused", path)) << path;
-        EXPECT_EQ (owner.alerts, juce::StringArray ("Error: The IR cannot be renamed.")) << path;
+        const auto result = engine.renameSlotIR (0, "Refused", path);
+        EXPECT_TRUE (result.failed()) << path;
+        EXPECT_EQ (result.getErrorMessage(), "The IR cannot be renamed.") << path;
     }
     data.reset();
     ASSERT_TRUE (upperCase.loadFileAsData (data));
