@@ -1,6 +1,18 @@
 #pragma once
 
+#include "widgets/KnobSkinSettings.h"
+
 #include <juce_gui_extra/juce_gui_extra.h>
+
+#include <memory>
+
+class VortanReadout;
+class ZEBDrawableButton;
+class ZEBLabelComponent;
+class ZEBLedComponent;
+class ZEBOverlay;
+class ZEBPaintedButton;
+class ZEBToggleButton;
 
 /** Owns the parsed skin layout and the resources of the skin archive: images
     (kept in the framework's image cache under the 64-bit hash of their entry
@@ -49,6 +61,29 @@ public:
     juce::Typeface::Ptr getTypeface (const juce::String& name) const;
 
     static juce::int64 getImageKey (const juce::String& entryName);
+
+    /** Widget readers: each builds one widget from a `Widget` element of the
+        layout, new and owned by the caller, not yet added to a parent and not
+        yet visible; null for a null element. */
+    std::unique_ptr<ZEBLabelComponent> createLabel (const juce::XmlElement* element, const juce::String& name) const;
+    std::unique_ptr<VortanReadout> createReadout (const juce::XmlElement* element, const juce::String& name, juce::ChangeListener* listener) const;
+    std::unique_ptr<ZEBLedComponent> createLed (const juce::XmlElement* element, const juce::String& name) const;
+    std::unique_ptr<ZEBOverlay> createOverlay (const juce::XmlElement* element, const juce::String& name) const;
+    std::unique_ptr<ZEBDrawableButton> createDrawableButton (const juce::XmlElement* element, const juce::String& name, juce::Button::Listener* listener) const;
+    std::unique_ptr<ZEBPaintedButton> createPaintedButton (const juce::XmlElement* element, bool wantsKeyboardFocus) const;
+    std::unique_ptr<ZEBToggleButton> createToggleButton (const juce::XmlElement* element) const;
+    std::unique_ptr<ZEBToggleButton> createLabelledToggleButton (const juce::XmlElement* element) const;
+
+    /** Fills the record from a knob element and marks it valid; images and
+        justifications the element does not name keep the record's values. */
+    void readKnobSettings (const juce::XmlElement* element, KnobSkinSettings& settings) const;
+
+    /** The image an attribute names; a null image for an empty name. */
+    juce::Image readImage (const juce::XmlElement& element, const char* attribute) const;
+
+    /** A font of the named typeface, or the framework's default font when the
+        name is empty or unknown. */
+    juce::Font makeFont (const juce::String& typefaceName) const;
 
     static constexpr const char* missingImageName = "missing_image_release.png";
     static constexpr const char* missingTypefaceName = "_missing_font.stf";

@@ -1,0 +1,162 @@
+#include "tests/widgets/WidgetTestWindow.h"
+
+#include "tests/widgets/GuiTestSupport.h"
+
+namespace
+{
+// Far apart enough that the framework never joins two presses into one multiple click.
+constexpr int separateClickGapMs = 2000;
+constexpr int eventStepMs = 20;
+constexpr int buttonMask = juce::ModifierKeys::allMouseButtonModifiers;
+} // namespace
+
+WidgetTestWindow::WidgetTestWindow (int width, int height)
+{
+    content.setOpaque (true);
+    content.setBounds (60, 60, width, height);
+    content.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    content.setVisible (true);
+    content.toFront (true);
+    time = juce::Time::currentTimeMillis();
+    runUntil ([this]
+              { return content.isShowing() && content.getPeer() != nullptr; });
+    runFor (50);
+}
+
+WidgetTestWindow::~WidgetTestWindow()
+{
+    juce::ModifierKeys::currentModifiers = {};
+    content.removeAllChildren();
+    content.removeFromDesktop();
+}
+
+void WidgetTestWindow::add (juce::Component& widget)
+{
+    content.addAndMakeVisible (widget);
+    runFor (20);
+}
+
+juce::Point<int> WidgetTestWindow::toWindow (juce::Component& widget, juce::Point<int> local) const
+{
+    return content.getLocalPoint (&widget, local);
+}
+
+juce::Point<int> WidgetTestWindow::centreOf (juce::Component& widget) const
+{
+    return toWindow (widget, widget.getLocalBounds().getCentre());
+}
+
+void WidgetTestWindow::nextTime (int step)
+{
+    time += step;
+}
+
+void WidgetTestWindow::send (juce::Point<int> position, int buttonsAndKeys)
+{
+    const juce::ModifierKeys mods (buttonsAndKeys);
+    juce::ModifierKeys::currentModifiers = mods;
+    lastPosition = position;
+    content.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                         position.toFloat(),
+                                         mods,
+                                         juce::MouseInputSource::defaultPressure,
+                                         juce::MouseInputSource::defaultOrientation,
+                                         time);
+}
+
+void WidgetTestWindow::moveTo (juce::Point<int> position, int modifierKeys)
+{
+    nextTime (eventStepMs);
+    heldKeys = modifierKeys & ~buttonMask;
+    send (position, heldButtons | heldKeys);
+}
+
+void WidgetTestWindow::press (juce::Point<int> position, int buttonsAndKeys)
+{
+    nextTime (separateClickGapMs);
+    pressAgain (position, buttonsAndKeys);
+}
+
+void WidgetTestWindow::pressAgain (juce::Point<int> position, int buttonsAndKeys)
+{
+    nextTime (eventStepMs);
+    heldKeys = buttonsAndKeys & ~buttonMask;
+    send (position, heldKeys);
+    heldButtons = buttonsAndKeys & buttonMask;
+    send (position, heldButtons | heldKeys);
+    runFor (5);
+}
+
+void WidgetTestWindow::dragTo (juce::Point<int> position)
+{
+    nextTime (eventStepMs);
+    send (position, heldButtons | heldKeys);
+}
+
+void WidgetTestWindow::release (juce::Point<int> position)
+{
+    nextTime (eventStepMs);
+    heldButtons = 0;
+    send (position, heldKeys);
+    runFor (5);
+}
+
+void WidgetTestWindow::click (juce::Point<int> position, int buttonsAndKeys)
+{
+    press (position, buttonsAndKeys);
+    release (position);
+}
+
+void WidgetTestWindow::doubleClick (juce::Point<int> position, int buttonsAndKeys)
+{
+    click (position, buttonsAndKeys);
+    pressAgain (position, buttonsAndKeys);
+    release (position);
+}
+
+void WidgetTestWindow::wheel (juce::Point<int> position, float deltaX, float deltaY)
+{
+    nextTime (eventStepMs);
+    juce::MouseWheelDetails details {};
+    details.deltaX = deltaX;
+    details.deltaY = deltaY;
+    content.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), time, details);
+}
+
+bool WidgetTestWindow::key (const juce::KeyPress& keyPress)
+{
+    juce::ModifierKeys::currentModifiers = keyPress.getModifiers();
+    const auto used = content.getPeer()->handleKeyPress (keyPress);
+    juce::ModifierKeys::currentModifiers = {};
+    return used;
+}
+
+void WidgetTestWindow::type (const juce::String& text)
+{
+    for (auto character : text)
+        key (juce::KeyPress ((int) character, {}, character));
+}
+
+bool WidgetTestWindow::focus (juce::Component& component)
+{
+    component.grabKeyboardFocus();
+    return runUntil ([&component]
+                     { return component.hasKeyboardFocus (true); });
+}
+
+bool WidgetTestWindow::runUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    return runMessagesUntil (condition, timeoutMs);
+}
+
+void WidgetTestWindow::runFor (int milliseconds)
+{
+    runMessagesUntil ([]
+                      { return false; },
+                      milliseconds);
+}
+
+juce::Image WidgetTestWindow::snapshot()
+{
+    return content.createComponentSnapshot (content.getLocalBounds());
+}

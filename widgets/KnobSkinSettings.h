@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** What a knob `Widget` element of the skin says, for the application's knob
+    factory: the knob's pictures and their places, its value field ("field")
+    and its name label ("label"). */
+struct KnobSkinSettings
+{
+    bool valid = false;
+    juce::Rectangle<int> controlBounds;
+    juce::Image background;
+    juce::Image knobTop;
+    int knobPlacementX = 0, knobPlacementY = 0;
+    int knobTopOffsetX = 0, knobTopOffsetY = 0;
+    juce::Image fieldBackground;
+    juce::Rectangle<int> fieldPosition;
+    juce::String fieldFont;
+    juce::Colour fieldFontColour;
+    float fieldFontSize = 0.0f;
+    int fieldTextJustify = 0;
+    juce::Rectangle<int> fieldTextRect;
+    juce::String labelFont;
+    juce::Colour labelFontColour;
+    float labelFontSize = 0.0f;
+    int labelTextJustify = 0;
+    juce::Rectangle<int> labelTextRect;
+};

@@ -1,0 +1,116 @@
+#include "widgets/ZEBGraphComponent.h"
+
+#include <cmath>
+
+ZEBGraphDisplay::ZEBGraphDisplay (juce::Colour defaultColour, float thickness, bool isBipolar)
+    : defaultCurveColour (defaultColour),
+      lineThickness (thickness),
+      bipolar (isBipolar)
+{
+}
+
+void ZEBGraphDisplay::clearCurves()
+{
+    curves.clear();
+    repaint();
+}
+
+void ZEBGraphDisplay::setCurve (const float* samples, int count)
+{
+    setCurve (samples, count, defaultCurveColour);
+}
+
+void ZEBGraphDisplay::setCurve (const float* samples, int count, juce::Colour colour)
+{
+    if (curves.empty())
+        curves.emplace_back();
+
+    auto& curve = curves.front();
+    curve.colour = colour;
+
+    if (samples == nullptr || count < 1)
+        return;
+
+    curve.samples.assign (samples, samples + count);
+
+    for (auto& value : curve.samples)
+        if (! std::isfinite (value))
+            value = 0.0f;
+
+    repaint();
+}
+
+float ZEBGraphDisplay::toY (float value) const
+{
+    const auto height = static_cast<float> (getHeight());
+    const auto y = bipolar ? height * 0.5f - height * 0.5f * value
+                           : height - height * value;
+    return juce::jlimit (0.0f, height, y);
+}
+
+void ZEBGraphDisplay::paint (juce::Graphics& g)
+{
+    for (const auto& curve : curves)
+    {
+        const auto count = curve.samples.size();
+
+        // One point has no extent to draw, and would make the step a division by zero.
+        if (count < 2)
+            continue;
+
+        g.setColour (curve.colour);
+        const auto step = static_cast<float> (getWidth()) / static_cast<float> (count - 1);
+        auto x = 0.0f;
+        auto previous = juce::Point<float> (x, toY (curve.samples[0]));
+
+        for (size_t i = 1; i < count; ++i)
+        {
+            x += step;
+            const juce::Point<float> point (x, toY (curve.samples[i]));
+            g.drawLine ({ previous, point }, lineThickness);
+            previous = point;
+        }
+    }
+}
+
+ZEBGraphComponent::ZEBGraphComponent (const juce::Image& image,
+                                      juce::Rectangle<int> area,
+                                      juce::Colour curveColour,
+                                      float lineThickness,
+                                      bool bipolar)
+    : graphArea (area),
+      display (curveColour, lineThickness, bipolar)
+{
+    setBackgroundImage (image);
+    setBounds (image.isValid() ? backgroundRect : graphArea.withZeroOrigin());
+    display.setBounds (graphArea);
+    addAndMakeVisible (display);
+}
+
+void ZEBGraphComponent::setBackgroundImage (const juce::Image& image)
+{
+    backgroundImage = image;
+    backgroundRect = image.isValid() ? image.getBounds() : juce::Rectangle<int>();
+    repaint();
+}
+
+void ZEBGraphComponent::clearCurves()
+{
+    display.clearCurves();
+}
+
+void ZEBGraphComponent::setCurve (const float* samples, int count)
+{
+    display.setCurve (samples, count);
+}
+
+void ZEBGraphComponent::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, backgroundRect.toFloat());
+}
+
+void ZEBGraphComponent::applyScale (bool apply)
+{
+    applyScaleTo (*this, apply);
+}

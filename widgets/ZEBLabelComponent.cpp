@@ -1,0 +1,537 @@
+#include "widgets/ZEBLabelComponent.h"
+
+#include "widgets/FontHeight.h"
+#include "widgets/SkinManager.h"
+#include "widgets/SkinValues.h"
+
+namespace
+{
+int readGroupLinesStyle (const juce::String& text)
+{
+    if (text.equalsIgnoreCase ("none"))
+        return ZEBLabelComponent::groupLinesNone;
+    if (text.equalsIgnoreCase ("up"))
+        return ZEBLabelComponent::groupLinesUp;
+    if (text.equalsIgnoreCase ("down"))
+        return ZEBLabelComponent::groupLinesDown;
+    return parseSkinInt (text);
+}
+
+// The alpha of a colour times a factor, capped at opaque.
+juce::Colour withScaledAlpha (juce::Colour colour, float factor)
+{
+    return colour.withAlpha ((juce::uint8) juce::jlimit (0, 255, juce::roundToInt (colour.getAlpha() * factor)));
+}
+
+juce::Rectangle<int> fillEmptySize (juce::Rectangle<int> placement, int width, int height)
+{
+    if (placement.getWidth() == 0)
+        placement.setWidth (width);
+    if (placement.getHeight() == 0)
+        placement.setHeight (height);
+    return placement;
+}
+} // namespace
+
+ZEBLabelComponent::ZEBLabelComponent()
+{
+    takeNormalColoursFromLabel();
+}
+
+ZEBLabelComponent::ZEBLabelComponent (int x, int y, int width, int height, const juce::String& name, const juce::String& text, const juce::Font& font, float fontSize, juce::Colour textColour, int justification)
+{
+    setName (name);
+    setText (text, juce::dontSendNotification);
+    setColour (textColourId, textColour);
+    takeNormalColoursFromLabel();
+    setFont (font.withHeight (clampFontHeight (fontSize)));
+    setJustificationType (juce::Justification (justification));
+    setBounds (x, y, width, height);
+}
+
+ZEBLabelComponent::~ZEBLabelComponent() = default;
+
+void ZEBLabelComponent::takeNormalColoursFromLabel()
+{
+    normalColours = { findColour (textColourId), findColour (backgroundColourId) };
+    selectedColours = normalColours;
+    mouseOverColours = normalColours;
+}
+
+void ZEBLabelComponent::readSkinProperties (const SkinManager* skinManager, const juce::XmlElement* element, LabelSkinProperties& record)
+{
+    record = {};
+
+    if (skinManager == nullptr || element == nullptr)
+        return;
+
+    const auto& e = *element;
+    const auto has = [&e] (const char* attribute)
+    { return e.hasAttribute (attribute); };
+
+    record.bounds = getSkinPosition (e);
+    record.text = e.getStringAttribute ("text");
+    record.tooltip = e.getStringAttribute ("tooltip");
+
+    const auto fontName = e.getStringAttribute ("font");
+    if (fontName.isNotEmpty())
+        if (auto typeface = skinManager->getTypeface (fontName))
+            record.font = juce::Font (typeface);
+
+    if (has ("fontSize"))
+    {
+        record.fontSize = (float) getSkinReal (e, "fontSize");
+        record.font.setHeight (clampFontHeight (record.fontSize));
+    }
+
+    const auto setTextColours = [&record] (juce::Colour colour)
+    {
+        record.hasFontColour = true;
+        record.fontColour = record.normalText = record.selectedText = record.mouseOverText = colour;
+    };
+
+    if (has ("fontColor"))
+        setTextColours (getSkinColour (e, "fontColor"));
+
+    record.justification = getSkinJustification (e, "textJustify");
+    record.minHorzScale = getSkinReal (e, "minHorzScale", 0.7);
+
+    if (has ("groupLinesColor"))
+    {
+        record.groupLines = true;
+        record.groupLinesColour = getSkinColour (e, "groupLinesColor");
+    }
+    record.groupLinesWidth = (float) getSkinReal (e, "groupLinesWidth");
+    record.groupLinesStyle = has ("groupLinesStyle") ? readGroupLinesStyle (e.getStringAttribute ("groupLinesStyle")) : 0;
+
+    record.maxLineCount = getSkinInt (e, "maxLineCount", -1);
+    record.borderSize = getSkinInt (e, "borderSize", -1);
+
+    if (has ("normalTextColor"))
+    {
+        setTextColours (getSkinColour (e, "normalTextColor"));
+        record.stateColours = true;
+    }
+    if (has ("selectedTextColor"))
+    {
+        record.selectedText = getSkinColour (e, "selectedTextColor");
+        record.stateColours = true;
+    }
+    if (has ("mouseOverTextColor"))
+    {
+        record.mouseOverText = getSkinColour (e, "mouseOverTextColor");
+        record.stateColours = true;
+    }
+
+    if (has ("backgroundColor"))
+    {
+        record.hasBackgroundColour = true;
+        record.backgroundColour = getSkinColour (e, "backgroundColor");
+    }
+
+    if (has ("normalBgColor"))
+    {
+        record.normalBackground = record.selectedBackground = record.mouseOverBackground = getSkinColour (e, "normalBgColor");
+        record.stateColours = true;
+    }
+    if (has ("selectedBgColor"))
+    {
+        record.selectedBackground = getSkinColour (e, "selectedBgColor");
+        record.stateColours = true;
+    }
+    if (has ("mouseOverBgColor"))
+    {
+        record.mouseOverBackground = getSkinColour (e, "mouseOverBgColor");
+        record.stateColours = true;
+    }
+
+    record.useAlpha = getSkinBool (e, "useAlpha");
+    record.alpha = (float) getSkinReal (e, "alpha", 1.0);
+    record.useCharMask = getSkinBool (e, "useCharMask");
+    record.charMaskIndex = getSkinInt (e, "charMaskIndex");
+    record.charMaskAlpha = (float) getSkinReal (e, "charMaskAlpha", 1.0);
+    record.emptyText = e.getStringAttribute ("emptyText");
+    record.emptyTextAlpha = (float) getSkinReal (e, "emptyTextAlpha", 1.0);
+
+    if (has ("backgroundSvg"))
+        record.backgroundDrawable = skinManager->getDrawable (e.getStringAttribute ("backgroundSvg"));
+    if (has ("backgroundSvgPlacement"))
+        record.backgroundPlacement = getSkinRectangle (e, "backgroundSvgPlacement");
+    if (has ("backgroundImage"))
+        record.backgroundImage = skinManager->getImage (e.getStringAttribute ("backgroundImage"));
+    if (has ("backgroundImagePlacement"))
+        record.backgroundPlacement = getSkinRectangle (e, "backgroundImagePlacement");
+
+    record.valid = true;
+}
+
+void ZEBLabelComponent::applySkinProperties (const LabelSkinProperties& record)
+{
+    if (! record.valid)
+        return;
+
+    const auto font = record.font.withHeight (clampFontHeight (record.font.getHeight()));
+    const auto& image = record.backgroundImage;
+
+    auto width = record.bounds.getWidth();
+    if (width == 0)
+        width = image.isValid() ? image.getWidth() : (int) font.getStringWidthFloat (record.text) + 4;
+
+    auto height = record.bounds.getHeight();
+    if (height == 0)
+        height = image.isValid() ? image.getHeight() : juce::roundToInt (font.getHeight()) + 4;
+
+    setBounds (record.bounds.getX(), record.bounds.getY(), width, height);
+    setName (record.text);
+    setText (record.text, juce::dontSendNotification);
+
+    if (getFont() != font)
+        setFont (font);
+    setJustificationType (juce::Justification (record.justification));
+
+    // A skin label that names no colour keeps the text colour of the look it
+    // was made with, instead of drawing its text transparent.
+    const auto defaultText = findColour (textColourId);
+    const auto orDefault = [&record, defaultText] (juce::Colour colour)
+    { return record.hasFontColour ? colour : defaultText; };
+
+    setColour (textColourId, orDefault (record.fontColour));
+
+    setMinimumHorizontalScale ((float) record.minHorzScale);
+    setMaxLineCount (record.maxLineCount);
+    if (record.borderSize >= 0)
+        setBorderSize (juce::BorderSize<int> (record.borderSize));
+
+    if (image.isValid())
+        setBackgroundImage (image, record.backgroundPlacement);
+    if (record.backgroundDrawable != nullptr)
+        setBackgroundDrawable (record.backgroundDrawable, record.backgroundPlacement);
+
+    if (record.hasBackgroundColour)
+        setColour (backgroundColourId, record.backgroundColour);
+
+    if (record.groupLines)
+        setGroupLines (true, record.groupLinesStyle, record.groupLinesColour, record.groupLinesWidth);
+
+    if (record.useAlpha)
+    {
+        setUseDisabledAlpha (true);
+        setDisabledAlpha (record.alpha);
+    }
+
+    if (record.stateColours)
+        setStateColours (orDefault (record.normalText),
+                         record.normalBackground,
+                         record.selectedText.isTransparent() ? orDefault (record.selectedText) : record.selectedText,
+                         record.selectedBackground,
+                         record.mouseOverText.isTransparent() ? orDefault (record.mouseOverText) : record.mouseOverText,
+                         record.mouseOverBackground);
+
+    setCharMask (record.useCharMask, record.charMaskIndex, record.charMaskAlpha);
+    setEmptyText (record.emptyText, record.emptyTextAlpha);
+    setTooltip (record.tooltip);
+}
+
+void ZEBLabelComponent::setInputRestrictions (int newMaxLength, const juce::String& allowed)
+{
+    hasInputRestrictions = true;
+    maxLength = newMaxLength;
+    allowedCharacters = allowed;
+}
+
+void ZEBLabelComponent::setMaxLineCount (int count)
+{
+    if (count != maxLineCount)
+    {
+        maxLineCount = count;
+        repaint();
+    }
+}
+
+void ZEBLabelComponent::setDisabledAlpha (float alpha)
+{
+    if (alpha != disabledAlpha)
+    {
+        disabledAlpha = alpha;
+        repaint();
+    }
+}
+
+void ZEBLabelComponent::setUseDisabledAlpha (bool use)
+{
+    if (use != useDisabledAlpha)
+    {
+        useDisabledAlpha = use;
+        repaint();
+    }
+}
+
+void ZEBLabelComponent::setEmptyText (const juce::String& text, float alpha)
+{
+    if (text != emptyText || alpha != emptyTextAlpha)
+    {
+        emptyText = text;
+        emptyTextAlpha = alpha;
+    }
+}
+
+void ZEBLabelComponent::setCharMask (bool use, int index, float alpha)
+{
+    useCharMask = use;
+    charMaskIndex = index;
+    charMaskAlpha = alpha;
+}
+
+void ZEBLabelComponent::setStateColours (juce::Colour normalText, juce::Colour normalBackground, juce::Colour selectedText, juce::Colour selectedBackground, juce::Colour mouseOverText, juce::Colour mouseOverBackground)
+{
+    const ColourPair normal { normalText, normalBackground };
+    const ColourPair chosen { selectedText, selectedBackground };
+    const ColourPair over { mouseOverText, mouseOverBackground };
+    const auto same = [] (const ColourPair& a, const ColourPair& b)
+    { return a.text == b.text && a.background == b.background; };
+    const auto changed = ! (same (normal, normalColours) && same (chosen, selectedColours) && same (over, mouseOverColours));
+
+    stateColours = true;
+    normalColours = normal;
+    selectedColours = chosen;
+    mouseOverColours = over;
+
+    if (changed)
+        applyStateColours();
+}
+
+void ZEBLabelComponent::setGroupLines (bool enabled, int style, juce::Colour colour, float width)
+{
+    groupLinesEnabled = enabled;
+    groupLinesStyle = style;
+    groupLinesColour = colour;
+    groupLinesWidth = width;
+    repaint();
+}
+
+void ZEBLabelComponent::setBackgroundImage (const juce::Image& image, juce::Rectangle<int> placement)
+{
+    auto drawable = std::make_unique<juce::DrawableImage> (image);
+    backgroundPlacement = fillEmptySize (placement, image.getWidth(), image.getHeight());
+    backgroundDrawable = std::move (drawable);
+    repaint();
+}
+
+void ZEBLabelComponent::setBackgroundDrawable (const juce::Drawable* drawable, juce::Rectangle<int> placement)
+{
+    if (drawable == nullptr)
+        return;
+
+    const auto size = drawable->getDrawableBounds().getSmallestIntegerContainer();
+    backgroundPlacement = fillEmptySize (placement, size.getWidth(), size.getHeight());
+    backgroundDrawable = drawable->createCopy();
+    repaint();
+}
+
+void ZEBLabelComponent::fitWidthToText()
+{
+    const auto font = getLookAndFeel().getLabelFont (*this);
+    setSize ((int) font.getStringWidthFloat (getText() + "   "), getHeight());
+}
+
+int ZEBLabelComponent::getLinesForText()
+{
+    if (maxLineCount >= 0)
+        return maxLineCount;
+
+    const auto font = getLookAndFeel().getLabelFont (*this);
+    const auto textArea = getBorderSize().subtractedFrom (getLocalBounds());
+    return juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight()));
+}
+
+void ZEBLabelComponent::applyScale (bool apply)
+{
+    applyScaleTo (*this, apply);
+}
+
+juce::TextEditor* ZEBLabelComponent::createEditorComponent()
+{
+    auto* editor = juce::Label::createEditorComponent();
+
+    if (hasInputRestrictions)
+        editor->setInputRestrictions (maxLength, allowedCharacters);
+
+    return editor;
+}
+
+void ZEBLabelComponent::textWasChanged()
+{
+    setDisplayText (getText());
+}
+
+void ZEBLabelComponent::updateHighlight()
+{
+    const auto blocked = isCurrentlyBlockedByAnotherModalComponent();
+    const auto now = isEnabled() && isShowing() && ! blocked && (isMouseOver (true) || hasKeyboardFocus (true));
+
+    if (now != highlighted)
+    {
+        highlighted = now;
+        applyStateColours();
+    }
+}
+
+void ZEBLabelComponent::applyStateColours()
+{
+    if (! stateColours)
+        return;
+
+    const auto& pair = selected ? selectedColours : highlighted ? mouseOverColours
+                                                                : normalColours;
+    setColour (textColourId, pair.text);
+    setColour (backgroundColourId, pair.background);
+}
+
+void ZEBLabelComponent::mouseEnter (const juce::MouseEvent& event)
+{
+    juce::Label::mouseEnter (event);
+
+    if (isEnabled() && isShowing() && ! isCurrentlyBlockedByAnotherModalComponent() && ! highlighted)
+    {
+        highlighted = true;
+        applyStateColours();
+    }
+}
+
+void ZEBLabelComponent::mouseExit (const juce::MouseEvent& event)
+{
+    juce::Label::mouseExit (event);
+
+    if (highlighted)
+    {
+        highlighted = false;
+        applyStateColours();
+    }
+}
+
+void ZEBLabelComponent::mouseDown (const juce::MouseEvent& event)
+{
+    juce::Label::mouseDown (event);
+
+    if (sendsMouseDownEvents && isEnabled() && (event.mods.isLeftButtonDown() || event.mods.isRightButtonDown()))
+        sendEvent (pressed, false, 0);
+
+    updateHighlight();
+}
+
+void ZEBLabelComponent::mouseUp (const juce::MouseEvent& event)
+{
+    juce::Label::mouseUp (event);
+    updateHighlight();
+}
+
+void ZEBLabelComponent::focusGained (FocusChangeType cause)
+{
+    juce::Label::focusGained (cause);
+    updateHighlight();
+}
+
+void ZEBLabelComponent::focusLost (FocusChangeType cause)
+{
+    juce::Label::focusLost (cause);
+    updateHighlight();
+}
+
+void ZEBLabelComponent::visibilityChanged()
+{
+    juce::Label::visibilityChanged();
+    updateHighlight();
+}
+
+void ZEBLabelComponent::enablementChanged()
+{
+    juce::Label::enablementChanged();
+    updateHighlight();
+}
+
+void ZEBLabelComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (backgroundColourId));
+
+    if (backgroundDrawable != nullptr)
+        backgroundDrawable->drawWithin (g, backgroundPlacement.toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+
+    if (! isBeingEdited())
+        paintText (g);
+    else
+        g.setColour (findColour (outlineColourId));
+
+    g.drawRect (getLocalBounds(), 1);
+
+    if (groupLinesEnabled)
+        paintGroupLines (g);
+}
+
+void ZEBLabelComponent::paintText (juce::Graphics& g)
+{
+    auto opacity = (! isEnabled() && useDisabledAlpha) ? disabledAlpha : 1.0f;
+    const auto font = getLookAndFeel().getLabelFont (*this);
+    const auto textArea = getBorderSize().subtractedFrom (getLocalBounds());
+    const auto lines = getLinesForText();
+    const auto justification = getJustificationType();
+
+    auto text = getText();
+    if (text.isEmpty() && emptyText.isNotEmpty())
+    {
+        text = emptyText;
+        opacity = emptyTextAlpha;
+    }
+
+    const auto textColour = findColour (textColourId);
+    g.setFont (font);
+    g.setColour (withScaledAlpha (textColour, opacity));
+
+    if (useCharMask && lines == 1)
+    {
+        const auto head = text.substring (0, charMaskIndex);
+        const auto tail = text.substring (charMaskIndex);
+        g.drawText (head, textArea, justification, false);
+        g.setColour (withScaledAlpha (textColour, charMaskAlpha));
+        g.drawText (tail, textArea.withTrimmedLeft (juce::roundToInt (font.getStringWidthFloat (head))), justification, false);
+    }
+    else
+    {
+        g.drawFittedText (text, textArea, justification, lines, getMinimumHorizontalScale());
+    }
+
+    g.setColour (withScaledAlpha (findColour (outlineColourId), opacity));
+}
+
+void ZEBLabelComponent::paintGroupLines (juce::Graphics& g)
+{
+    const auto font = getLookAndFeel().getLabelFont (*this);
+    const auto textWidth = (float) (int) font.getStringWidthFloat ("  " + getText());
+    const auto width = (float) getWidth();
+    const auto height = (float) getHeight();
+    const auto y = height / 2.0f;
+    const auto flags = getJustificationType().getFlags();
+    const auto endY = groupLinesStyle == groupLinesUp ? 0.0f : height;
+
+    g.setColour (groupLinesColour);
+
+    const auto drawSide = [&] (float from, float to, float outerX)
+    {
+        g.drawLine (from, y, to, y, groupLinesWidth);
+        if (groupLinesStyle != groupLinesNone)
+            g.drawLine (outerX, y, outerX, endY, groupLinesWidth);
+    };
+
+    if ((flags & juce::Justification::horizontallyCentred) != 0)
+    {
+        drawSide (0.0f, width / 2.0f - textWidth / 2.0f, 0.0f);
+        drawSide (width / 2.0f + textWidth / 2.0f, width, width);
+    }
+    else if ((flags & juce::Justification::right) != 0)
+    {
+        drawSide (0.0f, width - textWidth, 0.0f);
+    }
+    else if ((flags & juce::Justification::left) != 0)
+    {
+        drawSide (textWidth, width, width);
+    }
+}

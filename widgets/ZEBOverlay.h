@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class SkinManager;
+
+/** A passive panel drawn over other widgets: either a skin image with one
+    line of text on it, or a plain colour. Message thread only. */
+class ZEBOverlay : public juce::Component
+{
+public:
+    /** A colour panel of width by height at the current position. */
+    ZEBOverlay (juce::Colour panelColour, int height, int width);
+
+    /** An image at (x, y), sized to the image, with a text line in the given
+        rectangle; the font comes from the skin's typeface of that name. */
+    ZEBOverlay (const SkinManager* skinManager,
+                const juce::String& componentName,
+                const juce::Image& image,
+                int x,
+                int y,
+                const juce::String& fontName,
+                juce::Colour textColour,
+                float fontSize,
+                juce::Rectangle<int> textRect,
+                int justification);
+
+    void setOverlayText (const juce::String& text);
+    const juce::String& getOverlayText() const noexcept { return text; }
+    const juce::Font& getFont() const noexcept { return font; }
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    juce::Image image;
+    juce::Font font;
+    juce::Colour textColour;
+    juce::Colour panelColour;
+    juce::Rectangle<int> textRect;
+    int justification = 0;
+    juce::String text;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZEBOverlay)
+};
