@@ -21,6 +21,7 @@ WidgetTestWindow::WidgetTestWindow (int width, int height)
     runUntil ([this]
               { return content.isShowing() && content.getPeer() != nullptr; });
     runFor (50);
+    takeWindowFocus();
 }
 
 WidgetTestWindow::~WidgetTestWindow()
@@ -137,8 +138,20 @@ void WidgetTestWindow::type (const juce::String& text)
         key (juce::KeyPress ((int) character, {}, character));
 }
 
+void WidgetTestWindow::takeWindowFocus()
+{
+    auto* peer = content.getPeer();
+    if (! peer->isFocused())
+    {
+        peer->grabFocus();
+        runUntil ([peer]
+                  { return peer->isFocused(); });
+    }
+}
+
 bool WidgetTestWindow::focus (juce::Component& component)
 {
+    takeWindowFocus();
     component.grabKeyboardFocus();
     return runUntil ([&component]
                      { return component.hasKeyboardFocus (true); });

@@ -58,6 +58,7 @@ private:
     };
 
     void send (juce::Point<int> position, int buttonsAndKeys);
+    void takeWindowFocus();
     void nextTime (int step);
 
     Content content;
