@@ -43,7 +43,9 @@ public:
     void setHiddenUntilEdited (bool hidden) noexcept { hiddenUntilEdited = hidden; }
     void setEditable (bool canEdit) noexcept { editable = canEdit; }
     void setHasUnit (bool has) noexcept { hasUnit = has; }
+    /** Numbers only, with a decimal point and a sign, clamped to the limits when asked. */
     void setInputChecks (bool clampToRange, float minimum, float maximum);
+    void setSignAllowed (bool allowed) noexcept { signAllowed = allowed; }
 
     bool isEditable() const noexcept { return editable; }
     bool isHiddenUntilEdited() const noexcept { return hiddenUntilEdited; }

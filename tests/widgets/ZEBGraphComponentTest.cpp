@@ -1,0 +1,116 @@
+#include "widgets/ZEBGraphComponent.h"
+#include "tests/widgets/WidgetTestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+const juce::Colour curve (0xFFFFBC00);
+
+// Rows of one column of the display that the curve coloured.
+std::vector<int> curveRowsAt (ZEBGraphDisplay& display, int x)
+{
+    const auto image = display.createComponentSnapshot (display.getLocalBounds());
+    std::vector<int> rows;
+    for (int y = 0; y < image.getHeight(); ++y)
+        if (image.getPixelAt (x, y).getAlpha() > 0x80)
+            rows.push_back (y);
+    return rows;
+}
+
+bool drawsAnything (ZEBGraphDisplay& display)
+{
+    const auto image = display.createComponentSnapshot (display.getLocalBounds());
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                return true;
+    return false;
+}
+} // namespace
+
+TEST (ZEBGraphDisplay, ValuesThatAreNotNumbersDrawAsZeroAndOutOfRangeValuesAtTheEdge)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        bool bipolar;
+        float value;
+        int row; // of a 101-pixel-high display
+    } cases[] = {
+        { false, nan, 100 },
+        { false, inf, 100 },
+        { true, nan, 50 },
+        { true, -inf, 50 },
+        { false, 1.5f, 0 },
+        { false, -3.0f, 100 },
+        { true, 0.5f, 25 },
+        { true, -2.0f, 100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ZEBGraphDisplay display (curve, 2.0f, c.bipolar);
+        display.setBounds (0, 0, 200, 101);
+        const float samples[] = { c.value, c.value, c.value };
+        display.setCurve (samples, 3);
+
+        const auto rows = curveRowsAt (display, 100);
+        ASSERT_FALSE (rows.empty()) << c.value;
+        EXPECT_LE (std::abs (rows.front() - c.row), 1) << c.value << (c.bipolar ? " bipolar" : "");
+    }
+}
+
+TEST (ZEBGraphDisplay, FewerThanTwoSamplesDrawNothing)
+{
+    ZEBGraphDisplay display (curve, 2.0f, true);
+    display.setBounds (0, 0, 100, 50);
+
+    display.setCurve (nullptr, 5);
+    EXPECT_EQ (display.getNumCurves(), 1);
+    EXPECT_FALSE (drawsAnything (display));
+
+    const float one[] = { 0.5f };
+    display.setCurve (one, 1);
+    EXPECT_FALSE (drawsAnything (display));
+
+    const float two[] = { 0.5f, -0.5f };
+    display.setCurve (two, 2);
+    EXPECT_TRUE (drawsAnything (display));
+
+    display.setCurve (two, 0);
+    EXPECT_TRUE (drawsAnything (display)) << "an empty update keeps the plot";
+
+    display.clearCurves();
+    EXPECT_EQ (display.getNumCurves(), 0);
+    EXPECT_FALSE (drawsAnything (display));
+}
+
+TEST (ZEBGraphDisplay, CurveSpansTheWidthAndKeepsItsOwnCopy)
+{
+    ZEBGraphDisplay display (curve, 1.0f, false);
+    display.setBounds (0, 0, 100, 51);
+    std::vector<float> ramp (11);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = (float) i / 10.0f;
+    display.setCurve (ramp.data(), (int) ramp.size());
+    std::fill (ramp.begin(), ramp.end(), 0.0f);
+
+    EXPECT_LE (std::abs (curveRowsAt (display, 1).front() - 50), 1);
+    EXPECT_LE (std::abs (curveRowsAt (display, 50).front() - 25), 1);
+    EXPECT_LE (curveRowsAt (display, 99).front(), 2);
+}
+
+TEST (ZEBGraphComponent, TakesItsSizeFromTheBackgroundOrTheGraphArea)
+{
+    juce::Image background (juce::Image::ARGB, 240, 120, true);
+    ZEBGraphComponent framed (background, { 10, 8, 220, 100 }, curve, 2.0f, false);
+    EXPECT_EQ (framed.getBounds(), juce::Rectangle<int> (0, 0, 240, 120));
+    EXPECT_EQ (framed.getDisplay().getBounds(), juce::Rectangle<int> (10, 8, 220, 100));
+
+    ZEBGraphComponent bare ({}, { 10, 8, 220, 100 }, curve, 2.0f, false);
+    EXPECT_EQ (bare.getBounds(), juce::Rectangle<int> (0, 0, 220, 100));
+}
