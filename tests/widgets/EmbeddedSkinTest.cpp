@@ -75,7 +75,7 @@ TEST (EmbeddedSkin, HasTheLookAndFeelAndMainWindowSectionsInOrder)
         sections.add (section->getTagName());
     EXPECT_EQ (sections.joinIntoString (" "),
                "TitlebarSkin MenuBarSkin PopupMenuSkin AlertWindowSkin ComboBoxSkin ButtonSkin TextEditorSkin "
-               "InputMeterSkin MainSkin GenericDialog");
+               "InputMeterSkin MainSkin MixerSkin MixerSlotSkin GenericDialog");
 
     auto* menuBar = skin.getSection ("MenuBarSkin");
     ASSERT_NE (menuBar, nullptr);
