@@ -2,6 +2,7 @@
 
 #include "device/protocol/SysExFrame.h"
 #include "device/protocol/SysExFunction.h"
+#include "device/protocol/SysExImageAssembler.h"
 
 #include <algorithm>
 #include <functional>
@@ -79,125 +80,57 @@ Visit asVisit (bool ok)
     return ok ? Visit::ok : Visit::fail;
 }
 
-juce::uint32 xorOfWords (const juce::MemoryBlock& words)
+} // namespace
+
+namespace
 {
-    juce::uint32 sum = 0;
-    const auto* w = static_cast<const juce::uint32*> (words.getData());
+// The walk of a RAWIR or CABIR dump: the assembler takes the image's frames,
+// the collector's own table the rest.
+template <typename OtherFunction>
+bool collectDump (const SysExRequest& request,
+                  std::initializer_list<int> requestFunctions,
+                  SysExImageAssembler::Family family,
+                  int capacity,
+                  juce::MemoryBlock& words,
+                  int& startField,
+                  OtherFunction otherFunction)
+{
+    SysExImageAssembler image (family, SysExImageAssembler::Source::deviceReplies, capacity, words);
 
-    for (size_t i = 0; i < words.getSize() / sizeof (juce::uint32); ++i)
-        sum ^= w[i];
+    const auto walked = walkReplies (request, requestFunctions, ShortReplies::fail, false, [&] (int function, SysExView reply)
+                                     {
+        const auto frame = image.addFrame (reply);
 
-    return sum;
+        if (image.hasStart())
+            startField = image.getStartField();
+
+        if (frame == SysExImageAssembler::Frame::notImageFrame)
+            return otherFunction (function);
+
+        return asVisit (frame == SysExImageAssembler::Frame::accepted); });
+
+    return walked && image.isComplete();
 }
-
-int wordCountOf (const juce::MemoryBlock& words)
-{
-    return static_cast<int> (words.getSize() / sizeof (juce::uint32));
-}
-
-// The parts of a RAWIR or CABIR dump that both collectors share.
-struct DumpWalk
-{
-    juce::MemoryBlock& words;
-    int capacity;
-    int announcedWords = -1;
-    juce::uint32 checkWord = 0;
-
-    bool start (int wordCount)
-    {
-        words.reset();
-        announcedWords = wordCount;
-        return wordCount <= capacity;
-    }
-
-    bool append (const IRDataWords& data)
-    {
-        if (wordCountOf (words) + data.count > capacity)
-            return false;
-
-        words.append (data.words.getData(), data.words.getSize());
-        return true;
-    }
-
-    bool finalCheck() const
-    {
-        return xorOfWords (words) == checkWord
-               && (announcedWords < 0 || announcedWords == wordCountOf (words));
-    }
-};
 } // namespace
 
 bool collectRawIRDump (const SysExRequest& request, RawIRDump& out)
 {
-    DumpWalk dump { out.words, rawImageWords };
-
-    const auto walked = walkReplies (request, { SYSEX_CONTROL_IRCAP }, ShortReplies::fail, false, [&] (int function, SysExView reply)
-                                     {
-        switch (function)
-        {
-            case SYSEX_STATUS_MSG:
-                return Visit::ok;
-
-            case SYSEX_RAWIR_START:
-            {
-                juce::uint16 index = 0, wordCount = 0;
-                if (! parseRawIRStart (reply, index, wordCount))
-                    return Visit::fail;
-                out.index = index;
-                return asVisit (dump.start (wordCount));
-            }
-
-            case SYSEX_RAWIR_DATA:
-            {
-                IRDataWords data;
-                return asVisit (parseRawIRData (reply, data) && dump.append (data));
-            }
-
-            case SYSEX_RAWIR_END:
-                return asVisit (parseRawIREnd (reply, dump.checkWord));
-
-            default:
-                return Visit::unknown;
-        } });
-
-    return walked && dump.finalCheck();
+    int index = out.index;
+    const auto ok = collectDump (request, { SYSEX_CONTROL_IRCAP }, SysExImageAssembler::Family::rawIR, rawImageWords, out.words, index, [] (int function)
+                                 { return function == SYSEX_STATUS_MSG ? Visit::ok : Visit::unknown; });
+    out.index = static_cast<juce::uint16> (index);
+    return ok;
 }
 
 bool collectCabIRDump (const SysExRequest& request, CabIRDump& out)
 {
-    DumpWalk dump { out.words, cabImageWords };
     const auto forCapture = SysExView (request.getMessage()).functionId() == SYSEX_CONTROL_IRCAP;
 
-    const auto walked = walkReplies (request, { SYSEX_CAB_DUMP, SYSEX_CONTROL_IRCAP }, ShortReplies::fail, false, [&] (int function, SysExView reply)
-                                     {
-        switch (function)
-        {
-            case SYSEX_STATUS_MSG:
-                return asVisit (forCapture);
-
-            case SYSEX_CABIR_START:
-            {
-                int slot = 0, wordCount = 0;
-                if (! parseCabIRStart (reply, slot, wordCount))
-                    return Visit::fail;
-                out.slot = slot;
-                return asVisit (dump.start (wordCount));
-            }
-
-            case SYSEX_CABIR_DATA:
-            {
-                IRDataWords data;
-                return asVisit (parseCabIRData (reply, data) && dump.append (data));
-            }
-
-            case SYSEX_CABIR_END:
-                return asVisit (parseCabIREnd (reply, dump.checkWord));
-
-            default:
-                return Visit::unknown;
-        } });
-
-    return walked && dump.finalCheck();
+    return collectDump (request, { SYSEX_CAB_DUMP, SYSEX_CONTROL_IRCAP }, SysExImageAssembler::Family::cabIR, cabImageWords, out.words, out.slot, [forCapture] (int function)
+                        {
+        if (function == SYSEX_STATUS_MSG)
+            return asVisit (forCapture);
+        return Visit::unknown; });
 }
 
 bool collectIRCaptureReplies (const SysExRequest& request, IRCaptureResult& out)

@@ -6,11 +6,11 @@
 #include "device/protocol/SysExFieldLayout.h"
 #include "device/protocol/SysExFrame.h"
 #include "device/protocol/SysExFunction.h"
+#include "device/protocol/SysExImageAssembler.h"
 #include "device/protocol/SysExParsers.h"
 #include "device/protocol/SysExStreamBuffer.h"
 
 #include <limits>
-#include <vector>
 
 namespace
 {
@@ -20,123 +20,7 @@ constexpr juce::uint16 noSlotOtherModels = 0x3FFF;
 // Third-generation user slots are numbered after this.
 constexpr int thirdGenerationUserSlotBase = 2048;
 
-// The messages of one image family and how to read their fields.
-struct ImageFamily
-{
-    int startFunction;
-    int dataFunction;
-    int endFunction;
-    bool (*parseStart) (SysExView, int& slot, int& wordCount);
-    bool (*parseData) (SysExView, IRDataWords&);
-    bool (*parseEnd) (SysExView, juce::uint32&);
-};
-
-bool parseRawStart (SysExView message, int& index, int& wordCount)
-{
-    juce::uint16 index16 = 0, count16 = 0;
-
-    if (! parseRawIRStart (message, index16, count16))
-        return false;
-
-    index = index16;
-    wordCount = count16;
-    return true;
-}
-
-const ImageFamily cabIRFamily { SYSEX_CABIR_START, SYSEX_CABIR_DATA, SYSEX_CABIR_END, parseCabIRStart, parseCabIRData, parseCabIREnd };
-const ImageFamily rawIRFamily { SYSEX_RAWIR_START, SYSEX_RAWIR_DATA, SYSEX_RAWIR_END, parseRawStart, parseRawIRData, parseRawIREnd };
-
-// Gathers the words of an image frame by frame and checks the frames against
-// each other.
-class ImageDecoder
-{
-public:
-    ImageDecoder (const ImageFamily& familyToUse, int capacityInWords)
-        : family (familyToUse), capacity (capacityInWords)
-    {
-        words.reserve (static_cast<size_t> (juce::jmax (0, capacity)));
-    }
-
-    bool addFrame (SysExView frame)
-    {
-        if (! hasValidSysExChecksum (frame) || endSeen)
-            return false;
-
-        const auto function = frame.functionId();
-
-        if (function == family.startFunction)
-            return addStart (frame);
-
-        if (function == family.dataFunction)
-            return addData (frame);
-
-        if (function == family.endFunction)
-            return addEnd (frame);
-
-        return false;
-    }
-
-    // Whole when something arrived and a START's count was met.
-    bool isComplete() const
-    {
-        return ! words.empty() && (! startSeen || static_cast<int> (words.size()) == startWordCount);
-    }
-
-    const std::vector<juce::uint32>& getWords() const noexcept { return words; }
-    int getSlot() const noexcept { return startSeen ? startSlot : -1; }
-
-private:
-    bool addStart (SysExView frame)
-    {
-        if (startSeen || ! family.parseStart (frame, startSlot, startWordCount))
-            return false;
-
-        startSeen = true;
-        return startWordCount <= capacity && static_cast<int> (words.size()) <= startWordCount;
-    }
-
-    bool addData (SysExView frame)
-    {
-        IRDataWords data;
-
-        if (! family.parseData (frame, data))
-            return false;
-
-        if (static_cast<int> (words.size()) + data.count > capacity)
-            return false;
-
-        if (startSeen && static_cast<int> (words.size()) + data.count > startWordCount)
-            return false;
-
-        const auto* received = static_cast<const juce::uint32*> (data.words.getData());
-        words.insert (words.end(), received, received + data.count);
-        return true;
-    }
-
-    // The END closes an image that began with a START; its count and XOR
-    // must match what arrived.
-    bool addEnd (SysExView frame)
-    {
-        juce::uint32 checkWord = 0;
-
-        if (! startSeen || ! family.parseEnd (frame, checkWord))
-            return false;
-
-        endSeen = true;
-        return static_cast<int> (words.size()) == startWordCount
-               && xorWords32 (words.data(), static_cast<int> (words.size())) == checkWord;
-    }
-
-    const ImageFamily& family;
-    const int capacity;
-    std::vector<juce::uint32> words;
-    bool startSeen = false;
-    bool endSeen = false;
-    int startSlot = -1;
-    int startWordCount = 0;
-};
-
-bool decodeImage (const ImageFamily& family, const void* data, size_t size, juce::uint32* out, int capacity, int* numWords, int* slot)
+bool decodeImage (SysExImageAssembler::Family family, const void* data, size_t size, juce::uint32* out, int capacity, int* numWords, int* slot)
 {
     const SysExView bytes (static_cast<const juce::uint8*> (data), static_cast<int> (juce::jmin (size, size_t (std::numeric_limits<int>::max()))));
 
@@ -146,30 +30,32 @@ bool decodeImage (const ImageFamily& family, const void* data, size_t size, juce
     SysExStreamBuffer stream;
     stream.load (bytes.data, static_cast<size_t> (bytes.size), bytes.modelByte());
 
-    ImageDecoder decoder (family, capacity);
+    juce::MemoryBlock words;
+    SysExImageAssembler image (family, SysExImageAssembler::Source::file, capacity, words);
     int framesRead = 0;
 
     for (juce::MemoryBlock frame; stream.nextMessage (frame); frame.reset())
     {
         ++framesRead;
 
-        if (! decoder.addFrame (frame))
+        if (image.addFrame (frame) != SysExImageAssembler::Frame::accepted)
             return false;
     }
 
     // A header without its F7 is a frame cut off: the file is truncated.
-    if (framesRead != stream.getMessageCount() || ! decoder.isComplete())
+    if (framesRead != stream.getMessageCount() || ! image.isComplete())
         return false;
 
-    const auto& words = decoder.getWords();
-    std::copy (words.begin(), words.end(), out);
-    std::fill (out + words.size(), out + capacity, juce::uint32 (0));
+    const auto count = image.getWordCount();
+    const auto* gathered = static_cast<const juce::uint32*> (words.getData());
+    std::copy (gathered, gathered + count, out);
+    std::fill (out + count, out + capacity, juce::uint32 (0));
 
     if (numWords != nullptr)
-        *numWords = static_cast<int> (words.size());
+        *numWords = count;
 
     if (slot != nullptr)
-        *slot = decoder.getSlot();
+        *slot = image.hasStart() ? image.getStartField() : -1;
 
     return true;
 }
@@ -266,12 +152,12 @@ bool encodeIRBlockToSyx (const IRDataBlock& block, LocationKind kind, int n, con
 
 bool decodeCabIRSyx (const void* data, size_t size, juce::uint32* out, int capacity, int* numWords, int* slot)
 {
-    return decodeImage (cabIRFamily, data, size, out, capacity, numWords, slot);
+    return decodeImage (SysExImageAssembler::Family::cabIR, data, size, out, capacity, numWords, slot);
 }
 
 bool decodeRawIRSyx (const void* data, size_t size, juce::uint32* out, int capacity, int* numWords)
 {
-    return decodeImage (rawIRFamily, data, size, out, capacity, numWords, nullptr);
+    return decodeImage (SysExImageAssembler::Family::rawIR, data, size, out, capacity, numWords, nullptr);
 }
 
 bool decodeCabIRSyx (const juce::MemoryBlock& data, IRDataBlock& block, int* slot)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "device/protocol/SysExParsers.h"
+
+// Gathers an IR image that travels as START, DATA and END frames (a cab-IR
+// image or a raw-IR dump) into a block of 32-bit words in native order, and
+// checks the frames against each other. The words go into a block the caller
+// owns, so what was gathered before a failing frame stays there.
+//
+// The rules depend on where the frames come from:
+// - A file is read as it lies on disk. Nothing checked it before, so every
+//   frame's checksum is checked here; START and END come at most once, END
+//   needs a START, closes the image and must match its word count and XOR,
+//   and a DATA frame beyond the START's count fails at once. An image without
+//   END is whole on its START's count alone (files cut after their last DATA
+//   frame load).
+// - Device replies reach a request only once the reply matchers accepted
+//   their checksums. The unit may start a dump over, so a repeated START
+//   discards the words before it; the image is whole when its XOR equals the
+//   last END's value (0 without an END) and a START's count was met.
+// One assembler gathers one image; it is a plain object used by one thread.
+class SysExImageAssembler
+{
+public:
+    enum class Family
+    {
+        cabIR,
+        rawIR,
+    };
+
+    enum class Source
+    {
+        file,
+        deviceReplies,
+    };
+
+    enum class Frame
+    {
+        accepted,
+        failed,
+        notImageFrame, // a function of neither START, DATA nor END of the family
+    };
+
+    SysExImageAssembler (Family family, Source source, int capacityInWords, juce::MemoryBlock& words);
+
+    Frame addFrame (SysExView frame);
+
+    bool isComplete() const;
+
+    int getWordCount() const noexcept { return static_cast<int> (words.getSize() / sizeof (juce::uint32)); }
+    bool hasStart() const noexcept { return startSeen; }
+    // START's first field: the slot of a cab-IR image, the index of a raw dump.
+    int getStartField() const noexcept { return startField; }
+
+private:
+    Frame addStart (SysExView frame);
+    Frame addData (SysExView frame);
+    Frame addEnd (SysExView frame);
+    juce::uint32 xorOfWords() const;
+
+    const Family family;
+    const Source source;
+    const int capacity;
+    juce::MemoryBlock& words;
+    bool startSeen = false;
+    bool endSeen = false;
+    int startField = -1;
+    int startWordCount = 0;
+    juce::uint32 checkWord = 0;
+};
