@@ -1,6 +1,6 @@
 #include "ir/core/IRBatchLoader.h"
 
-#include "ir/core/BlockScrambler.h"
+#include "ir/core/DeviceBlockExport.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
 
@@ -246,19 +246,7 @@ bool IRBatchLoader::fillExportBlock (const IRRecord& record, ProcessingMode proc
     else if (isProcessable && processingMode == ProcessingMode::minimumPhase)
         conditioner.makeMinimumPhase (0.0, samples);
 
-    if (outputFormat == OutputFormat::lumaspan)
-    {
-        conditioner.fadeOut (samples, IRConditioner::maxFadeEnd);
-        converter.convert (samples);
-    }
-
-    if (! packIRBlock (samples, record.name.isEmpty() ? juce::String (emptyBlockName) : record.name, &block))
-        return false;
-
-    if (outputFormat == OutputFormat::lumaspan)
-        scrambleIRBlock (block.bytes);
-
-    return true;
+    return buildDeviceBlock (samples, record.name.isEmpty() ? juce::String (emptyBlockName) : record.name, outputFormat, conditioner, converter, block);
 }
 
 void IRBatchLoader::loadAllFiles()

@@ -150,7 +150,7 @@ private:
     void updatePlots (bool ok);
     void updateLivePreview (bool load);
     bool buildMixImage (LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, const juce::String& name);
-    bool packAndEncode (const double* samples, const juce::String& name, bool lumaspan, LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image);
+    bool packAndEncode (double* samples, const juce::String& name, OutputFormat format, LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image);
     bool renameSyxFile (const juce::File& file, const juce::String& newName);
     bool rewriteIrFileWithName (int slot, const juce::String& newName, const juce::File& file);
 

@@ -6,12 +6,11 @@
 
 #include "base/IRGeometry.h"
 #include "base/ThreadCheck.h"
-#include "ir/core/BlockScrambler.h"
+#include "ir/core/DeviceBlockExport.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IRNameHelpers.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
-#include "ir/engine/SampleChecks.h"
 #include "ir/engine/TavrinSession.h"
 #include "platform/FileRead.h"
 
@@ -44,24 +43,14 @@ bool TavrinProcessing::buildMixImage (LocationKind locationType, int locationNum
 {
     auto& work = slotInputs[TavrinSession::referenceSlot];
     std::copy (mix.begin(), mix.end(), work.begin());
-    fadeOut (work.data(), imageSamples);
 
-    const bool lumaspan = owner != nullptr && owner->getOutputFormat() == OutputFormat::lumaspan;
-    if (lumaspan)
-        converter.convert (work.data());
-
-    return packAndEncode (work.data(), name, lumaspan, locationType, locationNumber, device, system, mixImage);
+    const auto format = owner != nullptr ? owner->getOutputFormat() : OutputFormat::standard;
+    return packAndEncode (work.data(), name, format, locationType, locationNumber, device, system, mixImage);
 }
 
-bool TavrinProcessing::packAndEncode (const double* samples, const juce::String& name, bool lumaspan, LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image)
+bool TavrinProcessing::packAndEncode (double* samples, const juce::String& name, OutputFormat format, LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image)
 {
-    if (! allFinite (samples, IRDataBlock::numSamples))
-        return false;
-
-    deviceBlock.clear();
-    if (! packIRBlock (samples, padIRName (name, false), &deviceBlock))
-        return false;
-    if (lumaspan && ! scrambleIRBlock (deviceBlock.bytes))
+    if (! buildDeviceBlock (samples, padIRName (name, false), format, toolConditioner, converter, deviceBlock))
         return false;
 
     // Encode into a fresh block so a failure leaves the previous image whole. A
@@ -91,7 +80,8 @@ bool TavrinProcessing::encodeSlotForDevice (int slot, const juce::String& name, 
     if (s == nullptr || slot < 0 || slot >= TavrinSession::numSlots)
         return false;
 
-    const bool lumaspan = owner->getOutputFormat() == OutputFormat::lumaspan;
+    const auto format = owner->getOutputFormat();
+    const auto lumaspan = format == OutputFormat::lumaspan;
     const juce::ScopedLock ml (mixLock);
     auto& scratch = slotInputs[(size_t) slot];
     std::fill (scratch.begin(), scratch.end(), 0.0);
@@ -110,11 +100,8 @@ bool TavrinProcessing::encodeSlotForDevice (int slot, const juce::String& name, 
     }
 
     if (lumaspan)
-    {
         ::normaliseEnergy (scratch.data(), imageSamples);
-        converter.convert (scratch.data());
-    }
-    return packAndEncode (scratch.data(), name, lumaspan, locationType, locationNumber, device, system, slotImage);
+    return packAndEncode (scratch.data(), name, format, locationType, locationNumber, device, system, slotImage);
 }
 
 // Renaming -------------------------------------------------------------------------
