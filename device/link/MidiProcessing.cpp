@@ -5,6 +5,8 @@
 #include "device/protocol/ReplyMatchers.h"
 #include "device/protocol/SysExFrame.h"
 
+#include <algorithm>
+
 namespace
 {
 juce::CriticalSection singletonLock;
@@ -89,6 +91,23 @@ bool MidiProcessing::withdrawRequest (SysExRequest* request)
     outgoingQueue.erase (found);
     request->setBusy (false);
     return true;
+}
+
+void MidiProcessing::parkRequest (std::unique_ptr<SysExRequest> request)
+{
+    if (request == nullptr)
+        return;
+
+    const juce::ScopedLock parked (parkedLock);
+    parkedRequests.push_back (std::move (request));
+}
+
+void MidiProcessing::deleteRetiredParkedRequests()
+{
+    const juce::ScopedLock parked (parkedLock);
+    parkedRequests.erase (std::remove_if (parkedRequests.begin(), parkedRequests.end(), [] (const auto& request)
+                                          { return ! request->isBusy(); }),
+                          parkedRequests.end());
 }
 
 bool MidiProcessing::hasPendingRequests() const
@@ -210,6 +229,7 @@ void MidiProcessing::releaseHeldRequests()
             request->setState (SysExRequest::State::timedOut);
         request->setBusy (false);
     }
+    deleteRetiredParkedRequests();
 }
 
 //==============================================================================
@@ -219,6 +239,7 @@ void MidiProcessing::run()
     while (! threadShouldExit())
     {
         pumpIO();
+        deleteRetiredParkedRequests();
         checkPortsPresent();
         wait (loopSleepMs);
     }

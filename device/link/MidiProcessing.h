@@ -27,8 +27,8 @@
     - Any thread: sendRequest, withdrawRequest, the flag queries.
     - I/O thread: run, pumpIO, checkPortsPresent. Only it touches the in-flight
       list and the stale-reply record.
-    - `queueLock` guards the outgoing queue, `flagsLock` the input-ok and
-      output-ok flags. Each is taken alone; no lock is held while a message is
+    - `queueLock` guards the outgoing queue, `parkedLock` the parked requests,
+      `flagsLock` the input-ok and output-ok flags. Each is taken alone; no lock is held while a message is
       put on the wire.
     - Requests are borrowed: their busy flag is set from sendRequest until the
       I/O thread lets go of them, and only then may the requester delete them.
@@ -64,6 +64,10 @@ public:
         Afterwards the request is not busy unless it is on the wire, where the
         I/O thread retires it within its time-out. */
     bool withdrawRequest (SysExRequest* request);
+
+    /** Keeps a request whose requester has let go of it while it is on the
+        wire, and deletes it once the I/O thread has retired it (or on stop). */
+    void parkRequest (std::unique_ptr<SysExRequest> request);
 
     bool isConnected() const;
     bool isInputOk() const;
@@ -101,6 +105,7 @@ private:
     void sendNextQueued();
     void stopThreadAndClearFlags();
     void releaseHeldRequests();
+    void deleteRetiredParkedRequests();
 
     SysExMultiMsgTimer multiMsgTimer;
     std::deque<SysExRequest*> inFlightList;
@@ -110,6 +115,9 @@ private:
 
     juce::CriticalSection queueLock;
     std::deque<SysExRequest*> outgoingQueue;
+
+    juce::CriticalSection parkedLock;
+    std::vector<std::unique_ptr<SysExRequest>> parkedRequests;
 
     juce::CriticalSection flagsLock;
     bool inputOk = false;
