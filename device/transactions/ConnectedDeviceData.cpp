@@ -1,0 +1,325 @@
+#include "device/transactions/ConnectedDeviceData.h"
+
+#include "device/protocol/DeviceModel.h"
+#include "device/protocol/DeviceSlotCounts.h"
+#include "ir/core/IRNameHelpers.h"
+
+namespace
+{
+// Third-generation cabs sit in banks of this many slots.
+constexpr int v3BankSlots = 1024;
+// Where model 16 and model 17 keep their user cabs in the cab list.
+constexpr int v3FirstUserPosition = 2048;
+constexpr int model16UserPositions = 2048;
+constexpr int model17UserPositions = 1024;
+// Third-generation scratchpads choosable for a cab location.
+constexpr int v3Scratchpads = 16;
+constexpr int legacyScratchpads = 4;
+// The parameter that switches a third-generation cab location to a
+// scratchpad, per model.
+constexpr juce::uint16 model16ScratchpadSource = 5;
+constexpr juce::uint16 model17ScratchpadSource = 4;
+constexpr int model16Locations = 4;
+constexpr int model17Locations = 2;
+// The older units' two cab blocks and the parameters of their locations.
+constexpr juce::uint16 legacyCab1Block = 108;
+constexpr juce::uint16 legacyCab2Block = 109;
+constexpr int leftCabParameter = 0;
+constexpr int rightCabParameter = 2;
+constexpr int cabModeParameter = 12;
+// Block ids beyond one byte have no reported state.
+constexpr int maxStateBlockId = 255;
+
+struct V3Bank
+{
+    int model;
+    int bank;
+    const char* prefix;
+};
+
+constexpr V3Bank v3BankPrefixes[] = {
+    { 16, 0, "F1." },
+    { 16, 1, "F2." },
+    { 16, 2, "U1." },
+    { 16, 3, "U2." },
+    { 16, 4, "L." },
+    { 16, 5, "S." },
+    { 17, 0, "F1." },
+    { 17, 1, "F2." },
+    { 17, 2, "U1." },
+    { 17, 3, "L." },
+    { 17, 4, "S." },
+    { -1, 0, "" },
+};
+
+const V3Bank* findV3Bank (int model, int bank)
+{
+    for (const auto* row = v3BankPrefixes; row->model != -1; ++row)
+        if (row->model == model && row->bank == bank)
+            return row;
+    return nullptr;
+}
+
+bool isScratchpadBank (int model, int bank)
+{
+    const auto* row = findV3Bank (model, bank);
+    return row != nullptr && juce::String (row->prefix) == "S.";
+}
+
+void appendRecord (const CabNameRecord& record, int slot, juce::StringArray& names, juce::Array<juce::int16>& slots, juce::Array<juce::uint8>& flags)
+{
+    names.add (record.name);
+    slots.add (static_cast<juce::int16> (slot));
+    flags.add (record.flag);
+}
+} // namespace
+
+void ConnectedDeviceData::clearPreset()
+{
+    presetName.clear();
+    patchNumber = -1;
+    displayOffset = 0;
+    sceneNumber = 0;
+    blockStates.clear();
+    grid.clear();
+    stateModel.clear();
+}
+
+void ConnectedDeviceData::clearAll()
+{
+    clearPreset();
+    identified = false;
+    identifiedModel = noDeviceModel;
+    deviceInfo = {};
+    deviceInfoValid = false;
+    systemInfo = {};
+    systemInfoValid = false;
+    cabList.clear();
+    scratchpadList.clear();
+    allNamesPending = false;
+    scratchpadPending = false;
+}
+
+bool ConnectedDeviceData::isThirdGeneration() const
+{
+    return isThirdGenerationModel (deviceInfo.modelByte);
+}
+
+int ConnectedDeviceData::getUserCabSlots() const
+{
+    if (! identified || identifiedModel == noDeviceModel)
+        return 0;
+    return getUserCabSlotCount (deviceInfo, systemInfoValid ? &systemInfo : nullptr);
+}
+
+int ConnectedDeviceData::getFactoryCount() const
+{
+    if (isThirdGeneration())
+        return systemInfo.factoryCabSlots;
+
+    const auto n = cabList.size();
+    const auto factory = n - getUserCabSlots();
+    return factory < 0 ? n : factory;
+}
+
+int ConnectedDeviceData::getScratchpadBaseSlot() const
+{
+    const auto total = getTotalCabSlotCount (deviceInfo, systemInfoValid ? &systemInfo : nullptr);
+    return total + getFactoryCount();
+}
+
+int ConnectedDeviceData::findBlockListSelector (int blockId) const
+{
+    if (blockId <= 0 || blockId > maxStateBlockId)
+        return 0;
+
+    for (const auto& record : blockStates)
+        if (record.bytes[0] == blockId)
+            return (record.bytes[3] & 0x02) == 0 ? 1 : 0;
+    return 0;
+}
+
+//==============================================================================
+void ConnectedDeviceData::getUserCabList (juce::StringArray& names, juce::Array<juce::int16>& slots, juce::Array<juce::uint8>& flags) const
+{
+    if (isThirdGeneration())
+    {
+        const auto count = deviceInfo.modelByte == 16 ? model16UserPositions : model17UserPositions;
+        const auto end = juce::jmin (cabList.size(), v3FirstUserPosition + count);
+        for (int position = v3FirstUserPosition; position < end; ++position)
+            appendRecord (cabList.getReference (position), cabList.getReference (position).slot, names, slots, flags);
+        return;
+    }
+
+    const auto factory = getFactoryCount();
+    for (int position = factory; position < cabList.size(); ++position)
+        appendRecord (cabList.getReference (position), position - factory, names, slots, flags);
+}
+
+void ConnectedDeviceData::getScratchpadCabList (juce::StringArray& names, juce::Array<juce::int16>& slots, juce::Array<juce::uint8>& flags) const
+{
+    for (const auto& record : scratchpadList)
+        appendRecord (record, record.slot, names, slots, flags);
+}
+
+void ConnectedDeviceData::setUserCabName (juce::uint16 slot, const juce::String& name)
+{
+    const auto position = slot + getFactoryCount();
+    if (juce::isPositiveAndBelow (position, cabList.size()))
+        cabList.getReference (position).name = limitCabName (name);
+}
+
+void ConnectedDeviceData::setScratchpadCabName (juce::uint16 index, const juce::String& name)
+{
+    if (juce::isPositiveAndBelow (static_cast<int> (index), scratchpadList.size()))
+        scratchpadList.getReference (index).name = limitCabName (name);
+}
+
+juce::String ConnectedDeviceData::limitCabName (const juce::String& name)
+{
+    const auto bytes = name.toUTF8();
+    auto length = static_cast<int> (bytes.sizeInBytes()) - 1;
+    if (length <= maxCabNameBytes)
+        return name;
+
+    length = maxCabNameBytes;
+    // Back off over continuation bytes (10xxxxxx) to the start of the character cut in two.
+    const auto* raw = reinterpret_cast<const juce::uint8*> (bytes.getAddress());
+    if ((raw[length] & 0xC0) == 0x80)
+        while (length > 0 && (raw[length] & 0xC0) == 0x80)
+            --length;
+    return juce::String::fromUTF8 (bytes.getAddress(), length);
+}
+
+bool ConnectedDeviceData::formatCabSlotLabel (int index, juce::String& name, juce::String& label) const
+{
+    const auto n = cabList.size();
+    if (index < 0 || index >= n + scratchpadList.size())
+        return false;
+
+    const auto factory = getFactoryCount();
+    const auto isUser = index >= factory && index < n;
+
+    if (index < factory)
+        label = juce::String::formatted ("F%.3d", index + 1);
+    else if (isUser)
+        label = juce::String::formatted ("U%.3d", index - factory + 1);
+    else
+        label = juce::String::formatted ("S%.3d", index - n + 1);
+
+    const auto& record = index < n ? cabList.getReference (index) : scratchpadList.getReference (index - n);
+    name = record.name.trim();
+    if (name.isEmpty())
+        name = "EMPTY";
+    else if (! isUser)
+        capitaliseIRName (name);
+    return true;
+}
+
+bool ConnectedDeviceData::formatV3CabSlotLabel (int bank, int slot, juce::String& name, juce::String& label) const
+{
+    const int model = deviceInfo.modelByte;
+    if (model != 16 && model != 17)
+        return false;
+
+    const auto* row = findV3Bank (model, bank);
+    label = juce::String (row != nullptr ? row->prefix : "") + juce::String::formatted ("%0.4d", slot + 1);
+
+    const auto& list = isScratchpadBank (model, bank) ? scratchpadList : cabList;
+    const auto position = isScratchpadBank (model, bank) ? slot : bank * v3BankSlots + slot;
+    name = juce::isPositiveAndBelow (position, list.size()) ? list.getReference (position).name.trim() : juce::String();
+    return true;
+}
+
+//==============================================================================
+bool ConnectedDeviceData::getCurrentPresetNumber (juce::uint16& number, juce::uint16& second) const
+{
+    if (isThirdGeneration() || patchNumber == -1)
+        return false;
+
+    number = static_cast<juce::uint16> (patchNumber + displayOffset);
+    second = static_cast<juce::uint16> (sceneNumber);
+    return true;
+}
+
+juce::String ConnectedDeviceData::getPresetName() const
+{
+    return isThirdGeneration() ? juce::String() : presetName;
+}
+
+bool ConnectedDeviceData::getCabBlockDescription (int blockId, bool& hasLeft, juce::String& left, bool& hasRight, juce::String& right) const
+{
+    hasLeft = hasRight = false;
+    left.clear();
+    right.clear();
+
+    if (! grid.contains (blockId))
+        return false;
+
+    const auto selector = findBlockListSelector (blockId);
+    const auto* block = stateModel.findBlock (blockId);
+    if (block == nullptr)
+        return true;
+
+    DeviceParamEntry entry;
+    juce::String name, label;
+    if (DeviceStateModel::findParam (*block, leftCabParameter, selector, entry) && formatCabSlotLabel (entry.value, name, label))
+    {
+        left = label + ": " + name;
+        hasLeft = true;
+    }
+
+    DeviceParamEntry mode, rightCab;
+    if (DeviceStateModel::findParam (*block, cabModeParameter, selector, mode) && mode.text.containsIgnoreCase ("stereo")
+        && DeviceStateModel::findParam (*block, rightCabParameter, selector, rightCab) && formatCabSlotLabel (rightCab.value, name, label))
+    {
+        right = label + ": " + name;
+        hasRight = true;
+    }
+    return true;
+}
+
+//==============================================================================
+juce::Array<ParamChange> ConnectedDeviceData::buildLegacyCabSelections (const CabEasySetupInfo& info) const
+{
+    // Location i sets parameter 2 * (i % 2) of block 108 (CAB 1) or 109 (CAB 2)
+    // to the scratchpad's index in the one-run numbering, and the parameter
+    // after it to 0.
+    juce::Array<ParamChange> changes;
+    const auto n = cabList.size();
+
+    for (int i = 0; i < CabEasySetupInfo::numLocations; ++i)
+    {
+        const auto choice = info.choice[i];
+        if (! info.used[i] || choice < 0 || choice >= legacyScratchpads)
+            continue;
+
+        const auto block = i < 2 ? legacyCab1Block : legacyCab2Block;
+        const auto parameter = static_cast<juce::uint16> (2 * (i % 2));
+        changes.add ({ block, parameter, static_cast<juce::uint16> (choice + n), ParamChange::legacyMode });
+        changes.add ({ block, static_cast<juce::uint16> (parameter + 1), 0, ParamChange::legacyMode });
+    }
+    return changes;
+}
+
+juce::Array<ParamChange> ConnectedDeviceData::buildV3CabSelections (const CabEasySetupInfo& info, juce::uint16 cabBlockId) const
+{
+    juce::Array<ParamChange> changes;
+    const int model = identifiedModel;
+    if (model != 16 && model != 17)
+        return changes;
+
+    const auto locations = model == 16 ? model16Locations : model17Locations;
+    const auto source = model == 16 ? model16ScratchpadSource : model17ScratchpadSource;
+
+    for (int i = 0; i < locations; ++i)
+    {
+        const auto choice = info.choice[i];
+        if (! info.used[i] || choice < 0 || choice >= v3Scratchpads)
+            continue;
+
+        changes.add ({ cabBlockId, static_cast<juce::uint16> (i), source, ParamChange::thirdGenerationMode });
+        changes.add ({ cabBlockId, static_cast<juce::uint16> (4 + i), static_cast<juce::uint16> (choice), ParamChange::thirdGenerationMode });
+    }
+    return changes;
+}
