@@ -1,6 +1,7 @@
 #include "tests/support/VortanEmulator.h"
 
 #include "device/protocol/DeviceModel.h"
+#include "device/protocol/SysExBuilders.h"
 #include "device/protocol/SysExFrame.h"
 #include "device/protocol/SysExFunction.h"
 
@@ -21,6 +22,36 @@ constexpr uint8_t overlongStatusCode = 5;
 // The slot that asks CABNAME for every name, and the name field's size.
 constexpr juce::uint32 allCabNames = 0x3FFF;
 constexpr size_t cabNameBytes = 32;
+// A preset name field, and the words of the unit's IR dumps.
+constexpr size_t presetNameBytes = 32;
+constexpr int cabDumpWords = 2048;
+constexpr int rawDumpWords = 8192;
+constexpr int dumpWordsPerFrame = 32;
+constexpr int septetsPerWord = 5;
+// The capture-query status while the capture is still running.
+constexpr uint8_t captureNotDoneCode = 1;
+constexpr int captureQueryCommand = 6;
+
+std::vector<uint8_t> septets (std::initializer_list<std::pair<juce::uint32, int>> fields)
+{
+    juce::MemoryBlock block;
+    int offset = 0;
+    for (const auto& [value, count] : fields)
+    {
+        writeSeptets (block, offset, value, count);
+        offset += count;
+    }
+    const auto* bytes = static_cast<const uint8_t*> (block.getData());
+    return { bytes, bytes + block.getSize() };
+}
+
+std::vector<juce::uint32> patternWords (int count, juce::uint32 seed)
+{
+    std::vector<juce::uint32> words (static_cast<size_t> (count));
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<juce::uint32> ((i + 1) * 2654435761u) ^ seed;
+    return words;
+}
 
 void writeChecksum (std::vector<uint8_t>& frame)
 {
@@ -43,6 +74,17 @@ const VortanEmulator::HandlerEntry VortanEmulator::handlers[] = {
     { SYSEX_QUERY_VERSION, &VortanEmulator::answerVersion },
     { SYSEX_GET_SYSINFO, &VortanEmulator::answerSystemInfo },
     { SYSEX_CABNAME, &VortanEmulator::answerCabNames },
+    { SYSEX_MUTE, &VortanEmulator::answerStatusOk },
+    { SYSEX_EDITOR_DISCONNECT, &VortanEmulator::answerStatusOk },
+    { SYSEX_QUERY_STATES, &VortanEmulator::answerQueryStates },
+    { SYSEX_GET_GRID, &VortanEmulator::answerGrid },
+    { SYSEX_PATCHNUM, &VortanEmulator::answerPatchNumber },
+    { SYSEX_PARAM_DUMP, &VortanEmulator::answerParamDump },
+    { SYSEX_PARAM_SET, &VortanEmulator::answerParamSet },
+    { SYSEX_QUERY_NAME, &VortanEmulator::answerPresetName },
+    { SYSEX_GET_CONFIG, &VortanEmulator::answerConfig },
+    { SYSEX_SET_IRCAP_NAME, &VortanEmulator::answerCaptureName },
+    { SYSEX_CONTROL_IRCAP, &VortanEmulator::answerCaptureControl },
     { SYSEX_CABIR_START, &VortanEmulator::acceptImageFrame },
     { SYSEX_CABIR_DATA, &VortanEmulator::acceptImageFrame },
     { SYSEX_CABIR_END, &VortanEmulator::acceptImageFrame },
@@ -57,7 +99,8 @@ const VortanEmulator::ModelProfile* VortanEmulator::findProfile (int model)
     return nullptr;
 }
 
-VortanEmulator::VortanEmulator (int model) : profile (*findProfile (model))
+VortanEmulator::VortanEmulator (int model)
+    : profile (*findProfile (model)), capturedCabWords (patternWords (cabDumpWords, 0x5A5A5A5A))
 {
     if (isThirdGenerationModel (model))
         thirdGeneration = std::make_unique<VortanEmulatorV3> (model);
@@ -75,6 +118,50 @@ void VortanEmulator::setCabNames (const juce::StringArray& names)
 {
     const juce::ScopedLock sl (lock);
     cabNames = names;
+}
+
+void VortanEmulator::setScratchpads (int firstSlot, const juce::StringArray& names)
+{
+    const juce::ScopedLock sl (lock);
+    firstScratchpadSlot = firstSlot;
+    scratchpadNames = names;
+}
+
+void VortanEmulator::setPreset (const Preset& newPreset)
+{
+    const juce::ScopedLock sl (lock);
+    preset = newPreset;
+}
+
+VortanEmulator::Preset VortanEmulator::getPreset() const
+{
+    const juce::ScopedLock sl (lock);
+    return preset;
+}
+
+void VortanEmulator::setCaptureScript (int notDonePolls)
+{
+    const juce::ScopedLock sl (lock);
+    captureNotDonePolls = notDonePolls;
+    capturePolls = 0;
+}
+
+void VortanEmulator::setCapturedCabWords (std::vector<juce::uint32> words)
+{
+    const juce::ScopedLock sl (lock);
+    capturedCabWords = std::move (words);
+}
+
+juce::String VortanEmulator::getCaptureName() const
+{
+    const juce::ScopedLock sl (lock);
+    return captureName;
+}
+
+int VortanEmulator::getCaptureSlot() const
+{
+    const juce::ScopedLock sl (lock);
+    return captureSlot;
 }
 
 bool VortanEmulator::hasVanished() const
@@ -330,6 +417,16 @@ bool VortanEmulator::answerCabNames (const Frame& request, Answer& answer)
     const auto slot = readSeptets (SysExView (request.data(), static_cast<int> (request.size())), 6, 2);
     if (slot != allCabNames)
     {
+        const auto pad = static_cast<int> (slot) - firstScratchpadSlot;
+        if (juce::isPositiveAndBelow (pad, scratchpadNames.size()))
+        {
+            auto payload = slotOf (slot);
+            const auto name = scratchpadNames[pad].toStdString();
+            payload.insert (payload.end(), name.begin(), name.end());
+            payload.resize (2 + cabNameBytes, 0);
+            answer.push_back (buildFrame (SYSEX_CABNAME, payload));
+            return true;
+        }
         if (! juce::isPositiveAndBelow (static_cast<int> (slot), cabNames.size()))
             return false;
         answer.push_back (nameFrame (static_cast<int> (slot)));
@@ -343,6 +440,211 @@ bool VortanEmulator::answerCabNames (const Frame& request, Answer& answer)
         answer.push_back (nameFrame (i));
     answer.push_back (buildFrame (SYSEX_MULTIMSG_END, {}));
     return true;
+}
+
+bool VortanEmulator::answerStatusOk (const Frame& request, Answer& answer)
+{
+    if (isThirdGenerationModel (profile.model))
+        return false;
+    answer.push_back (buildStatus (request[5], 0));
+    return true;
+}
+
+// The block states come without a checksum, followed by the scene.
+bool VortanEmulator::answerQueryStates (const Frame&, Answer& answer)
+{
+    if (isThirdGenerationModel (profile.model))
+        return false;
+
+    auto frame = buildFrame (SYSEX_QUERY_STATES, {});
+    frame.resize (sysExHeaderSize);
+    for (const auto word : preset.blockStates)
+    {
+        const auto bytes = septets ({ { word, septetsPerWord } });
+        frame.insert (frame.end(), bytes.begin(), bytes.end());
+    }
+    frame.push_back (sysExEndByte);
+    answer.push_back (std::move (frame));
+    answer.push_back (buildFrame (SYSEX_SET_SCENE, { static_cast<uint8_t> (preset.scene) }));
+    return true;
+}
+
+bool VortanEmulator::answerGrid (const Frame&, Answer& answer)
+{
+    if (isThirdGenerationModel (profile.model))
+        return false;
+
+    std::vector<uint8_t> payload;
+    for (const auto& [block, value] : preset.grid)
+    {
+        const auto bytes = septets ({ { static_cast<juce::uint32> (block), 2 }, { static_cast<juce::uint32> (value), 2 } });
+        payload.insert (payload.end(), bytes.begin(), bytes.end());
+    }
+    answer.push_back (buildFrame (SYSEX_GET_GRID, payload));
+    return true;
+}
+
+bool VortanEmulator::answerPatchNumber (const Frame&, Answer& answer)
+{
+    if (isThirdGenerationModel (profile.model))
+        return false;
+    answer.push_back (buildFrame (SYSEX_PATCHNUM, { static_cast<uint8_t> ((preset.patchNumber >> 7) & 0x7F), static_cast<uint8_t> (preset.patchNumber & 0x7F) }));
+    return true;
+}
+
+// A parameter dump is a multi-message answer: MULTIMSG_START with the count,
+// one PARAM_DUMP frame per parameter of the block, MULTIMSG_END.
+bool VortanEmulator::answerParamDump (const Frame& request, Answer& answer)
+{
+    if (isThirdGenerationModel (profile.model))
+        return false;
+
+    const auto block = static_cast<int> (readSeptets (SysExView (request.data(), static_cast<int> (request.size())), 6, 2));
+    Answer entries;
+    for (const auto& entry : preset.params)
+        if (entry.blockId == block)
+            entries.push_back (buildParamFrame (SYSEX_PARAM_DUMP, entry));
+
+    answer.push_back (buildFrame (SYSEX_MULTIMSG_START, septets ({ { 0, 1 }, { static_cast<juce::uint32> (entries.size()), 2 } })));
+    answer.insert (answer.end(), entries.begin(), entries.end());
+    answer.push_back (buildFrame (SYSEX_MULTIMSG_END, {}));
+    return true;
+}
+
+// The unit takes the value and reports the parameter back as it now stands.
+bool VortanEmulator::answerParamSet (const Frame& request, Answer& answer)
+{
+    if (isThirdGenerationModel (profile.model))
+        return false;
+
+    const SysExView view (request.data(), static_cast<int> (request.size()));
+    DeviceParamEntry changed;
+    changed.blockId = static_cast<juce::uint16> (readSeptets (view, 6, 2));
+    changed.parameterId = static_cast<juce::uint16> (readSeptets (view, 8, 2));
+    changed.value = static_cast<juce::uint16> (readSeptets (view, 10, 3));
+
+    auto found = std::find_if (preset.params.begin(), preset.params.end(), [&] (const auto& p)
+                               { return p.blockId == changed.blockId && p.parameterId == changed.parameterId; });
+    if (found == preset.params.end())
+    {
+        preset.params.push_back (changed);
+        found = preset.params.end() - 1;
+    }
+    found->value = changed.value;
+    answer.push_back (buildParamFrame (SYSEX_PARAM_SET, *found));
+    return true;
+}
+
+bool VortanEmulator::answerPresetName (const Frame&, Answer& answer)
+{
+    if (isThirdGenerationModel (profile.model))
+        return false;
+
+    const auto name = preset.name.toStdString();
+    std::vector<uint8_t> payload (name.begin(), name.end());
+    payload.resize (presetNameBytes, 0);
+    answer.push_back (buildFrame (SYSEX_QUERY_NAME, payload));
+    return true;
+}
+
+bool VortanEmulator::answerConfig (const Frame& request, Answer& answer)
+{
+    if (isThirdGenerationModel (profile.model))
+        return false;
+
+    const auto item = readSeptets (SysExView (request.data(), static_cast<int> (request.size())), 6, 2);
+    const juce::uint32 value = item == displayOffsetConfigItem ? static_cast<juce::uint32> (preset.displayOffset) : 0;
+    answer.push_back (buildFrame (SYSEX_GET_CONFIG, septets ({ { item, 2 }, { value, 3 } })));
+    return true;
+}
+
+bool VortanEmulator::answerCaptureName (const Frame& request, Answer& answer)
+{
+    if (isThirdGenerationModel (profile.model))
+        return false;
+
+    const SysExView view (request.data(), static_cast<int> (request.size()));
+    captureSlot = static_cast<int> (readSeptets (view, 6, 2));
+    captureName = getStringFromSysEx (view, 8).substring (0, irCaptureNameLength);
+    answer.push_back (buildStatus (SYSEX_SET_IRCAP_NAME, 0));
+    return true;
+}
+
+// Every command is acknowledged with a status; the query reports "not done"
+// as the capture script says, and the dump commands follow the status with
+// their image: START, 32 words per DATA frame, END with the XOR of the words.
+bool VortanEmulator::answerCaptureControl (const Frame& request, Answer& answer)
+{
+    if (isThirdGenerationModel (profile.model))
+        return false;
+
+    const int command = request[6];
+    uint8_t code = 0;
+    if (command == captureQueryCommand && capturePolls++ < captureNotDonePolls)
+        code = captureNotDoneCode;
+
+    answer.push_back (buildStatus (SYSEX_CONTROL_IRCAP, code));
+    if (command == captureCommandCabDump)
+        appendCabDump (answer);
+    else if (command == captureCommandRawDump)
+        appendRawDump (answer);
+    return true;
+}
+
+void VortanEmulator::appendCabDump (Answer& answer) const
+{
+    const auto model = static_cast<juce::uint8> (profile.model);
+    const auto count = static_cast<int> (capturedCabWords.size());
+    juce::uint32 check = 0;
+    for (const auto word : capturedCabWords)
+        check ^= word;
+
+    const auto toFrame = [] (const juce::MidiMessage& message)
+    {
+        const auto* bytes = message.getRawData();
+        return Frame (bytes, bytes + message.getRawDataSize());
+    };
+
+    juce::MidiMessage message;
+    buildCabIRStart (message, 0, count, model);
+    answer.push_back (toFrame (message));
+    for (int first = 0; first < count; first += dumpWordsPerFrame)
+    {
+        buildCabIRData (message, capturedCabWords.data() + first, juce::jmin (dumpWordsPerFrame, count - first), model);
+        answer.push_back (toFrame (message));
+    }
+    buildCabIREnd (message, check, model);
+    answer.push_back (toFrame (message));
+}
+
+void VortanEmulator::appendRawDump (Answer& answer) const
+{
+    const auto words = patternWords (rawDumpWords, 0x3C3C3C3C);
+    juce::uint32 check = 0;
+    for (const auto word : words)
+        check ^= word;
+
+    answer.push_back (buildFrame (SYSEX_RAWIR_START, septets ({ { 0, 1 }, { rawDumpWords, 2 } })));
+    for (int first = 0; first < rawDumpWords; first += dumpWordsPerFrame)
+    {
+        auto payload = septets ({ { dumpWordsPerFrame, 2 } });
+        for (int i = 0; i < dumpWordsPerFrame; ++i)
+        {
+            const auto bytes = septets ({ { words[static_cast<size_t> (first + i)], septetsPerWord } });
+            payload.insert (payload.end(), bytes.begin(), bytes.end());
+        }
+        answer.push_back (buildFrame (SYSEX_RAWIR_DATA, payload));
+    }
+    answer.push_back (buildFrame (SYSEX_RAWIR_END, septets ({ { check, septetsPerWord } })));
+}
+
+VortanEmulator::Frame VortanEmulator::buildParamFrame (int function, const DeviceParamEntry& entry) const
+{
+    auto payload = septets ({ { entry.blockId, 2 }, { entry.parameterId, 2 }, { entry.value, 3 }, { entry.action, 1 }, { entry.extra1, 2 }, { entry.extra2, 2 } });
+    const auto text = entry.text.toStdString();
+    payload.insert (payload.end(), text.begin(), text.end());
+    payload.push_back (0);
+    return buildFrame (function, payload);
 }
 
 //==============================================================================

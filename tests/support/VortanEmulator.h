@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 /**
@@ -84,8 +85,39 @@ public:
 
     void addFault (const FaultPlan& plan);
 
-    /** The names of the user cab slots, from slot 0 on (older models). */
+    /** The names of the cab slots, from slot 0 on (older models). */
     void setCabNames (const juce::StringArray& names);
+    /** The scratchpad names a single-slot CABNAME request reaches, from
+        firstSlot on (older models). */
+    void setScratchpads (int firstSlot, const juce::StringArray& names);
+
+    /** The current preset of an older unit, as its preset queries report it. */
+    struct Preset
+    {
+        juce::String name;
+        /** Reported as two septets, high then low. */
+        int patchNumber = 0;
+        int scene = 0;
+        /** The GET_CONFIG item 766. */
+        int displayOffset = 1;
+        /** Block id and value of each grid position. */
+        std::vector<std::pair<int, int>> grid;
+        /** One state word per block, its block id in the top byte. */
+        std::vector<juce::uint32> blockStates;
+        /** What PARAM_DUMP reports and PARAM_SET changes. */
+        std::vector<DeviceParamEntry> params;
+    };
+    void setPreset (const Preset& newPreset);
+    Preset getPreset() const;
+
+    /** The capture script: the capture-query command answers "not done" this
+        many times, then done. */
+    void setCaptureScript (int notDonePolls);
+    /** The words the cab dump (capture command 4) carries; 2048 by default. */
+    void setCapturedCabWords (std::vector<juce::uint32> words);
+    /** The name and slot of the last SET_IRCAP_NAME. */
+    juce::String getCaptureName() const;
+    int getCaptureSlot() const;
 
     /** The third-generation personality (models 16 and 17); null for older models. */
     VortanEmulatorV3* v3() const noexcept { return thirdGeneration.get(); }
@@ -133,6 +165,20 @@ private:
     bool answerSystemInfo (const Frame& request, Answer& answer);
     bool acceptImageFrame (const Frame& request, Answer& answer);
     bool answerCabNames (const Frame& request, Answer& answer);
+    bool answerStatusOk (const Frame& request, Answer& answer);
+    bool answerQueryStates (const Frame& request, Answer& answer);
+    bool answerGrid (const Frame& request, Answer& answer);
+    bool answerPatchNumber (const Frame& request, Answer& answer);
+    bool answerParamDump (const Frame& request, Answer& answer);
+    bool answerParamSet (const Frame& request, Answer& answer);
+    bool answerPresetName (const Frame& request, Answer& answer);
+    bool answerConfig (const Frame& request, Answer& answer);
+    bool answerCaptureName (const Frame& request, Answer& answer);
+    bool answerCaptureControl (const Frame& request, Answer& answer);
+
+    Frame buildParamFrame (int function, const DeviceParamEntry& entry) const;
+    void appendCabDump (Answer& answer) const;
+    void appendRawDump (Answer& answer) const;
 
     Frame buildFrame (int function, const std::vector<uint8_t>& payload) const;
     Frame buildStatus (int function, int code) const;
@@ -153,6 +199,14 @@ private:
     std::vector<Pending> pending;
     juce::MemoryBlock uploadedImage;
     juce::StringArray cabNames { "Emulated Cab 1", "Emulated Cab 2", "Emulated Cab 3" };
+    int firstScratchpadSlot = 1024;
+    juce::StringArray scratchpadNames { "Pad One", "Pad Two", "Pad Three", "Pad Four" };
+    Preset preset;
+    int captureNotDonePolls = 0;
+    int capturePolls = 0;
+    std::vector<juce::uint32> capturedCabWords;
+    juce::String captureName;
+    int captureSlot = -1;
     bool vanished = false;
     std::unique_ptr<VortanEmulatorV3> thirdGeneration;
 };
