@@ -1,5 +1,6 @@
 #include "device/transactions/TavrinCommunicator.h"
 
+#include "base/ThreadCheck.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
@@ -174,6 +175,7 @@ void TavrinCommunicator::setClock (Clock newClock)
 //==============================================================================
 void TavrinCommunicator::processTransactions (bool linkDown)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     failures.clear();
 
     if (! linkDown)
@@ -413,6 +415,7 @@ void TavrinCommunicator::sendEvent (int code)
 //==============================================================================
 bool TavrinCommunicator::startTransaction (TransactionId id, int maxRetries)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     auto& t = getTransaction (id);
     if (t.isActive())
         return false;
