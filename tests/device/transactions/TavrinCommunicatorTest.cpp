@@ -16,9 +16,11 @@ using Fault = VortanEmulator::Fault;
 using Transport = EmulatedConnection::Transport;
 using Bytes = std::vector<uint8_t>;
 
-// Short request time-outs keep the time-out cases quick; the unit answers
-// within a few milliseconds.
-constexpr int requestTimeoutMs = 150;
+// Short request time-outs keep the cases where the unit stays silent quick;
+// everywhere else the unit has ample time, even on a loaded machine (the
+// answer of 612 cab names is over 600 frames).
+constexpr int shortTimeoutMs = 250;
+constexpr int ampleTimeoutMs = 2000;
 // Every time-out is followed by one span in which nothing else goes out.
 constexpr int silentOccurrences = 12;
 
@@ -29,9 +31,9 @@ class TransactionEngine : public ::testing::Test
 protected:
     std::unique_ptr<EngineRig> rig;
 
-    EngineRig& makeRig (int model)
+    EngineRig& makeRig (int model, int timeoutMs = ampleTimeoutMs)
     {
-        rig = std::make_unique<EngineRig> (model, Transport::inMemory, requestTimeoutMs);
+        rig = std::make_unique<EngineRig> (model, Transport::inMemory, timeoutMs);
         EXPECT_TRUE (rig->isLinked());
         return *rig;
     }
@@ -117,7 +119,7 @@ TEST_F (TransactionEngine, RequestsGoOutAsTheseByteFrames)
 
 TEST_F (TransactionEngine, QueryDeviceAgainstASilentUnitAsksElevenTimesThenFails)
 {
-    auto& r = makeRig (3);
+    auto& r = makeRig (3, shortTimeoutMs);
     silence (SYSEX_WHO_AM_I);
     r.comm.startQueryDevice();
     ASSERT_TRUE (r.runUntilIdle());
@@ -140,7 +142,7 @@ TEST_F (TransactionEngine, VersionTimeOutNamesTheFirmwareAndForSomeModelsTheDriv
 
     for (const int model : { 3, 6, 7, 8, 16, 17 })
     {
-        auto& r = makeRig (model);
+        auto& r = makeRig (model, shortTimeoutMs);
         silence (SYSEX_QUERY_VERSION);
         r.comm.startQueryDevice();
         ASSERT_TRUE (r.runUntilIdle());
@@ -175,7 +177,7 @@ TEST_F (TransactionEngine, IdentificationNeedsAKnownModelAndTheOneAskedFor)
 
 TEST_F (TransactionEngine, MuteThatTimesOutFailsAtOnceButDisconnectGoesOn)
 {
-    auto& r = makeRig (3);
+    auto& r = makeRig (3, shortTimeoutMs);
     ASSERT_TRUE (r.identify());
     r.recorder.events.clear();
     silence (SYSEX_MUTE);
@@ -322,7 +324,7 @@ TEST_F (TransactionEngine, ScratchpadNamesAreAskedFromTheBaseSlot)
 
 TEST_F (TransactionEngine, ScratchpadSlotThatNeverAnswersFailsWithoutAskingPastTheFourth)
 {
-    auto& r = makeRig (3);
+    auto& r = makeRig (3, shortTimeoutMs);
     r.unit().setScratchpads (515, { "PAD A", "PAD B", "PAD C" }); // no fourth
     ASSERT_TRUE (r.identify());
 
@@ -341,7 +343,7 @@ TEST_F (TransactionEngine, ScratchpadSlotThatNeverAnswersFailsWithoutAskingPastT
 
 TEST_F (TransactionEngine, CabSelectionsAreSentOneByOneAndResentAfterATimeOut)
 {
-    auto& r = makeRig (3);
+    auto& r = makeRig (3, shortTimeoutMs);
     r.unit().setScratchpads (515, { "A", "B", "C", "D" });
     ASSERT_TRUE (r.identify());
     r.comm.startRefreshCabNames();
@@ -399,7 +401,7 @@ TEST_F (TransactionEngine, HigherTransactionWaitsForTheOutstandingRequestWithout
     ASSERT_TRUE (r.identify());
     r.recorder.events.clear();
     // Load Preset's first request is answered late.
-    r.unit().addFault ({ Fault::lateReply, SYSEX_GET_CONFIG, 1, 0, requestTimeoutMs / 2 });
+    r.unit().addFault ({ Fault::lateReply, SYSEX_GET_CONFIG, 1, 0, ampleTimeoutMs / 10 });
 
     r.comm.startLoadPreset();
     r.tick(); // begin
