@@ -55,6 +55,6 @@ bool RequestHandle::failIfStranded()
     if (! io->withdrawRequest (request.get()))
         return false;
 
-    request->setState (SysExRequest::timedOut);
+    request->setState (SysExRequest::State::timedOut);
     return true;
 }

@@ -230,7 +230,7 @@ void TavrinCommunicator::runTransactionStep (CommTransaction& t, bool linkDown)
 
     if (linkDown || io == nullptr || ! io->isConnected())
     {
-        const bool outstanding = pending.handle && (pending.handle->getState() == SysExRequest::pending || ! pending.handled);
+        const bool outstanding = pending.handle && (pending.handle->getState() == SysExRequest::State::pending || ! pending.handled);
         if (! outstanding)
         {
             pending = {};
@@ -319,7 +319,7 @@ void TavrinCommunicator::retirePending()
     if (! owner.isActive())
         return;
 
-    if (state == SysExRequest::complete)
+    if (state == SysExRequest::State::complete)
     {
         owner.completeLoopItem();
         owner.advance();
@@ -339,7 +339,7 @@ void TavrinCommunicator::runImageStep (CommTransaction& t, int step)
 {
     auto& sender = io->getMultiMsgTimer();
     const auto senderState = sender.getState();
-    if (senderState == SysExMultiMsgTimer::running || senderState == SysExMultiMsgTimer::paused)
+    if (senderState == SysExMultiMsgTimer::State::running || senderState == SysExMultiMsgTimer::State::paused)
         return;
 
     if (step == cabIrImportInit)
@@ -359,7 +359,7 @@ void TavrinCommunicator::runImageStep (CommTransaction& t, int step)
         return;
     }
 
-    if (senderState == SysExMultiMsgTimer::done)
+    if (senderState == SysExMultiMsgTimer::State::done)
         t.advance();
     else
         fail (t);
@@ -789,10 +789,10 @@ void TavrinCommunicator::processReplyQueue()
         return;
 
     const auto state = pending.handle->getState();
-    if (state == SysExRequest::pending)
+    if (state == SysExRequest::State::pending)
         return;
 
-    if (state == SysExRequest::complete)
+    if (state == SysExRequest::State::complete)
         parseReply (*pending.handle.get());
     pending.handled = true;
 }

@@ -70,7 +70,7 @@ TEST_F (RequestHandleTest, LettingGoWithdrawsAQueuedRequestAndParksOneOnTheWire)
     RequestHandle next;
     ASSERT_TRUE (next.send (&io, sysInfoQuery()));
     ASSERT_TRUE (pumpMessagesUntil ([&]
-                                    { return next->getState() == SysExRequest::complete; },
+                                    { return next->getState() == SysExRequest::State::complete; },
                                     waitMs));
 }
 
@@ -81,7 +81,7 @@ TEST_F (RequestHandleTest, RequestQueuedWithTheThreadStoppedFailsWhenAsked)
     EXPECT_TRUE (handle->isBusy());
     EXPECT_TRUE (handle.failIfStranded());
     EXPECT_FALSE (handle->isBusy());
-    EXPECT_EQ (handle->getState(), SysExRequest::timedOut);
+    EXPECT_EQ (handle->getState(), SysExRequest::State::timedOut);
     EXPECT_FALSE (io.hasPendingRequests());
     EXPECT_FALSE (handle.failIfStranded()) << "nothing left to take back";
 }

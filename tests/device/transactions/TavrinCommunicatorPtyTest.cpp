@@ -23,7 +23,7 @@ TEST (TransactionEngineOverPty, QueryDeviceThenSendIR)
     for (int i = 0; i < IRDataBlock::numWords; ++i)
         block.setWord (i, static_cast<juce::uint32> (i * 40503u));
     juce::MemoryBlock image;
-    ASSERT_TRUE (encodeIRBlockToSyx (block, scratchPadLocation, 2, device, &system, image));
+    ASSERT_TRUE (encodeIRBlockToSyx (block, LocationKind::scratchPad, 2, device, &system, image));
     ASSERT_EQ (image.getSize(), 10905u);
 
     ASSERT_TRUE (r.comm.startSendIR (image.getData(), static_cast<int> (image.getSize())));

@@ -425,7 +425,7 @@ TEST_F (TransactionEngine, QueryDeviceRunsBesideAnImageBeingSent)
     juce::MemoryBlock image;
     DeviceInfo device;
     r.comm.getDeviceInfo (device);
-    ASSERT_TRUE (encodeIRBlockToSyx (block, scratchPadLocation, 0, device, nullptr, image));
+    ASSERT_TRUE (encodeIRBlockToSyx (block, LocationKind::scratchPad, 0, device, nullptr, image));
 
     r.comm.startSendIR (image.getData(), static_cast<int> (image.getSize()));
     r.tick();
@@ -449,7 +449,7 @@ TEST_F (TransactionEngine, SendIRIsDoneOnlyWhenTheWholeImageArrived)
     DeviceInfo device;
     r.comm.getDeviceInfo (device);
     IRDataBlock block;
-    ASSERT_TRUE (encodeIRBlockToSyx (block, scratchPadLocation, 1, device, nullptr, image));
+    ASSERT_TRUE (encodeIRBlockToSyx (block, LocationKind::scratchPad, 1, device, nullptr, image));
     ASSERT_EQ (image.getSize(), 10905u);
 
     ASSERT_TRUE (r.comm.startSendIR (image.getData(), static_cast<int> (image.getSize())));
@@ -471,7 +471,7 @@ TEST_F (TransactionEngine, SendIRFailsWhenTheUnitRefusesAFrame)
         juce::MemoryBlock image;
         DeviceInfo device;
         r.comm.getDeviceInfo (device);
-        ASSERT_TRUE (encodeIRBlockToSyx (IRDataBlock {}, scratchPadLocation, 0, device, nullptr, image));
+        ASSERT_TRUE (encodeIRBlockToSyx (IRDataBlock {}, LocationKind::scratchPad, 0, device, nullptr, image));
         r.comm.startSendIR (image.getData(), static_cast<int> (image.getSize()));
         ASSERT_TRUE (r.runUntilIdle());
 
