@@ -129,6 +129,9 @@ protected:
 TEST_P (IdentifyTest, UnitAnswersIdentityVersionAndSystemInfoOverPseudoTerminal)
 {
     const int model = GetParam();
+    // Declared before the connection, so that a failed assertion's early
+    // return disconnects (and hands the requests back) before they are freed.
+    std::unique_ptr<SysExRequest> identify, version, sysInfo;
     EmulatedConnection connection (io, model, Transport::pseudoTerminal);
     ASSERT_TRUE (connection.connect());
     EXPECT_TRUE (io.isConnected());
@@ -136,7 +139,7 @@ TEST_P (IdentifyTest, UnitAnswersIdentityVersionAndSystemInfoOverPseudoTerminal)
 
     juce::MidiMessage whoAmI;
     buildWhoAmI (whoAmI);
-    auto identify = makeRequest (whoAmI);
+    identify = makeRequest (whoAmI);
     io.sendRequest (identify.get());
     ASSERT_TRUE (waitUntilDone (*identify, answerWaitMs));
     ASSERT_EQ (identify->getState(), SysExRequest::State::complete);
@@ -146,10 +149,10 @@ TEST_P (IdentifyTest, UnitAnswersIdentityVersionAndSystemInfoOverPseudoTerminal)
     ASSERT_TRUE (getStatusReplyModel (reply, identifiedModel));
     EXPECT_EQ (identifiedModel, model);
 
-    auto version = makeVersionQuery (model);
+    version = makeVersionQuery (model);
     juce::MidiMessage sysInfoMessage;
     buildGetSysInfo (sysInfoMessage, static_cast<juce::uint8> (model));
-    auto sysInfo = makeRequest (sysInfoMessage);
+    sysInfo = makeRequest (sysInfoMessage);
     io.sendRequest (version.get());
     io.sendRequest (sysInfo.get());
     ASSERT_TRUE (waitUntilDone (*sysInfo, answerWaitMs));
