@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IRGeometry.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceRecords.h"
 #include "device/protocol/ReplyCollectors.h"
@@ -55,9 +56,11 @@ public:
     static constexpr int presetDataBytes = 640;
     /** The description of one effect block. */
     static constexpr int blockDataBytes = 80;
-    /** An IR image in the unit's own form: eight blocks of 1024 bytes. */
-    static constexpr int uploadImageBytes = 8192;
+    /** An IR image in the unit's own form: its IR block, in eight blocks of
+        1024 bytes. */
+    static constexpr int uploadImageBytes = IRGeometry::blockBytes;
     static constexpr int uploadBlockBytes = 1024;
+    static_assert (uploadImageBytes == 8 * uploadBlockBytes);
     /** Addresses from here on are no cab slot. */
     static constexpr int uploadSlotLimit = 6144;
     /** "Cab 1", the preset's first cab block. */
