@@ -7,6 +7,8 @@ ZEBSliderButton::ZEBSliderButton (ZEBSliderComponent& owner, bool isVertical, co
       slider (owner),
       vertical (isVertical)
 {
+    // A click on the thumb focuses the slider, which owns the keys.
+    setWantsKeyboardFocus (false);
     setThumbImages (thumb, pressedThumb);
 }
 

@@ -230,6 +230,20 @@ TEST (ZEBSliderComponent, KeysStepAndOpenTheReadout)
     EXPECT_TRUE (s.slider.isTextEntryActive());
 }
 
+TEST (ZEBSliderComponent, ClickOnTheThumbLeavesTheKeysWithTheSlider)
+{
+    Slider s;
+    juce::Component::unfocusAllComponents();
+    s.window.click (s.at (20, 12)); // on the thumb at the track's start
+    EXPECT_TRUE (s.slider.hasKeyboardFocus (false));
+    ASSERT_TRUE (s.events.waitFor (1));
+    EXPECT_EQ (s.events.codes.front(), ZEBEffectParam::pressed);
+
+    EXPECT_TRUE (s.window.key (juce::KeyPress (juce::KeyPress::upKey)));
+    ASSERT_TRUE (s.events.waitFor (2));
+    EXPECT_EQ (s.events.codes.back(), ZEBEffectParam::stepUpSmall);
+}
+
 TEST (ZEBSliderComponent, TypedValueBecomesTheSlidersValue)
 {
     Slider s;
