@@ -1,5 +1,7 @@
 #include "widgets/VortanMeter.h"
 
+#include <cmath>
+
 VortanMeter::VortanMeter (juce::Rectangle<int> bounds, int x, int y, const juce::Image& background, const juce::Image& fill)
     : backgroundImage (background),
       fillImage (fill),
@@ -24,6 +26,10 @@ void VortanMeter::stop()
 void VortanMeter::setLevel (float level)
 {
     static constexpr float silence = 0.001f;
+
+    // A level that is not a number (a broken source) reads as silence.
+    if (! std::isfinite (level))
+        level = 0.0f;
 
     if (level <= heldLevel && decayFactor != 0.0f)
         heldLevel = heldLevel > silence ? heldLevel * decayFactor : 0.0f;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 juce::Colour centreOf (juce::Component& c)
@@ -159,6 +161,9 @@ TEST (VortanMeter, HoldsPeaksAndDecaysToSilence)
     meter.setLevel (0.7f);
     meter.setLevel (0.2f);
     EXPECT_FLOAT_EQ (meter.getHeldLevel(), 0.2f) << "without decay the level follows at once";
+
+    meter.setLevel (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ (meter.getHeldLevel(), 0.0f) << "a level that is not a number reads as silence";
 }
 
 TEST (VortanMeter, PollsItsSourceAndScalesTheFill)
