@@ -18,6 +18,7 @@
 #include <vector>
 
 class CabinetAudioProcessor;
+class TavrinCommunicator;
 
 /** The mix engine: a thread that, every 35 ms, re-processes the mixer slots whose
     settings changed, mixes them in parallel (gain-weighted average) or in
@@ -102,6 +103,13 @@ public:
     static bool loadReferenceSpectrum (const juce::String& path, double* samples, double* referenceRe, double* referenceIm);
 
     // Device images ----------------------------------------------------------------
+    /** The transaction engine that sends images to the unit; none until set. */
+    void setCommunicator (TavrinCommunicator* newCommunicator) { communicator = newCommunicator; }
+    /** Starts sending an image to the connected unit: as many bytes as an
+        image of the connected model holds, none when no unit is identified.
+        Without a transaction engine nothing happens; the engine reports the
+        outcome through its events. Message thread. */
+    void sendSyxImage (const juce::uint8* image);
     /** Mixes and builds the device image of the mix for a location (a scratch
         pad or a user cab) and number. False when there is nothing to mix or the
         image cannot be built; the image is then left as it was. */
@@ -156,6 +164,7 @@ private:
 
     CabinetAudioProcessor* processor = nullptr;
     MixerOwner* owner = nullptr;
+    TavrinCommunicator* communicator = nullptr;
 
     bool mixValid = false;
     std::array<SlotParameters, numMixerSlots> changeRecords;

@@ -6,6 +6,7 @@
 
 #include "base/IRGeometry.h"
 #include "base/ThreadCheck.h"
+#include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/DeviceBlockExport.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IRNameHelpers.h"
@@ -194,4 +195,13 @@ void TavrinProcessing::compensateWithReference (double* buffer, const double* re
 bool TavrinProcessing::loadReferenceSpectrum (const juce::String& path, double* samples, double* referenceRe, double* referenceIm)
 {
     return ::loadReferenceSpectrum (path, samples, referenceRe, referenceIm);
+}
+
+void TavrinProcessing::sendSyxImage (const juce::uint8* image)
+{
+    TAVRIN_ASSERT_MESSAGE_THREAD();
+    if (communicator == nullptr)
+        return;
+
+    communicator->startSendIR (image, getSyxImageSize (communicator->getConnectedModel()));
 }

@@ -3,7 +3,7 @@
 // program's termios code.
 
 #include "ir/core/IRSyxImage.h"
-#include "tests/device/transactions/EngineRig.h"
+#include "tests/support/EngineRig.h"
 
 #include <gtest/gtest.h>
 

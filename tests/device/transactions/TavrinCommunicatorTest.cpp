@@ -6,7 +6,7 @@
 #include "device/protocol/SysExFunction.h"
 #include "device/transactions/CommStep.h"
 #include "ir/core/IRSyxImage.h"
-#include "tests/device/transactions/EngineRig.h"
+#include "tests/support/EngineRig.h"
 
 #include <gtest/gtest.h>
 
