@@ -12,6 +12,13 @@ bool hasExtension (const juce::String& name, const char* extension)
     return name.endsWithIgnoreCase (extension);
 }
 
+// Each typeface is known to the framework by a family name of its own, so
+// that faces sharing a family inside the archive keep their own glyphs.
+juce::String typefaceFamilyFor (const juce::String& entryName)
+{
+    return "Skin " + entryName;
+}
+
 bool isImageName (const juce::String& name)
 {
     for (auto* extension : { ".png", ".jpg", ".jpeg", ".gif" })
@@ -123,7 +130,7 @@ bool SkinManager::loadEntry (juce::ZipFile& archive, int index)
 
     if (hasExtension (name, ".stf"))
     {
-        auto typeface = SkinTypefaces::readSerialised (data);
+        auto typeface = SkinTypefaces::readSerialised (data, typefaceFamilyFor (name));
         if (typeface == nullptr)
             return false;
         typefaceNames.add (name);
@@ -134,7 +141,7 @@ bool SkinManager::loadEntry (juce::ZipFile& archive, int index)
     if (hasExtension (name, ".ttf"))
     {
         const auto baseName = name.dropLastCharacters (4);
-        auto typeface = SkinTypefaces::convertTrueType (data, baseName);
+        auto typeface = SkinTypefaces::convertTrueType (data, typefaceFamilyFor (baseName + ".stf"));
         if (typeface == nullptr)
             return false;
         typefaceNames.add (baseName + ".stf");

@@ -96,18 +96,31 @@ bool isUsableFace (const juce::MemoryBlock& data)
     FT_Done_FreeType (library);
     return usable;
 }
+// A custom typeface that can take another family name after it was read.
+class RenamableTypeface : public juce::CustomTypeface
+{
+public:
+    using juce::CustomTypeface::CustomTypeface;
+
+    void rename (const juce::String& familyName)
+    {
+        setCharacteristics (familyName, style, getAscent(), defaultCharacter);
+    }
+};
 } // namespace
 
 namespace SkinTypefaces
 {
-juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce::MemoryBlock& data)
+juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce::MemoryBlock& data, const juce::String& familyName)
 {
     const auto inflated = inflate (data);
     if (inflated.isEmpty() || ! isWellFormed (inflated))
         return nullptr;
 
     juce::MemoryInputStream in (data, false);
-    return new juce::CustomTypeface (in);
+    auto* typeface = new RenamableTypeface (in);
+    typeface->rename (familyName);
+    return typeface;
 }
 
 juce::Array<juce::juce_wchar> getConvertedCharacters()

@@ -10,8 +10,13 @@ namespace SkinTypefaces
 /** The typeface serialised in data, or null when the data is not a whole,
     well-formed serialised typeface. A damaged entry is refused before it is
     read, so a wrong glyph or kerning count cannot make the reader loop over
-    billions of records. */
-juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce::MemoryBlock& data);
+    billions of records.
+
+    The typeface takes familyName as its name: the framework caches rendered
+    glyphs by family and style, so two faces that share a family but not their
+    glyphs (a text face and the same face with symbols drawn over three
+    letters) would otherwise show each other's glyphs. */
+juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce::MemoryBlock& data, const juce::String& familyName);
 
 /** The characters a converted face carries: printable ASCII, Latin-1 and the
     typographic punctuation the windows' texts use. */

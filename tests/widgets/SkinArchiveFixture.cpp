@@ -36,12 +36,12 @@ juce::MemoryBlock SkinArchiveFixture::svgSquare (juce::Colour colour)
                  + colour.toDisplayString (false) + R"("/></svg>)");
 }
 
-juce::MemoryBlock SkinArchiveFixture::typeface (const juce::String& family)
+juce::MemoryBlock SkinArchiveFixture::typeface (const juce::String& family, float boxWidth)
 {
     juce::CustomTypeface face;
     face.setCharacteristics (family, 0.8f, false, false, ' ');
     juce::Path square;
-    square.addRectangle (0.1f, -0.7f, 0.5f, 0.7f);
+    square.addRectangle (0.1f, -0.7f, boxWidth, 0.7f);
     face.addGlyph ('A', square, 0.7f);
 
     juce::MemoryOutputStream out;

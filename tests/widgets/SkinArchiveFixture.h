@@ -13,8 +13,8 @@ public:
     static juce::MemoryBlock text (const juce::String& text);
     static juce::MemoryBlock svgSquare (juce::Colour colour);
 
-    /** A serialised typeface holding one glyph: a square for 'A'. */
-    static juce::MemoryBlock typeface (const juce::String& family);
+    /** A serialised typeface holding one glyph: a box for 'A', of the given width. */
+    static juce::MemoryBlock typeface (const juce::String& family, float boxWidth = 0.5f);
 
     /** A serialised typeface that claims far more glyphs than it holds. */
     static juce::MemoryBlock typefaceWithFalseGlyphCount();

@@ -104,10 +104,41 @@ TEST (SkinManager, RegistersImagesDrawablesAndTypefacesByTheirNames)
 
     auto body = skin.getTypeface ("_s.stf");
     ASSERT_NE (body, nullptr);
-    EXPECT_EQ (body->getName(), "Body");
+    EXPECT_EQ (body->getName(), "Skin _s.stf");
     EXPECT_GT (body->getStringWidth ("A"), 0.6f);
     EXPECT_EQ (skin.getTypeface ("_S.stf"), nullptr);
     EXPECT_EQ (skin.getTypeface ("notes.txt"), nullptr);
+}
+
+TEST (SkinManager, TypefacesOfOneFamilyKeepTheirOwnGlyphsOnScreen)
+{
+    SkinArchiveFixture fixture;
+    fixture.add ("_narrow.stf", SkinArchiveFixture::typeface ("Same", 0.2f));
+    fixture.add ("_wide.stf", SkinArchiveFixture::typeface ("Same", 0.8f));
+    SkinManager skin;
+    ASSERT_TRUE (loadArchive (skin, fixture.build()).wasOk());
+
+    // The ink of an 'A' drawn in each face, as the framework renders it.
+    const auto inkWidth = [&] (const char* entry)
+    {
+        juce::Image image (juce::Image::ARGB, 100, 60, true);
+        {
+            juce::Graphics g (image);
+            g.setColour (juce::Colours::white);
+            g.setFont (juce::Font (skin.getTypeface (entry)).withHeight (50.0f));
+            g.drawSingleLineText ("A", 5, 45);
+        }
+        int inked = 0;
+        for (int x = 0; x < image.getWidth(); ++x)
+            inked += image.getPixelAt (x, 30).getAlpha() > 128 ? 1 : 0;
+        return inked;
+    };
+
+    const auto narrow = inkWidth ("_narrow.stf");
+    const auto wide = inkWidth ("_wide.stf");
+    EXPECT_NEAR (narrow, 10, 2);
+    EXPECT_NEAR (wide, 40, 2);
+    EXPECT_EQ (inkWidth ("_narrow.stf"), narrow);
 }
 
 TEST (SkinManager, FallbacksStandInForUnknownNamesOnlyWhenTheArchiveHasThem)
@@ -121,7 +152,7 @@ TEST (SkinManager, FallbacksStandInForUnknownNamesOnlyWhenTheArchiveHasThem)
         EXPECT_EQ (centreColour (skin.getImage ("nothing.png")), juce::Colours::magenta);
         auto typeface = skin.getTypeface ("_nothing.stf");
         ASSERT_NE (typeface, nullptr);
-        EXPECT_EQ (typeface->getName(), "Missing");
+        EXPECT_EQ (typeface->getName(), "Skin _missing_font.stf");
         EXPECT_EQ (skin.findTypeface ("_nothing.stf"), nullptr);
     }
 
@@ -187,7 +218,7 @@ TEST (SkinManager, TrueTypeEntryBecomesATypefaceInMemoryWithoutWritingAFile)
     EXPECT_EQ (result.getErrorMessage(), "Skin entries that could not be read: junk.ttf");
     auto typeface = skin.findTypeface ("_sans.stf");
     ASSERT_NE (typeface, nullptr);
-    EXPECT_EQ (typeface->getName(), "_sans");
+    EXPECT_EQ (typeface->getName(), "Skin _sans.stf");
     EXPECT_GT (typeface->getStringWidth ("Tavrin"), 1.0f);
     EXPECT_EQ (skin.findTypeface ("_sans.ttf"), nullptr);
     EXPECT_EQ (working.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
