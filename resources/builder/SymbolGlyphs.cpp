@@ -79,13 +79,13 @@ juce::Path createSymbol (juce::juce_wchar symbol, float capHeight, float& advanc
     switch (symbol)
     {
         case sendArrow:
-            advance = 1.3f * capHeight;
+            advance = 1.4f * capHeight;
             return sendArrowPath (capHeight, stroke);
         case lumaspanMark:
-            advance = 1.35f * capHeight;
+            advance = 1.45f * capHeight;
             return lumaspanMarkPath (capHeight, stroke);
         case downArrow:
-            advance = 1.0f * capHeight;
+            advance = 1.05f * capHeight;
             return downArrowPath (capHeight, stroke);
         default:
             advance = 0.0f;
