@@ -1,5 +1,7 @@
 #include "widgets/SkinManager.h"
 
+#include "base/ThreadCheck.h"
+
 #include "widgets/SkinImages.h"
 #include "widgets/SkinTypefaces.h"
 
@@ -74,6 +76,7 @@ bool SkinManager::checkLayout (juce::Result& result, const juce::String& layoutT
 
 void SkinManager::loadFromMemory (juce::Result& result, const juce::String& layoutText, double expectedEngineVersion)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     result = juce::Result::ok();
     engineVersion = expectedEngineVersion;
     checkLayout (result, layoutText);
@@ -82,6 +85,7 @@ void SkinManager::loadFromMemory (juce::Result& result, const juce::String& layo
 
 void SkinManager::loadResources (juce::Result& result, juce::ZipFile& archive)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     result = juce::Result::ok();
     if (archive.getNumEntries() == 0)
     {
@@ -162,6 +166,7 @@ juce::String SkinManager::getDocumentTitle()
 
 juce::Result SkinManager::loadDocument (const juce::File& file)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     auto result = juce::Result::ok();
     loaded = false;
     if (! checkLayout (result, file.loadFileAsString()))

@@ -1,5 +1,7 @@
 #include "widgets/ZEBEffectParam.h"
 
+#include "base/ThreadCheck.h"
+
 namespace
 {
 // Units shown after a value, by the id the device and the windows use.
@@ -32,6 +34,7 @@ void ZEBEffectParam::setSecondaryValue (juce::uint16)
 
 void ZEBEffectParam::sendEvent (juce::int32 code, bool synchronous, juce::int32 detail)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     {
         const juce::ScopedLock sl (lock);
         eventCode = code;
