@@ -169,9 +169,18 @@ TEST (SkinManager, EntriesThatDoNotDecodeAreNamedWhileTheRestLoads)
     juce::MemoryBlock truncatedPng = SkinArchiveFixture::png (juce::Colours::red, 16, 16);
     truncatedPng.setSize (20);
 
+    juce::MemoryOutputStream jpeg;
+    juce::JPEGImageFormat().writeImageToStream (juce::Image (juce::Image::RGB, 64, 64, true), jpeg);
+    juce::MemoryBlock truncatedJpeg (jpeg.getData(), jpeg.getDataSize() / 2);
+    juce::MemoryBlock scrambledJpeg (jpeg.getData(), jpeg.getDataSize());
+    for (size_t i = 20; i < scrambledJpeg.getSize(); i += 7)
+        scrambledJpeg[i] = (char) (scrambledJpeg[i] ^ 0x5A);
+
     SkinArchiveFixture fixture;
     fixture.add ("good.png", SkinArchiveFixture::png (juce::Colours::red, 2, 2));
     fixture.add ("broken.png", truncatedPng);
+    fixture.add ("broken.jpg", truncatedJpeg);
+    fixture.add ("scrambled.jpg", scrambledJpeg);
     fixture.add ("liar.stf", SkinArchiveFixture::typefaceWithFalseGlyphCount());
     fixture.add ("plain.stf", SkinArchiveFixture::text ("not compressed"));
     fixture.add ("bad.svg", SkinArchiveFixture::text ("<svg width=\"10\"><rect width=\"10\"></svg>"));
@@ -180,7 +189,7 @@ TEST (SkinManager, EntriesThatDoNotDecodeAreNamedWhileTheRestLoads)
     SkinManager skin;
     const auto result = loadArchive (skin, fixture.build());
     ASSERT_TRUE (result.failed());
-    for (auto* name : { "broken.png", "liar.stf", "plain.stf", "bad.svg" })
+    for (auto* name : { "broken.png", "broken.jpg", "scrambled.jpg", "liar.stf", "plain.stf", "bad.svg" })
         EXPECT_TRUE (result.getErrorMessage().contains (name)) << result.getErrorMessage();
     for (auto* name : { "good.png", "readme.txt" })
         EXPECT_FALSE (result.getErrorMessage().contains (name)) << result.getErrorMessage();
