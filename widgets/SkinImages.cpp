@@ -12,6 +12,14 @@ bool isPng (const juce::MemoryBlock& data)
     return data.getSize() >= 8 && png_sig_cmp (static_cast<png_const_bytep> (data.getData()), 0, 8) == 0;
 }
 
+// libpng's layout of a pixel that matches the framework's in memory.
+constexpr png_uint_32 framePixelFormat()
+{
+    static_assert (juce::PixelARGB::indexA == 3 && juce::PixelARGB::indexR == 2 && juce::PixelARGB::indexB == 0,
+                   "the framework's ARGB pixels are stored as B, G, R, A here");
+    return PNG_FORMAT_BGRA;
+}
+
 juce::Image decodePng (const juce::MemoryBlock& data)
 {
     png_image png {};
@@ -25,22 +33,24 @@ juce::Image decodePng (const juce::MemoryBlock& data)
         return {};
     }
 
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> rgba (PNG_IMAGE_SIZE (png));
-    if (! png_image_finish_read (&png, nullptr, rgba.data(), 0, nullptr))
-        return {};
-
-    juce::Image image (juce::Image::ARGB, (int) png.width, (int) png.height, false);
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-    auto* source = rgba.data();
-
-    for (int y = 0; y < image.getHeight(); ++y)
+    // Decoded straight into the image's own pixels, then premultiplied there.
+    png.format = framePixelFormat();
+    juce::Image image (juce::Image::ARGB, (int) png.width, (int) png.height, false, juce::SoftwareImageType());
     {
-        for (int x = 0; x < image.getWidth(); ++x, source += 4)
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+        if (pixels.pixelStride != 4)
         {
-            auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y));
-            pixel->setARGB (source[3], source[0], source[1], source[2]);
-            pixel->premultiply();
+            png_image_free (&png);
+            return {};
+        }
+        if (! png_image_finish_read (&png, nullptr, pixels.data, pixels.lineStride, nullptr))
+            return {};
+
+        for (int y = 0; y < pixels.height; ++y)
+        {
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+            for (int x = 0; x < pixels.width; ++x)
+                pixel[x].premultiply();
         }
     }
     return image;
