@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Points HOME and XDG_CONFIG_HOME at fresh temporary folders for the life of
+    the object, so a test reads and writes its own settings file. */
+class ScopedTestHome
+{
+public:
+    ScopedTestHome();
+    ~ScopedTestHome();
+
+    juce::File getHome() const { return home.getFile(); }
+    juce::File getConfigHome() const { return configHome.getFile(); }
+
+private:
+    juce::TemporaryFile home { "home" };
+    juce::TemporaryFile configHome { "config" };
+    juce::String previousHome, previousConfigHome;
+};
