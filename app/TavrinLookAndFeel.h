@@ -1,0 +1,145 @@
+#pragma once
+
+#include "widgets/GenericDialogStyle.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class SkinManager;
+
+/** Marks the program's main window, whose title bar shows the session title and
+    the connection status; every other window gets the dialog title bar. */
+class MainWindowTitleBar
+{
+public:
+    virtual ~MainWindowTitleBar() = default;
+};
+
+/** The program's look: the framework's version-2 look with the menu bar, popup
+    menus, message boxes, text buttons, the window title bars and the level meter
+    drawn from the skin. It also holds the title-bar state: the title text of the
+    main window and the connection status beside its icon.
+
+    Message boxes are always drawn here (this platform has no native ones), so
+    they look like the rest of the program and tests can press their buttons.
+
+    Message thread only. */
+class TavrinLookAndFeel : public juce::LookAndFeel_V2
+{
+public:
+    /** One title-bar button's art and place. Positions count from the right edge
+        of the title bar (negative x) and from its top. */
+    struct TitleButtonImages
+    {
+        std::unique_ptr<juce::Drawable> up, over, down, upOn, overOn, downOn;
+        juce::String toolTip;
+        int x = 0, y = 0;
+        int dialogX = 0, dialogY = 0;
+    };
+
+    static constexpr int defaultTitleBarHeight = 26;
+
+    explicit TavrinLookAndFeel (SkinManager& skin);
+    ~TavrinLookAndFeel() override;
+
+    /** Reads every skin section this look uses; sections the skin lacks leave
+        their values as they are. */
+    void reloadSkin();
+
+    /** 0 not connected, 1 connected, 2 querying; any other state shows as not
+        connected. Sets the window's icon and repaints its title bar. */
+    void setConnectionStatus (juce::DocumentWindow* window, int state);
+    int getConnectionStatus() const { return connectionState; }
+    juce::String getStatusText() const { return statusText; }
+    /** The icon last given to the window for its connection state. */
+    juce::Image getStatusIcon() const { return connectionState == 1 ? connectedIcon : disconnectedIcon; }
+
+    void setTitleText (const juce::String& text) { titleText = text; }
+    juce::String getTitleText() const { return titleText; }
+    int getTitleBarHeight() const { return titleBarHeight; }
+    juce::Rectangle<int> getMenuBarBounds() const { return menuBarBounds; }
+    const GenericDialogStyle& getGenericDialogStyle() const { return dialogStyle; }
+
+    /** The status text the title bar shows for a connection state. */
+    static juce::String statusTextFor (int state);
+    /** A title-bar colour as drawn while its window is not the active one. */
+    static juce::Colour inactiveTitleColour (juce::Colour colour);
+    /** The outline thickness of a text button in its state. */
+    static float buttonOutlineThickness (bool enabled, bool down, bool mouseOver);
+
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool isMouseOverButton, bool isButtonDown) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool isMouseOverButton, bool isButtonDown) override;
+
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea, juce::TextLayout&) override;
+    juce::Font getAlertWindowMessageFont() override { return messageFont; }
+    juce::Font getAlertWindowFont() override { return alertFont; }
+
+    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    juce::Font getPopupMenuFont() override { return popupMenuFont; }
+    void drawMenuBarBackground (juce::Graphics&, int width, int height, bool isMouseOverBar, juce::MenuBarComponent&) override;
+    juce::Font getMenuBarFont (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
+    void drawMenuBarItem (juce::Graphics&, int width, int height, int itemIndex, const juce::String& itemText, bool isMouseOverItem, bool isMenuOpen, bool isMouseOverBar, juce::MenuBarComponent&) override;
+
+    void drawDocumentWindowTitleBar (juce::DocumentWindow&, juce::Graphics&, int w, int h, int titleSpaceX, int titleSpaceW, const juce::Image* icon, bool drawTitleTextOnLeft) override;
+    juce::Button* createDocumentWindowButton (int buttonType) override;
+    void positionDocumentWindowButtons (juce::DocumentWindow&, int titleBarX, int titleBarY, int titleBarW, int titleBarH, juce::Button* minimiseButton, juce::Button* maximiseButton, juce::Button* closeButton, bool positionTitleBarButtonsOnLeft) override;
+
+    void drawLevelMeter (juce::Graphics&, int width, int height, float level) override;
+
+private:
+    void readPopupMenuSkin (const juce::XmlElement& section);
+    void readMenuBarSkin (const juce::XmlElement& section);
+    void readAlertWindowSkin (const juce::XmlElement& section);
+    void readTitlebarSkin (const juce::XmlElement& section);
+    void readTitleButton (const juce::XmlElement& widget, TitleButtonImages& button, bool withDialogPosition);
+    void readComboBoxSkin (const juce::XmlElement& section);
+    void readButtonSkin (const juce::XmlElement& section);
+    void readTextEditorSkin (const juce::XmlElement& section);
+    void readInputMeterSkin (const juce::XmlElement& section);
+    void readGenericDialog (const juce::XmlElement& section);
+
+    juce::Font readFont (const juce::XmlElement& element, const char* typefaceAttribute, const char* sizeAttribute) const;
+    juce::Image readImage (const juce::XmlElement& element, const char* attribute) const;
+    std::unique_ptr<juce::Drawable> readDrawable (const juce::XmlElement& element, const char* attribute) const;
+    TitleButtonImages* titleButtonFor (int buttonType);
+
+    void drawMainTitleBar (juce::DocumentWindow&, juce::Graphics&, int w, int h, const juce::Image* icon);
+
+    SkinManager& skin;
+
+    juce::Font menuBarFont;
+    juce::Colour topLevelTextColour { 0xFF909090 };
+    juce::Colour topLevelSelectedTextColour { 0xFFFFCC00 };
+    juce::Rectangle<int> menuBarBounds;
+
+    juce::Font popupMenuFont;
+    float popupFontSize = 0.0f;
+    juce::Colour menuBorderColour;
+
+    juce::Font alertFont, messageFont;
+    float alertFontSize = 0.0f, messageFontSize = 0.0f;
+    juce::Image warningIcon, questionIcon, infoIcon;
+
+    juce::Colour titleGradientTop, titleGradientBottom;
+    int titleBarHeight = defaultTitleBarHeight;
+    juce::Font titleFont;
+    juce::Colour titleFontColour;
+    TitleButtonImages closeButton, maximiseButton, minimiseButton;
+    juce::Image connectedIcon, disconnectedIcon;
+    juce::Point<int> statusIconPosition;
+    juce::String statusText;
+    float statusFontSize = 0.0f;
+    int connectionState = 0;
+    juce::String titleText { "New Session" };
+
+    // The shipped skin gives these; a skin that leaves them out still draws
+    // buttons that can be seen and told apart.
+    float buttonCornerSize = 3.0f;
+    float buttonBorderThickness = 1.0f;
+    juce::Colour buttonBorderColour { 0xFF4A4D52 };
+    juce::Colour buttonFillColour { 0xFF34373C };
+
+    juce::Colour meterUnlitColour, meterLitColour, meterClipColour;
+    GenericDialogStyle dialogStyle;
+
+    JUCE_DECLARE_NON_COPYABLE (TavrinLookAndFeel)
+};

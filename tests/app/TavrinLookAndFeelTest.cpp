@@ -1,0 +1,244 @@
+#include "app/TavrinLookAndFeel.h"
+#include "resources/EmbeddedSkin.h"
+#include "tests/widgets/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A skin manager holding only a layout: its sections, no art.
+std::unique_ptr<SkinManager> layoutOnlySkin (const juce::String& sections)
+{
+    auto skin = std::make_unique<SkinManager>();
+    auto result = juce::Result::ok();
+    skin->loadFromMemory (result, "<SKIN skinEngineVersion=\"3.0\" skin=\"t.zip\">" + sections + "</SKIN>", 3.0);
+    EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+    return skin;
+}
+
+std::unique_ptr<SkinManager> shippedSkin()
+{
+    auto skin = std::make_unique<SkinManager>();
+    EXPECT_TRUE (EmbeddedSkin::load (*skin).wasOk());
+    return skin;
+}
+
+class MainWindow : public juce::DocumentWindow,
+                   public MainWindowTitleBar
+{
+public:
+    MainWindow() : juce::DocumentWindow ("Any name at all", juce::Colours::black, minimiseButton | closeButton) {}
+};
+
+juce::Image drawn (int width, int height, const std::function<void (juce::Graphics&)>& draw)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    draw (g);
+    return image;
+}
+} // namespace
+
+TEST (TavrinLookAndFeel, ReadsTheShippedSkin)
+{
+    auto skin = shippedSkin();
+    TavrinLookAndFeel look (*skin);
+    EXPECT_EQ (look.getTitleBarHeight(), TavrinLookAndFeel::defaultTitleBarHeight);
+    EXPECT_TRUE (look.getStatusText().isEmpty());
+
+    look.reloadSkin();
+    EXPECT_EQ (look.getTitleBarHeight(), 28);
+    EXPECT_EQ (look.getMenuBarBounds(), juce::Rectangle<int> (243, 0, 375, 27));
+    EXPECT_EQ (look.getStatusText(), "Not Connected");
+    EXPECT_EQ (look.getAlertWindowMessageFont().getHeight(), 15.0f);
+    EXPECT_EQ (look.getPopupMenuFont().getHeight(), 16.0f);
+    EXPECT_TRUE (look.getGenericDialogStyle().valid);
+    EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xFFA47C16));
+    EXPECT_EQ (look.getTitleText(), "New Session");
+}
+
+TEST (TavrinLookAndFeel, SectionsAndAttributesTheSkinLeavesOut)
+{
+    const struct
+    {
+        const char* sections;
+        int titleBarHeight;
+        juce::Rectangle<int> menuBar;
+    } cases[] = {
+        { "", 26, {} },
+        { "<TitlebarSkin fontSize=\"18\"/>", 0, {} },
+        { "<MENUBARSKIN positionX=\"10\" positionY=\"2\" width=\"300\" height=\"20\"/><titlebarskin height=\"30\"/>",
+          30,
+          { 10, 2, 300, 20 } },
+    };
+    for (auto& c : cases)
+    {
+        auto skin = layoutOnlySkin (c.sections);
+        TavrinLookAndFeel look (*skin);
+        look.reloadSkin();
+        EXPECT_EQ (look.getTitleBarHeight(), c.titleBarHeight) << c.sections;
+        EXPECT_EQ (look.getMenuBarBounds(), c.menuBar) << c.sections;
+    }
+}
+
+TEST (TavrinLookAndFeel, MenuBarItemIsHighlightedOnlyUnderTheMouse)
+{
+    // An item without text shows only its background.
+    const auto itemColour = [] (TavrinLookAndFeel& look, bool mouseOver)
+    {
+        juce::MenuBarComponent bar;
+        bar.setLookAndFeel (&look);
+        const auto image = drawn (60, 20, [&] (juce::Graphics& g)
+                                  { look.drawMenuBarItem (g, 60, 20, 0, "", mouseOver, false, false, bar); });
+        bar.setLookAndFeel (nullptr);
+        return image.getPixelAt (30, 10);
+    };
+
+    auto skin = layoutOnlySkin ("<PopupMenuSkin itemHighlightedColor=\"FF112233\"/>");
+    TavrinLookAndFeel look (*skin);
+    look.reloadSkin();
+    EXPECT_EQ (itemColour (look, true), juce::Colour (0xFF112233)) << "a hovered item is highlighted";
+    EXPECT_EQ (itemColour (look, false).getAlpha(), 0) << "other items leave the window's background";
+}
+
+TEST (TavrinLookAndFeel, TitleBarStatusPerConnectionState)
+{
+    auto skin = shippedSkin();
+    TavrinLookAndFeel look (*skin);
+    look.reloadSkin();
+    MainWindow window;
+    window.setLookAndFeel (&look);
+
+    look.setConnectionStatus (nullptr, 1);
+    EXPECT_EQ (look.getConnectionStatus(), 0) << "no window, nothing changes";
+
+    const auto connected = skin->getImage ("status_connected.png");
+    const auto disconnected = skin->getImage ("status_disconnected.png");
+    ASSERT_TRUE (connected.isValid() && disconnected.isValid());
+
+    const struct
+    {
+        int state;
+        const char* text;
+        bool connectedIcon;
+    } cases[] = { { 1, "Connected!", true }, { 0, "Not Connected", false }, { 2, "Querying...", false }, { 7, "Not Connected", false } };
+    for (auto& c : cases)
+    {
+        look.setConnectionStatus (&window, c.state);
+        EXPECT_EQ (look.getStatusText(), c.text) << c.state;
+        EXPECT_EQ (look.getConnectionStatus(), c.state);
+        const auto icon = look.getStatusIcon();
+        EXPECT_EQ (icon.getPixelData(), (c.connectedIcon ? connected : disconnected).getPixelData()) << c.state;
+    }
+    window.setLookAndFeel (nullptr);
+}
+
+TEST (TavrinLookAndFeel, InactiveTitleColoursMoveTowardsWhite)
+{
+    const struct
+    {
+        juce::uint32 active, inactive;
+    } cases[] = {
+        { 0xFF000000, 0xFF212121 }, // 255 - 255 * 0.86956525 = 33.26, truncated
+        { 0xFF0F0F0F, 0xFF2E2E2E },
+        { 0x80FFFFFF, 0x80FFFFFF }, // white stays white, alpha is kept
+        { 0xFF252525, 0xFF414141 },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (TavrinLookAndFeel::inactiveTitleColour (juce::Colour (c.active)).getARGB(), c.inactive)
+            << std::hex << c.active;
+}
+
+TEST (TavrinLookAndFeel, ButtonOutlineThicknessByState)
+{
+    EXPECT_FLOAT_EQ (TavrinLookAndFeel::buttonOutlineThickness (false, true, true), 0.4f);
+    EXPECT_FLOAT_EQ (TavrinLookAndFeel::buttonOutlineThickness (true, true, false), 1.2f);
+    EXPECT_FLOAT_EQ (TavrinLookAndFeel::buttonOutlineThickness (true, false, true), 1.2f);
+    EXPECT_FLOAT_EQ (TavrinLookAndFeel::buttonOutlineThickness (true, false, false), 0.7f);
+}
+
+TEST (TavrinLookAndFeel, ButtonsKeepVisibleDefaultsWhenTheSkinLeavesThemOut)
+{
+    for (auto* sections : { "", "<ButtonSkin buttonColourId=\"FF000000\"/>", "<ButtonSkin borderNormalColor=\"\" fillNormalColor1=\"\"/>" })
+    {
+        auto skin = layoutOnlySkin (sections);
+        TavrinLookAndFeel look (*skin);
+        look.reloadSkin();
+        juce::TextButton button;
+        button.setSize (60, 24);
+        const auto image = drawn (60, 24, [&] (juce::Graphics& g)
+                                  { look.drawButtonBackground (g, button, {}, false, false); });
+        EXPECT_EQ (image.getPixelAt (30, 12), juce::Colour (0xFF34373C)) << sections;
+        EXPECT_NEAR (image.getPixelAt (30, 0).getRed(), 0x4A, 2) << sections;
+    }
+
+    auto skin = layoutOnlySkin ("<ButtonSkin buttonCornerSize=\"0\" borderThickness=\"4\" borderNormalColor=\"FFFF0000\" "
+                                "fillNormalColor1=\"FF0000FF\"/>");
+    TavrinLookAndFeel look (*skin);
+    look.reloadSkin();
+    juce::TextButton button;
+    button.setSize (60, 24);
+    const auto image = drawn (60, 24, [&] (juce::Graphics& g)
+                              { look.drawButtonBackground (g, button, {}, false, false); });
+    EXPECT_EQ (image.getPixelAt (30, 12), juce::Colour (0xFF0000FF));
+    EXPECT_EQ (image.getPixelAt (30, 2), juce::Colour (0xFFFF0000));
+}
+
+TEST (TavrinLookAndFeel, LevelMeterLightsItsBlocksByLevel)
+{
+    auto skin = layoutOnlySkin ("<InputMeterSkin nonClippingColour1=\"FF202020\" nonClippingColour2=\"FF00FF00\" "
+                                "clippingColour=\"FFFF0000\"/>");
+    TavrinLookAndFeel look (*skin);
+    look.reloadSkin();
+
+    constexpr int width = 146, height = 20; // seven blocks of 20 pixels
+    const auto blockCentre = [] (int i)
+    { return 3 + i * 20 + 10; };
+    const struct
+    {
+        float level;
+        juce::uint32 blocks[7];
+    } cases[] = {
+        { 0.0f, { 0xFF202020, 0xFF202020, 0xFF202020, 0xFF202020, 0xFF202020, 0xFF202020, 0xFF202020 } },
+        { 0.43f, { 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF202020, 0xFF202020, 0xFF202020, 0xFF202020 } },
+        { 1.0f, { 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFFFF0000 } },
+    };
+    for (auto& c : cases)
+    {
+        const auto image = drawn (width, height, [&] (juce::Graphics& g)
+                                  { look.drawLevelMeter (g, width, height, c.level); });
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ (image.getPixelAt (blockCentre (i), height / 2).getARGB(), c.blocks[i]) << c.level << " block " << i;
+    }
+}
+
+TEST (TavrinLookAndFeel, MessageBoxesAreOurOwnWindowsThatATestCanPress)
+{
+    auto skin = shippedSkin();
+    TavrinLookAndFeel look (*skin);
+    look.reloadSkin();
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+
+    int result = -1;
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Tavrin 3", "Unable to load application resources.", {}, nullptr, juce::ModalCallbackFunction::create ([&] (int r)
+                                                                                                                                                                                          { result = r; }));
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   {
+                                       alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                                       return alert != nullptr && alert->isShowing(); },
+                                   3000));
+    EXPECT_EQ (&alert->getLookAndFeel(), &look);
+    EXPECT_EQ (alert->getName(), "Tavrin 3");
+
+    juce::Button* ok = nullptr;
+    for (auto* child : alert->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == "OK")
+            ok = button;
+    ASSERT_NE (ok, nullptr);
+    ok->triggerClick();
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return result != -1; },
+                                   3000));
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
