@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Decides, step by step, whether the program may quit now. Units that keep
+    sounding after the editor goes away are muted first: the first pass starts
+    the mute and refuses; the end of the mute (or its failure, or the link going
+    away) runs the final pass. The unsaved-session question is asked in the pass
+    that really quits, so work is never lost and a quit never waits for ever.
+
+    States: 0 normal, 1 waiting for the unit's mute, 2 final pass.
+    Message thread only. */
+class QuitSequence
+{
+public:
+    enum class Question
+    {
+        unsavedSession,
+        cancelTransfer,
+        forceQuit
+    };
+
+    /** What the sequence asks of the window it decides for. */
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        virtual bool isSessionModified() = 0;
+        /** The identified unit's model byte, noModel when none. */
+        virtual int getConnectedModel() = 0;
+        virtual bool isDeviceConnected() = 0;
+        virtual bool isTransferRunning() = 0;
+        /** Stops the running transfer; false when it could not be stopped. */
+        virtual bool stopTransfer() = 0;
+        virtual void startDeviceMute() = 0;
+        /** Asks the user; true for the answer that goes on ("Quit" or "OK"). */
+        virtual bool confirm (Question question) = 0;
+        /** Closes the audio device and keeps the window's state. */
+        virtual void finishQuit() = 0;
+    };
+
+    static constexpr int noModel = 0xFE;
+    static constexpr int normal = 0, waitingForMute = 1, finalPass = 2;
+
+    explicit QuitSequence (Host& hostToUse) : host (hostToUse) {}
+
+    /** One quit request; true lets the program quit now. */
+    bool canQuit();
+
+    /** The mute ended, failed, or the link went away while it ran: true when a
+        quit was waiting for it, which the caller then runs again as the final
+        pass. */
+    bool deviceMuteFinished();
+
+    int getState() const { return state; }
+
+    /** Models that are muted before the program lets go of them. */
+    static bool needsMuteBeforeQuit (int model);
+
+    static const char* textFor (Question question);
+
+private:
+    bool askAboutTransfer();
+
+    Host& host;
+    int state = normal;
+};

@@ -1,0 +1,118 @@
+#include "app/QuitSequence.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Question = QuitSequence::Question;
+
+// The window as the sequence sees it, with the user's answers scripted.
+struct ScriptedHost : QuitSequence::Host
+{
+    bool modified = false;
+    int model = QuitSequence::noModel;
+    bool connected = false;
+    bool transferRunning = false;
+    bool transferStops = true;
+    std::map<Question, bool> answers;
+
+    std::vector<std::string> calls;
+
+    bool isSessionModified() override { return modified; }
+    int getConnectedModel() override { return model; }
+    bool isDeviceConnected() override { return connected; }
+    bool isTransferRunning() override { return transferRunning; }
+    bool stopTransfer() override
+    {
+        calls.push_back ("stop transfer");
+        return transferStops;
+    }
+    void startDeviceMute() override { calls.push_back ("mute"); }
+    bool confirm (Question question) override
+    {
+        calls.push_back (question == Question::unsavedSession ? "ask unsaved" : question == Question::cancelTransfer ? "ask transfer"
+                                                                                                                     : "ask force");
+        return answers[question];
+    }
+    void finishQuit() override { calls.push_back ("finish"); }
+};
+
+enum class Event
+{
+    close,
+    muteEnded
+};
+
+struct Case
+{
+    const char* name;
+    bool modified;
+    int model;
+    bool transferRunning;
+    bool transferStops;
+    std::map<Question, bool> answers;
+    std::vector<Event> events;
+    std::vector<std::string> expectedCalls;
+    bool quits;
+    int finalState;
+};
+
+const Case cases[] = {
+    { "nothing to keep", false, QuitSequence::noModel, false, true, {}, { Event::close }, { "finish" }, true, 0 },
+    { "unsaved, user quits", true, QuitSequence::noModel, false, true, { { Question::unsavedSession, true } }, { Event::close }, { "ask unsaved", "finish" }, true, 0 },
+    { "unsaved, user cancels", true, QuitSequence::noModel, false, true, {}, { Event::close }, { "ask unsaved" }, false, 0 },
+    { "floor unit asks at once and is not muted", true, 8, false, true, { { Question::unsavedSession, true } }, { Event::close }, { "ask unsaved", "finish" }, true, 0 },
+    { "unknown model is not waited for", false, 9, false, true, {}, { Event::close }, { "finish" }, true, 0 },
+    { "muted unit: first pass mutes and waits", true, 3, false, true, {}, { Event::close }, { "mute" }, false, 1 },
+    { "second close while muting is ignored", true, 6, false, true, {}, { Event::close, Event::close }, { "mute" }, false, 1 },
+    { "mute ends: the final pass asks and quits", true, 16, false, true, { { Question::unsavedSession, true } }, { Event::close, Event::muteEnded }, { "mute", "ask unsaved", "finish" }, true, 2 },
+    { "cancel in the final pass returns to normal", true, 17, false, true, {}, { Event::close, Event::muteEnded }, { "mute", "ask unsaved" }, false, 0 },
+    { "transfer: OK stops it, then the unit is muted", false, 3, true, true, { { Question::cancelTransfer, true } }, { Event::close }, { "ask transfer", "stop transfer", "mute" }, false, 1 },
+    { "transfer: cancel keeps it running", false, QuitSequence::noModel, true, true, {}, { Event::close }, { "ask transfer" }, false, 0 },
+    { "transfer that will not stop: force quit", false, QuitSequence::noModel, true, false, { { Question::cancelTransfer, true }, { Question::forceQuit, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force", "finish" }, true, 0 },
+    { "transfer that will not stop: cancel", false, QuitSequence::noModel, true, false, { { Question::cancelTransfer, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force" }, false, 0 },
+    { "mute end with no quit waiting changes nothing", false, 3, false, true, {}, { Event::muteEnded }, {}, false, 0 },
+};
+} // namespace
+
+TEST (QuitSequence, EventsAndAnswersDecideWhetherTheProgramQuits)
+{
+    for (auto& c : cases)
+    {
+        ScriptedHost host;
+        host.modified = c.modified;
+        host.model = c.model;
+        host.connected = c.model != QuitSequence::noModel;
+        host.transferRunning = c.transferRunning;
+        host.transferStops = c.transferStops;
+        host.answers = c.answers;
+
+        QuitSequence sequence (host);
+        bool quits = false;
+        for (auto event : c.events)
+        {
+            if (event == Event::close)
+                quits = sequence.canQuit();
+            else if (sequence.deviceMuteFinished())
+                quits = sequence.canQuit();
+        }
+        EXPECT_EQ (quits, c.quits) << c.name;
+        EXPECT_EQ (host.calls, c.expectedCalls) << c.name;
+        EXPECT_EQ (sequence.getState(), c.finalState) << c.name;
+    }
+}
+
+TEST (QuitSequence, LinkDroppedWhileWaitingForTheMuteResumesTheQuit)
+{
+    ScriptedHost host;
+    host.model = 7;
+    host.connected = true;
+    QuitSequence sequence (host);
+    EXPECT_FALSE (sequence.canQuit());
+
+    host.connected = false;
+    host.model = QuitSequence::noModel;
+    ASSERT_TRUE (sequence.deviceMuteFinished());
+    EXPECT_TRUE (sequence.canQuit());
+    EXPECT_EQ (host.calls, (std::vector<std::string> { "mute", "finish" }));
+}
