@@ -1,5 +1,33 @@
 #include "app/MainAppWindow.h"
 
+#include "app/TavrinDialog.h"
+#include "device/link/MidiProcessing.h"
+#include "resources/EmbeddedSkin.h"
+
+namespace
+{
+constexpr const char* defaultDeviceType = "ASIO";
+constexpr const char* defaultDeviceName = "ZEB USB Audio ASIO Driver";
+constexpr double defaultSampleRate = 48000.0;
+constexpr int defaultBufferSize = 64;
+constexpr int audioChannels = 2;
+
+bool isDeviceTypeAvailable (juce::AudioDeviceManager& manager, const juce::String& typeName)
+{
+    for (auto* type : manager.getAvailableDeviceTypes())
+        if (type->getTypeName() == typeName)
+            return true;
+    return false;
+}
+
+juce::BigInteger channelMask (const juce::String& decimal)
+{
+    juce::BigInteger mask;
+    mask.parseString (decimal, 10);
+    return mask;
+}
+} // namespace
+
 MainAppWindow::MainAppWindow (const juce::String& title)
     : juce::DocumentWindow (title,
                             juce::Colours::lightgrey,
@@ -8,17 +36,266 @@ MainAppWindow::MainAppWindow (const juce::String& title)
 {
     setUsingNativeTitleBar (false);
     setResizable (false, false);
+
+    deviceIO = MidiProcessing::getInstance();
+    if (deviceIO != nullptr)
+        deviceIO->enableSerialPortScan();
+
+    centreWithSize (contentWidth, contentHeight + getTitleBarHeight());
+
+    content = new TavrinDialog();
+    resourcesLoaded = loadApplicationResources();
+    content->startProcessing (&cabinetProcessor);
+    content->loadSkin();
+
+    // The skin's title bar, read with the skin, sets the window's height.
+    if (const auto height = content->getLookAndFeel()->getTitleBarHeight(); height > 0)
+        setTitleBarHeight (height);
+    setContentOwned (content, true);
     setSize (contentWidth, contentHeight + getTitleBarHeight());
-    centreWithSize (getWidth(), getHeight());
+
+    if (auto* preferences = content->getPreferences(); preferences->mainWindowState.isNotEmpty())
+        restoreWindowStateFromString (preferences->mainWindowState);
+
+    content->getLookAndFeel()->setConnectionStatus (this, 0);
     setVisible (true);
+    startTimer (tickPeriodMs);
+    setupAudio();
 }
+
+MainAppWindow::~MainAppWindow()
+{
+    stopTimer();
+    saveAudioSettings();
+    if (deviceIO != nullptr)
+    {
+        deviceIO->disconnect();
+        deviceIO->getAudioDeviceManager().removeAudioCallback (&player);
+    }
+    player.setProcessor (nullptr);
+
+    // The content's engine feeds the cabinet processor from its thread: the
+    // content goes first, writing the settings file as it goes.
+    clearContentComponent();
+}
+
+// Resources --------------------------------------------------------------------
+
+juce::Result MainAppWindow::loadSkinArchive (SkinManager& skin, juce::ZipFile& archive)
+{
+    juce::String layout;
+    if (auto* entry = archive.getEntry ("_layout.xml"))
+        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
+            layout = stream->readEntireStreamAsString();
+
+    auto result = juce::Result::ok();
+    skin.loadFromMemory (result, layout, EmbeddedSkin::engineVersion);
+    if (result.wasOk())
+        skin.loadResources (result, archive);
+    return result;
+}
+
+void MainAppWindow::showResourcesFailure (std::function<void()> onDismissed)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Tavrin 3", resourcesFailedMessage, {}, nullptr, juce::ModalCallbackFunction::create ([onDismissed] (int)
+                                                                                                                                                                         { onDismissed(); }));
+}
+
+bool MainAppWindow::loadApplicationResources()
+{
+    auto archive = EmbeddedSkin::openArchive();
+    if (loadSkinArchive (*content->getSkinManager(), *archive).wasOk())
+        return true;
+
+    // The program cannot run without its skin: it ends once the user has read why.
+    juce::Component::SafePointer<MainAppWindow> window (this);
+    showResourcesFailure ([window]
+                          {
+                              if (window != nullptr)
+                                  window->requestClose (false); });
+    return false;
+}
+
+// Size and ticks ---------------------------------------------------------------
+
+juce::BorderSize<int> MainAppWindow::getBorderThickness()
+{
+    // The content fills the window edge to edge below the title bar.
+    return {};
+}
+
+void MainAppWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    const auto height = contentHeight + getTitleBarHeight();
+    if (getWidth() != contentWidth || getHeight() != height)
+        setSize (contentWidth, height);
+}
+
+void MainAppWindow::timerCallback()
+{
+    if (closeRequest)
+    {
+        closeRequest = false;
+        closeButtonPressed();
+        return;
+    }
+
+    if (content != nullptr && deviceIO != nullptr)
+        setConnected (deviceIO->isConnected() && deviceIO->isThreadRunning());
+}
+
+void MainAppWindow::setConnected (bool connected)
+{
+    if (connected == lastConnected)
+        return;
+    lastConnected = connected;
+    content->getLookAndFeel()->setConnectionStatus (this, connected ? 1 : 0);
+}
+
+// Audio ------------------------------------------------------------------------
+
+void MainAppWindow::setupAudio()
+{
+    if (deviceIO == nullptr)
+        return;
+
+    player.setProcessor (&cabinetProcessor);
+    auto& preferences = *content->getPreferences();
+    if (preferences.audioDeviceType.isEmpty())
+    {
+        preferences.audioDeviceType = defaultDeviceType;
+        preferences.audioInputDevice = defaultDeviceName;
+        preferences.audioOutputDevice = defaultDeviceName;
+        preferences.audioSampleRate = defaultSampleRate;
+        preferences.audioBufferSize = defaultBufferSize;
+    }
+
+    auto& manager = deviceIO->getAudioDeviceManager();
+    juce::AudioDeviceManager::AudioDeviceSetup setup;
+    setup.sampleRate = defaultSampleRate;
+    setup.bufferSize = defaultBufferSize;
+    const bool storedTypeAvailable = isDeviceTypeAvailable (manager, preferences.audioDeviceType);
+    // A stored type this system lacks (the default one among them) opens the
+    // system's default device instead, with the default format.
+    if (storedTypeAvailable)
+    {
+        if (preferences.audioInputChannel.isNotEmpty())
+        {
+            setup.inputChannels = channelMask (preferences.audioInputChannel);
+            setup.useDefaultInputChannels = false;
+        }
+        if (preferences.audioOutputChannel.isNotEmpty())
+        {
+            setup.outputChannels = channelMask (preferences.audioOutputChannel);
+            setup.useDefaultOutputChannels = false;
+        }
+        setup.outputDeviceName = preferences.audioOutputDevice;
+        setup.inputDeviceName = preferences.audioInputDevice;
+        setup.sampleRate = preferences.audioSampleRate;
+        setup.bufferSize = preferences.audioBufferSize;
+    }
+
+    openAudioDevice (true, &setup);
+    if (storedTypeAvailable)
+    {
+        manager.setCurrentAudioDeviceType (preferences.audioDeviceType, true);
+        manager.setAudioDeviceSetup (setup, true);
+    }
+    manager.addAudioCallback (&player);
+    // Silent until live mode is switched on.
+    cabinetProcessor.setParameterByName ("Volume Level", 0.0f);
+}
+
+void MainAppWindow::openAudioDevice (bool open, const juce::AudioDeviceManager::AudioDeviceSetup* setup)
+{
+    if (deviceIO == nullptr)
+        return;
+    auto& manager = deviceIO->getAudioDeviceManager();
+    // Errors leave the program without sound; nothing else depends on it.
+    if (open && setup != nullptr)
+        manager.initialise (audioChannels, audioChannels, nullptr, true, setup->inputDeviceName, setup);
+    else
+        manager.closeAudioDevice();
+}
+
+void MainAppWindow::saveAudioSettings()
+{
+    if (deviceIO == nullptr || content == nullptr || content->getPreferences() == nullptr)
+        return;
+    auto& manager = deviceIO->getAudioDeviceManager();
+    const auto type = manager.getCurrentAudioDeviceType();
+    // Nothing was opened: what was stored stays.
+    if (type.isEmpty())
+        return;
+
+    const auto setup = manager.getAudioDeviceSetup();
+    auto& preferences = *content->getPreferences();
+    preferences.audioDeviceType = type;
+    preferences.audioInputDevice = setup.inputDeviceName;
+    preferences.audioOutputDevice = setup.outputDeviceName;
+    preferences.audioSampleRate = setup.sampleRate;
+    preferences.audioBufferSize = setup.bufferSize;
+    preferences.audioInputChannel = setup.inputChannels.toString (10);
+    preferences.audioOutputChannel = setup.outputChannels.toString (10);
+}
+
+// Quitting ---------------------------------------------------------------------
 
 void MainAppWindow::closeButtonPressed()
 {
-    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
 }
 
 bool MainAppWindow::canQuit()
 {
-    return true;
+    return quitSequence.canQuit();
+}
+
+void MainAppWindow::requestClose (bool now)
+{
+    if (! now)
+        closeRequest = true;
+    else if (quitSequence.deviceMuteFinished())
+        closeButtonPressed();
+}
+
+bool MainAppWindow::isSessionModified()
+{
+    return content != nullptr && content->getSession()->hasUnsavedChanges();
+}
+
+int MainAppWindow::getConnectedModel()
+{
+    return QuitSequence::noModel;
+}
+
+bool MainAppWindow::isDeviceConnected()
+{
+    return deviceIO != nullptr && deviceIO->isConnected();
+}
+
+bool MainAppWindow::isTransferRunning()
+{
+    return deviceIO != nullptr && deviceIO->getMultiMsgTimer().getState() == SysExMultiMsgTimer::State::running;
+}
+
+bool MainAppWindow::stopTransfer()
+{
+    return deviceIO != nullptr && deviceIO->getMultiMsgTimer().stopSending();
+}
+
+bool MainAppWindow::confirm (QuitSequence::Question question)
+{
+    const bool isQuitQuestion = question == QuitSequence::Question::unsavedSession;
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "Warning", QuitSequence::textFor (question), isQuitQuestion ? "Quit" : "OK", "Cancel", nullptr, nullptr);
+}
+
+void MainAppWindow::finishQuit()
+{
+    openAudioDevice (false, nullptr);
+    player.setProcessor (nullptr);
+    if (content != nullptr)
+        content->getPreferences()->mainWindowState = getWindowStateAsString();
 }

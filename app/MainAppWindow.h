@@ -1,22 +1,87 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "app/QuitSequence.h"
+#include "app/TavrinLookAndFeel.h"
+#include "ir/engine/CabinetAudioProcessor.h"
 
-// The program's only top-level window, fixed at 1026 x 648 pixels plus the
-// title bar. Message thread only.
-class MainAppWindow : public juce::DocumentWindow
+#include <juce_audio_utils/juce_audio_utils.h>
+
+class MidiProcessing;
+class SkinManager;
+class TavrinDialog;
+
+/** The program's only top-level window: 1026 x 648 pixels below a title bar as
+    high as the skin says. It holds the live-monitoring chain (player and
+    cabinet processor), owns the content component, loads the skin built into
+    the program, opens the audio device from the saved settings, drives the
+    device link with a 10 ms timer and decides with its quit sequence whether the
+    program may quit.
+
+    Message thread only. */
+class MainAppWindow : public juce::DocumentWindow,
+                      public MainWindowTitleBar,
+                      public juce::Button::Listener,
+                      private juce::Timer,
+                      private QuitSequence::Host
 {
 public:
     static constexpr int contentWidth = 1026;
     static constexpr int contentHeight = 648;
+    static constexpr int tickPeriodMs = 10;
+    static constexpr const char* resourcesFailedMessage = "Unable to load application resources.";
 
     explicit MainAppWindow (const juce::String& title);
+    ~MainAppWindow() override;
 
     void closeButtonPressed() override;
+    void resized() override;
+    juce::BorderSize<int> getBorderThickness() override;
+    void buttonClicked (juce::Button*) override {}
 
-    // True when the application may quit now.
+    /** The quit checks; true lets the program quit now. */
     bool canQuit();
+    int getQuitState() const { return quitSequence.getState(); }
+
+    /** false: close at the next tick; true: the unit's mute has ended, run the
+        final quit pass now. */
+    void requestClose (bool now);
+
+    void setConnected (bool connected);
+    bool areResourcesLoaded() const { return resourcesLoaded; }
+    TavrinDialog* getContent() const { return content; }
+
+    void setupAudio();
+    void openAudioDevice (bool open, const juce::AudioDeviceManager::AudioDeviceSetup* setup);
+    void saveAudioSettings();
+
+    /** Reads the layout and the art from an opened skin archive. */
+    static juce::Result loadSkinArchive (SkinManager& skin, juce::ZipFile& archive);
+
+    /** The box that tells the user the program cannot run; onDismissed runs when
+        the user closes it. */
+    static void showResourcesFailure (std::function<void()> onDismissed);
 
 private:
+    bool loadApplicationResources();
+    void timerCallback() override;
+
+    bool isSessionModified() override;
+    int getConnectedModel() override;
+    bool isDeviceConnected() override;
+    bool isTransferRunning() override;
+    bool stopTransfer() override;
+    void startDeviceMute() override {}
+    bool confirm (QuitSequence::Question question) override;
+    void finishQuit() override;
+
+    juce::AudioProcessorPlayer player;
+    CabinetAudioProcessor cabinetProcessor;
+    TavrinDialog* content = nullptr;
+    MidiProcessing* deviceIO = nullptr;
+    bool lastConnected = false;
+    QuitSequence quitSequence { *this };
+    bool closeRequest = false;
+    bool resourcesLoaded = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainAppWindow)
 };

@@ -1,6 +1,7 @@
 #include "app/TavrinApplication.h"
 
 #include "app/MainAppWindow.h"
+#include "device/link/MidiProcessing.h"
 
 namespace
 {
@@ -18,6 +19,7 @@ TavrinApplication::TavrinApplication()
 TavrinApplication::~TavrinApplication()
 {
     mainWindow.reset();
+    MidiProcessing::deleteInstance();
 }
 
 const juce::String TavrinApplication::getApplicationName()

@@ -1,0 +1,129 @@
+#include "app/MainAppWindow.h"
+#include "app/TavrinDialog.h"
+#include "device/link/MidiProcessing.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/widgets/GuiTestSupport.h"
+#include "widgets/SkinManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr const char* applicationName = "Quarvel Audio Systems - Tavrin 3";
+
+juce::AlertWindow* waitForAlert()
+{
+    juce::AlertWindow* alert = nullptr;
+    runMessagesUntil ([&]
+                      {
+                          alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                          return alert != nullptr && alert->isShowing(); },
+                      3000);
+    return alert;
+}
+
+void press (juce::AlertWindow& alert, const juce::String& buttonText)
+{
+    for (auto* child : alert.getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == buttonText)
+            return button->triggerClick();
+    ADD_FAILURE() << "no button " << buttonText;
+}
+
+juce::MemoryBlock zipOf (const juce::String& entryName, const juce::String& text)
+{
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 0, entryName, juce::Time::getCurrentTime());
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+} // namespace
+
+TEST (MainAppWindow, OpensSkinnedAtItsFixedSizeAndTitlesItselfAfterTheSession)
+{
+    ScopedTestHome home;
+    {
+        MainAppWindow window (applicationName);
+        EXPECT_TRUE (window.areResourcesLoaded());
+        EXPECT_EQ (window.getTitleBarHeight(), 28);
+        EXPECT_EQ (window.getWidth(), 1026);
+        EXPECT_EQ (window.getHeight(), 676);
+        EXPECT_EQ (window.getContent()->getBounds(), juce::Rectangle<int> (0, 28, 1026, 648));
+
+        auto* content = window.getContent();
+        EXPECT_EQ (window.getName(), applicationName) << "the application's name until the first refresh";
+        EXPECT_TRUE (runMessagesUntil ([&]
+                                       { return window.getName() == "New Session"; },
+                                       3000))
+            << window.getName();
+
+        content->getSession()->setSlotLevel (0, -6.0);
+        EXPECT_TRUE (runMessagesUntil ([&]
+                                       { return window.getName() == "New Session*"; },
+                                       3000))
+            << window.getName();
+        EXPECT_EQ (content->getLookAndFeel()->getTitleText(), "New Session*");
+        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), content->getLookAndFeel());
+
+        window.setSize (800, 500);
+        EXPECT_EQ (window.getWidth(), 1026);
+        EXPECT_EQ (window.getHeight(), 676);
+
+        const auto style = content->getBubbleStyle();
+        EXPECT_EQ (style.popTimeMs, 3000);
+        EXPECT_EQ (style.font.getHeight(), 15.0f);
+        ASSERT_NE (content->getProgressBar(), nullptr);
+        EXPECT_FALSE (content->getProgressBar()->isVisible());
+    }
+    EXPECT_TRUE (AppPreferences::getSettingsFile().existsAsFile()) << "the settings are written when the window goes";
+    EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), nullptr);
+    MidiProcessing::deleteInstance();
+}
+
+TEST (MainAppWindow, ContentWithoutASkinKeepsItsDefaults)
+{
+    ScopedTestHome home;
+    TavrinDialog content;
+    content.loadSkin();
+    EXPECT_EQ (content.getProgressBar(), nullptr);
+    EXPECT_EQ (content.getBubbleStyle().popTimeMs, 2000);
+    EXPECT_EQ (content.getBubbleStyle().font.getHeight(), 12.0f);
+    EXPECT_EQ (content.getBubbleStyle().textColour, juce::Colours::black);
+    EXPECT_EQ (content.getBubbleStyle().backgroundColour, juce::Colours::white);
+    EXPECT_EQ (content.getSession()->getSessionName(), "New Session");
+    EXPECT_EQ (content.getOutputFormat(), OutputFormat::lumaspan) << "the preferences' default";
+    EXPECT_EQ (content.getDefaultProcessingMode(), ProcessingMode::minimumPhase);
+}
+
+TEST (MainAppWindow, ABrokenSkinArchiveGivesTheFailureBox)
+{
+    const std::pair<const char*, juce::MemoryBlock> archives[] = {
+        { "no layout", zipOf ("other.txt", "x") },
+        { "not a skin", zipOf ("_layout.xml", "<NOTASKIN/>") },
+        { "wrong engine", zipOf ("_layout.xml", "<SKIN skin=\"a.zip\" skinEngineVersion=\"2.0\"/>") },
+        { "not a zip", juce::MemoryBlock ("garbage", 7) },
+    };
+    for (auto& [name, bytes] : archives)
+    {
+        juce::ZipFile archive (new juce::MemoryInputStream (bytes, false), true);
+        SkinManager skin;
+        EXPECT_TRUE (MainAppWindow::loadSkinArchive (skin, archive).failed()) << name;
+    }
+
+    bool dismissed = false;
+    MainAppWindow::showResourcesFailure ([&]
+                                         { dismissed = true; });
+    auto* alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Tavrin 3");
+    EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+    runMessagesUntil ([]
+                      { return false; },
+                      200);
+    EXPECT_FALSE (dismissed) << "the program waits for the user";
+    press (*alert, "OK");
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return dismissed; },
+                                   3000));
+}
