@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs them. Extra arguments go to Google Benchmark.
+# Builds the benchmarks (and the program they start) in Release and runs them. Extra arguments go to Google Benchmark.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -9,4 +9,5 @@ build="$root/build/bench"
 cmake -S "$root" -B "$build" "${cmake_common[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DTAVRIN_BUILD_TESTS=OFF -DTAVRIN_BUILD_BENCH=ON
 cmake --build "$build" --target tavrin_bench
-"$build/bench/tavrin_bench" "$@"
+# The start-up benchmark opens the program's window: it needs a display.
+with_display "$build/bench/tavrin_bench" "$@"

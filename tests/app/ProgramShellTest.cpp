@@ -1,5 +1,6 @@
 // Starts the real program in the test's X display and drives it from outside,
-// as a user's desktop would: find its window, start it a second time, quit it.
+// as a user's desktop would: find its window, start it a second time, close it
+// with its close button. Each run has its own home and settings folder.
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -12,13 +13,33 @@ extern char** environ;
 
 namespace
 {
-constexpr const char* windowTitle = "Quarvel Audio Systems - Tavrin 3";
+// The window takes the session's name at its first refresh.
+constexpr const char* windowTitle = "New Session";
 constexpr int startTimeoutMs = 20000;
+
+// A home folder of the test's own, removed afterwards.
+class TestHome
+{
+public:
+    TestHome() { folder.getFile().getChildFile (".config").createDirectory(); }
+    ~TestHome() { folder.getFile().deleteRecursively(); }
+
+    juce::File getFolder() const { return folder.getFile(); }
+    juce::File getSettingsFile() const
+    {
+        return folder.getFile().getChildFile (".config/Quarvel Audio/Tavrin 3/Tavrin 3.settings");
+    }
+
+private:
+    juce::TemporaryFile folder { "home" };
+};
 
 class Program
 {
 public:
-    Program()
+    explicit Program (const TestHome& home)
+        : homeSetting ("HOME=" + home.getFolder().getFullPathName().toStdString()),
+          configSetting ("XDG_CONFIG_HOME=" + home.getFolder().getChildFile (".config").getFullPathName().toStdString())
     {
         char* argv[] = { const_cast<char*> (TAVRIN_PROGRAM_PATH), nullptr };
         auto environment = programEnvironment();
@@ -64,14 +85,20 @@ private:
     {
         std::vector<char*> environment;
         for (auto** entry = environ; *entry != nullptr; ++entry)
-            if (! juce::String (*entry).startsWith ("ASAN_OPTIONS="))
+        {
+            const juce::String setting (*entry);
+            if (! setting.startsWith ("ASAN_OPTIONS=") && ! setting.startsWith ("HOME=") && ! setting.startsWith ("XDG_CONFIG_HOME="))
                 environment.push_back (*entry);
+        }
         environment.push_back (asanOptions.data());
+        environment.push_back (homeSetting.data());
+        environment.push_back (configSetting.data());
         environment.push_back (nullptr);
         return environment;
     }
 
     std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
+    std::string homeSetting, configSetting;
 
     bool running() const { return pid > 0 && waitpid (pid, nullptr, WNOHANG) == 0; }
 
@@ -108,18 +135,36 @@ juce::String windowGeometry (const juce::String& id)
     query.start (juce::StringArray { "xdotool", "getwindowgeometry", id });
     return query.readAllProcessOutput();
 }
+
+bool run (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+}
+
+// The window's top-left corner on the screen.
+std::pair<int, int> windowPosition (const juce::String& id)
+{
+    juce::ChildProcess query;
+    query.start (juce::StringArray { "xdotool", "getwindowgeometry", "--shell", id });
+    juce::StringPairArray values;
+    for (auto& line : juce::StringArray::fromLines (query.readAllProcessOutput()))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+    return { values["X"].getIntValue(), values["Y"].getIntValue() };
+}
 } // namespace
 
 TEST (ProgramShell, OpensOneFixedWindowRefusesASecondStartAndQuitsCleanly)
 {
-    Program first;
+    TestHome home;
+    Program first (home);
     ASSERT_TRUE (first.started());
 
     const auto windows = waitForWindows (windowTitle, 1);
     ASSERT_EQ (windows.size(), 1) << "the main window did not appear";
     EXPECT_TRUE (windowGeometry (windows[0]).contains ("Geometry: 1026x")) << windowGeometry (windows[0]);
 
-    Program second;
+    Program second (home);
     ASSERT_TRUE (second.started());
     EXPECT_EQ (second.waitForExit (startTimeoutMs), 0) << "a second start must end by itself";
 
@@ -128,4 +173,35 @@ TEST (ProgramShell, OpensOneFixedWindowRefusesASecondStartAndQuitsCleanly)
 
     first.interrupt();
     EXPECT_EQ (first.waitForExit (startTimeoutMs), 0);
+}
+
+TEST (ProgramShell, ShowsTheSkinnedWindowAndSavesItsSettingsWhenClosedWithItsCloseButton)
+{
+    TestHome home;
+    Program program (home);
+    ASSERT_TRUE (program.started());
+
+    const auto windows = waitForWindows (windowTitle, 1);
+    ASSERT_EQ (windows.size(), 1) << "the main window did not take the session's name";
+    EXPECT_TRUE (windowGeometry (windows[0]).contains ("Geometry: 1026x676")) << windowGeometry (windows[0]);
+
+    // Kept beside the test binary for a person to look at.
+    const auto screenshot = juce::File::getCurrentWorkingDirectory().getChildFile ("main-window.png");
+    EXPECT_TRUE (run (juce::StringArray { "import", "-window", windows[0], screenshot.getFullPathName() }));
+    EXPECT_TRUE (screenshot.existsAsFile());
+
+    // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
+    const auto [left, top] = windowPosition (windows[0]);
+    EXPECT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 1026 - 25 + 9), juce::String (top + 4 + 9), "click", "1" }));
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+
+    const auto settings = juce::parseXML (home.getSettingsFile());
+    ASSERT_NE (settings, nullptr) << "no settings file at " << home.getSettingsFile().getFullPathName();
+    juce::StringPairArray values;
+    for (auto* value : settings->getChildWithTagNameIterator ("VALUE"))
+        values.set (value->getStringAttribute ("name"), value->getStringAttribute ("val"));
+    EXPECT_TRUE (values["MAIN_WINDOW_STATE"].contains ("1026 676")) << values["MAIN_WINDOW_STATE"];
+    EXPECT_EQ (values["OUTPUT_FORMAT"], "2");
+    EXPECT_FALSE (values["AUDIO_DEVICE_TYPE"].isEmpty());
+    EXPECT_EQ (values["BROWSE_DIR"], home.getFolder().getFullPathName());
 }
