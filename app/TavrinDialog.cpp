@@ -1,6 +1,5 @@
 #include "app/TavrinDialog.h"
 
-#include "app/Alerts.h"
 #include "app/MainAppWindow.h"
 #include "device/protocol/DeviceRecords.h"
 #include "widgets/SkinValues.h"
@@ -197,12 +196,4 @@ void TavrinDialog::getDeviceRecords (DeviceInfo& device, SystemInfo& system)
     // No unit is identified until the transaction engine reports one.
     device = {};
     system = {};
-}
-
-void TavrinDialog::showAlert (const juce::String& title, const juce::String& message)
-{
-    // The engine's services may call from their own thread; boxes open on the
-    // message thread.
-    juce::MessageManager::callAsync ([title, message]
-                                     { showWarningAlert (title, message); });
 }

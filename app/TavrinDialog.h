@@ -77,7 +77,6 @@ public:
     OutputFormat getOutputFormat() override;
     juce::String getLastSessionFolder() override;
     void getDeviceRecords (DeviceInfo& device, SystemInfo& system) override;
-    void showAlert (const juce::String& title, const juce::String& message) override;
 
     void paint (juce::Graphics&) override;
     void buttonClicked (juce::Button*) override;
