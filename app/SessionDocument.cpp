@@ -1,8 +1,9 @@
 #include "app/SessionDocument.h"
 
+#include "app/SessionDocumentTexts.h"
+
 SessionDocument::SessionDocument (TavrinSession& sessionToShow)
-    : juce::FileBasedDocument (TavrinSession::fileExtension, TavrinSession::fileWildcard, TavrinSession::openDialogTitle,
-                               TavrinSession::saveDialogTitle),
+    : juce::FileBasedDocument (TavrinSession::fileExtension, SessionDocumentTexts::fileWildcard, SessionDocumentTexts::openDialogTitle, SessionDocumentTexts::saveDialogTitle),
       session (sessionToShow)
 {
     if (session.getFile() != juce::File())

@@ -15,6 +15,7 @@ TavrinDialog::TavrinDialog()
     setOpaque (true);
     preferences->load();
     session = std::make_unique<TavrinSession> (this);
+    sessionDocument = std::make_unique<SessionDocument> (*session);
 
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);
@@ -35,6 +36,7 @@ TavrinDialog::~TavrinDialog()
     commandManager.reset();
     progressBar.reset();
     lookAndFeel.reset();
+    sessionDocument.reset();
     session.reset();
     skinManager.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppPreferences.h"
+#include "app/SessionDocument.h"
 #include "app/TavrinLookAndFeel.h"
 #include "ir/engine/MixerOwner.h"
 #include "ir/engine/TavrinProcessing.h"
@@ -62,6 +63,7 @@ public:
     TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
     ZEBProgressBar* getProgressBar() { return progressBar.get(); }
+    SessionDocument* getSessionDocument() { return sessionDocument.get(); }
     const BubbleStyle& getBubbleStyle() const { return bubbleStyle; }
 
     bool savePreferences();
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<SkinManager> skinManager;
     std::unique_ptr<TavrinLookAndFeel> lookAndFeel;
     std::unique_ptr<TavrinSession> session;
+    std::unique_ptr<SessionDocument> sessionDocument;
 
     juce::BubbleMessageComponent bubble;
     BubbleStyle bubbleStyle;

@@ -1,0 +1,35 @@
+#include "app/SessionDocument.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST (SessionDocument, SavesAndLoadsThroughTheFrameworkAndRefusesABadFileWithoutLosingTheSession)
+{
+    ScopedTestHome home;
+    TavrinSession session (nullptr);
+    SessionDocument document (session);
+    EXPECT_EQ (document.getDocumentTitle(), "New Session");
+
+    session.setSerialMix (true);
+    document.syncChangedFlag();
+    EXPECT_TRUE (document.hasChangedSinceSaved());
+
+    const auto file = home.getHome().getChildFile ("mix.cls");
+    EXPECT_EQ (document.saveAs (file, false, false, false), juce::FileBasedDocument::savedOk);
+    EXPECT_FALSE (session.hasUnsavedChanges());
+    document.syncChangedFlag();
+    EXPECT_FALSE (document.hasChangedSinceSaved());
+    EXPECT_EQ (document.getDocumentTitle(), "mix.cls");
+
+    TavrinSession reloaded (nullptr);
+    SessionDocument reloadedDocument (reloaded);
+    EXPECT_TRUE (reloadedDocument.loadFrom (file, false).wasOk());
+    EXPECT_TRUE (reloaded.isSerialMix());
+
+    const auto bad = home.getHome().getChildFile ("bad.cls");
+    ASSERT_TRUE (bad.replaceWithText ("not a session"));
+    const auto result = reloadedDocument.loadFrom (bad, false);
+    EXPECT_EQ (result.getErrorMessage(), "Invalid session file.");
+    EXPECT_TRUE (reloaded.isSerialMix()) << "the session loaded before stays";
+    EXPECT_EQ (reloadedDocument.getFile(), file);
+}
