@@ -30,15 +30,9 @@ TavrinDialog::~TavrinDialog()
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
     // The engine's thread reads the session and the preferences: it stops
-    // before either goes away.
+    // before either goes away. The rest goes in reverse order of declaration,
+    // the widgets before the skin manager and look-and-feel they were made from.
     processing.reset();
-    preferences.reset();
-    commandManager.reset();
-    progressBar.reset();
-    lookAndFeel.reset();
-    sessionDocument.reset();
-    session.reset();
-    skinManager.reset();
 }
 
 void TavrinDialog::startProcessing (CabinetAudioProcessor* processor)
@@ -82,8 +76,74 @@ void TavrinDialog::readMainSkin (const juce::XmlElement& section)
             readProgressBar (*widget);
         else if (name == "bubbleMessage")
             readBubbleStyle (*widget);
+        else if (! readButton (name, *widget))
+            readLabel (name, *widget);
     }
+    showMixMode (session->isSerialMix());
     repaint();
+}
+
+bool TavrinDialog::readButton (const juce::String& name, const juce::XmlElement& widget)
+{
+    const std::pair<const char*, std::unique_ptr<ZEBDrawableButton>*> drawables[] = {
+        { "TavrinAbout", &aboutButton },
+        { "liveModeHelp", &liveModeHelpButton },
+        { "mixModeHelp", &mixModeHelpButton },
+        { "LumaspanIcon", &lumaspanIcon },
+        { "XAll", &removeAllButton },
+        { "SelectorFrameTop", &selectorFrameTop },
+        { "SelectorFrameBottom", &selectorFrameBottom },
+        { "MixerFrameTop", &mixerFrameTop },
+        { "MixerFrameBottom", &mixerFrameBottom },
+    };
+    for (auto& [widgetName, member] : drawables)
+        if (name == widgetName)
+        {
+            *member = skinManager->createDrawableButton (&widget, name, this);
+            addAndMakeVisible (member->get());
+            return true;
+        }
+
+    // Each pair shows its current choice on and disabled, the other off and enabled.
+    const struct
+    {
+        const char* widgetName;
+        std::unique_ptr<ZEBPaintedButton>* member;
+        bool enabled;
+        int state;
+    } painted[] = {
+        { "liveModeButton", &liveModeButton, true, processing->isLiveMode() ? 1 : 0 },
+        { "liveModeBypassButton", &liveBypassButton, false, 0 },
+        { "mixerButton", &mixerButton, false, 1 },
+        { "browserButton", &browserButton, true, 0 },
+        { "seriesButton", &seriesButton, true, 0 },
+        { "parallelButton", &parallelButton, false, 1 },
+    };
+    for (auto& button : painted)
+        if (name == button.widgetName)
+        {
+            *button.member = skinManager->createPaintedButton (&widget, name != "browserButton");
+            auto& created = **button.member;
+            created.setToggleState (button.state);
+            created.setEnabled (button.enabled);
+            created.addChangeListener (this);
+            addAndMakeVisible (created);
+            return true;
+        }
+    return false;
+}
+
+bool TavrinDialog::readLabel (const juce::String& name, const juce::XmlElement& widget)
+{
+    auto* member = name == "mixModeLabel" ? &mixModeLabel : name == "LumaspanLabel" ? &lumaspanLabel
+                                                                                    : nullptr;
+    if (member == nullptr)
+        return false;
+    *member = skinManager->createLabel (&widget, name);
+    (*member)->setEditable (false);
+    (*member)->setText (member == &mixModeLabel ? juce::String ("Mode") : lumaspanLabelText(), juce::dontSendNotification);
+    addAndMakeVisible (member->get());
+    return true;
 }
 
 void TavrinDialog::readProgressBar (const juce::XmlElement& widget)
@@ -132,6 +192,8 @@ void TavrinDialog::updateMixProgress()
     // Only tried, never waited for: a long mix must not stall the interface.
     const bool busy = processing->isMixBusy();
 
+    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
+        showMixMode (session->isSerialMix());
     updateWindowTitle();
 
     // With no mix slot the bar belongs to whoever else shows progress on it.
@@ -165,11 +227,65 @@ void TavrinDialog::updateWindowTitle()
         window->setName (title);
 }
 
+void TavrinDialog::showMixMode (bool serial)
+{
+    if (seriesButton != nullptr)
+    {
+        seriesButton->setToggleState (serial ? 1 : 0);
+        seriesButton->setEnabled (! serial);
+    }
+    if (parallelButton != nullptr)
+    {
+        parallelButton->setToggleState (serial ? 0 : 1);
+        parallelButton->setEnabled (serial);
+    }
+}
+
 // Events -----------------------------------------------------------------------
 
-void TavrinDialog::buttonClicked (juce::Button*) {}
+juce::String TavrinDialog::liveModeHelpText()
+{
+    return "LIVE MODE allows you to monitor your mix in real time using your connected Vortan or any other audio "
+           "interface.\n\nYou must first make port selections for both \"Output\" and \"Input\" under Settings | "
+           "Audio Settings.\n\nPress the BYPASS button to route the input directly to the output, bypassing Tavrin.";
+}
 
-void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster*) {}
+juce::String TavrinDialog::mixModeHelpText()
+{
+    return "Like a mixer, Tavrin normally blends the sounds of different IRs together in parallel.\n\nTavrin can also "
+           "combine IRs in series. This allows you, for example, to consolidate a Cab IR and an exported Voicefit IR "
+           "into a single IR.\n\nTo use this feature, load two or more IRs into Tavrin, set the IR MIXER mode to "
+           "\"Series\" and send or save the combined IR.";
+}
+
+juce::String TavrinDialog::lumaspanLabelText()
+{
+    // The symbol face draws the Lumaspan mark at this code point.
+    return juce::String ("indicates Lumaspan") + juce::String::charToString ((juce::juce_wchar) 209);
+}
+
+void TavrinDialog::buttonClicked (juce::Button* button)
+{
+    // Help answers are non-blocking boxes with the info icon and no title.
+    const auto showHelp = [] (const juce::String& text)
+    { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, {}, text, "OK"); };
+
+    if (button == liveModeHelpButton.get())
+        showHelp (liveModeHelpText());
+    else if (button == mixModeHelpButton.get())
+        showHelp (mixModeHelpText());
+}
+
+void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (seriesButton != nullptr && source == seriesButton.get())
+        session->setSerialMix (true);
+    else if (parallelButton != nullptr && source == parallelButton.get())
+        session->setSerialMix (false);
+    else
+        return;
+    showMixMode (session->isSerialMix());
+}
 
 // The engine's owner ------------------------------------------------------------
 

@@ -7,6 +7,9 @@
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/SkinManager.h"
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/ZEBPaintedButton.h"
 #include "widgets/ZEBProgressBar.h"
 
 class CabinetAudioProcessor;
@@ -64,6 +67,9 @@ public:
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
     ZEBProgressBar* getProgressBar() { return progressBar.get(); }
     SessionDocument* getSessionDocument() { return sessionDocument.get(); }
+    ZEBPaintedButton* getSeriesButton() { return seriesButton.get(); }
+    ZEBPaintedButton* getParallelButton() { return parallelButton.get(); }
+    ZEBLabelComponent* getLumaspanLabel() { return lumaspanLabel.get(); }
     const BubbleStyle& getBubbleStyle() const { return bubbleStyle; }
 
     bool savePreferences();
@@ -72,6 +78,11 @@ public:
     /** The 100 ms refresh. */
     void updateMixProgress();
     void updateWindowTitle();
+
+    static juce::String liveModeHelpText();
+    static juce::String mixModeHelpText();
+    /** "indicates Lumaspan" followed by the symbol face's Lumaspan mark. */
+    static juce::String lumaspanLabelText();
 
     // MixerOwner
     TavrinSession* getSession() override { return session.get(); }
@@ -87,6 +98,9 @@ public:
 
 private:
     void readMainSkin (const juce::XmlElement& section);
+    bool readButton (const juce::String& name, const juce::XmlElement& widget);
+    bool readLabel (const juce::String& name, const juce::XmlElement& widget);
+    void showMixMode (bool serial);
     void readProgressBar (const juce::XmlElement& widget);
     void readBubbleStyle (const juce::XmlElement& widget);
 
@@ -102,6 +116,10 @@ private:
     BubbleStyle bubbleStyle;
     juce::Image background;
     std::unique_ptr<ZEBProgressBar> progressBar;
+    std::unique_ptr<ZEBDrawableButton> aboutButton, liveModeHelpButton, mixModeHelpButton, lumaspanIcon, removeAllButton;
+    std::unique_ptr<ZEBDrawableButton> selectorFrameTop, selectorFrameBottom, mixerFrameTop, mixerFrameBottom;
+    std::unique_ptr<ZEBPaintedButton> liveModeButton, liveBypassButton, mixerButton, browserButton, seriesButton, parallelButton;
+    std::unique_ptr<ZEBLabelComponent> mixModeLabel, lumaspanLabel;
     juce::String shownTitle;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinDialog)

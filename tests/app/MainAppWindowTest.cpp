@@ -127,3 +127,46 @@ TEST (MainAppWindow, ABrokenSkinArchiveGivesTheFailureBox)
                                    { return dismissed; },
                                    3000));
 }
+
+TEST (MainAppWindow, MainSkinWidgetsShowTheMixModeAndAnswerHelp)
+{
+    ScopedTestHome home;
+    {
+        MainAppWindow window (applicationName);
+        auto* content = window.getContent();
+        auto* series = content->getSeriesButton();
+        auto* parallel = content->getParallelButton();
+        ASSERT_TRUE (series != nullptr && parallel != nullptr);
+        EXPECT_TRUE (series->isEnabled() && series->getToggleState() == 0) << "parallel is the new session's mode";
+        EXPECT_TRUE (! parallel->isEnabled() && parallel->getToggleState() == 1);
+
+        content->getSession()->setSerialMix (true);
+        EXPECT_TRUE (runMessagesUntil ([&]
+                                       { return series->getToggleState() == 1; },
+                                       3000));
+        EXPECT_FALSE (series->isEnabled());
+        EXPECT_TRUE (parallel->isEnabled() && parallel->getToggleState() == 0);
+
+        ASSERT_NE (content->getLumaspanLabel(), nullptr);
+        const auto lumaspan = content->getLumaspanLabel()->getText();
+        EXPECT_EQ (lumaspan.length(), 19);
+        EXPECT_TRUE (lumaspan.startsWith ("indicates Lumaspan"));
+        EXPECT_EQ (lumaspan.getLastCharacter(), (juce::juce_wchar) 209);
+
+        juce::Button* help = nullptr;
+        for (auto* child : content->getChildren())
+            if (child->getName() == "mixModeHelp")
+                help = dynamic_cast<juce::Button*> (child);
+        ASSERT_NE (help, nullptr);
+        help->triggerClick();
+        auto* alert = waitForAlert();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::InfoIcon);
+        EXPECT_TRUE (alert->getName().isEmpty());
+        press (*alert, "OK");
+        EXPECT_TRUE (runMessagesUntil ([]
+                                       { return juce::Component::getCurrentlyModalComponent() == nullptr; },
+                                       3000));
+    }
+    MidiProcessing::deleteInstance();
+}
