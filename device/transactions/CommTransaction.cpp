@@ -16,6 +16,7 @@ void CommTransaction::reset()
     startTime = 0;
     retryCounter = 0;
     legacyFlag = false;
+    jobRunning = false;
     repeatCounter = 0;
     maxRetries = defaultMaxRetries;
     paramChanges.clear();
@@ -68,6 +69,9 @@ bool CommTransaction::currentStepComplete() const
         case setParams:
         case setV3Params:
             return paramChanges.empty();
+        case getV3UserCabinets:
+        case getV3PatchData:
+            return ! jobRunning;
         default:
             return true;
     }

@@ -91,6 +91,10 @@ public:
     void setLegacyFlag (bool legacy) noexcept { legacyFlag = legacy; }
     int getRepeatCounter() const noexcept { return repeatCounter; }
     bool isCaptureDone() const noexcept { return captureDone; }
+    /** Set while the third-generation worker runs the job of step 32 or 33,
+        which cannot pass until it has ended. */
+    bool isJobRunning() const noexcept { return jobRunning; }
+    void setJobRunning (bool running) noexcept { jobRunning = running; }
     void setCaptureDone (bool done) noexcept { captureDone = done; }
 
     /** The changes steps 29 and 31 still have to send, first one first. */
@@ -116,6 +120,7 @@ private:
     bool useWaitCursor = true;
     bool alertOnFailure = true;
     bool captureDone = false;
+    bool jobRunning = false;
     juce::uint32 startTime = 0;
     juce::uint8 retryCounter = 0;
     TransactionResult result = TransactionResult::neverRun;

@@ -83,6 +83,7 @@ void ConnectedDeviceData::clearPreset()
     blockStates.clear();
     grid.clear();
     stateModel.clear();
+    v3Preset.clear();
 }
 
 void ConnectedDeviceData::clearAll()
@@ -234,7 +235,12 @@ bool ConnectedDeviceData::formatV3CabSlotLabel (int bank, int slot, juce::String
 //==============================================================================
 bool ConnectedDeviceData::getCurrentPresetNumber (juce::uint16& number, juce::uint16& second) const
 {
-    if (isThirdGeneration() || patchNumber == -1)
+    if (isThirdGeneration())
+    {
+        v3Preset.getCurrentPresetNumber (number, second);
+        return true;
+    }
+    if (patchNumber == -1)
         return false;
 
     number = static_cast<juce::uint16> (patchNumber + displayOffset);
@@ -244,7 +250,14 @@ bool ConnectedDeviceData::getCurrentPresetNumber (juce::uint16& number, juce::ui
 
 juce::String ConnectedDeviceData::getPresetName() const
 {
-    return isThirdGeneration() ? juce::String() : presetName;
+    return isThirdGeneration() ? v3Preset.getPresetName() : presetName;
+}
+
+bool ConnectedDeviceData::getPresetCabInfo (CabEasySetupInfo& info) const
+{
+    const auto labeller = [this] (int bank, int slot, juce::String& name, juce::String& label)
+    { return formatV3CabSlotLabel (bank, slot, name, label); };
+    return isThirdGeneration() && v3Preset.getPresetCabInfo (deviceInfo.modelByte, labeller, info);
 }
 
 bool ConnectedDeviceData::getCabBlockDescription (int blockId, bool& hasLeft, juce::String& left, bool& hasRight, juce::String& right) const

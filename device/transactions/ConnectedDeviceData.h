@@ -6,6 +6,7 @@
 #include "device/protocol/SysExParsers.h"
 #include "device/transactions/CabEasySetupInfo.h"
 #include "device/transactions/DeviceStateModel.h"
+#include "device/transactions/V3PresetData.h"
 
 /**
     What the transaction engine has learnt about the connected unit: who it is
@@ -49,6 +50,9 @@ public:
     GridBlockSet grid;
     DeviceStateModel stateModel;
 
+    // Current preset (third generation) -----------------------------------------
+    V3PresetData v3Preset;
+
     /** Forgets the current preset: its number, name, layout, states and the
         reported parameter values. */
     void clearPreset();
@@ -82,6 +86,8 @@ public:
     // Preset ------------------------------------------------------------------------
     bool getCurrentPresetNumber (juce::uint16& number, juce::uint16& second) const;
     juce::String getPresetName() const;
+    /** The four cab locations of a third-generation preset's cab block. */
+    bool getPresetCabInfo (CabEasySetupInfo& info) const;
     /** What cab block 108 or 109 of an older unit's preset holds. */
     bool getCabBlockDescription (int blockId, bool& hasLeft, juce::String& left, bool& hasRight, juce::String& right) const;
 

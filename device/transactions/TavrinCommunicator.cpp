@@ -7,6 +7,7 @@
 #include "device/protocol/SysExFunction.h"
 #include "device/protocol/V3Packet.h"
 #include "device/transactions/CommStep.h"
+#include "device/transactions/V3CabBanks.h"
 #include "ir/core/IRSyxImage.h"
 
 namespace
@@ -85,6 +86,8 @@ constexpr TX priorityOrder[] = {
 constexpr int queryDeviceRetries = 10;
 constexpr int performCaptureRetries = 3;
 constexpr int noRetries = 0;
+// How long the engine's end waits for a running third-generation job to stop.
+constexpr int workerStopWaitMs = 1000;
 
 // CONTROL_IRCAP commands.
 constexpr int captureGui = 0;
@@ -140,9 +143,19 @@ TavrinCommunicator::TavrinCommunicator (MidiProcessing* ioToUse)
 
 TavrinCommunicator::~TavrinCommunicator()
 {
+    stopWorker();
     pending.handle.reset();
-    if (v3Worker != nullptr)
-        v3Worker->stopWorker (1000);
+}
+
+// The worker is stopped and joined before anything it could touch goes.
+void TavrinCommunicator::stopWorker()
+{
+    if (v3Worker == nullptr)
+        return;
+
+    v3Worker->signalThreadShouldExit();
+    v3Worker->waitForThreadToExit (workerStopWaitMs);
+    v3Worker.reset();
 }
 
 void TavrinCommunicator::defineTransactions()
@@ -279,12 +292,10 @@ void TavrinCommunicator::runStep (CommTransaction& t, int step)
             runImageStep (t, step);
             return;
 
-        // The third-generation worker and its parameter packets are not part
-        // of this engine yet: these steps end their transaction as failed.
-        case setV3Params:
         case getV3UserCabinets:
         case getV3PatchData:
-            fail (t);
+            if (! pending.handle)
+                runWorkerStep (t, step);
             return;
 
         case queryIrCapture:
@@ -363,6 +374,48 @@ void TavrinCommunicator::runImageStep (CommTransaction& t, int step)
         t.advance();
     else
         fail (t);
+}
+
+// Steps 32 and 33 run one job in the third-generation worker and take its
+// results once it has ended. A worker that a transaction cut short by a lost
+// link left behind is used only when it runs the same kind of job; results
+// of a job that failed or was stopped are never taken.
+void TavrinCommunicator::runWorkerStep (CommTransaction& t, int step)
+{
+    const auto mode = step == getV3UserCabinets ? V3CommThread::Mode::cabNames : V3CommThread::Mode::presetData;
+
+    if (v3Worker != nullptr && v3Worker->getMode() != mode)
+        stopWorker();
+
+    if (v3Worker == nullptr)
+    {
+        v3Worker = std::make_unique<V3CommThread> (data.deviceInfo, [ioToUse = io]
+                                                   { return ioToUse; });
+        v3Worker->startJob (mode, mode == V3CommThread::Mode::cabNames ? V3CommThread::allBanks : 0);
+    }
+
+    if (v3Worker->isThreadRunning())
+    {
+        t.setWaitText (v3Worker->getStatusText());
+        t.setJobRunning (true);
+        return;
+    }
+
+    const bool collected = v3Worker->getOutcome() == V3CommThread::Outcome::succeeded && collectWorkerResults (step);
+    v3Worker.reset();
+    t.setJobRunning (false);
+
+    if (collected)
+        t.advance();
+    else
+        fail (t);
+}
+
+bool TavrinCommunicator::collectWorkerResults (int step)
+{
+    if (step == getV3UserCabinets)
+        return V3CabBanks::collectCabNames (*v3Worker, data.deviceInfo.modelByte, data.cabList, data.scratchpadList);
+    return data.v3Preset.collect (*v3Worker);
 }
 
 void TavrinCommunicator::fail (CommTransaction& t, bool alertShown)
@@ -516,10 +569,11 @@ bool TavrinCommunicator::setLegacyCabSelections (const CabEasySetupInfo& info)
 
 bool TavrinCommunicator::setV3CabSelections (const CabEasySetupInfo& info)
 {
-    // The cab block's id comes with the preset data of the third-generation
-    // worker; until that has run the block is unknown (0).
-    const auto changes = data.buildV3CabSelections (info, 0);
-    if (changes.isEmpty() || ! startTransaction (TX::setMultipleParamsV3, CommTransaction::defaultMaxRetries))
+    // The cab block comes with the preset Load Preset read; without one the
+    // changes would go to no block.
+    const auto cabBlock = data.v3Preset.getCabBlockId();
+    const auto changes = data.buildV3CabSelections (info, cabBlock);
+    if (cabBlock == 0 || changes.isEmpty() || ! startTransaction (TX::setMultipleParamsV3, CommTransaction::defaultMaxRetries))
         return false;
     getTransaction (TX::setMultipleParamsV3).setParamChanges (changes);
     return true;
@@ -771,6 +825,16 @@ void TavrinCommunicator::issueStep (CommTransaction& t, int step)
             buildParamSet (message, t.getParamChanges().front(), model());
             issue (t, message);
             return;
+
+        case setV3Params:
+        {
+            if (t.getParamChanges().empty())
+                return;
+            const auto& change = t.getParamChanges().front();
+            v3Codec.requestSetParameter (message, change.blockId, change.parameterId, change.mode, static_cast<float> (change.value));
+            issue (t, message);
+            return;
+        }
 
         case configDisplayOffset:
             buildGetDisplayOffset (message, model());

@@ -7,6 +7,7 @@
 #include "device/transactions/CommSinks.h"
 #include "device/transactions/CommTransaction.h"
 #include "device/transactions/ConnectedDeviceData.h"
+#include "device/transactions/V3CommThread.h"
 
 #include <juce_events/juce_events.h>
 
@@ -83,15 +84,6 @@ enum class TransactionId : int
     loadPresetV3,
     refreshCabNamesV3,
     setMultipleParamsV3,
-};
-
-/** The third-generation worker the engine owns once steps 32 and 33 run one;
-    stopped, with a wait, when the engine goes away. */
-class V3CommWorker
-{
-public:
-    virtual ~V3CommWorker() = default;
-    virtual void stopWorker (int waitMs) = 0;
 };
 
 /**
@@ -195,6 +187,7 @@ public:
     bool formatV3CabSlotLabel (juce::uint16 bank, juce::uint16 slot, juce::String& name, juce::String& label) const { return data.formatV3CabSlotLabel (bank, slot, name, label); }
     bool getCurrentPresetNumber (juce::uint16& number, juce::uint16& second) const { return data.getCurrentPresetNumber (number, second); }
     void getPresetName (juce::String& out) const { out = data.getPresetName(); }
+    bool getPresetCabInfo (CabEasySetupInfo& info) const { return data.getPresetCabInfo (info); }
     bool getCabBlockDescription (int blockId, bool& hasLeft, juce::String& left, bool& hasRight, juce::String& right) const
     {
         return data.getCabBlockDescription (blockId, hasLeft, left, hasRight, right);
@@ -224,6 +217,9 @@ private:
     void issueStep (CommTransaction& t, int step);
     void retirePending();
     void runImageStep (CommTransaction& t, int step);
+    void runWorkerStep (CommTransaction& t, int step);
+    bool collectWorkerResults (int step);
+    void stopWorker();
     void fail (CommTransaction& t, bool alertShown = false);
     void finishAfterLinkLoss (CommTransaction& t, TransactionResult result);
     void showFailureAlert (const CommTransaction& t);
@@ -276,7 +272,7 @@ private:
     V3PacketCodec v3Codec;
     juce::MemoryBlock image;
     juce::uint8 requestedModel = 0xFE;
-    std::unique_ptr<V3CommWorker> v3Worker;
+    std::unique_ptr<V3CommThread> v3Worker;
 
     JUCE_DECLARE_NON_COPYABLE (TavrinCommunicator)
 };

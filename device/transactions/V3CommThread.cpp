@@ -4,23 +4,19 @@
 #include "device/protocol/SysExBuilders.h"
 #include "device/transactions/V3CabBanks.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace
 {
-// A request on the wire is retired by the I/O thread within its time-out;
-// this much more covers the I/O thread's own pass.
-constexpr int releaseMarginMs = 1000;
 // The preset data lists the preset's blocks in 4-byte cells from here to its
 // end, each starting with the block id, least significant byte first.
 constexpr int blockGridStart = 304;
 constexpr int blockGridCellBytes = 4;
 
-bool firstReply (const SysExRequest& request, juce::MidiMessage& reply)
+bool firstReply (const RequestHandle& request, juce::MidiMessage& reply)
 {
-    return request.getNumReplies() > 0 && request.getReply (reply, 0);
+    return request->getNumReplies() > 0 && request->getReply (reply, 0);
 }
 
 float floatFromBits (juce::uint32 bits)
@@ -47,15 +43,6 @@ V3CommThread::~V3CommThread()
 {
     // The job's waits are 1 ms each, so the stop takes effect at once.
     stopThread (-1);
-
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (requestTimeoutMs + releaseMarginMs);
-    while (! deleteFreeRequests() && static_cast<juce::int32> (juce::Time::getMillisecondCounter() - deadline) < 0)
-        juce::Thread::sleep (pollIntervalMs);
-
-    // An I/O thread that never lets go of a request is stuck for good; such a
-    // request is left to it rather than freed under it.
-    for (auto& request : released)
-        request.release();
 }
 
 bool V3CommThread::startJob (Mode newMode, int newArgument)
@@ -64,7 +51,6 @@ bool V3CommThread::startJob (Mode newMode, int newArgument)
     if (isThreadRunning())
         return false;
 
-    deleteFreeRequests();
     mode = newMode;
     argument = newArgument;
     outcome = Outcome::none;
@@ -191,11 +177,10 @@ bool V3CommThread::readBank (int bankIndex)
 
         CabName entry;
         juce::MidiMessage reply;
-        const auto state = waitForReply (request.get());
-        if (state == SysExRequest::State::complete && firstReply (*request, reply))
+        const auto state = waitForReply (request);
+        if (state == SysExRequest::State::complete && firstReply (request, reply))
             if (codec.parseCabNameReply (reply, entry.name, entry.value) != 0)
                 entry = {};
-        release (std::move (request));
 
         // A slot left without an answer because the job cannot go on is no
         // read slot: its bank stays incomplete.
@@ -261,9 +246,8 @@ bool V3CommThread::readPresetNumber()
     int block = 0, parameter = 0;
     juce::uint32 bits = 0;
     juce::MidiMessage reply;
-    const bool answered = waitForReply (request.get()) == SysExRequest::State::complete && firstReply (*request, reply)
+    const bool answered = waitForReply (request) == SysExRequest::State::complete && firstReply (request, reply)
                           && codec.parseValueReply (reply, block, parameter, bits, nullptr) == 0;
-    release (std::move (request));
 
     const auto number = std::trunc (floatFromBits (bits));
     if (! answered || ! std::isfinite (number) || number < 0.0f || number > 0xFFFF)
@@ -311,48 +295,46 @@ bool V3CommThread::readCabBlockParameters()
         return false;
 
     cabBlockParameters.blockId = cabBlockId;
-    auto request = std::make_unique<SysExRequest> (requestTimeoutMs);
-    buildGetAllParams (*request, cabBlockId, deviceInfo.modelByte);
-    queueRequest (*request);
+    auto message = std::make_unique<SysExRequest> (requestTimeoutMs);
+    buildGetAllParams (*message, cabBlockId, deviceInfo.modelByte);
+    auto request = queueRequest (std::move (message));
 
-    const bool read = waitForReply (request.get()) == SysExRequest::State::complete
-                      && collectAllParamsReplies (*request, cabBlockParameters);
-    release (std::move (request));
-    return read;
+    return waitForReply (request) == SysExRequest::State::complete && collectAllParamsReplies (*request.get(), cabBlockParameters);
 }
 
 //==============================================================================
-std::unique_ptr<SysExRequest> V3CommThread::queueRequest (const juce::MidiMessage& message)
+RequestHandle V3CommThread::queueRequest (const juce::MidiMessage& message)
 {
     auto request = std::make_unique<SysExRequest> (requestTimeoutMs);
     request->setMessage (message);
-    queueRequest (*request);
-    return request;
+    return queueRequest (std::move (request));
 }
 
-void V3CommThread::queueRequest (SysExRequest& request)
+RequestHandle V3CommThread::queueRequest (std::unique_ptr<SysExRequest> request)
 {
-    request.setOwnerFlags (0);
-    io->sendRequest (&request);
+    request->setOwnerFlags (0);
+    RequestHandle handle;
+    handle.send (io, std::move (request));
+    return handle;
 }
 
 // complete or timedOut as the request ended; pending when there is no
 // answer to wait for: the job is asked to stop, or the I/O thread is not
 // running and the request still waits in its queue, where nothing would ever
 // send it or let it time out.
-SysExRequest::State V3CommThread::waitForReply (SysExRequest* request)
+SysExRequest::State V3CommThread::waitForReply (RequestHandle& request)
 {
     TAVRIN_ASSERT_THREAD (tavrin::ThreadRole::v3Comm);
-    if (request == nullptr)
+    if (! request)
         return SysExRequest::State::pending;
 
     while (! threadShouldExit())
     {
+        if (request.failIfStranded())
+            return SysExRequest::State::pending;
         const auto state = request->getState();
         if (state != SysExRequest::State::pending)
             return state;
-        if (! io->isThreadRunning() && io->withdrawRequest (request))
-            return SysExRequest::State::pending;
         wait (pollIntervalMs);
     }
     return SysExRequest::State::pending;
@@ -365,31 +347,7 @@ bool V3CommThread::exchange (const juce::MidiMessage& message, juce::MemoryBlock
 
     auto request = queueRequest (message);
     juce::MidiMessage reply;
-    bool answered = waitForReply (request.get()) == SysExRequest::State::complete && firstReply (*request, reply);
-    if (answered)
-        answered = (payload != nullptr ? codec.parsePayloadReply (reply, *payload) : codec.decodeStatus (reply)) == 0;
-    release (std::move (request));
-    return answered;
-}
-
-void V3CommThread::release (std::unique_ptr<SysExRequest> request)
-{
-    if (request == nullptr || ! request->isBusy())
-        return;
-
-    io->withdrawRequest (request.get());
-    if (request->isBusy())
-        released.push_back (std::move (request));
-}
-
-bool V3CommThread::deleteFreeRequests()
-{
-    const auto isFree = [this] (const std::unique_ptr<SysExRequest>& request)
-    {
-        if (io != nullptr)
-            io->withdrawRequest (request.get());
-        return ! request->isBusy();
-    };
-    released.erase (std::remove_if (released.begin(), released.end(), isFree), released.end());
-    return released.empty();
+    if (waitForReply (request) != SysExRequest::State::complete || ! firstReply (request, reply))
+        return false;
+    return (payload != nullptr ? codec.parsePayloadReply (reply, *payload) : codec.decodeStatus (reply)) == 0;
 }

@@ -2,13 +2,13 @@
 
 #include "base/IRGeometry.h"
 #include "device/link/MidiProcessing.h"
+#include "device/link/RequestHandle.h"
 #include "device/protocol/DeviceRecords.h"
 #include "device/protocol/ReplyCollectors.h"
 #include "device/protocol/V3PacketCodec.h"
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 /**
     "V3CommThread": runs one job against a third-generation unit on a thread of
@@ -25,9 +25,8 @@
       block data, cab block parameters, preset number, outcome) have no lock:
       the job writes them, and the getters hand them over only while no job
       runs, so they are read only once the job that made them has ended.
-    - A request is deleted only once the I/O thread has let go of it. A stop
-      can leave the last request still on the wire; it is parked and deleted
-      once it is free (at the next start, at the latest in the destructor).
+    - Each request is held by a RequestHandle, so a stop that leaves one on
+      the wire hands it to the I/O object, which deletes it once retired.
 */
 class V3CommThread : public juce::Thread
 {
@@ -95,6 +94,8 @@ public:
     bool getPresetData (juce::uint8* presetData, juce::uint8* blockData, EffectParams& params, juce::uint16& number) const;
 
     Outcome getOutcome() const;
+    /** The kind of job started last. */
+    Mode getMode() const noexcept { return mode; }
 
     /** The image an upload job sends; refused while a job runs. */
     bool setUploadImage (const juce::MemoryBlock& image);
@@ -112,14 +113,11 @@ private:
     bool readCabBlockData();
     bool readCabBlockParameters();
 
-    std::unique_ptr<SysExRequest> queueRequest (const juce::MidiMessage& message);
-    void queueRequest (SysExRequest& request);
-    SysExRequest::State waitForReply (SysExRequest* request);
+    RequestHandle queueRequest (const juce::MidiMessage& message);
+    RequestHandle queueRequest (std::unique_ptr<SysExRequest> request);
+    SysExRequest::State waitForReply (RequestHandle& request);
     /** Sends the packet and waits: true when it was answered with status 0. */
     bool exchange (const juce::MidiMessage& message, juce::MemoryBlock* payload = nullptr);
-    void release (std::unique_ptr<SysExRequest> request);
-    /** Deletes the parked requests the I/O thread has let go of; true when none is left. */
-    bool deleteFreeRequests();
     void setStatusText (const juce::String& text);
 
     IOSource ioSource;
@@ -136,9 +134,6 @@ private:
     EffectParams cabBlockParameters;
     juce::uint16 presetNumber = 0;
     Outcome outcome = Outcome::none;
-
-    /** Requests a stop left with the I/O thread, deleted once it lets go. */
-    std::vector<std::unique_ptr<SysExRequest>> released;
 
     mutable juce::CriticalSection statusLock;
     juce::String statusText;

@@ -207,6 +207,12 @@ bool VortanEmulatorV3::answer (const Frame& request, std::vector<Frame>& answer)
             return answerPacket (request, answer);
         case SYSEX_GET_ALL_PARAMS:
             return answerAllParams (request, answer);
+        case SYSEX_EDITOR_DISCONNECT:
+        {
+            const juce::uint8 status[] = { SYSEX_EDITOR_DISCONNECT, 0 };
+            answer.push_back (frame (SYSEX_STATUS_MSG, juce::MemoryBlock (status, sizeof (status))));
+            return true;
+        }
         default:
             return false;
     }

@@ -11,7 +11,8 @@
 
 /**
     The third-generation personality of the emulated unit (models 16 and 17):
-    answers the packets of function 0x01 and the cab block's parameter dump.
+    answers the packets of function 0x01, the cab block's parameter dump and
+    the editor's disconnect (a status).
 
     - cab names per address (bank * 1024 + slot): a generated name and flag
       for every address of the model's banks unless the table says otherwise;

@@ -1,0 +1,242 @@
+// The transaction engine with a third-generation unit (models 16 and 17):
+// Refresh Cab Names and Load Preset run their job in the worker thread while
+// the engine ticks, Set Multiple Params sends the cab selections as packets.
+
+#include "device/protocol/SysExFunction.h"
+#include "device/protocol/V3Packet.h"
+#include "tests/device/transactions/EngineRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <set>
+
+namespace
+{
+using Transport = EmulatedConnection::Transport;
+
+constexpr int ampleTimeoutMs = 2000;
+// The worker reads thousands of names while the engine ticks.
+constexpr int jobWaitMs = 120000;
+
+class ThirdGenerationEngine : public ::testing::TestWithParam<int>
+{
+protected:
+    EngineRig& makeRig (int model)
+    {
+        rig = std::make_unique<EngineRig> (model, Transport::inMemory, ampleTimeoutMs);
+        EXPECT_TRUE (rig->isLinked());
+        EXPECT_TRUE (rig->identify());
+        return *rig;
+    }
+
+    VortanEmulatorV3& unit() { return *rig->unit().v3(); }
+
+    // Ticks every 10 ms, as the main window does, while the worker runs on
+    // its own; collects the texts the progress bar showed.
+    bool runWhileWorking (std::set<juce::String>* shownTexts = nullptr)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + jobWaitMs;
+        while (rig->comm.isBusy())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+            rig->tickOnly();
+            pumpMessagesFor (EngineRig::tickMs);
+            if (shownTexts != nullptr && rig->recorder.progressVisible)
+                shownTexts->insert (rig->recorder.progressText);
+        }
+        return true;
+    }
+
+    bool loadPreset()
+    {
+        return rig->comm.startLoadPreset() && runWhileWorking()
+               && rig->comm.getTransaction (TransactionId::loadPresetV3).getResult() == TransactionResult::done;
+    }
+
+    std::vector<V3Packet> packetsOfOpcode (int opcode) const
+    {
+        std::vector<V3Packet> packets;
+        for (auto& frame : rig->unit().getReceivedFrames())
+        {
+            V3Packet packet;
+            if (decodeV3Packet (SysExView (frame.data(), static_cast<int> (frame.size())), packet) && packet.opcode == opcode)
+                packets.push_back (packet);
+        }
+        return packets;
+    }
+
+    std::unique_ptr<EngineRig> rig;
+};
+
+float valueOf (const V3Packet& packet)
+{
+    float value = 0.0f;
+    std::memcpy (&value, &packet.value, sizeof (value));
+    return value;
+}
+
+//==============================================================================
+// The names of every bank land in the engine's lists at their own positions;
+// the user list, the scratchpad list and the slot labels read them back.
+TEST_P (ThirdGenerationEngine, RefreshCabNamesFillsTheListsFromEveryBank)
+{
+    const int model = GetParam();
+    auto& r = makeRig (model);
+    unit().setCabName (2048 + 5, "My Cab", 1);
+    unit().setCabName (3072, "Third Bank First", 0);
+
+    std::set<juce::String> shown;
+    ASSERT_TRUE (r.comm.startRefreshCabNames());
+    ASSERT_TRUE (runWhileWorking (&shown));
+    EXPECT_EQ (r.comm.getTransaction (TransactionId::refreshCabNamesV3).getResult(), TransactionResult::done);
+    EXPECT_EQ (r.recorder.events.back(), commEventRefreshCabNamesEnd);
+    EXPECT_TRUE (std::any_of (shown.begin(), shown.end(), [] (const juce::String& text)
+                              { return text.startsWith ("Reading cabinet names (Factory 1, slot "); }))
+        << "the progress bar shows the worker's status";
+
+    const auto& data = r.comm.getDeviceData();
+    EXPECT_EQ (data.cabList.size(), model == 16 ? 4285 : 3261);
+    EXPECT_EQ (data.scratchpadList.size(), 16);
+
+    juce::StringArray names;
+    juce::Array<juce::int16> slots;
+    juce::Array<juce::uint8> flags;
+    r.comm.getUserCabList (names, slots, flags);
+    ASSERT_EQ (names.size(), model == 16 ? 2048 : 1024);
+    EXPECT_EQ (names[5], "My Cab");
+    EXPECT_EQ (slots[5], 5);
+    EXPECT_EQ (flags[5], 1);
+
+    names.clear();
+    slots.clear();
+    flags.clear();
+    r.comm.getScratchpadCabList (names, slots, flags);
+    ASSERT_EQ (names.size(), 16);
+    EXPECT_EQ (names[15], VortanEmulatorV3::generatedName (model == 16 ? 5135 : 4111));
+
+    // Bank 3 is the second user bank of model 16 and the legacy bank of model 17.
+    juce::String name, label;
+    ASSERT_TRUE (r.comm.formatV3CabSlotLabel (3, 0, name, label));
+    EXPECT_EQ (label, model == 16 ? "U2.0001" : "L.0001");
+    EXPECT_EQ (name, "Third Bank First");
+}
+
+INSTANTIATE_TEST_SUITE_P (Models, ThirdGenerationEngine, ::testing::Values (16, 17));
+
+//==============================================================================
+class ThirdGenerationPreset : public ThirdGenerationEngine
+{
+};
+
+TEST_F (ThirdGenerationPreset, LoadPresetKeepsNumberNameAndCabLocations)
+{
+    auto& r = makeRig (16);
+    unit().setPresetNumber (7.0f);
+    ASSERT_TRUE (loadPreset());
+    EXPECT_EQ (r.recorder.events.back(), commEventLoadPresetEnd);
+
+    juce::uint16 number = 0, second = 0;
+    ASSERT_TRUE (r.comm.getCurrentPresetNumber (number, second));
+    EXPECT_EQ (number, 1 + 7) << "the preset's own offset plus the reported number";
+    EXPECT_EQ (second, 2);
+    juce::String name;
+    r.comm.getPresetName (name);
+    EXPECT_EQ (name, "Emulated Preset");
+
+    CabEasySetupInfo info;
+    ASSERT_TRUE (r.comm.getPresetCabInfo (info));
+    const char* expected[] = { "F1.0001: ", "F2.0004: ", "U1.0007: ", "U2.0010: " };
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (info.label[i], "Cab 1: B-" + juce::String (i + 1));
+        EXPECT_EQ (info.currentCab[i], expected[i]);
+    }
+}
+
+// A preset the worker could not read fails Load Preset with its alert and
+// leaves no preset behind.
+TEST_F (ThirdGenerationPreset, UnreadablePresetFailsLoadPreset)
+{
+    auto& r = makeRig (17);
+    unit().setPresetNumber (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE (r.comm.startLoadPreset());
+    ASSERT_TRUE (runWhileWorking());
+
+    EXPECT_EQ (r.comm.getTransaction (TransactionId::loadPresetV3).getResult(), TransactionResult::failed);
+    ASSERT_EQ (r.recorder.alerts.size(), 1u);
+    EXPECT_EQ (r.recorder.alerts[0].message, "Tavrin 3 was unable to complete the following communication request: Load Preset : get_v3_patch_data");
+    EXPECT_EQ (r.recorder.events.back(), commEventFailed);
+
+    CabEasySetupInfo info;
+    EXPECT_FALSE (r.comm.getPresetCabInfo (info));
+    EXPECT_FALSE (r.comm.setV3CabSelections (info)) << "no cab block to send selections to";
+}
+
+// Each chosen scratchpad becomes two packets to the preset's cab block: the
+// bank parameter to the scratchpad bank (5 on model 16, 4 on model 17) and
+// the slot parameter to the scratchpad; model 17 has only two locations.
+TEST_F (ThirdGenerationPreset, CabSelectionsGoOutAsParameterPackets)
+{
+    struct Case
+    {
+        int model;
+        std::vector<std::pair<int, int>> expected; // parameter and value of each packet
+    };
+    const Case cases[] = {
+        { 16, { { 0, 5 }, { 4, 3 }, { 2, 5 }, { 6, 15 } } },
+        { 17, { { 0, 4 }, { 4, 3 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& r = makeRig (c.model);
+        CabEasySetupInfo info;
+        EXPECT_FALSE (r.comm.setV3CabSelections (info)) << "no preset read yet";
+        ASSERT_TRUE (loadPreset());
+
+        info.used[0] = info.used[2] = info.used[3] = true;
+        info.choice[0] = 3;
+        info.choice[2] = 15;
+        info.choice[3] = 16; // past the scratchpads
+        ASSERT_TRUE (r.comm.setV3CabSelections (info)) << c.model;
+        ASSERT_TRUE (runWhileWorking());
+        EXPECT_EQ (r.comm.getTransaction (TransactionId::setMultipleParamsV3).getResult(), TransactionResult::done);
+
+        const auto packets = packetsOfOpcode (9);
+        ASSERT_EQ (packets.size(), c.expected.size()) << c.model;
+        for (size_t i = 0; i < packets.size(); ++i)
+        {
+            EXPECT_EQ (packets[i].selectorA, 62);
+            EXPECT_EQ (packets[i].selectorB, c.expected[i].first) << c.model << " packet " << i;
+            EXPECT_EQ (valueOf (packets[i]), static_cast<float> (c.expected[i].second)) << c.model << " packet " << i;
+        }
+
+        ASSERT_TRUE (loadPreset());
+        ASSERT_TRUE (r.comm.getPresetCabInfo (info));
+        EXPECT_EQ (info.currentCab[0], "S.0004: ") << "the unit took the selection";
+    }
+}
+
+// The engine going away in the middle of a job stops and joins its worker
+// before anything the worker uses is freed.
+TEST_F (ThirdGenerationPreset, EngineDestroyedWhileTheWorkerRuns)
+{
+    auto& r = makeRig (16);
+    ASSERT_TRUE (r.comm.startRefreshCabNames());
+    for (int i = 0; i < 20; ++i)
+    {
+        r.tickOnly();
+        pumpMessagesFor (EngineRig::tickMs);
+    }
+    ASSERT_TRUE (r.comm.isBusy());
+    EXPECT_TRUE (r.recorder.progressText.startsWith ("Reading cabinet names (Factory 1, slot "));
+
+    const auto started = juce::Time::getMillisecondCounter();
+    rig.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u);
+}
+} // namespace
