@@ -16,7 +16,7 @@ source "$root/scripts/env.sh"
 build="${TAVRIN_TSAN_BUILD:-$root/build/tsan}"
 filter="${1:-LiveMonitoringThreads.*:*LiveMonitoringJack.*:LiveFixture.*}"
 link_filter="${TAVRIN_TSAN_LINK_FILTER:-*}"
-worker_filter="V3CommThreadTest.*Running*:V3CommThreadTest.Model16Scratchpad*:V3CommThreadTest.NoLink*:V3CommThreadTest.Preset*"
+worker_filter="V3CommThreadTest.*Running*:V3CommThreadTest.Model16Scratchpad*:V3CommThreadTest.NoLink*:V3CommThreadTest.Preset*:ThirdGenerationPreset.*"
 
 cmake -S "$root" -B "$build" "${cmake_common[@]}" \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \

@@ -221,6 +221,35 @@ TEST_F (ThirdGenerationPreset, CabSelectionsGoOutAsParameterPackets)
     }
 }
 
+// Refresh Cab Names cut short by a lost link leaves its worker reading names;
+// Load Preset then stops that worker instead of taking its names for a
+// preset, and reads the preset with a worker of its own.
+TEST_F (ThirdGenerationPreset, LoadPresetNeverTakesALeftOverCabNameJob)
+{
+    auto& r = makeRig (17);
+    ASSERT_TRUE (r.comm.startRefreshCabNames());
+    for (int i = 0; i < 5; ++i)
+    {
+        r.tickOnly();
+        pumpMessagesFor (EngineRig::tickMs);
+    }
+    r.comm.processTransactions (true);
+    EXPECT_EQ (r.comm.getTransaction (TransactionId::refreshCabNamesV3).getResult(), TransactionResult::aborted);
+    EXPECT_TRUE (r.comm.getDeviceData().cabList.isEmpty());
+
+    unit().setPresetNumber (12.0f);
+    ASSERT_TRUE (loadPreset());
+    const auto opcodes = unit().getOpcodes();
+    ASSERT_GE (opcodes.size(), 3u);
+    EXPECT_EQ (std::vector<int> (opcodes.end() - 3, opcodes.end()), (std::vector<int> { 26, 46, 1 }));
+    EXPECT_LT (opcodes.size(), 3277u) << "the cab-name job was stopped";
+
+    juce::uint16 number = 0, second = 0;
+    ASSERT_TRUE (r.comm.getCurrentPresetNumber (number, second));
+    EXPECT_EQ (number, 1 + 12);
+    EXPECT_TRUE (r.comm.getDeviceData().cabList.isEmpty());
+}
+
 // The engine going away in the middle of a job stops and joins its worker
 // before anything the worker uses is freed.
 TEST_F (ThirdGenerationPreset, EngineDestroyedWhileTheWorkerRuns)
