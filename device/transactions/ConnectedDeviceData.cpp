@@ -2,16 +2,11 @@
 
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceSlotCounts.h"
+#include "device/transactions/V3CabBanks.h"
 #include "ir/core/IRNameHelpers.h"
 
 namespace
 {
-// Third-generation cabs sit in banks of this many slots.
-constexpr int v3BankSlots = 1024;
-// Where model 16 and model 17 keep their user cabs in the cab list.
-constexpr int v3FirstUserPosition = 2048;
-constexpr int model16UserPositions = 2048;
-constexpr int model17UserPositions = 1024;
 // Third-generation scratchpads choosable for a cab location.
 constexpr int v3Scratchpads = 16;
 constexpr int legacyScratchpads = 4;
@@ -29,42 +24,6 @@ constexpr int rightCabParameter = 2;
 constexpr int cabModeParameter = 12;
 // Block ids beyond one byte have no reported state.
 constexpr int maxStateBlockId = 255;
-
-struct V3Bank
-{
-    int model;
-    int bank;
-    const char* prefix;
-};
-
-constexpr V3Bank v3BankPrefixes[] = {
-    { 16, 0, "F1." },
-    { 16, 1, "F2." },
-    { 16, 2, "U1." },
-    { 16, 3, "U2." },
-    { 16, 4, "L." },
-    { 16, 5, "S." },
-    { 17, 0, "F1." },
-    { 17, 1, "F2." },
-    { 17, 2, "U1." },
-    { 17, 3, "L." },
-    { 17, 4, "S." },
-    { -1, 0, "" },
-};
-
-const V3Bank* findV3Bank (int model, int bank)
-{
-    for (const auto* row = v3BankPrefixes; row->model != -1; ++row)
-        if (row->model == model && row->bank == bank)
-            return row;
-    return nullptr;
-}
-
-bool isScratchpadBank (int model, int bank)
-{
-    const auto* row = findV3Bank (model, bank);
-    return row != nullptr && juce::String (row->prefix) == "S.";
-}
 
 void appendRecord (const CabNameRecord& record, int slot, juce::StringArray& names, juce::Array<juce::int16>& slots, juce::Array<juce::uint8>& flags)
 {
@@ -145,9 +104,9 @@ void ConnectedDeviceData::getUserCabList (juce::StringArray& names, juce::Array<
 {
     if (isThirdGeneration())
     {
-        const auto count = deviceInfo.modelByte == 16 ? model16UserPositions : model17UserPositions;
-        const auto end = juce::jmin (cabList.size(), v3FirstUserPosition + count);
-        for (int position = v3FirstUserPosition; position < end; ++position)
+        const auto first = V3CabBanks::firstUserListPosition;
+        const auto end = juce::jmin (cabList.size(), first + V3CabBanks::userListPositions (deviceInfo.modelByte));
+        for (int position = first; position < end; ++position)
             appendRecord (cabList.getReference (position), cabList.getReference (position).slot, names, slots, flags);
         return;
     }
@@ -223,11 +182,12 @@ bool ConnectedDeviceData::formatV3CabSlotLabel (int bank, int slot, juce::String
     if (model != 16 && model != 17)
         return false;
 
-    const auto* row = findV3Bank (model, bank);
-    label = juce::String (row != nullptr ? row->prefix : "") + juce::String::formatted ("%0.4d", slot + 1);
+    const auto* row = V3CabBanks::getBank (model, bank);
+    label = juce::String (row != nullptr ? row->labelPrefix : "") + juce::String::formatted ("%0.4d", slot + 1);
 
-    const auto& list = isScratchpadBank (model, bank) ? scratchpadList : cabList;
-    const auto position = isScratchpadBank (model, bank) ? slot : bank * v3BankSlots + slot;
+    const bool scratchpad = bank == V3CabBanks::getScratchpadBank (model);
+    const auto& list = scratchpad ? scratchpadList : cabList;
+    const auto position = scratchpad ? slot : V3CabBanks::addressOf (bank, slot);
     name = juce::isPositiveAndBelow (position, list.size()) ? list.getReference (position).name.trim() : juce::String();
     return true;
 }

@@ -5,20 +5,20 @@
 namespace
 {
 const V3CabBank model16Banks[] = {
-    { "Factory 1", 1024, 0 },
-    { "Factory 2", 1024, 1024 },
-    { "User 1", 1024, 0 },
-    { "User 2", 1024, 1024 },
-    { "Legacy", 189, 0 },
-    { "Scratchpad", 16, 0 },
+    { "Factory 1", 1024, 0, "F1." },
+    { "Factory 2", 1024, 1024, "F2." },
+    { "User 1", 1024, 0, "U1." },
+    { "User 2", 1024, 1024, "U2." },
+    { "Legacy", 189, 0, "L." },
+    { "Scratchpad", 16, 0, "S." },
 };
 
 const V3CabBank model17Banks[] = {
-    { "Factory 1", 1024, 0 },
-    { "Factory 2", 1024, 1024 },
-    { "User", 1024, 0 },
-    { "Legacy", 189, 0 },
-    { "Scratchpad", 16, 0 },
+    { "Factory 1", 1024, 0, "F1." },
+    { "Factory 2", 1024, 1024, "F2." },
+    { "User", 1024, 0, "U1." },
+    { "Legacy", 189, 0, "L." },
+    { "Scratchpad", 16, 0, "S." },
 };
 
 struct BankTable
@@ -57,6 +57,14 @@ const V3CabBank* getBank (int model, int index)
 int getScratchpadBank (int model)
 {
     return getNumBanks (model) - 1;
+}
+
+// The user banks lie between the two factory banks and the legacy bank,
+// which comes before the scratchpads.
+int userListPositions (int model)
+{
+    const auto legacyBank = getNumBanks (model) - 2;
+    return legacyBank > 0 ? firstListPosition (model, legacyBank) - firstUserListPosition : 0;
 }
 
 int firstListPosition (int model, int bankIndex)

@@ -21,6 +21,8 @@ struct V3CabBank
     /** The slot number the engine gives the bank's first cab: a second
         factory or user bank continues the numbering of the first. */
     int firstSlotNumber;
+    /** What a slot label starts with. */
+    const char* labelPrefix;
 };
 
 namespace V3CabBanks
@@ -35,6 +37,11 @@ const V3CabBank* getBank (int model, int index);
 
 /** The index of the model's last bank, the scratchpads; -1 when it has none. */
 int getScratchpadBank (int model);
+
+/** Where the model's user banks sit in the engine's cab list, and how many
+    names they hold there. */
+static constexpr int firstUserListPosition = 2 * addressesPerBank;
+int userListPositions (int model);
 
 inline int addressOf (int bankIndex, int slot) { return slot + bankIndex * addressesPerBank; }
 
