@@ -4,7 +4,7 @@
 
 #include "device/protocol/SysExFunction.h"
 #include "device/protocol/V3Packet.h"
-#include "tests/device/transactions/EngineRig.h"
+#include "tests/support/EngineRig.h"
 
 #include <gtest/gtest.h>
 
