@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
-#include <sys/select.h>
 #include <unistd.h>
 
 using serial::Serial;
@@ -259,7 +260,7 @@ void Serial::SerialImpl::configure()
     else
         options.c_cflag &= ~tcflag_t (CRTSCTS);
 
-    // A read never waits in the driver: every wait is a pselect with a deadline.
+    // A read never waits in the driver: every wait is a poll with a deadline.
     options.c_cc[VMIN] = 0;
     options.c_cc[VTIME] = 0;
 
@@ -308,20 +309,20 @@ size_t Serial::SerialImpl::available()
 
 int Serial::SerialImpl::waitReadable (uint32_t timeoutMs)
 {
-    fd_set readable;
-    FD_ZERO (&readable);
-    FD_SET (fd, &readable);
-    const timespec wait = timespecFromMs (timeoutMs);
-
-    const int result = pselect (fd + 1, &readable, nullptr, nullptr, &wait, nullptr);
+    // poll takes a descriptor of any number; a select set holds only those
+    // below FD_SETSIZE, which a busy process passes.
+    pollfd readable { fd, POLLIN, 0 };
+    const int result = ::poll (&readable, 1, int (std::min<uint32_t> (timeoutMs, INT32_MAX)));
     if (result < 0)
     {
         if (errno == EINTR)
             return 0;
         throw TAVRIN_SERIAL_IO_EXCEPTION (errno);
     }
-    if (result > 0 && ! FD_ISSET (fd, &readable))
-        throw TAVRIN_SERIAL_IO_EXCEPTION ("select reports ready to read, but our fd isn't in the list, this shouldn't happen!");
+    if (result > 0 && (readable.revents & POLLNVAL) != 0)
+        throw TAVRIN_SERIAL_IO_EXCEPTION (EBADF);
+    // A hang-up counts as readable: the read that follows finds no data and
+    // reports the port gone.
     return result;
 }
 
@@ -333,7 +334,7 @@ void Serial::SerialImpl::sleepByteTimes (size_t count) const
 
     timespec wait {};
     wait.tv_nsec = long (ns);
-    pselect (0, nullptr, nullptr, nullptr, &wait, nullptr);
+    nanosleep (&wait, nullptr);
 }
 
 size_t Serial::SerialImpl::read (uint8_t* buffer, size_t size)
@@ -394,12 +395,8 @@ size_t Serial::SerialImpl::write (const uint8_t* data, size_t length)
             break;
         firstPass = false;
 
-        fd_set writable;
-        FD_ZERO (&writable);
-        FD_SET (fd, &writable);
-        const timespec wait = timespecFromMs (uint32_t (std::clamp<int64_t> (remaining, 0, INT32_MAX)));
-
-        const int ready = pselect (fd + 1, nullptr, &writable, nullptr, &wait, nullptr);
+        pollfd writable { fd, POLLOUT, 0 };
+        const int ready = ::poll (&writable, 1, int (std::clamp<int64_t> (remaining, 0, INT32_MAX)));
         if (ready < 0)
         {
             if (errno == EINTR)
@@ -408,8 +405,8 @@ size_t Serial::SerialImpl::write (const uint8_t* data, size_t length)
         }
         if (ready == 0)
             break;
-        if (! FD_ISSET (fd, &writable))
-            throw TAVRIN_SERIAL_IO_EXCEPTION ("select reports ready to write, but our fd isn't in the list, this shouldn't happen!");
+        if ((writable.revents & POLLNVAL) != 0)
+            throw TAVRIN_SERIAL_IO_EXCEPTION (EBADF);
 
         const ssize_t put = ::write (fd, data + written, length - written);
         if (put < 0 && (errno == EINTR || errno == EAGAIN))
@@ -443,7 +440,7 @@ void Serial::SerialImpl::flush()
     while (queued > 0 && msUntil (deadline) > 0)
     {
         const timespec pause = timespecFromMs (drainPollMs);
-        pselect (0, nullptr, nullptr, nullptr, &pause, nullptr);
+        nanosleep (&pause, nullptr);
         queued = queuedOutputBytes();
     }
 }

@@ -6,7 +6,7 @@
 #include <termios.h>
 
 // serial::Serial over POSIX terminal I/O: a non-blocking descriptor in raw
-// mode whose every wait is a pselect bounded by the call's deadline.
+// mode whose every wait is a poll bounded by the call's deadline.
 //
 // Threads: read and write may run on different threads; the locks are taken
 // by serial::Serial around them (read lock for reading, write lock for

@@ -7,6 +7,8 @@
 #include <dirent.h>
 #include <functional>
 #include <numeric>
+#include <sys/resource.h>
+#include <sys/select.h>
 
 using namespace std::chrono_literals;
 
@@ -172,6 +174,45 @@ TEST (SerialPort, EveryByteValuePassesUnchangedBothWays)
     EXPECT_EQ (port->write (all.data(), all.size()), all.size());
     port->flush();
     EXPECT_EQ (terminal.receive (all.size()), all);
+}
+
+// A process with many files open gives the port a descriptor past what a
+// select set can hold; waiting on it must still work.
+TEST (SerialPort, WaitsWorkOnADescriptorAboveTheSelectLimit)
+{
+    rlimit limit {};
+    ASSERT_EQ (getrlimit (RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_cur <= FD_SETSIZE + 16)
+        GTEST_SKIP() << "the process may not open more than " << limit.rlim_cur << " files";
+
+    PseudoTerminal terminal;
+    std::vector<int> fillers;
+    for (int fd = ::dup (0); fd >= 0; fd = ::dup (0))
+    {
+        fillers.push_back (fd);
+        if (fd >= FD_SETSIZE)
+            break;
+    }
+
+    {
+        auto port = openPort (terminal.terminalPath());
+        EXPECT_GE (countOpenDescriptors(), FD_SETSIZE);
+
+        const std::vector<uint8_t> bytes { 0xF0, 1, 2, 3, 0xF7 };
+        terminal.send (bytes);
+        std::vector<uint8_t> received (bytes.size());
+        size_t got = 0;
+        for (int pass = 0; pass < 50 && got < bytes.size(); ++pass)
+            got += port->read (received.data() + got, bytes.size() - got);
+        EXPECT_EQ (received, bytes);
+
+        EXPECT_EQ (port->write (bytes.data(), bytes.size()), bytes.size());
+        port->flush();
+        EXPECT_EQ (terminal.receive (bytes.size()), bytes);
+    }
+
+    for (const int fd : fillers)
+        ::close (fd);
 }
 
 TEST (SerialPort, ReadReturnsWhatCameWhenTheTimeOutEnds)
