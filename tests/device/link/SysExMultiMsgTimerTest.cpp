@@ -63,6 +63,25 @@ juce::MemoryBlock buildImage (int model)
     return image;
 }
 
+// Equal images, or where they part: the sizes and the first differing byte.
+::testing::AssertionResult sameImage (const juce::MemoryBlock& received, const juce::MemoryBlock& sent)
+{
+    if (received == sent)
+        return ::testing::AssertionSuccess();
+
+    const auto common = std::min (received.getSize(), sent.getSize());
+    size_t offset = 0;
+    while (offset < common && received[offset] == sent[offset])
+        ++offset;
+
+    auto failure = ::testing::AssertionFailure() << "the unit received " << received.getSize() << " bytes of a "
+                                                 << sent.getSize() << "-byte image";
+    if (offset < common)
+        failure << "; first difference at byte " << offset << ": 0x" << juce::String::toHexString ((int) (juce::uint8) received[offset])
+                << " instead of 0x" << juce::String::toHexString ((int) (juce::uint8) sent[offset]);
+    return failure;
+}
+
 class ImageSenderTest : public ::testing::Test
 {
 protected:
@@ -116,7 +135,7 @@ TEST_P (ImageUploadTest, WholeImageIsAcknowledgedFrameByFrameAndArrivesByteForBy
     EXPECT_DOUBLE_EQ (sender.getProgress(), SysExMultiMsgTimer::finalProgress);
     EXPECT_EQ (sender.getSentCount(), param.frames);
     EXPECT_EQ (sender.getErrorCode(), 0);
-    EXPECT_EQ (connection.unit().getUploadedImage(), image);
+    EXPECT_TRUE (sameImage (connection.unit().getUploadedImage(), image));
     EXPECT_FALSE (io.hasPendingRequests());
 }
 
@@ -307,7 +326,7 @@ TEST_F (ImageSenderTest, PauseHoldsTheTransferAndResumeFinishesIt)
     ASSERT_TRUE (sender.setPaused (false));
     ASSERT_TRUE (waitWhileRunning (20000));
     EXPECT_EQ (sender.getState(), State::done);
-    EXPECT_EQ (connection.unit().getUploadedImage(), image);
+    EXPECT_TRUE (sameImage (connection.unit().getUploadedImage(), image));
 }
 
 // The sender's options: a frame sent before the image, status codes that do
@@ -366,10 +385,10 @@ TEST_F (ImageSenderTest, Options_ChangeWhatIsSentAndWhatCountsAsAnError)
         EXPECT_EQ (caseSender.getSentCount(), option.expectedSentCount) << option.name;
         // Without answers awaited, the sender is done once its last frame is
         // queued, before the serial thread has carried it to the unit.
-        EXPECT_TRUE (pumpMessagesUntil ([&]
-                                        { return connection.unit().getUploadedImage() == image; },
-                                        2000))
-            << option.name;
+        pumpMessagesUntil ([&]
+                           { return connection.unit().getUploadedImage().getSize() >= image.getSize(); },
+                           slackMs);
+        EXPECT_TRUE (sameImage (connection.unit().getUploadedImage(), image)) << option.name;
         EXPECT_EQ (connection.unit().getReceivedFrames().front()[5], option.expectedFirstFunction) << option.name;
     }
 }
