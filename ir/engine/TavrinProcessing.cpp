@@ -365,7 +365,9 @@ void TavrinProcessing::getMix (std::vector<double>& out) const
 
 void TavrinProcessing::updatePlots (bool ok)
 {
-    if (! ok)
+    // An engine without a processor bound (one used only for exports) draws
+    // no plots; its counter stays at "no plots".
+    if (! ok || processor == nullptr)
     {
         plotCounter.store (0);
         return;

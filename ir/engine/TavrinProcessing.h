@@ -77,6 +77,8 @@ public:
     // Polling ------------------------------------------------------------------
     bool isMixBusy() const;
     bool isMixValid() const;
+    /** 0: no valid plots (nothing mixed, or no processor bound); any other
+        value names one set of plots. */
     int getPlotCounter() const { return plotCounter.load(); }
     void getWaveformPlot (juce::MemoryBlock& out) const;
     void getSpectrumPlot (juce::MemoryBlock& out) const;

@@ -1,23 +1,26 @@
 #include "EngineTestSupport.h"
 
 #include "ir/core/IRConditioner.h"
+#include "ir/engine/CabinetAudioProcessor.h"
 #include "ir/engine/FftConvolver.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 constexpr int n = 16384;
 
-/** Session and engine with a fake owner; the tests run the engine's cycles
-    themselves. */
+/** Session and engine with a fake owner and a bound live processor (plots are
+    made only with one); the tests run the engine's cycles themselves. */
 struct EngineFixture : public ::testing::Test
 {
     FakeMixerOwner owner;
+    CabinetAudioProcessor processor;
     std::unique_ptr<TavrinSession> session;
     std::unique_ptr<TavrinProcessing> engine;
     std::vector<std::unique_ptr<IRRecord>> records;
@@ -28,7 +31,7 @@ struct EngineFixture : public ::testing::Test
         session = std::make_unique<TavrinSession> (&owner);
         engine = std::make_unique<TavrinProcessing>();
         owner.session = session.get();
-        engine->attach (nullptr, &owner);
+        engine->attach (&processor, &owner);
     }
 
     void loadSlot (int slot, unsigned seed, int length = 8192)
@@ -282,6 +285,21 @@ TEST_F (EngineFixture, NothingUndefinedReachesThePlotsOrTheMix)
     const auto series = mixAfterCycle();
     for (auto v : series)
         ASSERT_TRUE (std::isfinite (v));
+}
+
+TEST_F (EngineFixture, WithoutAProcessorNoPlotsAreMade)
+{
+    engine->attach (nullptr, &owner);
+    loadSlot (0, 62);
+    engine->runCycle();
+    EXPECT_TRUE (engine->isMixValid());
+    EXPECT_EQ (engine->getPlotCounter(), 0);
+    juce::MemoryBlock spectrum;
+    engine->getSpectrumPlot (spectrum);
+    const auto* s = static_cast<const float*> (spectrum.getData());
+    EXPECT_TRUE (std::all_of (s, s + 400, [] (float v)
+                              { return v == 0.0f; }))
+        << "the plots were not drawn";
 }
 
 TEST_F (EngineFixture, PlotsShowTheMix)
