@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace irfuzz
@@ -20,30 +21,50 @@ namespace irfuzz
 // Words written past the capacity a decoder is given; they must survive.
 constexpr juce::uint32 guardWord = 0xA5A5A5A5u;
 
+// x - x is 0 for every finite x and NaN for the rest, and |x| sums to 0 only
+// when every x is 0: summing leaves no comparison per sample for the fuzzer's
+// tracing to record, which made these checks cost more than the reads.
 inline bool allFinite (const std::vector<double>& samples)
 {
-    for (auto sample : samples)
-        if (! std::isfinite (sample))
-            return false;
+    double sum = 0.0;
 
-    return true;
+    for (auto sample : samples)
+        sum += sample - sample;
+
+    return sum == 0.0;
 }
 
 inline bool allZero (const std::vector<double>& samples)
 {
-    for (auto sample : samples)
-        if (sample != 0.0)
-            return false;
+    double sum = 0.0;
 
-    return true;
+    for (auto sample : samples)
+        sum += std::abs (sample);
+
+    return sum == 0.0;
+}
+
+// Rates the WAV targets draw from: 48 kHz, which needs no resampling, half of
+// the time, and otherwise the common rates and the edges of what the reader
+// takes. Every other rate costs a resampling of each channel, and above 48 kHz
+// a resampler table of its own (1 MiB), built on first use and kept for the
+// last few such rates: the small set keeps every table built, so the targets
+// spend their time in the reader instead of the table builder.
+inline juce::uint32 fuzzRate (juce::uint32 pick)
+{
+    static const juce::uint32 otherRates[] = { 44100, 96000, 88200, 192000, 22050, 8000, 47999, 1, 0 };
+    constexpr juce::uint32 numOtherRates = sizeof (otherRates) / sizeof (otherRates[0]);
+    return (pick & 1) == 0 ? 48000 : otherRates[(pick >> 1) % numOtherRates];
 }
 
 // A WAV file of any content: it loads as one or two channels of finite
 // samples at 48 kHz, or fails with its code and no samples.
 inline bool exerciseWavReader (const std::uint8_t* data, std::size_t size)
 {
-    static WavIRReader reader; // its tables are built once, as in a loader
-    IRRecord record;
+    // Tables and record are made once and reused, as in a loader.
+    static WavIRReader reader;
+    static IRRecord record;
+    record.reset();
     reader.read (std::make_unique<juce::MemoryInputStream> (data, size, false), record);
 
     if (! record.isWavSource)
@@ -147,7 +168,6 @@ private:
 inline Bytes framedWav (const std::uint8_t* data, std::size_t size)
 {
     static const int formats[] = { wavPcm, wavFloat, wavExtensiblePcm, wavExtensibleFloat };
-    static const juce::uint32 rates[] = { 44100, 48000, 88200, 96000, 22050, 192000, 8000 };
     static const int depths[] = { 8, 16, 24, 32, 64, 12 };
 
     FieldReader fields (data, size);
@@ -156,13 +176,36 @@ inline Bytes framedWav (const std::uint8_t* data, std::size_t size)
     const auto channelByte = fields.byte();
     const auto channels = channelByte >= 0xF0 ? (int) (fields.word() & 0xFFFF) : 1 + channelByte % 3;
     const auto rateByte = fields.byte();
-    const auto rate = rateByte >= 0xF0 ? fields.word() : rates[rateByte % 7];
+    const auto rate = fuzzRate (rateByte >= 0xF0 ? fields.word() : rateByte);
     const auto depthByte = fields.byte();
     const auto bits = depthByte >= 0xF0 ? (int) fields.byte() : depths[depthByte % 6];
     const auto sizeByte = fields.byte();
     const auto claimed = sizeByte >= 0xF0 ? fields.word() : 0u;
     const auto samples = fields.rest();
     return wavOf (format, channels, rate, bits, samples, sizeByte >= 0xF0 ? claimed : (juce::uint32) samples.size());
+}
+
+// The input as it came, except that a rate in the plain header's place is
+// replaced by one from the small set.
+inline Bytes withFuzzRate (const std::uint8_t* data, std::size_t size)
+{
+    Bytes bytes (data, data + size);
+    constexpr size_t rateOffset = 24;
+
+    if (size >= rateOffset + 4 && std::memcmp (data, "RIFF", 4) == 0 && std::memcmp (data + 12, "fmt ", 4) == 0)
+    {
+        Bytes rate;
+        put32 (rate, fuzzRate (FieldReader (data + rateOffset, 4).word()));
+        std::copy (rate.begin(), rate.end(), bytes.begin() + (std::ptrdiff_t) rateOffset);
+    }
+
+    return bytes;
+}
+
+inline bool exerciseRawWavReader (const std::uint8_t* data, std::size_t size)
+{
+    const auto wav = withFuzzRate (data, size);
+    return exerciseWavReader (wav.data(), wav.size());
 }
 
 inline bool exerciseFramedWavReader (const std::uint8_t* data, std::size_t size)

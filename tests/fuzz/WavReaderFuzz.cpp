@@ -2,7 +2,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    if (! irfuzz::exerciseWavReader (data, size) || ! irfuzz::exerciseFramedWavReader (data, size))
+    if (! irfuzz::exerciseRawWavReader (data, size) || ! irfuzz::exerciseFramedWavReader (data, size))
         __builtin_trap();
 
     return 0;
