@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Builds the engine's, the device link's and the serial ports' tests with
 # ThreadSanitizer in build/tsan and runs the tests where threads meet: the mix
-# engine's running thread, filters swapped under a running audio thread, live
-# monitoring on a JACK dummy device, every device link test (the I/O thread,
-# the serial thread and the image sender against the emulated unit) and the
-# serial-port and port-listing tests, and the third-generation worker stopped
-# and destroyed in the middle of its jobs. Any data race fails the run. A gtest
-# filter given as the first argument replaces the engine's default selection;
-# TAVRIN_TSAN_LINK_FILTER narrows the device link's.
+# engine's running thread, its services and the session document (device
+# exports, session load and save while the engine runs), filters swapped
+# under a running audio thread, live monitoring on a JACK dummy device, every
+# device link test (the I/O thread, the serial thread and the image sender
+# against the emulated unit), the serial-port and port-listing tests, and the
+# third-generation worker stopped and destroyed in the middle of its jobs. Any
+# data race fails the run. A gtest filter given as the first argument replaces
+# the engine's default selection; TAVRIN_TSAN_LINK_FILTER narrows the device
+# link's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 source "$root/scripts/env.sh"
 
 build="${TAVRIN_TSAN_BUILD:-$root/build/tsan}"
-filter="${1:-LiveMonitoringThreads.*:*LiveMonitoringJack.*:LiveFixture.*}"
+filter="${1:-LiveMonitoringThreads.*:*LiveMonitoringJack.*:LiveFixture.*:ServicesFixture.*:SessionDocumentFixture.*}"
 link_filter="${TAVRIN_TSAN_LINK_FILTER:-*}"
 worker_filter="V3CommThreadTest.*Running*:V3CommThreadTest.Model16Scratchpad*:V3CommThreadTest.NoLink*:V3CommThreadTest.Preset*:ThirdGenerationPreset.*"
 

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
@@ -7,6 +8,8 @@
 #include "ir/engine/TavrinSession.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -154,4 +157,52 @@ TEST_F (ServicesFixture, RenameRewritesSyxAndIrFilesAndRefusesAnythingElse)
     ASSERT_TRUE (upperCase.loadFileAsData (data));
     readSyxIRName (data, name);
     EXPECT_EQ (name, "New Name") << "a refused file is left as it was";
+}
+
+// The message thread exports and loads and saves the session while the
+// engine's thread mixes the same slots: run it under ThreadSanitizer too.
+TEST_F (ServicesFixture, ExportsAndSessionFilesWhileTheEngineRuns)
+{
+    for (const auto* name : { "a.wav", "b.wav" })
+        ASSERT_TRUE (writeTestWav (folder.getChildFile (name), { makeTestIR (8192, (unsigned) name[0]) }, 8192));
+    IRBatchLoader loader (juce::StringArray { folder.getChildFile ("a.wav").getFullPathName(), folder.getChildFile ("b.wav").getFullPathName() });
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> loaded;
+    loader.getRecords (loaded);
+    session.loadSlots (loaded, 0);
+
+    engine.startProcessing (nullptr, &owner);
+    ASSERT_TRUE (engine.isRunning());
+    // An export mixes what the engine has processed; the first cycle processes both slots.
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    while (! engine.isMixValid() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+    ASSERT_TRUE (engine.isMixValid());
+    DeviceInfo device;
+    SystemInfo system;
+    device.modelByte = 3;
+    const auto file = folder.getChildFile ("running.cls");
+
+    for (int round = 0; round < 6; ++round)
+    {
+        const auto level = -1.5 * round;
+        session.setSlotLevel (1, level);
+        session.setSerialMix (round % 2 == 1);
+        ASSERT_TRUE (engine.encodeMixForDevice (LocationKind::scratchPad, 0, &device, &system, "Running")) << round;
+        const auto block = decode (image (engine.getMixImage(), engine.getMixImageSize()));
+        std::vector<double> samples (2048);
+        unpackIRBlockSamples (&block, samples.data());
+        EXPECT_GT (*std::max_element (samples.begin(), samples.end()), 0.0) << "the exported mix is not silent";
+
+        ASSERT_TRUE (session.saveDocument (file).wasOk()) << round;
+        session.setSlotLevel (1, 6.0);
+        ASSERT_TRUE (session.loadDocument (file).wasOk()) << round;
+        SlotParameters p;
+        session.getSlotParameters (1, p);
+        EXPECT_EQ (p.level, level) << "the saved level came back";
+        EXPECT_EQ (session.isSerialMix(), round % 2 == 1);
+        EXPECT_EQ (session.countLoadedSlots(), 2);
+    }
+
+    engine.stopProcessing();
 }
