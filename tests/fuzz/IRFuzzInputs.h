@@ -54,7 +54,7 @@ inline juce::uint32 fuzzRate (juce::uint32 pick)
 {
     static const juce::uint32 otherRates[] = { 44100, 96000, 88200, 192000, 22050, 8000, 47999, 1, 0 };
     constexpr juce::uint32 numOtherRates = sizeof (otherRates) / sizeof (otherRates[0]);
-    return (pick & 1) == 0 ? 48000 : otherRates[(pick >> 1) % numOtherRates];
+    return (pick & 1) != 0 ? 48000 : otherRates[(pick >> 1) % numOtherRates];
 }
 
 // A WAV file of any content: it loads as one or two channels of finite
