@@ -141,8 +141,12 @@ void MainAppWindow::timerCallback()
         return;
     }
 
-    if (content != nullptr && deviceIO != nullptr)
-        setConnected (deviceIO->isConnected() && deviceIO->isThreadRunning());
+    if (content == nullptr || deviceIO == nullptr)
+        return;
+    const bool connected = deviceIO->isConnected() && deviceIO->isThreadRunning();
+    setConnected (connected);
+    // This tick is the transaction engine's only clock.
+    content->getCommunicator()->processTransactions (! connected);
 }
 
 void MainAppWindow::setConnected (bool connected)
@@ -150,6 +154,9 @@ void MainAppWindow::setConnected (bool connected)
     if (connected == lastConnected)
         return;
     lastConnected = connected;
+    // A quit waiting for the unit's mute does not wait for a unit that is gone.
+    if (! connected && quitSequence.getState() == QuitSequence::waitingForMute)
+        requestClose (true);
     content->getLookAndFeel()->setConnectionStatus (this, connected ? 1 : 0);
 }
 
@@ -268,7 +275,12 @@ bool MainAppWindow::isSessionModified()
 
 int MainAppWindow::getConnectedModel()
 {
-    return QuitSequence::noModel;
+    return content != nullptr ? content->getCommunicator()->getConnectedModel() : QuitSequence::noModel;
+}
+
+void MainAppWindow::startDeviceMute()
+{
+    content->getCommunicator()->startHardwareMute();
 }
 
 bool MainAppWindow::isDeviceConnected()

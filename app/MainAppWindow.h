@@ -70,7 +70,7 @@ private:
     bool isDeviceConnected() override;
     bool isTransferRunning() override;
     bool stopTransfer() override;
-    void startDeviceMute() override {}
+    void startDeviceMute() override;
     bool confirm (QuitSequence::Question question) override;
     void finishQuit() override;
 

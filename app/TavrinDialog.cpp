@@ -9,6 +9,7 @@ TavrinDialog::TavrinDialog()
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     preferences = std::make_unique<AppPreferences>();
     processing = std::make_unique<TavrinProcessing>();
+    communicator = std::make_unique<TavrinCommunicator>();
     skinManager = std::make_unique<SkinManager>();
     lookAndFeel = std::make_unique<TavrinLookAndFeel> (*skinManager);
 
@@ -62,6 +63,7 @@ void TavrinDialog::loadSkin()
         if (auto* section = skinManager->getSection ("MainSkin"))
             readMainSkin (*section);
 
+    communicator->addChangeListener (this);
     startTimer (refreshTimerId, refreshPeriodMs);
 }
 
@@ -278,6 +280,11 @@ void TavrinDialog::buttonClicked (juce::Button* button)
 
 void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == communicator.get())
+    {
+        handleQuitEvent (communicator->getLastEvent());
+        return;
+    }
     if (seriesButton != nullptr && source == seriesButton.get())
         session->setSerialMix (true);
     else if (parallelButton != nullptr && source == parallelButton.get())
@@ -311,7 +318,22 @@ juce::String TavrinDialog::getLastSessionFolder()
 
 void TavrinDialog::getDeviceRecords (DeviceInfo& device, SystemInfo& system)
 {
-    // No unit is identified until the transaction engine reports one.
     device = {};
     system = {};
+    // Both stay zeroed until a unit has identified itself.
+    if (communicator->getConnectedModel() != QuitSequence::noModel)
+    {
+        communicator->getDeviceInfo (device);
+        communicator->getSystemInfo (system);
+    }
+}
+
+void TavrinDialog::handleQuitEvent (int event)
+{
+    // The unit's mute ended, failed, or the link went away: a quit waiting for
+    // it goes on.
+    if (event == commEventHardwareMuteEnd || event == commEventFailed || event == commEventConnectionLost)
+        if (auto* window = findParentComponentOfClass<MainAppWindow>())
+            if (window->getQuitState() == QuitSequence::waitingForMute)
+                window->requestClose (true);
 }

@@ -3,6 +3,7 @@
 #include "app/AppPreferences.h"
 #include "app/SessionDocument.h"
 #include "app/TavrinLookAndFeel.h"
+#include "device/transactions/TavrinCommunicator.h"
 #include "ir/engine/MixerOwner.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
@@ -62,6 +63,7 @@ public:
 
     AppPreferences* getPreferences() { return preferences.get(); }
     TavrinProcessing* getProcessing() { return processing.get(); }
+    TavrinCommunicator* getCommunicator() { return communicator.get(); }
     SkinManager* getSkinManager() { return skinManager.get(); }
     TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
@@ -101,12 +103,14 @@ private:
     bool readButton (const juce::String& name, const juce::XmlElement& widget);
     bool readLabel (const juce::String& name, const juce::XmlElement& widget);
     void showMixMode (bool serial);
+    void handleQuitEvent (int event);
     void readProgressBar (const juce::XmlElement& widget);
     void readBubbleStyle (const juce::XmlElement& widget);
 
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<AppPreferences> preferences;
     std::unique_ptr<TavrinProcessing> processing;
+    std::unique_ptr<TavrinCommunicator> communicator;
     std::unique_ptr<SkinManager> skinManager;
     std::unique_ptr<TavrinLookAndFeel> lookAndFeel;
     std::unique_ptr<TavrinSession> session;
