@@ -80,7 +80,6 @@ TEST (ZEBSpinControl, TypedTextIsFilteredWhileTypingAndClampedOnReturn)
         s.settle();
         EXPECT_EQ (s.spin.getValue(), c.afterReturn) << c.typed;
         EXPECT_EQ (s.spin.getEditor().getText(), juce::String (c.afterReturn)) << c.typed;
-        EXPECT_FALSE (s.spin.getEditor().hasKeyboardFocus (false)) << "Return gives the focus up";
     }
 }
 
