@@ -5,11 +5,19 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <vector>
 
 // Loading IRs end to end into records: 1,000 WAV files of mixed rates and
-// depths, and 1,000 device .syx images of mixed models. Beside each, the
-// reference: reading the same files' bytes alone, which no loader can beat.
+// depths, and 1,000 device .syx images of mixed models, each cold (the first
+// load in a process) and warm, with repetitions. Beside each, the floors:
+// reading the same files' bytes alone, which no loader can beat, and for the
+// WAV files a general-purpose audio file library reading their samples.
 namespace
 {
 constexpr int numFiles = 1000;
@@ -53,7 +61,8 @@ std::vector<float> decayingNoise (int length, juce::Random& random)
 // 170 ms long at its own rate.
 BenchFiles& wavFiles()
 {
-    static BenchFiles files = [] {
+    static BenchFiles files = []
+    {
         BenchFiles made ("wav");
         const double rates[] = { 44100.0, 48000.0, 88200.0, 96000.0 };
         const int depths[] = { 16, 24, 32 };
@@ -84,7 +93,8 @@ BenchFiles& wavFiles()
 // Models 3, 7 and 16, each image its own IR.
 BenchFiles& syxFiles()
 {
-    static BenchFiles files = [] {
+    static BenchFiles files = []
+    {
         BenchFiles made ("syx");
         const int models[] = { 3, 7, 16 };
         juce::Random random (11);
@@ -107,50 +117,120 @@ BenchFiles& syxFiles()
     return files;
 }
 
-void loadAll (benchmark::State& state, BenchFiles& files)
+// Loads every file into records once; false when one failed.
+bool loadAll (const BenchFiles& files)
 {
     IRBatchLoader loader;
+    loader.setFileList (files.paths);
+    loader.loadAllFiles();
 
-    for (auto _ : state)
-    {
-        loader.setFileList (files.paths);
-        loader.loadAllFiles();
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+    bool allOk = records.size() == files.paths.size();
+    for (auto* record : records)
+        allOk = allOk && record->ok;
 
-        juce::Array<IRRecord*> records;
-        loader.getRecords (records);
-
-        for (auto* record : records)
-            if (! record->ok)
-                state.SkipWithError ("a file failed to load");
-
-        benchmark::DoNotOptimize (records.getFirst()->left.data());
-    }
-
-    state.SetItemsProcessed (state.iterations() * files.paths.size());
+    benchmark::DoNotOptimize (records.getFirst()->left.data());
+    return allOk;
 }
 
-void readBytes (benchmark::State& state, BenchFiles& files)
+bool readBytes (const BenchFiles& files)
 {
+    for (auto& path : files.paths)
+    {
+        juce::MemoryBlock data;
+        if (! juce::File (path).loadFileAsData (data))
+            return false;
+        benchmark::DoNotOptimize (data.getData());
+    }
+    return true;
+}
+
+// The general-purpose audio file library's read of every sample as doubles.
+bool readWithLibsndfile (const BenchFiles& files)
+{
+    for (auto& path : files.paths)
+    {
+        SF_INFO info {};
+        auto* file = sf_open (path.toRawUTF8(), SFM_READ, &info);
+        if (file == nullptr)
+            return false;
+        std::vector<double> samples ((size_t) (info.frames * info.channels));
+        const auto read = sf_readf_double (file, samples.data(), info.frames);
+        sf_close (file);
+        if (read != info.frames)
+            return false;
+        benchmark::DoNotOptimize (samples.data());
+    }
+    return true;
+}
+
+using Work = bool (*) (const BenchFiles&);
+using Files = BenchFiles& (*) ();
+
+// Cold: each iteration runs the work once in a freshly forked child, the first
+// time anything is loaded in that process, so every page it fills is touched
+// for the first time. The parent loads nothing itself before forking.
+void cold (benchmark::State& state, Files filesToUse, Work work)
+{
+    auto& files = filesToUse();
     for (auto _ : state)
     {
-        for (auto& path : files.paths)
+        int channel[2];
+        if (pipe (channel) != 0)
         {
-            juce::MemoryBlock data;
-            juce::File (path).loadFileAsData (data);
-            benchmark::DoNotOptimize (data.getData());
+            state.SkipWithError ("no pipe");
+            break;
         }
+        const auto child = fork();
+        if (child == 0)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            const bool ok = work (files);
+            double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            if (! ok)
+                seconds = -1.0;
+            const auto written = write (channel[1], &seconds, sizeof (seconds));
+            _exit (written == sizeof (seconds) ? 0 : 1);
+        }
+        close (channel[1]);
+        double seconds = -1.0;
+        const auto got = read (channel[0], &seconds, sizeof (seconds));
+        close (channel[0]);
+        int status = 0;
+        waitpid (child, &status, 0);
+        if (got != sizeof (seconds) || seconds < 0.0)
+        {
+            state.SkipWithError ("the cold run failed");
+            break;
+        }
+        state.SetIterationTime (seconds);
     }
-
     state.SetItemsProcessed (state.iterations() * files.paths.size());
 }
 
-void BM_LoadWavIRs (benchmark::State& state) { loadAll (state, wavFiles()); }
-void BM_ReadWavFileBytes (benchmark::State& state) { readBytes (state, wavFiles()); }
-void BM_LoadSyxIRs (benchmark::State& state) { loadAll (state, syxFiles()); }
-void BM_ReadSyxFileBytes (benchmark::State& state) { readBytes (state, syxFiles()); }
+// Warm: once untimed, then timed again and again in this process.
+void warm (benchmark::State& state, Files filesToUse, Work work)
+{
+    auto& files = filesToUse();
+    if (! work (files))
+        state.SkipWithError ("a file failed to load");
+    for (auto _ : state)
+        if (! work (files))
+            state.SkipWithError ("a file failed to load");
+    state.SetItemsProcessed (state.iterations() * files.paths.size());
+}
 } // namespace
 
-BENCHMARK (BM_LoadWavIRs)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_ReadWavFileBytes)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_LoadSyxIRs)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_ReadSyxFileBytes)->Unit (benchmark::kMillisecond);
+// The cold runs come first, before this process has loaded anything.
+BENCHMARK_CAPTURE (cold, LoadWavIRs, wavFiles, loadAll)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LibsndfileReadWav, wavFiles, readWithLibsndfile)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, ReadWavBytes, wavFiles, readBytes)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LoadSyxIRs, syxFiles, loadAll)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, ReadSyxBytes, syxFiles, readBytes)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE (warm, LoadWavIRs, wavFiles, loadAll)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LibsndfileReadWav, wavFiles, readWithLibsndfile)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, ReadWavBytes, wavFiles, readBytes)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LoadSyxIRs, syxFiles, loadAll)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, ReadSyxBytes, syxFiles, readBytes)->Repetitions (5)->Unit (benchmark::kMillisecond);
