@@ -70,6 +70,22 @@ juce::int32 ZEBEffectParam::getStepEventCode (bool increment) const
     return mode == 1 ? stepDownSmall : stepDownLarge;
 }
 
+void ZEBEffectParam::sendWheelStep (const juce::MouseWheelDetails& wheel, bool controlEnabled)
+{
+    if (wheel.deltaY != 0.0f && controlEnabled && wheelEnabled)
+        sendEvent (getStepEventCode ((wheel.deltaY > 0.0f) != wheelReversed), false, 0);
+}
+
+bool ZEBEffectParam::sendArrowKeyStep (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    if (code != juce::KeyPress::upKey && code != juce::KeyPress::downKey)
+        return false;
+
+    sendEvent (getStepEventCode (code == juce::KeyPress::upKey), false, 0);
+    return true;
+}
+
 void ZEBEffectParam::setDisplayText (const juce::String& text)
 {
     if (text == displayText)

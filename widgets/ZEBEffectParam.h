@@ -74,6 +74,13 @@ public:
     juce::int32 getEventDetail() const;
     juce::int32 getStepEventCode (bool increment) const;
 
+    /** Sends the step event a wheel movement asks for. A purely sideways movement
+        steps nothing: it is meant for whatever scrolls around the control. */
+    void sendWheelStep (const juce::MouseWheelDetails& wheel, bool controlEnabled);
+
+    /** Sends the step event for the up or down arrow key; false for any other key. */
+    bool sendArrowKeyStep (const juce::KeyPress& key);
+
     bool isDragModeModifierDown() const { return dragModeModifiers.matchesCurrentKeys(); }
     bool isFineModifierDown() const { return fineModifiers.matchesCurrentKeys(); }
     bool isDoubleClickModifierDown() const { return doubleClickModifiers.matchesCurrentKeys(); }

@@ -389,9 +389,7 @@ void ZEBRotaryKnob::mouseUp (const juce::MouseEvent&)
 
 void ZEBRotaryKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
-    // A sideways scroll is meant for whatever scrolls around the knob.
-    if (wheel.deltaY != 0.0f && isEnabled() && wheelEnabled)
-        sendEvent (getStepEventCode ((wheel.deltaY > 0.0f) != wheelReversed), false, 0);
+    sendWheelStep (wheel, isEnabled());
 
     juce::Component::mouseWheelMove (event, wheel);
 }
@@ -401,13 +399,10 @@ bool ZEBRotaryKnob::keyPressed (const juce::KeyPress& key)
     if (! isEnabled())
         return false;
 
-    const auto code = key.getKeyCode();
-
-    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
-    {
-        sendEvent (getStepEventCode (code == juce::KeyPress::upKey), false, 0);
+    if (sendArrowKeyStep (key))
         return true;
-    }
+
+    const auto code = key.getKeyCode();
 
     if (isKey (key, 'M') && ! key.getModifiers().isCtrlDown())
     {

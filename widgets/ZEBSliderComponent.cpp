@@ -340,9 +340,7 @@ void ZEBSliderComponent::mouseDown (const juce::MouseEvent& event)
 
 void ZEBSliderComponent::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
-    // A sideways scroll is meant for whatever scrolls around the slider.
-    if (wheel.deltaY != 0.0f && isEnabled() && wheelEnabled)
-        sendEvent (getStepEventCode ((wheel.deltaY > 0.0f) != wheelReversed), false, 0);
+    sendWheelStep (wheel, isEnabled());
 
     juce::Component::mouseWheelMove (event, wheel);
 }
@@ -352,13 +350,10 @@ bool ZEBSliderComponent::keyPressed (const juce::KeyPress& key)
     if (! isEnabled())
         return false;
 
-    const auto code = key.getKeyCode();
-
-    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
-    {
-        sendEvent (getStepEventCode (code == juce::KeyPress::upKey), false, 0);
+    if (sendArrowKeyStep (key))
         return true;
-    }
+
+    const auto code = key.getKeyCode();
 
     if (code == juce::KeyPress::returnKey)
     {
