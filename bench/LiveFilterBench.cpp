@@ -43,11 +43,15 @@ std::vector<float> noiseBlock (unsigned seed, int length)
     return block;
 }
 
-/** The filter as the textbook writes it: one multiply-add per tap per sample. */
-class ScalarDirectForm
+/** The direct form over a delay line that carries from block to block. In the
+    textbook order (tap loop inside) it is one multiply-add per tap per sample;
+    with the tap loop outside, each tap is one multiply-add across the whole
+    block, which the compiler turns into vector instructions. */
+template <bool tapLoopOutside>
+class DirectForm
 {
 public:
-    explicit ScalarDirectForm (const double* firstTaps)
+    explicit DirectForm (const double* firstTaps)
         : coefficients (firstTaps, firstTaps + taps),
           lines (channels, std::vector<double> (taps - 1 + blockSize))
     {
@@ -60,51 +64,29 @@ public:
         for (int i = 0; i < count; ++i)
             line[(size_t) (taps - 1 + i)] = samples[i];
 
-        for (int n = 0; n < count; ++n)
+        if constexpr (tapLoopOutside)
         {
-            double sum = 0.0;
+            double sums[blockSize] = {};
             for (int k = 0; k < taps; ++k)
-                sum += coefficients[(size_t) k] * line[(size_t) (taps - 1 + n - k)];
-            samples[n] = (Sample) sum;
-        }
-
-        std::copy (line.begin() + count, line.begin() + count + taps - 1, line.begin());
-    }
-
-private:
-    std::vector<double> coefficients;
-    std::vector<std::vector<double>> lines;
-};
-
-/** The direct form with the tap loop outside and the sample loop inside: each
-    tap is one multiply-add across the whole block, which the compiler turns
-    into vector instructions. */
-class VectorisedDirectForm
-{
-public:
-    explicit VectorisedDirectForm (const double* firstTaps)
-        : coefficients (firstTaps, firstTaps + taps),
-          lines (channels, std::vector<double> (taps - 1 + blockSize))
-    {
-    }
-
-    template <typename Sample>
-    void process (Sample* samples, int count, int channel)
-    {
-        auto& line = lines[(size_t) channel];
-        for (int i = 0; i < count; ++i)
-            line[(size_t) (taps - 1 + i)] = samples[i];
-
-        double sums[blockSize] = {};
-        for (int k = 0; k < taps; ++k)
-        {
-            const double c = coefficients[(size_t) k];
-            const double* x = line.data() + taps - 1 - k;
+            {
+                const double c = coefficients[(size_t) k];
+                const double* x = line.data() + taps - 1 - k;
+                for (int n = 0; n < count; ++n)
+                    sums[n] += c * x[n];
+            }
             for (int n = 0; n < count; ++n)
-                sums[n] += c * x[n];
+                samples[n] = (Sample) sums[n];
         }
-        for (int n = 0; n < count; ++n)
-            samples[n] = (Sample) sums[n];
+        else
+        {
+            for (int n = 0; n < count; ++n)
+            {
+                double sum = 0.0;
+                for (int k = 0; k < taps; ++k)
+                    sum += coefficients[(size_t) k] * line[(size_t) (taps - 1 + n - k)];
+                samples[n] = (Sample) sum;
+            }
+        }
 
         std::copy (line.begin() + count, line.begin() + count + taps - 1, line.begin());
     }
@@ -113,6 +95,9 @@ private:
     std::vector<double> coefficients;
     std::vector<std::vector<double>> lines;
 };
+
+using ScalarDirectForm = DirectForm<false>;
+using VectorisedDirectForm = DirectForm<true>;
 
 /** Zero-latency uniformly partitioned convolution on FFTW: the taps cut into
     block-sized partitions, each block transformed once (overlap-save, twice
