@@ -7,7 +7,7 @@
 // filter's double output lies from the scalar direct form's (relative to the
 // largest output).
 
-#include "ir/engine/CabinetAudioProcessor.h"
+#include "ir/live/CabinetAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>

@@ -1,26 +1,13 @@
-# JUCE's modules are compiled once, into one static library that the program,
-# the tests and the benchmarks all link. Every JUCE switch lives here.
+# JUCE's modules are compiled once, into one static library (tavrin_juce), but
+# the project's code sees them in tiers: tavrin_juce_<tier> for each tier of
+# cmake/LibraryStack.txt. A tier puts only its own modules on the include path,
+# so a library of the core tier cannot include a GUI header: the compiler does
+# not find it. Every JUCE switch lives here.
 
-set(TAVRIN_JUCE_MODULES
-    juce_core
-    juce_events
-    juce_data_structures
-    juce_graphics
-    juce_gui_basics
-    juce_gui_extra
-    juce_audio_basics
-    juce_audio_devices
-    juce_audio_formats
-    juce_audio_processors
-    juce_audio_utils)
+list(GET TAVRIN_TIERS -1 top_tier)
+set(TAVRIN_JUCE_MODULES ${TAVRIN_TIER_${top_tier}_MODULES})
 
-add_library(tavrin_juce STATIC)
-
-foreach(module IN LISTS TAVRIN_JUCE_MODULES)
-    target_link_libraries(tavrin_juce PRIVATE juce::${module})
-endforeach()
-
-target_compile_definitions(tavrin_juce PUBLIC
+set(TAVRIN_JUCE_SETTINGS
     JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
     JUCE_STANDALONE_APPLICATION=1
     JUCE_DISPLAY_SPLASH_SCREEN=0
@@ -39,22 +26,34 @@ target_compile_definitions(tavrin_juce PUBLIC
     JUCE_JACK=1
     JUCE_MODAL_LOOPS_PERMITTED=1)
 
+# Link-time optimisation in Release, run on as many jobs as the machine has.
+add_library(tavrin_lto INTERFACE)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "MSVC")
+    target_compile_options(tavrin_lto INTERFACE $<$<CONFIG:Release>:/GL>)
+    target_link_options(tavrin_lto INTERFACE $<$<CONFIG:Release>:/LTCG>)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(tavrin_lto INTERFACE $<$<CONFIG:Release>:-flto=thin>)
+    target_link_options(tavrin_lto INTERFACE $<$<CONFIG:Release>:-flto=thin>)
+else()
+    target_compile_options(tavrin_lto INTERFACE $<$<CONFIG:Release>:-flto=auto>)
+    target_link_options(tavrin_lto INTERFACE $<$<CONFIG:Release>:-flto=auto>)
+endif()
+
+add_library(tavrin_juce STATIC)
+
+foreach(module IN LISTS TAVRIN_JUCE_MODULES)
+    target_link_libraries(tavrin_juce PRIVATE juce::${module})
+endforeach()
+
+target_compile_definitions(tavrin_juce PRIVATE ${TAVRIN_JUCE_SETTINGS})
+
 # Debian's JUCE uses the system's zlib, libpng and libjpeg in place of its own copies.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TAVRIN_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
 
-target_link_libraries(tavrin_juce PUBLIC
-    PkgConfig::TAVRIN_IMAGE_LIBS
-    juce::juce_recommended_config_flags
-    juce::juce_recommended_lto_flags)
-
-# The module targets are interface libraries that add their sources to whoever
-# links them; re-export only their include paths and definitions so that the
-# sources are compiled here and nowhere else.
-target_compile_definitions(tavrin_juce INTERFACE
-    $<TARGET_PROPERTY:tavrin_juce,COMPILE_DEFINITIONS>)
-target_include_directories(tavrin_juce SYSTEM INTERFACE
-    $<TARGET_PROPERTY:tavrin_juce,INCLUDE_DIRECTORIES>)
+target_link_libraries(tavrin_juce
+    PUBLIC PkgConfig::TAVRIN_IMAGE_LIBS
+    PRIVATE juce::juce_recommended_config_flags tavrin_lto)
 
 set_target_properties(tavrin_juce PROPERTIES
     POSITION_INDEPENDENT_CODE ON
@@ -65,3 +64,44 @@ set_target_properties(tavrin_juce PROPERTIES
 if(TAVRIN_SANITIZERS MATCHES "thread")
     target_compile_options(tavrin_juce PRIVATE -fsanitize=thread)
 endif()
+
+# The include folder of a tier: a link to each of its module folders, made
+# again at every configure (a copy where the file system has no links).
+function(tavrin_make_tier_folder tier out)
+    set(folder ${PROJECT_BINARY_DIR}/juce_tiers/${tier})
+    file(MAKE_DIRECTORY ${folder})
+    file(GLOB entries LIST_DIRECTORIES true ${folder}/*)
+    foreach(entry IN LISTS entries)
+        if(IS_SYMLINK ${entry})
+            file(REMOVE ${entry})
+        else()
+            file(REMOVE_RECURSE ${entry})
+        endif()
+    endforeach()
+    foreach(module IN LISTS TAVRIN_TIER_${tier}_MODULES)
+        file(CREATE_LINK ${JUCE_MODULES_DIR}/${module} ${folder}/${module} SYMBOLIC RESULT failed)
+        if(failed)
+            file(COPY ${JUCE_MODULES_DIR}/${module} DESTINATION ${folder})
+        endif()
+    endforeach()
+    set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
+# The same settings as the library was built with, with only the tier's
+# modules marked available (a module header includes an optional neighbour
+# when it is marked available).
+foreach(tier IN LISTS TAVRIN_TIERS)
+    tavrin_make_tier_folder(${tier} tier_folder)
+    set(target tavrin_juce_${tier})
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} SYSTEM INTERFACE ${tier_folder})
+    target_compile_definitions(${target} INTERFACE
+        ${TAVRIN_JUCE_SETTINGS}
+        $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>
+        $<$<PLATFORM_ID:Linux>:LINUX=1>)
+    foreach(module IN LISTS TAVRIN_TIER_${tier}_MODULES)
+        target_compile_definitions(${target} INTERFACE JUCE_MODULE_AVAILABLE_${module}=1)
+    endforeach()
+    target_link_libraries(${target} INTERFACE
+        tavrin_juce juce::juce_recommended_config_flags tavrin_lto)
+endforeach()

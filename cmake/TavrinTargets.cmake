@@ -1,35 +1,110 @@
 # Shared settings for the project's own targets: strict warnings, the root as
-# include path, and the sanitizers chosen for this build tree.
+# include path, the sanitizers chosen for this build tree, and each library's
+# JUCE tier and links as cmake/LibraryStack.txt allows them.
+#
+# A new library: add its line to cmake/LibraryStack.txt (folder, target, JUCE
+# tier, the folders it may use), then in its folder's CMakeLists.txt
+#   tavrin_add_folder_library(tavrin_<name> LINKS <the libraries it uses>)
+# Its tier comes from the table; a link the table does not allow stops the
+# configure, and tests/stack fails on an #include the table does not allow.
 
 include(GoogleTest)
 
 function(tavrin_configure_target target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4 /WX)
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    endif()
     if(TAVRIN_SANITIZERS)
+        if(MSVC)
+            message(FATAL_ERROR "TAVRIN_SANITIZERS is set up for GCC and clang")
+        endif()
         target_compile_options(${target} PUBLIC
             -fsanitize=${TAVRIN_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
         target_link_options(${target} PUBLIC -fsanitize=${TAVRIN_SANITIZERS})
     endif()
 endfunction()
 
-# tavrin_add_library(name SOURCES a.cpp ... LINKS dep ...)
+# Compiles the target against one JUCE tier (none: no JUCE at all). The tier
+# is private: whoever links the target compiles against its own tier.
+function(tavrin_use_tier target tier)
+    if(NOT tier STREQUAL "none")
+        if(NOT tier IN_LIST TAVRIN_TIERS)
+            message(FATAL_ERROR "${target}: unknown JUCE tier '${tier}' (tiers: ${TAVRIN_TIERS})")
+        endif()
+        target_link_libraries(${target} PRIVATE tavrin_juce_${tier})
+    endif()
+endfunction()
+
+# The tier of the stack library in the current folder, after checking the
+# target's name and its links against cmake/LibraryStack.txt. Outside the
+# stack (test support, tools of the build) the caller names the tier.
+function(tavrin_stack_tier name given_tier links out)
+    tavrin_stack_folder_of(${CMAKE_CURRENT_SOURCE_DIR} folder)
+    if(NOT folder)
+        if(NOT given_tier)
+            file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+            message(FATAL_ERROR "${name}: ${relative} is not in ${TAVRIN_STACK_FILE}; add its line there")
+        endif()
+        set(${out} ${given_tier} PARENT_SCOPE)
+        return()
+    endif()
+    tavrin_stack_key(${folder} key)
+    if(NOT name STREQUAL TAVRIN_STACK_TARGET_${key})
+        message(FATAL_ERROR "${name}: ${TAVRIN_STACK_FILE} names the library of ${folder} ${TAVRIN_STACK_TARGET_${key}}")
+    endif()
+    if(given_tier)
+        message(FATAL_ERROR "${name}: the tier of ${folder} comes from ${TAVRIN_STACK_FILE}")
+    endif()
+    tavrin_stack_reach(${folder} reach)
+    foreach(link IN LISTS links)
+        if(link MATCHES "^tavrin_juce")
+            message(FATAL_ERROR "${name}: links ${link}; its JUCE tier comes from ${TAVRIN_STACK_FILE}")
+        endif()
+        foreach(other IN LISTS TAVRIN_STACK_FOLDERS)
+            tavrin_stack_key(${other} other_key)
+            if(link STREQUAL TAVRIN_STACK_TARGET_${other_key} AND NOT other IN_LIST reach)
+                message(FATAL_ERROR "${name}: ${folder} may not use ${other} (${TAVRIN_STACK_FILE})")
+            endif()
+        endforeach()
+    endforeach()
+    set(${out} ${TAVRIN_STACK_TIER_${key}} PARENT_SCOPE)
+endfunction()
+
+# tavrin_add_library(name SOURCES a.cpp ... LINKS dep ... [TIER tier])
+# TIER only outside the stack's folders.
 function(tavrin_add_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIER" "SOURCES;LINKS" ${ARGN})
+    tavrin_stack_tier(${name} "${ARG_TIER}" "${ARG_LINKS}" tier)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     tavrin_configure_target(${name})
+    tavrin_use_tier(${name} ${tier})
 endfunction()
 
-# tavrin_add_tests(name SOURCES a.cpp ... LINKS dep ... [LABELS l ...] [RESOURCE_LOCK r])
+# tavrin_add_tests(name SOURCES a.cpp ... LINKS dep ... [TIER tier] [LABELS l ...] [RESOURCE_LOCK r])
 # One GoogleTest executable; every test in it becomes a CTest test. Tests that
-# share a resource lock never run at the same time.
+# share a resource lock never run at the same time. The tests of a library
+# (tests/<its folder>) compile against its tier unless TIER names another.
 function(tavrin_add_tests name)
-    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;LINKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIER" "SOURCES;LINKS;LABELS" ${ARGN})
     find_package(GTest REQUIRED)
+    set(tier ${ARG_TIER})
+    if(NOT tier)
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+        tavrin_stack_folder_of(${PROJECT_SOURCE_DIR}/${relative} folder)
+        if(NOT folder)
+            message(FATAL_ERROR "${name}: tests/${relative} mirrors no library of ${TAVRIN_STACK_FILE}; give it a TIER")
+        endif()
+        tavrin_stack_key(${folder} key)
+        set(tier ${TAVRIN_STACK_TIER_${key}})
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
     tavrin_configure_target(${name})
+    tavrin_use_tier(${name} ${tier})
     set(properties TIMEOUT 600)
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
@@ -45,18 +120,18 @@ endfunction()
 # The library of one source folder: every .cpp in it. Nothing is made while the
 # folder has no sources yet.
 function(tavrin_add_folder_library name)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIER" "LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(sources)
-        tavrin_add_library(${name} SOURCES ${sources} LINKS ${ARG_LINKS})
+        tavrin_add_library(${name} SOURCES ${sources} LINKS ${ARG_LINKS} TIER ${ARG_TIER})
     endif()
 endfunction()
 
 # The test executable of one test folder: every .cpp in it.
 function(tavrin_add_folder_tests name)
-    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LINKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIER" "LINKS;LABELS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(sources)
-        tavrin_add_tests(${name} SOURCES ${sources} LINKS ${ARG_LINKS} LABELS ${ARG_LABELS} RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+        tavrin_add_tests(${name} SOURCES ${sources} LINKS ${ARG_LINKS} LABELS ${ARG_LABELS} RESOURCE_LOCK ${ARG_RESOURCE_LOCK} TIER ${ARG_TIER})
     endif()
 endfunction()

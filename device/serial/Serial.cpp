@@ -1,8 +1,6 @@
 #include "device/serial/Serial.h"
 
-// The implementation of the platform this program is built for; the build
-// puts its folder on the include path.
-#include "SerialImpl.h"
+#include "device/serial/SerialImpl.h"
 
 namespace serial
 {
@@ -39,7 +37,7 @@ Serial::Serial (const std::string& port,
                 Parity parity,
                 StopBits stopBits,
                 FlowControl flowControl)
-    : pimpl (std::make_unique<SerialImpl> (port, baudRate, byteSize, parity, stopBits, flowControl))
+    : pimpl (SerialImpl::create (port, baudRate, byteSize, parity, stopBits, flowControl))
 {
     pimpl->setTimeout (timeout);
 }

@@ -4,9 +4,11 @@
 #include "base/ThreadCheck.h"
 #include "ir/core/FftDouble.h"
 #include "ir/core/PlotMapping.h"
-#include "ir/engine/CabinetAudioProcessor.h"
+#include "ir/engine/LiveMonitorSink.h"
 #include "ir/engine/SampleChecks.h"
 #include "ir/engine/TavrinSession.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +24,6 @@ constexpr double plotRatio = 1000.0;
 constexpr int spectrumBins = IRGeometry::spectrumBins;
 // Live monitoring plays at this level; leaving it silences the output.
 constexpr float liveVolume = 0.9f;
-const char* const volumeParameter = "Volume Level";
-const char* const enableParameter = "Cabinet Enable";
 // A slot whose IR is shorter than this is faded at its own length once more
 // before it enters the series chain, so what processing spread past its end
 // does not lengthen the chain.
@@ -57,20 +57,20 @@ TavrinSession* TavrinProcessing::session() const
     return owner != nullptr ? owner->getSession() : nullptr;
 }
 
-void TavrinProcessing::startProcessing (CabinetAudioProcessor* processorToUse, MixerOwner* ownerToUse)
+void TavrinProcessing::startProcessing (LiveMonitorSink* sinkToUse, MixerOwner* ownerToUse)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     stopProcessing();
-    attach (processorToUse, ownerToUse);
+    attach (sinkToUse, ownerToUse);
     startThread();
 }
 
-void TavrinProcessing::attach (CabinetAudioProcessor* processorToUse, MixerOwner* ownerToUse)
+void TavrinProcessing::attach (LiveMonitorSink* sinkToUse, MixerOwner* ownerToUse)
 {
     jassert (! isThreadRunning());
     {
         const juce::ScopedLock ml (mixLock);
-        processor = processorToUse;
+        liveSink = sinkToUse;
         owner = ownerToUse;
         mixValid = false;
         lastLive = lastBypass = lastSeries = false;
@@ -435,23 +435,23 @@ void TavrinProcessing::startLiveMode()
 void TavrinProcessing::stopLiveMode()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    // A cycle that read the flag before it fell loads the processor only under
+    // A cycle that read the flag before it fell loads the sink only under
     // this lock, after looking at the flag again, so it cannot undo what
     // follows.
     const juce::ScopedLock lc (liveCopyLock);
     liveMode.store (false);
-    if (processor == nullptr)
+    if (liveSink == nullptr)
         return;
 
     // Silence is the level at 0 with the gain stage on: the cabinet switched
     // off (as bypass leaves it) would pass the input through at full level.
-    processor->setParameterByName (volumeParameter, 0.0f);
-    processor->setParameterByName (enableParameter, 1.0f);
+    liveSink->setLevel (0.0f);
+    liveSink->setFilterEnabled (true);
 }
 
 void TavrinProcessing::updateLivePreview (bool load)
 {
-    if (processor == nullptr)
+    if (liveSink == nullptr)
         return;
 
     const juce::ScopedLock lc (liveCopyLock);
@@ -459,12 +459,12 @@ void TavrinProcessing::updateLivePreview (bool load)
         return;
     if (load)
     {
-        processor->loadIR (liveCopy.data());
-        processor->setParameterByName (volumeParameter, liveVolume);
-        processor->setParameterByName (enableParameter, 1.0f);
+        liveSink->loadIR (liveCopy.data());
+        liveSink->setLevel (liveVolume);
+        liveSink->setFilterEnabled (true);
     }
     else
     {
-        processor->setParameterByName (enableParameter, 0.0f);
+        liveSink->setFilterEnabled (false);
     }
 }

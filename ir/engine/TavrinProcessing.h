@@ -17,13 +17,13 @@
 #include <atomic>
 #include <vector>
 
-class CabinetAudioProcessor;
+class LiveMonitorSink;
 class TavrinCommunicator;
 
 /** The mix engine: a thread that, every 35 ms, re-processes the mixer slots whose
     settings changed, mixes them in parallel (gain-weighted average) or in
     series (convolution chain), draws the plots and, in live mode, hands the mix
-    to the live-monitoring processor. It also builds the device images of the
+    to the live-monitoring sink. It also builds the device images of the
     mix and of single slots, and lends its conditioner to the tools.
 
     Thread contract:
@@ -33,14 +33,14 @@ class TavrinCommunicator;
     - Tool threads call the conditioning wrappers.
     Locks, always taken in this order and never the reverse: mix lock, then
     the session lock, then the DSP lock / plot lock / live-copy lock (the
-    live-copy lock is held while the processor's filter is swapped).
+    live-copy lock is held while the sink's filter is swapped).
     - mix lock: the slot chain, both mixes, the mix, the slot inputs, the
       processed slot IRs, the reference spectrum, the converter, the device block
       and both images. The user interface only tries it (isMixBusy, isMixValid);
       exports wait for it.
     - session lock: everything read from the session is copied under it.
     - plot lock: the plot copy and both plots. live-copy lock: the live copy
-      and what the processor is told (the cycle's live load, stopLiveMode).
+      and what the live sink is told (the cycle's live load, stopLiveMode).
     - DSP lock: the tools' conditioner.
     The live, bypass and force flags and the plot counter are atomics. Every long
     loop checks the thread's exit request, so stopping never has to kill it. */
@@ -58,12 +58,12 @@ public:
     TavrinProcessing();
     ~TavrinProcessing() override;
 
-    /** Binds the processor (may be null) and the owner, clears all state and
+    /** Binds the live-monitoring sink (may be null) and the owner, clears all state and
         starts the thread. */
-    void startProcessing (CabinetAudioProcessor* processor, MixerOwner* owner);
+    void startProcessing (LiveMonitorSink* liveSink, MixerOwner* owner);
     /** Binds and clears as startProcessing does, without starting the thread, for
         a caller that runs the cycles itself. Only while the thread is stopped. */
-    void attach (CabinetAudioProcessor* processor, MixerOwner* owner);
+    void attach (LiveMonitorSink* liveSink, MixerOwner* owner);
     bool isRunning() const { return isThreadRunning(); }
     /** Stops the thread, waiting for the cycle in progress to give up. Call it
         before the session goes away. */
@@ -88,7 +88,7 @@ public:
     // Live monitoring ------------------------------------------------------------
     bool isLiveMode() const { return liveMode.load(); }
     void startLiveMode();
-    /** Leaves live mode: the processor is silent when this returns (level 0,
+    /** Leaves live mode: the live sink is silent when this returns (level 0,
         gain stage on), whatever a cycle running meanwhile had read. */
     void stopLiveMode();
     void setBypass (bool shouldBypass) { bypass.store (shouldBypass); }
@@ -164,7 +164,7 @@ private:
     bool renameSyxFile (const juce::File& file, const juce::String& newName);
     bool rewriteIrFileWithName (int slot, const juce::String& newName, const juce::File& file);
 
-    CabinetAudioProcessor* processor = nullptr;
+    LiveMonitorSink* liveSink = nullptr;
     MixerOwner* owner = nullptr;
     TavrinCommunicator* communicator = nullptr;
 

@@ -1,5 +1,5 @@
 #include "AudioThreadAllocations.h"
-#include "ir/engine/CabinetAudioProcessor.h"
+#include "ir/live/CabinetAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

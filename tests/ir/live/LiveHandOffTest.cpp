@@ -1,8 +1,8 @@
-#include "EngineTestSupport.h"
+#include "tests/ir/engine/EngineTestSupport.h"
 
-#include "ir/engine/CabinetAudioProcessor.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
+#include "ir/live/CabinetAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-#include "SerialImpl.h"
+#include "platform/posix/PosixSerialImpl.h"
 
 #include "device/serial/SerialException.h"
+#include "platform/posix/CustomBaudRate.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +14,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-using serial::Serial;
+using serial::PortNotOpenedException;
+using serial::SerialException;
 
 namespace
 {
@@ -80,12 +82,22 @@ constexpr StandardRate standardRates[] = {
 };
 } // namespace
 
-Serial::SerialImpl::SerialImpl (const std::string& portName,
-                                unsigned long rate,
-                                ByteSize size,
-                                Parity parityMode,
-                                StopBits stop,
-                                FlowControl flow)
+std::unique_ptr<serial::Serial::SerialImpl> serial::Serial::SerialImpl::create (const std::string& port,
+                                                                                unsigned long baudRate,
+                                                                                ByteSize byteSize,
+                                                                                Parity parity,
+                                                                                StopBits stopBits,
+                                                                                FlowControl flowControl)
+{
+    return std::make_unique<PosixSerialImpl> (port, baudRate, byteSize, parity, stopBits, flowControl);
+}
+
+PosixSerialImpl::PosixSerialImpl (const std::string& portName,
+                                  unsigned long rate,
+                                  ByteSize size,
+                                  Parity parityMode,
+                                  StopBits stop,
+                                  FlowControl flow)
     : port (portName),
       baudRate (rate),
       parity (parityMode),
@@ -111,7 +123,7 @@ Serial::SerialImpl::SerialImpl (const std::string& portName,
     }
 }
 
-Serial::SerialImpl::~SerialImpl()
+PosixSerialImpl::~PosixSerialImpl()
 {
     try
     {
@@ -125,7 +137,7 @@ Serial::SerialImpl::~SerialImpl()
     pthread_mutex_destroy (&writeLock);
 }
 
-void Serial::SerialImpl::open()
+void PosixSerialImpl::open()
 {
     if (port.empty())
         throw std::invalid_argument ("Empty port is invalid.");
@@ -146,7 +158,7 @@ void Serial::SerialImpl::open()
     openFlag = true;
 }
 
-void Serial::SerialImpl::openDescriptor()
+void PosixSerialImpl::openDescriptor()
 {
     for (;;)
     {
@@ -161,7 +173,7 @@ void Serial::SerialImpl::openDescriptor()
     }
 }
 
-void Serial::SerialImpl::configure()
+void PosixSerialImpl::configure()
 {
     termios options {};
     if (tcgetattr (fd, &options) == -1)
@@ -277,7 +289,7 @@ void Serial::SerialImpl::configure()
     byteTimeNs = bitTimeNs * bits - (stopBits == StopBits::onePointFive ? bitTimeNs / 2 : 0);
 }
 
-void Serial::SerialImpl::close()
+void PosixSerialImpl::close()
 {
     if (! openFlag)
         return;
@@ -296,7 +308,7 @@ void Serial::SerialImpl::close()
     openFlag = false;
 }
 
-size_t Serial::SerialImpl::available()
+size_t PosixSerialImpl::available()
 {
     if (! openFlag)
         return 0;
@@ -307,7 +319,7 @@ size_t Serial::SerialImpl::available()
     return size_t (std::max (count, 0));
 }
 
-int Serial::SerialImpl::waitReadable (uint32_t timeoutMs)
+int PosixSerialImpl::waitReadable (uint32_t timeoutMs)
 {
     // poll takes a descriptor of any number; a select set holds only those
     // below FD_SETSIZE, which a busy process passes.
@@ -326,7 +338,7 @@ int Serial::SerialImpl::waitReadable (uint32_t timeoutMs)
     return result;
 }
 
-void Serial::SerialImpl::sleepByteTimes (size_t count) const
+void PosixSerialImpl::sleepByteTimes (size_t count) const
 {
     const uint64_t ns = uint64_t (count) * byteTimeNs;
     if (ns >= uint64_t (nsPerSecond))
@@ -337,7 +349,7 @@ void Serial::SerialImpl::sleepByteTimes (size_t count) const
     nanosleep (&wait, nullptr);
 }
 
-size_t Serial::SerialImpl::read (uint8_t* buffer, size_t size)
+size_t PosixSerialImpl::read (uint8_t* buffer, size_t size)
 {
     if (! openFlag)
         throw PortNotOpenedException ("Serial::read");
@@ -376,7 +388,7 @@ size_t Serial::SerialImpl::read (uint8_t* buffer, size_t size)
     return bytesRead;
 }
 
-size_t Serial::SerialImpl::write (const uint8_t* data, size_t length)
+size_t PosixSerialImpl::write (const uint8_t* data, size_t length)
 {
     if (! openFlag)
         throw PortNotOpenedException ("Serial::write");
@@ -420,7 +432,7 @@ size_t Serial::SerialImpl::write (const uint8_t* data, size_t length)
     return written;
 }
 
-int Serial::SerialImpl::queuedOutputBytes() const
+int PosixSerialImpl::queuedOutputBytes() const
 {
     int queued = 0;
     if (ioctl (fd, TIOCOUTQ, &queued) == -1)
@@ -428,7 +440,7 @@ int Serial::SerialImpl::queuedOutputBytes() const
     return std::max (queued, 0);
 }
 
-void Serial::SerialImpl::flush()
+void PosixSerialImpl::flush()
 {
     if (! openFlag)
         throw PortNotOpenedException ("Serial::flush");
@@ -445,25 +457,25 @@ void Serial::SerialImpl::flush()
     }
 }
 
-void Serial::SerialImpl::lockRead()
+void PosixSerialImpl::lockRead()
 {
     if (const int result = pthread_mutex_lock (&readLock); result != 0)
         throw TAVRIN_SERIAL_IO_EXCEPTION (result);
 }
 
-void Serial::SerialImpl::releaseRead()
+void PosixSerialImpl::releaseRead()
 {
     if (const int result = pthread_mutex_unlock (&readLock); result != 0)
         throw TAVRIN_SERIAL_IO_EXCEPTION (result);
 }
 
-void Serial::SerialImpl::lockWrite()
+void PosixSerialImpl::lockWrite()
 {
     if (const int result = pthread_mutex_lock (&writeLock); result != 0)
         throw TAVRIN_SERIAL_IO_EXCEPTION (result);
 }
 
-void Serial::SerialImpl::releaseWrite()
+void PosixSerialImpl::releaseWrite()
 {
     if (const int result = pthread_mutex_unlock (&writeLock); result != 0)
         throw TAVRIN_SERIAL_IO_EXCEPTION (result);

@@ -1,4 +1,4 @@
-#include "ir/engine/CabinetAudioProcessor.h"
+#include "ir/live/CabinetAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "AudioThreadAllocations.h"
-#include "EngineTestSupport.h"
 #include "JackDummyServer.h"
-#include "ir/engine/CabinetAudioProcessor.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
+#include "ir/live/CabinetAudioProcessor.h"
+#include "tests/ir/engine/EngineTestSupport.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 

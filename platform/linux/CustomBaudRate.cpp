@@ -1,5 +1,8 @@
-// Kept apart from SerialImpl.cpp: the kernel's termios2 record cannot share a
-// translation unit with the C library's termios.
+#include "platform/posix/CustomBaudRate.h"
+
+// Linux sets any rate through the kernel's termios2 record, kept apart from
+// the POSIX serial port's file: it cannot share a translation unit with the C
+// library's termios.
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 

@@ -1,6 +1,6 @@
-#include "ir/engine/CabinetAudioProcessor.h"
+#include "ir/live/CabinetAudioProcessor.h"
 
-#include "ir/engine/AudioParameterBoolEx.h"
+#include "ir/live/AudioParameterBoolEx.h"
 
 namespace
 {
@@ -8,6 +8,8 @@ namespace
 constexpr int parameterNameLength = 64;
 constexpr float levelDefault = 0.01f;
 constexpr float levelStep = 0.01f;
+const char* const enableName = "Cabinet Enable";
+const char* const levelName = "Volume Level";
 } // namespace
 
 CabinetAudioProcessor::CabinetAudioProcessor()
@@ -15,9 +17,9 @@ CabinetAudioProcessor::CabinetAudioProcessor()
     taper.setEnabled (true);
     convolver.setEnabled (false);
 
-    auto enable = std::make_unique<AudioParameterBoolEx> (juce::ParameterID { "ENABLE", 1 }, "Cabinet Enable");
+    auto enable = std::make_unique<AudioParameterBoolEx> (juce::ParameterID { "ENABLE", 1 }, enableName);
     auto level = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "LEVEL", 1 },
-                                                              "Volume Level",
+                                                              levelName,
                                                               juce::NormalisableRange<float> (0.0f, 1.0f, levelStep),
                                                               levelDefault);
     enableParameter = enable.get();
@@ -53,6 +55,16 @@ bool CabinetAudioProcessor::setParameterByName (const juce::String& name, float 
     }
 
     return false;
+}
+
+void CabinetAudioProcessor::setLevel (float level)
+{
+    setParameterByName (levelName, level);
+}
+
+void CabinetAudioProcessor::setFilterEnabled (bool enabled)
+{
+    setParameterByName (enableName, enabled ? 1.0f : 0.0f);
 }
 
 void CabinetAudioProcessor::parameterValueChanged (int parameterIndex, float newValue)

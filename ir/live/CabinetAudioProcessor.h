@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ir/engine/IRConvolver.h"
+#include "ir/engine/LiveMonitorSink.h"
 #include "ir/engine/VolumeTaper.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,10 +17,12 @@ class AudioParameterBoolEx;
     Threads: processBlock on the audio device thread, never allocating and never
     waiting; prepareToPlay while no callback runs; loadIR on the mix engine's
     thread (under its live-copy lock, then the convolver's build lock);
-    setParameterByName on the mix engine's thread or the message thread. The
-    flags and the gain the audio thread reads are atomics.
+    setParameterByName, setLevel and setFilterEnabled on the mix engine's
+    thread or the message thread. The flags and the gain the audio thread
+    reads are atomics.
 */
 class CabinetAudioProcessor : public juce::AudioProcessor,
+                              public LiveMonitorSink,
                               public juce::AudioProcessorParameter::Listener
 {
 public:
@@ -33,8 +36,10 @@ public:
         tells its listeners. False, and nothing changed, for an unknown name. */
     bool setParameterByName (const juce::String& name, float value);
 
-    /** Hands the mix (16384 samples at 48 kHz) to the live filter. */
-    bool loadIR (const double* ir) { return convolver.loadIR (ir); }
+    // LiveMonitorSink: the mix engine's calls, through the two parameters.
+    bool loadIR (const double* ir) override { return convolver.loadIR (ir); }
+    void setLevel (float level) override;
+    void setFilterEnabled (bool enabled) override;
 
     IRConvolver& getConvolver() noexcept { return convolver; }
     const VolumeTaper& getTaper() const noexcept { return taper; }
