@@ -7,7 +7,7 @@
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <vector>
 
