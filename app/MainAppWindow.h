@@ -2,7 +2,7 @@
 
 #include "app/QuitSequence.h"
 #include "app/TavrinLookAndFeel.h"
-#include "ir/engine/CabinetAudioProcessor.h"
+#include "ir/live/CabinetAudioProcessor.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 

@@ -1,6 +1,7 @@
 #include "device/transactions/V3CommThread.h"
 
 #include "base/ThreadCheck.h"
+#include "device/link/MidiProcessing.h"
 #include "device/protocol/SysExBuilders.h"
 #include "device/transactions/V3CabBanks.h"
 
@@ -31,6 +32,11 @@ void copyPayload (const juce::MemoryBlock& payload, juce::uint8* destination, in
     std::memcpy (destination, payload.getData(), juce::jmin (payload.getSize(), static_cast<size_t> (capacity)));
 }
 } // namespace
+
+V3CommThread::V3CommThread (const DeviceInfo& info)
+    : V3CommThread (info, &MidiProcessing::getInstance)
+{
+}
 
 V3CommThread::V3CommThread (const DeviceInfo& info, IOSource source)
     : juce::Thread ("V3CommThread"), ioSource (std::move (source)), deviceInfo (info)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/IRGeometry.h"
-#include "device/link/MidiProcessing.h"
 #include "device/link/RequestHandle.h"
 #include "device/protocol/DeviceRecords.h"
 #include "device/protocol/ReplyCollectors.h"
@@ -9,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+
+class MidiProcessing;
 
 /**
     "V3CommThread": runs one job against a third-generation unit on a thread of
@@ -75,7 +76,9 @@ public:
     /** Where the job takes the device I/O object from; the program's instance by default. */
     using IOSource = std::function<MidiProcessing*()>;
 
-    explicit V3CommThread (const DeviceInfo& info, IOSource source = &MidiProcessing::getInstance);
+    /** Takes the device I/O object from the program's instance. */
+    explicit V3CommThread (const DeviceInfo& info);
+    V3CommThread (const DeviceInfo& info, IOSource source);
     ~V3CommThread() override;
 
     /** False while a job runs; otherwise starts the job. argument: a bank

@@ -367,7 +367,7 @@ void TavrinProcessing::updatePlots (bool ok)
 {
     // An engine without a processor bound (one used only for exports) draws
     // no plots; its counter stays at "no plots".
-    if (! ok || processor == nullptr)
+    if (! ok || liveSink == nullptr)
     {
         plotCounter.store (0);
         return;

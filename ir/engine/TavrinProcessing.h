@@ -77,7 +77,7 @@ public:
     // Polling ------------------------------------------------------------------
     bool isMixBusy() const;
     bool isMixValid() const;
-    /** 0: no valid plots (nothing mixed, or no processor bound); any other
+    /** 0: no valid plots (nothing mixed, or no live sink bound); any other
         value names one set of plots. */
     int getPlotCounter() const { return plotCounter.load(); }
     void getWaveformPlot (juce::MemoryBlock& out) const;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/IRGeometry.h"
 #include "device/protocol/DeviceRecords.h"
 #include "ir/core/IRRecord.h"
+#include "ir/engine/LiveMonitorSink.h"
 #include "ir/engine/MixerOwner.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -32,6 +34,24 @@ public:
         d = device;
         s = system;
     }
+};
+
+/** A live sink that keeps what the engine hands it, in place of the audio
+    adapter the program binds. */
+class RecordingLiveSink : public LiveMonitorSink
+{
+public:
+    std::vector<double> ir;
+    float level = 0.0f;
+    bool filterEnabled = false;
+
+    bool loadIR (const double* samples) override
+    {
+        ir.assign (samples, samples + IRGeometry::bufferLength);
+        return true;
+    }
+    void setLevel (float newLevel) override { level = newLevel; }
+    void setFilterEnabled (bool enabled) override { filterEnabled = enabled; }
 };
 
 /** A decaying noise burst: a plausible cabinet IR of the given length. */

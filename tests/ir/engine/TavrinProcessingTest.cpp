@@ -1,7 +1,6 @@
 #include "EngineTestSupport.h"
 
 #include "ir/core/IRConditioner.h"
-#include "ir/engine/CabinetAudioProcessor.h"
 #include "ir/engine/FftConvolver.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
@@ -15,12 +14,12 @@ namespace
 {
 constexpr int n = 16384;
 
-/** Session and engine with a fake owner and a bound live processor (plots are
+/** Session and engine with a fake owner and a bound live sink (plots are
     made only with one); the tests run the engine's cycles themselves. */
 struct EngineFixture : public ::testing::Test
 {
     FakeMixerOwner owner;
-    CabinetAudioProcessor processor;
+    RecordingLiveSink liveSink;
     std::unique_ptr<TavrinSession> session;
     std::unique_ptr<TavrinProcessing> engine;
     std::vector<std::unique_ptr<IRRecord>> records;
@@ -31,7 +30,7 @@ struct EngineFixture : public ::testing::Test
         session = std::make_unique<TavrinSession> (&owner);
         engine = std::make_unique<TavrinProcessing>();
         owner.session = session.get();
-        engine->attach (&processor, &owner);
+        engine->attach (&liveSink, &owner);
     }
 
     void loadSlot (int slot, unsigned seed, int length = 8192)
