@@ -1,5 +1,7 @@
 #include "ir/core/FftDouble.h"
 
+#include "base/DoublePair.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,21 +28,7 @@ constexpr int leafSize = 1 << leafBits;
 constexpr int leafCount = fftLength / leafSize;
 constexpr int leafCountBits = fftBits - leafBits;
 
-// Two doubles processed as one (GCC/Clang vector extension; SSE2 on x86-64,
-// NEON on ARM). Loads and stores go through memcpy, so no alignment is assumed.
-typedef double Pair __attribute__ ((vector_size (16)));
-
-inline Pair load (const double* p)
-{
-    Pair v;
-    std::memcpy (&v, p, sizeof (v));
-    return v;
-}
-
-inline void store (double* p, Pair v) { std::memcpy (p, &v, sizeof (v)); }
-
-inline Pair lowLanes (Pair a, Pair b) { return __builtin_shufflevector (a, b, 0, 2); }
-inline Pair highLanes (Pair a, Pair b) { return __builtin_shufflevector (a, b, 1, 3); }
+using Pair = DoublePair;
 
 // Two complex numbers, one in each lane.
 struct Complex2
@@ -149,10 +137,10 @@ const FftTables& getTables()
 inline void dft16 (Complex2 (&v)[leafSize])
 {
     const double c8 = 0.92387953251128675613, s8 = 0.38268343236508977173, h = 0.70710678118654752440;
-    const Complex2 w1 { Pair { c8, c8 }, Pair { s8, s8 } };
-    const Complex2 w3 { Pair { s8, s8 }, Pair { c8, c8 } };
-    const Complex2 w9 { Pair { -c8, -c8 }, Pair { -s8, -s8 } };
-    const Pair half { h, h };
+    const Complex2 w1 { Pair::broadcast (c8), Pair::broadcast (s8) };
+    const Complex2 w3 { Pair::broadcast (s8), Pair::broadcast (c8) };
+    const Complex2 w9 { Pair::broadcast (-c8), Pair::broadcast (-s8) };
+    const Pair half = Pair::broadcast (h);
 
     Complex2 y[4][4];
 
@@ -179,7 +167,7 @@ inline void dft16 (Complex2 (&v)[leafSize])
 template <bool scaled, typename Loader>
 inline void leafPair (double* re, double* im, int block0, int block1, Loader&& loadSample)
 {
-    constexpr double scale = 1.0 / fftLength;
+    const Pair scale = Pair::broadcast (1.0 / fftLength);
     Complex2 v[leafSize];
 
     for (int m = 0; m < leafSize; ++m)
@@ -199,10 +187,10 @@ inline void leafPair (double* re, double* im, int block0, int block1, Loader&& l
 
     for (int k = 0; k < leafSize; k += 2)
     {
-        store (re0 + k, lowLanes (v[k].re, v[k + 1].re));
-        store (im0 + k, lowLanes (v[k].im, v[k + 1].im));
-        store (re1 + k, highLanes (v[k].re, v[k + 1].re));
-        store (im1 + k, highLanes (v[k].im, v[k + 1].im));
+        Pair::lowLanes (v[k].re, v[k + 1].re).store (re0 + k);
+        Pair::lowLanes (v[k].im, v[k + 1].im).store (im0 + k);
+        Pair::highLanes (v[k].re, v[k + 1].re).store (re1 + k);
+        Pair::highLanes (v[k].im, v[k + 1].im).store (im1 + k);
     }
 }
 
@@ -231,9 +219,9 @@ void readTile (const double* in, LeafTile& tile)
 
             for (int l = 0; l < tileSide; l += 2)
             {
-                const Pair a = load (first + l), b = load (second + l);
-                tile[l][h][m] = lowLanes (a, b);
-                tile[l + 1][h][m] = highLanes (a, b);
+                const Pair a = Pair::load (first + l), b = Pair::load (second + l);
+                tile[l][h][m] = Pair::lowLanes (a, b);
+                tile[l + 1][h][m] = Pair::highLanes (a, b);
             }
         }
 }
@@ -256,9 +244,8 @@ void leavesFromInput (const FftTables& tables, const double* inRe, const double*
             {
                 const int block = tables.leafOrder[(size_t) (base + l + h * tileHighStep)];
 
-                leafPair<scaled> (re, im, block, block + 1, [&] (int m) {
-                    return Complex2 { hasRe ? tileRe[l][h][m] : Pair {}, hasIm ? tileIm[l][h][m] : Pair {} };
-                });
+                leafPair<scaled> (re, im, block, block + 1, [&] (int m)
+                                  { return Complex2 { hasRe ? tileRe[l][h][m] : Pair::zero(), hasIm ? tileIm[l][h][m] : Pair::zero() }; });
             }
     }
 }
@@ -295,11 +282,11 @@ void leavesInPlace (const FftTables& tables, const double* inRe, const double* i
     {
         const int block0 = tables.leafOrder[(size_t) r], block1 = tables.leafOrder[(size_t) r + 1];
 
-        leafPair<scaled> (re, im, block0, block1, [&] (int m) {
+        leafPair<scaled> (re, im, block0, block1, [&] (int m)
+                          {
             const int at0 = block0 * leafSize + reverseBits (m, leafBits);
             const int at1 = block1 * leafSize + reverseBits (m, leafBits);
-            return Complex2 { Pair { re[at0], re[at1] }, Pair { im[at0], im[at1] } };
-        });
+            return Complex2 { Pair::of (re[at0], re[at1]), Pair::of (im[at0], im[at1]) }; });
     }
 }
 
@@ -317,21 +304,21 @@ void radix4Pass (const double* twiddles, double* re, double* im, int quarter)
         for (int n = 0; n < quarter; n += 2, w += 12)
         {
             const int n1 = n + quarter, n2 = n1 + quarter, n3 = n2 + quarter;
-            const Complex2 y0 { load (r0 + n), load (i0 + n) };
-            const Complex2 y1 = Complex2 { load (r0 + n2), load (i0 + n2) } * Complex2 { load (w), load (w + 2) };
-            const Complex2 y2 = Complex2 { load (r0 + n1), load (i0 + n1) } * Complex2 { load (w + 4), load (w + 6) };
-            const Complex2 y3 = Complex2 { load (r0 + n3), load (i0 + n3) } * Complex2 { load (w + 8), load (w + 10) };
+            const Complex2 y0 { Pair::load (r0 + n), Pair::load (i0 + n) };
+            const Complex2 y1 = Complex2 { Pair::load (r0 + n2), Pair::load (i0 + n2) } * Complex2 { Pair::load (w), Pair::load (w + 2) };
+            const Complex2 y2 = Complex2 { Pair::load (r0 + n1), Pair::load (i0 + n1) } * Complex2 { Pair::load (w + 4), Pair::load (w + 6) };
+            const Complex2 y3 = Complex2 { Pair::load (r0 + n3), Pair::load (i0 + n3) } * Complex2 { Pair::load (w + 8), Pair::load (w + 10) };
 
             Complex2 x0, x1, x2, x3;
             dft4 (y0, y1, y2, y3, x0, x1, x2, x3);
-            store (r0 + n, x0.re);
-            store (i0 + n, x0.im);
-            store (r0 + n1, x1.re);
-            store (i0 + n1, x1.im);
-            store (r0 + n2, x2.re);
-            store (i0 + n2, x2.im);
-            store (r0 + n3, x3.re);
-            store (i0 + n3, x3.im);
+            x0.re.store (r0 + n);
+            x0.im.store (i0 + n);
+            x1.re.store (r0 + n1);
+            x1.im.store (i0 + n1);
+            x2.re.store (r0 + n2);
+            x2.im.store (i0 + n2);
+            x3.re.store (r0 + n3);
+            x3.im.store (i0 + n3);
         }
     }
 }

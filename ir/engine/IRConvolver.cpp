@@ -1,6 +1,6 @@
 #include "ir/engine/IRConvolver.h"
 
-#include "ir/engine/DoublePair.h"
+#include "base/DoublePair.h"
 #include "ir/engine/LiveRateResampler.h"
 #include "ir/engine/SampleChecks.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -20,6 +21,9 @@ std::vector<double> randomSignal (unsigned seed)
     return v;
 }
 } // namespace
+
+// The same transform built with the portable pair (FftDoublePortable.cpp).
+bool fft_double_portable (bool inverse, const double* realIn, const double* imagIn, double* realOut, double* imagOut);
 
 TEST (FftDouble, ForwardThenInverseIsIdentity)
 {
@@ -81,8 +85,7 @@ TEST (FftDouble, PartlyInPlaceGivesTheSameAsSeparateOutputs)
         bool inverse, imagNull, imagInPlace;
     };
 
-    for (const Case c : { Case { false, true, false }, Case { false, false, false }, Case { true, true, false },
-                          Case { true, false, false }, Case { true, false, true } })
+    for (const Case c : { Case { false, true, false }, Case { false, false, false }, Case { true, true, false }, Case { true, false, false }, Case { true, false, true } })
     {
         const auto re = randomSignal (7), im = randomSignal (8);
         const double* imagIn = c.imagNull ? nullptr : im.data();
@@ -110,4 +113,26 @@ TEST (FftDouble, MissingBufferReportsFailureAndWritesNothing)
 
     EXPECT_EQ (re, std::vector<double> (fftLength, 7.0));
     EXPECT_EQ (im, std::vector<double> (fftLength, 7.0));
+}
+
+TEST (FftDouble, PortablePairGivesTheVectorFormsBits)
+{
+    const auto re = randomSignal (6), im = randomSignal (7);
+
+    for (const bool inverse : { false, true })
+        for (const bool hasImag : { false, true })
+        {
+            std::vector<double> vr (fftLength), vi (fftLength), pr (fftLength), pi (fftLength);
+            ASSERT_TRUE (fft_double (inverse, re.data(), hasImag ? im.data() : nullptr, vr.data(), vi.data()));
+            ASSERT_TRUE (fft_double_portable (inverse, re.data(), hasImag ? im.data() : nullptr, pr.data(), pi.data()));
+            EXPECT_EQ (0, std::memcmp (vr.data(), pr.data(), fftLength * sizeof (double))) << inverse << hasImag;
+            EXPECT_EQ (0, std::memcmp (vi.data(), pi.data(), fftLength * sizeof (double))) << inverse << hasImag;
+        }
+
+    auto inPlaceRe = re, inPlaceIm = im;
+    std::vector<double> vr (fftLength), vi (fftLength);
+    ASSERT_TRUE (fft_double (false, re.data(), im.data(), vr.data(), vi.data()));
+    ASSERT_TRUE (fft_double_portable (false, inPlaceRe.data(), inPlaceIm.data(), inPlaceRe.data(), inPlaceIm.data()));
+    EXPECT_EQ (0, std::memcmp (vr.data(), inPlaceRe.data(), fftLength * sizeof (double)));
+    EXPECT_EQ (0, std::memcmp (vi.data(), inPlaceIm.data(), fftLength * sizeof (double)));
 }
