@@ -1,0 +1,716 @@
+#include "widgets/ScrollableListCell.h"
+
+#include "base/ThreadCheck.h"
+#include "widgets/ZebScrollableListCtrl.h"
+
+namespace
+{
+constexpr int dragAutoRepeatMs = 250;
+constexpr float numberBoxCornerSize = 4.0f;
+constexpr float nameMinimumHorizontalScale = 0.7f;
+constexpr double zoneAboveBelow = 0.33; // of the cell's height, from the top
+constexpr double zoneBelowAbove = 0.66;
+
+float clampedFontSize (float size)
+{
+    return juce::jlimit (0.1f, 10000.0f, size);
+}
+
+// The width a cell needs for its texts: the number, then the name with room for one more letter.
+int textWidth (const juce::Font& numberFont, const juce::Font& nameFont, const juce::String& number, const juce::String& name)
+{
+    return (int) numberFont.getStringWidthFloat (number) + (int) nameFont.getStringWidthFloat (name + "W");
+}
+} // namespace
+
+ScrollableListItem ScrollableListSlot::toItem() const
+{
+    ScrollableListItem item;
+    item.number = number;
+    item.name = name;
+    item.tooltip = tooltip;
+    item.id = id;
+    item.italic = italic;
+    item.showIcon = showIcon;
+    item.dragEnabled = dragEnabled;
+    item.allowDropMode3 = allowDropMode3;
+    item.allowDropMode2 = allowDropMode2;
+    item.allowDropMode1 = allowDropMode1;
+    item.dropZones = dropZones;
+    item.acceptsFiles = acceptsFiles;
+    item.useBackgroundColour = useBackgroundColour;
+    item.backgroundColour = backgroundColour;
+    item.numberBox = numberBox;
+    item.numberBoxColour = numberBoxColour;
+    item.useNameColour = false;
+    item.useRenameSettings = true;
+    item.renameEnabled = renameEnabled;
+    item.renameMaxLength = renameMaxLength;
+    item.renameAllowedCharacters = renameAllowedCharacters;
+    return item;
+}
+
+juce::Font ScrollableListLook::numberFontAtSize() const
+{
+    return numberFont.withHeight (clampedFontSize (numberSize));
+}
+
+juce::Font ScrollableListLook::nameFontAtSize (NameFontStyle style) const
+{
+    return nameFonts[(size_t) style].withHeight (clampedFontSize (nameSize));
+}
+
+//==============================================================================
+void AutoVisibleLabel::setInputRestrictions (int maximumLength, const juce::String& allowed)
+{
+    maxLength = maximumLength;
+    allowedCharacters = allowed;
+}
+
+void AutoVisibleLabel::editorShown (juce::TextEditor* editor)
+{
+    editor->setInputRestrictions (maxLength, allowedCharacters);
+    setVisible (true);
+    juce::Label::editorShown (editor);
+}
+
+void AutoVisibleLabel::editorAboutToBeHidden (juce::TextEditor* editor)
+{
+    setVisible (false);
+    juce::Label::editorAboutToBeHidden (editor);
+    if (auto* list = findParentComponentOfClass<ZebScrollableListCtrl>())
+        list->grabKeyboardFocus();
+}
+
+//==============================================================================
+ScrollableListCell::ScrollableListCell (int gridRow, int gridColumn)
+    : row (gridRow),
+      column (gridColumn)
+{
+    setWantsKeyboardFocus (true);
+    ownLook.editorOutlineColour = getLookAndFeel().findColour (juce::Label::outlineColourId);
+    renameLabel.setColour (juce::Label::backgroundColourId, juce::Colours::white);
+    renameLabel.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::white);
+    renameLabel.addListener (this);
+    addChildComponent (renameLabel);
+    updateEditorLook();
+}
+
+ScrollableListCell::~ScrollableListCell()
+{
+    renameLabel.removeListener (this);
+}
+
+ZebScrollableListCtrl* ScrollableListCell::getList() const
+{
+    return findParentComponentOfClass<ZebScrollableListCtrl>();
+}
+
+void ScrollableListCell::show (ScrollableListSlot& listSlot, const ScrollableListLook& listLook, int gridRow, int gridColumn)
+{
+    slot = &listSlot;
+    look = &listLook;
+    row = gridRow;
+    column = gridColumn;
+    ++showCount;
+    resetGesture();
+    mouseOver = false;
+    updateEditorLook();
+    repaint();
+}
+
+void ScrollableListCell::release()
+{
+    renameLabel.hideEditor (true);
+    slot = &ownSlot;
+    ownSlot = {};
+    look = &ownLook;
+    mouseOver = false;
+    ++showCount;
+    refusalShowing = false;
+    resetGesture();
+    const juce::ScopedLock sl (eventLock);
+    eventCode = 0; // a message still on its way finds nothing to report
+    eventDetail = false;
+    eventPending = false;
+}
+
+void ScrollableListCell::resetGesture()
+{
+    dropZone = 0;
+    dragAttempted = false;
+    dragStarted = false;
+    cursorMode = 0;
+}
+
+bool ScrollableListCell::isBusy() const
+{
+    const juce::ScopedLock sl (eventLock);
+    return eventPending || dragStarted || refusalShowing || isMouseButtonDown() || hasKeyboardFocus (true) || renameLabel.isBeingEdited();
+}
+
+ScrollableListLook& ScrollableListCell::ownLookFromShown()
+{
+    if (look != &ownLook)
+        ownLook = *look;
+    look = &ownLook;
+    return ownLook;
+}
+
+//==============================================================================
+void ScrollableListCell::setTexts (const juce::String& number, const juce::String& name)
+{
+    slot->number = number;
+    slot->name = name;
+    if (getWidth() < textWidth (look->numberFontAtSize(), look->nameFontAtSize (ScrollableListLook::regular), number, name))
+        setEventCode (textTooWide, false);
+    repaint();
+}
+
+void ScrollableListCell::getTexts (juce::String& number, juce::String& name) const
+{
+    number = slot->number;
+    name = slot->name;
+}
+
+void ScrollableListCell::setSelected (bool selected)
+{
+    if (slot->selected != selected)
+    {
+        slot->selected = selected;
+        repaint();
+    }
+}
+
+void ScrollableListCell::setHighlighted (bool highlighted)
+{
+    if (slot->highlighted != highlighted)
+    {
+        slot->highlighted = highlighted;
+        repaint();
+    }
+}
+
+void ScrollableListCell::setItalic (bool italic)
+{
+    if (slot->italic != italic)
+    {
+        slot->italic = italic;
+        repaint();
+    }
+}
+
+void ScrollableListCell::setMouseOver (bool over)
+{
+    if (mouseOver != over)
+    {
+        mouseOver = over;
+        repaint();
+    }
+}
+
+void ScrollableListCell::setDragOver (bool over)
+{
+    if (slot->dragOver != over)
+    {
+        slot->dragOver = over;
+        repaint();
+    }
+}
+
+void ScrollableListCell::getGridPosition (int& gridRow, int& gridColumn) const
+{
+    gridRow = row;
+    gridColumn = column;
+}
+
+void ScrollableListCell::setNumberFont (const juce::Font& font, float size, juce::Colour colour)
+{
+    auto& l = ownLookFromShown();
+    l.numberFont = font;
+    l.numberSize = size;
+    l.numberColour = colour;
+    repaint();
+}
+
+void ScrollableListCell::setNameFonts (const juce::Font* regular, const juce::Font* bold, const juce::Font* italic, const juce::Font* boldItalic, float size, juce::Colour colour)
+{
+    auto& l = ownLookFromShown();
+    const juce::Font* given[] = { regular, bold, italic, boldItalic };
+    for (size_t i = 0; i < l.nameFonts.size(); ++i)
+        l.nameFonts[i] = given[i] != nullptr ? *given[i] : juce::Font();
+    l.nameSize = size;
+    l.nameColour = colour;
+    updateEditorLook();
+    repaint();
+}
+
+void ScrollableListCell::setHighlightColours (juce::Colour over, juce::Colour selection, juce::Colour overlap)
+{
+    auto& l = ownLookFromShown();
+    l.mouseOverColour = over;
+    l.selectionColour = selection;
+    l.overlapColour = overlap;
+    repaint();
+}
+
+void ScrollableListCell::setIcon (const juce::Image& image, int iconColumnWidth)
+{
+    auto& l = ownLookFromShown();
+    l.icon = image;
+    l.iconColumnWidth = iconColumnWidth;
+    repaint();
+}
+
+void ScrollableListCell::setNameColour (juce::Colour colour)
+{
+    slot->useNameColour = true;
+    slot->nameColour = colour;
+    updateEditorLook();
+    repaint();
+}
+
+void ScrollableListCell::setBackgroundColour (juce::Colour colour)
+{
+    slot->useBackgroundColour = true;
+    slot->backgroundColour = colour;
+    repaint();
+}
+
+void ScrollableListCell::setNumberBox (bool show, juce::Colour colour)
+{
+    slot->numberBox = show;
+    slot->numberBoxColour = colour;
+    repaint();
+}
+
+void ScrollableListCell::setShowIcon (bool showIcon)
+{
+    slot->showIcon = showIcon;
+    repaint();
+}
+
+void ScrollableListCell::setDragModes (bool allowMode3, bool allowMode2, bool allowMode1)
+{
+    slot->allowDropMode3 = allowMode3;
+    slot->allowDropMode2 = allowMode2;
+    slot->allowDropMode1 = allowMode1;
+}
+
+void ScrollableListCell::setRenameEnabled (bool enabled)
+{
+    slot->renameEnabled = enabled;
+}
+
+void ScrollableListCell::setRenameRestrictions (int maxLength, const juce::String& allowedCharacters)
+{
+    slot->renameMaxLength = maxLength;
+    slot->renameAllowedCharacters = allowedCharacters;
+}
+
+//==============================================================================
+void ScrollableListCell::setEventCode (int code, bool detail)
+{
+    TAVRIN_ASSERT_MESSAGE_THREAD();
+    {
+        const juce::ScopedLock sl (eventLock);
+        eventCode = code;
+        eventDetail = detail;
+        eventPending = true;
+    }
+    sendChangeMessage();
+}
+
+int ScrollableListCell::getEventCode (bool& detail) const
+{
+    const juce::ScopedLock sl (eventLock);
+    detail = eventDetail;
+    return eventCode;
+}
+
+bool ScrollableListCell::isInIconColumn (int x, int y) const
+{
+    return look->icon.isValid() && x >= 0 && x < look->iconColumnWidth && y >= 0 && y < getHeight();
+}
+
+//==============================================================================
+juce::Colour ScrollableListCell::backgroundColour() const
+{
+    const auto marked = mouseOver || slot->dragOver;
+    if (slot->selected)
+        return marked ? look->overlapColour : look->selectionColour;
+    if (! hasText())
+        return juce::Colours::transparentBlack;
+    if (marked)
+        return look->mouseOverColour;
+    return slot->useBackgroundColour ? slot->backgroundColour : juce::Colours::transparentBlack;
+}
+
+void ScrollableListCell::paint (juce::Graphics& g)
+{
+    if (renameLabel.isBeingEdited())
+        return;
+
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto iconColumn = look->iconColumnWidth;
+
+    g.setColour (backgroundColour());
+    g.fillRect (1, 0, juce::jmax (0, w - 2), h);
+
+    const auto numberFont = look->numberFontAtSize();
+    const auto numberWidth = (int) numberFont.getStringWidthFloat (slot->number);
+    if (slot->numberBox)
+    {
+        g.setColour (slot->numberBoxColour);
+        g.fillRoundedRectangle ((float) (iconColumn - 1), 1.0f, (float) (numberWidth - 2), (float) (h - 2), numberBoxCornerSize);
+    }
+    g.setFont (numberFont);
+    g.setColour (look->numberColour);
+    g.drawFittedText (slot->number, iconColumn, 0, w, h, juce::Justification::centredLeft, 1, 0.0f);
+
+    const auto emphasis = slot->highlighted;
+    const auto style = emphasis && slot->italic ? ScrollableListLook::boldItalic
+                       : emphasis               ? ScrollableListLook::bold
+                       : slot->italic           ? ScrollableListLook::italic
+                                                : ScrollableListLook::regular;
+    const auto nameFont = look->nameFontAtSize (style);
+    const auto nameColour = slot->useNameColour ? slot->nameColour : look->nameColour;
+    g.setFont (nameFont);
+    g.setColour (nameColour);
+    const auto nameX = iconColumn + numberWidth;
+    g.drawFittedText (slot->name, nameX, 0, w - nameX, h, juce::Justification::centredLeft, 1, nameMinimumHorizontalScale);
+
+    if (slot->highlighted)
+    {
+        const auto y = (float) h - 2.0f;
+        g.drawLine ((float) nameX, y, (float) nameX + nameFont.getStringWidthFloat (slot->name), y, 1.0f);
+    }
+
+    if (slot->dragOver && hasText() && w > 0 && dropZone != 0)
+    {
+        const auto y = dropZone == 1 ? 1.0f : (float) h - 1.0f;
+        g.setColour (juce::Colours::black);
+        g.drawLine (0.0f, y, (float) w, y, 1.0f);
+    }
+
+    if (slot->showIcon && look->icon.isValid())
+        g.drawImageAt (look->icon,
+                       juce::jmax (0, iconColumn / 2 - look->icon.getWidth() / 2),
+                       juce::jmax (0, h / 2 - look->icon.getHeight() / 2));
+}
+
+void ScrollableListCell::resized()
+{
+    renameLabel.setBounds (getLocalBounds());
+    updateEditorLook();
+}
+
+void ScrollableListCell::updateEditorLook()
+{
+    renameLabel.setFont (look->nameFontAtSize (ScrollableListLook::regular));
+    renameLabel.setColour (juce::Label::textColourId, slot->useNameColour ? slot->nameColour : look->nameColour);
+    renameLabel.setColour (juce::Label::textWhenEditingColourId, slot->useNameColour ? slot->nameColour : look->nameColour);
+    renameLabel.setColour (juce::Label::outlineWhenEditingColourId, look->editorOutlineColour);
+}
+
+//==============================================================================
+bool ScrollableListCell::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::returnKey || ! hasText())
+        return false;
+
+    setEventCode (activate, false);
+    return true;
+}
+
+void ScrollableListCell::focusGained (FocusChangeType)
+{
+    setMouseOver (hasKeyboardFocus (true));
+}
+
+void ScrollableListCell::focusLost (FocusChangeType)
+{
+    setMouseOver (hasKeyboardFocus (true));
+}
+
+void ScrollableListCell::mouseEnter (const juce::MouseEvent&)
+{
+    if (! isEnabled())
+        return;
+
+    setMouseOver (true);
+    if (auto* list = getList())
+        list->cellMouseEntered (this);
+}
+
+void ScrollableListCell::mouseExit (const juce::MouseEvent&)
+{
+    setMouseOver (false);
+    if (auto* list = getList())
+        list->cellMouseExited (this);
+}
+
+void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
+{
+    dragAttempted = false;
+    if (! isEnabled() || ! hasText())
+        return;
+
+    const auto onIcon = isInIconColumn (e.x, e.y);
+    if (e.mods.isRightButtonDown())
+        setEventCode (rightPress, onIcon);
+    else
+        setEventCode (e.getNumberOfClicks() > 1 ? activate : leftPress, onIcon);
+
+    beginDragAutoRepeat (dragAutoRepeatMs);
+}
+
+void ScrollableListCell::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! isEnabled() || e.mods.isRightButtonDown() || ! slot->dragEnabled || ! e.mouseWasDraggedSinceMouseDown() || ! hasText())
+        return;
+
+    auto* list = getList();
+    if (list == nullptr || juce::DragAndDropContainer::findParentDragContainerFor (this) == nullptr)
+        return;
+
+    // The list judges the point as the cell sees it.
+    if (! list->contains (e.getPosition()))
+        return;
+
+    if (! dragAttempted)
+    {
+        dragAttempted = true;
+        dragStarted = list->startDraggingSelection();
+    }
+    if (! dragStarted)
+        return;
+
+    list->autoScrollDuringDrag (this, e.getPosition(), e.mods.isCtrlDown());
+    updateDragCursor();
+}
+
+void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
+{
+    if (dragStarted)
+    {
+        dragStarted = false;
+        cursorMode = 0;
+        setMouseCursor (juce::MouseCursor::NormalCursor);
+        repaint();
+    }
+    else if (isEnabled() && hasText())
+    {
+        const auto onIcon = isInIconColumn (e.x, e.y);
+        if (e.mods.isRightButtonDown())
+            setEventCode (rightRelease, onIcon);
+        else if (e.getNumberOfClicks() == 1)
+            setEventCode (leftRelease, onIcon);
+    }
+
+    dragAttempted = false;
+    beginDragAutoRepeat (0);
+}
+
+//==============================================================================
+int ScrollableListCell::getDragMode() const
+{
+    const auto mods = juce::ModifierKeys::currentModifiers;
+    const auto ctrl = mods.isCtrlDown();
+    const auto shift = mods.isShiftDown();
+    const auto mode2 = slot->allowDropMode2;
+
+    if (slot->allowDropMode3)
+    {
+        if (ctrl)
+            return shift || ! slot->allowDropMode1 ? 3 : 1;
+        return shift && mode2 ? 2 : 3;
+    }
+    if (slot->allowDropMode1)
+        return shift && ! ctrl && mode2 ? 2 : 1;
+    return mode2 ? 2 : 0;
+}
+
+void ScrollableListCell::updateDragCursor()
+{
+    const auto mode = getDragMode();
+    auto* list = getList();
+    if (mode == cursorMode || list == nullptr)
+        return;
+
+    if (auto* cursor = list->getDragCursor (mode))
+        setMouseCursor (*cursor);
+    cursorMode = mode;
+}
+
+void ScrollableListCell::updateDropZone()
+{
+    auto zone = 0;
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
+    if (container == nullptr)
+        if (auto* list = getList())
+            container = juce::DragAndDropContainer::findParentDragContainerFor (list);
+
+    if (getDragMode() == 1 && slot->dropZones && container != nullptr && container->isDragAndDropActive() && getHeight() > 0)
+    {
+        const auto part = getMouseXYRelative().y / (double) getHeight();
+        zone = part < zoneAboveBelow ? 1 : part > zoneBelowAbove ? 2
+                                                                 : 0;
+    }
+
+    if (zone != dropZone)
+    {
+        dropZone = zone;
+        repaint();
+    }
+}
+
+bool ScrollableListCell::isInterestedInDragSource (const SourceDetails& details)
+{
+    auto* list = getList();
+    if (! slot->dragEnabled || ! isEnabled() || details.sourceComponent.get() == this || list == nullptr)
+        return false;
+
+    const auto description = details.description.toString();
+    if (description == list->getDragSourceDescription())
+        return dynamic_cast<ScrollableListCell*> (details.sourceComponent.get()) != nullptr;
+
+    return list->getAcceptedDragDescriptions().contains (description);
+}
+
+void ScrollableListCell::itemDragEnter (const SourceDetails&)
+{
+    setDragOver (true);
+    updateDropZone();
+}
+
+void ScrollableListCell::itemDragMove (const SourceDetails& details)
+{
+    setDragOver (true);
+    updateDropZone();
+
+    auto count = 1;
+    if (auto* source = dynamic_cast<ScrollableListCell*> (details.sourceComponent.get()))
+        if (auto* sourceList = source->getList())
+            count = sourceList->getNumSelectedCells();
+
+    if (auto* list = getList())
+    {
+        list->showDropTargets (this, count, true);
+        list->autoScrollDuringDrag (this, details.localPosition, juce::ModifierKeys::currentModifiers.isCtrlDown());
+    }
+}
+
+void ScrollableListCell::itemDragExit (const SourceDetails&)
+{
+    setDragOver (false);
+    updateDropZone();
+    if (auto* list = getList())
+        list->showDropTargets (this, 0, false);
+}
+
+void ScrollableListCell::itemDropped (const SourceDetails& details)
+{
+    const auto mode = getDragMode();
+    auto* list = getList();
+    if (details.sourceComponent != nullptr && list != nullptr)
+        list->cellItemDropped (this, details.sourceComponent.get(), mode, dropZone);
+
+    setDragOver (false);
+    updateDropZone();
+}
+
+bool ScrollableListCell::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return slot->acceptsFiles && isEnabled() && hasText() && ! files.isEmpty();
+}
+
+void ScrollableListCell::fileDragEnter (const juce::StringArray&, int, int)
+{
+    setDragOver (slot->acceptsFiles);
+}
+
+void ScrollableListCell::fileDragMove (const juce::StringArray& files, int x, int y)
+{
+    setDragOver (slot->acceptsFiles);
+    if (auto* list = getList())
+    {
+        list->showDropTargets (this, files.size(), true);
+        list->autoScrollDuringDrag (this, { x, y }, juce::ModifierKeys::currentModifiers.isCtrlDown());
+    }
+}
+
+void ScrollableListCell::fileDragExit (const juce::StringArray&)
+{
+    setDragOver (false);
+    if (auto* list = getList())
+        list->showDropTargets (this, 0, false);
+}
+
+void ScrollableListCell::filesDropped (const juce::StringArray& files, int, int)
+{
+    setDragOver (false);
+    if (! slot->acceptsFiles || files.isEmpty())
+        return;
+
+    slot->droppedFiles = files;
+    setEventCode (filesDrop, false);
+}
+
+//==============================================================================
+bool ScrollableListCell::beginRename()
+{
+    if (! slot->renameEnabled || renameLabel.isBeingEdited())
+        return false;
+
+    renameLabel.setText (slot->name, juce::dontSendNotification);
+    renameLabel.setInputRestrictions (slot->renameMaxLength, slot->renameAllowedCharacters);
+    updateEditorLook();
+    renameLabel.setVisible (true);
+    renameLabel.showEditor();
+    repaint();
+    return true;
+}
+
+void ScrollableListCell::labelTextChanged (juce::Label*)
+{
+    const auto text = renameLabel.getText();
+    if (look->reservedNames.contains (text, true))
+        refuseReservedName();
+    else
+    {
+        slot->name = text;
+        setEventCode (nameEdit, false);
+    }
+    repaint();
+}
+
+void ScrollableListCell::refuseReservedName()
+{
+    // The editor opens again on the refused text once the warning has been read,
+    // unless the cell has since been given another position.
+    refusalShowing = true;
+    juce::Component::SafePointer<ScrollableListCell> cell (this);
+    const auto shown = showCount;
+    const auto reopen = [cell, shown] (int)
+    {
+        if (cell == nullptr || cell->showCount != shown)
+            return;
+        cell->refusalShowing = false;
+        cell->renameLabel.setVisible (true);
+        cell->renameLabel.showEditor();
+        cell->repaint();
+    };
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            "Warning",
+                                            "This name is reserved.\nPlease enter a different name.",
+                                            {},
+                                            nullptr,
+                                            juce::ModalCallbackFunction::create (reopen));
+}
+
+void ScrollableListCell::applyScale (bool apply)
+{
+    applyScaleTo (*this, apply);
+}

@@ -1,0 +1,6 @@
+#include "widgets/ScrollableListItem.h"
+
+int compareItemNamesNatural (const ScrollableListItem& first, const ScrollableListItem& second)
+{
+    return first.name.compareNatural (second.name, false);
+}
