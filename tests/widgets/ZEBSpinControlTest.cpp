@@ -125,6 +125,36 @@ TEST (ZEBSpinControl, StepsByOneAndStopsAtTheLimits)
     }
 }
 
+TEST (ZEBSpinControl, HoldingAButtonRepeatsTheStep)
+{
+    struct Case
+    {
+        bool up;
+        int atLeast, atMost;
+    };
+    // The first repeat comes after 300 ms, then one each 100 ms: 900 ms held give
+    // the press and about seven repeats, bounded on both sides for a busy machine.
+    const Case cases[] = { { true, 53, 60 }, { false, 40, 47 } };
+
+    for (const auto& c : cases)
+    {
+        Spin s (1, 100, "50");
+        s.spin.setControlsEnabled (true);
+        const auto button = c.up ? s.upperButton() : s.lowerButton();
+        // A held button repeats only while the pointer itself stays on it.
+        juce::Desktop::setMousePosition (s.window.getContent().localPointToGlobal (button));
+        s.settle();
+        s.window.press (button);
+        WidgetTestWindow::runFor (900);
+        s.window.release (button);
+        const auto held = s.spin.getValue();
+        s.settle();
+        EXPECT_GE (held, c.atLeast) << (c.up ? "up" : "down");
+        EXPECT_LE (held, c.atMost) << (c.up ? "up" : "down");
+        EXPECT_EQ (s.spin.getValue(), held) << "the release stops the repeat";
+    }
+}
+
 TEST (ZEBSpinControl, ClickOnTheDisabledControlEnablesItAndActsUnderTheClick)
 {
     {
