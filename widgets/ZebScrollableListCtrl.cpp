@@ -126,7 +126,6 @@ void ZebScrollableListCtrl::rebuild (const juce::Array<ScrollableListItem*>& ite
     justPressed = false;
     viewport.setViewPosition (0, 0);
     updateShownCells();
-    trimIdleCells();
     grabKeyboardFocus();
     repaint();
 }
@@ -244,6 +243,8 @@ void ZebScrollableListCtrl::updateShownCells()
     for (auto c = shownC.getStart(); c < shownC.getEnd(); ++c)
         for (auto r = shownR.getStart(); r < shownR.getEnd(); ++r)
             showPosition (rows * c + r);
+
+    trimIdleCells();
 }
 
 ScrollableListCell* ZebScrollableListCtrl::takeIdleCell()
@@ -416,6 +417,8 @@ void ZebScrollableListCtrl::setNameFonts (const juce::Font* regular, const juce:
         look.nameFonts[i] = given[i] != nullptr ? *given[i] : juce::Font();
     look.nameSize = size;
     look.nameColour = colour;
+    for (auto& slot : slots)
+        slot.useNameColour = false; // the list's colour replaces every cell's own
     for (auto* cell : shownAt)
         if (cell != nullptr)
             cell->updateEditorLook();

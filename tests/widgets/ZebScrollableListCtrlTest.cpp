@@ -118,6 +118,14 @@ void settle()
 {
     WidgetTestWindow::runFor (40);
 }
+
+// Drop zones and auto-scroll read where the pointer is, so the pointer moves with the drag.
+void dragWithPointer (WidgetTestWindow& window, juce::Point<int> where)
+{
+    juce::Desktop::setMousePosition (window.getContent().localPointToGlobal (where));
+    window.dragTo (where);
+    settle();
+}
 } // namespace
 
 TEST (ZebScrollableListCtrl, GridFollowsTheLayoutMode)
@@ -436,6 +444,22 @@ TEST (ZebScrollableListCtrl, EnterSpaceAndCtrlKeys)
     }
 }
 
+TEST (ZebScrollableListCtrl, ATextTooWideRebuildsTheListAfterTheCellsEventKeepingTheSelection)
+{
+    ListRig rig (10);
+    rig.list.relayoutWhenTextTooWide = true;
+    rig.list.setCellSelected (6, true, false, false);
+    const auto narrow = rig.list.getCellWidth();
+
+    rig.list.getCell (1)->setTexts ("2 ", "A name far wider than any cell of this list");
+    settle();
+    EXPECT_GT (rig.list.getCellWidth(), narrow);
+    EXPECT_EQ (rig.nameAt (1), "A name far wider than any cell of this list");
+    EXPECT_EQ (rig.nameAt (9), "Item 9");
+    EXPECT_EQ (rig.selected(), std::vector<int> { 6 });
+    EXPECT_TRUE (rig.events.codes.empty());
+}
+
 TEST (ZebScrollableListCtrl, DropModeFollowsTheKeysAndThePermissions)
 {
     const int ctrl = juce::ModifierKeys::ctrlModifier;
@@ -634,17 +658,6 @@ TEST (ZebScrollableListCtrl, ReservedNameIsRefusedInAnyCaseAndEscapeSendsNothing
     EXPECT_TRUE (rig.list.hasKeyboardFocus (false)) << "the list takes the keyboard back";
 }
 
-namespace
-{
-// Drop zones and auto-scroll read where the pointer is, so the pointer moves with the drag.
-void dragWithPointer (WidgetTestWindow& window, juce::Point<int> where)
-{
-    juce::Desktop::setMousePosition (window.getContent().localPointToGlobal (where));
-    window.dragTo (where);
-    settle();
-}
-} // namespace
-
 TEST (ZebScrollableListCtrl, DraggingCellsOntoACellReportsTheDrop)
 {
     ListRig rig (12);
@@ -678,6 +691,27 @@ TEST (ZebScrollableListCtrl, DraggingCellsOntoACellReportsTheDrop)
     EXPECT_EQ (rig.list.getDropZone(), 1);
     EXPECT_EQ (rig.list.getDraggedPositions(), (juce::Array<int> { 1, 2 }));
     EXPECT_FALSE (target->isDragOver());
+}
+
+TEST (ZebScrollableListCtrl, DragHeldNearTheEdgeScrollsTheView)
+{
+    ListRig rig (400, List::rowsFitTheView, 0);
+    rig.list.setDragSourceDescription ("irs");
+    rig.click (1);
+    settle();
+    auto* held = rig.list.getCell (1);
+    const auto edge = rig.window.toWindow (rig.list, { rig.list.getWidth() - 4, 40 });
+
+    rig.window.press (rig.at (1));
+    dragWithPointer (rig.window, rig.at (1) + juce::Point<int> (8, 0));
+    dragWithPointer (rig.window, rig.at (1) + juce::Point<int> (120, 0));
+    dragWithPointer (rig.window, edge);
+    WidgetTestWindow::runFor (1200); // the held button keeps the drag steps coming
+    const auto scrolled = rig.list.getViewport().getViewPositionX();
+    EXPECT_GT (scrolled, 0);
+    EXPECT_EQ (rig.list.getCell (1), held) << "the cell being dragged keeps its position";
+    rig.window.release (edge);
+    settle();
 }
 
 TEST (ZebScrollableListCtrl, CellsAreMadeOnlyForTheViewAndKeepEveryPositionsState)
