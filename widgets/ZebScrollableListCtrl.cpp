@@ -19,6 +19,14 @@ juce::uint32 elapsedBetween (juce::uint32 a, juce::uint32 b)
 }
 } // namespace
 
+bool ZebScrollableListCtrl::ListViewport::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
+        return false;
+    return juce::Viewport::keyPressed (key);
+}
+
 void ZebScrollableListCtrl::DeferredRebuild::handleAsyncUpdate()
 {
     juce::Array<ScrollableListItem*> pointers;

@@ -171,6 +171,8 @@ private:
     public:
         explicit ListViewport (ZebScrollableListCtrl& l) : list (l) {}
         void visibleAreaChanged (const juce::Rectangle<int>&) override { list.updateShownCells(); }
+        /** Arrow keys move the selection, not the scroll bars, also while a cell has the focus. */
+        bool keyPressed (const juce::KeyPress& key) override;
 
     private:
         ZebScrollableListCtrl& list;

@@ -433,6 +433,16 @@ TEST (ZebScrollableListCtrl, EnterSpaceAndCtrlKeys)
         EXPECT_FALSE (rig.window.key (ctrlA)) << "select-all needs multiple selection";
     }
     {
+        // Arrows reach the list past the view's scroll bars while a cell has the focus.
+        ListRig rig (300, List::rowsFitTheView, 0);
+        ASSERT_TRUE (rig.list.getViewport().getHorizontalScrollBar().isVisible());
+        rig.click (6);
+        EXPECT_TRUE (rig.window.key (juce::KeyPress (juce::KeyPress::downKey)));
+        EXPECT_TRUE (rig.window.key (juce::KeyPress (juce::KeyPress::rightKey)));
+        EXPECT_EQ (rig.selected(), std::vector<int> { 7 + rig.list.getNumRows() });
+        EXPECT_EQ (rig.list.getViewport().getViewPositionX(), 0);
+    }
+    {
         // Enter on a focused cell activates that cell.
         ListRig rig (10);
         rig.click (6);
@@ -832,6 +842,16 @@ TEST (ZebScrollableListCtrl, Screenshot)
     list.setCellSelected (1, true, false, false);
     list.setCellSelected (2, true, false, false);
     list.highlightItemWithId (6);
+
+    // An empty list shows its background and its text, centred.
+    List empty (20, 160, 460, 60);
+    empty.setBackgroundColour (juce::Colour (0xFF141517));
+    empty.emptyListText = "No IRs in this folder";
+    empty.emptyListFont = regular.withHeight (14.0f);
+    empty.emptyListColour = juce::Colour (0xFF909090);
+    window.add (empty);
+    empty.setItems ({});
+
     window.moveTo (window.centreOf (*list.getCell (4)));
     window.runFor (100);
 
@@ -849,4 +869,10 @@ TEST (ZebScrollableListCtrl, Screenshot)
     EXPECT_EQ (inCell (1), juce::Colour (0xFFA47C16));
     EXPECT_EQ (inCell (0), juce::Colour (0xFF141517));
     EXPECT_NE (inCell (4), juce::Colour (0xFF141517));
+
+    auto textPixels = 0;
+    for (int x = 20; x < 480; ++x)
+        textPixels += shot.getPixelAt (x, 190).getBrightness() > 0.3f ? 1 : 0;
+    EXPECT_GT (textPixels, 10);
+    EXPECT_EQ (shot.getPixelAt (30, 190), juce::Colour (0xFF141517));
 }
