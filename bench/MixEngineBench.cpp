@@ -1,7 +1,7 @@
 // One full cycle of the mix engine with eight loaded slots, every slot
 // re-processed (minimum phase, low cut, high cut, delay) and mixed, in parallel
-// and in series; and the series chain alone through the transform beside the
-// direct sum it replaces.
+// and in series; and the series chain alone through the transforms beside the
+// direct sum it replaces, with the ratio of the two.
 
 #include "ir/core/IRRecord.h"
 #include "ir/engine/FftConvolver.h"
@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -103,45 +104,54 @@ void BM_EngineIdleCycle (benchmark::State& state)
 }
 BENCHMARK (BM_EngineIdleCycle)->Unit (benchmark::kMicrosecond);
 
-// Seven stages: what a series mix of eight slots convolves.
-void BM_SeriesChain (benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince (Clock::time_point began)
 {
-    const bool direct = state.range (0) != 0;
+    return std::chrono::duration<double, std::milli> (Clock::now() - began).count();
+}
+
+// What a series mix of eight slots convolves: seven stages, through the
+// transforms as the engine runs them, and as the direct sum they replace.
+void BM_SeriesMix (benchmark::State& state)
+{
     std::vector<std::vector<double>> inputs;
     for (int s = 0; s < slots; ++s)
         inputs.push_back (decayingNoise ((unsigned) s + 1));
 
     FftConvolver convolver;
-    std::vector<double> accumulator (irLength), viaTransform (irLength);
+    std::vector<double> viaTransform (irLength);
+    const auto began = Clock::now();
     for (auto _ : state)
     {
-        accumulator = inputs[0];
+        convolver.start (inputs[0].data());
         for (int s = 1; s < slots; ++s)
-        {
-            if (direct)
-                FftConvolver::convolveDirect (accumulator.data(), inputs[(size_t) s].data(), accumulator.data());
-            else
-                convolver.convolve (accumulator.data(), inputs[(size_t) s].data(), accumulator.data());
-        }
-        benchmark::DoNotOptimize (accumulator.data());
+            convolver.convolveWith (inputs[(size_t) s].data());
+        convolver.getProduct (viaTransform.data());
+        benchmark::DoNotOptimize (viaTransform.data());
     }
+    const auto transformMs = millisecondsSince (began) / (double) state.iterations();
+
+    // The direct sum once per repetition, in the same run; the medians over the
+    // repetitions are the figures to read.
+    const auto directBegan = Clock::now();
+    std::vector<double> reference = inputs[0];
+    for (int s = 1; s < slots; ++s)
+        FftConvolver::convolveDirect (reference.data(), inputs[(size_t) s].data(), reference.data());
+    const auto directMs = millisecondsSince (directBegan);
 
     // The two forms agree: the transform's result relative to the direct sum.
-    std::vector<double> reference = inputs[0];
-    viaTransform = inputs[0];
-    for (int s = 1; s < slots; ++s)
-    {
-        FftConvolver::convolveDirect (reference.data(), inputs[(size_t) s].data(), reference.data());
-        convolver.convolve (viaTransform.data(), inputs[(size_t) s].data(), viaTransform.data());
-    }
     double worst = 0.0, peak = 0.0;
     for (int i = 0; i < irLength; ++i)
     {
         worst = std::max (worst, std::abs (viaTransform[(size_t) i] - reference[(size_t) i]));
         peak = std::max (peak, std::abs (reference[(size_t) i]));
     }
+    state.counters["transform_ms"] = transformMs;
+    state.counters["direct_ms"] = directMs;
+    state.counters["ratio"] = directMs / transformMs;
     state.counters["relative_error"] = worst / peak;
-    state.SetLabel (direct ? "direct sum" : "transform");
+    state.SetLabel ("eight slots");
 }
-BENCHMARK (BM_SeriesChain)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_SeriesMix)->Unit (benchmark::kMillisecond)->MinTime (1.0)->Repetitions (5)->ReportAggregatesOnly (true);
 } // namespace

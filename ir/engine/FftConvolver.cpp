@@ -2,97 +2,156 @@
 
 #include "ir/core/FftDouble.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 static_assert (FftConvolver::irLength == fftLength, "the convolution is built on the program's FFT");
 
 namespace
 {
+// Points of the complex transform; the signals it carries have 2n samples.
 constexpr int n = FftConvolver::irLength;
+constexpr int half = n / 2;
 
-// A power of two that brings the operand's peak near 1. The two operands share
-// one transform, where the larger one's rounding error would swamp a much
-// smaller one; scaling by a power of two is exact and is undone exactly.
-int peakExponent (const double* x, int count)
+// Two doubles processed as one (GCC/Clang vector extension). Loads and stores
+// go through memcpy, so no alignment is assumed.
+typedef double Pair __attribute__ ((vector_size (16)));
+
+inline Pair load (const double* p)
 {
-    double peak = 0.0;
-    for (int i = 0; i < count; ++i)
-        peak = std::max (peak, std::abs (x[i]));
-    int exponent = 0;
-    if (peak > 0.0 && std::isfinite (peak))
-        std::frexp (peak, &exponent);
-    return exponent;
+    Pair v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
+inline void store (double* p, Pair v) { std::memcpy (p, &v, sizeof (v)); }
+
+inline Pair swapped (Pair v) { return __builtin_shufflevector (v, v, 1, 0); }
+
+// Bin k and its mirror n - k of the product and the operand, and of both
+// results. T is one double, or a Pair holding two neighbouring k.
+template <typename T>
+struct BinPair
+{
+    T re, im, mirrorRe, mirrorIm;
+};
+
+template <typename T>
+inline BinPair<T> multiplyBinPair (T c, T s, const BinPair<T>& operand, const BinPair<T>& product)
+{
+    const T eRe = 0.5 * (operand.re + operand.mirrorRe), eIm = 0.5 * (operand.im - operand.mirrorIm);
+    const T oddRe = 0.5 * (operand.im + operand.mirrorIm), oddIm = 0.5 * (operand.mirrorRe - operand.re);
+    const T vRe = c * oddRe - s * oddIm, vIm = c * oddIm + s * oddRe;
+
+    const T uRe = product.re, uIm = product.im;
+    const T wRe = product.mirrorRe, wIm = -product.mirrorIm;
+    const T tRe = s * uRe - c * wIm, tIm = s * uIm + c * wRe;
+    const T rRe = s * wRe - c * uIm, rIm = s * wIm + c * uRe;
+
+    const T mirrorIm = eRe * wIm + eIm * wRe - (vRe * rIm + vIm * rRe);
+    return { eRe * uRe - eIm * uIm + vRe * tRe - vIm * tIm,
+             eRe * uIm + eIm * uRe + vRe * tIm + vIm * tRe,
+             eRe * wRe - eIm * wIm - (vRe * rRe - vIm * rIm),
+             -mirrorIm };
 }
 } // namespace
 
 FftConvolver::FftConvolver()
-    : halfBinCos (n), halfBinSin (n), inputRe (n), inputIm (n), turnedRe (n), turnedIm (n), evenRe (n), evenIm (n), oddRe (n), oddIm (n), productRe (n), productIm (n)
+    : halfBinCos (half + 1), halfBinSin (half + 1), packedRe (n), packedIm (n), productRe (n), productIm (n), operandRe (n), operandIm (n)
 {
-    // e^(i pi k / n): half a bin of the 2n-point transform, in the program FFT's
-    // forward sign. Each value is computed on its own for accuracy.
-    for (int k = 0; k < n; ++k)
+    // e^(i pi k / n), the 2n-point transform's kernel at bin k in the program
+    // FFT's forward sign, for k up to n / 2. Both parts are sines of angles up
+    // to pi / 2, so cos is exactly 0 at n / 2.
+    const auto pi = juce::MathConstants<double>::pi;
+    for (int k = 0; k <= half; ++k)
     {
-        const auto angle = juce::MathConstants<double>::pi * k / n;
-        halfBinCos[(size_t) k] = std::cos (angle);
-        halfBinSin[(size_t) k] = std::sin (angle);
+        halfBinCos[(size_t) k] = std::sin (pi * (half - k) / n);
+        halfBinSin[(size_t) k] = std::sin (pi * k / n);
     }
 }
 
-template <typename Mirror>
-void FftConvolver::multiplySeparated (std::vector<double>& re, std::vector<double>& im, Mirror mirrorOf, std::vector<double>& outRe, std::vector<double>& outIm)
+void FftConvolver::pack (const double* x)
 {
-    // With z = a + i b: A[k] = (Z[k] + conj Z[N-k]) / 2, B[k] = (Z[k] - conj Z[N-k]) / 2i.
-    for (int k = 0; k < n; ++k)
+    for (int m = 0; m < half; ++m)
     {
-        const auto mirror = (size_t) mirrorOf (k);
-        const double zr = re[(size_t) k], zi = im[(size_t) k];
-        const double yr = re[mirror], yi = im[mirror];
-        const double ar = 0.5 * (zr + yr), ai = 0.5 * (zi - yi);
-        const double br = 0.5 * (zi + yi), bi = -0.5 * (zr - yr);
-        outRe[(size_t) k] = ar * br - ai * bi;
-        outIm[(size_t) k] = ar * bi + ai * br;
+        packedRe[(size_t) m] = x[2 * m];
+        packedIm[(size_t) m] = x[2 * m + 1];
     }
 }
 
-void FftConvolver::convolve (const double* a, const double* b, double* out)
+void FftConvolver::start (const double* first)
 {
-    const int aExponent = peakExponent (a, n);
-    const int bExponent = peakExponent (b, n);
-    for (int i = 0; i < n; ++i)
+    std::fill (packedRe.begin() + half, packedRe.end(), 0.0);
+    std::fill (packedIm.begin() + half, packedIm.end(), 0.0);
+    pack (first);
+}
+
+void FftConvolver::convolveWith (const double* next)
+{
+    fft_double (false, packedRe.data(), packedIm.data(), productRe.data(), productIm.data());
+    pack (next);
+    fft_double (false, packedRe.data(), packedIm.data(), operandRe.data(), operandIm.data());
+    multiplySpectra();
+    fft_double (true, productRe.data(), productIm.data(), packedRe.data(), packedIm.data());
+
+    // The upper half holds what lies past the truncation.
+    std::fill (packedRe.begin() + half, packedRe.end(), 0.0);
+    std::fill (packedIm.begin() + half, packedIm.end(), 0.0);
+}
+
+// With z packed from a real x of 2n samples and Z its n-point transform, x's
+// 2n-point transform is X[k] = E[k] + w^k O[k] and X[n - k] =
+// conj (E[k] - w^k O[k]), with w = e^(i pi / n), E[k] = (Z[k] + conj Z[n-k]) / 2
+// (the even samples' transform) and O[k] = (Z[k] - conj Z[n-k]) / 2i (the odd
+// samples'). Multiplying two signals' X and packing the result again maps the
+// product's pair (u, v) = (Z[k], conj Z[n-k]) through a 2 x 2 matrix built from
+// the operand's E and O: with V = w^k O, c = cos(pi k / n), s = sin(pi k / n),
+//   new Z[k]            = E u + V (s u + i c v)
+//   conj (new Z[n - k]) = E v - V (s v + i c u).
+void FftConvolver::multiplySpectra()
+{
+    double* const pRe = productRe.data();
+    double* const pIm = productIm.data();
+    const double* const oRe = operandRe.data();
+    const double* const oIm = operandIm.data();
+    const double* const cosines = halfBinCos.data();
+    const double* const sines = halfBinSin.data();
+
+    // Bins 0 and n / 2 are their own mirrors; bin 1 leaves an even count.
+    for (int k : { 0, 1, half })
     {
-        const auto re = std::ldexp (a[i], -aExponent);
-        const auto im = std::ldexp (b[i], -bExponent);
-        inputRe[(size_t) i] = re;
-        inputIm[(size_t) i] = im;
-        turnedRe[(size_t) i] = re * halfBinCos[(size_t) i] - im * halfBinSin[(size_t) i];
-        turnedIm[(size_t) i] = re * halfBinSin[(size_t) i] + im * halfBinCos[(size_t) i];
+        const int mirror = (n - k) % n;
+        const auto result = multiplyBinPair<double> (cosines[k], sines[k], { oRe[k], oIm[k], oRe[mirror], oIm[mirror] }, { pRe[k], pIm[k], pRe[mirror], pIm[mirror] });
+        pRe[mirror] = result.mirrorRe;
+        pIm[mirror] = result.mirrorIm;
+        pRe[k] = result.re;
+        pIm[k] = result.im;
     }
 
-    // Bins 2m and 2m+1 of the 2n-point transform of the zero-padded operands.
-    fft_double (false, inputRe.data(), inputIm.data(), evenRe.data(), evenIm.data());
-    fft_double (false, turnedRe.data(), turnedIm.data(), oddRe.data(), oddIm.data());
-
-    // Bin 2n - 2m is even bin n - m; bin 2n - (2m + 1) is odd bin n - 1 - m.
-    multiplySeparated (
-        evenRe, evenIm, [] (int m)
-        { return (n - m) % n; },
-        productRe,
-        productIm);
-    fft_double (true, productRe.data(), productIm.data(), evenRe.data(), evenIm.data());
-    multiplySeparated (
-        oddRe, oddIm, [] (int m)
-        { return n - 1 - m; },
-        productRe,
-        productIm);
-    fft_double (true, productRe.data(), productIm.data(), oddRe.data(), oddIm.data());
-
-    // y[t] = (even part + e^(-i pi t / n) odd part) / 2; both parts carry 1/n.
-    const double scale = std::ldexp (0.5, aExponent + bExponent);
-    for (int t = 0; t < n; ++t)
+    // Bins k and k + 1 side by side; their mirrors n - k - 1 and n - k are read
+    // as a pair with the lanes swapped.
+    for (int k = 2; k < half; k += 2)
     {
-        const auto odd = halfBinCos[(size_t) t] * oddRe[(size_t) t] + halfBinSin[(size_t) t] * oddIm[(size_t) t];
-        out[t] = (evenRe[(size_t) t] + odd) * scale;
+        const int mirror = n - k - 1;
+        const BinPair<Pair> operand { load (oRe + k), load (oIm + k), swapped (load (oRe + mirror)), swapped (load (oIm + mirror)) };
+        const BinPair<Pair> product { load (pRe + k), load (pIm + k), swapped (load (pRe + mirror)), swapped (load (pIm + mirror)) };
+        const auto result = multiplyBinPair<Pair> (load (cosines + k), load (sines + k), operand, product);
+        store (pRe + k, result.re);
+        store (pIm + k, result.im);
+        store (pRe + mirror, swapped (result.mirrorRe));
+        store (pIm + mirror, swapped (result.mirrorIm));
+    }
+}
+
+void FftConvolver::getProduct (double* out) const
+{
+    for (int m = 0; m < half; ++m)
+    {
+        out[2 * m] = packedRe[(size_t) m];
+        out[2 * m + 1] = packedIm[(size_t) m];
     }
 }
 

@@ -2,18 +2,23 @@
 
 #include "base/IRGeometry.h"
 
-#include <juce_core/juce_core.h>
-
 #include <vector>
 
-/** Linear convolution of two IRs of irLength samples, truncated to irLength
-    samples: out[i] = sum over j <= i of a[j] * b[i - j].
+/** The product of a chain of IRs of irLength samples, each stage truncated to
+    irLength samples: the product starts as the first operand p, and each
+    further operand b replaces it by p'[i] = sum over j <= i of p[j] * b[i - j].
 
-    Computed as a transform of twice the IR length, so nothing wraps around,
-    built from the program's 16384-point FFT: with the upper half of the
-    operands zero, the even bins are the transform of the operand and the odd
-    bins that of the operand turned by half a bin. The two real operands share
-    one complex transform.
+    Each stage is a linear convolution through transforms of twice the IR
+    length, so nothing wraps around. A real signal x of 2n samples rides in the
+    program's n-point complex FFT packed as z[m] = x[2m] + i x[2m + 1]; with
+    the upper half of x zero, the upper half of z is zero too. The inverse
+    transform of a product gives the product packed the same way, and its lower
+    half is the truncated product: the next stage transforms it as it stands.
+    A stage thus costs three transforms: the product's, the operand's and the
+    inverse.
+
+    Every transform carries one signal, so its rounding stays relative to that
+    signal's own size whatever the operands' levels, and nothing is rescaled.
 
     One instance per thread: its work arrays are reused by every call, which
     allocates nothing. */
@@ -24,21 +29,29 @@ public:
 
     FftConvolver();
 
-    /** out may be the same array as a or b. */
-    void convolve (const double* a, const double* b, double* out);
+    /** Starts a chain whose product is first. */
+    void start (const double* first);
 
-    /** The same sum evaluated term by term; the reference the transform is
-        checked against. */
+    /** Convolves the product with next and keeps the first irLength samples. */
+    void convolveWith (const double* next);
+
+    /** The product so far, irLength samples. */
+    void getProduct (double* out) const;
+
+    /** One stage evaluated term by term; the reference the transform is
+        checked against. out may be the same array as a or b. */
     static void convolveDirect (const double* a, const double* b, double* out);
 
 private:
-    /** Spectrum of the product from the shared transform of both operands, for
-        the bins of one parity. mirrorOf gives the bin holding conj Z[N - k]. */
-    template <typename Mirror>
-    static void multiplySeparated (std::vector<double>& re, std::vector<double>& im, Mirror mirrorOf, std::vector<double>& productRe, std::vector<double>& productIm);
+    /** Puts x into the lower half of the packed signal. */
+    void pack (const double* x);
+
+    /** Turns the packed product's spectrum into the packed spectrum of its
+        convolution with the operand whose packed spectrum is in operandRe/Im. */
+    void multiplySpectra();
 
     std::vector<double> halfBinCos, halfBinSin;
-    std::vector<double> inputRe, inputIm, turnedRe, turnedIm;
-    std::vector<double> evenRe, evenIm, oddRe, oddIm;
+    std::vector<double> packedRe, packedIm;
     std::vector<double> productRe, productIm;
+    std::vector<double> operandRe, operandIm;
 };

@@ -40,7 +40,6 @@ TavrinProcessing::TavrinProcessing()
       liveCopy (irLength),
       referenceRe (irLength),
       referenceIm (irLength),
-      seriesAccumulator (irLength),
       spectrumRe (irLength),
       spectrumIm (irLength),
       zeroInput (irLength)
@@ -330,15 +329,15 @@ bool TavrinProcessing::mixSeries (int count, const std::array<int, numMixerSlots
 
     // Only the first irLength samples of each partial product reach the result,
     // so every stage can be cut to that length without changing it.
-    std::copy (slotInputs[0].begin(), slotInputs[0].end(), seriesAccumulator.begin());
+    convolver.start (slotInputs[0].data());
     for (int j = 1; j < count; ++j)
     {
         if (exitRequested())
             return false;
-        convolver.convolve (seriesAccumulator.data(), slotInputs[(size_t) j].data(), seriesAccumulator.data());
+        convolver.convolveWith (slotInputs[(size_t) j].data());
     }
 
-    std::copy (seriesAccumulator.begin(), seriesAccumulator.end(), mix.begin());
+    convolver.getProduct (mix.data());
     ::normaliseEnergy (mix.data(), irLength);
     return allFinite (mix.data(), irLength);
 }

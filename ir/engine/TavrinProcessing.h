@@ -184,7 +184,6 @@ private:
     std::vector<double> conditionedCopy;
     std::vector<double> mix, plotCopy, liveCopy;
     std::vector<double> referenceRe, referenceIm;
-    std::vector<double> seriesAccumulator;
 
     SlotChain chain;
     ReferenceCompensator compensator, toolCompensator;

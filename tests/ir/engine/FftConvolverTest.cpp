@@ -25,46 +25,78 @@ double maxRelativeDifference (const std::vector<double>& a, const std::vector<do
         worst = std::max (worst, std::abs (a[i] - reference[i]));
     return worst / maxAbs (reference);
 }
+
+std::vector<double> product (FftConvolver& convolver)
+{
+    std::vector<double> out (n);
+    convolver.getProduct (out.data());
+    return out;
+}
 } // namespace
 
-// Dense random operands whose full product runs far past the truncation point:
-// anything that wrapped around would land in the first samples and show.
-TEST (FftConvolver, MatchesTheDirectSumOnDenseOperands)
+// Dense random operands decaying slowly, so every partial product runs far past
+// the truncation point (anything that wrapped around would land in the first
+// samples and show), at levels from 1e-6 to 1e3.
+TEST (FftConvolver, ChainMatchesTheDirectSumAtEveryStage)
 {
     std::mt19937 random (7);
     std::normal_distribution<double> noise;
-    std::vector<double> a (n), b (n), viaTransform (n), direct (n);
-    for (int i = 0; i < n; ++i)
+    const double levels[] = { 1.0, 1e3, 1.0, 1e-6, 0.5, 1.0, 2.0, 1.0 };
+    std::vector<std::vector<double>> operands;
+    for (size_t s = 0; s < std::size (levels); ++s)
     {
-        a[(size_t) i] = noise (random) * std::exp (-i / 3000.0);
-        b[(size_t) i] = noise (random) * std::exp (-i / 1500.0);
+        std::vector<double> x (n);
+        for (int i = 0; i < n; ++i)
+            x[(size_t) i] = levels[s] * noise (random) * std::exp (-i / (1500.0 + 500.0 * (double) s));
+        operands.push_back (x);
     }
 
     FftConvolver convolver;
-    convolver.convolve (a.data(), b.data(), viaTransform.data());
-    FftConvolver::convolveDirect (a.data(), b.data(), direct.data());
+    convolver.start (operands[0].data());
+    EXPECT_EQ (product (convolver), operands[0]) << "a chain of one is its operand";
 
-    EXPECT_LT (maxRelativeDifference (viaTransform, direct), 1e-9);
+    auto direct = operands[0];
+    for (size_t s = 1; s < operands.size(); ++s)
+    {
+        convolver.convolveWith (operands[s].data());
+        FftConvolver::convolveDirect (direct.data(), operands[s].data(), direct.data());
+        EXPECT_LT (maxRelativeDifference (product (convolver), direct), 1e-12) << s + 1 << " operands";
+    }
+
+    // A new chain owes nothing to the last one.
+    convolver.start (operands[2].data());
+    convolver.convolveWith (operands[3].data());
+    FftConvolver::convolveDirect (operands[2].data(), operands[3].data(), direct.data());
+    EXPECT_LT (maxRelativeDifference (product (convolver), direct), 1e-12);
 }
 
-TEST (FftConvolver, TruncatesInsteadOfWrappingAndMayWorkInPlace)
+TEST (FftConvolver, TruncatesInsteadOfWrapping)
 {
+    FftConvolver convolver;
+
     // Both operands sit at the end, so their whole product lies past the kept range.
     std::vector<double> a (n, 0.0), b (n, 0.0);
     a[n - 10] = 1.0;
     b[n - 20] = 1.0;
-    FftConvolver convolver;
-    convolver.convolve (a.data(), b.data(), a.data());
-    EXPECT_LT (maxAbs (a), 1e-12);
+    convolver.start (a.data());
+    convolver.convolveWith (b.data());
+    EXPECT_LT (maxAbs (product (convolver)), 1e-12);
 
-    // A delayed impulse shifts the other operand and drops what falls off the end.
-    std::vector<double> impulse (n, 0.0), ramp (n);
-    impulse[100] = 1.0;
+    // A delayed impulse shifts the other operand, odd and even samples alike,
+    // and drops what falls off the end.
+    std::vector<double> ramp (n);
     for (int i = 0; i < n; ++i)
         ramp[(size_t) i] = i + 1.0;
-    convolver.convolve (ramp.data(), impulse.data(), ramp.data());
-    // Tolerances relative to the ramp's peak of n.
-    EXPECT_NEAR (ramp[99], 0.0, 1e-9 * n);
-    EXPECT_NEAR (ramp[100], 1.0, 1e-9 * n);
-    EXPECT_NEAR (ramp[n - 1], n - 100.0, 1e-9 * n);
+    for (const int delay : { 1, 100, n - 1 })
+    {
+        std::vector<double> impulse (n, 0.0);
+        impulse[(size_t) delay] = 1.0;
+        convolver.start (ramp.data());
+        convolver.convolveWith (impulse.data());
+        const auto shifted = product (convolver);
+        // Tolerances relative to the ramp's peak of n.
+        EXPECT_NEAR (shifted[(size_t) delay - 1], 0.0, 1e-12 * n) << delay;
+        EXPECT_NEAR (shifted[(size_t) delay], 1.0, 1e-12 * n) << delay;
+        EXPECT_NEAR (shifted[n - 1], n - delay, 1e-12 * n) << delay;
+    }
 }

@@ -159,6 +159,31 @@ TEST_F (EngineFixture, SeriesMixIsTheNormalisedConvolutionChain)
     EXPECT_TRUE (engine->isMixValid());
 }
 
+// Every slot count from one to eight, slots of several lengths, against the
+// direct sum of the processed slots.
+TEST_F (EngineFixture, SeriesMixEqualsTheDirectSumAtEverySlotCount)
+{
+    session->setSerialMix (true);
+    const int lengths[] = { 16384, 8192, 12000, 16384, 9000, 16384, 10000, 16384 };
+    std::vector<double> chain;
+    for (int count = 1; count <= TavrinSession::numMixerSlots; ++count)
+    {
+        const auto slot = count - 1;
+        loadSlot (slot, 40u + (unsigned) slot, lengths[slot]);
+        const auto input = buffer ((unsigned) slot, 1);
+        if (chain.empty())
+            chain = input;
+        else
+            FftConvolver::convolveDirect (std::vector<double> (chain).data(), input.data(), chain.data());
+
+        const auto expected = normalised (chain);
+        double peak = 0.0;
+        for (auto x : expected)
+            peak = std::max (peak, std::abs (x));
+        EXPECT_LT (maxDifference (mixAfterCycle(), expected), 1e-9 * peak) << count << " slots";
+    }
+}
+
 TEST_F (EngineFixture, SlotChainSettings)
 {
     loadSlot (0, 21);
