@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -33,12 +34,12 @@ public:
     void getDeviceRecords (DeviceInfo&, SystemInfo&) override {}
 };
 
-std::vector<double> decayingNoise (unsigned seed)
+std::vector<double> decayingNoise (unsigned seed, int length = 8192)
 {
     std::mt19937 random (seed);
     std::normal_distribution<double> noise;
     std::vector<double> ir (irLength, 0.0);
-    for (int i = 0; i < 8192; ++i)
+    for (int i = 0; i < length; ++i)
         ir[(size_t) i] = noise (random) * std::exp (-i / 600.0);
     return ir;
 }
@@ -113,11 +114,15 @@ double millisecondsSince (Clock::time_point began)
 
 // What a series mix of eight slots convolves: seven stages, through the
 // transforms as the engine runs them, and as the direct sum they replace.
+// The slots are 8192 samples long (zero after, as the other benchmarks load
+// them), or fill the whole IR length, where every stage has to be cut back to
+// it: the slowest case for the transforms.
 void BM_SeriesMix (benchmark::State& state)
 {
+    const int length = (int) state.range (0);
     std::vector<std::vector<double>> inputs;
     for (int s = 0; s < slots; ++s)
-        inputs.push_back (decayingNoise ((unsigned) s + 1));
+        inputs.push_back (decayingNoise ((unsigned) s + 1, length));
 
     FftConvolver convolver;
     std::vector<double> viaTransform (irLength);
@@ -151,7 +156,7 @@ void BM_SeriesMix (benchmark::State& state)
     state.counters["direct_ms"] = directMs;
     state.counters["ratio"] = directMs / transformMs;
     state.counters["relative_error"] = worst / peak;
-    state.SetLabel ("eight slots");
+    state.SetLabel ("eight slots of " + std::to_string (length) + " samples");
 }
-BENCHMARK (BM_SeriesMix)->Unit (benchmark::kMillisecond)->MinTime (1.0)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_SeriesMix)->Arg (8192)->Arg (irLength)->Unit (benchmark::kMillisecond)->MinTime (1.0)->Repetitions (5)->ReportAggregatesOnly (true);
 } // namespace

@@ -1,12 +1,12 @@
 #include "ir/engine/FftConvolver.h"
 
+#include "base/DoublePair.h"
 #include "ir/core/FftDouble.h"
 
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 static_assert (FftConvolver::irLength == fftLength, "the convolution is built on the program's FFT");
 
@@ -16,23 +16,20 @@ namespace
 constexpr int n = FftConvolver::irLength;
 constexpr int half = n / 2;
 
-// Two doubles processed as one (GCC/Clang vector extension). Loads and stores
-// go through memcpy, so no alignment is assumed.
-typedef double Pair __attribute__ ((vector_size (16)));
-
-inline Pair load (const double* p)
+// { v's high lane, v's low lane }.
+// Samples up to the last non-zero one.
+int nonZeroLength (const double* x)
 {
-    Pair v;
-    std::memcpy (&v, p, sizeof (v));
-    return v;
+    int length = n;
+    while (length > 0 && x[length - 1] == 0.0)
+        --length;
+    return length;
 }
 
-inline void store (double* p, Pair v) { std::memcpy (p, &v, sizeof (v)); }
-
-inline Pair swapped (Pair v) { return __builtin_shufflevector (v, v, 1, 0); }
+inline DoublePair swapped (DoublePair v) { return DoublePair::highLanes (v, DoublePair::lowLanes (v, v)); }
 
 // Bin k and its mirror n - k of the product and the operand, and of both
-// results. T is one double, or a Pair holding two neighbouring k.
+// results. T is one double, or a DoublePair holding two neighbouring k.
 template <typename T>
 struct BinPair
 {
@@ -40,10 +37,10 @@ struct BinPair
 };
 
 template <typename T>
-inline BinPair<T> multiplyBinPair (T c, T s, const BinPair<T>& operand, const BinPair<T>& product)
+inline BinPair<T> multiplyBinPair (T c, T s, T oneHalf, const BinPair<T>& operand, const BinPair<T>& product)
 {
-    const T eRe = 0.5 * (operand.re + operand.mirrorRe), eIm = 0.5 * (operand.im - operand.mirrorIm);
-    const T oddRe = 0.5 * (operand.im + operand.mirrorIm), oddIm = 0.5 * (operand.mirrorRe - operand.re);
+    const T eRe = oneHalf * (operand.re + operand.mirrorRe), eIm = oneHalf * (operand.im - operand.mirrorIm);
+    const T oddRe = oneHalf * (operand.im + operand.mirrorIm), oddIm = oneHalf * (operand.mirrorRe - operand.re);
     const T vRe = c * oddRe - s * oddIm, vIm = c * oddIm + s * oddRe;
 
     const T uRe = product.re, uIm = product.im;
@@ -87,19 +84,33 @@ void FftConvolver::start (const double* first)
     std::fill (packedRe.begin() + half, packedRe.end(), 0.0);
     std::fill (packedIm.begin() + half, packedIm.end(), 0.0);
     pack (first);
+    productLength = nonZeroLength (first);
+    productIsSpectrum = false;
 }
 
 void FftConvolver::convolveWith (const double* next)
 {
-    fft_double (false, packedRe.data(), packedIm.data(), productRe.data(), productIm.data());
+    const int nextLength = nonZeroLength (next);
+    if (productIsSpectrum && productLength + nextLength - 1 > 2 * n)
+        truncateProduct();
+    if (! productIsSpectrum)
+        fft_double (false, packedRe.data(), packedIm.data(), productRe.data(), productIm.data());
+
+    // The packed samples are free now; their upper half is still zero.
     pack (next);
     fft_double (false, packedRe.data(), packedIm.data(), operandRe.data(), operandIm.data());
     multiplySpectra();
-    fft_double (true, productRe.data(), productIm.data(), packedRe.data(), packedIm.data());
+    productLength = productLength == 0 || nextLength == 0 ? 0 : productLength + nextLength - 1;
+    productIsSpectrum = true;
+}
 
-    // The upper half holds what lies past the truncation.
+void FftConvolver::truncateProduct()
+{
+    fft_double (true, productRe.data(), productIm.data(), packedRe.data(), packedIm.data());
     std::fill (packedRe.begin() + half, packedRe.end(), 0.0);
     std::fill (packedIm.begin() + half, packedIm.end(), 0.0);
+    productLength = std::min (productLength, n);
+    productIsSpectrum = false;
 }
 
 // With z packed from a real x of 2n samples and Z its n-point transform, x's
@@ -124,7 +135,7 @@ void FftConvolver::multiplySpectra()
     for (int k : { 0, 1, half })
     {
         const int mirror = (n - k) % n;
-        const auto result = multiplyBinPair<double> (cosines[k], sines[k], { oRe[k], oIm[k], oRe[mirror], oIm[mirror] }, { pRe[k], pIm[k], pRe[mirror], pIm[mirror] });
+        const auto result = multiplyBinPair<double> (cosines[k], sines[k], 0.5, { oRe[k], oIm[k], oRe[mirror], oIm[mirror] }, { pRe[k], pIm[k], pRe[mirror], pIm[mirror] });
         pRe[mirror] = result.mirrorRe;
         pIm[mirror] = result.mirrorIm;
         pRe[k] = result.re;
@@ -133,21 +144,24 @@ void FftConvolver::multiplySpectra()
 
     // Bins k and k + 1 side by side; their mirrors n - k - 1 and n - k are read
     // as a pair with the lanes swapped.
+    const auto oneHalf = DoublePair::broadcast (0.5);
     for (int k = 2; k < half; k += 2)
     {
         const int mirror = n - k - 1;
-        const BinPair<Pair> operand { load (oRe + k), load (oIm + k), swapped (load (oRe + mirror)), swapped (load (oIm + mirror)) };
-        const BinPair<Pair> product { load (pRe + k), load (pIm + k), swapped (load (pRe + mirror)), swapped (load (pIm + mirror)) };
-        const auto result = multiplyBinPair<Pair> (load (cosines + k), load (sines + k), operand, product);
-        store (pRe + k, result.re);
-        store (pIm + k, result.im);
-        store (pRe + mirror, swapped (result.mirrorRe));
-        store (pIm + mirror, swapped (result.mirrorIm));
+        const BinPair<DoublePair> operand { DoublePair::load (oRe + k), DoublePair::load (oIm + k), swapped (DoublePair::load (oRe + mirror)), swapped (DoublePair::load (oIm + mirror)) };
+        const BinPair<DoublePair> product { DoublePair::load (pRe + k), DoublePair::load (pIm + k), swapped (DoublePair::load (pRe + mirror)), swapped (DoublePair::load (pIm + mirror)) };
+        const auto result = multiplyBinPair (DoublePair::load (cosines + k), DoublePair::load (sines + k), oneHalf, operand, product);
+        result.re.store (pRe + k);
+        result.im.store (pIm + k);
+        swapped (result.mirrorRe).store (pRe + mirror);
+        swapped (result.mirrorIm).store (pIm + mirror);
     }
 }
 
-void FftConvolver::getProduct (double* out) const
+void FftConvolver::getProduct (double* out)
 {
+    if (productIsSpectrum)
+        truncateProduct();
     for (int m = 0; m < half; ++m)
     {
         out[2 * m] = packedRe[(size_t) m];

@@ -9,13 +9,21 @@
     further operand b replaces it by p'[i] = sum over j <= i of p[j] * b[i - j].
 
     Each stage is a linear convolution through transforms of twice the IR
-    length, so nothing wraps around. A real signal x of 2n samples rides in the
-    program's n-point complex FFT packed as z[m] = x[2m] + i x[2m + 1]; with
-    the upper half of x zero, the upper half of z is zero too. The inverse
-    transform of a product gives the product packed the same way, and its lower
-    half is the truncated product: the next stage transforms it as it stands.
-    A stage thus costs three transforms: the product's, the operand's and the
-    inverse.
+    length. A real signal x of 2n samples rides in the program's n-point
+    complex FFT packed as z[m] = x[2m] + i x[2m + 1]; with the upper half of x
+    zero, the upper half of z is zero too. The inverse transform of a product
+    gives the product packed the same way, and its lower half is the truncated
+    product: the next stage transforms it as it stands.
+
+    No sample of the result depends on a later sample of any partial product,
+    so the truncation only drops what the next stages never read; the 2n-point
+    transforms reproduce the linear convolution as long as the untruncated
+    product is at most 2n samples long. While it is, the product stays a
+    spectrum and the next operand's spectrum simply multiplies it: short
+    operands (zero past their length) share one inverse transform. A stage that
+    would pass 2n samples first truncates the product. With operands that fill
+    the whole IR length a stage costs three transforms: the product's, the
+    operand's and the inverse.
 
     Every transform carries one signal, so its rounding stays relative to that
     signal's own size whatever the operands' levels, and nothing is rescaled.
@@ -36,7 +44,7 @@ public:
     void convolveWith (const double* next);
 
     /** The product so far, irLength samples. */
-    void getProduct (double* out) const;
+    void getProduct (double* out);
 
     /** One stage evaluated term by term; the reference the transform is
         checked against. out may be the same array as a or b. */
@@ -46,6 +54,10 @@ private:
     /** Puts x into the lower half of the packed signal. */
     void pack (const double* x);
 
+    /** Brings the product from its spectrum back to its packed samples, cut to
+        irLength. */
+    void truncateProduct();
+
     /** Turns the packed product's spectrum into the packed spectrum of its
         convolution with the operand whose packed spectrum is in operandRe/Im. */
     void multiplySpectra();
@@ -54,4 +66,9 @@ private:
     std::vector<double> packedRe, packedIm;
     std::vector<double> productRe, productIm;
     std::vector<double> operandRe, operandIm;
+
+    /** The product's samples up to its last non-zero one, untruncated while it
+        is held as a spectrum. */
+    int productLength = 0;
+    bool productIsSpectrum = false;
 };

@@ -34,53 +34,68 @@ std::vector<double> product (FftConvolver& convolver)
 }
 } // namespace
 
-// Dense random operands decaying slowly, so every partial product runs far past
-// the truncation point (anything that wrapped around would land in the first
-// samples and show), at levels from 1e-6 to 1e3.
-TEST (FftConvolver, ChainMatchesTheDirectSumAtEveryStage)
+// Every chain length from one to eight against the direct sum. The operands
+// decay slowly and most of them fill the whole IR length, so their partial
+// products run far past the truncation point (anything that wrapped around
+// would land in the first samples and show); the short ones at the start are
+// zero past their length, so the first stages multiply spectra with no
+// transform back in between. Levels from 1e-6 to 1e3.
+TEST (FftConvolver, ChainMatchesTheDirectSumAtEveryLength)
 {
+    const struct
+    {
+        int length;
+        double level;
+    } operands[] = { { 2040, 1.0 }, { 4000, 1e3 }, { 3000, 1.0 }, { 8192, 1e-6 }, { 16384, 0.5 }, { 2040, 1.0 }, { 12000, 2.0 }, { 16384, 1.0 } };
+
     std::mt19937 random (7);
     std::normal_distribution<double> noise;
-    const double levels[] = { 1.0, 1e3, 1.0, 1e-6, 0.5, 1.0, 2.0, 1.0 };
-    std::vector<std::vector<double>> operands;
-    for (size_t s = 0; s < std::size (levels); ++s)
+    std::vector<std::vector<double>> inputs;
+    for (const auto& operand : operands)
     {
-        std::vector<double> x (n);
-        for (int i = 0; i < n; ++i)
-            x[(size_t) i] = levels[s] * noise (random) * std::exp (-i / (1500.0 + 500.0 * (double) s));
-        operands.push_back (x);
+        std::vector<double> x (n, 0.0);
+        for (int i = 0; i < operand.length; ++i)
+            x[(size_t) i] = operand.level * noise (random) * std::exp (-i / (0.3 * operand.length));
+        inputs.push_back (x);
     }
 
     FftConvolver convolver;
-    convolver.start (operands[0].data());
-    EXPECT_EQ (product (convolver), operands[0]) << "a chain of one is its operand";
-
-    auto direct = operands[0];
-    for (size_t s = 1; s < operands.size(); ++s)
+    auto direct = inputs[0];
+    for (size_t count = 1; count <= inputs.size(); ++count)
     {
-        convolver.convolveWith (operands[s].data());
-        FftConvolver::convolveDirect (direct.data(), operands[s].data(), direct.data());
-        EXPECT_LT (maxRelativeDifference (product (convolver), direct), 1e-12) << s + 1 << " operands";
+        if (count > 1)
+            FftConvolver::convolveDirect (direct.data(), inputs[count - 1].data(), direct.data());
+        convolver.start (inputs[0].data());
+        for (size_t s = 1; s < count; ++s)
+            convolver.convolveWith (inputs[s].data());
+        const auto result = product (convolver);
+        if (count == 1)
+            EXPECT_EQ (result, inputs[0]) << "a chain of one is its operand";
+        EXPECT_LT (maxRelativeDifference (result, direct), 1e-12) << count << " operands";
     }
-
-    // A new chain owes nothing to the last one.
-    convolver.start (operands[2].data());
-    convolver.convolveWith (operands[3].data());
-    FftConvolver::convolveDirect (operands[2].data(), operands[3].data(), direct.data());
-    EXPECT_LT (maxRelativeDifference (product (convolver), direct), 1e-12);
 }
 
 TEST (FftConvolver, TruncatesInsteadOfWrapping)
 {
     FftConvolver convolver;
+    const auto impulse = [] (int at)
+    {
+        std::vector<double> x (n, 0.0);
+        x[(size_t) at] = 1.0;
+        return x;
+    };
 
-    // Both operands sit at the end, so their whole product lies past the kept range.
-    std::vector<double> a (n, 0.0), b (n, 0.0);
-    a[n - 10] = 1.0;
-    b[n - 20] = 1.0;
-    convolver.start (a.data());
-    convolver.convolveWith (b.data());
-    EXPECT_LT (maxAbs (product (convolver)), 1e-12);
+    // Products that lie wholly past the kept range: 2n - 30, and 2n - 2 held as
+    // a spectrum before a third operand would take it to 2n, which a transform
+    // of 2n points would wrap onto sample 0.
+    const std::vector<std::vector<int>> pastTheEnd = { { n - 10, n - 20 }, { n - 1, n - 1, 2 } };
+    for (const auto& delays : pastTheEnd)
+    {
+        convolver.start (impulse (delays[0]).data());
+        for (size_t s = 1; s < delays.size(); ++s)
+            convolver.convolveWith (impulse (delays[s]).data());
+        EXPECT_LT (maxAbs (product (convolver)), 1e-12) << delays.size() << " operands";
+    }
 
     // A delayed impulse shifts the other operand, odd and even samples alike,
     // and drops what falls off the end.
@@ -89,10 +104,8 @@ TEST (FftConvolver, TruncatesInsteadOfWrapping)
         ramp[(size_t) i] = i + 1.0;
     for (const int delay : { 1, 100, n - 1 })
     {
-        std::vector<double> impulse (n, 0.0);
-        impulse[(size_t) delay] = 1.0;
         convolver.start (ramp.data());
-        convolver.convolveWith (impulse.data());
+        convolver.convolveWith (impulse (delay).data());
         const auto shifted = product (convolver);
         // Tolerances relative to the ramp's peak of n.
         EXPECT_NEAR (shifted[(size_t) delay - 1], 0.0, 1e-12 * n) << delay;

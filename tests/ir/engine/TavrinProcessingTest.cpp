@@ -159,22 +159,25 @@ TEST_F (EngineFixture, SeriesMixIsTheNormalisedConvolutionChain)
     EXPECT_TRUE (engine->isMixValid());
 }
 
-// Every slot count from one to eight, slots of several lengths, against the
-// direct sum of the processed slots.
+// Every slot count from one to eight, slots of several lengths (the short
+// ones faded on their way in), against the direct sum of the processed slots.
 TEST_F (EngineFixture, SeriesMixEqualsTheDirectSumAtEverySlotCount)
 {
+    IRConditioner fader;
     session->setSerialMix (true);
-    const int lengths[] = { 16384, 8192, 12000, 16384, 9000, 16384, 10000, 16384 };
+    const int lengths[] = { 16384, 2040, 8192, 12000, 4000, 16384, 10000, 16384 };
     std::vector<double> chain;
     for (int count = 1; count <= TavrinSession::numMixerSlots; ++count)
     {
         const auto slot = count - 1;
         loadSlot (slot, 40u + (unsigned) slot, lengths[slot]);
-        const auto input = buffer ((unsigned) slot, 1);
+        auto input = buffer ((unsigned) slot, 1);
+        if (lengths[slot] < 8192)
+            fader.fadeOut (input.data(), lengths[slot]);
         if (chain.empty())
             chain = input;
         else
-            FftConvolver::convolveDirect (std::vector<double> (chain).data(), input.data(), chain.data());
+            FftConvolver::convolveDirect (chain.data(), input.data(), chain.data());
 
         const auto expected = normalised (chain);
         double peak = 0.0;
