@@ -70,7 +70,9 @@ TEST (FftConvolver, ChainMatchesTheDirectSumAtEveryLength)
             convolver.convolveWith (inputs[s].data());
         const auto result = product (convolver);
         if (count == 1)
+        {
             EXPECT_EQ (result, inputs[0]) << "a chain of one is its operand";
+        }
         EXPECT_LT (maxRelativeDifference (result, direct), 1e-12) << count << " operands";
     }
 }
