@@ -60,6 +60,7 @@ ZebScrollableListCtrl::ZebScrollableListCtrl (int x, int y, int width, int heigh
 ZebScrollableListCtrl::~ZebScrollableListCtrl()
 {
     deferredRebuild.cancelPendingUpdate();
+    idleCellTrim.cancelPendingUpdate();
     viewport.setViewedComponent (nullptr, false);
     for (auto* cell : cells)
         cell->removeChangeListener (this);
@@ -252,7 +253,13 @@ void ZebScrollableListCtrl::updateShownCells()
         for (auto r = shownR.getStart(); r < shownR.getEnd(); ++r)
             showPosition (rows * c + r);
 
-    trimIdleCells();
+    if ((int) idleCells.size() > idleCellsKept())
+        idleCellTrim.triggerAsyncUpdate();
+}
+
+int ZebScrollableListCtrl::idleCellsKept() const
+{
+    return juce::jmax (16, cells.size() - (int) idleCells.size());
 }
 
 ScrollableListCell* ZebScrollableListCtrl::takeIdleCell()
@@ -313,7 +320,7 @@ void ZebScrollableListCtrl::releaseAllCells()
 void ZebScrollableListCtrl::trimIdleCells()
 {
     // Cells made for a long selection or a far scroll are not kept for ever.
-    const auto keep = (size_t) juce::jmax (16, cells.size() - (int) idleCells.size());
+    const auto keep = (size_t) idleCellsKept();
     for (auto i = idleCells.size(); i-- > 0 && idleCells.size() > keep;)
     {
         auto* cell = idleCells[i];
@@ -1010,7 +1017,6 @@ void ZebScrollableListCtrl::autoScrollDuringDrag (ScrollableListCell*, juce::Poi
     if (elapsedBetween (now, autoScrollTime) > autoScrollRestMs)
         autoScrollState = 0;
     autoScrollTime = now;
-    autoScrollLast = mouse;
 
     if (autoScrollState == 0)
     {

@@ -188,6 +188,16 @@ private:
         std::optional<juce::int32> reselectId;
     };
 
+    /** Deletes idle cells beyond what the view needs, on a turn of the message
+        loop of its own, so that no cell is deleted inside one of its own calls. */
+    struct IdleCellTrim : public juce::AsyncUpdater
+    {
+        explicit IdleCellTrim (ZebScrollableListCtrl& l) : list (l) {}
+        void handleAsyncUpdate() override { list.trimIdleCells(); }
+
+        ZebScrollableListCtrl& list;
+    };
+
     void sendEvent (int code, bool synchronous = false);
     void rebuild (const juce::Array<ScrollableListItem*>& items);
     void deferRebuild (const juce::Array<ScrollableListItem*>& items, std::optional<juce::int32> reselectId);
@@ -205,6 +215,7 @@ private:
     void releaseCell (ScrollableListCell* cell);
     void releaseAllCells();
     void trimIdleCells();
+    int idleCellsKept() const;
     juce::Rectangle<int> cellBounds (int position) const;
 
     int positionOf (const ScrollableListCell* cell) const;
@@ -260,10 +271,11 @@ private:
     juce::StringArray droppedFiles;
 
     int autoScrollState = 0; // 0 idle, 1 armed, 2 scrolling
-    juce::Point<int> autoScrollStart, autoScrollLast;
+    juce::Point<int> autoScrollStart;
     juce::uint32 autoScrollTime = 0;
 
     DeferredRebuild deferredRebuild { *this };
+    IdleCellTrim idleCellTrim { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZebScrollableListCtrl)
 };

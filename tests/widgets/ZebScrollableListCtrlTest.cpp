@@ -782,6 +782,15 @@ TEST (ZebScrollableListCtrl, HighlightScrollsToTheItemAndStartsTheKeys)
     EXPECT_EQ (rig.selected(), std::vector<int> { 2500 }) << "without a selection the highlighted cell is taken";
     rig.list.clearHighlight();
     EXPECT_EQ (rig.list.getHighlightedCellIndex(), -1);
+
+    // Cells made to hand out a long selection are let go once the view moves on.
+    rig.list.setCellSelected (-1, true, false, false);
+    juce::Array<ScrollableListCell*> cells;
+    rig.list.getSelectedCells (cells);
+    EXPECT_EQ (cells.size(), rig.list.getNumCells()); // -1 selects the empty cells too
+    rig.list.getViewport().setViewPosition (0, 0);
+    settle();
+    EXPECT_LT (rig.list.getNumCellComponents(), 200);
 }
 
 TEST (ZebScrollableListCtrl, NaturalNameOrder)
