@@ -9,9 +9,9 @@
     further operand b replaces it by p'[i] = sum over j <= i of p[j] * b[i - j].
 
     Each stage is a linear convolution through transforms of twice the IR
-    length. A real signal x of 2n samples rides in the program's n-point
-    complex FFT packed as z[m] = x[2m] + i x[2m + 1]; with the upper half of x
-    zero, the upper half of z is zero too. The inverse transform of a product
+    length, 2n with n = irLength. A real signal x of 2n samples rides in the
+    program's n-point complex FFT packed as z[m] = x[2m] + i x[2m + 1]; with
+    the upper half of x zero, the upper half of z is zero too. The inverse transform of a product
     gives the product packed the same way, and its lower half is the truncated
     product: the next stage transforms it as it stands.
 
@@ -26,7 +26,10 @@
     operand's and the inverse.
 
     Every transform carries one signal, so its rounding stays relative to that
-    signal's own size whatever the operands' levels, and nothing is rescaled.
+    signal's own size whatever the operands' levels, and nothing is rescaled. A
+    product held as a spectrum rounds relative to the whole of it, truncated
+    part included; for IRs, whose energy lies at their start, that is the size
+    of the part kept.
 
     One instance per thread: its work arrays are reused by every call, which
     allocates nothing. */
