@@ -703,6 +703,42 @@ TEST (ZebScrollableListCtrl, DraggingCellsOntoACellReportsTheDrop)
     EXPECT_FALSE (target->isDragOver());
 }
 
+TEST (ZebScrollableListCtrl, CellsAcceptItemsOnlyFromCellsOrAcceptedDescriptions)
+{
+    ListRig rig (6);
+    rig.list.setDragSourceDescription ("irs");
+    rig.list.acceptedDragDescriptions = { "cab-slots" };
+    ListRig other (6);
+    other.list.setDragSourceDescription ("irs");
+    juce::Component plain;
+
+    auto* target = rig.list.getCell (2);
+    struct Case
+    {
+        const char* what;
+        juce::Component* source;
+        const char* description;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "itself", target, "irs", false },
+        { "a cell of the same list", rig.list.getCell (4), "irs", true },
+        { "a cell of another list", other.list.getCell (1), "irs", true },
+        { "not a cell, with the list's description", &plain, "irs", false },
+        { "not a cell, with an accepted description", &plain, "cab-slots", true },
+        { "an unknown description", other.list.getCell (1), "presets", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (target->isInterestedInDragSource ({ juce::String (c.description), c.source, {} }), c.accepted) << c.what;
+
+    const juce::DragAndDropTarget::SourceDetails fromCell { juce::String ("irs"), rig.list.getCell (4), {} };
+    target->setDragEnabled (false);
+    EXPECT_FALSE (target->isInterestedInDragSource (fromCell)) << "drag disabled";
+    target->setDragEnabled (true);
+    rig.list.setEnabled (false);
+    EXPECT_FALSE (target->isInterestedInDragSource (fromCell)) << "list disabled";
+}
+
 TEST (ZebScrollableListCtrl, DragHeldNearTheEdgeScrollsTheView)
 {
     ListRig rig (400, List::rowsFitTheView, 0);
