@@ -130,7 +130,7 @@ bool loadAll (const BenchFiles& files)
     for (auto* record : records)
         allOk = allOk && record->ok;
 
-    benchmark::DoNotOptimize (records.getFirst()->left.data());
+    benchmark::DoNotOptimize (records.getFirst());
     return allOk;
 }
 

@@ -63,7 +63,8 @@ struct LoadedEngine
             r.name = "bench";
             r.ok = true;
             r.length = 8192;
-            r.left = decayingNoise ((unsigned) s + 1);
+            const auto samples = decayingNoise ((unsigned) s + 1);
+            r.left.assign (samples.data(), (int) samples.size());
             list.add (&r);
         }
         session.loadSlots (list, 0);

@@ -37,6 +37,7 @@ juce::MemoryBlock readWholeFile (const juce::File& file)
 
 IRBatchLoader::IRBatchLoader()
     : rawWords ((size_t) rawDumpCapacity, 0u),
+      channelBuffer ((size_t) IRRecord::bufferLength, 0.0),
       exportBuffer ((size_t) IRRecord::bufferLength, 0.0)
 {
     prepareTables();
@@ -122,6 +123,7 @@ void IRBatchLoader::loadFile (const juce::File& file, IRRecord& record)
 void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record)
 {
     block.clear();
+    std::fill (channelBuffer.begin(), channelBuffer.end(), 0.0);
     record.ok = false;
     record.errorCode = IRErrorCode::notIrSyx;
 
@@ -142,7 +144,7 @@ void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record
             return;
         }
 
-        unpackIRBlockSamples (&block, record.left.data());
+        unpackIRBlockSamples (&block, channelBuffer.data());
         unpackIRBlockName (&block, record.name);
         record.length = IRDataBlock::numSamples;
     }
@@ -153,7 +155,7 @@ void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record
         if (! decodeRawIRSyx (data.getData(), data.getSize(), rawWords.data(), rawDumpCapacity))
             return;
 
-        convertRawIRSamples (rawWords.data(), record.left.data());
+        convertRawIRSamples (rawWords.data(), channelBuffer.data());
         record.name.clear();
         record.length = rawIRNumSamples;
     }
@@ -162,7 +164,8 @@ void IRBatchLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record
         return;
     }
 
-    silenceNonFiniteSamples (record.left, record.length);
+    silenceNonFiniteSamples (channelBuffer, record.length);
+    record.left.assign (channelBuffer.data(), IRSamples::bufferLength);
     record.channelCount = 1;
     record.errorCode = IRErrorCode::none;
     record.ok = true;
@@ -178,8 +181,10 @@ void IRBatchLoader::loadIrData (const juce::MemoryBlock& data, bool withMetadata
         return;
     }
 
-    std::copy (contents.samples.begin(), contents.samples.begin() + (std::ptrdiff_t) juce::jmin (contents.samples.size(), record.left.size()), record.left.begin());
-    silenceNonFiniteSamples (record.left, irFileSampleCount);
+    std::fill (channelBuffer.begin(), channelBuffer.end(), 0.0);
+    std::copy (contents.samples.begin(), contents.samples.begin() + (std::ptrdiff_t) juce::jmin (contents.samples.size(), channelBuffer.size()), channelBuffer.begin());
+    silenceNonFiniteSamples (channelBuffer, irFileSampleCount);
+    record.left.assign (channelBuffer.data(), IRSamples::bufferLength);
 
     record.name = contents.name;
     record.isProcessed = contents.processed;
@@ -223,8 +228,7 @@ bool IRBatchLoader::appendDeviceBlock (const IRRecord* record, ProcessingMode pr
 
 bool IRBatchLoader::fillExportBlock (const IRRecord& record, ProcessingMode processingMode, OutputFormat outputFormat)
 {
-    const auto& source = record.getChosenChannel();
-    std::copy (source.begin(), source.begin() + juce::jmin ((int) source.size(), IRRecord::bufferLength), exportBuffer.begin());
+    record.getChosenChannel().copyTo (exportBuffer.data(), (int) exportBuffer.size());
 
     auto* samples = exportBuffer.data();
     const auto isWav = record.fileType == IRFileType::wav;

@@ -14,7 +14,8 @@
 //
 // One loader serves one thread at a time and takes no lock; every user (slot
 // component, batch tool, the engine's reference loader) builds its own. Its
-// tables and work buffers are made once, with the loader.
+// tables and 16384-sample work buffers are made once, with the loader; a
+// record takes memory only for the samples its file gave.
 class IRBatchLoader
 {
 public:
@@ -71,6 +72,8 @@ private:
 
     IRDataBlock block;
     std::vector<juce::uint32> rawWords;
+    // A .syx or .ir file's samples before the record keeps them.
+    std::vector<double> channelBuffer;
     std::vector<double> exportBuffer;
     IRConditioner conditioner;
     LumaspanConverter converter;

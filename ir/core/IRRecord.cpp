@@ -5,12 +5,6 @@
 #include <cmath>
 #include <limits>
 
-IRRecord::IRRecord()
-    : left (bufferLength, 0.0),
-      right (bufferLength, 0.0)
-{
-}
-
 void IRRecord::reset()
 {
     path.clear();
@@ -28,8 +22,8 @@ void IRRecord::reset()
     fileLength = 0;
     sampleRate = 0.0;
     channelCount = 0;
-    left.assign (bufferLength, 0.0);
-    right.assign (bufferLength, 0.0);
+    left.clear();
+    right.clear();
     rawSyx.reset();
 }
 

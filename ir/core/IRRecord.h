@@ -2,12 +2,13 @@
 
 #include "base/IRGeometry.h"
 #include "ir/core/IRMetadata.h"
-
-#include <vector>
+#include "ir/core/IRSamples.h"
 
 // One loaded IR, good or failed: where it came from, how the load ended, and
 // its samples at 48 kHz. The loader creates and owns records; the session
 // copies the fields it keeps. A record is used by one thread at a time.
+// Each channel reads as a full 16384-sample buffer but takes memory only for
+// the samples the source gave.
 // The kind of file a record was read from, by its extension.
 enum class IRFileType
 {
@@ -45,18 +46,16 @@ struct IRRecord
         unchosenStereoChannel = 3, // a stereo file before the user picks a side
     };
 
-    IRRecord();
-
     // Back to a fresh record: flags, codes, counts and strings cleared,
-    // channel 1, rawSyx freed, both buffers zero. The metadata stay.
+    // channel 1, rawSyx freed, both channels zero. The metadata stay.
     void reset();
 
     // .syx, .ir and .irx files store the IR's name inside them, so it can be
     // rewritten there.
     bool isNameEditable() const noexcept { return isFileDataLoaded; }
 
-    // The buffer of the chosen channel: right for channel 2, else left.
-    const std::vector<double>& getChosenChannel() const noexcept { return channel == rightChannel ? right : left; }
+    // The samples of the chosen channel: right for channel 2, else left.
+    const IRSamples& getChosenChannel() const noexcept { return channel == rightChannel ? right : left; }
 
     // The source's length once brought to 48 kHz (WAV), where its fade-out
     // belongs; fileLength for a source already at 48 kHz.
@@ -78,7 +77,7 @@ struct IRRecord
     int fileLength = 0; // the source's length in samples (WAV)
     double sampleRate = 0.0; // the source's sample rate (WAV)
     int channelCount = 0; // 0 when the file did not load
-    std::vector<double> left;
-    std::vector<double> right;
+    IRSamples left; // the left (or only) channel
+    IRSamples right;
     juce::MemoryBlock rawSyx; // the whole .syx file, kept only for IRErrorCode::lumaspanSyx
 };

@@ -88,8 +88,7 @@ bool loadReferenceSpectrum (const juce::String& path, double* samples, double* r
     if (record.channel != IRRecord::leftChannel && record.channel != IRRecord::rightChannel)
         return false;
 
-    const auto& channel = record.getChosenChannel();
-    std::copy (channel.begin(), channel.begin() + ReferenceCompensator::irLength, samples);
+    record.getChosenChannel().copyTo (samples, ReferenceCompensator::irLength);
     std::fill (re, re + ReferenceCompensator::irLength, 0.0);
     std::fill (im, im + ReferenceCompensator::irLength, 0.0);
 

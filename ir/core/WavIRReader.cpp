@@ -101,22 +101,22 @@ bool WavIRReader::readChannels (juce::AudioFormatReader& reader, IRRecord& recor
     if (! reader.read (destinations, numChannels, 0, count, false))
         return false;
 
-    std::vector<double>* outputs[] = { &record.left, &record.right };
+    IRSamples* outputs[] = { &record.left, &record.right };
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
-        auto& output = *outputs[channel];
-        std::fill (output.begin(), output.end(), 0.0);
-
         if (needsResampling)
         {
             toDoubles (destinations[channel], reader.usesFloatingPointData, count, sourceSamples);
-            resampler.resample (sourceSamples.data(), count, rate, output.data(), samplesKept);
+            channelSamples.assign ((size_t) samplesKept, 0.0);
+            resampler.resample (sourceSamples.data(), count, rate, channelSamples.data(), samplesKept);
         }
         else
         {
-            toDoubles (destinations[channel], reader.usesFloatingPointData, count, output);
+            toDoubles (destinations[channel], reader.usesFloatingPointData, count, channelSamples);
         }
+
+        outputs[channel]->assign (channelSamples.data(), samplesKept);
     }
 
     return true;

@@ -9,8 +9,8 @@
 // Reads a WAV file into an IR record: one or two channels, any integer depth
 // the framework's WAV reader knows or 32-bit float, WAVE_FORMAT_EXTENSIBLE
 // included, brought to 48 kHz. The first 8192 samples at 48 kHz are kept.
-// One owner, one thread at a time; the resampler tables and the 48 kHz work
-// buffers are made once and reused for every file.
+// One owner, one thread at a time; the resampler tables and the work buffers
+// are made once and reused for every file; a record keeps only the samples.
 class WavIRReader
 {
 public:
@@ -36,4 +36,5 @@ private:
     juce::WavAudioFormat wavFormat;
     IRResampler resampler;
     std::vector<double> sourceSamples;
+    std::vector<double> channelSamples;
 };

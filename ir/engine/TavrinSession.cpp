@@ -437,14 +437,15 @@ void TavrinSession::fillSlot (int slotNumber, const IRRecord& record, Processing
     if (slot.hasMetadata)
         slot.metadata = record.metadata;
 
-    const std::vector<double>* channelSamples = record.channel == IRRecord::leftChannel    ? &record.left
-                                                : record.channel == IRRecord::rightChannel ? &record.right
-                                                                                           : nullptr;
+    const IRSamples* channelSamples = record.channel == IRRecord::leftChannel    ? &record.left
+                                      : record.channel == IRRecord::rightChannel ? &record.right
+                                                                                 : nullptr;
     for (auto& buffer : slot.buffers)
     {
-        std::fill (buffer.begin(), buffer.end(), 0.0);
         if (channelSamples != nullptr)
-            std::copy_n (channelSamples->begin(), std::min (channelSamples->size(), buffer.size()), buffer.begin());
+            channelSamples->copyTo (buffer.data(), (int) buffer.size());
+        else
+            std::fill (buffer.begin(), buffer.end(), 0.0);
     }
 
     auto* conditioned = slot.buffers[SessionSlot::conditionedBuffer].data();

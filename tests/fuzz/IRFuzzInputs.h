@@ -72,10 +72,10 @@ inline bool exerciseWavReader (const std::uint8_t* data, std::size_t size)
 
     if (! record.ok)
         return (record.errorCode == IRErrorCode::channelCount || record.errorCode == IRErrorCode::unreadableWav)
-               && record.channelCount == 0 && allZero (record.left) && allZero (record.right);
+               && record.channelCount == 0 && allZero (record.left.toBuffer()) && allZero (record.right.toBuffer());
 
     return (record.channelCount == 1 || record.channelCount == 2) && record.length == WavIRReader::samplesKept
-           && record.left.size() == (size_t) IRRecord::bufferLength && allFinite (record.left) && allFinite (record.right);
+           && allFinite (record.left.toBuffer()) && allFinite (record.right.toBuffer());
 }
 
 using Bytes = std::vector<std::uint8_t>;

@@ -24,9 +24,9 @@ std::unique_ptr<IRRecord> loadOne (const juce::String& path)
     return record;
 }
 
-double peakOf (const std::vector<double>& samples, int from = 0, int to = 16384)
+double peakOf (const IRSamples& samples, int from = 0, int to = 16384)
 {
-    return SampleMeasures::peak (samples, from, to);
+    return SampleMeasures::peak (samples.toBuffer(), from, to);
 }
 
 using SampleMeasures::energy;
@@ -467,7 +467,8 @@ TEST (IRBatchLoader, BlockOfAnUnnamedIrIsCalledEmpty)
     record.ok = true;
     record.fileType = IRFileType::syx;
     record.length = 2040;
-    record.left[0] = 0.5;
+    const double first = 0.5;
+    record.left.assign (&first, 1);
 
     IRBatchLoader loader;
     juce::MemoryBlock out;
@@ -574,7 +575,7 @@ TEST (IRBatchLoader, NonFiniteSyxSamplesLoadAsSilence)
         EXPECT_EQ (record->left[4], 0.0);
         EXPECT_NE (record->left[5], 0.0) << "finite samples are kept";
 
-        for (const auto sample : record->left)
+        for (const auto sample : record->left.toBuffer())
             ASSERT_TRUE (std::isfinite (sample)) << file.getFileName();
     }
 }

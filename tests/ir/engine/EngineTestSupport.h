@@ -78,9 +78,8 @@ inline std::unique_ptr<IRRecord> makeRecord (const juce::String& path, const juc
     record->channelCount = right.empty() ? 1 : 2;
     record->channel = channel;
     record->length = length;
-    record->left = left;
-    if (! right.empty())
-        record->right = right;
+    record->left.assign (left.data(), (int) left.size());
+    record->right.assign (right.data(), (int) right.size());
     return record;
 }
 

@@ -168,7 +168,7 @@ std::vector<Fixture> makeFixtures()
 
 std::vector<double> channelValues (const IRRecord& record, bool right)
 {
-    return right ? record.right : record.left;
+    return right ? record.right.toBuffer() : record.left.toBuffer();
 }
 
 juce::String recordHash (const IRRecord& record)
