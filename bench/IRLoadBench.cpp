@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -17,7 +18,10 @@
 // depths, and 1,000 device .syx images of mixed models, each cold (the first
 // load in a process) and warm, with repetitions. Beside each, the floors:
 // reading the same files' bytes alone, which no loader can beat, and for the
-// WAV files a general-purpose audio file library reading their samples.
+// WAV files a general-purpose audio file library reading their samples. The
+// cold runs report the process's peak memory, and a batch of 10,000 WAV
+// records (the 1,000 files listed ten times) shows what a large collection
+// holds at once.
 namespace
 {
 constexpr int numFiles = 1000;
@@ -117,16 +121,32 @@ BenchFiles& syxFiles()
     return files;
 }
 
+// The WAV files listed ten times over: 10,000 records in one batch.
+const juce::StringArray& wavPaths10k()
+{
+    static const juce::StringArray paths = []
+    {
+        juce::StringArray repeated;
+        for (int i = 0; i < 10; ++i)
+            repeated.addArray (wavFiles().paths);
+        return repeated;
+    }();
+    return paths;
+}
+
+const juce::StringArray& wavPaths() { return wavFiles().paths; }
+const juce::StringArray& syxPaths() { return syxFiles().paths; }
+
 // Loads every file into records once; false when one failed.
-bool loadAll (const BenchFiles& files)
+bool loadAll (const juce::StringArray& paths)
 {
     IRBatchLoader loader;
-    loader.setFileList (files.paths);
+    loader.setFileList (paths);
     loader.loadAllFiles();
 
     juce::Array<IRRecord*> records;
     loader.getRecords (records);
-    bool allOk = records.size() == files.paths.size();
+    bool allOk = records.size() == paths.size();
     for (auto* record : records)
         allOk = allOk && record->ok;
 
@@ -134,9 +154,9 @@ bool loadAll (const BenchFiles& files)
     return allOk;
 }
 
-bool readBytes (const BenchFiles& files)
+bool readBytes (const juce::StringArray& paths)
 {
-    for (auto& path : files.paths)
+    for (auto& path : paths)
     {
         juce::MemoryBlock data;
         if (! juce::File (path).loadFileAsData (data))
@@ -147,9 +167,9 @@ bool readBytes (const BenchFiles& files)
 }
 
 // The general-purpose audio file library's read of every sample as doubles.
-bool readWithLibsndfile (const BenchFiles& files)
+bool readWithLibsndfile (const juce::StringArray& paths)
 {
-    for (auto& path : files.paths)
+    for (auto& path : paths)
     {
         SF_INFO info {};
         auto* file = sf_open (path.toRawUTF8(), SFM_READ, &info);
@@ -165,15 +185,39 @@ bool readWithLibsndfile (const BenchFiles& files)
     return true;
 }
 
-using Work = bool (*) (const BenchFiles&);
-using Files = BenchFiles& (*) ();
+using Work = bool (*) (const juce::StringArray&);
+using Files = const juce::StringArray& (*) ();
+
+// The process's resident memory in MiB: its peak so far, or its present size.
+double residentMiB (const char* field)
+{
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith (field))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
+    return 0.0;
+}
+
+// What a cold child reports: its time, its resident memory before the work,
+// and its peak resident memory once the work is done.
+struct ColdResult
+{
+    double seconds = -1.0;
+    double startMiB = 0.0;
+    double peakMiB = 0.0;
+};
 
 // Cold: each iteration runs the work once in a freshly forked child, the first
 // time anything is loaded in that process, so every page it fills is touched
-// for the first time. The parent loads nothing itself before forking.
+// for the first time. The parent loads nothing itself before forking. The
+// counters give the child's peak resident memory (PeakRSS, what the work
+// left the process at, its inherited pages included) and how far the work
+// raised it (RSSGrowth), in MiB, the largest over the repetitions' runs.
 void cold (benchmark::State& state, Files filesToUse, Work work)
 {
     auto& files = filesToUse();
+    double peak = 0.0, growth = 0.0;
     for (auto _ : state)
     {
         int channel[2];
@@ -185,28 +229,33 @@ void cold (benchmark::State& state, Files filesToUse, Work work)
         const auto child = fork();
         if (child == 0)
         {
+            ColdResult result;
+            result.startMiB = residentMiB ("VmRSS");
             const auto start = std::chrono::steady_clock::now();
             const bool ok = work (files);
-            double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-            if (! ok)
-                seconds = -1.0;
-            const auto written = write (channel[1], &seconds, sizeof (seconds));
-            _exit (written == sizeof (seconds) ? 0 : 1);
+            result.seconds = ok ? std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() : -1.0;
+            result.peakMiB = residentMiB ("VmHWM");
+            const auto written = write (channel[1], &result, sizeof (result));
+            _exit (written == sizeof (result) ? 0 : 1);
         }
         close (channel[1]);
-        double seconds = -1.0;
-        const auto got = read (channel[0], &seconds, sizeof (seconds));
+        ColdResult result;
+        const auto got = read (channel[0], &result, sizeof (result));
         close (channel[0]);
         int status = 0;
         waitpid (child, &status, 0);
-        if (got != sizeof (seconds) || seconds < 0.0)
+        if (got != sizeof (result) || result.seconds < 0.0)
         {
             state.SkipWithError ("the cold run failed");
             break;
         }
-        state.SetIterationTime (seconds);
+        state.SetIterationTime (result.seconds);
+        peak = std::max (peak, result.peakMiB);
+        growth = std::max (growth, result.peakMiB - result.startMiB);
     }
-    state.SetItemsProcessed (state.iterations() * files.paths.size());
+    state.SetItemsProcessed (state.iterations() * files.size());
+    state.counters["PeakRSS_MiB"] = peak;
+    state.counters["RSSGrowth_MiB"] = growth;
 }
 
 // Warm: once untimed, then timed again and again in this process.
@@ -218,19 +267,20 @@ void warm (benchmark::State& state, Files filesToUse, Work work)
     for (auto _ : state)
         if (! work (files))
             state.SkipWithError ("a file failed to load");
-    state.SetItemsProcessed (state.iterations() * files.paths.size());
+    state.SetItemsProcessed (state.iterations() * files.size());
 }
 } // namespace
 
 // The cold runs come first, before this process has loaded anything.
-BENCHMARK_CAPTURE (cold, LoadWavIRs, wavFiles, loadAll)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, LibsndfileReadWav, wavFiles, readWithLibsndfile)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, ReadWavBytes, wavFiles, readBytes)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, LoadSyxIRs, syxFiles, loadAll)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, ReadSyxBytes, syxFiles, readBytes)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LoadWavIRs, wavPaths, loadAll)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LibsndfileReadWav, wavPaths, readWithLibsndfile)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, ReadWavBytes, wavPaths, readBytes)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LoadWavIRs10k, wavPaths10k, loadAll)->UseManualTime()->Iterations (1)->Repetitions (3)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LoadSyxIRs, syxPaths, loadAll)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, ReadSyxBytes, syxPaths, readBytes)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE (warm, LoadWavIRs, wavFiles, loadAll)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (warm, LibsndfileReadWav, wavFiles, readWithLibsndfile)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (warm, ReadWavBytes, wavFiles, readBytes)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (warm, LoadSyxIRs, syxFiles, loadAll)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (warm, ReadSyxBytes, syxFiles, readBytes)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LoadWavIRs, wavPaths, loadAll)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LibsndfileReadWav, wavPaths, readWithLibsndfile)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, ReadWavBytes, wavPaths, readBytes)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LoadSyxIRs, syxPaths, loadAll)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, ReadSyxBytes, syxPaths, readBytes)->Repetitions (5)->Unit (benchmark::kMillisecond);
