@@ -49,6 +49,76 @@ double resamplerCutoffFor (double inputRate)
     return resamplerCutoff * targetSampleRate / inputRate;
 }
 
+namespace
+{
+// Where one output's 64-tap window falls: its first input sample, the taps
+// that land inside the input, and its table row.
+struct Window
+{
+    long long firstInput = 0;
+    int firstTap = 0;
+    int endTap = 0;
+    const double* taps = nullptr;
+
+    bool isWhole() const noexcept { return firstTap == 0 && endTap == resamplerTaps; }
+};
+
+Window windowAt (double p, int inputCount, const double* table) noexcept
+{
+    auto n = (long long) p;
+    const auto b = (int) ((p - (double) n) * resamplerPhases);
+    int row = resamplerPhases - b;
+
+    if (b == 0)
+    {
+        row = 0;
+        --n;
+    }
+
+    // Window over input samples n - 31 .. n + 32, clipped to the input.
+    Window window;
+    window.firstInput = n - tapsBeforeCentre;
+    window.firstTap = (int) std::max (0LL, -window.firstInput);
+    window.endTap = (int) std::clamp ((long long) inputCount - window.firstInput, 0LL, (long long) resamplerTaps);
+    window.taps = table + row * resamplerTaps;
+    return window;
+}
+
+double dotProduct (const double* input, const Window& window) noexcept
+{
+    double sum = 0.0;
+
+    for (int k = window.firstTap; k < window.endTap; ++k)
+        sum += input[window.firstInput + k] * window.taps[k];
+
+    return sum;
+}
+
+// Outputs whose windows lie wholly inside the input are summed this many
+// side by side: each keeps its own sum, taken in tap order exactly as one
+// output alone, so the results do not change; the separate sums only let
+// the processor work on several at once.
+constexpr int outputsAtOnce = 8;
+
+void dotProducts (const double* input, const Window (&windows)[outputsAtOnce], double* output) noexcept
+{
+    const double* inputs[outputsAtOnce];
+    double sums[outputsAtOnce];
+
+    for (int j = 0; j < outputsAtOnce; ++j)
+    {
+        inputs[j] = input + windows[j].firstInput;
+        sums[j] = 0.0;
+    }
+
+    for (int k = 0; k < resamplerTaps; ++k)
+        for (int j = 0; j < outputsAtOnce; ++j)
+            sums[j] += inputs[j][k] * windows[j].taps[k];
+
+    std::copy (sums, sums + outputsAtOnce, output);
+}
+} // namespace
+
 void resampleIR (const double* input, int inputCount, double* output, int outputCount, double a, const double* table)
 {
     const double step = 1.0 - a;
@@ -57,30 +127,35 @@ void resampleIR (const double* input, int inputCount, double* output, int output
     if (input == nullptr || output == nullptr || table == nullptr || ! (step > 0.0 && std::isfinite (step)))
         return;
     double p = 0.0;
+    int i = 0;
 
-    for (int i = 0; i < outputCount; ++i, p += step)
+    while (i < outputCount)
     {
-        auto n = (long long) p;
-        const auto b = (int) ((p - (double) n) * resamplerPhases);
-        int row = resamplerPhases - b;
-
-        if (b == 0)
+        if (i + outputsAtOnce <= outputCount)
         {
-            row = 0;
-            --n;
+            // The positions are stepped one by one, as for single outputs.
+            Window windows[outputsAtOnce];
+            auto next = p;
+            bool whole = true;
+
+            for (auto& window : windows)
+            {
+                window = windowAt (next, inputCount, table);
+                whole = whole && window.isWhole();
+                next += step;
+            }
+
+            if (whole)
+            {
+                dotProducts (input, windows, output + i);
+                i += outputsAtOnce;
+                p = next;
+                continue;
+            }
         }
 
-        // Window over input samples n - 31 .. n + 32, clipped to the input.
-        const long long firstInput = n - tapsBeforeCentre;
-        const int firstTap = (int) std::max (0LL, -firstInput);
-        const int endTap = (int) std::clamp ((long long) inputCount - firstInput, 0LL, (long long) resamplerTaps);
-        const double* taps = table + row * resamplerTaps;
-        double sum = 0.0;
-
-        for (int k = firstTap; k < endTap; ++k)
-            sum += input[firstInput + k] * taps[k];
-
-        output[i] = sum;
+        output[i++] = dotProduct (input, windowAt (p, inputCount, table));
+        p += step;
     }
 }
 

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SampleMeasures.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
-#include "tests/support/SampleMeasures.h"
 
 namespace
 {
@@ -180,4 +181,50 @@ TEST (ResampleIR, RatesThatCannotBeReadLeaveTheOutputAlone)
         resampleIR (input.data(), (int) input.size(), out.data(), (int) out.size(), a, table.data());
         EXPECT_EQ (out, std::vector<double> (64, 7.0)) << a;
     }
+}
+
+// Each output is one dot product summed in tap order, one output after
+// another: several outputs worked on side by side must give the same bits,
+// at the window's clipped edges, for steps below, at and above 1, and for
+// output counts that do not fill a whole group.
+TEST (ResampleIR, OutputsWorkedSideBySideEqualTheOneByOneSum)
+{
+    const auto oneByOne = [] (const std::vector<double>& in, int outputCount, double step, const double* table)
+    {
+        std::vector<double> out ((size_t) outputCount);
+        double p = 0.0;
+        for (int i = 0; i < outputCount; ++i, p += step)
+        {
+            auto n = (long long) p;
+            const auto b = (int) ((p - (double) n) * resamplerPhases);
+            const auto row = b == 0 ? 0 : resamplerPhases - b;
+            n -= b == 0 ? 1 : 0;
+            double sum = 0.0;
+            for (int k = 0; k < resamplerTaps; ++k)
+            {
+                const auto at = n - 31 + k;
+                if (at >= 0 && at < (long long) in.size())
+                    sum += in[(size_t) at] * table[row * resamplerTaps + k];
+            }
+            out[(size_t) i] = sum;
+        }
+        return out;
+    };
+
+    const auto table = makeTable (resamplerCutoff);
+    std::mt19937 random (5);
+    std::uniform_real_distribution<double> uniform (-1.0, 1.0);
+
+    for (const auto step : { 0.91875, 1.0, 0.5, 1.2345678, 1.8375, 2.0 })
+        for (const auto& [inputCount, outputCount] : { std::pair { 8300, 8192 }, { 100, 8192 }, { 16416, 8192 }, { 50, 13 }, { 9000, 8191 } })
+        {
+            std::vector<double> in ((size_t) inputCount);
+            for (auto& x : in)
+                x = uniform (random);
+
+            std::vector<double> out ((size_t) outputCount, 7.0);
+            resampleIR (in.data(), inputCount, out.data(), outputCount, 1.0 - step, table.data());
+            const auto expected = oneByOne (in, outputCount, step, table.data());
+            ASSERT_EQ (std::memcmp (out.data(), expected.data(), out.size() * sizeof (double)), 0) << "step " << step << ", " << inputCount << " in, " << outputCount << " out";
+        }
 }
