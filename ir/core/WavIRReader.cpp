@@ -84,19 +84,17 @@ bool WavIRReader::readChannels (juce::AudioFormatReader& reader, IRRecord& recor
                                        : samplesKept;
     const auto numChannels = static_cast<int> (reader.numChannels);
 
-    std::vector<int> left, right;
-
     try
     {
-        left.assign ((size_t) count, 0);
-        right.assign ((size_t) count, 0);
+        readLeft.assign ((size_t) count, 0);
+        readRight.assign ((size_t) count, 0);
     }
     catch (const std::bad_alloc&)
     {
         return false;
     }
 
-    int* destinations[] = { left.data(), right.data() };
+    int* destinations[] = { readLeft.data(), readRight.data() };
 
     if (! reader.read (destinations, numChannels, 0, count, false))
         return false;

@@ -35,6 +35,10 @@ private:
 
     juce::WavAudioFormat wavFormat;
     IRResampler resampler;
+    // The framework's reads, cleared for each file; kept between files so a
+    // batch does not take and give back their memory for every file.
+    std::vector<int> readLeft;
+    std::vector<int> readRight;
     std::vector<double> sourceSamples;
     std::vector<double> channelSamples;
 };

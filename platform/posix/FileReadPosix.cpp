@@ -9,21 +9,27 @@ namespace
 {
 constexpr size_t readChunk = 65536;
 
-bool isRegular (int descriptor)
+// The size a regular file claims, or -1 for anything else.
+off_t regularFileSize (int descriptor)
 {
     struct stat info
     {
     };
-    return ::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode);
+    return ::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode) ? info.st_size : -1;
 }
 
-// Appends up to limit bytes; false on a read error.
-bool readUpTo (int descriptor, size_t limit, juce::MemoryBlock& out)
+// Appends up to limit bytes; false on a read error. The first read asks for
+// the size the file claims and one byte more, which finds its end at once
+// without a block much larger than the file; past that it reads in chunks.
+bool readUpTo (int descriptor, size_t limit, size_t claimedSize, juce::MemoryBlock& out)
 {
+    auto chunk = claimedSize + 1;
+
     while (out.getSize() < limit)
     {
         const auto start = out.getSize();
-        const auto wanted = juce::jmin (readChunk, limit - start);
+        const auto wanted = juce::jmin (chunk, limit - start);
+        chunk = readChunk;
         out.setSize (start + wanted);
         const auto got = ::read (descriptor, static_cast<char*> (out.getData()) + start, wanted);
 
@@ -66,7 +72,8 @@ bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock
         return false;
 
     // One byte past the limit tells a file of exactly maxBytes from a longer one.
-    const bool ok = isRegular (descriptor) && readUpTo (descriptor, maxBytes + 1, out) && out.getSize() <= maxBytes;
+    const auto claimedSize = regularFileSize (descriptor);
+    const bool ok = claimedSize >= 0 && readUpTo (descriptor, maxBytes + 1, (size_t) claimedSize, out) && out.getSize() <= maxBytes;
     ::close (descriptor);
 
     if (! ok)
