@@ -6,10 +6,22 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/env.sh"
 
 build="$root/build/release"
+if [ ! -x "$build/app/Tavrin3" ]; then
+    echo "First build: JUCE and the program compile in Release with link-time optimisation."
+    echo "That takes about 20 minutes on 2 cores and 6 on 8; later builds take seconds."
+fi
 cmake -S "$root" -B "$build" "${cmake_common[@]}" -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BUILD_TESTS=OFF
 cmake --build "$build" --target Tavrin3
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "No display found: starting Tavrin 3 under a virtual X display (Xvfb)."
+if [ -n "${DISPLAY:-}" ]; then
+    exec "$build/app/Tavrin3"
 fi
-with_display "$build/app/Tavrin3"
+
+# No display: the program runs on a virtual one, where nobody can see it.
+# Say how to look at its window and how to stop it.
+with_display bash -c '
+    echo "No display found: Tavrin 3 runs under a virtual X display (Xvfb)."
+    echo "To see its window, from another terminal:"
+    echo "    DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY import -window root tavrin.png"
+    echo "Stop it with Ctrl+C."
+    exec "$0"' "$build/app/Tavrin3"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SampleMeasures.h"
 #include <cmath>
 #include <random>
 #include <vector>
-#include "tests/support/SampleMeasures.h"
 
 namespace
 {
