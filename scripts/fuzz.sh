@@ -37,6 +37,11 @@ for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     crashes="$build/crashes/$target"
     mkdir -p "$corpus" "$crashes"
+    # A target whose short inputs return before reaching instrumented code
+    # finds nothing from an empty corpus: start each from one small frame.
+    if [ -z "$(ls -A "$corpus")" ]; then
+        printf '\xf0\x00\x01\x74\x10\x01\x02\x03\x04\x05\xf7' > "$corpus/seed"
+    fi
     echo "== $target: ${seconds}s"
     if ! "$build/tests/fuzz/$target" "$corpus" \
         -dict="$root/tests/fuzz/sysex.dict" \

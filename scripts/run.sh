@@ -8,7 +8,7 @@ source "$root/scripts/env.sh"
 build="$root/build/release"
 if [ ! -x "$build/app/Tavrin3" ]; then
     echo "First build: JUCE and the program compile in Release with link-time optimisation."
-    echo "That takes about 20 minutes on 2 cores and 6 on 8; later builds take seconds."
+    echo "That takes about 10 minutes on 2 cores; later builds take seconds."
 fi
 cmake -S "$root" -B "$build" "${cmake_common[@]}" -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BUILD_TESTS=OFF
 cmake --build "$build" --target Tavrin3
