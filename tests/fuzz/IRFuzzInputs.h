@@ -44,21 +44,31 @@ inline bool allZero (const std::vector<double>& samples)
     return sum == 0.0;
 }
 
-// Rates the WAV targets draw from: 48 kHz, which needs no resampling, half of
-// the time, and otherwise the common rates and the edges of what the reader
-// takes. Every other rate costs a resampling of each channel, and above 48 kHz
-// a resampler table of its own (1 MiB), built on first use and kept for the
-// last few such rates: the small set keeps every table built, so the targets
-// spend their time in the reader instead of the table builder.
+// Rates the WAV targets draw from: 48 kHz, which needs no resampling, seven
+// times in eight, and otherwise the common rates and the edges of what the
+// reader takes. Every other rate costs a resampling of each channel, the
+// target's dearest step by far, and above 48 kHz a resampler table of its own
+// (1 MiB), built on first use and kept for the last few such rates: the small
+// set keeps every table built, so the targets spend their time in the reader
+// instead of the resampler and its table builder.
 inline juce::uint32 fuzzRate (juce::uint32 pick)
 {
     static const juce::uint32 otherRates[] = { 44100, 96000, 88200, 192000, 22050, 8000, 47999, 1, 0 };
     constexpr juce::uint32 numOtherRates = sizeof (otherRates) / sizeof (otherRates[0]);
-    return (pick & 1) != 0 ? 48000 : otherRates[(pick >> 1) % numOtherRates];
+    return (pick & 7) != 0 ? 48000 : otherRates[(pick >> 3) % numOtherRates];
 }
 
 // A WAV file of any content: it loads as one or two channels of finite
 // samples at 48 kHz, or fails with its code and no samples.
+// The channel's whole buffer, in one array reused for every input: a fresh
+// 16384-value buffer per check cost more than the read it checked.
+inline const std::vector<double>& wholeBuffer (const IRSamples& samples)
+{
+    static std::vector<double> buffer ((size_t) IRSamples::bufferLength);
+    samples.copyTo (buffer.data(), IRSamples::bufferLength);
+    return buffer;
+}
+
 inline bool exerciseWavReader (const std::uint8_t* data, std::size_t size)
 {
     // Tables and record are made once and reused, as in a loader.
@@ -72,10 +82,10 @@ inline bool exerciseWavReader (const std::uint8_t* data, std::size_t size)
 
     if (! record.ok)
         return (record.errorCode == IRErrorCode::channelCount || record.errorCode == IRErrorCode::unreadableWav)
-               && record.channelCount == 0 && allZero (record.left.toBuffer()) && allZero (record.right.toBuffer());
+               && record.channelCount == 0 && allZero (wholeBuffer (record.left)) && allZero (wholeBuffer (record.right));
 
     return (record.channelCount == 1 || record.channelCount == 2) && record.length == WavIRReader::samplesKept
-           && allFinite (record.left.toBuffer()) && allFinite (record.right.toBuffer());
+           && allFinite (wholeBuffer (record.left)) && allFinite (wholeBuffer (record.right));
 }
 
 using Bytes = std::vector<std::uint8_t>;
