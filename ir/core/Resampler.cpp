@@ -154,7 +154,17 @@ void resampleIR (const double* input, int inputCount, double* output, int output
             }
         }
 
-        output[i++] = dotProduct (input, windowAt (p, inputCount, table));
+        const auto window = windowAt (p, inputCount, table);
+
+        // The read position only moves forward: once a window starts past
+        // the input, this output and every later one are 0.0.
+        if (window.firstInput >= inputCount)
+        {
+            std::fill (output + i, output + outputCount, 0.0);
+            return;
+        }
+
+        output[i++] = dotProduct (input, window);
         p += step;
     }
 }

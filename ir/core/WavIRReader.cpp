@@ -101,13 +101,17 @@ bool WavIRReader::readChannels (juce::AudioFormatReader& reader, IRRecord& recor
 
     IRSamples* outputs[] = { &record.left, &record.right };
 
+    // Past the file's end the read gave zeros, which add nothing to a
+    // resampled value: the resampler takes only the file's own samples.
+    const auto fileCount = (int) juce::jlimit ((juce::int64) 0, (juce::int64) count, reader.lengthInSamples);
+
     for (int channel = 0; channel < numChannels; ++channel)
     {
         if (needsResampling)
         {
-            toDoubles (destinations[channel], reader.usesFloatingPointData, count, sourceSamples);
+            toDoubles (destinations[channel], reader.usesFloatingPointData, fileCount, sourceSamples);
             channelSamples.assign ((size_t) samplesKept, 0.0);
-            resampler.resample (sourceSamples.data(), count, rate, channelSamples.data(), samplesKept);
+            resampler.resample (sourceSamples.data(), fileCount, rate, channelSamples.data(), samplesKept);
         }
         else
         {
