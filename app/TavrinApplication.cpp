@@ -1,20 +1,21 @@
 #include "app/TavrinApplication.h"
 
+#include "app/AppPreferences.h"
 #include "app/MainAppWindow.h"
 #include "device/link/MidiProcessing.h"
 
 namespace
 {
-constexpr const char* instanceChannelName = "Tavrin3";
-}
-
-TavrinApplication::TavrinApplication()
+// One instance per settings folder: two instances would overwrite each
+// other's settings, while another user, or another home, runs its own.
+juce::String instanceChannelName()
 {
-    // The framework's own hand-over to a running instance does nothing on this
-    // platform, so a second start announces itself here, before the framework
-    // finds the running instance's lock and ends this process.
-    InstanceChannel::tellRunningInstance (instanceChannelName, "started");
+    const auto folder = AppPreferences::getSettingsFile().getParentDirectory().getFullPathName();
+    return "Tavrin3-" + juce::String::toHexString (folder.hashCode64());
 }
+} // namespace
+
+TavrinApplication::TavrinApplication() = default;
 
 TavrinApplication::~TavrinApplication()
 {
@@ -32,16 +33,27 @@ const juce::String TavrinApplication::getApplicationVersion()
     return "3.5.0";
 }
 
+// The instance channel is the instance lock: the framework's own lock is a
+// file shared by every user and home on the machine.
 bool TavrinApplication::moreThanOneInstanceAllowed()
 {
-    return false;
+    return true;
 }
 
 void TavrinApplication::initialise (const juce::String&)
 {
-    instanceChannel = std::make_unique<InstanceChannel> (instanceChannelName,
+    const auto channelName = instanceChannelName();
+    instanceChannel = std::make_unique<InstanceChannel> (channelName,
                                                          [this] (const juce::String& message)
                                                          { anotherInstanceStarted (message); });
+
+    if (! instanceChannel->isListening() && InstanceChannel::tellRunningInstance (channelName, "started"))
+    {
+        instanceChannel.reset();
+        quit();
+        return;
+    }
+
     mainWindow = std::make_unique<MainAppWindow> (getApplicationName());
 }
 

@@ -7,8 +7,8 @@
 class MainAppWindow;
 
 // The process's application object. Only one instance of the program runs:
-// a second start is refused by the framework's instance lock and the running
-// instance is told about it through the instance channel. Message thread only.
+// a second start finds the instance channel taken, tells the running
+// instance through it and ends. Message thread only.
 class TavrinApplication : public juce::JUCEApplication,
                           public juce::ChangeListener
 {

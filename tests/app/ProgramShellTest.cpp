@@ -175,6 +175,26 @@ TEST (ProgramShell, OpensOneFixedWindowRefusesASecondStartAndQuitsCleanly)
     EXPECT_EQ (first.waitForExit (startTimeoutMs), 0);
 }
 
+// The instance lock belongs to the settings folder: a program with a home
+// of its own runs beside one that is already running.
+TEST (ProgramShell, AProgramWithAnotherHomeRunsBesideTheFirst)
+{
+    TestHome firstHome, secondHome;
+    Program first (firstHome);
+    ASSERT_TRUE (first.started());
+    ASSERT_EQ (waitForWindows (windowTitle, 1).size(), 1) << "the first main window did not appear";
+
+    Program second (secondHome);
+    ASSERT_TRUE (second.started());
+    EXPECT_EQ (waitForWindows (windowTitle, 2).size(), 2) << "the second home's main window did not appear";
+    EXPECT_TRUE (findWindows ("Tavrin 3").isEmpty()) << "neither was told of another instance";
+
+    second.interrupt();
+    first.interrupt();
+    EXPECT_EQ (second.waitForExit (startTimeoutMs), 0);
+    EXPECT_EQ (first.waitForExit (startTimeoutMs), 0);
+}
+
 TEST (ProgramShell, ShowsTheSkinnedWindowAndSavesItsSettingsWhenClosedWithItsCloseButton)
 {
     TestHome home;
