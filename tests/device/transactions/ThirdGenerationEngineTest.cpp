@@ -4,6 +4,7 @@
 
 #include "device/protocol/SysExFunction.h"
 #include "device/protocol/V3Packet.h"
+#include "device/transactions/V3CabBanks.h"
 #include "tests/support/EngineRig.h"
 
 #include <gtest/gtest.h>
@@ -251,21 +252,42 @@ TEST_F (ThirdGenerationPreset, LoadPresetNeverTakesALeftOverCabNameJob)
 }
 
 // The engine going away in the middle of a job stops and joins its worker
-// before anything the worker uses is freed.
+// before anything the worker uses is freed, without waiting out the request
+// the worker waits on: the unit never answers it, and only its time-out, a
+// minute away, would end it.
 TEST_F (ThirdGenerationPreset, EngineDestroyedWhileTheWorkerRuns)
 {
-    auto& r = makeRig (16);
+    constexpr int silentSlot = 20;
+    constexpr int silentRequestTimeoutMs = 60000;
+    rig = std::make_unique<EngineRig> (16, Transport::inMemory, silentRequestTimeoutMs);
+    auto& r = *rig;
+    ASSERT_TRUE (r.isLinked());
+    ASSERT_TRUE (r.identify());
+    unit().silenceAddress (V3CabBanks::addressOf (0, silentSlot - 1));
+
     ASSERT_TRUE (r.comm.startRefreshCabNames());
-    for (int i = 0; i < 20; ++i)
+    const auto reachedSilentSlot = [&]
+    {
+        const auto asked = unit().getCabNameAddresses();
+        return ! asked.empty() && asked.back() == V3CabBanks::addressOf (0, silentSlot - 1);
+    };
+    // The progress bar shows once the job has run a while on the engine clock.
+    const auto deadline = juce::Time::getMillisecondCounter() + jobWaitMs;
+    while (! (reachedSilentSlot() && r.recorder.progressVisible) && juce::Time::getMillisecondCounter() < deadline)
     {
         r.tickOnly();
         pumpMessagesFor (EngineRig::tickMs);
     }
+    ASSERT_TRUE (reachedSilentSlot());
+    ASSERT_TRUE (r.recorder.progressVisible);
+    // A tick takes the text the worker set before it asked; the next one shows it.
+    r.tickOnly();
+    r.tickOnly();
     ASSERT_TRUE (r.comm.isBusy());
-    EXPECT_TRUE (r.recorder.progressText.startsWith ("Reading cabinet names (Factory 1, slot "));
+    EXPECT_EQ (r.recorder.progressText, "Reading cabinet names (Factory 1, slot " + juce::String (silentSlot) + ")...");
 
     const auto started = juce::Time::getMillisecondCounter();
     rig.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, static_cast<juce::uint32> (silentRequestTimeoutMs / 2));
 }
 } // namespace
