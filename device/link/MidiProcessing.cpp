@@ -253,7 +253,7 @@ void MidiProcessing::pumpIO()
     juce::MidiBuffer received;
     portManager.takeReceivedMessages (received);
 
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = readClock();
     for (const auto metadata : received)
         offerReply (inFlight, metadata.getMessage(), now);
 
@@ -341,9 +341,20 @@ void MidiProcessing::sendNextQueued()
         return;
     }
 
-    next->markSent();
+    next->markSent (readClock());
     inFlightList.push_back (next);
     portManager.sendMessage (next->getMessage());
+}
+
+juce::uint32 MidiProcessing::readClock() const
+{
+    return clock != nullptr ? clock() : juce::Time::getMillisecondCounter();
+}
+
+void MidiProcessing::setClock (Clock newClock)
+{
+    jassert (! isThreadRunning());
+    clock = std::move (newClock);
 }
 
 void MidiProcessing::checkPortsPresent()

@@ -36,6 +36,8 @@
 class MidiProcessing : public juce::Thread, private juce::Timer
 {
 public:
+    /** A millisecond count that only moves forward (wrapping at 2^32). */
+    using Clock = std::function<juce::uint32()>;
     /** Lists the serial ports the port lists offer beside the MIDI ports. */
     using SerialPortLister = std::function<std::vector<serial::SerialPortInfo>()>;
 
@@ -82,6 +84,10 @@ public:
     bool disconnect();
     void stopIO();
 
+    /** The clock that requests are sent, answered and timed out by; the
+        system's millisecond counter unless set. Only while the thread is stopped. */
+    void setClock (Clock newClock);
+
     void enableSerialPortScan();
     void setSerialPortLister (SerialPortLister lister);
     /** How the MIDI devices are listed from now on; the system's by default. */
@@ -97,6 +103,7 @@ private:
     void timerCallback() override;
 
     void pumpIO();
+    juce::uint32 readClock() const;
     void checkPortsPresent();
 
     void offerReply (SysExRequest* inFlight, const juce::MidiMessage& message, juce::uint32 now);
@@ -122,6 +129,8 @@ private:
     juce::CriticalSection flagsLock;
     bool inputOk = false;
     bool outputOk = false;
+
+    Clock clock;
 
     juce::String currentInputName, currentOutputName;
     juce::uint32 portCheckTime = 0;

@@ -114,6 +114,17 @@ void VortanEmulator::addFault (const FaultPlan& plan)
     faults.push_back (plan);
 }
 
+void VortanEmulator::setClock (std::function<juce::uint32()> newClock)
+{
+    const juce::ScopedLock sl (lock);
+    clock = std::move (newClock);
+}
+
+juce::uint32 VortanEmulator::readClock() const
+{
+    return clock != nullptr ? clock() : juce::Time::getMillisecondCounter();
+}
+
 void VortanEmulator::setCabNames (const juce::StringArray& names)
 {
     const juce::ScopedLock sl (lock);
@@ -224,7 +235,7 @@ void VortanEmulator::receiveBytes (const uint8_t* data, size_t size)
 std::vector<std::vector<uint8_t>> VortanEmulator::takeDueBytes()
 {
     const juce::ScopedLock sl (lock);
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = readClock();
     std::vector<std::vector<uint8_t>> due;
 
     // Pieces leave in the order they were queued: a late piece holds back the
@@ -291,7 +302,7 @@ const VortanEmulator::FaultPlan* VortanEmulator::findFault (int function, int oc
 
 void VortanEmulator::queue (Frame bytes, int delayMs)
 {
-    pending.push_back ({ std::move (bytes), juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (delayMs) });
+    pending.push_back ({ std::move (bytes), readClock() + static_cast<juce::uint32> (delayMs) });
 }
 
 void VortanEmulator::queueWithFault (Answer answer, int function, const FaultPlan& plan)

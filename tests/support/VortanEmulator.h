@@ -6,6 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -84,6 +85,10 @@ public:
     const ModelProfile& getProfile() const noexcept { return profile; }
 
     void addFault (const FaultPlan& plan);
+    /** The clock that delayed answers fall due by; the system's millisecond
+        counter unless set. A test that moves it itself decides when each
+        delayed answer reaches the line. */
+    void setClock (std::function<juce::uint32()> newClock);
 
     /** The names of the cab slots, from slot 0 on (older models). */
     void setCabNames (const juce::StringArray& names);
@@ -190,8 +195,11 @@ private:
         juce::uint32 dueMs;
     };
 
+    juce::uint32 readClock() const;
+
     const ModelProfile& profile;
     mutable juce::CriticalSection lock;
+    std::function<juce::uint32()> clock;
     std::vector<FaultPlan> faults;
     std::vector<uint8_t> frameInProgress;
     bool collecting = false;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace
 {
 using Fault = VortanEmulator::Fault;
@@ -326,8 +328,11 @@ TEST_F (MidiProcessingTest, UnpluggedAndReplugged_ReadsAsDisconnectedThenReconne
 
 // A multi-message answer keeps its request alive while each part comes within
 // the time-out of the one before, and completes it exactly at its last part.
+// The I/O object and the unit share a clock that the test moves, so a part
+// falls due, and the time-out runs, only when the test says.
 TEST_F (MidiProcessingTest, MultiMessageAnswer_LivesPartByPartAndCompletesAtItsEnd)
 {
+    constexpr int parts = 5; // start, three names, end
     struct PacingCase
     {
         int partGapMs;
@@ -335,22 +340,52 @@ TEST_F (MidiProcessingTest, MultiMessageAnswer_LivesPartByPartAndCompletesAtItsE
         int expectedReplies;
     };
     const PacingCase cases[] = {
-        { shortTimeoutMs * 2 / 3, SysExRequest::State::complete, 5 }, // start, three names, end
+        { shortTimeoutMs * 2 / 3, SysExRequest::State::complete, parts },
         { shortTimeoutMs * 2, SysExRequest::State::timedOut, 0 },
     };
 
     for (const auto& pacing : cases)
     {
+        std::atomic<juce::uint32> clockMs { 1000 };
+        const auto clock = [&clockMs]
+        { return clockMs.load(); };
         SysExRequest names; // outlives the I/O object that borrows it
         MidiProcessing caseIO;
+        caseIO.setClock (clock);
         EmulatedConnection connection (caseIO, 3, Transport::inMemory);
+        connection.unit().setClock (clock);
         connection.unit().addFault ({ Fault::pacedParts, SYSEX_CABNAME, 1, 0, pacing.partGapMs });
         ASSERT_TRUE (connection.connect());
 
         ASSERT_TRUE (buildGetCabName (names, allCabNamesSlot, 3));
         names.setTimeout (shortTimeoutMs);
         caseIO.sendRequest (&names);
-        ASSERT_TRUE (waitUntilDone (names, 6 * pacing.partGapMs + answerWaitMs));
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+                                        { return connection.unit().countReceivedFrames (SYSEX_CABNAME) == 1; },
+                                        answerWaitMs));
+
+        if (pacing.expectedState == SysExRequest::State::complete)
+        {
+            for (int part = 1; part <= parts; ++part)
+            {
+                clockMs += static_cast<juce::uint32> (pacing.partGapMs);
+                ASSERT_TRUE (pumpMessagesUntil ([&]
+                                                { return names.getNumReplies() == part; },
+                                                answerWaitMs))
+                    << "part " << part;
+                if (part < parts)
+                {
+                    EXPECT_EQ (names.getRawState(), SysExRequest::State::pending) << "after part " << part;
+                }
+            }
+        }
+        else
+        {
+            // The time-out has run out well before the first part falls due.
+            clockMs += static_cast<juce::uint32> (shortTimeoutMs + 1);
+        }
+
+        ASSERT_TRUE (waitUntilDone (names, answerWaitMs));
         EXPECT_EQ (names.getState(), pacing.expectedState) << pacing.partGapMs;
         EXPECT_EQ (names.getNumReplies(), pacing.expectedReplies) << pacing.partGapMs;
 
