@@ -198,12 +198,20 @@ TEST_F (MidiProcessingTest, RequestWhileOutputIsDown_FailsWithoutGoingOnTheWire)
     EXPECT_EQ (connection.unit().getReceivedFrames().size(), 0u);
 }
 
+// The I/O object and the unit share a clock that the test moves, so the
+// late answer falls due, and each time-out and pause runs out, only when the
+// test says.
 TEST_F (MidiProcessingTest, LateAnswer_NeverAnswersTheNextRequest)
 {
-    // Long enough that the late answer lands well inside the pause after the
-    // time-out even on a loaded machine.
     constexpr int lateTestTimeoutMs = 600;
+    std::atomic<juce::uint32> clockMs { 1000 };
+    const auto clock = [&clockMs]
+    { return clockMs.load(); };
+    const auto advanceBy = [&clockMs] (int milliseconds)
+    { clockMs += static_cast<juce::uint32> (milliseconds); };
+    io.setClock (clock);
     EmulatedConnection connection (io, 3, Transport::pseudoTerminal);
+    connection.unit().setClock (clock);
     // The first query is answered half a time-out after its time-out, the
     // second not at all, the third at once.
     constexpr int lateByMs = lateTestTimeoutMs + lateTestTimeoutMs / 2;
@@ -217,9 +225,31 @@ TEST_F (MidiProcessingTest, LateAnswer_NeverAnswersTheNextRequest)
     io.sendRequest (first.get());
     io.sendRequest (second.get());
     io.sendRequest (third.get());
+    const auto queriesReceived = [&] (int count)
+    {
+        return pumpMessagesUntil ([&]
+                                  { return connection.unit().countReceivedFrames (SYSEX_QUERY_VERSION) == count; },
+                                  answerWaitMs);
+    };
 
-    ASSERT_TRUE (waitUntilDone (*third, 4 * lateTestTimeoutMs + answerWaitMs));
+    ASSERT_TRUE (queriesReceived (1));
+    advanceBy (lateTestTimeoutMs + 1);
+    ASSERT_TRUE (waitUntilDone (*first, answerWaitMs));
     EXPECT_EQ (first->getState(), SysExRequest::State::timedOut);
+
+    // Only the late answer ends the pause after the time-out.
+    advanceBy (lateByMs - lateTestTimeoutMs - 2);
+    pumpMessagesFor (50);
+    EXPECT_EQ (connection.unit().countReceivedFrames (SYSEX_QUERY_VERSION), 1) << "the second query left during the pause";
+    advanceBy (1);
+    ASSERT_TRUE (queriesReceived (2));
+
+    // The silent second query times out; with no late answer its pause lasts
+    // one more time-out span.
+    advanceBy (lateTestTimeoutMs + 1);
+    ASSERT_TRUE (waitUntilDone (*second, answerWaitMs));
+    advanceBy (lateTestTimeoutMs + 1);
+    ASSERT_TRUE (waitUntilDone (*third, answerWaitMs));
     EXPECT_EQ (second->getState(), SysExRequest::State::timedOut);
     EXPECT_EQ (second->getNumReplies(), 0);
     EXPECT_EQ (third->getState(), SysExRequest::State::complete);
