@@ -1,9 +1,11 @@
 #include "JackDummyServer.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -15,6 +17,21 @@ namespace
 const char* const jackdPath = "/usr/bin/jackd";
 // How long the server gets to quit on SIGTERM before it is killed.
 constexpr auto quitTimeout = std::chrono::seconds (5);
+// Held while a server of ours runs, by whichever test run on the machine owns
+// it: two servers starting at once trip over JACK's shared registry, and the
+// test runs of other checkouts are no CTest neighbours that a resource lock
+// would keep apart. The kernel lets go of it when the holder dies.
+const char* const machineLockPath = "/tmp/tavrin-jack-dummy-server.lock";
+
+int lockTheMachinesServerSlot()
+{
+    const int lock = ::open (machineLockPath, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock >= 0)
+        while (::flock (lock, LOCK_EX) != 0 && errno == EINTR)
+        {
+        }
+    return lock;
+}
 } // namespace
 
 bool JackDummyServer::isInstalled()
@@ -23,6 +40,7 @@ bool JackDummyServer::isInstalled()
 }
 
 JackDummyServer::JackDummyServer (int sampleRate, int period)
+    : machineLock (lockTheMachinesServerSlot())
 {
     static int serial = 0;
     name = "tavrin-test-" + std::to_string (::getpid()) + "-" + std::to_string (++serial);
@@ -57,6 +75,13 @@ JackDummyServer::JackDummyServer (int sampleRate, int period)
 }
 
 JackDummyServer::~JackDummyServer()
+{
+    stop();
+    if (machineLock >= 0)
+        ::close (machineLock);
+}
+
+void JackDummyServer::stop()
 {
     if (pid <= 0)
         return;

@@ -4,9 +4,10 @@
 #include <sys/types.h>
 
 /** A JACK server of our own on the dummy backend (no sound card needed), under
-    a name no other test run uses. It is stopped when this object goes, and the
-    kernel stops it if the test process dies first. Clients of this process
-    reach it through JACK_DEFAULT_SERVER, which the constructor sets. */
+    a name no other test run uses, and only one at a time on the machine. It
+    is stopped when this object goes, and the kernel stops it if the test
+    process dies first. Clients of this process reach it through
+    JACK_DEFAULT_SERVER, which the constructor sets. */
 class JackDummyServer
 {
 public:
@@ -21,6 +22,9 @@ public:
     const std::string& getName() const { return name; }
 
 private:
+    void stop();
+
+    int machineLock = -1;
     std::string name;
     pid_t pid = -1;
 };
