@@ -32,9 +32,33 @@ void WavIRReader::read (const juce::File& file, IRRecord& record)
     auto stream = file.createInputStream();
 
     if (stream != nullptr && stream->openedOk())
-        read (std::move (stream), record);
+        read (wholeFileOrStream (std::move (stream)), record);
     else
         read (std::unique_ptr<juce::InputStream>(), record);
+}
+
+std::unique_ptr<juce::InputStream> WavIRReader::wholeFileOrStream (std::unique_ptr<juce::FileInputStream> stream)
+{
+    const auto size = stream->getTotalLength();
+
+    if (size <= 0 || size > maxWholeFileBytes)
+        return stream;
+
+    fileBytes.resize ((size_t) size);
+    size_t got = 0;
+
+    while (got < fileBytes.size())
+    {
+        const auto n = stream->read (fileBytes.data() + got, (int) (fileBytes.size() - got));
+
+        if (n <= 0)
+            break;
+
+        got += (size_t) n;
+    }
+
+    // A file that shrank meanwhile reads as what was there.
+    return std::make_unique<juce::MemoryInputStream> (fileBytes.data(), got, false);
 }
 
 void WavIRReader::read (std::unique_ptr<juce::InputStream> stream, IRRecord& record)

@@ -30,6 +30,12 @@ public:
     void read (std::unique_ptr<juce::InputStream> stream, IRRecord& record);
 
 private:
+    // A file up to this size is read whole, in one read into a buffer kept
+    // between files, and parsed from memory; a larger one is parsed from
+    // the file.
+    static constexpr juce::int64 maxWholeFileBytes = 4 * 1024 * 1024;
+
+    std::unique_ptr<juce::InputStream> wholeFileOrStream (std::unique_ptr<juce::FileInputStream> stream);
     bool readChannels (juce::AudioFormatReader& reader, IRRecord& record);
     void toDoubles (const int* source, bool isFloat, int count, std::vector<double>& out) const;
 
@@ -37,6 +43,7 @@ private:
     IRResampler resampler;
     // The framework's reads, cleared for each file; kept between files so a
     // batch does not take and give back their memory for every file.
+    std::vector<char> fileBytes;
     std::vector<int> readLeft;
     std::vector<int> readRight;
     std::vector<double> sourceSamples;

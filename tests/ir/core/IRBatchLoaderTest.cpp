@@ -144,6 +144,25 @@ TEST (IRBatchLoader, StereoWavKeepsBothChannelsUnchosen)
     EXPECT_NE (record->left[5], record->right[5]) << "each side keeps its own tone";
 }
 
+// Small files are read whole and parsed from memory, long ones from the file:
+// the same signal loads as the same values either way.
+TEST (IRBatchLoader, LongWavLoadsAsTheSameValuesAsAShortOne)
+{
+    TestFolder folder;
+    const juce::StringArray options { "-r", "44100", "-b", "24", "-c", "2" };
+    const auto shortFile = folder.sox ("short.wav", options, { "synth", "9000s", "sine", "1000", "sine", "3000", "gain", "-6" });
+    const auto longFile = folder.sox ("long.wav", options, { "synth", "800000s", "sine", "1000", "sine", "3000", "gain", "-6" });
+    ASSERT_GT (longFile.getSize(), 4 * 1024 * 1024) << "larger than any file read whole";
+
+    const auto fromMemory = loadOne (shortFile.getFullPathName());
+    const auto fromFile = loadOne (longFile.getFullPathName());
+    ASSERT_TRUE (fromMemory->ok);
+    ASSERT_TRUE (fromFile->ok);
+    EXPECT_EQ (fromFile->left.toBuffer(), fromMemory->left.toBuffer());
+    EXPECT_EQ (fromFile->right.toBuffer(), fromMemory->right.toBuffer());
+    EXPECT_EQ (fromFile->fileLength, 800000);
+}
+
 TEST (IRBatchLoader, ShortLowRateWavKeepsItsTailThroughTheBlockExport)
 {
     TestFolder folder;
