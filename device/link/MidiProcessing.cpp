@@ -414,7 +414,7 @@ void MidiProcessing::setMidiDeviceLister (MidiDeviceLister lister)
 void MidiProcessing::timerCallback()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = readClock();
     if (! scanDue && elapsedSince (lastScanTime, now) <= static_cast<juce::uint32> (rescanIntervalMs))
         return;
 

@@ -84,8 +84,9 @@ public:
     bool disconnect();
     void stopIO();
 
-    /** The clock that requests are sent, answered and timed out by; the
-        system's millisecond counter unless set. Only while the thread is stopped. */
+    /** The clock that requests are sent, answered and timed out by, and
+        that paces the port listing; the system's millisecond counter unless
+        set. Only on the message thread, while the I/O thread is stopped. */
     void setClock (Clock newClock);
 
     void enableSerialPortScan();

@@ -446,38 +446,43 @@ TEST_F (MidiProcessingTest, RequestExpectingNoAnswer_CompletesOnceSent)
     EXPECT_NE (version->getSentTime(), 0u);
 }
 
+// The listing runs on a clock that the test moves, so "at once" and "2001 ms
+// later" are exact, however slowly the timer comes round.
 TEST_F (MidiProcessingTest, PortListing_RunsAtTheFirstTickThenAtMostEvery2001Ms)
 {
+    juce::uint32 clockMs = 1000;
+    io.setClock ([&clockMs]
+                 { return clockMs; });
     std::vector<juce::uint32> listingTimes;
-    // No system MIDI devices: their listing runs before the serial lister reads
-    // the clock, and on a loaded machine its first run alone can take longer
-    // than the skew allowed below.
     io.setMidiDeviceLister ({ []
                               { return juce::Array<juce::MidiDeviceInfo>(); },
                               []
                               { return juce::Array<juce::MidiDeviceInfo>(); } });
     io.setSerialPortLister ([&]
                             {
-        listingTimes.push_back (juce::Time::getMillisecondCounter());
+        listingTimes.push_back (clockMs);
         return std::vector<serial::SerialPortInfo>(); });
     io.enableSerialPortScan();
 
-    const auto start = juce::Time::getMillisecondCounter();
-    // At once means at one of the first ticks, well before a listing period.
-    constexpr int firstListingMs = MidiProcessing::rescanIntervalMs / 2;
+    // At once: before any time has passed.
     ASSERT_TRUE (pumpMessagesUntil ([&]
                                     { return listingTimes.size() == 1; },
-                                    firstListingMs));
-    EXPECT_LE (listingTimes[0] - start, static_cast<juce::uint32> (firstListingMs));
+                                    answerWaitMs));
+    EXPECT_EQ (listingTimes[0], 1000u);
 
+    // A listing period to the millisecond is not yet more than one: a few
+    // timer ticks go by without a listing.
+    clockMs += MidiProcessing::rescanIntervalMs;
+    pumpMessagesFor (4 * MidiProcessing::rescanTimerMs);
+    EXPECT_EQ (listingTimes.size(), 1u);
+
+    clockMs += 1;
     ASSERT_TRUE (pumpMessagesUntil ([&]
                                     { return listingTimes.size() == 2; },
-                                    MidiProcessing::rescanIntervalMs + 1000));
-    // The lister reads the clock a little after the timer decided to list (the
-    // MIDI devices are listed first), so allow for that skew.
-    constexpr juce::uint32 clockSkewMs = 50;
-    EXPECT_GT (listingTimes[1] - listingTimes[0], static_cast<juce::uint32> (MidiProcessing::rescanIntervalMs) - clockSkewMs);
+                                    answerWaitMs));
+    EXPECT_EQ (listingTimes[1] - listingTimes[0], static_cast<juce::uint32> (MidiProcessing::rescanIntervalMs + 1));
     io.setSerialPortLister ({});
+    io.setClock ({});
 }
 
 TEST_F (MidiProcessingTest, Singleton_IsCreatedOnceAndNeverAfterDeletion)
