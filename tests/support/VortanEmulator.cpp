@@ -247,6 +247,14 @@ std::vector<std::vector<uint8_t>> VortanEmulator::takeDueBytes()
     return due;
 }
 
+int VortanEmulator::msUntilNextAnswer() const
+{
+    const juce::ScopedLock sl (lock);
+    if (pending.empty())
+        return -1;
+    return juce::jmax (0, static_cast<juce::int32> (pending.front().dueMs - readClock()));
+}
+
 void VortanEmulator::handleFrame (const Frame& frame)
 {
     receivedFrames.push_back (frame);

@@ -132,6 +132,9 @@ public:
 
     /** Answer bytes whose time has come, in order, as separate pieces. */
     std::vector<std::vector<uint8_t>> takeDueBytes();
+    /** How long until the next answer bytes held back fall due (0 when they
+        are due now), or -1 when nothing is held back. */
+    int msUntilNextAnswer() const;
 
     bool hasVanished() const;
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace
@@ -178,17 +179,45 @@ class ImageFaultTest : public ImageSenderTest, public ::testing::WithParamInterf
 {
 };
 
+// The I/O object and the unit share a clock that the test moves: answers held
+// back by a few milliseconds (the pieces of a split answer) fall due at once,
+// and a frame's time-out runs out only when the case expects it to, after the
+// faulty frame reached the unit. A loaded machine can slow the run down but
+// never time a frame out.
 TEST_P (ImageFaultTest, EndsInItsStateWithinTheTimeoutAndLeavesNothingOnTheWire)
 {
     const auto& param = GetParam();
+    std::atomic<juce::uint32> clockMs { 1000 };
+    const auto clock = [&clockMs]
+    { return clockMs.load(); };
+    io.setClock (clock);
     EmulatedConnection connection (io, 3, Transport::pseudoTerminal);
+    connection.unit().setClock (clock);
     connection.unit().addFault (param.plan);
     ASSERT_TRUE (connection.connect());
     useShortFrameTimeouts();
 
     const auto image = buildImage (3);
     ASSERT_TRUE (sender.sendStream (image.getData(), image.getSize(), 3, 1));
-    ASSERT_TRUE (waitWhileRunning (legacyImageFrames * 50 + frameTimeoutMs + slackMs));
+
+    const bool endsByTimeOut = param.expectedState == State::timedOut;
+    bool timeOutRun = false;
+    const auto sentFrames = [&]
+    { return static_cast<int> (connection.unit().getReceivedFrames().size()); };
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    {
+                                        const int heldBackMs = connection.unit().msUntilNextAnswer();
+                                        if (heldBackMs > 0 && heldBackMs < frameTimeoutMs / 2)
+                                            clockMs += static_cast<juce::uint32> (heldBackMs);
+                                        if (endsByTimeOut && ! timeOutRun && sentFrames() == param.expectedSentCount)
+                                        {
+                                            // A wrong answer to the faulty frame has its chance to do harm first.
+                                            pumpMessagesFor (100);
+                                            clockMs += static_cast<juce::uint32> (frameTimeoutMs + 1);
+                                            timeOutRun = true;
+                                        }
+                                        return sender.getState() != State::running; },
+                                    legacyImageFrames * 50 + slackMs + slackMs));
 
     EXPECT_EQ (sender.getState(), param.expectedState);
     EXPECT_EQ (sender.getErrorCode(), param.expectedErrorCode);
@@ -196,9 +225,10 @@ TEST_P (ImageFaultTest, EndsInItsStateWithinTheTimeoutAndLeavesNothingOnTheWire)
     EXPECT_FALSE (io.hasPendingRequests());
 
     // Whatever still arrives late must not set anything else going.
-    pumpMessagesFor (2 * frameTimeoutMs + 100);
+    clockMs += static_cast<juce::uint32> (2 * frameTimeoutMs + 100);
+    pumpMessagesFor (200);
     EXPECT_EQ (sender.getState(), param.expectedState);
-    EXPECT_EQ (static_cast<int> (connection.unit().getReceivedFrames().size()), param.expectedSentCount);
+    EXPECT_EQ (sentFrames(), param.expectedSentCount);
     EXPECT_FALSE (io.hasPendingRequests());
 }
 
