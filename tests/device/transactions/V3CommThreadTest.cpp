@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -67,6 +68,9 @@ protected:
         return out;
     }
 
+    /** The I/O object's clock, when a test sets it: moved by the test alone.
+        Outlives the I/O object. */
+    std::atomic<juce::uint32> clockMs { 1000 };
     juce::ScopedJuceInitialiser_GUI juce;
     MidiProcessing io;
     std::unique_ptr<EmulatedConnection> link;
@@ -296,25 +300,41 @@ TEST_F (V3CommThreadTest, Upload_RefusesAShortImageOrASlotPastTheCabs)
 // A second start while a job runs is refused and the job goes on; a stop in
 // the middle of a job ends it at once as cancelled, hands over no names of
 // the bank it was reading, and leaves the I/O object fit for the next job.
+// The unit never answers the 21st name and the I/O object's clock stands
+// still, so only the stop can end the job.
 TEST_F (V3CommThreadTest, StopWhileRunning_EndsTheJobCancelledAndLeavesTheLinkUsable)
 {
+    io.setClock ([this]
+                 { return clockMs.load(); });
     connect (17);
+    constexpr int silentAddress = 20;
+    unit().silenceAddress (silentAddress);
     ASSERT_TRUE (worker->startJob (Mode::cabNames, V3CommThread::allBanks));
     ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    { return unit().getCabNameAddresses().size() >= 20; },
+                                    {
+                                        const auto asked = unit().getCabNameAddresses();
+                                        return ! asked.empty() && asked.back() == silentAddress; },
                                     jobWaitMs));
     EXPECT_FALSE (worker->startJob (Mode::presetData, 0));
-    EXPECT_TRUE (worker->getStatusText().startsWith ("Reading cabinet names (Factory 1, slot "));
+    EXPECT_EQ (worker->getStatusText(), "Reading cabinet names (Factory 1, slot " + juce::String (silentAddress + 1) + ")...");
 
     const auto stopStarted = juce::Time::getMillisecondCounter();
     worker->signalThreadShouldExit();
-    ASSERT_TRUE (worker->waitForThreadToExit (1000));
-    EXPECT_LT (juce::Time::getMillisecondCounter() - stopStarted, 1000u);
+    ASSERT_TRUE (worker->waitForThreadToExit (jobWaitMs));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - stopStarted, static_cast<juce::uint32> (jobWaitMs / 2));
 
     EXPECT_EQ (worker->getOutcome(), Outcome::cancelled);
     EXPECT_TRUE (names (0, 1024).isEmpty());
-    EXPECT_TRUE (unit().getOpcodes().size() < 3277u);
+    EXPECT_EQ (unit().getCabNameAddresses().size(), static_cast<size_t> (silentAddress + 1));
     worker.reset();
+
+    // The unanswered request leaves the wire at its time-out, and the pause
+    // after it ends one time-out later.
+    clockMs += V3CommThread::requestTimeoutMs + 1;
+    ASSERT_TRUE (pumpMessagesUntil ([this]
+                                    { return ! io.hasPendingRequests(); },
+                                    jobWaitMs));
+    clockMs += V3CommThread::requestTimeoutMs + 1;
 
     V3CommThread next (infoFor (17), [this]
                        { return &io; });
