@@ -25,29 +25,9 @@ int textWidth (const juce::Font& numberFont, const juce::Font& nameFont, const j
 
 ScrollableListItem ScrollableListSlot::toItem() const
 {
-    ScrollableListItem item;
-    item.number = number;
-    item.name = name;
-    item.tooltip = tooltip;
-    item.id = id;
-    item.italic = italic;
-    item.showIcon = showIcon;
-    item.dragEnabled = dragEnabled;
-    item.allowDropMode3 = allowDropMode3;
-    item.allowDropMode2 = allowDropMode2;
-    item.allowDropMode1 = allowDropMode1;
-    item.dropZones = dropZones;
-    item.acceptsFiles = acceptsFiles;
-    item.useBackgroundColour = useBackgroundColour;
-    item.backgroundColour = backgroundColour;
-    item.numberBox = numberBox;
-    item.numberBoxColour = numberBoxColour;
-    item.useNameColour = false;
-    item.useRenameSettings = true;
-    item.renameEnabled = renameEnabled;
-    item.renameMaxLength = renameMaxLength;
-    item.renameAllowedCharacters = renameAllowedCharacters;
-    return item;
+    auto copy = item;
+    copy.useNameColour = false;
+    return copy;
 }
 
 juce::Font ScrollableListLook::numberFontAtSize() const
@@ -160,8 +140,8 @@ ScrollableListLook& ScrollableListCell::ownLookFromShown()
 //==============================================================================
 void ScrollableListCell::setTexts (const juce::String& number, const juce::String& name)
 {
-    slot->number = number;
-    slot->name = name;
+    slot->item.number = number;
+    slot->item.name = name;
     if (getWidth() < textWidth (look->numberFontAtSize(), look->nameFontAtSize (ScrollableListLook::regular), number, name))
         setEventCode (textTooWide, false);
     repaint();
@@ -169,8 +149,8 @@ void ScrollableListCell::setTexts (const juce::String& number, const juce::Strin
 
 void ScrollableListCell::getTexts (juce::String& number, juce::String& name) const
 {
-    number = slot->number;
-    name = slot->name;
+    number = slot->item.number;
+    name = slot->item.name;
 }
 
 void ScrollableListCell::setSelected (bool selected)
@@ -193,9 +173,9 @@ void ScrollableListCell::setHighlighted (bool highlighted)
 
 void ScrollableListCell::setItalic (bool italic)
 {
-    if (slot->italic != italic)
+    if (slot->item.italic != italic)
     {
-        slot->italic = italic;
+        slot->item.italic = italic;
         repaint();
     }
 }
@@ -264,48 +244,48 @@ void ScrollableListCell::setIcon (const juce::Image& image, int iconColumnWidth)
 
 void ScrollableListCell::setNameColour (juce::Colour colour)
 {
-    slot->useNameColour = true;
-    slot->nameColour = colour;
+    slot->item.useNameColour = true;
+    slot->item.nameColour = colour;
     updateEditorLook();
     repaint();
 }
 
 void ScrollableListCell::setBackgroundColour (juce::Colour colour)
 {
-    slot->useBackgroundColour = true;
-    slot->backgroundColour = colour;
+    slot->item.useBackgroundColour = true;
+    slot->item.backgroundColour = colour;
     repaint();
 }
 
 void ScrollableListCell::setNumberBox (bool show, juce::Colour colour)
 {
-    slot->numberBox = show;
-    slot->numberBoxColour = colour;
+    slot->item.numberBox = show;
+    slot->item.numberBoxColour = colour;
     repaint();
 }
 
 void ScrollableListCell::setShowIcon (bool showIcon)
 {
-    slot->showIcon = showIcon;
+    slot->item.showIcon = showIcon;
     repaint();
 }
 
 void ScrollableListCell::setDragModes (bool allowMode3, bool allowMode2, bool allowMode1)
 {
-    slot->allowDropMode3 = allowMode3;
-    slot->allowDropMode2 = allowMode2;
-    slot->allowDropMode1 = allowMode1;
+    slot->item.allowDropMode3 = allowMode3;
+    slot->item.allowDropMode2 = allowMode2;
+    slot->item.allowDropMode1 = allowMode1;
 }
 
 void ScrollableListCell::setRenameEnabled (bool enabled)
 {
-    slot->renameEnabled = enabled;
+    slot->item.renameEnabled = enabled;
 }
 
 void ScrollableListCell::setRenameRestrictions (int maxLength, const juce::String& allowedCharacters)
 {
-    slot->renameMaxLength = maxLength;
-    slot->renameAllowedCharacters = allowedCharacters;
+    slot->item.renameMaxLength = maxLength;
+    slot->item.renameAllowedCharacters = allowedCharacters;
 }
 
 //==============================================================================
@@ -343,7 +323,7 @@ juce::Colour ScrollableListCell::backgroundColour() const
         return juce::Colours::transparentBlack;
     if (marked)
         return look->mouseOverColour;
-    return slot->useBackgroundColour ? slot->backgroundColour : juce::Colours::transparentBlack;
+    return slot->item.useBackgroundColour ? slot->item.backgroundColour : juce::Colours::transparentBlack;
 }
 
 void ScrollableListCell::paint (juce::Graphics& g)
@@ -359,32 +339,32 @@ void ScrollableListCell::paint (juce::Graphics& g)
     g.fillRect (1, 0, juce::jmax (0, w - 2), h);
 
     const auto numberFont = look->numberFontAtSize();
-    const auto numberWidth = (int) numberFont.getStringWidthFloat (slot->number);
-    if (slot->numberBox)
+    const auto numberWidth = (int) numberFont.getStringWidthFloat (slot->item.number);
+    if (slot->item.numberBox)
     {
-        g.setColour (slot->numberBoxColour);
+        g.setColour (slot->item.numberBoxColour);
         g.fillRoundedRectangle ((float) (iconColumn - 1), 1.0f, (float) (numberWidth - 2), (float) (h - 2), numberBoxCornerSize);
     }
     g.setFont (numberFont);
     g.setColour (look->numberColour);
-    g.drawFittedText (slot->number, iconColumn, 0, w, h, juce::Justification::centredLeft, 1, 0.0f);
+    g.drawFittedText (slot->item.number, iconColumn, 0, w, h, juce::Justification::centredLeft, 1, 0.0f);
 
     const auto emphasis = slot->highlighted;
-    const auto style = emphasis && slot->italic ? ScrollableListLook::boldItalic
-                       : emphasis               ? ScrollableListLook::bold
-                       : slot->italic           ? ScrollableListLook::italic
-                                                : ScrollableListLook::regular;
+    const auto style = emphasis && slot->item.italic ? ScrollableListLook::boldItalic
+                       : emphasis                    ? ScrollableListLook::bold
+                       : slot->item.italic           ? ScrollableListLook::italic
+                                                     : ScrollableListLook::regular;
     const auto nameFont = look->nameFontAtSize (style);
-    const auto nameColour = slot->useNameColour ? slot->nameColour : look->nameColour;
+    const auto nameColour = slot->item.useNameColour ? slot->item.nameColour : look->nameColour;
     g.setFont (nameFont);
     g.setColour (nameColour);
     const auto nameX = iconColumn + numberWidth;
-    g.drawFittedText (slot->name, nameX, 0, w - nameX, h, juce::Justification::centredLeft, 1, nameMinimumHorizontalScale);
+    g.drawFittedText (slot->item.name, nameX, 0, w - nameX, h, juce::Justification::centredLeft, 1, nameMinimumHorizontalScale);
 
     if (slot->highlighted)
     {
         const auto y = (float) h - 2.0f;
-        g.drawLine ((float) nameX, y, (float) nameX + nameFont.getStringWidthFloat (slot->name), y, 1.0f);
+        g.drawLine ((float) nameX, y, (float) nameX + nameFont.getStringWidthFloat (slot->item.name), y, 1.0f);
     }
 
     if (slot->dragOver && hasText() && w > 0 && dropZone != 0)
@@ -394,7 +374,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
         g.drawLine (0.0f, y, (float) w, y, 1.0f);
     }
 
-    if (slot->showIcon && look->icon.isValid())
+    if (slot->item.showIcon && look->icon.isValid())
         g.drawImageAt (look->icon,
                        juce::jmax (0, iconColumn / 2 - look->icon.getWidth() / 2),
                        juce::jmax (0, h / 2 - look->icon.getHeight() / 2));
@@ -409,8 +389,8 @@ void ScrollableListCell::resized()
 void ScrollableListCell::updateEditorLook()
 {
     renameLabel.setFont (look->nameFontAtSize (ScrollableListLook::regular));
-    renameLabel.setColour (juce::Label::textColourId, slot->useNameColour ? slot->nameColour : look->nameColour);
-    renameLabel.setColour (juce::Label::textWhenEditingColourId, slot->useNameColour ? slot->nameColour : look->nameColour);
+    renameLabel.setColour (juce::Label::textColourId, slot->item.useNameColour ? slot->item.nameColour : look->nameColour);
+    renameLabel.setColour (juce::Label::textWhenEditingColourId, slot->item.useNameColour ? slot->item.nameColour : look->nameColour);
     renameLabel.setColour (juce::Label::outlineWhenEditingColourId, look->editorOutlineColour);
 }
 
@@ -468,7 +448,7 @@ void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
 
 void ScrollableListCell::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabled() || e.mods.isRightButtonDown() || ! slot->dragEnabled || ! e.mouseWasDraggedSinceMouseDown() || ! hasText())
+    if (! isEnabled() || e.mods.isRightButtonDown() || ! slot->item.dragEnabled || ! e.mouseWasDraggedSinceMouseDown() || ! hasText())
         return;
 
     auto* list = getList();
@@ -519,15 +499,15 @@ int ScrollableListCell::getDragMode() const
     const auto mods = juce::ModifierKeys::currentModifiers;
     const auto ctrl = mods.isCtrlDown();
     const auto shift = mods.isShiftDown();
-    const auto mode2 = slot->allowDropMode2;
+    const auto mode2 = slot->item.allowDropMode2;
 
-    if (slot->allowDropMode3)
+    if (slot->item.allowDropMode3)
     {
         if (ctrl)
-            return shift || ! slot->allowDropMode1 ? 3 : 1;
+            return shift || ! slot->item.allowDropMode1 ? 3 : 1;
         return shift && mode2 ? 2 : 3;
     }
-    if (slot->allowDropMode1)
+    if (slot->item.allowDropMode1)
         return shift && ! ctrl && mode2 ? 2 : 1;
     return mode2 ? 2 : 0;
 }
@@ -552,7 +532,7 @@ void ScrollableListCell::updateDropZone()
         if (auto* list = getList())
             container = juce::DragAndDropContainer::findParentDragContainerFor (list);
 
-    if (getDragMode() == 1 && slot->dropZones && container != nullptr && container->isDragAndDropActive() && getHeight() > 0)
+    if (getDragMode() == 1 && slot->item.dropZones && container != nullptr && container->isDragAndDropActive() && getHeight() > 0)
     {
         const auto part = getMouseXYRelative().y / (double) getHeight();
         zone = part < zoneAboveBelow ? 1 : part > zoneBelowAbove ? 2
@@ -569,7 +549,7 @@ void ScrollableListCell::updateDropZone()
 bool ScrollableListCell::isInterestedInDragSource (const SourceDetails& details)
 {
     auto* list = getList();
-    if (! slot->dragEnabled || ! isEnabled() || details.sourceComponent.get() == this || list == nullptr)
+    if (! slot->item.dragEnabled || ! isEnabled() || details.sourceComponent.get() == this || list == nullptr)
         return false;
 
     const auto description = details.description.toString();
@@ -623,17 +603,17 @@ void ScrollableListCell::itemDropped (const SourceDetails& details)
 
 bool ScrollableListCell::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return slot->acceptsFiles && isEnabled() && hasText() && ! files.isEmpty();
+    return slot->item.acceptsFiles && isEnabled() && hasText() && ! files.isEmpty();
 }
 
 void ScrollableListCell::fileDragEnter (const juce::StringArray&, int, int)
 {
-    setDragOver (slot->acceptsFiles);
+    setDragOver (slot->item.acceptsFiles);
 }
 
 void ScrollableListCell::fileDragMove (const juce::StringArray& files, int x, int y)
 {
-    setDragOver (slot->acceptsFiles);
+    setDragOver (slot->item.acceptsFiles);
     if (auto* list = getList())
     {
         list->showDropTargets (this, files.size(), true);
@@ -651,7 +631,7 @@ void ScrollableListCell::fileDragExit (const juce::StringArray&)
 void ScrollableListCell::filesDropped (const juce::StringArray& files, int, int)
 {
     setDragOver (false);
-    if (! slot->acceptsFiles || files.isEmpty())
+    if (! slot->item.acceptsFiles || files.isEmpty())
         return;
 
     slot->droppedFiles = files;
@@ -661,11 +641,11 @@ void ScrollableListCell::filesDropped (const juce::StringArray& files, int, int)
 //==============================================================================
 bool ScrollableListCell::beginRename()
 {
-    if (! slot->renameEnabled || renameLabel.isBeingEdited())
+    if (! slot->item.renameEnabled || renameLabel.isBeingEdited())
         return false;
 
-    renameLabel.setText (slot->name, juce::dontSendNotification);
-    renameLabel.setInputRestrictions (slot->renameMaxLength, slot->renameAllowedCharacters);
+    renameLabel.setText (slot->item.name, juce::dontSendNotification);
+    renameLabel.setInputRestrictions (slot->item.renameMaxLength, slot->item.renameAllowedCharacters);
     updateEditorLook();
     renameLabel.setVisible (true);
     renameLabel.showEditor();
@@ -680,7 +660,7 @@ void ScrollableListCell::labelTextChanged (juce::Label*)
         refuseReservedName();
     else
     {
-        slot->name = text;
+        slot->item.name = text;
         setEventCode (nameEdit, false);
     }
     repaint();

@@ -14,31 +14,15 @@ class ZebScrollableListCtrl;
     survives while no cell is showing that position. */
 struct ScrollableListSlot
 {
-    juce::String number, name, tooltip;
-    juce::int32 id = 0;
+    // The owner's item, with the list's rename settings in place of the
+    // item's when it has none of its own (useRenameSettings is then true).
+    ScrollableListItem item;
     bool selected = false;
     bool highlighted = false;
-    bool italic = false;
     bool dragOver = false;
-    bool showIcon = false;
-    bool dragEnabled = true;
-    bool acceptsFiles = true;
-    bool allowDropMode3 = true;
-    bool allowDropMode2 = true;
-    bool allowDropMode1 = true;
-    bool dropZones = false;
-    bool useBackgroundColour = false;
-    juce::Colour backgroundColour;
-    bool numberBox = false;
-    juce::Colour numberBoxColour;
-    bool useNameColour = false;
-    juce::Colour nameColour;
-    bool renameEnabled = false;
-    int renameMaxLength = 0;
-    juce::String renameAllowedCharacters;
     juce::StringArray droppedFiles; // of the last file drop on the position
 
-    bool hasText() const noexcept { return number.isNotEmpty() || name.isNotEmpty(); }
+    bool hasText() const noexcept { return item.number.isNotEmpty() || item.name.isNotEmpty(); }
     ScrollableListItem toItem() const;
 };
 
@@ -136,12 +120,12 @@ public:
     void setMouseOver (bool over);
     bool isDragOver() const noexcept { return slot->dragOver; }
     void setDragOver (bool over);
-    juce::int32 getId() const noexcept { return slot->id; }
-    void setId (juce::int32 id) { slot->id = id; }
+    juce::int32 getId() const noexcept { return slot->item.id; }
+    void setId (juce::int32 id) { slot->item.id = id; }
     void getGridPosition (int& row, int& column) const;
 
-    void setTooltip (const juce::String& text) override { slot->tooltip = text; }
-    juce::String getTooltip() override { return slot->tooltip; }
+    void setTooltip (const juce::String& text) override { slot->item.tooltip = text; }
+    juce::String getTooltip() override { return slot->item.tooltip; }
 
     /** The look setters give this cell a look of its own until its list shows
         another position with it. */
@@ -154,10 +138,10 @@ public:
     void setNumberBox (bool show, juce::Colour colour);
     void setShowIcon (bool show);
 
-    void setDragEnabled (bool enabled) { slot->dragEnabled = enabled; }
-    void setAcceptsFiles (bool accepts) { slot->acceptsFiles = accepts; }
+    void setDragEnabled (bool enabled) { slot->item.dragEnabled = enabled; }
+    void setAcceptsFiles (bool accepts) { slot->item.acceptsFiles = accepts; }
     void setDragModes (bool allowMode3, bool allowMode2, bool allowMode1);
-    void setDropZonesEnabled (bool enabled) { slot->dropZones = enabled; }
+    void setDropZonesEnabled (bool enabled) { slot->item.dropZones = enabled; }
     /** The drop mode the keys held now choose among the allowed ones: 1, 2, 3, or 0 for none. */
     int getDragMode() const;
     int getDropZone() const noexcept { return dropZone; }
@@ -165,7 +149,7 @@ public:
     void updateDragCursor();
     const juce::StringArray& getDroppedFiles() const noexcept { return slot->droppedFiles; }
 
-    bool isRenameEnabled() const noexcept { return slot->renameEnabled; }
+    bool isRenameEnabled() const noexcept { return slot->item.renameEnabled; }
     void setRenameEnabled (bool enabled);
     void setRenameRestrictions (int maxLength, const juce::String& allowedCharacters);
     /** Opens the editor on the name; false when rename is off or an editor is open. */

@@ -128,7 +128,7 @@ void ZebScrollableListCtrl::rebuild (const juce::Array<ScrollableListItem*>& ite
         if (p < items.size() && items[p] != nullptr)
             fillSlot (slots[(size_t) p], *items[p]);
         else
-            slots[(size_t) p].id = -1;
+            slots[(size_t) p].item.id = -1;
     }
 
     anchor = 0;
@@ -141,28 +141,15 @@ void ZebScrollableListCtrl::rebuild (const juce::Array<ScrollableListItem*>& ite
 
 void ZebScrollableListCtrl::fillSlot (ScrollableListSlot& slot, const ScrollableListItem& item) const
 {
-    slot.number = item.number;
-    slot.name = item.name;
-    slot.id = item.id;
-    slot.italic = item.italic;
-    slot.tooltip = item.tooltip;
-    slot.showIcon = item.showIcon;
-    slot.dragEnabled = item.dragEnabled;
-    slot.allowDropMode3 = item.allowDropMode3;
-    slot.allowDropMode2 = item.allowDropMode2;
-    slot.allowDropMode1 = item.allowDropMode1;
-    slot.dropZones = item.dropZones;
-    slot.acceptsFiles = item.acceptsFiles;
-    const auto ownRename = item.useRenameSettings;
-    slot.renameEnabled = ownRename ? item.renameEnabled : renameEnabled;
-    slot.renameMaxLength = ownRename ? item.renameMaxLength : renameMaxLength;
-    slot.renameAllowedCharacters = ownRename ? item.renameAllowedCharacters : renameAllowedCharacters;
-    slot.useBackgroundColour = item.useBackgroundColour;
-    slot.backgroundColour = item.backgroundColour;
-    slot.numberBox = item.numberBox;
-    slot.numberBoxColour = item.numberBoxColour;
-    slot.useNameColour = item.useNameColour;
-    slot.nameColour = item.nameColour;
+    slot.item = item;
+
+    if (! item.useRenameSettings)
+    {
+        slot.item.useRenameSettings = true;
+        slot.item.renameEnabled = renameEnabled;
+        slot.item.renameMaxLength = renameMaxLength;
+        slot.item.renameAllowedCharacters = renameAllowedCharacters;
+    }
 }
 
 int ZebScrollableListCtrl::getMaxItemTextWidth (const juce::Array<ScrollableListItem*>& items) const
@@ -433,7 +420,7 @@ void ZebScrollableListCtrl::setNameFonts (const juce::Font* regular, const juce:
     look.nameSize = size;
     look.nameColour = colour;
     for (auto& slot : slots)
-        slot.useNameColour = false; // the list's colour replaces every cell's own
+        slot.item.useNameColour = false; // the list's colour replaces every cell's own
     for (auto* cell : shownAt)
         if (cell != nullptr)
             cell->updateEditorLook();
@@ -459,7 +446,7 @@ void ZebScrollableListCtrl::setRenameEnabled (bool enabled)
 {
     renameEnabled = enabled;
     for (auto& slot : slots)
-        slot.renameEnabled = enabled;
+        slot.item.renameEnabled = enabled;
 }
 
 void ZebScrollableListCtrl::setRenameRestrictions (int maxLength, const juce::String& allowedCharacters)
@@ -625,7 +612,7 @@ void ZebScrollableListCtrl::highlightItemWithId (juce::int32 id)
     auto found = -1;
     for (int p = 0; p < (int) slots.size(); ++p)
     {
-        const auto match = found < 0 && slots[(size_t) p].id == id;
+        const auto match = found < 0 && slots[(size_t) p].item.id == id;
         if (match)
             found = p;
         if (slots[(size_t) p].highlighted != match)
@@ -785,7 +772,7 @@ void ZebScrollableListCtrl::cellReleased (ScrollableListCell* cell, bool onIcon)
     const auto n = getNumSelectedCells();
     if (n == 1)
     {
-        if (selected && ! wasJustPressed && slots[(size_t) p].renameEnabled)
+        if (selected && ! wasJustPressed && slots[(size_t) p].item.renameEnabled)
             sendEvent (renameRequested);
     }
     else if (n > 1 && selected)
@@ -843,14 +830,14 @@ void ZebScrollableListCtrl::cellTextTooWide()
         pointers.add (&record);
 
     // Called while a cell's event is being handled: the rebuild waits for it.
-    deferRebuild (pointers, first >= 0 ? std::optional<juce::int32> (slots[(size_t) first].id) : std::nullopt);
+    deferRebuild (pointers, first >= 0 ? std::optional<juce::int32> (slots[(size_t) first].item.id) : std::nullopt);
 }
 
 void ZebScrollableListCtrl::reselectItemWithId (juce::int32 id)
 {
     for (int p = 0; p < (int) slots.size(); ++p)
     {
-        if (slots[(size_t) p].id == id)
+        if (slots[(size_t) p].item.id == id)
         {
             setCellSelected (p, true, false, false);
             scrollToPosition (p);
