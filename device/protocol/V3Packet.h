@@ -2,6 +2,25 @@
 
 #include "device/protocol/SysExView.h"
 
+// The opcodes the program and the unit exchange.
+namespace V3Opcode
+{
+constexpr int readBlock = 1;
+constexpr int setParameter = 9; // the first of the parameter opcodes
+constexpr int lastParameter = 16;
+constexpr int getValue = 26;
+constexpr int readPreset = 46;
+constexpr int beginUpload = 71;
+constexpr int uploadBlock = 72;
+constexpr int storeIR = 73;
+constexpr int readCabName = 75;
+constexpr int parameterName = 82;
+} // namespace V3Opcode
+
+// Block 1, parameter 72 holds the current preset number.
+constexpr int v3PresetNumberBlock = 1;
+constexpr int v3PresetNumberParameter = 72;
+
 // One third-generation packet, carried in function 0x01:
 //   opcode (2 septets), selector A (2), selector B (2), value (5, all 32 bits),
 //   status (2), length (2), payload packed 8-to-7 bits.

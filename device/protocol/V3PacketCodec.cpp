@@ -10,21 +10,6 @@ namespace
 constexpr int defaultModel = 0x10;
 // Header fields of the packet: payload offset and septets, in wire order.
 constexpr int packetHeaderBytes = 15;
-
-enum Opcode
-{
-    opReadBlock = 1,
-    opGetValue = 26,
-    opReadPreset = 46,
-    opBeginUpload = 71,
-    opUploadBlock = 72,
-    opStoreIR = 73,
-    opReadCabName = 75,
-};
-
-// Block 1, parameter 72 holds the current preset number.
-constexpr int presetNumberBlock = 1;
-constexpr int presetNumberParameter = 72;
 constexpr juce::uint8 noNameMarker = 0x80;
 
 // Payload text: at most maxChars bytes, bytes of 0x80 or more as blanks, cut
@@ -77,7 +62,7 @@ bool V3PacketCodec::encodeRequest (juce::MidiMessage& out, int opcode, int selec
 
 bool V3PacketCodec::requestBlockData (juce::MidiMessage& out, int block)
 {
-    return encodeRequest (out, opReadBlock, block, 0);
+    return encodeRequest (out, V3Opcode::readBlock, block, 0);
 }
 
 bool V3PacketCodec::requestSetParameter (juce::MidiMessage& out, int selectorA, int selectorB, int opcode, float value)
@@ -88,18 +73,18 @@ bool V3PacketCodec::requestSetParameter (juce::MidiMessage& out, int selectorA, 
 
 bool V3PacketCodec::requestPresetNumber (juce::MidiMessage& out)
 {
-    return encodeRequest (out, opGetValue, presetNumberBlock, presetNumberParameter);
+    return encodeRequest (out, V3Opcode::getValue, v3PresetNumberBlock, v3PresetNumberParameter);
 }
 
 bool V3PacketCodec::requestPresetData (juce::MidiMessage& out)
 {
-    return encodeRequest (out, opReadPreset, 0, 0);
+    return encodeRequest (out, V3Opcode::readPreset, 0, 0);
 }
 
 bool V3PacketCodec::requestBeginUpload (juce::MidiMessage& out)
 {
     requestPacket->value = 0;
-    return encodeRequest (out, opBeginUpload, 0, 0);
+    return encodeRequest (out, V3Opcode::beginUpload, 0, 0);
 }
 
 bool V3PacketCodec::requestUploadBlock (juce::MidiMessage& out, const juce::uint8* bytes)
@@ -107,7 +92,7 @@ bool V3PacketCodec::requestUploadBlock (juce::MidiMessage& out, const juce::uint
     if (bytes == nullptr)
         return false;
 
-    requestPacket->opcode = opUploadBlock;
+    requestPacket->opcode = V3Opcode::uploadBlock;
     requestPacket->selectorA = requestPacket->selectorB = 0;
     requestPacket->value = 0;
     requestPacket->length = V3Packet::maxPayload;
@@ -118,13 +103,13 @@ bool V3PacketCodec::requestUploadBlock (juce::MidiMessage& out, const juce::uint
 bool V3PacketCodec::requestStoreIR (juce::MidiMessage& out, int slot)
 {
     requestPacket->value = static_cast<juce::uint32> (slot);
-    return encodeRequest (out, opStoreIR, 0, 0);
+    return encodeRequest (out, V3Opcode::storeIR, 0, 0);
 }
 
 bool V3PacketCodec::requestCabName (juce::MidiMessage& out, int address)
 {
     requestPacket->value = static_cast<juce::uint32> (address);
-    return encodeRequest (out, opReadCabName, 0, 0);
+    return encodeRequest (out, V3Opcode::readCabName, 0, 0);
 }
 
 int V3PacketCodec::decodeReply (SysExView message)

@@ -100,9 +100,6 @@ constexpr int captureModeAndMethod = 7;
 // The third-generation mute: a set-parameter packet on the unit's global block.
 constexpr int v3MuteSelectorA = 1;
 constexpr int v3MuteSelectorB = 114;
-constexpr int v3SetParameterOpcode = 9;
-constexpr int v3LastParamOpcode = 16;
-constexpr int v3ParamNameOpcode = 82;
 // A packet reply is a frame of more than this many bytes.
 constexpr int minV3ReplyBytes = 8;
 
@@ -752,7 +749,7 @@ void TavrinCommunicator::issueStep (CommTransaction& t, int step)
 
         case mute:
             if (data.isThirdGeneration())
-                v3Codec.requestSetParameter (message, v3MuteSelectorA, v3MuteSelectorB, v3SetParameterOpcode, t.getLegacyFlag() ? 1.0f : 0.0f);
+                v3Codec.requestSetParameter (message, v3MuteSelectorA, v3MuteSelectorB, V3Opcode::setParameter, t.getLegacyFlag() ? 1.0f : 0.0f);
             else
                 buildMute (message, t.getLegacyFlag() ? 1 : 0, model());
             issue (t, message);
@@ -1069,7 +1066,7 @@ void TavrinCommunicator::parseFunctionOneReply (const SysExRequest& request)
     if (reply.getRawDataSize() <= minV3ReplyBytes || ! getV3Opcode (reply, opcode))
         return;
 
-    if ((opcode >= v3SetParameterOpcode && opcode <= v3LastParamOpcode) || opcode == v3ParamNameOpcode)
+    if ((opcode >= V3Opcode::setParameter && opcode <= V3Opcode::lastParameter) || opcode == V3Opcode::parameterName)
     {
         int selectorA = 0, selectorB = 0;
         juce::uint32 value = 0;

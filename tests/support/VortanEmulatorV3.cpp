@@ -8,20 +8,6 @@
 
 namespace
 {
-enum Opcode
-{
-    opReadBlock = 1,
-    opSetParameter = 9,
-    opGetValue = 26,
-    opReadPreset = 46,
-    opBeginUpload = 71,
-    opUploadBlock = 72,
-    opStoreIR = 73,
-    opReadCabName = 75,
-};
-
-constexpr int presetNumberBlock = 1;
-constexpr int presetNumberParameter = 72;
 constexpr int cabNameFieldBytes = 32;
 constexpr juce::uint8 emptyNameMarker = 0xFF;
 // Status codes the unit answers a request it cannot serve with.
@@ -234,7 +220,7 @@ bool VortanEmulatorV3::answerPacket (const Frame& request, std::vector<Frame>& a
 
     switch (packet->opcode)
     {
-        case opReadCabName:
+        case V3Opcode::readCabName:
         {
             const auto address = static_cast<int> (packet->value);
             cabNameAddresses.push_back (address);
@@ -250,24 +236,24 @@ bool VortanEmulatorV3::answerPacket (const Frame& request, std::vector<Frame>& a
             break;
         }
 
-        case opSetParameter:
+        case V3Opcode::setParameter:
             setParameter (packet->selectorA, packet->selectorB, bitsToFloat (packet->value));
             break;
 
-        case opGetValue:
-            if (packet->selectorA == presetNumberBlock && packet->selectorB == presetNumberParameter)
+        case V3Opcode::getValue:
+            if (packet->selectorA == v3PresetNumberBlock && packet->selectorB == v3PresetNumberParameter)
                 reply->value = floatBits (presetNumber);
             else
                 reply->status = statusNoSuchItem;
             break;
 
-        case opReadPreset:
+        case V3Opcode::readPreset:
             writePresetData();
             reply->length = presetDataBytes;
             std::memcpy (reply->payload, presetData, presetDataBytes);
             break;
 
-        case opReadBlock:
+        case V3Opcode::readBlock:
             if (packet->selectorA != cabBlockId || cabCell < 0)
             {
                 reply->status = statusNoSuchItem;
@@ -279,15 +265,15 @@ bool VortanEmulatorV3::answerPacket (const Frame& request, std::vector<Frame>& a
             put32 (reply->payload, perChannelOffset, parametersPerChannel);
             break;
 
-        case opBeginUpload:
+        case V3Opcode::beginUpload:
             upload.reset();
             break;
 
-        case opUploadBlock:
+        case V3Opcode::uploadBlock:
             upload.append (packet->payload, static_cast<size_t> (packet->length));
             break;
 
-        case opStoreIR:
+        case V3Opcode::storeIR:
             if (upload.getSize() == uploadBytes)
                 storedSlot = static_cast<int> (packet->value);
             else
