@@ -378,7 +378,11 @@ size_t PosixSerialImpl::read (uint8_t* buffer, size_t size)
                 sleepByteTimes (size - bytesRead - waiting);
         }
 
+        // A signal, or data taken before this read, leaves the next poll to
+        // find more before the deadline, as in write.
         const ssize_t got = ::read (fd, buffer + bytesRead, size - bytesRead);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
         if (got <= 0)
             throw SerialException ("device reports readiness to read but returned no data (device disconnected?)");
         bytesRead += size_t (got);

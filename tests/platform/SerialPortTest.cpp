@@ -4,15 +4,39 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <functional>
 #include <numeric>
 #include <sys/resource.h>
 #include <sys/select.h>
+#include <sys/time.h>
 
 using namespace std::chrono_literals;
 
 unsigned long terminalOutputRate (int fd);
+
+namespace
+{
+// Reads of the C library that fail on the calling thread before any reach the
+// descriptor: the terminal driver never fails a read that follows a poll
+// finding data, but a signal or a second reader of the port may make it so.
+thread_local int readFailuresToCome = 0;
+} // namespace
+
+extern "C" ssize_t read (int descriptor, void* buffer, size_t size)
+{
+    using Read = ssize_t (*) (int, void*, size_t);
+    static const auto libraryRead = reinterpret_cast<Read> (dlsym (RTLD_NEXT, "read"));
+    if (readFailuresToCome > 0)
+    {
+        errno = readFailuresToCome-- % 2 == 0 ? EINTR : EAGAIN;
+        return -1;
+    }
+    return libraryRead (descriptor, buffer, size);
+}
 
 namespace
 {
@@ -265,4 +289,120 @@ TEST (SerialPort, VanishedPortFailsInsteadOfReportingSilence)
     EXPECT_THROW (port->available(), serial::IOException);
     EXPECT_ANY_THROW (port->read (&byte, 1));
     EXPECT_ANY_THROW (port->write (&byte, 1));
+}
+
+// A read whose call fails with EINTR or EAGAIN after poll found data tries
+// again until its deadline instead of reporting the port gone.
+TEST (SerialPort, ReadRetriesCallsThatWereInterruptedOrFoundNothing)
+{
+    PseudoTerminal terminal;
+    auto port = openPort (terminal.terminalPath());
+    terminal.send ({ 1, 2, 3, 4 });
+
+    // The first read, before any poll, and the two after it fail.
+    readFailuresToCome = 3;
+    std::vector<uint8_t> buffer (4, 0);
+    size_t got = 0;
+    EXPECT_NO_THROW (got = port->read (buffer.data(), buffer.size()));
+    readFailuresToCome = 0;
+    EXPECT_EQ (got, 4u);
+    EXPECT_EQ (buffer, (std::vector<uint8_t> { 1, 2, 3, 4 }));
+}
+
+namespace
+{
+std::atomic<int> signalsTaken { 0 };
+
+// SIGALRM every millisecond for the life of the object, its handler installed
+// without SA_RESTART, so every blocking call it hits returns EINTR. Threads the
+// object starts itself ignore it, leaving it to the port's thread.
+class SignalEveryMillisecond
+{
+public:
+    SignalEveryMillisecond()
+    {
+        struct sigaction action
+        {
+        };
+        action.sa_handler = [] (int)
+        { signalsTaken.fetch_add (1); };
+        sigemptyset (&action.sa_mask);
+        sigaction (SIGALRM, &action, &previous);
+        const itimerval every { { 0, 1000 }, { 0, 1000 } };
+        setitimer (ITIMER_REAL, &every, nullptr);
+    }
+
+    ~SignalEveryMillisecond()
+    {
+        const itimerval off {};
+        setitimer (ITIMER_REAL, &off, nullptr);
+        sigaction (SIGALRM, &previous, nullptr);
+    }
+
+    static std::thread startUnsignalled (std::function<void()> work)
+    {
+        return std::thread ([work]
+                            {
+                                sigset_t alarm;
+                                sigemptyset (&alarm);
+                                sigaddset (&alarm, SIGALRM);
+                                pthread_sigmask (SIG_BLOCK, &alarm, nullptr);
+                                work(); });
+    }
+
+private:
+    struct sigaction previous
+    {
+    };
+};
+} // namespace
+
+// A process that takes a signal every millisecond moves a transfer whole both
+// ways: every byte in order, no error.
+TEST (SerialPort, TransfersRideOutASignalEveryMillisecond)
+{
+    PseudoTerminal terminal;
+    auto port = openPort (terminal.terminalPath(), linkTimeout (5000, 5000));
+    std::vector<uint8_t> pattern (256 * 1024);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = uint8_t ((i * 7 + i / 251) & 0xFF);
+
+    SignalEveryMillisecond signals;
+    signalsTaken = 0;
+
+    std::atomic<bool> farEndFailed { false };
+    auto sender = SignalEveryMillisecond::startUnsignalled ([&]
+                                                            {
+                                                                try
+                                                                {
+                                                                    terminal.send (pattern, 10s);
+                                                                }
+                                                                catch (const std::runtime_error&)
+                                                                {
+                                                                    farEndFailed = true;
+                                                                } });
+    std::vector<uint8_t> received (pattern.size(), 0);
+    size_t got = 0;
+    const auto readRest = [&]
+    {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (got < received.size() && std::chrono::steady_clock::now() < end)
+            got += port->read (received.data() + got, received.size() - got);
+    };
+    EXPECT_NO_THROW (readRest());
+    sender.join();
+    EXPECT_FALSE (farEndFailed.load());
+    EXPECT_EQ (got, pattern.size());
+    EXPECT_TRUE (received == pattern) << "the bytes that came differ from those sent";
+
+    std::vector<uint8_t> echoed;
+    auto receiver = SignalEveryMillisecond::startUnsignalled ([&]
+                                                              { echoed = terminal.receive (pattern.size(), 10s); });
+    size_t written = 0;
+    EXPECT_NO_THROW (written = port->write (pattern.data(), pattern.size()));
+    receiver.join();
+    EXPECT_EQ (written, pattern.size());
+    EXPECT_TRUE (echoed == pattern) << "the bytes that went differ from those written";
+
+    EXPECT_GT (signalsTaken.load(), 10) << "the transfer was not interrupted";
 }
