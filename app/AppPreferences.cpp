@@ -14,7 +14,8 @@ struct TextKey
     bool isFolder;
 };
 
-// Every text setting, in the order the file is written.
+// The text settings, in the order the file is written; the audio format,
+// channel masks and options follow them.
 const TextKey textKeys[] = {
     { "MAIN_WINDOW_STATE", &AppPreferences::mainWindowState, false },
     { "SAVE_DIR_SESSION", &AppPreferences::saveDirSession, true },
@@ -43,14 +44,34 @@ const TextKey textKeys[] = {
     { "AUDIO_DEVICE_TYPE", &AppPreferences::audioDeviceType, false },
     { "AUDIO_INPUT_DEVICE", &AppPreferences::audioInputDevice, false },
     { "AUDIO_OUTPUT_DEVICE", &AppPreferences::audioOutputDevice, false },
-    { "AUDIO_INPUT_CHANNEL", &AppPreferences::audioInputChannel, false },
-    { "AUDIO_OUTPUT_CHANNEL", &AppPreferences::audioOutputChannel, false },
+};
+
+const std::pair<const char*, juce::String AppPreferences::*> channelMaskKeys[] = {
+    { "AUDIO_INPUT_CHANNEL", &AppPreferences::audioInputChannel },
+    { "AUDIO_OUTPUT_CHANNEL", &AppPreferences::audioOutputChannel },
 };
 
 constexpr double defaultSampleRate = 48000.0;
 constexpr int defaultBufferSize = 64;
 constexpr int defaultOutputFormat = 2; // the high-resolution Lumaspan form
 constexpr int defaultProcessingMode = 3; // minimum phase
+
+// More channels than any audio interface offers; a mask of this many bits
+// takes at most maxChannelMaskDigits decimal digits.
+constexpr int maxAudioChannels = 1024;
+constexpr int maxChannelMaskDigits = 309;
+
+// A channel mask as stored, or empty (the device's default channels) for one
+// wider than any device. Parsing and printing a mask take time that grows with
+// the square of its length, so an overlong text is refused before parsing.
+juce::String usableChannelMask (const juce::String& decimal)
+{
+    if (decimal.length() > maxChannelMaskDigits)
+        return {};
+    juce::BigInteger mask;
+    mask.parseString (decimal, 10);
+    return mask.getHighestBit() < maxAudioChannels ? decimal : juce::String();
+}
 
 // Values the program cannot use (a hand-edited file, another version's) read
 // as the key's default rather than reaching the engine or the audio device.
@@ -68,24 +89,10 @@ juce::String exactDecimalText (double value)
     return text.str();
 }
 
-juce::PropertiesFile::Options settingsOptions (juce::InterProcessLock& lock)
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Tavrin 3";
-    options.filenameSuffix = ".settings";
-    options.folderName = AppPreferences::getSettingsFile().getParentDirectory().getFullPathName();
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.processLock = &lock;
-    return options;
-}
 } // namespace
 
 AppPreferences::AppPreferences()
+    : file (getSettingsFile())
 {
     static const std::pair<int, const char*> generatorRows[numMetaValueEntries] = {
         { 6, "Speaker Count" },
@@ -107,7 +114,6 @@ AppPreferences::AppPreferences()
         metaValueEntries[i].id = generatorRows[i].first;
         metaValueEntries[i].name = generatorRows[i].second;
     }
-    properties.setStorageParameters (settingsOptions (prefsLock));
 }
 
 AppPreferences::~AppPreferences() = default;
@@ -117,9 +123,15 @@ juce::File AppPreferences::getSettingsFile()
     return getUserSettingsFolder().getChildFile ("Quarvel Audio").getChildFile ("Tavrin 3").getChildFile ("Tavrin 3.settings");
 }
 
-juce::PropertiesFile* AppPreferences::openFile()
+AppPreferencesFile& AppPreferences::openFile()
 {
-    return properties.getUserSettings();
+    if (! fileRead)
+    {
+        // A refused file reads as one holding no keys: every key its default.
+        file.reload();
+        fileRead = true;
+    }
+    return file;
 }
 
 void AppPreferences::validateDirectory (juce::String& folder)
@@ -130,82 +142,99 @@ void AppPreferences::validateDirectory (juce::String& folder)
 
 void AppPreferences::load()
 {
-    auto* file = openFile();
-    if (file == nullptr)
-        return;
-
+    const auto& settings = openFile();
     for (const auto& text : textKeys)
     {
         auto& member = this->*text.member;
-        member = file->getValue (text.key, {});
+        member = settings.getValue (text.key, {});
         if (text.isFolder)
             validateDirectory (member);
     }
-    loadNumbers (*file);
+    loadAudioFormat (settings);
+    loadChannelMasks (settings);
+    loadOptions (settings);
 
     for (auto& entry : metaValueEntries)
         syncMetaDataField (entry, false);
 }
 
-void AppPreferences::loadNumbers (juce::PropertiesFile& file)
+void AppPreferences::loadAudioFormat (const AppPreferencesFile& settings)
 {
-    audioSampleRate = file.getValue ("AUDIO_SAMPLE_RATE", juce::String (defaultSampleRate)).getDoubleValue();
+    audioSampleRate = settings.getValue ("AUDIO_SAMPLE_RATE", juce::String (defaultSampleRate)).getDoubleValue();
     if (! std::isfinite (audioSampleRate) || audioSampleRate <= 0.0)
         audioSampleRate = defaultSampleRate;
 
-    audioBufferSize = file.getValue ("AUDIO_BUFFER_SIZE", juce::String (defaultBufferSize)).getIntValue();
+    audioBufferSize = settings.getValue ("AUDIO_BUFFER_SIZE", juce::String (defaultBufferSize)).getIntValue();
     if (audioBufferSize <= 0)
         audioBufferSize = defaultBufferSize;
+}
 
-    enableAnimation = file.getBoolValue ("ENABLE_ANIMATION", true);
-    singleSoloMode = file.getBoolValue ("SINGLE_SOLO_MODE", true);
-    outputFormat = inRangeOr (file.getIntValue ("OUTPUT_FORMAT", defaultOutputFormat), 1, 2, defaultOutputFormat);
-    defaultProcessingMode = inRangeOr (file.getIntValue ("DEFAULT_PROCESSING_MODE", ::defaultProcessingMode), 1, 3, ::defaultProcessingMode);
+void AppPreferences::loadChannelMasks (const AppPreferencesFile& settings)
+{
+    for (const auto& [key, member] : channelMaskKeys)
+        this->*member = usableChannelMask (settings.getValue (key, {}));
+}
+
+void AppPreferences::loadOptions (const AppPreferencesFile& settings)
+{
+    enableAnimation = settings.getBoolValue ("ENABLE_ANIMATION", true);
+    singleSoloMode = settings.getBoolValue ("SINGLE_SOLO_MODE", true);
+    outputFormat = inRangeOr (settings.getIntValue ("OUTPUT_FORMAT", defaultOutputFormat), 1, 2, defaultOutputFormat);
+    defaultProcessingMode = inRangeOr (settings.getIntValue ("DEFAULT_PROCESSING_MODE", ::defaultProcessingMode), 1, 3, ::defaultProcessingMode);
 }
 
 bool AppPreferences::save()
 {
-    auto* file = openFile();
-    if (file == nullptr)
-        return false;
-
+    auto& settings = openFile();
     for (const auto& text : textKeys)
-        file->setValue (text.key, this->*text.member);
-    saveNumbers (*file);
+        settings.setValue (text.key, this->*text.member);
+    saveAudioFormat (settings);
+    saveChannelMasks (settings);
+    saveOptions (settings);
 
     for (auto& entry : metaValueEntries)
         syncMetaDataField (entry, true);
 
-    return file->saveIfNeeded();
+    return settings.saveIfNeeded();
 }
 
-void AppPreferences::saveNumbers (juce::PropertiesFile& file)
+void AppPreferences::saveAudioFormat (AppPreferencesFile& settings) const
 {
-    file.setValue ("AUDIO_SAMPLE_RATE", exactDecimalText (audioSampleRate));
-    file.setValue ("AUDIO_BUFFER_SIZE", juce::String (audioBufferSize));
-    file.setValue ("ENABLE_ANIMATION", enableAnimation ? "1" : "0");
-    file.setValue ("SINGLE_SOLO_MODE", singleSoloMode ? "1" : "0");
-    file.setValue ("OUTPUT_FORMAT", juce::String (outputFormat));
-    file.setValue ("DEFAULT_PROCESSING_MODE", juce::String (defaultProcessingMode));
+    settings.setValue ("AUDIO_SAMPLE_RATE", exactDecimalText (audioSampleRate));
+    settings.setValue ("AUDIO_BUFFER_SIZE", juce::String (audioBufferSize));
+}
+
+void AppPreferences::saveChannelMasks (AppPreferencesFile& settings) const
+{
+    for (const auto& [key, member] : channelMaskKeys)
+        settings.setValue (key, this->*member);
+}
+
+void AppPreferences::saveOptions (AppPreferencesFile& settings) const
+{
+    settings.setValue ("ENABLE_ANIMATION", enableAnimation ? "1" : "0");
+    settings.setValue ("SINGLE_SOLO_MODE", singleSoloMode ? "1" : "0");
+    settings.setValue ("OUTPUT_FORMAT", juce::String (outputFormat));
+    settings.setValue ("DEFAULT_PROCESSING_MODE", juce::String (defaultProcessingMode));
 }
 
 void AppPreferences::syncMetaDataField (MetaValueEntry& entry, bool saving)
 {
-    auto* file = openFile();
-    if (file == nullptr || entry.name.isEmpty())
+    if (entry.name.isEmpty())
         return;
+    auto& settings = openFile();
 
     const auto valueKey = entry.name + ": Value";
     const auto cabKey = entry.name + ": Cab";
     const auto fileKey = entry.name + ": File";
     if (saving)
     {
-        file->setValue (valueKey, entry.value);
-        file->setValue (cabKey, juce::String (entry.cab));
-        file->setValue (fileKey, juce::String (entry.file));
+        settings.setValue (valueKey, entry.value);
+        settings.setValue (cabKey, juce::String (entry.cab));
+        settings.setValue (fileKey, juce::String (entry.file));
         return;
     }
-    entry.value = file->getValue (valueKey, {});
-    entry.cab = file->getIntValue (cabKey, -1);
-    entry.file = file->getIntValue (fileKey, -1);
+    entry.value = settings.getValue (valueKey, {});
+    entry.cab = settings.getIntValue (cabKey, -1);
+    entry.file = settings.getIntValue (fileKey, -1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "app/AppPreferencesFile.h"
 
 #include <array>
 
@@ -21,7 +21,8 @@ struct MetaValueEntry
     file ("Tavrin 3.settings", XML, in "Quarvel Audio/Tavrin 3" under the user's
     settings folder). The file is read once by load and written once by save;
     in between everyone reads and changes the members directly. Keys the file
-    holds that the program does not know are kept and written back.
+    holds that the program does not know are kept and written back; a file the
+    reader refuses gives every key its default and stays as it is until save.
 
     Message thread only; the missing-IR search thread may read irSearchPaths. */
 class AppPreferences
@@ -32,8 +33,8 @@ public:
     AppPreferences();
     ~AppPreferences();
 
-    /** Opens the settings file when needed and reads every key. A missing or
-        unreadable file gives every key its default. */
+    /** Opens the settings file when needed and reads every key. A missing,
+        unreadable or refused file gives every key its default. */
     void load();
 
     /** Writes every key and saves the file at once when anything changed; false
@@ -90,12 +91,16 @@ public:
     std::array<MetaValueEntry, numMetaValueEntries> metaValueEntries;
 
 private:
-    juce::PropertiesFile* openFile();
-    void loadNumbers (juce::PropertiesFile& file);
-    void saveNumbers (juce::PropertiesFile& file);
+    AppPreferencesFile& openFile();
+    void loadAudioFormat (const AppPreferencesFile& file);
+    void loadChannelMasks (const AppPreferencesFile& file);
+    void loadOptions (const AppPreferencesFile& file);
+    void saveAudioFormat (AppPreferencesFile& file) const;
+    void saveChannelMasks (AppPreferencesFile& file) const;
+    void saveOptions (AppPreferencesFile& file) const;
 
-    juce::InterProcessLock prefsLock { "Prefs Lock" };
-    juce::ApplicationProperties properties;
+    AppPreferencesFile file;
+    bool fileRead = false;
 
     JUCE_DECLARE_NON_COPYABLE (AppPreferences)
 };

@@ -1,7 +1,11 @@
 #include "app/AppPreferences.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/fuzz/SettingsFuzzInputs.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -34,6 +38,33 @@ juce::String storedValue (const juce::String& key)
         if (value->getStringAttribute ("name") == key)
             return value->getStringAttribute ("val");
     return "<missing>";
+}
+
+// What a look at the settings file's name finds, without opening it: the kind
+// of file, a link's target, a regular file's content.
+juce::String describe (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    const auto path = file.getFullPathName().toRawUTF8();
+    if (::lstat (path, &info) != 0)
+        return "nothing";
+    if (S_ISFIFO (info.st_mode))
+        return "a FIFO";
+    if (S_ISLNK (info.st_mode))
+        return "a link to " + file.getLinkedTarget().getFullPathName();
+    juce::MemoryBlock content;
+    return S_ISREG (info.st_mode) && file.loadFileAsData (content) ? "a file of " + juce::String (content.toBase64Encoding().hashCode64()) : "something else";
+}
+
+juce::String keyOrderInFile()
+{
+    juce::StringArray keys;
+    if (auto xml = juce::parseXML (AppPreferences::getSettingsFile()))
+        for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+            keys.add (value->getStringAttribute ("name"));
+    return keys.joinIntoString ("\n");
 }
 
 std::vector<juce::String AppPreferences::*> folderMembers()
@@ -275,4 +306,117 @@ TEST (AppPreferences, SavingWithNothingChangedLeavesTheFileAlone)
     preferences.load();
     EXPECT_TRUE (preferences.save());
     EXPECT_EQ (file.getLastModificationTime().getYear(), 2001);
+}
+
+TEST (AppPreferences, ARefusedFileGivesDefaultsAndStaysAsItWasUntilTheNextSave)
+{
+    const auto document = [] (const juce::String& inside)
+    { return R"(<?xml version="1.0" encoding="UTF-8"?><PROPERTIES><VALUE name="OUTPUT_FORMAT" val="1"/>)" + inside + "</PROPERTIES>"; };
+    const struct
+    {
+        const char* name;
+        std::function<bool (const juce::File&)> make;
+    } cases[] = {
+        { "200,000 nested elements", [&] (const juce::File& file)
+          { return file.replaceWithText (document (juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000))); } },
+        { "a FIFO", [] (const juce::File& file)
+          { return ::mkfifo (file.getFullPathName().toRawUTF8(), 0600) == 0; } },
+        { "a link to /dev/zero", [] (const juce::File& file)
+          { return juce::File ("/dev/zero").createSymbolicLink (file, false); } },
+        { "larger than a settings file can be", [&] (const juce::File& file)
+          { return file.replaceWithText (document ("<!--" + juce::String::repeatedString (" ", (int) AppPreferencesFile::maxFileBytes) + "-->")); } },
+        { "a document type with an entity", [] (const juce::File& file)
+          { return file.replaceWithText (R"(<!DOCTYPE PROPERTIES [<!ENTITY one "1">]><PROPERTIES><VALUE name="OUTPUT_FORMAT" val="&one;"/></PROPERTIES>)"); } },
+    };
+    for (const auto& c : cases)
+    {
+        ScopedTestHome home;
+        const auto file = AppPreferences::getSettingsFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (c.make (file)) << c.name;
+        const auto before = describe (file);
+
+        AppPreferences preferences;
+        preferences.load();
+        EXPECT_EQ (preferences.outputFormat, 2) << c.name;
+        EXPECT_EQ (preferences.audioSampleRate, 48000.0) << c.name;
+        EXPECT_EQ (preferences.browseDir, home.getHome().getFullPathName()) << c.name;
+        EXPECT_EQ (describe (file), before) << c.name;
+
+        preferences.defaultProcessingMode = 2;
+        EXPECT_TRUE (preferences.save()) << c.name;
+        AppPreferences reread;
+        reread.load();
+        EXPECT_EQ (reread.defaultProcessingMode, 2) << c.name;
+        EXPECT_EQ (reread.outputFormat, 2) << c.name;
+    }
+}
+
+TEST (AppPreferences, ChannelMasksWiderThanAnyDeviceReadAsTheDefault)
+{
+    juce::BigInteger widest;
+    widest.setRange (0, 1024, true);
+    juce::BigInteger tooWide;
+    tooWide.setBit (1024);
+    const auto widestText = widest.toString (10);
+
+    const struct
+    {
+        juce::String stored, expected;
+    } cases[] = {
+        { "3", "3" },
+        { widestText, widestText },
+        { tooWide.toString (10), "" },
+        { "0" + widestText, "" },
+        { juce::String::repeatedString ("9", 100000), "" },
+    };
+    for (const auto& c : cases)
+    {
+        ScopedTestHome home;
+        writeSettings ([&]
+                       {
+                           juce::StringPairArray values;
+                           values.set ("AUDIO_INPUT_CHANNEL", c.stored);
+                           values.set ("AUDIO_OUTPUT_CHANNEL", c.stored);
+                           return values; }());
+        AppPreferences preferences;
+        preferences.load();
+        EXPECT_EQ (preferences.audioInputChannel, c.expected) << c.stored.length() << " digits";
+        EXPECT_EQ (preferences.audioOutputChannel, c.expected) << c.stored.length() << " digits";
+    }
+}
+
+TEST (AppPreferences, AFreshFileWritesEveryKeyInItsOrder)
+{
+    ScopedTestHome home;
+    AppPreferences preferences;
+    preferences.load();
+    ASSERT_TRUE (preferences.save());
+
+    juce::StringArray expected { "MAIN_WINDOW_STATE", "SAVE_DIR_SESSION", "LAST_SESSION", "IR_SEARCH_PATH_BROWSE_DIR", "IR_SEARCH_PATHS", "BROWSE_DIR", "BROWSE_REFIR_DIR", "SAVE_DIR", "IR_CAPTURE_SAVE_DIR", "IR_RENAME_BROWSE_DIR", "COPY_FILENAME_TO_IR_NAME_SOURCE_DIR", "WAV2SYX_SOURCE_DIR", "WAV2SYX_DEST_DIR", "IR2SYX_SOURCE_DIR", "IR2SYX_DEST_DIR", "IRPHASEINVERT_SOURCE_DIR", "IRPHASEINVERT_DEST_DIR", "RAWSYX2IR_SOURCE_DIR", "RAWSYX2IR_DEST_DIR", "IR2RAWSYX_SOURCE_DIR", "IR2RAWSYX_DEST_DIR", "BATCHCOMP_SOURCE_DIR", "BATCHCOMP_REFIR_DIR", "BATCHCOMP_DEST_DIR", "AUDIO_DEVICE_TYPE", "AUDIO_INPUT_DEVICE", "AUDIO_OUTPUT_DEVICE", "AUDIO_SAMPLE_RATE", "AUDIO_BUFFER_SIZE", "AUDIO_INPUT_CHANNEL", "AUDIO_OUTPUT_CHANNEL", "ENABLE_ANIMATION", "SINGLE_SOLO_MODE", "OUTPUT_FORMAT", "DEFAULT_PROCESSING_MODE" };
+    for (const auto& entry : preferences.metaValueEntries)
+        for (const char* field : { ": Value", ": Cab", ": File" })
+            expected.add (entry.name + field);
+    EXPECT_EQ (keyOrderInFile(), expected.joinIntoString ("\n"));
+}
+
+// Hostile settings texts: the shapes the settings reader's fuzz target was
+// written against and any input that ever broke it, through both of its checks.
+TEST (AppPreferencesFile, ReplayedFuzzInputsKeepEveryProperty)
+{
+    const auto bytesOf = [] (const juce::String& text)
+    { return std::vector<std::uint8_t> (text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8()); };
+    const std::pair<const char*, std::vector<std::uint8_t>> fixtures[] = {
+        { "nothing", {} },
+        { "100,000 nested values", bytesOf ("<PROPERTIES><VALUE name=\"a\">" + juce::String::repeatedString ("<a>", 100000)) },
+        { "a value that is XML", bytesOf (R"(<PROPERTIES><VALUE name="k"><s a="&lt;1"><t/></s></VALUE><VALUE name="" val="x"/></PROPERTIES>)") },
+        { "control characters", bytesOf ("<PROPERTIES><VALUE name=\"&#9;k\" val=\"a&#10;&#13;b&#1;\"/></PROPERTIES>") },
+        { "UTF-16 with its mark", { 0xFF, 0xFE, '<', 0, 'a', 0, '/', 0, '>', 0 } },
+        { "every value form, deep", { 0x03, 0x0B, 0x00, 0x00, 0xF1, 0x00, 0x01, 0xFD, 0x02, 0x02, 0x06, 0xF0, 0x03, 'a', 'b', 'c' } },
+    };
+    for (const auto& [name, bytes] : fixtures)
+    {
+        EXPECT_TRUE (settingsfuzz::exerciseSettingsBytes (bytes.data(), bytes.size())) << name;
+        EXPECT_TRUE (settingsfuzz::exerciseFramedSettings (bytes.data(), bytes.size())) << name;
+    }
 }
