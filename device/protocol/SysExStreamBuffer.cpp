@@ -2,6 +2,8 @@
 
 #include "device/protocol/SysExFrame.h"
 
+#include <cstring>
+
 bool SysExStreamBuffer::load (const void* bytes, size_t size, int model)
 {
     if (bytes == nullptr)
@@ -23,42 +25,48 @@ bool SysExStreamBuffer::load (const void* bytes, size_t size, int model)
     return true;
 }
 
-bool SysExStreamBuffer::patternMatchesAt (int position) const
+int SysExStreamBuffer::findPattern (int from, int lastStart) const
 {
-    const auto patternSize = static_cast<int> (pattern.getSize());
+    const auto patternSize = pattern.getSize();
 
-    if (position < 0 || patternSize == 0 || position > getDataSize() - patternSize)
-        return false;
+    if (patternSize == 0)
+        return -1;
 
-    return std::memcmp (data.begin() + position, pattern.getData(), pattern.getSize()) == 0;
-}
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    const auto* header = static_cast<const juce::uint8*> (pattern.getData());
 
-int SysExStreamBuffer::findPattern (int from) const
-{
-    for (int i = from; i < getDataSize(); ++i)
-        if (patternMatchesAt (i))
-            return i;
+    // Every header starts with the same byte: jump from one of those to the
+    // next and compare the rest only there.
+    for (auto i = juce::jmax (from, 0); i <= lastStart;)
+    {
+        const auto* candidate = static_cast<const juce::uint8*> (std::memchr (bytes + i, header[0], static_cast<size_t> (lastStart - i + 1)));
+
+        if (candidate == nullptr)
+            return -1;
+
+        if (std::memcmp (candidate + 1, header + 1, patternSize - 1) == 0)
+            return static_cast<int> (candidate - bytes);
+
+        i = static_cast<int> (candidate - bytes) + 1;
+    }
 
     return -1;
 }
 
+int SysExStreamBuffer::findPattern (int from) const
+{
+    return findPattern (from, getDataSize() - static_cast<int> (pattern.getSize()));
+}
+
 int SysExStreamBuffer::countMessages() const
 {
-    int count = 0;
     const auto patternSize = static_cast<int> (pattern.getSize());
+    // A header is counted only with at least one byte after it.
+    const auto lastStart = getDataSize() - patternSize - 1;
+    int count = 0;
 
-    for (int i = 0; i + patternSize < getDataSize();)
-    {
-        if (patternMatchesAt (i))
-        {
-            ++count;
-            i += patternSize;
-        }
-        else
-        {
-            ++i;
-        }
-    }
+    for (auto i = findPattern (0, lastStart); i >= 0; i = findPattern (i + patternSize, lastStart))
+        ++count;
 
     return count;
 }

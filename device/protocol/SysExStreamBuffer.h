@@ -36,7 +36,9 @@ public:
 
 private:
     int countMessages() const;
-    bool patternMatchesAt (int position) const;
+    // The first header starting at or after from and no later than lastStart;
+    // -1 when there is none. Linear in the bytes searched.
+    int findPattern (int from, int lastStart) const;
     int findPattern (int from) const;
 
     juce::MemoryBlock pattern;

@@ -116,3 +116,107 @@ TEST (SysExStreamBuffer, RewindCutsTheSameFramesAgain)
     stream.rewind();
     EXPECT_EQ (cutAll (stream), first);
 }
+
+namespace
+{
+// The cutting rules done the plain way, trying the header at every offset:
+// the buffer's search must find the same headers, count the same messages
+// and cut the same frames.
+struct PlainCutter
+{
+    Bytes data;
+    Bytes header;
+
+    bool headerAt (size_t i) const
+    {
+        return i + header.size() <= data.size() && std::equal (header.begin(), header.end(), data.begin() + (std::ptrdiff_t) i);
+    }
+
+    size_t nextHeader (size_t from) const
+    {
+        while (from < data.size() && ! headerAt (from))
+            ++from;
+        return from;
+    }
+
+    int count() const
+    {
+        int found = 0;
+        for (size_t i = 0; i + header.size() < data.size();)
+            i += headerAt (i) ? (++found, header.size()) : 1;
+        return found;
+    }
+
+    std::vector<Bytes> frames() const
+    {
+        std::vector<Bytes> cut;
+        for (auto start = nextHeader (0); start < data.size();)
+        {
+            auto end = start + header.size();
+            while (end < data.size() && data[end] != 0xF7 && data[end] != 0xF0)
+                ++end;
+            if (end >= data.size())
+                break;
+            if (data[end] == 0xF0)
+            {
+                start = nextHeader (end);
+                continue;
+            }
+            cut.emplace_back (data.begin() + (std::ptrdiff_t) start, data.begin() + (std::ptrdiff_t) end + 1);
+            start = nextHeader (end + 1);
+        }
+        return cut;
+    }
+};
+
+// Streams made of the pieces that trip a header search: whole and partial
+// headers, headers of another model, lone F0 and F7, plain data bytes.
+Bytes randomStream (juce::Random& random)
+{
+    const Bytes pieces[] = {
+        { 0xF0, 0x00, 0x01, 0x74, 0x03 },
+        { 0xF0, 0x00, 0x01, 0x74, 0x06 },
+        { 0xF0, 0x00, 0x01 },
+        { 0xF0 },
+        { 0xF7 },
+        { 0x74 },
+        { 0x03 },
+        { 0x00 },
+        { 0x42 },
+    };
+    Bytes stream;
+    for (int n = random.nextInt (24); --n >= 0;)
+    {
+        const auto& piece = pieces[random.nextInt ((int) std::size (pieces))];
+        stream.insert (stream.end(), piece.begin(), piece.end());
+    }
+    return stream;
+}
+} // namespace
+
+TEST (SysExStreamBuffer, FindsTheHeadersAPlainSearchFinds)
+{
+    const struct
+    {
+        int model;
+        Bytes header;
+    } patterns[] = {
+        { SysExStreamBuffer::anyHeaderModel, { 0xF0 } },
+        { SysExStreamBuffer::anyMakerModel, { 0xF0, 0x00, 0x01, 0x74 } },
+        { 3, { 0xF0, 0x00, 0x01, 0x74, 0x03 } },
+    };
+
+    juce::Random random (30);
+    for (int trial = 0; trial < 3000; ++trial)
+    {
+        const auto data = randomStream (random);
+        for (const auto& p : patterns)
+        {
+            const PlainCutter plain { data, p.header };
+            SysExStreamBuffer stream;
+            stream.load (data.data(), data.size(), p.model);
+            ASSERT_EQ (stream.getMessageCount(), plain.count()) << "trial " << trial << ", model " << p.model;
+            ASSERT_EQ (cutAll (stream), plain.frames()) << "trial " << trial << ", model " << p.model;
+        }
+    }
+}
