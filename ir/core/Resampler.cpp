@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace
 {
@@ -169,10 +170,68 @@ void resampleIR (const double* input, int inputCount, double* output, int output
     }
 }
 
-IRResampler::IRResampler()
-    : standardTable (resamplerTableSize)
+namespace
 {
-    buildResamplerTable (standardTable.data(), resamplerCutoff);
+// The tables built so far, shared by every resampler in the process. A table
+// is built outside the lock, so threads that need different tables build
+// them side by side; two threads that need the same new one may both build
+// it, and the first one stored is the one both use.
+class SharedResamplerTables
+{
+public:
+    IRResampler::Table get (double cutoff)
+    {
+        if (auto table = find (cutoff))
+            return table;
+
+        auto built = std::make_shared<std::vector<double>> (resamplerTableSize);
+        buildResamplerTable (built->data(), cutoff);
+
+        const std::lock_guard<std::mutex> guard (lock);
+
+        if (auto table = findLocked (cutoff))
+            return table;
+
+        recent.insert (recent.begin(), { cutoff, built });
+
+        if (recent.size() > tablesKept)
+            recent.pop_back();
+
+        return built;
+    }
+
+private:
+    // Enough for every rate a collection commonly holds; 1 MiB each.
+    static constexpr size_t tablesKept = 8;
+
+    IRResampler::Table find (double cutoff)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return findLocked (cutoff);
+    }
+
+    IRResampler::Table findLocked (double cutoff)
+    {
+        const auto found = std::find_if (recent.begin(), recent.end(), [cutoff] (const auto& entry)
+                                         { return entry.first == cutoff; });
+
+        if (found == recent.end())
+            return {};
+
+        std::rotate (recent.begin(), found, found + 1);
+        return recent.front().second;
+    }
+
+    std::mutex lock;
+    // Most recently used first.
+    std::vector<std::pair<double, IRResampler::Table>> recent;
+};
+} // namespace
+
+IRResampler::Table IRResampler::sharedTable (double cutoff)
+{
+    static SharedResamplerTables tables;
+    return tables.get (cutoff);
 }
 
 int IRResampler::inputSamplesNeeded (double inputRate, int outputCount)
@@ -190,7 +249,10 @@ void IRResampler::resample (const double* input, int inputCount, double inputRat
 
     if (inputRate <= targetSampleRate)
     {
-        resampleIR (input, inputCount, output, outputCount, a, standardTable.data());
+        if (standardTable == nullptr)
+            standardTable = sharedTable (resamplerCutoff);
+
+        resampleIR (input, inputCount, output, outputCount, a, standardTable->data());
         return;
     }
 
@@ -205,13 +267,12 @@ const double* IRResampler::highRateTableFor (double inputRate)
     if (found == highRateTables.end())
     {
         if (highRateTables.size() < highRateTablesKept)
-            highRateTables.push_back ({ 0.0, std::vector<double> (resamplerTableSize) });
+            highRateTables.emplace_back();
 
         found = highRateTables.end() - 1;
-        buildResamplerTable (found->taps.data(), resamplerCutoffFor (inputRate));
-        found->rate = inputRate;
+        *found = { inputRate, sharedTable (resamplerCutoffFor (inputRate)) };
     }
 
     std::rotate (highRateTables.begin(), found, found + 1);
-    return highRateTables.front().taps.data();
+    return highRateTables.front().taps->data();
 }
