@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the engine's, the live monitor's, the device link's and the serial ports' tests with
+# Builds the IR core's, the engine's, the live monitor's, the device link's and the serial ports' tests with
 # ThreadSanitizer in build/tsan and runs the tests where threads meet: the mix
 # engine's running thread, its services and the session document (device
 # exports, session load and save while the engine runs), filters swapped
@@ -24,9 +24,10 @@ worker_filter="V3CommThreadTest.*Running*:V3CommThreadTest.Model16Scratchpad*:V3
 cmake -S "$root" -B "$build" "${cmake_common[@]}" \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
     -DTAVRIN_SANITIZERS=thread -DTAVRIN_BUILD_TESTS=ON
-cmake --build "$build" --target tavrin_ir_engine_tests tavrin_ir_live_tests tavrin_device_link_tests tavrin_device_transactions_tests tavrin_platform_tests
+cmake --build "$build" --target tavrin_ir_core_tests tavrin_ir_engine_tests tavrin_ir_live_tests tavrin_device_link_tests tavrin_device_transactions_tests tavrin_platform_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp:${TSAN_OPTIONS:-}"
+"$build/tests/ir/core/tavrin_ir_core_tests" --gtest_filter="IRBatchLoaderThreads.*"
 "$build/tests/ir/engine/tavrin_ir_engine_tests" --gtest_filter="$filter"
 "$build/tests/ir/live/tavrin_ir_live_tests" --gtest_filter="$live_filter"
 "$build/tests/device/link/tavrin_device_link_tests" --gtest_filter="$link_filter"

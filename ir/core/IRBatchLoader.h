@@ -3,9 +3,9 @@
 #include "ir/core/IRConditioner.h"
 #include "ir/core/IRDataBlock.h"
 #include "ir/core/IRExportOptions.h"
+#include "ir/core/IRFileLoader.h"
 #include "ir/core/IRRecord.h"
 #include "ir/core/LumaspanConverter.h"
-#include "ir/core/WavIRReader.h"
 
 // Loads a list of IR files, each by its extension, into records: device .syx
 // dumps (cab-IR images and raw-IR dumps), WAV files, and the program's own
@@ -13,16 +13,15 @@
 // loader owns them until it is destroyed or its list is replaced.
 //
 // One loader serves one thread at a time and takes no lock; every user (slot
-// component, batch tool, the engine's reference loader) builds its own. Its
-// tables and 16384-sample work buffers are made once, with the loader; a
-// record takes memory only for the samples its file gave.
+// component, batch tool, the engine's reference loader) builds its own.
+// loadAllFiles spreads the files over a pool of worker threads, one per core,
+// that live only for that call: each worker has its own file loader and
+// fills only the records it takes, so the records come out exactly as from
+// one thread, in list order. Past the call, a batch holds only its records,
+// and each record only the samples its file gave.
 class IRBatchLoader
 {
 public:
-    // No IR file of any kind comes near this size (a raw-IR dump is under
-    // 50 kB); a larger file is refused unread.
-    static constexpr juce::int64 maxIRFileBytes = 4 * 1024 * 1024;
-
     IRBatchLoader();
     explicit IRBatchLoader (const juce::StringArray& paths);
     ~IRBatchLoader();
@@ -40,8 +39,13 @@ public:
     bool loadNextFile (IRRecord& record);
 
     // Loads every remaining path into a new record, kept whether it loaded
-    // or not, in list order.
+    // or not, in list order, on up to getThreadCount threads.
     void loadAllFiles();
+
+    // The threads loadAllFiles may use, the calling one included: the
+    // machine's cores unless set. At least 1.
+    void setThreadCount (int threads) noexcept;
+    int getThreadCount() const noexcept { return threadCount; }
 
     // Copies the record pointers; the loader keeps ownership.
     void getRecords (juce::Array<IRRecord*>& out) const;
@@ -57,25 +61,21 @@ public:
 
     // The file type by extension, case ignored: .syx 1, .ir 2, .wav 3,
     // .irx 5, anything else 4.
-    static IRFileType getIRFileType (const juce::File& file);
+    static IRFileType getIRFileType (const juce::File& file) { return IRFileLoader::getIRFileType (file); }
 
 private:
-    void loadFile (const juce::File& file, IRRecord& record);
-    void loadSyxData (const juce::MemoryBlock& data, IRRecord& record);
-    void loadIrData (const juce::MemoryBlock& data, bool withMetadata, IRRecord& record);
+    void loadInParallel (int firstPath, int firstRecord, int numFiles, int threads);
     bool fillExportBlock (const IRRecord& record, ProcessingMode processingMode, OutputFormat outputFormat);
 
     juce::StringArray paths;
     int count = 0;
     int next = 0;
     juce::OwnedArray<IRRecord> records;
+    int threadCount = 1;
 
+    IRFileLoader fileLoader;
     IRDataBlock block;
-    std::vector<juce::uint32> rawWords;
-    // A .syx or .ir file's samples before the record keeps them.
-    std::vector<double> channelBuffer;
     std::vector<double> exportBuffer;
     IRConditioner conditioner;
     LumaspanConverter converter;
-    WavIRReader wavReader;
 };

@@ -38,7 +38,7 @@ bool writeSyxFile (const juce::String& path, const juce::MemoryBlock& image, juc
 
 int classifySyxIR (const void* data, size_t size)
 {
-    if (size > (size_t) IRBatchLoader::maxIRFileBytes)
+    if (size > (size_t) IRFileLoader::maxIRFileBytes)
         return syxNotUsable;
 
     const SysExView bytes (static_cast<const juce::uint8*> (data), (int) size);
@@ -77,7 +77,7 @@ bool isUsableIRFile (const juce::File& file)
 
     juce::MemoryBlock data;
 
-    if (! readRegularFile (file, (size_t) IRBatchLoader::maxIRFileBytes, data) || data.isEmpty())
+    if (! readRegularFile (file, (size_t) IRFileLoader::maxIRFileBytes, data) || data.isEmpty())
         return false;
 
     if (type == IRFileType::syx)

@@ -598,3 +598,130 @@ TEST (IRBatchLoader, NonFiniteSyxSamplesLoadAsSilence)
             ASSERT_TRUE (std::isfinite (sample)) << file.getFileName();
     }
 }
+
+namespace
+{
+// Every field of two records, the samples compared bit for bit.
+void expectSameRecord (const IRRecord& a, const IRRecord& b)
+{
+    SCOPED_TRACE (a.path.toStdString());
+    EXPECT_EQ (a.path, b.path);
+    EXPECT_EQ (a.name, b.name);
+    EXPECT_EQ (a.fileType, b.fileType);
+    EXPECT_EQ (a.ok, b.ok);
+    EXPECT_EQ (a.errorCode, b.errorCode);
+    EXPECT_EQ (a.isWavSource, b.isWavSource);
+    EXPECT_EQ (a.isProcessed, b.isProcessed);
+    EXPECT_EQ (a.isFileDataLoaded, b.isFileDataLoaded);
+    EXPECT_EQ (a.isStereo, b.isStereo);
+    EXPECT_EQ (a.isRawDump, b.isRawDump);
+    EXPECT_EQ (a.channel, b.channel);
+    EXPECT_EQ (a.metadata, b.metadata);
+    EXPECT_EQ (a.length, b.length);
+    EXPECT_EQ (a.fileLength, b.fileLength);
+    EXPECT_EQ (a.sampleRate, b.sampleRate);
+    EXPECT_EQ (a.channelCount, b.channelCount);
+    EXPECT_EQ (a.rawSyx, b.rawSyx);
+
+    const std::pair<const IRSamples*, const IRSamples*> channels[] = { { &a.left, &b.left }, { &a.right, &b.right } };
+    for (const auto& [x, y] : channels)
+    {
+        const auto xs = x->toBuffer(), ys = y->toBuffer();
+        EXPECT_EQ (std::memcmp (xs.data(), ys.data(), xs.size() * sizeof (double)), 0);
+        EXPECT_EQ (x->getNumKept(), y->getNumKept());
+    }
+}
+
+// One file of every kind and outcome. The WAV files come at more rates above
+// 48 kHz than a resampler keeps tables for, so each thread's tables are built,
+// dropped and rebuilt in its own order.
+juce::StringArray oneOfEveryKind (const TestFolder& folder)
+{
+    struct Wav
+    {
+        const char* name;
+        juce::StringArray options;
+    };
+    const Wav wavs[] = {
+        { "44k1-16.wav", { "-r", "44100", "-b", "16", "-c", "1" } },
+        { "48k-24-stereo.wav", { "-r", "48000", "-b", "24", "-c", "2" } },
+        { "88k2-float-stereo.wav", { "-r", "88200", "-e", "floating-point", "-b", "32", "-c", "2" } },
+        { "96k-32.wav", { "-r", "96000", "-b", "32", "-c", "1" } },
+        { "176k4-24.wav", { "-r", "176400", "-b", "24", "-c", "1" } },
+        { "192k-16.wav", { "-r", "192000", "-b", "16", "-c", "1" } },
+        { "352k8-24.wav", { "-r", "352800", "-b", "24", "-c", "1" } },
+        { "22k05-8.wav", { "-r", "22050", "-b", "8", "-c", "1" } },
+        { "three.wav", { "-r", "48000", "-b", "16", "-c", "3" } },
+    };
+
+    juce::StringArray paths;
+    for (const auto& wav : wavs)
+        paths.add (folder.sox (wav.name, wav.options, { "synth", "0.2", "sine", "300-9000", "fade", "0", "0.2", "0.15" }).getFullPathName());
+
+    auto scrambled = blockOf ("Hi-Res", decayingTone (2040));
+    scrambleIRBlock (scrambled.bytes);
+    juce::StringArray texts;
+    for (int id = 0; id < IRMetadata::numFields; ++id)
+        texts.add ("text " + juce::String (id));
+    const auto tone = decayingTone (8192, 311.0);
+    EXPECT_TRUE (writeIrxFile (folder.file ("meta.irx").getFullPathName(), "Meta", tone.data(), false, texts));
+    EXPECT_TRUE (writeIrFile (folder.file ("plain.ir").getFullPathName(), "Plain", tone.data(), true));
+    folder.file ("sub").createDirectory();
+
+    paths.addArray ({
+        folder.writeBytes ("cab.syx", cabImage ("Cab", decayingTone (2040, 501.0), 3)).getFullPathName(),
+        folder.writeBytes ("raw.syx", rawDump (rawSamples(), 7)).getFullPathName(),
+        folder.writeBytes ("hires.syx", cabImage (scrambled, 6)).getFullPathName(),
+        folder.writeBytes ("noise.syx", juce::MemoryBlock ("\xF0\x00\x01\x74\x03\x12\x00\x00\xF7", 9)).getFullPathName(),
+        folder.writeBytes ("garbage.wav", juce::MemoryBlock ("RIFF-not-really-a-wave-file", 27)).getFullPathName(),
+        folder.writeBytes ("notes.txt", juce::MemoryBlock ("x", 1)).getFullPathName(),
+        folder.file ("meta.irx").getFullPathName(),
+        folder.file ("plain.ir").getFullPathName(),
+        folder.file ("missing.wav").getFullPathName(),
+        folder.file ("sub").getFullPathName(),
+        "",
+    });
+    return paths;
+}
+
+std::unique_ptr<IRBatchLoader> loadOnThreads (const juce::StringArray& paths, int threads)
+{
+    auto loader = std::make_unique<IRBatchLoader> (paths);
+    loader->setThreadCount (threads);
+    // A batch goes on from where single loads left it.
+    IRRecord first;
+    EXPECT_TRUE (loader->loadNextFile (first));
+    loader->loadAllFiles();
+    return loader;
+}
+} // namespace
+
+// Loading on many threads gives the records one thread gives, bit for bit and
+// in list order, whichever thread loaded which file.
+TEST (IRBatchLoaderThreads, EightThreadsGiveTheRecordsOfOne)
+{
+    TestFolder folder;
+    const auto kinds = oneOfEveryKind (folder);
+    juce::StringArray paths;
+    for (int i = 0; i < 4; ++i)
+        paths.addArray (kinds);
+
+    const auto one = loadOnThreads (paths, 1);
+    const auto eight = loadOnThreads (paths, 8);
+    juce::Array<IRRecord*> expected, actual;
+    one->getRecords (expected);
+    eight->getRecords (actual);
+
+    ASSERT_EQ (expected.size(), paths.size() - 1);
+    ASSERT_EQ (actual.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ (expected[i]->path, paths[i + 1]);
+        expectSameRecord (*expected[i], *actual[i]);
+    }
+
+    int loaded = 0;
+    for (auto* record : expected)
+        loaded += record->ok ? 1 : 0;
+    EXPECT_EQ (loaded, 4 * 12 - 1) << "eight WAV files, two .syx and two IR files of each round load";
+}
