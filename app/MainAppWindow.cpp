@@ -28,7 +28,7 @@ juce::BigInteger channelMask (const juce::String& decimal)
 }
 } // namespace
 
-MainAppWindow::MainAppWindow (const juce::String& title)
+MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& tools)
     : juce::DocumentWindow (title,
                             juce::Colours::lightgrey,
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
@@ -43,7 +43,7 @@ MainAppWindow::MainAppWindow (const juce::String& title)
 
     centreWithSize (contentWidth, contentHeight + getTitleBarHeight());
 
-    content = new TavrinDialog();
+    content = new TavrinDialog (tools);
     resourcesLoaded = loadApplicationResources();
     content->startProcessing (&cabinetProcessor);
     content->loadSkin();

@@ -2,6 +2,7 @@
 
 #include "app/QuitSequence.h"
 #include "app/TavrinLookAndFeel.h"
+#include "app/ToolPanels.h"
 #include "ir/live/CabinetAudioProcessor.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -30,7 +31,7 @@ public:
     static constexpr int tickPeriodMs = 10;
     static constexpr const char* resourcesFailedMessage = "Unable to load application resources.";
 
-    explicit MainAppWindow (const juce::String& title);
+    explicit MainAppWindow (const juce::String& title, const ToolFactories& tools = {});
     ~MainAppWindow() override;
 
     void closeButtonPressed() override;

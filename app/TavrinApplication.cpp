@@ -15,7 +15,10 @@ juce::String instanceChannelName()
 }
 } // namespace
 
-TavrinApplication::TavrinApplication() = default;
+TavrinApplication::TavrinApplication (ToolFactories toolsToInstall)
+    : tools (std::move (toolsToInstall))
+{
+}
 
 TavrinApplication::~TavrinApplication()
 {
@@ -54,7 +57,7 @@ void TavrinApplication::initialise (const juce::String&)
         return;
     }
 
-    mainWindow = std::make_unique<MainAppWindow> (getApplicationName());
+    mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), tools);
 }
 
 void TavrinApplication::shutdown()

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/ToolPanels.h"
 #include "platform/InstanceChannel.h"
 
 class MainAppWindow;
@@ -15,7 +16,7 @@ class TavrinApplication : public juce::JUCEApplication,
 public:
     static constexpr const char* productName = "Tavrin 3";
 
-    TavrinApplication();
+    explicit TavrinApplication (ToolFactories tools = {});
     ~TavrinApplication() override;
 
     const juce::String getApplicationName() override;
@@ -34,6 +35,7 @@ public:
 
 private:
     juce::TooltipWindow tooltipWindow { nullptr, 700 };
+    ToolFactories tools;
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<MainAppWindow> mainWindow;
 

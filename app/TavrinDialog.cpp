@@ -4,7 +4,8 @@
 #include "device/protocol/DeviceRecords.h"
 #include "widgets/SkinValues.h"
 
-TavrinDialog::TavrinDialog()
+TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
+    : tools (std::move (toolsToInstall))
 {
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     preferences = std::make_unique<AppPreferences>();
@@ -60,8 +61,12 @@ void TavrinDialog::loadSkin()
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
 
     if (skinManager->isLoaded())
+    {
+        createCabPicker();
         if (auto* section = skinManager->getSection ("MainSkin"))
             readMainSkin (*section);
+        createToolPanels();
+    }
 
     communicator->addChangeListener (this);
     startTimer (refreshTimerId, refreshPeriodMs);
@@ -78,7 +83,7 @@ void TavrinDialog::readMainSkin (const juce::XmlElement& section)
             readProgressBar (*widget);
         else if (name == "bubbleMessage")
             readBubbleStyle (*widget);
-        else if (! readButton (name, *widget))
+        else if (! readPanel (name, *widget) && ! readButton (name, *widget))
             readLabel (name, *widget);
     }
     showMixMode (session->isSerialMix());

@@ -3,6 +3,7 @@
 #include "app/AppPreferences.h"
 #include "app/SessionDocument.h"
 #include "app/TavrinLookAndFeel.h"
+#include "app/ToolPanels.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/engine/MixerOwner.h"
 #include "ir/engine/TavrinProcessing.h"
@@ -34,7 +35,8 @@ class TavrinDialog : public juce::Component,
                      public juce::DragAndDropContainer,
                      public juce::ChangeBroadcaster,
                      public juce::MultiTimer,
-                     public MixerOwner
+                     public MixerOwner,
+                     public ToolHost
 {
 public:
     static constexpr int contentWidth = 1026;
@@ -52,7 +54,7 @@ public:
         int popTimeMs = 2000;
     };
 
-    TavrinDialog();
+    explicit TavrinDialog (ToolFactories tools = {});
     ~TavrinDialog() override;
 
     /** Builds the widgets from the loaded skin and starts the refresh. */
@@ -61,13 +63,17 @@ public:
     /** Starts the mix engine, which feeds the live processor. */
     void startProcessing (CabinetAudioProcessor* processor);
 
-    AppPreferences* getPreferences() { return preferences.get(); }
-    TavrinProcessing* getProcessing() { return processing.get(); }
-    TavrinCommunicator* getCommunicator() { return communicator.get(); }
-    SkinManager* getSkinManager() { return skinManager.get(); }
+    AppPreferences* getPreferences() override { return preferences.get(); }
+    TavrinProcessing* getProcessing() override { return processing.get(); }
+    TavrinCommunicator* getCommunicator() override { return communicator.get(); }
+    SkinManager* getSkinManager() override { return skinManager.get(); }
     TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
-    ZEBProgressBar* getProgressBar() { return progressBar.get(); }
+    ZEBProgressBar* getProgressBar() override { return progressBar.get(); }
+    BrowserPanel* getBrowseDialog() { return browser.get(); }
+    CabPickerPanel* getCabPicker() { return cabPicker.get(); }
+    CapturePanel* getCapturePanel() { return capture.get(); }
+    EasySetupPanel* getEasySetupDialog() { return easySetup.get(); }
     SessionDocument* getSessionDocument() { return sessionDocument.get(); }
     ZEBPaintedButton* getSeriesButton() { return seriesButton.get(); }
     ZEBPaintedButton* getParallelButton() { return parallelButton.get(); }
@@ -76,6 +82,16 @@ public:
 
     bool savePreferences();
     void loadPreferences();
+
+    /** True when the tool's panel exists or its factory is installed. */
+    bool hasTool (ToolKind kind);
+
+    /** Shows the tool's panel in a modal window with the given title, creating
+        the panel on first use; when the window closes, the panel's worker is
+        stopped. */
+    void openTool (ToolKind kind, const juce::String& title);
+
+    static constexpr int toolWorkerStopTimeoutMs = 5000;
 
     /** The 100 ms refresh. */
     void updateMixProgress();
@@ -107,6 +123,24 @@ private:
     void readProgressBar (const juce::XmlElement& widget);
     void readBubbleStyle (const juce::XmlElement& widget);
 
+    // The panels, each made in one place; TavrinDialogPanels.cpp.
+    void createSelectorBox (const juce::XmlElement& widget);
+    void createMixerBox (const juce::XmlElement& widget);
+    void createBrowserBox (const juce::XmlElement& widget);
+    void createSaveExportBox (const juce::XmlElement& widget);
+    void readCaptureBackground (const juce::XmlElement& widget);
+    bool readPanel (const juce::String& name, const juce::XmlElement& widget);
+    void createCabPicker();
+    void createToolPanels();
+    // A batch panel, made when its command first opens it.
+    struct FirstUseTool
+    {
+        std::unique_ptr<ToolPanel>* panel = nullptr;
+        const ToolFactories::Factory<ToolPanel>* factory = nullptr;
+    };
+    FirstUseTool firstUseTool (ToolKind kind);
+    ToolPanel* findTool (ToolKind kind) const;
+
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<AppPreferences> preferences;
     std::unique_ptr<TavrinProcessing> processing;
@@ -125,6 +159,17 @@ private:
     std::unique_ptr<ZEBPaintedButton> liveModeButton, liveBypassButton, mixerButton, browserButton, seriesButton, parallelButton;
     std::unique_ptr<ZEBLabelComponent> mixModeLabel, lumaspanLabel;
     juce::String shownTitle;
+
+    ToolFactories tools;
+    juce::Image captureBackground;
+    std::unique_ptr<BrowserPanel> browser;
+    std::unique_ptr<CabPickerPanel> cabPicker;
+    std::unique_ptr<CapturePanel> capture;
+    std::unique_ptr<ToolPanel> rename;
+    std::unique_ptr<SearchPathsPanel> searchPaths;
+    std::unique_ptr<ToolPanel> copyFileName;
+    std::unique_ptr<EasySetupPanel> easySetup;
+    std::unique_ptr<ToolPanel> wav2Syx, ir2Syx, phaseInvert, refIRBatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinDialog)
 };

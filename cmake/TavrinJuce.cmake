@@ -13,7 +13,8 @@ set(TAVRIN_JUCE_SETTINGS
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
+    JUCE_USE_CURL=1
+    JUCE_DISABLE_NATIVE_FILECHOOSERS=1
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0
@@ -47,12 +48,14 @@ endforeach()
 
 target_compile_definitions(tavrin_juce PRIVATE ${TAVRIN_JUCE_SETTINGS})
 
-# Debian's JUCE uses the system's zlib, libpng and libjpeg in place of its own copies.
+# Debian's JUCE uses the system's zlib, libpng and libjpeg in place of its own
+# copies; its web requests (the update check's https) go through libcurl.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TAVRIN_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
+pkg_check_modules(TAVRIN_CURL REQUIRED IMPORTED_TARGET libcurl)
 
 target_link_libraries(tavrin_juce
-    PUBLIC PkgConfig::TAVRIN_IMAGE_LIBS
+    PUBLIC PkgConfig::TAVRIN_IMAGE_LIBS PkgConfig::TAVRIN_CURL
     PRIVATE juce::juce_recommended_config_flags tavrin_lto)
 
 set_target_properties(tavrin_juce PROPERTIES

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/env.sh"
 
 build="$root/build/release"
-if [ ! -x "$build/app/Tavrin3" ]; then
+if [ ! -x "$build/program/Tavrin3" ]; then
     echo "First build: JUCE and the program compile in Release with link-time optimisation."
     echo "That takes about 10 minutes on 2 cores; later builds take seconds."
 fi
@@ -14,7 +14,7 @@ cmake -S "$root" -B "$build" "${cmake_common[@]}" -DCMAKE_BUILD_TYPE=Release -DT
 cmake --build "$build" --target Tavrin3
 
 if [ -n "${DISPLAY:-}" ]; then
-    exec "$build/app/Tavrin3"
+    exec "$build/program/Tavrin3"
 fi
 
 # No display: the program runs on a virtual one, where nobody can see it.
@@ -24,4 +24,4 @@ with_display bash -c '
     echo "To see its window, from another terminal:"
     echo "    DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY import -window root tavrin.png"
     echo "Stop it with Ctrl+C."
-    exec "$0"' "$build/app/Tavrin3"
+    exec "$0"' "$build/program/Tavrin3"

@@ -1,4 +1,5 @@
-// Builds the program's skin archive from its sources: the hand-written layout,
+// Builds the program's skin archive from its sources: the hand-written layout
+// (one file per section in layout/, joined in the order of their names),
 // one SVG per image (rendered to PNG at the size the SVG declares), the
 // typefaces (DejaVu faces converted to serialised custom typefaces) and the
 // release notes. The same sources give the same bytes: entries go in a fixed
@@ -156,10 +157,26 @@ std::vector<Entry> convertTypefaces (const juce::File& manifest, const juce::Fil
     return entries;
 }
 
+// The sections' files, each ending with its line break, joined in name order
+// into the one layout the program reads.
+juce::MemoryBlock joinLayout (const juce::File& folder)
+{
+    juce::MemoryBlock layout;
+    const auto parts = sortedFiles (folder, "*.xml");
+    if (parts.isEmpty())
+        fail ("no layout sections in " + folder.getFullPathName());
+    for (auto& part : parts)
+    {
+        const auto data = readFile (part);
+        layout.append (data.getData(), data.getSize());
+    }
+    return layout;
+}
+
 std::vector<Entry> collectEntries (const juce::File& source, const juce::File& fontFolder)
 {
     std::vector<Entry> entries;
-    entries.push_back ({ "_layout.xml", readFile (source.getChildFile ("_layout.xml")) });
+    entries.push_back ({ "_layout.xml", joinLayout (source.getChildFile ("layout")) });
 
     for (auto& svg : sortedFiles (source.getChildFile ("art"), "*.svg"))
         entries.push_back (renderSvg (svg));

@@ -1,3 +1,0 @@
-#include "app/TavrinApplication.h"
-
-START_JUCE_APPLICATION (TavrinApplication)

@@ -1,0 +1,154 @@
+// The main content component's panels and tools: each made in one place, from
+// its skin widget or, for the tools, from the factory the program installed.
+
+#include "app/TavrinDialog.h"
+
+#include "widgets/SkinValues.h"
+
+bool TavrinDialog::readPanel (const juce::String& name, const juce::XmlElement& widget)
+{
+    const std::pair<const char*, void (TavrinDialog::*) (const juce::XmlElement&)> panels[] = {
+        { "SelectorBox", &TavrinDialog::createSelectorBox },
+        { "MixerBox", &TavrinDialog::createMixerBox },
+        { "BrowserBox", &TavrinDialog::createBrowserBox },
+        { "SaveExportBox", &TavrinDialog::createSaveExportBox },
+        { "IRCaptureBackground", &TavrinDialog::readCaptureBackground },
+    };
+    for (auto& [widgetName, create] : panels)
+        if (name == widgetName)
+        {
+            (this->*create) (widget);
+            return true;
+        }
+    return false;
+}
+
+// The selector, mixer and save-and-export panels are made here once they exist.
+void TavrinDialog::createSelectorBox (const juce::XmlElement&) {}
+void TavrinDialog::createMixerBox (const juce::XmlElement&) {}
+void TavrinDialog::createSaveExportBox (const juce::XmlElement&) {}
+
+void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)
+{
+    if (! tools.browser)
+        return;
+
+    const auto image = skinManager->getImage (widget.getStringAttribute ("icon"));
+    browser = tools.browser (*this);
+    browser->initialise (image);
+    // Hidden until the browser view is chosen.
+    browser->getComponent().setBounds (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"), image.getWidth(), image.getHeight());
+    addChildComponent (browser->getComponent());
+}
+
+void TavrinDialog::readCaptureBackground (const juce::XmlElement& widget)
+{
+    captureBackground = skinManager->getImage (widget.getStringAttribute ("icon"));
+}
+
+void TavrinDialog::createCabPicker()
+{
+    if (tools.cabPicker)
+        cabPicker = tools.cabPicker (*this);
+}
+
+void TavrinDialog::createToolPanels()
+{
+    if (tools.capture)
+        capture = tools.capture (*this, captureBackground);
+    if (tools.rename)
+        rename = tools.rename (*this);
+    if (tools.searchPaths)
+    {
+        searchPaths = tools.searchPaths (*this);
+        searchPaths->loadPaths();
+    }
+    if (tools.copyFileName)
+        copyFileName = tools.copyFileName (*this);
+    if (tools.easySetup)
+    {
+        easySetup = tools.easySetup (*this);
+        addChildComponent (easySetup->getComponent());
+        easySetup->addChangeListener (this);
+    }
+}
+
+// Tool windows -----------------------------------------------------------------
+
+TavrinDialog::FirstUseTool TavrinDialog::firstUseTool (ToolKind kind)
+{
+    switch (kind)
+    {
+        case ToolKind::wav2Syx:
+            return { &wav2Syx, &tools.wav2Syx };
+        case ToolKind::ir2Syx:
+            return { &ir2Syx, &tools.ir2Syx };
+        case ToolKind::phaseInvert:
+            return { &phaseInvert, &tools.phaseInvert };
+        case ToolKind::refIRBatch:
+            return { &refIRBatch, &tools.refIRBatch };
+        case ToolKind::capture:
+        case ToolKind::rename:
+        case ToolKind::copyFileName:
+        case ToolKind::searchPaths:
+            break;
+    }
+    return {};
+}
+
+ToolPanel* TavrinDialog::findTool (ToolKind kind) const
+{
+    switch (kind)
+    {
+        case ToolKind::wav2Syx:
+            return wav2Syx.get();
+        case ToolKind::ir2Syx:
+            return ir2Syx.get();
+        case ToolKind::phaseInvert:
+            return phaseInvert.get();
+        case ToolKind::refIRBatch:
+            return refIRBatch.get();
+        case ToolKind::capture:
+            return capture.get();
+        case ToolKind::rename:
+            return rename.get();
+        case ToolKind::copyFileName:
+            return copyFileName.get();
+        case ToolKind::searchPaths:
+            return searchPaths.get();
+    }
+    return nullptr;
+}
+
+bool TavrinDialog::hasTool (ToolKind kind)
+{
+    if (findTool (kind) != nullptr)
+        return true;
+    const auto tool = firstUseTool (kind);
+    return tool.factory != nullptr && *tool.factory != nullptr;
+}
+
+void TavrinDialog::openTool (ToolKind kind, const juce::String& title)
+{
+    if (auto tool = firstUseTool (kind); tool.panel != nullptr && *tool.panel == nullptr && *tool.factory != nullptr)
+        *tool.panel = (*tool.factory) (*this);
+
+    auto* panel = findTool (kind);
+    if (panel == nullptr)
+        return;
+
+    panel->resetProgress();
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = title;
+    options.content.setNonOwned (&panel->getComponent());
+    options.componentToCentreAround = getParentComponent();
+    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+    options.runModal();
+
+    // A run left going when the window closes ends with it.
+    panel->stopWorker (toolWorkerStopTimeoutMs);
+}

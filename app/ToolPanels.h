@@ -1,0 +1,121 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class AppPreferences;
+class SkinManager;
+class TavrinCommunicator;
+class TavrinProcessing;
+class TavrinSession;
+class ZEBProgressBar;
+
+/** What a tool reaches of the program: the long-lived objects the main content
+    component owns. Tools hold this, never the main content component itself.
+    Message thread only; each pointer may be null while the program starts. */
+class ToolHost
+{
+public:
+    virtual ~ToolHost() = default;
+
+    virtual AppPreferences* getPreferences() = 0;
+    virtual TavrinSession* getSession() = 0;
+    virtual TavrinProcessing* getProcessing() = 0;
+    virtual TavrinCommunicator* getCommunicator() = 0;
+    virtual SkinManager* getSkinManager() = 0;
+    virtual ZEBProgressBar* getProgressBar() = 0;
+};
+
+/** A tool's content, kept by the main content component from its creation to
+    the program's end and shown in a modal window by the tool's command.
+    Message thread only. */
+class ToolPanel
+{
+public:
+    virtual ~ToolPanel() = default;
+
+    virtual juce::Component& getComponent() = 0;
+
+    /** Called before each showing: a batch panel clears its progress and count. */
+    virtual void resetProgress() {}
+
+    /** Stops the panel's worker, if it runs, waiting at most the given time. */
+    virtual void stopWorker (int /*timeoutMs*/) {}
+};
+
+/** The IR browser, shown in place of the selector and mixer. */
+class BrowserPanel : public ToolPanel
+{
+public:
+    virtual void initialise (const juce::Image& background) = 0;
+    virtual void loadSkin() = 0;
+    virtual void setConnected (bool connected) = 0;
+    virtual void setAuditionScratchpad (int index) = 0;
+};
+
+/** The pop-over that sends a slot's IR or the mix to a cab the unit names. */
+class CabPickerPanel : public ToolPanel
+{
+public:
+    virtual void createContent() = 0;
+};
+
+/** The cab easy-setup dialog; it reports its outcome as a result code and a
+    change message. */
+class EasySetupPanel : public ToolPanel,
+                       public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int resultShown = 1;
+    static constexpr int resultCancelled = 2;
+    static constexpr int resultAccepted = 3;
+
+    virtual int getResult() = 0;
+};
+
+/** The IR capture panel, told of the connected unit on every device tick. */
+class CapturePanel : public ToolPanel
+{
+public:
+    virtual void updateConnectedDevice() = 0;
+};
+
+/** The IR search paths panel. */
+class SearchPathsPanel : public ToolPanel
+{
+public:
+    virtual void loadPaths() = 0;
+};
+
+/** The tools the program's entry installs. Each stays null until its tool is
+    built; the commands that open a tool without a factory stay disabled. */
+struct ToolFactories
+{
+    template <typename Panel>
+    using Factory = std::function<std::unique_ptr<Panel> (ToolHost&)>;
+
+    Factory<BrowserPanel> browser;
+    Factory<CabPickerPanel> cabPicker;
+    Factory<EasySetupPanel> easySetup;
+    std::function<std::unique_ptr<CapturePanel> (ToolHost&, const juce::Image& background)> capture;
+    Factory<ToolPanel> metadataEditor;
+    Factory<ToolPanel> rename;
+    Factory<SearchPathsPanel> searchPaths;
+    Factory<ToolPanel> copyFileName;
+    Factory<ToolPanel> wav2Syx;
+    Factory<ToolPanel> ir2Syx;
+    Factory<ToolPanel> phaseInvert;
+    Factory<ToolPanel> refIRBatch;
+};
+
+/** The tools a command opens in a modal window. */
+enum class ToolKind
+{
+    wav2Syx,
+    ir2Syx,
+    phaseInvert,
+    refIRBatch,
+    capture,
+    rename,
+    copyFileName,
+    searchPaths
+};

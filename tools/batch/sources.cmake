@@ -1,0 +1,3 @@
+# Sources of the batch tool frame, its converters and their workers, relative to this folder.
+set(folder_sources
+)

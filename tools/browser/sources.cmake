@@ -1,0 +1,3 @@
+# Sources of the IR browser and its scan thread, relative to this folder.
+set(folder_sources
+)

@@ -1,0 +1,3 @@
+# Sources of the device's cab-name list, the cab picker and the cab easy setup, relative to this folder.
+set(folder_sources
+)

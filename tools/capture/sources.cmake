@@ -1,0 +1,3 @@
+# Sources of IR capture, its run and saving, and the metadata editor, relative to this folder.
+set(folder_sources
+)

@@ -1,0 +1,3 @@
+# Sources of the IR rename panel, relative to this folder.
+set(folder_sources
+)

@@ -1,0 +1,3 @@
+# Sources of the IR search paths panel and the missing-IR search, relative to this folder.
+set(folder_sources
+)
