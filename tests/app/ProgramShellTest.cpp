@@ -6,7 +6,9 @@
 #include <juce_core/juce_core.h>
 
 #include <csignal>
+#include <functional>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -152,6 +154,16 @@ std::pair<int, int> windowPosition (const juce::String& id)
         values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
     return { values["X"].getIntValue(), values["Y"].getIntValue() };
 }
+
+juce::String kindAndSize (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return "nothing";
+    return (S_ISFIFO (info.st_mode) ? "a FIFO of " : "a file of ") + juce::String ((juce::int64) info.st_size);
+}
 } // namespace
 
 TEST (ProgramShell, OpensOneFixedWindowRefusesASecondStartAndQuitsCleanly)
@@ -224,4 +236,40 @@ TEST (ProgramShell, ShowsTheSkinnedWindowAndSavesItsSettingsWhenClosedWithItsClo
     EXPECT_EQ (values["OUTPUT_FORMAT"], "2");
     EXPECT_FALSE (values["AUDIO_DEVICE_TYPE"].isEmpty());
     EXPECT_EQ (values["BROWSE_DIR"], home.getFolder().getFullPathName());
+}
+
+// A settings file the program must not read (one that would block the start,
+// one that would overflow the parser's stack) gives a start with defaults; the
+// file stays as it was while the program runs and is replaced when it quits.
+TEST (ProgramShell, StartsWithDefaultsPastASettingsFileItRefuses)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool (const juce::File&)> make;
+    } cases[] = {
+        { "a FIFO", [] (const juce::File& file)
+          { return ::mkfifo (file.getFullPathName().toRawUTF8(), 0600) == 0; } },
+        { "200,000 nested elements", [] (const juce::File& file)
+          { return file.replaceWithText (R"(<PROPERTIES><VALUE name="OUTPUT_FORMAT" val="1"/>)" + juce::String::repeatedString ("<a>", 200000) + "</PROPERTIES>"); } },
+    };
+    for (const auto& c : cases)
+    {
+        TestHome home;
+        const auto file = home.getSettingsFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (c.make (file)) << c.name;
+        const auto before = kindAndSize (file);
+
+        Program program (home);
+        ASSERT_TRUE (program.started());
+        ASSERT_EQ (waitForWindows (windowTitle, 1).size(), 1) << c.name << ": the main window did not appear";
+        EXPECT_EQ (kindAndSize (file), before) << c.name << ": changed while the program runs";
+
+        program.interrupt();
+        EXPECT_EQ (program.waitForExit (startTimeoutMs), 0) << c.name;
+        const auto settings = juce::parseXML (file);
+        ASSERT_NE (settings, nullptr) << c.name << ": not replaced at the end";
+        EXPECT_EQ (settings->getChildByAttribute ("name", "OUTPUT_FORMAT")->getStringAttribute ("val"), "2") << c.name;
+    }
 }
