@@ -116,6 +116,12 @@ bool MidiProcessing::hasPendingRequests() const
     return ! outgoingQueue.empty() || requestOnWire.load();
 }
 
+int MidiProcessing::getNumParkedRequests() const
+{
+    const juce::ScopedLock parked (parkedLock);
+    return static_cast<int> (parkedRequests.size());
+}
+
 bool MidiProcessing::isConnected() const
 {
     const juce::ScopedLock flags (flagsLock);

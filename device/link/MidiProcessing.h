@@ -24,7 +24,7 @@
 
     Threads and locks:
     - Message thread: the timer, connect, disconnect, stopIO, the getters.
-    - Any thread: sendRequest, withdrawRequest, the flag queries.
+    - Any thread: sendRequest, withdrawRequest, the flag queries, getNumParkedRequests.
     - I/O thread: run, pumpIO, checkPortsPresent. Only it touches the in-flight
       list and the stale-reply record.
     - `queueLock` guards the outgoing queue, `parkedLock` the parked requests,
@@ -79,6 +79,8 @@ public:
 
     /** True while a request is queued or on the wire. */
     bool hasPendingRequests() const;
+    /** Requests parked here that the I/O thread has not yet let go of. */
+    int getNumParkedRequests() const;
 
     bool connect();
     bool disconnect();
@@ -124,7 +126,7 @@ private:
     juce::CriticalSection queueLock;
     std::deque<SysExRequest*> outgoingQueue;
 
-    juce::CriticalSection parkedLock;
+    mutable juce::CriticalSection parkedLock;
     std::vector<std::unique_ptr<SysExRequest>> parkedRequests;
 
     juce::CriticalSection flagsLock;

@@ -153,6 +153,7 @@ void TavrinCommunicator::stopWorker()
     v3Worker->signalThreadShouldExit();
     v3Worker->waitForThreadToExit (workerStopWaitMs);
     v3Worker.reset();
+    workerOwner = nullptr;
 }
 
 void TavrinCommunicator::defineTransactions()
@@ -374,20 +375,21 @@ void TavrinCommunicator::runImageStep (CommTransaction& t, int step)
 }
 
 // Steps 32 and 33 run one job in the third-generation worker and take its
-// results once it has ended. A worker that a transaction cut short by a lost
-// link left behind is used only when it runs the same kind of job; results
-// of a job that failed or was stopped are never taken.
+// results once it has ended. The worker belongs to the run of the transaction
+// that started it: one left behind by another transaction, or by an earlier
+// run that a lost link cut short, is stopped and never harvested, since its
+// job may have read nothing from a unit that was gone.
 void TavrinCommunicator::runWorkerStep (CommTransaction& t, int step)
 {
-    const auto mode = step == getV3UserCabinets ? V3CommThread::Mode::cabNames : V3CommThread::Mode::presetData;
-
-    if (v3Worker != nullptr && v3Worker->getMode() != mode)
+    if (v3Worker != nullptr && workerOwner != &t)
         stopWorker();
 
     if (v3Worker == nullptr)
     {
+        const auto mode = step == getV3UserCabinets ? V3CommThread::Mode::cabNames : V3CommThread::Mode::presetData;
         v3Worker = std::make_unique<V3CommThread> (data.deviceInfo, [ioToUse = io]
                                                    { return ioToUse; });
+        workerOwner = &t;
         v3Worker->startJob (mode, mode == V3CommThread::Mode::cabNames ? V3CommThread::allBanks : 0);
     }
 
@@ -399,7 +401,7 @@ void TavrinCommunicator::runWorkerStep (CommTransaction& t, int step)
     }
 
     const bool collected = v3Worker->getOutcome() == V3CommThread::Outcome::succeeded && collectWorkerResults (step);
-    v3Worker.reset();
+    stopWorker();
     t.setJobRunning (false);
 
     if (collected)
@@ -424,6 +426,8 @@ void TavrinCommunicator::fail (CommTransaction& t, bool alertShown)
 void TavrinCommunicator::finishAfterLinkLoss (CommTransaction& t, TransactionResult result)
 {
     t.finish (result);
+    if (workerOwner == &t)
+        stopWorker();
     if (t.showsProgress())
         hideProgress();
     if (t.usesWaitCursor())

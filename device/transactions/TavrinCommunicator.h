@@ -271,8 +271,10 @@ private:
     juce::MemoryBlock capturedCabImage;
     V3PacketCodec v3Codec;
     juce::MemoryBlock image;
-    juce::uint8 requestedModel = 0xFE;
+    juce::uint8 requestedModel = noDeviceModel;
     std::unique_ptr<V3CommThread> v3Worker;
+    /** The transaction whose run started the worker's job. */
+    const CommTransaction* workerOwner = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (TavrinCommunicator)
 };

@@ -188,9 +188,10 @@ bool V3CommThread::readBank (int bankIndex)
             if (codec.parseCabNameReply (reply, entry.name, entry.value) != 0)
                 entry = {};
 
-        // A slot left without an answer because the job cannot go on is no
-        // read slot: its bank stays incomplete.
-        if (state == SysExRequest::State::pending)
+        // A slot left without an answer because the job cannot go on, or
+        // because the unit's port has gone (the I/O object then times every
+        // request out unsent), is no read slot: its bank stays incomplete.
+        if (state == SysExRequest::State::pending || (state == SysExRequest::State::timedOut && ! io->isConnected()))
             return false;
         cabNames.add (entry);
     }

@@ -97,8 +97,6 @@ public:
     bool getPresetData (juce::uint8* presetData, juce::uint8* blockData, EffectParams& params, juce::uint16& number) const;
 
     Outcome getOutcome() const;
-    /** The kind of job started last. */
-    Mode getMode() const noexcept { return mode; }
 
     /** The image an upload job sends; refused while a job runs. */
     bool setUploadImage (const juce::MemoryBlock& image);

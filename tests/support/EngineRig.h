@@ -62,9 +62,13 @@ class EngineRig
 public:
     static constexpr int tickMs = 10;
 
-    EngineRig (int model, EmulatedConnection::Transport transport, int requestTimeoutMs)
+    /** ioClock, when given, is the clock the I/O object sends, answers and
+        times requests out by and paces its port listing with. */
+    EngineRig (int model, EmulatedConnection::Transport transport, int requestTimeoutMs, MidiProcessing::Clock ioClock = {})
         : link (io, model, transport), timeoutMs (requestTimeoutMs)
     {
+        if (ioClock != nullptr)
+            io.setClock (std::move (ioClock));
         currentDeviceModel = initialDeviceModel;
         recorder.clock = [this]
         { return now; };

@@ -83,10 +83,13 @@ void VortanEmulatorV3::setEmptyCab (int address, juce::uint32 flag)
     cabTable[address] = { {}, flag, true };
 }
 
-void VortanEmulatorV3::silenceAddress (int address)
+void VortanEmulatorV3::silenceAddress (int address, bool silent)
 {
     const juce::ScopedLock sl (lock);
-    silentAddresses.insert (address);
+    if (silent)
+        silentAddresses.insert (address);
+    else
+        silentAddresses.erase (address);
 }
 
 void VortanEmulatorV3::failAddress (int address, int status)

@@ -66,7 +66,8 @@ public:
     static juce::String generatedName (int address);
     static juce::uint32 generatedFlag (int address);
 
-    void silenceAddress (int address);
+    /** The slot never answers, until silenced with false. */
+    void silenceAddress (int address, bool silent = true);
     void failAddress (int address, int status);
 
     void setPresetNumber (float number);

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <set>
 
 namespace
@@ -249,6 +251,112 @@ TEST_F (ThirdGenerationPreset, LoadPresetNeverTakesALeftOverCabNameJob)
     ASSERT_TRUE (r.comm.getCurrentPresetNumber (number, second));
     EXPECT_EQ (number, 1 + 12);
     EXPECT_TRUE (r.comm.getDeviceData().cabList.isEmpty());
+}
+
+//==============================================================================
+// Refresh Cab Names cut short by a lost link while its job waits on a slot the
+// unit does not answer: the I/O thread stops, or the unit's port leaves the
+// listing while the thread runs. The cut run reports no names; once the link
+// is back, the next run asks the unit for every address afresh instead of
+// harvesting what the cut job left behind. The I/O object's clock stands
+// still unless the test moves it, so the silent slot cannot time out.
+class RefreshAfterLinkLoss : public ThirdGenerationEngine
+{
+protected:
+    // The rig reads the clock below until it is gone.
+    ~RefreshAfterLinkLoss() override { rig.reset(); }
+
+    void cutAndRestore (bool portGone)
+    {
+        auto& r = *rig;
+        if (portGone)
+        {
+            r.link.setListed (false);
+            ioClockMs += MidiProcessing::rescanIntervalMs + 1;
+        }
+        else
+        {
+            r.io.stopIO();
+        }
+        ASSERT_TRUE (runWhileWorking());
+
+        EXPECT_EQ (r.comm.getTransaction (TransactionId::refreshCabNamesV3).getResult(), TransactionResult::aborted);
+        EXPECT_EQ (std::count (r.recorder.events.begin(), r.recorder.events.end(), commEventRefreshCabNamesEnd), 0) << "no names reported as read";
+        EXPECT_TRUE (r.comm.getDeviceData().cabList.isEmpty());
+
+        if (portGone)
+        {
+            r.link.setListed (true);
+            ioClockMs += MidiProcessing::rescanIntervalMs + 1;
+            ASSERT_TRUE (pumpMessagesUntil ([&r]
+                                            { return r.io.isConnected(); },
+                                            linkWatchMs));
+        }
+        else
+        {
+            ASSERT_TRUE (r.link.connect());
+        }
+
+        // The request the cut left on the wire leaves it at its time-out, and
+        // the pause after it ends one time-out later.
+        ioClockMs += V3CommThread::requestTimeoutMs + 1;
+        ASSERT_TRUE (pumpMessagesUntil ([&r]
+                                        { return ! r.io.hasPendingRequests(); },
+                                        linkWatchMs));
+        ioClockMs += V3CommThread::requestTimeoutMs + 1;
+    }
+
+    static constexpr int linkWatchMs = 2 * (MidiProcessing::portCheckIntervalMs + 1000);
+    std::atomic<juce::uint32> ioClockMs { 1000 };
+};
+
+TEST_F (RefreshAfterLinkLoss, NextRunAsksEveryAddressAgain)
+{
+    constexpr int silentAddress = 20;
+    constexpr int model16Slots = 4285;
+    for (const bool portGone : { false, true })
+    {
+        rig = std::make_unique<EngineRig> (16, Transport::inMemory, ampleTimeoutMs, [this]
+                                           { return ioClockMs.load(); });
+        auto& r = *rig;
+        ASSERT_TRUE (r.isLinked());
+        ASSERT_TRUE (r.identify());
+        unit().setCabName (2048 + 9, "Kept", 1);
+        unit().silenceAddress (silentAddress);
+
+        ASSERT_TRUE (r.comm.startRefreshCabNames());
+        const auto deadline = juce::Time::getMillisecondCounter() + jobWaitMs;
+        while (unit().getCabNameAddresses().size() <= static_cast<size_t> (silentAddress) && juce::Time::getMillisecondCounter() < deadline)
+        {
+            r.tickOnly();
+            pumpMessagesFor (EngineRig::tickMs);
+        }
+        ASSERT_EQ (unit().getCabNameAddresses().back(), silentAddress);
+
+        cutAndRestore (portGone);
+        unit().silenceAddress (silentAddress, false);
+        const auto askedBefore = unit().getCabNameAddresses().size();
+        r.recorder.events.clear();
+
+        ASSERT_TRUE (r.comm.startRefreshCabNames());
+        ASSERT_TRUE (runWhileWorking());
+        EXPECT_EQ (r.comm.getTransaction (TransactionId::refreshCabNamesV3).getResult(), TransactionResult::done) << portGone;
+        EXPECT_EQ (r.recorder.events.back(), commEventRefreshCabNamesEnd);
+
+        const auto asked = unit().getCabNameAddresses();
+        std::vector<int> every (model16Slots);
+        std::iota (every.begin(), every.end(), 0);
+        EXPECT_EQ (std::vector<int> (asked.begin() + static_cast<std::ptrdiff_t> (askedBefore), asked.end()), every) << portGone;
+
+        juce::StringArray names;
+        juce::Array<juce::int16> slots;
+        juce::Array<juce::uint8> flags;
+        r.comm.getUserCabList (names, slots, flags);
+        ASSERT_EQ (names.size(), 2048) << portGone;
+        EXPECT_EQ (names[9], "Kept");
+        EXPECT_EQ (names[silentAddress], VortanEmulatorV3::generatedName (silentAddress));
+        rig.reset();
+    }
 }
 
 // The engine going away in the middle of a job stops and joins its worker

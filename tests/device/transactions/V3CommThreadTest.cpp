@@ -345,20 +345,44 @@ TEST_F (V3CommThreadTest, StopWhileRunning_EndsTheJobCancelledAndLeavesTheLinkUs
     EXPECT_TRUE (next.getCabNames (scratchpads, 0, 16));
 }
 
-// Destroying a worker in the middle of a job stops it without waiting for the
-// job to end; no request is freed while the I/O thread still holds it.
+// Destroying a worker in the middle of a job stops it without waiting for
+// the request it waits on: the unit never answers the 21st name and the I/O
+// object's clock stands still, so only the stop can end the job. The request
+// stays on the wire, parked with the I/O object, until its time-out retires
+// it; the link then answers the next job.
 TEST_F (V3CommThreadTest, DestroyedWhileRunning_StopsPromptly)
 {
+    io.setClock ([this]
+                 { return clockMs.load(); });
     connect (16);
-    for (int round = 0; round < 5; ++round)
-    {
-        ASSERT_TRUE (worker->startJob (round % 2 == 0 ? Mode::cabNames : Mode::presetData, V3CommThread::allBanks));
-        juce::Thread::sleep (3 * round);
-        const auto started = juce::Time::getMillisecondCounter();
-        worker = std::make_unique<V3CommThread> (infoFor (16), [this]
-                                                 { return &io; });
-        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u);
-    }
+    constexpr int silentAddress = 20;
+    unit().silenceAddress (silentAddress);
+    ASSERT_TRUE (worker->startJob (Mode::cabNames, V3CommThread::allBanks));
+    ASSERT_TRUE (pumpMessagesUntil ([this]
+                                    {
+                                        const auto asked = unit().getCabNameAddresses();
+                                        return ! asked.empty() && asked.back() == silentAddress; },
+                                    jobWaitMs));
+
+    worker.reset();
+    EXPECT_EQ (io.getNumParkedRequests(), 1);
+    EXPECT_TRUE (io.hasPendingRequests()) << "the unanswered request is still on the wire";
+
+    clockMs += V3CommThread::requestTimeoutMs + 1;
+    ASSERT_TRUE (pumpMessagesUntil ([this]
+                                    { return ! io.hasPendingRequests() && io.getNumParkedRequests() == 0; },
+                                    jobWaitMs));
+    clockMs += V3CommThread::requestTimeoutMs + 1;
+
+    V3CommThread next (infoFor (16), [this]
+                       { return &io; });
+    ASSERT_TRUE (next.startJob (Mode::cabNames, 5));
+    ASSERT_TRUE (waitForJob (next));
+    EXPECT_EQ (next.getOutcome(), Outcome::succeeded);
+    juce::Array<V3CommThread::CabName> scratchpads;
+    ASSERT_TRUE (next.getCabNames (scratchpads, 0, 16));
+    EXPECT_EQ (scratchpads[15].name, VortanEmulatorV3::generatedName (5135));
+    EXPECT_EQ (unit().getCabNameAddresses().size(), static_cast<size_t> (silentAddress + 1 + 16)) << "nothing asked twice";
 }
 
 // Without an I/O object, or with one whose thread is not running, no answer
