@@ -2,6 +2,7 @@
 
 #include "app/TavrinDialog.h"
 #include "device/link/MidiProcessing.h"
+#include "device/protocol/DeviceModel.h"
 #include "resources/EmbeddedSkin.h"
 
 namespace
@@ -275,7 +276,7 @@ bool MainAppWindow::isSessionModified()
 
 int MainAppWindow::getConnectedModel()
 {
-    return content != nullptr ? content->getCommunicator()->getConnectedModel() : QuitSequence::noModel;
+    return content != nullptr ? content->getCommunicator()->getConnectedModel() : noDeviceModel;
 }
 
 void MainAppWindow::startDeviceMute()

@@ -1,8 +1,10 @@
 #include "app/QuitSequence.h"
 
+#include "device/protocol/DeviceCapabilities.h"
+
 bool QuitSequence::needsMuteBeforeQuit (int model)
 {
-    return model == 3 || model == 6 || model == 7 || model == 16 || model == 17;
+    return getDeviceCapabilities (model).needsMuteBeforeQuit;
 }
 
 const char* QuitSequence::textFor (Question question)

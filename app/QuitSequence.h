@@ -26,7 +26,7 @@ public:
     public:
         virtual ~Host() = default;
         virtual bool isSessionModified() = 0;
-        /** The identified unit's model byte, noModel when none. */
+        /** The identified unit's model byte, noDeviceModel when none. */
         virtual int getConnectedModel() = 0;
         virtual bool isDeviceConnected() = 0;
         virtual bool isTransferRunning() = 0;
@@ -39,7 +39,6 @@ public:
         virtual void finishQuit() = 0;
     };
 
-    static constexpr int noModel = 0xFE;
     static constexpr int normal = 0, waitingForMute = 1, finalPass = 2;
 
     explicit QuitSequence (Host& hostToUse) : host (hostToUse) {}

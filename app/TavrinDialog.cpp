@@ -1,6 +1,7 @@
 #include "app/TavrinDialog.h"
 
 #include "app/MainAppWindow.h"
+#include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceRecords.h"
 #include "widgets/SkinValues.h"
 
@@ -326,7 +327,7 @@ void TavrinDialog::getDeviceRecords (DeviceInfo& device, SystemInfo& system)
     device = {};
     system = {};
     // Both stay zeroed until a unit has identified itself.
-    if (communicator->getConnectedModel() != QuitSequence::noModel)
+    if (communicator->getConnectedModel() != noDeviceModel)
     {
         communicator->getDeviceInfo (device);
         communicator->getSystemInfo (system);

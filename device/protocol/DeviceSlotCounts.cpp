@@ -1,41 +1,37 @@
 #include "device/protocol/DeviceSlotCounts.h"
 
+#include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
 
 namespace
 {
 // Firmware up to this major version had fixed slot counts.
 constexpr juce::uint32 lastFixedSlotFirmware = 19;
-constexpr int fixedSlotsModel3 = 100;
-constexpr int fixedSlotsMaxModels = 512;
 // Assumed for a third-generation unit whose system information is unknown.
 constexpr int unknownV3TotalSlots = 4096;
-
-int userCount (const SystemInfo* system)
-{
-    return system != nullptr ? system->userCabSlots : 0;
-}
+// What an identified unit of the older models, or of a model the program
+// does not know, offers.
+constexpr int identifiedUnitScratchPads = 4;
 } // namespace
 
 int getUserCabSlotCount (const DeviceInfo& info, const SystemInfo* system)
 {
-    const auto fixedFirmware = info.majorVersion <= lastFixedSlotFirmware;
+    const auto& caps = getDeviceCapabilities (info.modelByte);
+    if (! caps.hasUserCabSlots)
+        return 0;
+    if (caps.fixedFirmwareUserCabSlots > 0 && info.majorVersion <= lastFixedSlotFirmware)
+        return caps.fixedFirmwareUserCabSlots;
+    return system != nullptr ? system->userCabSlots : caps.userCabSlotsWithoutSystemInfo;
+}
 
-    switch (info.modelByte)
-    {
-        case 3:
-            return fixedFirmware ? fixedSlotsModel3 : userCount (system);
-        case 6:
-        case 7:
-            return fixedFirmware ? fixedSlotsMaxModels : userCount (system);
-        case 8:
-            return system != nullptr ? system->userCabSlots : fixedSlotsMaxModels;
-        case 16:
-        case 17:
-            return userCount (system);
-        default:
-            return 0;
-    }
+int getScratchPadCount (int model, const DeviceInfo* identified)
+{
+    const auto& caps = getDeviceCapabilities (model);
+    if (identified == nullptr || caps.thirdGeneration)
+        return caps.scratchPads;
+    if (identified->majorVersion < caps.singleScratchPadBelowFirmware)
+        return 1;
+    return identifiedUnitScratchPads;
 }
 
 int getTotalCabSlotCount (const DeviceInfo& info, const SystemInfo* system)
@@ -47,11 +43,6 @@ int getTotalCabSlotCount (const DeviceInfo& info, const SystemInfo* system)
         return unknownV3TotalSlots;
 
     return static_cast<juce::uint16> (system->userCabSlots + system->factoryCabSlots);
-}
-
-bool isSecondGenModel (int model)
-{
-    return model == 3 || model == 6 || model == 7 || model == 8;
 }
 
 int getPresetDumpMessageCount (int model)
@@ -77,5 +68,5 @@ int getPresetDumpMessageCount (int model)
 
 int getCabImageMessageCount (int model)
 {
-    return model == 16 || model == 17 ? 10 : 66;
+    return getDeviceCapabilities (model).thirdGeneration ? 10 : 66;
 }

@@ -7,10 +7,12 @@
 
 // User cab slots of the unit described by info.
 int getUserCabSlotCount (const DeviceInfo& info, const SystemInfo* system);
+// Scratch pads of a model: those of the identified unit (identified: its
+// version record, whose firmware decides) or, while none is identified
+// (identified null), those the model offers.
+int getScratchPadCount (int model, const DeviceInfo* identified);
 // All cab slots (user and factory); scratch pads follow them.
 int getTotalCabSlotCount (const DeviceInfo& info, const SystemInfo* system);
-// Models 3, 6, 7 and 8.
-bool isSecondGenModel (int model);
 // Messages of one preset dump, or -1 for a model without one.
 int getPresetDumpMessageCount (int model);
 // Messages of one cab image: start, data messages, end.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/protocol/DeviceModel.h"
+
 #include <juce_core/juce_core.h>
 
 // Cuts a block of concatenated SysEx frames (an IR image, a .syx file) into
@@ -16,7 +18,8 @@ class SysExStreamBuffer
 public:
     // Header pattern choices for load's model argument.
     static constexpr int anyHeaderModel = 0xFF; // frames start at any F0
-    static constexpr int anyMakerModel = 0xFE; // frames start F0 00 01 74
+    // The byte no unit has: frames start F0 00 01 74, any model.
+    static constexpr int anyMakerModel = noDeviceModel;
 
     // Copies size bytes and picks the header pattern from the low 8 bits of
     // model: anyHeaderModel, anyMakerModel, or F0 00 01 74 <model>. False,

@@ -5,8 +5,9 @@
 /** What the cab easy-setup dialog and the transaction engine exchange: the
     current preset and its four cab locations (CAB 1 L, CAB 1 R, CAB 2 L,
     CAB 2 R, in this order). The engine reads and writes the used flags,
-    current-cab texts, choices and labels; the preset fields and the show-again
-    flag belong to the dialog. */
+    current-cab texts, choices and labels; the preset fields and the
+    don't-show-again flag belong to the dialog, and the engine never touches
+    that flag. */
 struct CabEasySetupInfo
 {
     static constexpr int numLocations = 4;
@@ -19,6 +20,6 @@ struct CabEasySetupInfo
     juce::String currentCab[numLocations];
     /** The scratchpad each location is to use, counted from 0, or noChange. */
     juce::int32 choice[numLocations] = { noChange, noChange, noChange, noChange };
-    bool showAgain = true;
+    bool dontShowAgain = true;
     juce::String label[numLocations];
 };

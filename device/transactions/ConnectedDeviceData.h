@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceRecords.h"
 #include "device/protocol/GridBlockSet.h"
 #include "device/protocol/ReplyCollectors.h"
@@ -29,7 +30,7 @@ public:
 
     // Identity ------------------------------------------------------------------
     bool identified = false;
-    juce::uint8 identifiedModel = 0xFE;
+    juce::uint8 identifiedModel = noDeviceModel;
     DeviceInfo deviceInfo;
     bool deviceInfoValid = false;
     SystemInfo systemInfo;

@@ -2,6 +2,7 @@
 
 #include "base/ThreadCheck.h"
 #include "device/link/MidiProcessing.h"
+#include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
 #include "device/protocol/SysExFunction.h"
@@ -111,16 +112,6 @@ constexpr int legacyCab2Block = 109;
 constexpr size_t maxCabDumpBytes = IRDataBlock::numBytes + 3;
 
 constexpr const char* appName = "Tavrin 3";
-
-bool isLegacyCabNameModel (int model)
-{
-    return model == 3 || model == 6 || model == 7 || model == 8;
-}
-
-bool firmwareHintModel (int model)
-{
-    return model == 3 || model == 6 || model == 7 || model == 16 || model == 17;
-}
 
 bool firstReply (const SysExRequest& request, juce::MidiMessage& out)
 {
@@ -445,7 +436,7 @@ void TavrinCommunicator::showFailureAlert (const CommTransaction& t)
         message = "A time-out has occurred while attempting to query the firmware version. Please verify the following:\n\n"
                   "1) The connected device matches the selected device.\n"
                   "2) The device is connected to the computer and powered on.";
-        if (firmwareHintModel (data.identifiedModel))
+        if (getDeviceCapabilities (data.identifiedModel).namesDriverAndFirmware)
             message << "\n3) The device driver is properly installed.\n4) The device is running firmware version "
                     << juce::String (13) << "."
                     << "0" << juce::String (0) << " or later.";
@@ -761,7 +752,7 @@ void TavrinCommunicator::issueStep (CommTransaction& t, int step)
 
         case getAllCabNames:
         {
-            if (! isLegacyCabNameModel (data.identifiedModel))
+            if (! getDeviceCapabilities (data.identifiedModel).hasScratchPadNames)
                 return;
             auto request = makeRequest();
             buildGetCabName (*request, allCabNamesSlot, model());

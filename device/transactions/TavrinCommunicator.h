@@ -155,7 +155,7 @@ public:
     bool isDeviceConnected() const;
     int getLastEvent() const noexcept { return lastEvent; }
     /** The identified model while the unit is identified and its version is
-        known, else 0xFE. */
+        known, else noDeviceModel. */
     juce::uint8 getConnectedModel() const;
     juce::uint8 getRequestedModel() const noexcept { return requestedModel; }
     void setRequestedModel (juce::uint8 model) noexcept { requestedModel = model; }

@@ -1,4 +1,5 @@
 #include "app/QuitSequence.h"
+#include "device/protocol/DeviceModel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ using Question = QuitSequence::Question;
 struct ScriptedHost : QuitSequence::Host
 {
     bool modified = false;
-    int model = QuitSequence::noModel;
+    int model = noDeviceModel;
     bool connected = false;
     bool transferRunning = false;
     bool transferStops = true;
@@ -58,9 +59,9 @@ struct Case
 };
 
 const Case cases[] = {
-    { "nothing to keep", false, QuitSequence::noModel, false, true, {}, { Event::close }, { "finish" }, true, 0 },
-    { "unsaved, user quits", true, QuitSequence::noModel, false, true, { { Question::unsavedSession, true } }, { Event::close }, { "ask unsaved", "finish" }, true, 0 },
-    { "unsaved, user cancels", true, QuitSequence::noModel, false, true, {}, { Event::close }, { "ask unsaved" }, false, 0 },
+    { "nothing to keep", false, noDeviceModel, false, true, {}, { Event::close }, { "finish" }, true, 0 },
+    { "unsaved, user quits", true, noDeviceModel, false, true, { { Question::unsavedSession, true } }, { Event::close }, { "ask unsaved", "finish" }, true, 0 },
+    { "unsaved, user cancels", true, noDeviceModel, false, true, {}, { Event::close }, { "ask unsaved" }, false, 0 },
     { "floor unit asks at once and is not muted", true, 8, false, true, { { Question::unsavedSession, true } }, { Event::close }, { "ask unsaved", "finish" }, true, 0 },
     { "unknown model is not waited for", false, 9, false, true, {}, { Event::close }, { "finish" }, true, 0 },
     { "muted unit: first pass mutes and waits", true, 3, false, true, {}, { Event::close }, { "mute" }, false, 1 },
@@ -68,9 +69,9 @@ const Case cases[] = {
     { "mute ends: the final pass asks and quits", true, 16, false, true, { { Question::unsavedSession, true } }, { Event::close, Event::muteEnded }, { "mute", "ask unsaved", "finish" }, true, 2 },
     { "cancel in the final pass returns to normal", true, 17, false, true, {}, { Event::close, Event::muteEnded }, { "mute", "ask unsaved" }, false, 0 },
     { "transfer: OK stops it, then the unit is muted", false, 3, true, true, { { Question::cancelTransfer, true } }, { Event::close }, { "ask transfer", "stop transfer", "mute" }, false, 1 },
-    { "transfer: cancel keeps it running", false, QuitSequence::noModel, true, true, {}, { Event::close }, { "ask transfer" }, false, 0 },
-    { "transfer that will not stop: force quit", false, QuitSequence::noModel, true, false, { { Question::cancelTransfer, true }, { Question::forceQuit, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force", "finish" }, true, 0 },
-    { "transfer that will not stop: cancel", false, QuitSequence::noModel, true, false, { { Question::cancelTransfer, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force" }, false, 0 },
+    { "transfer: cancel keeps it running", false, noDeviceModel, true, true, {}, { Event::close }, { "ask transfer" }, false, 0 },
+    { "transfer that will not stop: force quit", false, noDeviceModel, true, false, { { Question::cancelTransfer, true }, { Question::forceQuit, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force", "finish" }, true, 0 },
+    { "transfer that will not stop: cancel", false, noDeviceModel, true, false, { { Question::cancelTransfer, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force" }, false, 0 },
     { "mute end with no quit waiting changes nothing", false, 3, false, true, {}, { Event::muteEnded }, {}, false, 0 },
 };
 } // namespace
@@ -82,7 +83,7 @@ TEST (QuitSequence, EventsAndAnswersDecideWhetherTheProgramQuits)
         ScriptedHost host;
         host.modified = c.modified;
         host.model = c.model;
-        host.connected = c.model != QuitSequence::noModel;
+        host.connected = c.model != noDeviceModel;
         host.transferRunning = c.transferRunning;
         host.transferStops = c.transferStops;
         host.answers = c.answers;
@@ -111,7 +112,7 @@ TEST (QuitSequence, LinkDroppedWhileWaitingForTheMuteResumesTheQuit)
     EXPECT_FALSE (sequence.canQuit());
 
     host.connected = false;
-    host.model = QuitSequence::noModel;
+    host.model = noDeviceModel;
     ASSERT_TRUE (sequence.deviceMuteFinished());
     EXPECT_TRUE (sequence.canQuit());
     EXPECT_EQ (host.calls, (std::vector<std::string> { "mute", "finish" }));

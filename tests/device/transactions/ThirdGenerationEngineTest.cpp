@@ -151,7 +151,10 @@ TEST_F (ThirdGenerationPreset, LoadPresetKeepsNumberNameAndCabLocations)
     EXPECT_EQ (name, "Emulated Preset");
 
     CabEasySetupInfo info;
+    EXPECT_TRUE (info.dontShowAgain);
+    info.dontShowAgain = false;
     ASSERT_TRUE (r.comm.getPresetCabInfo (info));
+    EXPECT_FALSE (info.dontShowAgain) << "the dialog's flag, never the engine's";
     const char* expected[] = { "F1.0001: ", "F2.0004: ", "U1.0007: ", "U2.0010: " };
     for (int i = 0; i < 4; ++i)
     {
