@@ -16,9 +16,16 @@ bool buildWhoAmI (juce::MidiMessage& out);
 static constexpr int allCabNamesSlot = 0x3FFF;
 // The GET_CONFIG item that holds the display offset.
 static constexpr int displayOffsetConfigItem = 766;
-// CONTROL_IRCAP commands whose answers are multi-message IR dumps.
+// CONTROL_IRCAP commands; the unit answers the two dumps with multi-message
+// IR dumps.
+static constexpr int captureCommandGui = 0;
+static constexpr int captureCommandTest = 1;
+static constexpr int captureCommandPerform = 2;
+static constexpr int captureCommandSaveToSlot = 3;
 static constexpr int captureCommandCabDump = 4;
 static constexpr int captureCommandRawDump = 5;
+static constexpr int captureCommandQuery = 6;
+static constexpr int captureCommandModeAndMethod = 7;
 // The name field of SET_IRCAP_NAME.
 static constexpr int irCaptureNameLength = 31;
 

@@ -20,6 +20,9 @@ constexpr int parameterName = 82;
 // Block 1, parameter 72 holds the current preset number.
 constexpr int v3PresetNumberBlock = 1;
 constexpr int v3PresetNumberParameter = 72;
+// Setting block 1, parameter 114 to 1 mutes the unit's output, to 0 unmutes it.
+constexpr int v3MuteBlock = 1;
+constexpr int v3MuteParameter = 114;
 
 // One third-generation packet, carried in function 0x01:
 //   opcode (2 septets), selector A (2), selector B (2), value (5, all 32 bits),

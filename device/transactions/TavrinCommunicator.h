@@ -214,7 +214,6 @@ private:
 
     void runTransactionStep (CommTransaction& t, bool linkDown);
     void runStep (CommTransaction& t, int step);
-    void issueStep (CommTransaction& t, int step);
     void retirePending();
     void runImageStep (CommTransaction& t, int step);
     void runWorkerStep (CommTransaction& t, int step);
@@ -230,7 +229,15 @@ private:
     void issue (CommTransaction& t, const juce::MidiMessage& message);
     void issue (CommTransaction& t, std::unique_ptr<SysExRequest> request);
     std::unique_ptr<SysExRequest> makeRequest() const;
+    /** Issues the request of a step; one function per family of steps. */
+    void issueStep (CommTransaction& t, int step);
+    void issueIdentityStep (CommTransaction& t, int step);
+    void issueCaptureStep (CommTransaction& t, int step);
     void issueCaptureControl (CommTransaction& t, int command, int argument);
+    void issueLeaveStep (CommTransaction& t, int step);
+    void issueCabNameStep (CommTransaction& t, int step);
+    void issuePresetStep (CommTransaction& t, int step);
+    void issueParamStep (CommTransaction& t, int step);
 
     // Replies ----------------------------------------------------------------------------
     void processReplyQueue();
