@@ -30,7 +30,6 @@ constexpr int dumpWordsPerFrame = 32;
 constexpr int septetsPerWord = 5;
 // The capture-query status while the capture is still running.
 constexpr uint8_t captureNotDoneCode = 1;
-constexpr int captureQueryCommand = 6;
 
 std::vector<uint8_t> septets (std::initializer_list<std::pair<juce::uint32, int>> fields)
 {
@@ -173,6 +172,12 @@ int VortanEmulator::getCaptureSlot() const
 {
     const juce::ScopedLock sl (lock);
     return captureSlot;
+}
+
+VortanEmulator::CaptureLog VortanEmulator::getCaptureLog() const
+{
+    const juce::ScopedLock sl (lock);
+    return captureLog;
 }
 
 bool VortanEmulator::hasVanished() const
@@ -599,8 +604,9 @@ bool VortanEmulator::answerCaptureControl (const Frame& request, Answer& answer)
 
     const int command = request[6];
     uint8_t code = 0;
-    if (command == captureQueryCommand && capturePolls++ < captureNotDonePolls)
+    if (command == captureCommandQuery && capturePolls++ < captureNotDonePolls)
         code = captureNotDoneCode;
+    logCaptureCommand (command, request[7]);
 
     answer.push_back (buildStatus (SYSEX_CONTROL_IRCAP, code));
     if (command == captureCommandCabDump)
@@ -608,6 +614,16 @@ bool VortanEmulator::answerCaptureControl (const Frame& request, Answer& answer)
     else if (command == captureCommandRawDump)
         appendRawDump (answer);
     return true;
+}
+
+void VortanEmulator::logCaptureCommand (int command, int argument)
+{
+    if (command == captureCommandModeAndMethod)
+        captureLog.modeAndMethod = argument;
+    else if (command == captureCommandTest)
+        ++captureLog.testSweeps;
+    else if (command == captureCommandSaveToSlot)
+        captureLog.saved.emplace_back (captureSlot, captureName);
 }
 
 void VortanEmulator::appendCabDump (Answer& answer) const

@@ -124,6 +124,18 @@ public:
     juce::String getCaptureName() const;
     int getCaptureSlot() const;
 
+    /** What the capture commands did on the unit: the mode-and-method byte of
+        the last command 7 (-1 before any), the test sweeps command 1 played,
+        and the slot and name under which each command 3 stored the capture
+        (those of the last SET_IRCAP_NAME). */
+    struct CaptureLog
+    {
+        int modeAndMethod = -1;
+        int testSweeps = 0;
+        std::vector<std::pair<int, juce::String>> saved;
+    };
+    CaptureLog getCaptureLog() const;
+
     /** The third-generation personality (models 16 and 17); null for older models. */
     VortanEmulatorV3* v3() const noexcept { return thirdGeneration.get(); }
 
@@ -183,6 +195,7 @@ private:
     bool answerConfig (const Frame& request, Answer& answer);
     bool answerCaptureName (const Frame& request, Answer& answer);
     bool answerCaptureControl (const Frame& request, Answer& answer);
+    void logCaptureCommand (int command, int argument);
 
     Frame buildParamFrame (int function, const DeviceParamEntry& entry) const;
     void appendCabDump (Answer& answer) const;
@@ -218,6 +231,7 @@ private:
     std::vector<juce::uint32> capturedCabWords;
     juce::String captureName;
     int captureSlot = -1;
+    CaptureLog captureLog;
     bool vanished = false;
     std::unique_ptr<VortanEmulatorV3> thirdGeneration;
 };

@@ -324,8 +324,8 @@ void VortanEmulatorV3::setParameter (int block, int parameter, float value)
 {
     parameterSets.push_back ({ block, parameter, value });
 
-    if (block == muteBlock && parameter == muteParameter)
-        muted = value != 0.0f;
+    if (block == v3MuteBlock && parameter == v3MuteParameter)
+        muted = value == 0.0f;
 
     const auto index = cabValueIndex (parameter);
     if (block == cabBlockId && index >= 0)

@@ -17,8 +17,9 @@
     - cab names per address (bank * 1024 + slot): a generated name and flag
       for every address of the model's banks unless the table says otherwise;
       an empty slot answers with a first payload byte of 0x80 or more;
-    - opcode 9 (set a parameter): block 1 parameter 114 mutes, the cab block's
-      parameters change the cab selection of its current channel;
+    - opcode 9 (set a parameter): block 1 parameter 114 switches the output
+      (0 mutes it, any other value unmutes it), the cab block's parameters
+      change the cab selection of its current channel;
     - opcode 26 (preset number, a float), opcode 46 (640 bytes of preset data
       whose block cells from byte 304 on may hold the cab block), opcode 1
       (the cab block's 80-byte description) and the cab block's parameters as
@@ -41,8 +42,6 @@ public:
     static constexpr int blockDataBytes = 80;
     static constexpr int gridStart = 304;
     static constexpr int gridCells = (presetDataBytes - gridStart) / 4;
-    static constexpr int muteBlock = 1;
-    static constexpr int muteParameter = 114;
     /** Values of the cab block's parameter dump per EFFECT_DATA frame. */
     static constexpr int valuesPerDataFrame = 256;
 

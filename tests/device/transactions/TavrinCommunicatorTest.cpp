@@ -522,6 +522,70 @@ TEST_F (TransactionEngine, PerformCapturePollsUntilTheUnitIsDoneThenDumpsTheRawI
     EXPECT_EQ (r.recorder.events, (std::vector<int> { 19, 20 }));
 }
 
+// Capture commands 1 (a test sweep), 3 (store the capture in a user cab
+// slot, under the slot and name set just before) and 7 (mode and method)
+// reach the unit with their arguments and end with their events. A command
+// the unit refuses with an error status shows the capture alert; the
+// transaction still ends, since the unit did answer.
+TEST_F (TransactionEngine, CaptureCommandsReachTheUnitAndARefusalIsReported)
+{
+    using Log = VortanEmulator::CaptureLog;
+    struct Case
+    {
+        int command;
+        TransactionId id;
+        std::vector<int> events;
+        Log expected;
+    };
+    constexpr juce::uint8 mode = 0x10, method = 0x03;
+    const Case cases[] = {
+        { 1, TransactionId::irCaptureTest, { 17, 18 }, { -1, 1, {} } },
+        { 3, TransactionId::saveIrCaptureToUserCabSlot, { 25, 26 }, { -1, 0, { { 42, "Room A" } } } },
+        { 7, TransactionId::setIrCaptureModeAndMethod, { 9, 10 }, { mode | method, 0, {} } },
+    };
+
+    for (const auto& c : cases)
+        for (const bool refused : { false, true })
+        {
+            auto& r = makeRig (6);
+            ASSERT_TRUE (r.identify());
+            r.recorder.events.clear();
+            const auto framesBefore = functionsReceived().size();
+            if (refused)
+                r.unit().addFault ({ Fault::errorStatus, SYSEX_CONTROL_IRCAP, 1, 2 });
+
+            ASSERT_TRUE (r.comm.startIRCaptureCommand (c.command, mode, method, "Room A", 42));
+            ASSERT_TRUE (r.runUntilIdle());
+            EXPECT_EQ (transaction (c.id).getResult(), TransactionResult::done) << c.command;
+            EXPECT_EQ (r.recorder.events, c.events) << c.command;
+
+            const auto functions = functionsReceived();
+            const std::vector<int> sent (functions.begin() + static_cast<std::ptrdiff_t> (framesBefore), functions.end());
+            std::vector<int> expectedSent { SYSEX_CONTROL_IRCAP };
+            if (c.command == 3)
+                expectedSent.insert (expectedSent.begin(), SYSEX_SET_IRCAP_NAME);
+            EXPECT_EQ (sent, expectedSent) << c.command;
+            const auto controls = framesOf (SYSEX_CONTROL_IRCAP);
+            ASSERT_EQ (controls.size(), 1u);
+            EXPECT_EQ (controls[0][6], c.command);
+            EXPECT_EQ (controls[0][7], c.expected.modeAndMethod == -1 ? 0 : c.expected.modeAndMethod) << c.command;
+
+            if (refused)
+            {
+                ASSERT_EQ (r.recorder.alerts.size(), 1u) << c.command;
+                EXPECT_EQ (r.recorder.alerts[0].title, "Error");
+                EXPECT_EQ (r.recorder.alerts[0].message, "An error has occurred in the IR capture process.");
+                continue;
+            }
+
+            EXPECT_TRUE (r.recorder.alerts.empty()) << c.command;
+            const auto log = r.unit().getCaptureLog();
+            EXPECT_EQ (log.modeAndMethod, c.expected.modeAndMethod) << c.command;
+            EXPECT_EQ (log.testSweeps, c.expected.testSweeps) << c.command;
+            EXPECT_EQ (log.saved, c.expected.saved) << c.command;
+        }
+}
+
 TEST_F (TransactionEngine, CapturePollingGivesUpAtItsDeadline)
 {
     auto& r = makeRig (6);

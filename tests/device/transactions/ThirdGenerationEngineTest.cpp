@@ -13,7 +13,6 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <numeric>
 #include <set>
 
 namespace
@@ -126,6 +125,30 @@ TEST_P (ThirdGenerationEngine, RefreshCabNamesFillsTheListsFromEveryBank)
     ASSERT_TRUE (r.comm.formatV3CabSlotLabel (3, 0, name, label));
     EXPECT_EQ (label, model == 16 ? "U2.0001" : "L.0001");
     EXPECT_EQ (name, "Third Bank First");
+}
+
+// Hardware Mute on the third generation is one set-parameter packet to the
+// output switch, block 1 parameter 114, carrying the mute step's flag (0):
+// no older unit's mute message goes out, and the unit's output is off.
+TEST_P (ThirdGenerationEngine, HardwareMuteIsOneParameterPacket)
+{
+    auto& r = makeRig (GetParam());
+    r.recorder.events.clear();
+    ASSERT_FALSE (unit().isMuted());
+
+    ASSERT_TRUE (r.comm.startHardwareMute());
+    ASSERT_TRUE (r.runUntilIdle());
+    EXPECT_EQ (r.comm.getTransaction (TransactionId::hardwareMute).getResult(), TransactionResult::done);
+    EXPECT_EQ (r.recorder.events, (std::vector<int> { commEventHardwareMuteBegin, commEventHardwareMuteEnd }));
+    EXPECT_TRUE (r.recorder.alerts.empty());
+
+    const auto packets = packetsOfOpcode (V3Opcode::setParameter);
+    ASSERT_EQ (packets.size(), 1u);
+    EXPECT_EQ (packets[0].selectorA, 1);
+    EXPECT_EQ (packets[0].selectorB, 114);
+    EXPECT_EQ (valueOf (packets[0]), 0.0f);
+    EXPECT_EQ (r.unit().countReceivedFrames (SYSEX_MUTE), 0);
+    EXPECT_TRUE (unit().isMuted());
 }
 
 INSTANTIATE_TEST_SUITE_P (Models, ThirdGenerationEngine, ::testing::Values (16, 17));
@@ -316,7 +339,6 @@ protected:
 TEST_F (RefreshAfterLinkLoss, NextRunAsksEveryAddressAgain)
 {
     constexpr int silentAddress = 20;
-    constexpr int model16Slots = 4285;
     for (const bool portGone : { false, true })
     {
         rig = std::make_unique<EngineRig> (16, Transport::inMemory, ampleTimeoutMs, [this]
@@ -346,10 +368,15 @@ TEST_F (RefreshAfterLinkLoss, NextRunAsksEveryAddressAgain)
         EXPECT_EQ (r.comm.getTransaction (TransactionId::refreshCabNamesV3).getResult(), TransactionResult::done) << portGone;
         EXPECT_EQ (r.recorder.events.back(), commEventRefreshCabNamesEnd);
 
+        std::vector<int> every;
+        for (int bank = 0; bank < V3CabBanks::getNumBanks (16); ++bank)
+            for (int slot = 0; slot < V3CabBanks::getBank (16, bank)->slots; ++slot)
+                every.push_back (V3CabBanks::addressOf (bank, slot));
         const auto asked = unit().getCabNameAddresses();
-        std::vector<int> every (model16Slots);
-        std::iota (every.begin(), every.end(), 0);
         EXPECT_EQ (std::vector<int> (asked.begin() + static_cast<std::ptrdiff_t> (askedBefore), asked.end()), every) << portGone;
+        const auto& data = r.comm.getDeviceData();
+        EXPECT_EQ (data.cabList.size() + data.scratchpadList.size(), static_cast<int> (every.size()));
+        EXPECT_EQ (data.cabList[silentAddress].name, VortanEmulatorV3::generatedName (silentAddress));
 
         juce::StringArray names;
         juce::Array<juce::int16> slots;
@@ -357,7 +384,6 @@ TEST_F (RefreshAfterLinkLoss, NextRunAsksEveryAddressAgain)
         r.comm.getUserCabList (names, slots, flags);
         ASSERT_EQ (names.size(), 2048) << portGone;
         EXPECT_EQ (names[9], "Kept");
-        EXPECT_EQ (names[silentAddress], VortanEmulatorV3::generatedName (silentAddress));
         rig.reset();
     }
 }

@@ -68,6 +68,44 @@ protected:
         return out;
     }
 
+    /** Starts a job that reads every bank of a unit that never answers the
+        name at silentAddress, on an I/O clock that stands still, so that only
+        a stop can end the job; returns once that name has been asked. */
+    void runUntilSilentSlot (int model, int silentAddress)
+    {
+        io.setClock ([this]
+                     { return clockMs.load(); });
+        connect (model);
+        unit().silenceAddress (silentAddress);
+        ASSERT_TRUE (worker->startJob (Mode::cabNames, V3CommThread::allBanks));
+        ASSERT_TRUE (pumpMessagesUntil ([this, silentAddress]
+                                        {
+                                            const auto asked = unit().getCabNameAddresses();
+                                            return ! asked.empty() && asked.back() == silentAddress; },
+                                        jobWaitMs));
+    }
+
+    /** The unanswered request leaves the wire at its time-out, and the pause
+        after it ends one time-out later; then a new worker reads the
+        scratchpad bank of the model. */
+    void expectTheLinkToAnswerAgain (int model, int scratchpadBank)
+    {
+        clockMs += V3CommThread::requestTimeoutMs + 1;
+        ASSERT_TRUE (pumpMessagesUntil ([this]
+                                        { return ! io.hasPendingRequests() && io.getNumParkedRequests() == 0; },
+                                        jobWaitMs));
+        clockMs += V3CommThread::requestTimeoutMs + 1;
+
+        V3CommThread next (infoFor (model), [this]
+                           { return &io; });
+        ASSERT_TRUE (next.startJob (Mode::cabNames, scratchpadBank));
+        ASSERT_TRUE (waitForJob (next));
+        EXPECT_EQ (next.getOutcome(), Outcome::succeeded);
+        juce::Array<V3CommThread::CabName> scratchpads;
+        ASSERT_TRUE (next.getCabNames (scratchpads, 0, 16));
+        EXPECT_EQ (scratchpads[15].name, VortanEmulatorV3::generatedName (V3CabBanks::addressOf (scratchpadBank, 15)));
+    }
+
     /** The I/O object's clock, when a test sets it: moved by the test alone.
         Outlives the I/O object. */
     std::atomic<juce::uint32> clockMs { 1000 };
@@ -304,17 +342,8 @@ TEST_F (V3CommThreadTest, Upload_RefusesAShortImageOrASlotPastTheCabs)
 // still, so only the stop can end the job.
 TEST_F (V3CommThreadTest, StopWhileRunning_EndsTheJobCancelledAndLeavesTheLinkUsable)
 {
-    io.setClock ([this]
-                 { return clockMs.load(); });
-    connect (17);
     constexpr int silentAddress = 20;
-    unit().silenceAddress (silentAddress);
-    ASSERT_TRUE (worker->startJob (Mode::cabNames, V3CommThread::allBanks));
-    ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    {
-                                        const auto asked = unit().getCabNameAddresses();
-                                        return ! asked.empty() && asked.back() == silentAddress; },
-                                    jobWaitMs));
+    runUntilSilentSlot (17, silentAddress);
     EXPECT_FALSE (worker->startJob (Mode::presetData, 0));
     EXPECT_EQ (worker->getStatusText(), "Reading cabinet names (Factory 1, slot " + juce::String (silentAddress + 1) + ")...");
 
@@ -327,61 +356,23 @@ TEST_F (V3CommThreadTest, StopWhileRunning_EndsTheJobCancelledAndLeavesTheLinkUs
     EXPECT_TRUE (names (0, 1024).isEmpty());
     EXPECT_EQ (unit().getCabNameAddresses().size(), static_cast<size_t> (silentAddress + 1));
     worker.reset();
-
-    // The unanswered request leaves the wire at its time-out, and the pause
-    // after it ends one time-out later.
-    clockMs += V3CommThread::requestTimeoutMs + 1;
-    ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    { return ! io.hasPendingRequests(); },
-                                    jobWaitMs));
-    clockMs += V3CommThread::requestTimeoutMs + 1;
-
-    V3CommThread next (infoFor (17), [this]
-                       { return &io; });
-    ASSERT_TRUE (next.startJob (Mode::cabNames, 4));
-    ASSERT_TRUE (waitForJob (next));
-    EXPECT_EQ (next.getOutcome(), Outcome::succeeded);
-    juce::Array<V3CommThread::CabName> scratchpads;
-    EXPECT_TRUE (next.getCabNames (scratchpads, 0, 16));
+    expectTheLinkToAnswerAgain (17, 4);
 }
 
 // Destroying a worker in the middle of a job stops it without waiting for
-// the request it waits on: the unit never answers the 21st name and the I/O
-// object's clock stands still, so only the stop can end the job. The request
+// the request it waits on (only the stop can end the job): the request
 // stays on the wire, parked with the I/O object, until its time-out retires
 // it; the link then answers the next job.
 TEST_F (V3CommThreadTest, DestroyedWhileRunning_StopsPromptly)
 {
-    io.setClock ([this]
-                 { return clockMs.load(); });
-    connect (16);
     constexpr int silentAddress = 20;
-    unit().silenceAddress (silentAddress);
-    ASSERT_TRUE (worker->startJob (Mode::cabNames, V3CommThread::allBanks));
-    ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    {
-                                        const auto asked = unit().getCabNameAddresses();
-                                        return ! asked.empty() && asked.back() == silentAddress; },
-                                    jobWaitMs));
+    runUntilSilentSlot (16, silentAddress);
 
     worker.reset();
     EXPECT_EQ (io.getNumParkedRequests(), 1);
     EXPECT_TRUE (io.hasPendingRequests()) << "the unanswered request is still on the wire";
 
-    clockMs += V3CommThread::requestTimeoutMs + 1;
-    ASSERT_TRUE (pumpMessagesUntil ([this]
-                                    { return ! io.hasPendingRequests() && io.getNumParkedRequests() == 0; },
-                                    jobWaitMs));
-    clockMs += V3CommThread::requestTimeoutMs + 1;
-
-    V3CommThread next (infoFor (16), [this]
-                       { return &io; });
-    ASSERT_TRUE (next.startJob (Mode::cabNames, 5));
-    ASSERT_TRUE (waitForJob (next));
-    EXPECT_EQ (next.getOutcome(), Outcome::succeeded);
-    juce::Array<V3CommThread::CabName> scratchpads;
-    ASSERT_TRUE (next.getCabNames (scratchpads, 0, 16));
-    EXPECT_EQ (scratchpads[15].name, VortanEmulatorV3::generatedName (5135));
+    expectTheLinkToAnswerAgain (16, 5);
     EXPECT_EQ (unit().getCabNameAddresses().size(), static_cast<size_t> (silentAddress + 1 + 16)) << "nothing asked twice";
 }
 
