@@ -8,11 +8,10 @@ constexpr int buttonWidth = 24;
 constexpr int buttonHeight = 14;
 } // namespace
 
-ZEBSpinControl::ZEBSpinControl (SkinManager* skin, int width, int minimumValue, int maximumValue, int intervalValue, const juce::String& initial)
+ZEBSpinControl::ZEBSpinControl (SkinManager* skin, int width, int minimumValue, int maximumValue, int, const juce::String& initial)
     : editorWidth (width - 2),
       minimum (minimumValue),
       maximum (maximumValue),
-      interval (intervalValue),
       initialText (initial)
 {
     buildChildren (skin);

@@ -18,7 +18,9 @@ class ZEBSpinControl : public juce::Component,
 {
 public:
     /** Buttons and overlays are built only with a skin manager, which gives the
-        images "plus.png", "plus-down.png", "minus.png" and "minus-down.png". */
+        images "plus.png", "plus-down.png", "minus.png" and "minus-down.png".
+        The skin gives each control an interval too, but the buttons always
+        step by one. */
     ZEBSpinControl (SkinManager* skin, int width, int minimum, int maximum, int interval, const juce::String& initialText);
     ~ZEBSpinControl() override;
 
@@ -56,7 +58,7 @@ private:
     juce::TextEditor editor { "Spin Control Text Editor" };
     std::unique_ptr<juce::Label> editorOverlay, incrementOverlay, decrementOverlay;
     const int editorWidth;
-    const int minimum, maximum, interval;
+    const int minimum, maximum;
     const juce::String initialText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZEBSpinControl)
