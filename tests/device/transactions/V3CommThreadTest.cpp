@@ -376,6 +376,29 @@ TEST_F (V3CommThreadTest, DestroyedWhileRunning_StopsPromptly)
     EXPECT_EQ (unit().getCabNameAddresses().size(), static_cast<size_t> (silentAddress + 1 + 16)) << "nothing asked twice";
 }
 
+// The unit's port leaves the listing while the job waits on a name: the
+// request times out with the link down, and the job fails there instead of
+// going on to list an empty name for every slot it can no longer ask.
+TEST_F (V3CommThreadTest, PortGoneDuringAJob_FailsTheJob)
+{
+    constexpr int silentAddress = 20;
+    runUntilSilentSlot (16, silentAddress);
+    link->setListed (false);
+    clockMs += MidiProcessing::rescanIntervalMs + 1;
+    ASSERT_TRUE (pumpMessagesUntil ([this]
+                                    { return ! io.isConnected(); },
+                                    jobWaitMs));
+
+    // The silent request times out, then the pause after it ends.
+    clockMs += V3CommThread::requestTimeoutMs + 1;
+    pumpMessagesFor (50);
+    clockMs += V3CommThread::requestTimeoutMs + 1;
+    ASSERT_TRUE (waitForJob (*worker));
+    EXPECT_EQ (worker->getOutcome(), Outcome::failed);
+    EXPECT_EQ (names (0, silentAddress).size(), silentAddress) << "the names read before";
+    EXPECT_TRUE (names (silentAddress, 1).isEmpty()) << "and none after";
+}
+
 // Without an I/O object, or with one whose thread is not running, no answer
 // can come: every job fails at once instead of waiting for ever.
 TEST_F (V3CommThreadTest, NoLink_JobsFailAtOnce)
