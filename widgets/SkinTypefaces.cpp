@@ -1,5 +1,7 @@
 #include "widgets/SkinTypefaces.h"
 
+#include "widgets/GlyphSnapping.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -96,8 +98,9 @@ bool isUsableFace (const juce::MemoryBlock& data)
     FT_Done_FreeType (library);
     return usable;
 }
-// A custom typeface that can take another family name after it was read.
-class RenamableTypeface : public juce::CustomTypeface
+// A custom typeface that can take another family name after it was read, and
+// draws small text with the stacked parts of its letters kept apart.
+class SkinTypeface : public juce::CustomTypeface
 {
 public:
     using juce::CustomTypeface::CustomTypeface;
@@ -105,6 +108,14 @@ public:
     void rename (const juce::String& familyName)
     {
         setCharacteristics (familyName, style, getAscent(), defaultCharacter);
+    }
+
+    juce::EdgeTable* getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform, float fontHeight) override
+    {
+        juce::Path outline;
+        if (! getOutlineForGlyph (glyphNumber, outline) || outline.isEmpty())
+            return nullptr;
+        return GlyphSnapping::createEdgeTable (outline, transform, fontHeight);
     }
 };
 } // namespace
@@ -118,7 +129,7 @@ juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce
         return nullptr;
 
     juce::MemoryInputStream in (data, false);
-    auto* typeface = new RenamableTypeface (in);
+    auto* typeface = new SkinTypeface (in);
     typeface->rename (familyName);
     return typeface;
 }
@@ -156,7 +167,7 @@ juce::ReferenceCountedObjectPtr<juce::CustomTypeface> convertTrueType (const juc
     if (glyphs.isEmpty() || glyphs.getFirst() < 0 || face->getAscent() <= 0.0f)
         return nullptr;
 
-    juce::ReferenceCountedObjectPtr<juce::CustomTypeface> typeface (new juce::CustomTypeface());
+    juce::ReferenceCountedObjectPtr<juce::CustomTypeface> typeface (new SkinTypeface());
     typeface->setCharacteristics (name, face->getAscent(), false, false, ' ');
     copyGlyphs (*typeface, *face, getConvertedCharacters());
     return typeface;
