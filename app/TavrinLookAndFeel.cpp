@@ -5,6 +5,10 @@
 
 namespace
 {
+// The skin's primary text colour: button captions read at better than 8 : 1 on
+// the buttons' fill.
+const juce::Colour buttonTextColour (0xFFD8D8D8);
+
 // The look's colours are plain AARRGGBB: only the hex digits count, and an
 // absent attribute is fully transparent. Names such as "black" mean nothing here.
 juce::Colour hexColour (const juce::XmlElement& element, const char* attribute)
@@ -34,6 +38,10 @@ TavrinLookAndFeel::TavrinLookAndFeel (SkinManager& skinToUse)
     : skin (skinToUse)
 {
     setUsingNativeAlertWindows (false);
+    // The framework's black captions would be unreadable on the skin's dark
+    // buttons, the "OK" of every alert box among them.
+    setColour (juce::TextButton::textColourOffId, buttonTextColour);
+    setColour (juce::TextButton::textColourOnId, buttonTextColour);
 }
 
 TavrinLookAndFeel::~TavrinLookAndFeel() = default;
@@ -331,9 +339,9 @@ void TavrinLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& aler
     if (icon != nullptr && icon->isValid())
     {
         g.setOpacity (0.4f);
-        g.drawImageAt (*icon, 0, 0);
+        g.drawImageAt (*icon, alertIconMargin, alertIconMargin);
         g.setOpacity (1.0f);
-        iconOffset = icon->getWidth() / 2;
+        iconOffset = alertIconMargin * 2 + icon->getWidth() - textArea.getX();
     }
 
     g.setColour (alert.findColour (juce::AlertWindow::textColourId));

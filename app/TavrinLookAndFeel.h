@@ -37,6 +37,8 @@ public:
     };
 
     static constexpr int defaultTitleBarHeight = 26;
+    /** Space between an alert box's edge and its icon, and between the icon and the text. */
+    static constexpr int alertIconMargin = 16;
 
     explicit TavrinLookAndFeel (SkinManager& skin);
     ~TavrinLookAndFeel() override;

@@ -1,8 +1,11 @@
 #include "app/TavrinLookAndFeel.h"
+#include "app/TavrinDialog.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -36,6 +39,40 @@ juce::Image drawn (int width, int height, const std::function<void (juce::Graphi
     juce::Graphics g (image);
     draw (g);
     return image;
+}
+// WCAG 2 relative luminance and contrast ratio.
+double luminance (juce::Colour c)
+{
+    const auto linear = [] (juce::uint8 channel)
+    {
+        const auto v = channel / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow ((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+}
+
+double contrast (juce::Colour a, juce::Colour b)
+{
+    const auto la = luminance (a), lb = luminance (b);
+    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
+}
+
+// The contrast of the text in an area of a picture: the area's most common
+// colour is its background, the pixel furthest from it in luminance the text
+// where a stroke covers it fully.
+double textContrast (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::map<juce::uint32, int> counts;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ++counts[image.getPixelAt (x, y).getARGB()];
+    const auto background = juce::Colour (std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b)
+                                                            { return a.second < b.second; })
+                                              ->first);
+    double best = 1.0;
+    for (auto& [argb, count] : counts)
+        best = std::max (best, contrast (background, juce::Colour (argb)));
+    return best;
 }
 } // namespace
 
@@ -241,4 +278,79 @@ TEST (TavrinLookAndFeel, MessageBoxesAreOurOwnWindowsThatATestCanPress)
                                    { return result != -1; },
                                    3000));
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+// Every text on a button and in an alert box reads at 4.5 : 1 or better, and
+// the alert's icon keeps clear of the box's edge.
+TEST (TavrinLookAndFeel, AlertBoxesAndTheirButtonsAreReadable)
+{
+    auto skin = shippedSkin();
+    TavrinLookAndFeel look (*skin);
+    look.reloadSkin();
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+
+    const struct
+    {
+        juce::MessageBoxIconType icon;
+        const char* title;
+        juce::String message;
+    } boxes[] = {
+        { juce::MessageBoxIconType::WarningIcon, "Tavrin 3", "Unable to load application resources." },
+        { juce::MessageBoxIconType::InfoIcon, "", TavrinDialog::liveModeHelpText() },
+        { juce::MessageBoxIconType::QuestionIcon, "Tavrin 3", "Save changes?" },
+    };
+    for (auto& box : boxes)
+    {
+        juce::AlertWindow::showMessageBoxAsync (box.icon, box.title, box.message, "OK");
+        juce::AlertWindow* alert = nullptr;
+        ASSERT_TRUE (runMessagesUntil ([&]
+                                       {
+                                           alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                                           return alert != nullptr && alert->isShowing(); },
+                                       3000));
+        const auto shot = alert->createComponentSnapshot (alert->getLocalBounds());
+        juce::Button* ok = nullptr;
+        for (auto* child : alert->getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                ok = button;
+        ASSERT_NE (ok, nullptr);
+
+        EXPECT_GE (textContrast (shot, ok->getBounds().reduced (3)), 4.5) << box.message;
+        EXPECT_GE (textContrast (shot, { 60, 8, shot.getWidth() - 70, ok->getY() - 16 }), 4.5) << box.message;
+
+        const auto background = shot.getPixelAt (shot.getWidth() / 2, shot.getHeight() - 3);
+        for (int y = 1; y < shot.getHeight() - 1; ++y)
+            for (int x = 1; x < 8; ++x)
+                ASSERT_EQ (shot.getPixelAt (x, y), background) << "nothing touches the left edge: " << x << "," << y;
+
+        alert->exitModalState (0);
+        runMessagesUntil ([]
+                          { return juce::Component::getCurrentlyModalComponent() == nullptr; },
+                          3000);
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+TEST (TavrinLookAndFeel, TextButtonCaptionsAreReadableInEveryState)
+{
+    auto skin = shippedSkin();
+    TavrinLookAndFeel look (*skin);
+    look.reloadSkin();
+
+    const struct
+    {
+        bool on, over, down;
+    } states[] = { { false, false, false }, { false, true, false }, { false, true, true }, { true, false, false }, { true, true, true } };
+    for (auto& state : states)
+    {
+        juce::TextButton button ("Cancel");
+        button.setLookAndFeel (&look);
+        button.setSize (90, 28);
+        button.setToggleState (state.on, juce::dontSendNotification);
+        const auto image = drawn (90, 28, [&] (juce::Graphics& g)
+                                  { look.drawButtonBackground (g, button, button.findColour (juce::TextButton::buttonColourId), state.over, state.down);
+                                    look.drawButtonText (g, button, state.over, state.down); });
+        EXPECT_GE (textContrast (image, image.getBounds().reduced (3)), 4.5) << state.on << state.over << state.down;
+        button.setLookAndFeel (nullptr);
+    }
 }
