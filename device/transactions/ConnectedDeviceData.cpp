@@ -1,5 +1,6 @@
 #include "device/transactions/ConnectedDeviceData.h"
 
+#include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/transactions/V3CabBanks.h"
@@ -179,7 +180,7 @@ bool ConnectedDeviceData::formatCabSlotLabel (int index, juce::String& name, juc
 bool ConnectedDeviceData::formatV3CabSlotLabel (int bank, int slot, juce::String& name, juce::String& label) const
 {
     const int model = deviceInfo.modelByte;
-    if (model != 16 && model != 17)
+    if (! getDeviceCapabilities (model).thirdGeneration)
         return false;
 
     const auto* row = V3CabBanks::getBank (model, bank);
@@ -279,7 +280,7 @@ juce::Array<ParamChange> ConnectedDeviceData::buildV3CabSelections (const CabEas
 {
     juce::Array<ParamChange> changes;
     const int model = identifiedModel;
-    if (model != 16 && model != 17)
+    if (! getDeviceCapabilities (model).thirdGeneration)
         return changes;
 
     const auto locations = model == 16 ? model16Locations : model17Locations;

@@ -1,5 +1,6 @@
 #include "device/transactions/V3PresetData.h"
 
+#include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/V3BlockNames.h"
 
 namespace
@@ -59,7 +60,7 @@ juce::String V3PresetData::getPresetName() const
 
 bool V3PresetData::getPresetCabInfo (int model, const V3PresetData::SlotLabeller& labeller, CabEasySetupInfo& info) const
 {
-    if ((model != 16 && model != 17) || cabBlockParameters.blockId == 0)
+    if (! getDeviceCapabilities (model).thirdGeneration || cabBlockParameters.blockId == 0)
         return false;
 
     const auto channel = read32 (cabBlockInfo, channelIndexOffset);

@@ -1,5 +1,6 @@
 #include "ir/core/IRSyxImage.h"
 
+#include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/protocol/SysExBuilders.h"
@@ -94,7 +95,7 @@ juce::uint16 slotNumberFor (const DeviceInfo& device, const SystemInfo* system, 
     const auto base = getTotalCabSlotCount (device, system);
     const auto model = device.modelByte;
 
-    if (model != 3 && model != 6 && model != 7 && model != 8 && model != 16 && model != 17)
+    if (! getDeviceCapabilities (model).hasUserCabSlots)
         return 0;
 
     if (kind == LocationKind::scratchPad)
