@@ -2,6 +2,8 @@
 // as a user's desktop would: find its window, start it a second time, close it
 // with its close button. Each run has its own home and settings folder.
 
+#include "tests/widgets/ReferenceImage.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -59,6 +61,7 @@ public:
     }
 
     bool started() const { return pid > 0; }
+    pid_t getPid() const { return pid; }
 
     // The exit status once the process ended within the time, or -1.
     int waitForExit (int timeoutMs)
@@ -153,6 +156,31 @@ std::pair<int, int> windowPosition (const juce::String& id)
     for (auto& line : juce::StringArray::fromLines (query.readAllProcessOutput()))
         values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
     return { values["X"].getIntValue(), values["Y"].getIntValue() };
+}
+
+// Another visible window of the program than the given one, once one shows.
+juce::String waitForOtherWindow (pid_t pid, const juce::String& known)
+{
+    for (auto start = juce::Time::getMillisecondCounter();
+         juce::Time::getMillisecondCounter() - start < (juce::uint32) startTimeoutMs;
+         juce::Thread::sleep (100))
+    {
+        juce::ChildProcess search;
+        if (search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--pid", juce::String (pid) }))
+            for (auto& id : juce::StringArray::fromLines (search.readAllProcessOutput().trim()))
+                if (id.isNotEmpty() && id != known)
+                    return id;
+    }
+    return {};
+}
+
+// The window as the screen shows it, kept beside the test binary for a person to look at.
+juce::Image screenshot (const juce::String& windowId, const juce::String& name)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (name + ".png");
+    if (! run (juce::StringArray { "import", "-window", windowId, file.getFullPathName() }))
+        return {};
+    return juce::ImageFileFormat::loadFrom (file);
 }
 
 juce::String kindAndSize (const juce::File& file)
@@ -272,4 +300,32 @@ TEST (ProgramShell, StartsWithDefaultsPastASettingsFileItRefuses)
         ASSERT_NE (settings, nullptr) << c.name << ": not replaced at the end";
         EXPECT_EQ (settings->getChildByAttribute ("name", "OUTPUT_FORMAT")->getStringAttribute ("val"), "2") << c.name;
     }
+}
+
+// What a new user sees first, on the real program: the main window as it opens,
+// and the box that the "?" beside Live Mode opens. The screen's copy may differ
+// from the program's own drawing by a few levels where anti-aliased corners
+// meet the window's background.
+TEST (ProgramShell, MainWindowAndLiveModeHelpBoxLookAsTheirReferences)
+{
+    constexpr int screenTolerance = 6;
+    TestHome home;
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto windows = waitForWindows (windowTitle, 1);
+    ASSERT_EQ (windows.size(), 1) << "the main window did not appear";
+    juce::Thread::sleep (500); // its first paint
+
+    EXPECT_TRUE (ReferenceImage::matches (screenshot (windows[0], "program-main-window"), "main-window", screenTolerance));
+
+    // The help button: 768, 40 in the content, below the 28-pixel title bar.
+    const auto [left, top] = windowPosition (windows[0]);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 778), juce::String (top + 28 + 50), "click", "1" }));
+    const auto helpBox = waitForOtherWindow (program.getPid(), windows[0]);
+    ASSERT_TRUE (helpBox.isNotEmpty()) << "no help box";
+    juce::Thread::sleep (500);
+    EXPECT_TRUE (ReferenceImage::matches (screenshot (helpBox, "program-live-mode-help"), "live-mode-help", screenTolerance));
+
+    program.interrupt();
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
 }
