@@ -18,6 +18,25 @@ off_t regularFileSize (int descriptor)
     return ::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode) ? info.st_size : -1;
 }
 
+// A short read is the file's end nearly always: one byte read into a local
+// confirms it without growing the block for a read that gives nothing.
+// Returns what the read gave: 1 with the byte appended when the file goes on
+// after all, 0 at its end, -1 on an error.
+ssize_t readOneMore (int descriptor, juce::MemoryBlock& out)
+{
+    char next = 0;
+    ssize_t got = 0;
+
+    do
+        got = ::read (descriptor, &next, 1);
+    while (got < 0 && errno == EINTR);
+
+    if (got == 1)
+        out.append (&next, 1);
+
+    return got;
+}
+
 // Appends up to limit bytes; false on a read error. The first read asks for
 // the size the file claims and one byte more, which finds its end at once
 // without a block much larger than the file; past that it reads in chunks.
@@ -43,6 +62,14 @@ bool readUpTo (int descriptor, size_t limit, size_t claimedSize, juce::MemoryBlo
 
         if (got <= 0)
             return got == 0;
+
+        if ((size_t) got < wanted)
+        {
+            const auto more = readOneMore (descriptor, out);
+
+            if (more <= 0)
+                return more == 0;
+        }
     }
 
     return true;
