@@ -1,23 +1,54 @@
 #include "widgets/SkinImages.h"
 
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <initializer_list>
+
+#include <jpeglib.h>
 #include <png.h>
 
 namespace
 {
-// Larger images than this are refused rather than allocated.
-constexpr png_uint_32 maxSide = 16384;
-
-bool isPng (const juce::MemoryBlock& data)
+enum class Format
 {
-    return data.getSize() >= 8 && png_sig_cmp (static_cast<png_const_bytep> (data.getData()), 0, 8) == 0;
+    none,
+    png,
+    jpeg,
+    gif
+};
+
+Format formatOfName (const juce::String& name)
+{
+    if (name.endsWithIgnoreCase (".png"))
+        return Format::png;
+    if (name.endsWithIgnoreCase (".jpg") || name.endsWithIgnoreCase (".jpeg"))
+        return Format::jpeg;
+    if (name.endsWithIgnoreCase (".gif"))
+        return Format::gif;
+    return Format::none;
 }
 
-// libpng's layout of a pixel that matches the framework's in memory.
-constexpr png_uint_32 framePixelFormat()
+bool startsWith (const juce::MemoryBlock& data, std::initializer_list<unsigned char> signature)
 {
-    static_assert (juce::PixelARGB::indexA == 3 && juce::PixelARGB::indexR == 2 && juce::PixelARGB::indexB == 0,
-                   "the framework's ARGB pixels are stored as B, G, R, A here");
-    return PNG_FORMAT_BGRA;
+    return data.getSize() >= signature.size()
+           && std::equal (signature.begin(), signature.end(), static_cast<const unsigned char*> (data.getData()));
+}
+
+bool fits (unsigned int width, unsigned int height)
+{
+    constexpr auto limit = (unsigned int) SkinImages::maxSide;
+    return width > 0 && height > 0 && width <= limit && height <= limit;
+}
+
+// Both decoders write straight into the image's pixels, in the framework's
+// ARGB layout, which lies in memory as B, G, R, A here.
+static_assert (juce::PixelARGB::indexA == 3 && juce::PixelARGB::indexR == 2 && juce::PixelARGB::indexB == 0,
+               "the framework's ARGB pixels are stored as B, G, R, A here");
+
+juce::Image blankImage (unsigned int width, unsigned int height)
+{
+    return juce::Image (juce::Image::ARGB, (int) width, (int) height, false, juce::SoftwareImageType());
 }
 
 juce::Image decodePng (const juce::MemoryBlock& data)
@@ -27,15 +58,14 @@ juce::Image decodePng (const juce::MemoryBlock& data)
     if (! png_image_begin_read_from_memory (&png, data.getData(), data.getSize()))
         return {};
 
-    if (png.width == 0 || png.height == 0 || png.width > maxSide || png.height > maxSide)
+    if (! fits (png.width, png.height))
     {
         png_image_free (&png);
         return {};
     }
 
-    // Decoded straight into the image's own pixels, then premultiplied there.
-    png.format = framePixelFormat();
-    juce::Image image (juce::Image::ARGB, (int) png.width, (int) png.height, false, juce::SoftwareImageType());
+    png.format = PNG_FORMAT_BGRA;
+    auto image = blankImage (png.width, png.height);
     {
         const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
         if (pixels.pixelStride != 4)
@@ -43,6 +73,7 @@ juce::Image decodePng (const juce::MemoryBlock& data)
             png_image_free (&png);
             return {};
         }
+        // The reader frees its state itself, whether it succeeds or not.
         if (! png_image_finish_read (&png, nullptr, pixels.data, pixels.lineStride, nullptr))
             return {};
 
@@ -55,14 +86,117 @@ juce::Image decodePng (const juce::MemoryBlock& data)
     }
     return image;
 }
+
+/** libjpeg's decompressor with an error handler that leaves it: a fatal error
+    jumps back to the jump target of the call that is running, and so does a
+    warning, which libjpeg gives for damaged or truncated data that it would
+    otherwise fill in with grey. The functions that set a jump target hold no
+    object with a destructor, so the jump skips none. */
+class JpegReader
+{
+public:
+    JpegReader()
+    {
+        info.err = jpeg_std_error (&errors.manager);
+        errors.manager.error_exit = leave;
+        errors.manager.emit_message = leaveOnWarning;
+        errors.manager.output_message = [] (j_common_ptr) {};
+    }
+
+    ~JpegReader() { jpeg_destroy_decompress (&info); }
+
+    /** Reads the markers up to the first scan: the dimensions, nothing decoded. */
+    bool readHeader (const juce::MemoryBlock& data)
+    {
+        if (setjmp (errors.target) != 0)
+            return false;
+        jpeg_create_decompress (&info);
+        // No working memory beyond what the largest accepted image would take.
+        info.mem->max_memory_to_use = (long) SkinImages::maxSide * SkinImages::maxSide * 4;
+        jpeg_mem_src (&info, static_cast<const unsigned char*> (data.getData()), (unsigned long) data.getSize());
+        return jpeg_read_header (&info, TRUE) == JPEG_HEADER_OK;
+    }
+
+    unsigned int width() const { return info.image_width; }
+    unsigned int height() const { return info.image_height; }
+
+    /** Decodes into rows of B, G, R, A bytes with the given stride. */
+    bool readPixels (const juce::Image::BitmapData& pixels)
+    {
+        if (setjmp (errors.target) != 0)
+            return false;
+        info.out_color_space = JCS_EXT_BGRA;
+        jpeg_start_decompress (&info);
+        if (info.output_width != (unsigned int) pixels.width || info.output_height != (unsigned int) pixels.height)
+            return false;
+
+        while (info.output_scanline < info.output_height)
+        {
+            JSAMPROW row = pixels.getLinePointer ((int) info.output_scanline);
+            if (jpeg_read_scanlines (&info, &row, 1) != 1)
+                return false;
+        }
+        return jpeg_finish_decompress (&info) == TRUE;
+    }
+
+private:
+    // The manager comes first: libjpeg hands its handlers a pointer to it.
+    struct Errors
+    {
+        jpeg_error_mgr manager;
+        std::jmp_buf target;
+    };
+
+    [[noreturn]] static void leave (j_common_ptr common)
+    {
+        std::longjmp (reinterpret_cast<Errors*> (common->err)->target, 1);
+    }
+
+    static void leaveOnWarning (j_common_ptr common, int level)
+    {
+        if (level < 0)
+            leave (common);
+    }
+
+    jpeg_decompress_struct info {};
+    Errors errors {};
+};
+
+juce::Image decodeJpeg (const juce::MemoryBlock& data)
+{
+    JpegReader reader;
+    if (! reader.readHeader (data) || ! fits (reader.width(), reader.height()))
+        return {};
+
+    auto image = blankImage (reader.width(), reader.height());
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+        if (pixels.pixelStride != 4 || ! reader.readPixels (pixels))
+            return {};
+    }
+    return image;
+}
 } // namespace
 
 namespace SkinImages
 {
-juce::Image decode (const juce::MemoryBlock& data)
+bool isImageName (const juce::String& entryName)
 {
-    if (isPng (data))
-        return decodePng (data);
-    return juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+    return formatOfName (entryName) != Format::none;
+}
+
+juce::Image decode (const juce::String& entryName, const juce::MemoryBlock& data)
+{
+    switch (formatOfName (entryName))
+    {
+        case Format::png:
+            return startsWith (data, { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' }) ? decodePng (data) : juce::Image();
+        case Format::jpeg:
+            return startsWith (data, { 0xFF, 0xD8, 0xFF }) ? decodeJpeg (data) : juce::Image();
+        case Format::gif:
+        case Format::none:
+            break;
+    }
+    return {};
 }
 } // namespace SkinImages

@@ -2,14 +2,28 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Decoding of the skin archive's images. */
+/** Decoding of the skin archive's images. A skin archive can come from disk,
+    so every entry is treated as hostile: the entry's name decides the format,
+    the data must start with that format's full signature, and the dimensions
+    are read before any pixel memory is asked for.
+
+    PNG is decoded through libpng's simplified reader and JPEG through libjpeg
+    with an error handler that leaves the decoder: the framework's own readers
+    of both return from their error handlers and carry on decoding damaged
+    data. GIF is refused: the framework's GIF reader is the only one there is
+    here, and it writes out of bounds on a damaged LZW stream. The program's
+    own skin holds PNG only. */
 namespace SkinImages
 {
-/** The image held in data, or a null image when it does not decode.
+/** Images wider or taller than this are refused before they are decoded. */
+static constexpr int maxSide = 16384;
 
-    PNG data is decoded through libpng's simplified reader: the framework's own
-    PNG reader, built against the system's libpng, returns from its error
-    handler instead of jumping out of the decoder, so a damaged PNG crashes it.
-    Other formats go to the framework's image readers. */
-juce::Image decode (const juce::MemoryBlock& data);
+/** Whether an entry's name marks it as an image (".png", ".jpg", ".jpeg",
+    ".gif", in any case). Other entries are never decoded as images. */
+bool isImageName (const juce::String& entryName);
+
+/** The image an entry holds, or a null image when the entry is refused: a
+    name that is not an image's, a signature that differs from the name's
+    format, a side over maxSide, a GIF, or data that does not decode. */
+juce::Image decode (const juce::String& entryName, const juce::MemoryBlock& data);
 } // namespace SkinImages

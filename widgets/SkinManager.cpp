@@ -20,14 +20,6 @@ juce::String typefaceFamilyFor (const juce::String& entryName)
 {
     return "Skin " + entryName;
 }
-
-bool isImageName (const juce::String& name)
-{
-    for (auto* extension : { ".png", ".jpg", ".jpeg", ".gif" })
-        if (hasExtension (name, extension))
-            return true;
-    return false;
-}
 } // namespace
 
 SkinManager::SkinManager()
@@ -112,9 +104,11 @@ bool SkinManager::loadEntry (juce::ZipFile& archive, int index)
     juce::MemoryBlock data;
     stream->readIntoMemoryBlock (data);
 
-    auto image = SkinImages::decode (data);
-    if (image.isValid())
+    if (SkinImages::isImageName (name))
     {
+        auto image = SkinImages::decode (name, data);
+        if (image.isNull())
+            return false;
         images.add (image);
         juce::ImageCache::addImageToCache (image, getImageKey (name));
         return true;
@@ -153,7 +147,7 @@ bool SkinManager::loadEntry (juce::ZipFile& archive, int index)
         return true;
     }
 
-    return ! isImageName (name);
+    return true;
 }
 
 juce::String SkinManager::getDocumentTitle()

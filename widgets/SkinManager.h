@@ -32,8 +32,9 @@ public:
     void loadFromMemory (juce::Result& result, const juce::String& layoutText, double expectedEngineVersion);
 
     /** Registers every image, drawable and typeface of an opened archive. Every
-        entry that decodes is kept; entries that look like art but do not decode
-        are named in a failed result, while the rest of the skin stays usable. */
+        entry that decodes is kept; entries that are named as art but are refused
+        or do not decode are named in a failed result, while the rest of the skin
+        stays usable. Only entries named as images are decoded as images. */
     void loadResources (juce::Result& result, juce::ZipFile& archive);
 
     juce::String getDocumentTitle() override;

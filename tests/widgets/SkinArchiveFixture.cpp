@@ -30,6 +30,53 @@ juce::MemoryBlock SkinArchiveFixture::text (const juce::String& text)
     return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 }
 
+juce::MemoryBlock SkinArchiveFixture::jpeg (juce::Colour colour, int width, int height)
+{
+    juce::Image image (juce::Image::RGB, width, height, false);
+    image.clear (image.getBounds(), colour);
+    juce::MemoryOutputStream out;
+    juce::JPEGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock SkinArchiveFixture::jpegDeclaring (int width, int height)
+{
+    auto data = jpeg (juce::Colours::grey, 8, 8);
+    auto* bytes = static_cast<juce::uint8*> (data.getData());
+    // Baseline frame header: FF C0, length (2), precision (1), height (2), width (2).
+    for (size_t i = 0; i + 8 < data.getSize(); ++i)
+    {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0)
+        {
+            bytes[i + 5] = (juce::uint8) (height >> 8);
+            bytes[i + 6] = (juce::uint8) height;
+            bytes[i + 7] = (juce::uint8) (width >> 8);
+            bytes[i + 8] = (juce::uint8) width;
+            return data;
+        }
+    }
+    return {};
+}
+
+juce::MemoryBlock SkinArchiveFixture::gif (int width, int height, int lzwCodeSize)
+{
+    juce::MemoryOutputStream out;
+    out.write ("GIF89a", 6);
+    out.writeShort ((short) width);
+    out.writeShort ((short) height);
+    for (int byte : { 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0 }) // global table of two colours
+        out.writeByte ((char) byte);
+    out.writeByte (0x2C); // image descriptor at 0, 0
+    out.writeInt (0);
+    out.writeShort ((short) width);
+    out.writeShort ((short) height);
+    out.writeByte (0);
+    // Clear, index 0, end, packed at the given code size; then the trailer.
+    for (int byte : { lzwCodeSize, 2, 0x44, 0x01, 0, 0x3B })
+        out.writeByte ((char) byte);
+    return out.getMemoryBlock();
+}
+
 juce::MemoryBlock SkinArchiveFixture::svgSquare (juce::Colour colour)
 {
     return text (R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#)"

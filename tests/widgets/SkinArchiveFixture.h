@@ -11,6 +11,17 @@ public:
 
     static juce::MemoryBlock png (juce::Colour colour, int width, int height);
     static juce::MemoryBlock text (const juce::String& text);
+
+    /** A baseline JPEG of one colour, written by the framework. */
+    static juce::MemoryBlock jpeg (juce::Colour colour, int width, int height);
+
+    /** A small JPEG whose frame header declares the given dimensions. */
+    static juce::MemoryBlock jpegDeclaring (int width, int height);
+
+    /** A GIF of a two-colour table and one image of the given dimensions,
+        whose LZW data starts with the given minimum code size (2 to 8 are
+        the format's own). */
+    static juce::MemoryBlock gif (int width, int height, int lzwCodeSize = 2);
     static juce::MemoryBlock svgSquare (juce::Colour colour);
 
     /** A serialised typeface holding one glyph: a box for 'A', of the given width. */

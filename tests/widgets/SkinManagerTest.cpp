@@ -1,5 +1,6 @@
 #include "widgets/SkinManager.h"
 #include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/LargestAllocation.h"
 #include "tests/widgets/SkinArchiveFixture.h"
 
 #include <gtest/gtest.h>
@@ -260,4 +261,62 @@ TEST (SkinManager, DocumentOnDiskLoadsItsArchiveFromBesideItAndIsNeverSaved)
     ASSERT_TRUE (disk.folder.getChildFile ("night.zip").deleteFile());
     EXPECT_EQ (skin.loadDocument (layoutFile).getErrorMessage(), "Not a valid Skin file");
     EXPECT_FALSE (skin.isLoaded());
+}
+
+TEST (SkinManager, CraftedImagesFromDiskAreRefusedByNameWithoutLargeAllocations)
+{
+    auto onePngBitOff = SkinArchiveFixture::png (juce::Colours::red, 4, 4);
+    onePngBitOff[4] = (char) (onePngBitOff[4] ^ 0x01);
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock data;
+        bool refused; // named in the result; otherwise not an image at all
+    } crafted[] = {
+        { "huge.gif", SkinArchiveFixture::gif (65500, 65500), true },
+        { "lzw.gif", SkinArchiveFixture::gif (1, 1, 92), true },
+        { "huge.jpg", SkinArchiveFixture::jpegDeclaring (65500, 65500), true },
+        { "bit.png", onePngBitOff, true },
+        { "jpeg.png", SkinArchiveFixture::jpeg (juce::Colours::red, 4, 4), true },
+        { "picture.txt", SkinArchiveFixture::png (juce::Colours::red, 4, 4), false },
+        { "huge.bin", SkinArchiveFixture::gif (65500, 65500), false },
+        { "notes", SkinArchiveFixture::jpegDeclaring (65500, 65500), false },
+    };
+
+    SkinArchiveFixture fixture;
+    fixture.add ("good.png", SkinArchiveFixture::png (juce::Colours::orange, 2, 2));
+    for (const auto& c : crafted)
+        fixture.add (c.name, c.data);
+    fixture.add ("good.jpg", SkinArchiveFixture::jpeg (juce::Colours::white, 8, 8));
+    fixture.add ("good.svg", SkinArchiveFixture::svgSquare (juce::Colours::green));
+    fixture.add ("_s.stf", SkinArchiveFixture::typeface ("Body"));
+
+    TemporaryFolder disk;
+    const auto layoutFile = disk.folder.getChildFile ("crafted.xml");
+    ASSERT_TRUE (layoutFile.replaceWithText (SkinArchiveFixture::layout (R"(skinEngineVersion="3.0" skin="crafted.zip")")));
+    const auto archive = fixture.build();
+    ASSERT_TRUE (disk.folder.getChildFile ("crafted.zip").replaceWithData (archive.getData(), archive.getSize()));
+
+    SkinManager skin;
+    auto result = juce::Result::ok();
+    skin.loadFromMemory (result, "", 3.0); // stores the expected version
+
+    const LargestAllocation largest;
+    result = skin.loadDocument (layoutFile);
+    if (LargestAllocation::isAvailable())
+    {
+        EXPECT_LT (largest.bytes(), (size_t) 16 << 20);
+    }
+
+    for (const auto& c : crafted)
+    {
+        EXPECT_EQ (result.getErrorMessage().contains (c.name), c.refused) << c.name << ": " << result.getErrorMessage();
+        EXPECT_TRUE (skin.getImage (c.name).isNull()) << c.name;
+    }
+    EXPECT_TRUE (skin.isLoaded());
+    EXPECT_EQ (centreColour (skin.getImage ("good.png")), juce::Colours::orange);
+    EXPECT_EQ (skin.getImage ("good.jpg").getWidth(), 8);
+    EXPECT_NE (skin.getDrawable ("good.svg"), nullptr);
+    EXPECT_NE (skin.findTypeface ("_s.stf"), nullptr);
 }
