@@ -6,8 +6,8 @@
 # under a running audio thread, live monitoring on a JACK dummy device, every
 # device link test (the I/O thread, the serial thread and the image sender
 # against the emulated unit), the serial-port and port-listing tests, and the
-# third-generation worker stopped and destroyed in the middle of its jobs. Any
-# data race fails the run. A gtest filter given as the first argument replaces
+# third-generation worker stopped, destroyed or losing its unit's port in the
+# middle of its jobs. Any data race fails the run. A gtest filter given as the first argument replaces
 # the engine's default selection; TAVRIN_TSAN_LINK_FILTER narrows the device
 # link's.
 set -euo pipefail
@@ -19,7 +19,7 @@ build="${TAVRIN_TSAN_BUILD:-$root/build/tsan}"
 filter="${1:-ServicesFixture.*:SessionDocumentFixture.*}"
 live_filter="LiveMonitoringThreads.*:*LiveMonitoringJack.*:LiveFixture.*"
 link_filter="${TAVRIN_TSAN_LINK_FILTER:-*}"
-worker_filter="V3CommThreadTest.*Running*:V3CommThreadTest.Model16Scratchpad*:V3CommThreadTest.NoLink*:V3CommThreadTest.Preset*:ThirdGenerationPreset.*"
+worker_filter="V3CommThreadTest.*Running*:V3CommThreadTest.PortGone*:V3CommThreadTest.Model16Scratchpad*:V3CommThreadTest.NoLink*:V3CommThreadTest.Preset*:ThirdGenerationPreset.*"
 
 cmake -S "$root" -B "$build" "${cmake_common[@]}" \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
