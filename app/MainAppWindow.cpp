@@ -48,6 +48,7 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
     resourcesLoaded = loadApplicationResources();
     content->startProcessing (&cabinetProcessor);
     content->loadSkin();
+    content->attachCommandTarget();
 
     // The skin's title bar, read with the skin, sets the window's height.
     if (const auto height = content->getLookAndFeel()->getTitleBarHeight(); height > 0)
@@ -57,6 +58,16 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
 
     if (auto* preferences = content->getPreferences(); preferences->mainWindowState.isNotEmpty())
         restoreWindowStateFromString (preferences->mainWindowState);
+
+    auto* commandTarget = content->getCommandTarget();
+    commandTarget->setDialog (content);
+    commandTarget->setWindow (this);
+    content->refreshMenus();
+
+    // The commands' default keys work anywhere in the window.
+    auto* keyMappings = content->getCommandManager()->getKeyMappings();
+    keyMappings->resetToDefaultMappings();
+    addKeyListener (keyMappings);
 
     content->getLookAndFeel()->setConnectionStatus (this, 0);
     setVisible (true);
@@ -74,6 +85,7 @@ MainAppWindow::~MainAppWindow()
         deviceIO->getAudioDeviceManager().removeAudioCallback (&player);
     }
     player.setProcessor (nullptr);
+    removeKeyListener (content->getCommandManager()->getKeyMappings());
 
     // The content's engine feeds the cabinet processor from its thread: the
     // content goes first, writing the settings file as it goes.

@@ -12,6 +12,7 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     preferences = std::make_unique<AppPreferences>();
     processing = std::make_unique<TavrinProcessing>();
     communicator = std::make_unique<TavrinCommunicator>();
+    commandTarget = std::make_unique<TavrinCommandTarget>();
     skinManager = std::make_unique<SkinManager>();
     lookAndFeel = std::make_unique<TavrinLookAndFeel> (*skinManager);
 
@@ -31,6 +32,10 @@ TavrinDialog::~TavrinDialog()
     savePreferences();
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    // Commands still coming in (a check's answer, a dialog's choice) find no target.
+    menuBar.reset();
+    commandTarget.reset();
 
     // The engine's thread reads the session and the preferences: it stops
     // before either goes away. The rest goes in reverse order of declaration,
@@ -58,8 +63,13 @@ void TavrinDialog::loadPreferences()
 
 void TavrinDialog::loadSkin()
 {
+    commandManager->setFirstCommandTarget (commandTarget.get());
+    commandManager->registerAllCommandsForTarget (commandTarget.get());
+
     lookAndFeel->reloadSkin();
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+    menuBarModel.setCommandManager (commandManager.get());
+    menuBarModel.setLookAndFeel (lookAndFeel.get());
 
     if (skinManager->isLoaded())
     {
@@ -68,9 +78,28 @@ void TavrinDialog::loadSkin()
             readMainSkin (*section);
         createToolPanels();
     }
+    createMenuBar();
 
     communicator->addChangeListener (this);
     startTimer (refreshTimerId, refreshPeriodMs);
+}
+
+void TavrinDialog::createMenuBar()
+{
+    menuBarModel.rebuildMenus();
+    menuBar = std::make_unique<juce::MenuBarComponent> (&menuBarModel);
+    menuBar->setBounds (menuBarModel.getMenuBarBounds());
+    addAndMakeVisible (*menuBar);
+}
+
+void TavrinDialog::refreshMenus()
+{
+    menuBarModel.rebuildMenus();
+}
+
+void TavrinDialog::attachCommandTarget()
+{
+    communicator->setCommandTarget (&commandTarget->getCommandSink());
 }
 
 void TavrinDialog::readMainSkin (const juce::XmlElement& section)

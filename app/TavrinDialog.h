@@ -2,7 +2,9 @@
 
 #include "app/AppPreferences.h"
 #include "app/SessionDocument.h"
+#include "app/TavrinCommandTarget.h"
 #include "app/TavrinLookAndFeel.h"
+#include "app/TavrinMenuBarModel.h"
 #include "app/ToolPanels.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/engine/MixerOwner.h"
@@ -69,6 +71,9 @@ public:
     SkinManager* getSkinManager() override { return skinManager.get(); }
     TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
+    TavrinCommandTarget* getCommandTarget() { return commandTarget.get(); }
+    TavrinMenuBarModel& getMenuBarModel() { return menuBarModel; }
+    juce::MenuBarComponent* getMenuBar() { return menuBar.get(); }
     ZEBProgressBar* getProgressBar() override { return progressBar.get(); }
     BrowserPanel* getBrowseDialog() { return browser.get(); }
     CabPickerPanel* getCabPicker() { return cabPicker.get(); }
@@ -79,6 +84,11 @@ public:
     ZEBPaintedButton* getParallelButton() { return parallelButton.get(); }
     ZEBLabelComponent* getLumaspanLabel() { return lumaspanLabel.get(); }
     const BubbleStyle& getBubbleStyle() const { return bubbleStyle; }
+
+    /** Rebuilds the menus, whose items take their state when they are built. */
+    void refreshMenus();
+    /** The transaction engine shows and hides the wait cursor through the command target. */
+    void attachCommandTarget();
 
     bool savePreferences();
     void loadPreferences();
@@ -116,6 +126,7 @@ public:
 
 private:
     void readMainSkin (const juce::XmlElement& section);
+    void createMenuBar();
     bool readButton (const juce::String& name, const juce::XmlElement& widget);
     bool readLabel (const juce::String& name, const juce::XmlElement& widget);
     void showMixMode (bool serial);
@@ -145,11 +156,14 @@ private:
     std::unique_ptr<AppPreferences> preferences;
     std::unique_ptr<TavrinProcessing> processing;
     std::unique_ptr<TavrinCommunicator> communicator;
+    std::unique_ptr<TavrinCommandTarget> commandTarget;
     std::unique_ptr<SkinManager> skinManager;
     std::unique_ptr<TavrinLookAndFeel> lookAndFeel;
     std::unique_ptr<TavrinSession> session;
     std::unique_ptr<SessionDocument> sessionDocument;
 
+    TavrinMenuBarModel menuBarModel;
+    std::unique_ptr<juce::MenuBarComponent> menuBar;
     juce::BubbleMessageComponent bubble;
     BubbleStyle bubbleStyle;
     juce::Image background;

@@ -3,6 +3,8 @@
 
 #include "app/TavrinDialog.h"
 
+#include "app/DialogLaunch.h"
+
 #include "widgets/SkinValues.h"
 
 bool TavrinDialog::readPanel (const juce::String& name, const juce::XmlElement& widget)
@@ -147,7 +149,7 @@ void TavrinDialog::openTool (ToolKind kind, const juce::String& title)
     options.useNativeTitleBar = true;
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
-    options.runModal();
+    createDialogWindow (options)->runModalLoop();
 
     // A run left going when the window closes ends with it.
     panel->stopWorker (toolWorkerStopTimeoutMs);

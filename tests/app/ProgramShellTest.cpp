@@ -192,6 +192,15 @@ juce::String kindAndSize (const juce::File& file)
         return "nothing";
     return (S_ISFIFO (info.st_mode) ? "a FIFO of " : "a file of ") + juce::String ((juce::int64) info.st_size);
 }
+
+juce::StringPairArray settingsValues (const TestHome& home)
+{
+    juce::StringPairArray values;
+    if (auto settings = juce::parseXML (home.getSettingsFile()))
+        for (auto* value : settings->getChildWithTagNameIterator ("VALUE"))
+            values.set (value->getStringAttribute ("name"), value->getStringAttribute ("val"));
+    return values;
+}
 } // namespace
 
 TEST (ProgramShell, OpensOneFixedWindowRefusesASecondStartAndQuitsCleanly)
@@ -255,11 +264,8 @@ TEST (ProgramShell, ShowsTheSkinnedWindowAndSavesItsSettingsWhenClosedWithItsClo
     EXPECT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 1026 - 25 + 9), juce::String (top + 4 + 9), "click", "1" }));
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
 
-    const auto settings = juce::parseXML (home.getSettingsFile());
-    ASSERT_NE (settings, nullptr) << "no settings file at " << home.getSettingsFile().getFullPathName();
-    juce::StringPairArray values;
-    for (auto* value : settings->getChildWithTagNameIterator ("VALUE"))
-        values.set (value->getStringAttribute ("name"), value->getStringAttribute ("val"));
+    ASSERT_TRUE (home.getSettingsFile().existsAsFile()) << "no settings file at " << home.getSettingsFile().getFullPathName();
+    const auto values = settingsValues (home);
     EXPECT_TRUE (values["MAIN_WINDOW_STATE"].contains ("1026 676")) << values["MAIN_WINDOW_STATE"];
     EXPECT_EQ (values["OUTPUT_FORMAT"], "2");
     EXPECT_FALSE (values["AUDIO_DEVICE_TYPE"].isEmpty());
@@ -328,4 +334,87 @@ TEST (ProgramShell, MainWindowAndLiveModeHelpBoxLookAsTheirReferences)
 
     program.interrupt();
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+}
+
+namespace
+{
+// The menu bar's titles, in window coordinates (below the 28-pixel title bar).
+constexpr int menuBarY = 28 + 13;
+constexpr int settingsMenuX = 512;
+constexpr int toolsMenuX = 438;
+constexpr int helpMenuX = 584;
+
+bool keys (const juce::String& window, const juce::StringArray& keyNames)
+{
+    for (auto& key : keyNames)
+    {
+        if (! run (juce::StringArray { "xdotool", "key", "--window", window, key }))
+            return false;
+        juce::Thread::sleep (150);
+    }
+    return true;
+}
+
+bool clickAt (const juce::String& window, int x, int y)
+{
+    const auto [left, top] = windowPosition (window);
+    const auto done = run (juce::StringArray { "xdotool", "mousemove", juce::String (left + x), juce::String (top + y), "click", "1" });
+    juce::Thread::sleep (300);
+    return done;
+}
+
+// The whole screen, menus included, kept beside the test binary for a person to look at.
+void screenshotScreen (const juce::String& name)
+{
+    juce::Thread::sleep (700); // a submenu opens after a short pause
+    run (juce::StringArray { "import", "-window", "root", juce::File::getCurrentWorkingDirectory().getChildFile (name).getFullPathName() });
+}
+} // namespace
+
+// A user's way through the menus and keys, with the mouse and the keyboard.
+TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
+{
+    TestHome home;
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto windows = waitForWindows (windowTitle, 1);
+    ASSERT_EQ (windows.size(), 1);
+    const auto window = windows[0];
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+
+    // Settings > Output Format > Normal: the first item past the greyed search paths is
+    // Audio Settings, the next the submenu, whose first item is Normal.
+    ASSERT_TRUE (clickAt (window, settingsMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Down", "Down", "Right" }));
+    screenshotScreen ("e2e-output-format-first-start.png");
+    ASSERT_TRUE (keys (window, { "Return" }));
+
+    ASSERT_TRUE (clickAt (window, settingsMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Down", "Down", "Right" }));
+    screenshotScreen ("e2e-output-format-after.png");
+    ASSERT_TRUE (keys (window, { "Escape", "Escape" }));
+
+    ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
+    screenshotScreen ("e2e-tools-menu.png");
+    ASSERT_TRUE (keys (window, { "Escape" }));
+
+    // Help > View Release Notes...: the third item.
+    ASSERT_TRUE (clickAt (window, helpMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Return" }));
+    const auto notes = waitForWindows ("Release Notes", 1);
+    ASSERT_EQ (notes.size(), 1) << "no release notes window";
+    EXPECT_TRUE (windowGeometry (notes[0]).contains ("Geometry: 800x500")) << windowGeometry (notes[0]);
+    screenshotScreen ("e2e-release-notes.png");
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", notes[0] }));
+    ASSERT_TRUE (keys (notes[0], { "Escape" }));
+    for (int i = 0; i < 50 && ! findWindows ("Release Notes").isEmpty(); ++i)
+        juce::Thread::sleep (100);
+    EXPECT_TRUE (findWindows ("Release Notes").isEmpty()) << "Escape closes the release notes";
+
+    // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
+    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+
+    const auto values = settingsValues (home);
+    EXPECT_EQ (values["OUTPUT_FORMAT"], "1");
 }

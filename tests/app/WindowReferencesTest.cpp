@@ -41,6 +41,9 @@ public:
         button->triggerClick();
     }
 
+    void invoke (int commandId) { window->getContent()->getCommandTarget()->invokeCommand (commandId); }
+    void openMenu (int index) { window->getContent()->getMenuBar()->showMenu (index); }
+
 private:
     ScopedTestHome home;
     std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Quarvel Audio Systems - Tavrin 3");
@@ -62,6 +65,65 @@ TEST (WindowReferences, LiveModeHelpBox)
                                    { return (alert = shownAlert()) != nullptr; },
                                    3000));
     EXPECT_TRUE (ReferenceImage::matches (alert->createComponentSnapshot (alert->getLocalBounds()), "live-mode-help"));
+    alert->exitModalState (0);
+    runMessagesUntil ([]
+                      { return shownAlert() == nullptr; },
+                      3000);
+}
+
+namespace
+{
+juce::Component* shownWindow (const std::function<bool (juce::Component&)>& isWanted)
+{
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* window = juce::Desktop::getInstance().getComponent (i); window->isShowing() && isWanted (*window))
+            return window;
+    return nullptr;
+}
+
+juce::Image snapshotOf (juce::Component& component)
+{
+    return component.createComponentSnapshot (component.getLocalBounds());
+}
+} // namespace
+
+TEST (WindowReferences, ReleaseNotesWindow)
+{
+    OpenedMainWindow window;
+    window.invoke (1102);
+    juce::Component* notes = nullptr;
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return (notes = shownWindow ([] (juce::Component& c)
+                                                                  { return c.getName() == "Release Notes"; }))
+                                            != nullptr; },
+                                   3000));
+    EXPECT_TRUE (ReferenceImage::matches (snapshotOf (*notes), "release-notes"));
+    notes->exitModalState (0);
+}
+
+TEST (WindowReferences, SettingsMenu)
+{
+    OpenedMainWindow window;
+    window.openMenu (3);
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return (menu = shownWindow ([] (juce::Component& c)
+                                                                 { return dynamic_cast<juce::ResizableWindow*> (&c) == nullptr; }))
+                                            != nullptr; },
+                                   3000));
+    EXPECT_TRUE (ReferenceImage::matches (snapshotOf (*menu), "settings-menu"));
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
+TEST (WindowReferences, NotYetImplementedBox)
+{
+    OpenedMainWindow window;
+    window.invoke (1017);
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return (alert = shownAlert()) != nullptr; },
+                                   3000));
+    EXPECT_TRUE (ReferenceImage::matches (snapshotOf (*alert), "not-yet-implemented-box"));
     alert->exitModalState (0);
     runMessagesUntil ([]
                       { return shownAlert() == nullptr; },

@@ -1,0 +1,19 @@
+#include "app/DialogLaunch.h"
+
+std::unique_ptr<juce::DialogWindow> createDialogWindow (juce::DialogWindow::LaunchOptions& options)
+{
+    auto* content = options.content.get();
+    const auto width = content != nullptr ? content->getWidth() : 0;
+    const auto height = content != nullptr ? content->getHeight() : 0;
+    std::unique_ptr<juce::DialogWindow> window (options.create());
+    if (content != nullptr)
+        window->setContentComponentSize (width, height);
+    return window;
+}
+
+juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& options)
+{
+    auto* window = createDialogWindow (options).release();
+    window->enterModalState (true, nullptr, true);
+    return window;
+}

@@ -1,0 +1,122 @@
+#include "app/SessionCommands.h"
+
+namespace
+{
+// A dialog's answer may come after its command's owner is gone.
+template <typename Step>
+auto whileAlive (const std::shared_ptr<bool>& alive, Step step)
+{
+    return [token = std::weak_ptr<bool> (alive), step = std::move (step)] (const auto&... args)
+    {
+        if (! token.expired())
+            step (args...);
+    };
+}
+} // namespace
+
+SessionCommands::SessionCommands (TavrinSession& sessionToUse, AppPreferences& preferencesToUse, Host& hostToUse)
+    : session (sessionToUse), preferences (preferencesToUse), host (hostToUse)
+{
+}
+
+void SessionCommands::newSession()
+{
+    afterSavingChanges ([this]
+                        {
+                            session.resetSession();
+                            host.sessionChanged(); });
+}
+
+void SessionCommands::openSession()
+{
+    afterSavingChanges ([this]
+                        { chooseAndOpen(); });
+}
+
+void SessionCommands::saveSession()
+{
+    save ([this]
+          { host.sessionChanged(); });
+}
+
+void SessionCommands::saveSessionAs()
+{
+    saveAs ([this]
+            { host.sessionChanged(); });
+}
+
+void SessionCommands::afterSavingChanges (std::function<void()> step)
+{
+    if (! session.hasUnsavedChanges())
+    {
+        step();
+        return;
+    }
+    host.askToSaveChanges (whileAlive (alive, [this, step] (SaveChoice choice)
+                                       {
+                                                       if (choice == SaveChoice::discard)
+                                                           step();
+                                                       else if (choice == SaveChoice::save)
+                                                           save (step); }));
+}
+
+void SessionCommands::save (std::function<void()> onSaved)
+{
+    // A session never saved or opened has only its default name, no file yet.
+    const auto file = session.getFile();
+    if (! file.existsAsFile())
+        saveAs (std::move (onSaved));
+    else if (writeTo (file))
+        onSaved();
+}
+
+void SessionCommands::saveAs (std::function<void()> onSaved)
+{
+    host.chooseFile (true, startFolder(), whileAlive (alive, [this, onSaved] (const juce::File& chosen)
+                                                      {
+                                                                            if (chosen == juce::File())
+                                                                                return;
+                                                                            const auto file = chosen.withFileExtension (TavrinSession::fileExtension);
+                                                                            if (writeTo (file))
+                                                                            {
+                                                                                remember (file);
+                                                                                onSaved();
+                                                                            } }));
+}
+
+bool SessionCommands::writeTo (const juce::File& file)
+{
+    const auto result = session.saveDocument (file);
+    if (result.failed())
+        host.showError (result.getErrorMessage());
+    return result.wasOk();
+}
+
+void SessionCommands::chooseAndOpen()
+{
+    host.chooseFile (false, startFolder(), whileAlive (alive, [this] (const juce::File& chosen)
+                                                       {
+                                                                             if (chosen == juce::File())
+                                                                                 return;
+                                                                             const auto result = session.loadDocument (chosen);
+                                                                             if (result.failed())
+                                                                             {
+                                                                                 host.showError (result.getErrorMessage());
+                                                                                 return;
+                                                                             }
+                                                                             remember (chosen);
+                                                                             host.sessionChanged(); }));
+}
+
+void SessionCommands::remember (const juce::File& file)
+{
+    // Both name the folder: a new session is named in the one used last.
+    preferences.saveDirSession = file.getParentDirectory().getFullPathName();
+    preferences.lastSession = preferences.saveDirSession;
+}
+
+juce::File SessionCommands::startFolder() const
+{
+    const juce::File folder (preferences.saveDirSession);
+    return preferences.saveDirSession.isNotEmpty() && folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/AppPreferences.h"
+#include "ir/engine/TavrinSession.h"
+
+#include <functional>
+
+/** New, Open, Save and Save As of the session. New and Open offer to save a
+    modified session first; Save of a session that has no file yet is Save As.
+    The file chooser starts in "SAVE_DIR_SESSION" and a chosen file updates it;
+    the folder of the file last opened or saved also becomes "LAST_SESSION". A failure is shown
+    with the session's own message and changes nothing: a damaged file leaves
+    the session as it was, a failed save keeps it marked unsaved.
+
+    The questions and the chooser go through the Host, so the decisions can be
+    tested without dialogs. Each command may finish later, when the host
+    answers; the host must answer at most once per question. Message thread
+    only. */
+class SessionCommands
+{
+public:
+    enum class SaveChoice
+    {
+        save,
+        discard,
+        cancel
+    };
+
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        /** Whether to save the modified session before it is replaced. */
+        virtual void askToSaveChanges (std::function<void (SaveChoice)> answer) = 0;
+        /** A session file to open or to save to, starting in the folder; an
+            empty file when the user cancels. */
+        virtual void chooseFile (bool forSaving, const juce::File& start, std::function<void (const juce::File&)> chosen) = 0;
+        virtual void showError (const juce::String& message) = 0;
+        /** The session was replaced or saved under a new name. */
+        virtual void sessionChanged() = 0;
+    };
+
+    static constexpr const char* changedQuestion = "The session has unsaved changes. Would you like to save them first?";
+
+    SessionCommands (TavrinSession& session, AppPreferences& preferences, Host& host);
+
+    void newSession();
+    void openSession();
+    void saveSession();
+    void saveSessionAs();
+
+private:
+    /** Runs the step once a modified session is saved or let go. */
+    void afterSavingChanges (std::function<void()> step);
+    /** Saves, then runs onSaved when the session was written. */
+    void save (std::function<void()> onSaved);
+    void saveAs (std::function<void()> onSaved);
+    bool writeTo (const juce::File& file);
+    void chooseAndOpen();
+    void remember (const juce::File& file);
+    juce::File startFolder() const;
+
+    TavrinSession& session;
+    AppPreferences& preferences;
+    Host& host;
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+};

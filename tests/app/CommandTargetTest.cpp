@@ -1,0 +1,365 @@
+// The command target and the menu bar in the real main window, with the
+// program's skin, under a home of the test's own.
+
+#include "app/CommandTables.h"
+#include "app/MainAppWindow.h"
+#include "app/TavrinDialog.h"
+#include "device/link/MidiProcessing.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/widgets/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr const char* applicationName = "Quarvel Audio Systems - Tavrin 3";
+
+/** A batch tool's panel whose worker runs until it is stopped. */
+class WorkingPanel : public ToolPanel,
+                     private juce::Thread
+{
+public:
+    WorkingPanel() : juce::Thread ("TestWorker") { component.setSize (320, 200); }
+    ~WorkingPanel() override { stopThread (1000); }
+
+    juce::Component& getComponent() override { return component; }
+    void resetProgress() override { ++resets; }
+    void stopWorker (int timeoutMs) override
+    {
+        stopTimeoutMs = timeoutMs;
+        stopThread (timeoutMs);
+    }
+
+    void startWork() { startThread(); }
+    bool isWorking() const { return isThreadRunning(); }
+
+    juce::Component component;
+    int resets = 0;
+    int stopTimeoutMs = 0;
+
+private:
+    void run() override
+    {
+        while (! threadShouldExit())
+            wait (5);
+    }
+};
+
+juce::AlertWindow* waitForAlert()
+{
+    juce::AlertWindow* alert = nullptr;
+    runMessagesUntil ([&]
+                      {
+                          alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                          return alert != nullptr && alert->isShowing(); },
+                      3000);
+    return alert;
+}
+
+juce::DialogWindow* findDialog (const juce::String& title)
+{
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i));
+            window != nullptr && window->getName() == title && window->isShowing())
+            return window;
+    return nullptr;
+}
+
+juce::DialogWindow* waitForDialog (const juce::String& title)
+{
+    runMessagesUntil ([&]
+                      { return findDialog (title) != nullptr; },
+                      3000);
+    return findDialog (title);
+}
+
+void dismiss (juce::AlertWindow& alert)
+{
+    alert.exitModalState (0);
+    runMessagesUntil ([]
+                      { return juce::Component::getCurrentlyModalComponent() == nullptr; },
+                      3000);
+}
+
+struct PopupItem
+{
+    juce::String text;
+    int commandId;
+    bool enabled;
+    bool ticked;
+    juce::String submenu;
+};
+
+// The items of a menu and its submenus, in order.
+void collectItems (const juce::PopupMenu& menu, std::vector<PopupItem>& items, const juce::String& submenu = {})
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        auto& item = it.getItem();
+        if (item.subMenu != nullptr)
+            collectItems (*item.subMenu, items, item.text);
+        else if (! item.isSeparator)
+            items.push_back ({ item.text, item.itemID, item.isEnabled, item.isTicked, submenu });
+    }
+}
+
+std::vector<PopupItem> menuItems (TavrinDialog& content, int index)
+{
+    std::vector<PopupItem> items;
+    collectItems (content.getMenuBarModel().getMenuForIndex (index, content.getMenuBarModel().getMenuBarNames()[index]), items);
+    return items;
+}
+
+const PopupItem* findItem (const std::vector<PopupItem>& items, int commandId)
+{
+    for (auto& item : items)
+        if (item.commandId == commandId)
+            return &item;
+    return nullptr;
+}
+
+struct CommandTargetTest : public ::testing::Test
+{
+    ScopedTestHome home;
+    std::unique_ptr<MainAppWindow> window;
+    WorkingPanel* wav2SyxPanel = nullptr;
+
+    ~CommandTargetTest() override
+    {
+        window.reset();
+        MidiProcessing::deleteInstance();
+    }
+
+    void open (bool withTool)
+    {
+        ToolFactories tools;
+        if (withTool)
+            tools.wav2Syx = [this] (ToolHost&)
+            {
+                auto panel = std::make_unique<WorkingPanel>();
+                wav2SyxPanel = panel.get();
+                return panel;
+            };
+        window = std::make_unique<MainAppWindow> (applicationName, tools);
+        ASSERT_TRUE (window->areResourcesLoaded());
+    }
+
+    TavrinDialog& content() { return *window->getContent(); }
+    TavrinCommandTarget& target() { return *content().getCommandTarget(); }
+
+    juce::ApplicationCommandInfo info (int commandId)
+    {
+        juce::ApplicationCommandInfo result (commandId);
+        target().getCommandInfo (commandId, result);
+        return result;
+    }
+};
+} // namespace
+
+TEST_F (CommandTargetTest, DescribesEachCommandWithItsNameCategoryAndKey)
+{
+    open (false);
+    const auto ctrl = juce::ModifierKeys::commandModifier;
+    const struct
+    {
+        int id;
+        const char* name;
+        const char* category;
+        juce::KeyPress key;
+    } cases[] = {
+        { 1000, "New Session", "File", juce::KeyPress ('N', ctrl, 0) },
+        { 1003, "Save Session As...", "File", juce::KeyPress ('S', ctrl | juce::ModifierKeys::shiftModifier, 0) },
+        { 1006, "IR Import", "", juce::KeyPress ('3', ctrl, 0) },
+        { 1082, "Enable", "File", juce::KeyPress ('A', ctrl, 0) },
+        { 1102, "View Release Notes...", "Help", {} },
+        { 1035, "Remove IR", "", {} },
+        { 1103, "Show Wait Cursor", "", {} },
+        { 1017, "", "", {} },
+    };
+    for (const auto& c : cases)
+    {
+        const auto described = info (c.id);
+        EXPECT_EQ (described.shortName, c.name) << c.id;
+        EXPECT_EQ (described.categoryName, c.category) << c.id;
+        if (c.key.isValid())
+            EXPECT_EQ (described.defaultKeypresses, juce::Array<juce::KeyPress> (c.key)) << c.id;
+        else
+            EXPECT_TRUE (described.defaultKeypresses.isEmpty()) << c.id;
+    }
+    EXPECT_EQ (info (1101).description, "About");
+
+    juce::Array<juce::CommandID> all;
+    target().getAllCommands (all);
+    const juce::Array<juce::CommandID> start { 1024, 1025, 1066, 1106, 1100, 1107, 1026, 1000, 1001, 1002, 1003, 1012, 1016, 1092, 1064, 1014, 1015, 1019, 1018, 1021, 1022, 1023, 1093, 1094, 1095, 1083, 1082, 1067, 1013, 1102, 1101, 1004 };
+    for (int i = 0; i < start.size(); ++i)
+        EXPECT_EQ (all[i], start[i]) << "position " << i;
+    EXPECT_EQ (all.size(), 31 + 8 + 10 + 8 + 8 + 8);
+    EXPECT_EQ (all.getLast(), 1091);
+    EXPECT_FALSE (all.contains (1073) || all.contains (1103) || all.contains (1065));
+}
+
+TEST_F (CommandTargetTest, TicksFollowTheSettingsAndUnbuiltCommandsStayDisabled)
+{
+    open (false);
+    auto& preferences = *content().getPreferences();
+    const struct
+    {
+        int outputFormat;
+        int processingMode;
+        int tickedFormat;
+        int tickedMode;
+    } cases[] = { { 1, 1, 1022, 1093 }, { 2, 3, 1023, 1094 }, { 1, 2, 1022, 1095 } };
+    for (const auto& c : cases)
+    {
+        preferences.outputFormat = c.outputFormat;
+        preferences.defaultProcessingMode = c.processingMode;
+        for (int id : { 1022, 1023 })
+            EXPECT_EQ (info (id).flags & juce::ApplicationCommandInfo::isTicked, id == c.tickedFormat ? juce::ApplicationCommandInfo::isTicked : 0) << id;
+        for (int id : { 1093, 1094, 1095 })
+            EXPECT_EQ (info (id).flags & juce::ApplicationCommandInfo::isTicked, id == c.tickedMode ? juce::ApplicationCommandInfo::isTicked : 0) << id;
+    }
+
+    for (int id : { 1026, 1024, 1106, 1012, 1016, 1092, 1064, 1014, 1015, 1018, 1019, 1004, 1011, 1101 })
+        EXPECT_TRUE (info (id).flags & juce::ApplicationCommandInfo::isDisabled) << id;
+    for (int id : { 1000, 1013, 1021, 1022, 1067, 1102 })
+        EXPECT_FALSE (info (id).flags & juce::ApplicationCommandInfo::isDisabled) << id;
+}
+
+TEST_F (CommandTargetTest, TheMenuBarShowsFiveMenusWhoseTicksMoveAfterACommand)
+{
+    open (false);
+    auto& model = content().getMenuBarModel();
+    EXPECT_EQ (model.getMenuBarNames(), juce::StringArray ({ "Connect", "Session", "Tools", "Settings", "Help" }));
+    for (auto [index, name] : { std::pair<int, const char*> { 5, "Extra" }, { 0, "" }, { -1, "Connect" } })
+        EXPECT_EQ (model.getMenuForIndex (index, name).getNumItems(), 0) << index;
+
+    ASSERT_NE (content().getMenuBar(), nullptr);
+    EXPECT_EQ (content().getMenuBar()->getBounds(), juce::Rectangle<int> (243, 0, 375, 27));
+    EXPECT_TRUE (content().getMenuBar()->isShowing());
+
+    const auto connect = menuItems (content(), 0);
+    ASSERT_EQ (connect.size(), 7u);
+    EXPECT_EQ (connect[3].text, "Vortan III");
+    EXPECT_EQ (connect[4].text, "Floorion");
+    EXPECT_FALSE (connect[6].enabled) << "Disconnect with no unit";
+
+    const auto tools = menuItems (content(), 2);
+    juce::StringArray toolNames;
+    for (auto& item : tools)
+        toolNames.add (item.text);
+    ASSERT_EQ (tools.size(), 7u) << toolNames.joinIntoString (", ");
+    for (auto& item : tools)
+        EXPECT_FALSE (item.enabled) << item.text;
+
+    content().getPreferences()->outputFormat = 2;
+    content().refreshMenus();
+    auto settings = menuItems (content(), 3);
+    ASSERT_NE (findItem (settings, 1023), nullptr);
+    EXPECT_TRUE (findItem (settings, 1023)->ticked);
+    EXPECT_EQ (findItem (settings, 1023)->submenu, "Output Format");
+
+    target().invokeCommand (1022);
+    settings = menuItems (content(), 3);
+    EXPECT_TRUE (findItem (settings, 1022)->ticked) << "the next opened menu shows the new tick";
+    EXPECT_FALSE (findItem (settings, 1023)->ticked);
+    EXPECT_EQ (content().getPreferences()->outputFormat, 1);
+}
+
+TEST_F (CommandTargetTest, AnIdWithoutARowSaysNotYetImplementedWithAnEmptyTitle)
+{
+    open (false);
+    EXPECT_TRUE (target().invokeCommand (1017));
+    auto* alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "");
+    EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+    dismiss (*alert);
+
+    EXPECT_TRUE (target().invokeCommand (1065));
+    alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Tavrin 3");
+    EXPECT_EQ (TavrinCommandTarget::toolsNoticeText(),
+               "Please use the standalone Tavrin 3 application to access the tools.\n\nTavrin 3 contains an array of tools "
+               "for capturing IR files from the Vortan II, converting between file formats, and mananging file names.");
+    dismiss (*alert);
+
+    EXPECT_TRUE (target().invokeCommand (1012)) << "a tool that is not built does nothing, and says so to no one";
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+TEST_F (CommandTargetTest, AToolOpensItsKeptPanelModallyAndItsWorkerStopsWhenTheWindowCloses)
+{
+    open (true);
+    EXPECT_FALSE (info (1012).flags & juce::ApplicationCommandInfo::isDisabled);
+    EXPECT_TRUE (info (1016).flags & juce::ApplicationCommandInfo::isDisabled) << "only the installed tool";
+    EXPECT_EQ (wav2SyxPanel, nullptr) << "made on first use";
+
+    juce::Component* firstComponent = nullptr;
+    for (int run = 0; run < 2; ++run)
+    {
+        juce::Timer::callAfterDelay (200, [&]
+                                     {
+                                         auto* dialog = waitForDialog ("Wav2Syx");
+                                         ASSERT_NE (dialog, nullptr);
+                                         EXPECT_TRUE (dialog->isCurrentlyModal());
+                                         EXPECT_EQ (dialog->getContentComponent(), &wav2SyxPanel->component);
+                                         wav2SyxPanel->startWork();
+                                         dialog->exitModalState (0); });
+        target().invokeCommand (1012);
+
+        ASSERT_NE (wav2SyxPanel, nullptr);
+        if (firstComponent == nullptr)
+            firstComponent = &wav2SyxPanel->component;
+        EXPECT_EQ (&wav2SyxPanel->component, firstComponent) << "the panel is kept";
+        EXPECT_EQ (wav2SyxPanel->resets, run + 1);
+        EXPECT_EQ (wav2SyxPanel->stopTimeoutMs, 5000);
+        EXPECT_FALSE (wav2SyxPanel->isWorking());
+        EXPECT_EQ (wav2SyxPanel->component.getParentComponent(), nullptr) << "the window let go of the panel";
+    }
+}
+
+TEST_F (CommandTargetTest, TheReleaseNotesWindowShowsTheBuiltInNotesReadOnly)
+{
+    open (false);
+    target().invokeCommand (1102);
+    auto* dialog = waitForDialog ("Release Notes");
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_FALSE (dialog->isResizable());
+    auto* content = dialog->getContentComponent();
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getName(), "Release Notes");
+    EXPECT_EQ (content->getWidth(), 800);
+    EXPECT_EQ (content->getHeight(), 500);
+    auto* editor = dynamic_cast<juce::TextEditor*> (content->getChildComponent (0));
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (editor->isReadOnly());
+    EXPECT_TRUE (editor->isMultiLine());
+    EXPECT_TRUE (editor->getText().contains ("3.5.0"));
+
+    EXPECT_TRUE (static_cast<juce::Component*> (dialog)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_TRUE (runMessagesUntil ([]
+                                   { return findDialog ("Release Notes") == nullptr; },
+                                   3000));
+
+    editor->setText ("seen before", false);
+    target().invokeCommand (1102);
+    ASSERT_NE (waitForDialog ("Release Notes"), nullptr);
+    EXPECT_EQ (editor->getText(), "seen before") << "the text is set once, when the editor is made";
+}
+
+TEST_F (CommandTargetTest, AudioSettingsChooseTheDeviceOfTheDeviceLinksManager)
+{
+    open (false);
+    target().invokeCommand (1021);
+    auto* dialog = waitForDialog ("Audio Settings");
+    ASSERT_NE (dialog, nullptr);
+    auto* selector = dynamic_cast<juce::AudioDeviceSelectorComponent*> (dialog->getContentComponent());
+    ASSERT_NE (selector, nullptr);
+    EXPECT_EQ (&selector->deviceManager, &MidiProcessing::getInstance()->getAudioDeviceManager());
+    EXPECT_FALSE (dialog->isResizable());
+    dialog->exitModalState (0);
+    EXPECT_TRUE (runMessagesUntil ([]
+                                   { return findDialog ("Audio Settings") == nullptr; },
+                                   3000));
+}

@@ -1,0 +1,181 @@
+// The session commands over a real session and real files; the dialogs are a
+// host that answers as the test says and records what the user would see.
+
+#include "app/SessionCommands.h"
+#include "ir/core/IRBatchLoader.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ScriptedHost : public SessionCommands::Host
+{
+    SessionCommands::SaveChoice answer = SessionCommands::SaveChoice::cancel;
+    juce::File fileToChoose;
+    int questions = 0;
+    int changes = 0;
+    juce::Array<juce::File> chooserStarts;
+    juce::StringArray errors;
+
+    void askToSaveChanges (std::function<void (SessionCommands::SaveChoice)> reply) override
+    {
+        ++questions;
+        reply (answer);
+    }
+
+    void chooseFile (bool, const juce::File& start, std::function<void (const juce::File&)> chosen) override
+    {
+        chooserStarts.add (start);
+        chosen (fileToChoose);
+    }
+
+    void showError (const juce::String& message) override { errors.add (message); }
+    void sessionChanged() override { ++changes; }
+};
+
+juce::File soxWav (const juce::File& folder, const juce::String& name)
+{
+    const auto file = folder.getChildFile (name);
+    juce::ChildProcess sox;
+    const juce::StringArray command { "sox", "-n", "-r", "48000", "-b", "16", "-c", "1", file.getFullPathName(), "synth", "2000s", "sine", "1000", "gain", "-6" };
+    if (! sox.start (command) || ! sox.waitForProcessToFinish (10000) || ! file.existsAsFile())
+        ADD_FAILURE() << "sox could not make " << name;
+    return file;
+}
+
+void loadInto (TavrinSession& session, const juce::File& file, int slot)
+{
+    IRBatchLoader loader (juce::StringArray { file.getFullPathName() });
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+    session.loadSlots (records, slot);
+}
+
+struct SessionCommandsTest : public ::testing::Test
+{
+    ScopedTestHome home;
+    AppPreferences preferences;
+    TavrinSession session { nullptr };
+    ScriptedHost host;
+    SessionCommands commands { session, preferences, host };
+    juce::File folder = home.getHome().getChildFile ("sessions");
+
+    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
+};
+} // namespace
+
+TEST_F (SessionCommandsTest, SaveOfAnUntitledSessionAsksForAFileAndRemembersItsFolder)
+{
+    preferences.saveDirSession = folder.getFullPathName();
+    session.setSerialMix (true);
+    host.fileToChoose = folder.getChildFile ("Live Set");
+
+    commands.saveSession();
+
+    ASSERT_EQ (host.chooserStarts.size(), 1) << "no file yet: Save is Save As";
+    EXPECT_EQ (host.chooserStarts[0], folder);
+    const auto saved = folder.getChildFile ("Live Set.cls");
+    EXPECT_TRUE (saved.existsAsFile());
+    EXPECT_EQ (session.getFile(), saved);
+    EXPECT_EQ (session.getSessionName(), "Live Set");
+    EXPECT_FALSE (session.hasUnsavedChanges());
+    EXPECT_EQ (preferences.saveDirSession, folder.getFullPathName());
+    EXPECT_EQ (preferences.lastSession, folder.getFullPathName());
+    EXPECT_EQ (host.changes, 1);
+
+    session.setSerialMix (false);
+    commands.saveSession();
+    EXPECT_EQ (host.chooserStarts.size(), 1) << "a saved session is saved in place";
+    EXPECT_FALSE (session.hasUnsavedChanges());
+}
+
+TEST_F (SessionCommandsTest, ARealSessionSavedClearedAndReopenedGetsItsIRBack)
+{
+    const auto wav = soxWav (home.getHome(), "Cab One.wav");
+    loadInto (session, wav, 1);
+    session.setSlotLevel (1, -9.5);
+    host.fileToChoose = folder.getChildFile ("cab.cls");
+    commands.saveSessionAs();
+
+    commands.newSession();
+    EXPECT_EQ (host.questions, 0) << "nothing unsaved: no question";
+    juce::String path;
+    session.getSlotPath (1, path);
+    EXPECT_TRUE (path.isEmpty());
+    EXPECT_EQ (session.getSessionName(), "New Session");
+
+    commands.openSession();
+    EXPECT_EQ (host.chooserStarts.getLast(), folder) << "the chooser starts where the session was saved";
+    session.getSlotPath (1, path);
+    EXPECT_EQ (path, wav.getFullPathName());
+    SlotParameters parameters;
+    ASSERT_TRUE (session.getSlotParameters (1, parameters));
+    EXPECT_DOUBLE_EQ (parameters.level, -9.5);
+    EXPECT_EQ (session.getSessionName(), "cab");
+    EXPECT_FALSE (session.hasUnsavedChanges());
+    EXPECT_TRUE (host.errors.isEmpty()) << host.errors.joinIntoString ("; ");
+}
+
+TEST_F (SessionCommandsTest, AModifiedSessionIsOfferedForSavingBeforeItIsReplaced)
+{
+    const struct
+    {
+        SessionCommands::SaveChoice answer;
+        bool replaced;
+        bool saved;
+    } cases[] = {
+        { SessionCommands::SaveChoice::cancel, false, false },
+        { SessionCommands::SaveChoice::discard, true, false },
+        { SessionCommands::SaveChoice::save, true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        session.resetSession();
+        session.setSlotLevel (0, -6.0);
+        const auto target = folder.getChildFile ("offered" + juce::String ((int) c.answer) + ".cls");
+        host.answer = c.answer;
+        host.fileToChoose = target;
+        host.questions = 0;
+
+        commands.newSession();
+
+        EXPECT_EQ (host.questions, 1);
+        SlotParameters parameters;
+        session.getSlotParameters (0, parameters);
+        EXPECT_EQ (parameters.level == 0.0, c.replaced) << (int) c.answer;
+        EXPECT_EQ (target.existsAsFile(), c.saved) << (int) c.answer;
+        EXPECT_EQ (session.hasUnsavedChanges(), ! c.replaced) << (int) c.answer;
+    }
+}
+
+TEST_F (SessionCommandsTest, FailuresShowTheSessionsMessageAndChangeNothing)
+{
+    session.setSerialMix (true);
+    const auto damaged = folder.getChildFile ("damaged.cls");
+    ASSERT_TRUE (damaged.replaceWithText ("<SESSION><SLOT"));
+    host.answer = SessionCommands::SaveChoice::discard;
+    host.fileToChoose = damaged;
+
+    commands.openSession();
+    EXPECT_EQ (host.errors, juce::StringArray ("Invalid session file."));
+    EXPECT_TRUE (session.isSerialMix()) << "the session in hand stays";
+    EXPECT_EQ (session.getSessionName(), "New Session");
+    EXPECT_TRUE (preferences.lastSession.isEmpty());
+
+    // A folder that cannot be written to, whoever runs the test: its "folder" is a file.
+    const auto notAFolder = folder.getChildFile ("notes.txt");
+    ASSERT_TRUE (notAFolder.replaceWithText ("x"));
+    host.fileToChoose = notAFolder.getChildFile ("mix.cls");
+    commands.saveSessionAs();
+    EXPECT_EQ (host.errors[1], "The session could not be saved.");
+    EXPECT_TRUE (session.hasUnsavedChanges()) << "still marked unsaved";
+    EXPECT_TRUE (preferences.saveDirSession.isEmpty()) << "a failed save is not remembered";
+
+    host.fileToChoose = juce::File();
+    commands.saveSessionAs();
+    EXPECT_EQ (host.errors.size(), 2) << "a cancelled chooser is no failure";
+    EXPECT_EQ (host.changes, 0);
+}
