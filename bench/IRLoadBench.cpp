@@ -1,5 +1,6 @@
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRSyxImage.h"
+#include "ir/core/Resampler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,18 +11,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 // Loading IRs end to end into records: 1,000 WAV files of mixed rates and
 // depths, and 1,000 device .syx images of mixed models, each cold (the first
-// load in a process) and warm, with repetitions. Beside each, the floors:
-// reading the same files' bytes alone, which no loader can beat, and for the
-// WAV files a general-purpose audio file library reading their samples. The
-// cold runs report the process's peak memory, and a batch of 10,000 WAV
-// records (the 1,000 files listed ten times) shows what a large collection
-// holds at once.
+// load in a process) and warm, with repetitions, on all cores as the loader
+// runs and on one. Beside each, the floors: reading the same files' bytes
+// alone, which no loader can beat, and for the WAV files a general-purpose
+// audio file library reading their samples, alone and followed by our
+// resampler, on one thread and on all cores: the same work the loader does,
+// done the plain way. The cold runs report the process's peak memory, and a
+// batch of 10,000 WAV records (the 1,000 files listed ten times) shows what a
+// large collection holds at once.
 namespace
 {
 constexpr int numFiles = 1000;
@@ -137,10 +142,14 @@ const juce::StringArray& wavPaths10k()
 const juce::StringArray& wavPaths() { return wavFiles().paths; }
 const juce::StringArray& syxPaths() { return syxFiles().paths; }
 
-// Loads every file into records once; false when one failed.
-bool loadAll (const juce::StringArray& paths)
+const int allCores = juce::SystemStats::getNumCpus();
+
+// Loads every file into records once on the given threads; false when one
+// failed.
+bool loadAllOn (const juce::StringArray& paths, int threads)
 {
     IRBatchLoader loader;
+    loader.setThreadCount (threads);
     loader.setFileList (paths);
     loader.loadAllFiles();
 
@@ -153,6 +162,9 @@ bool loadAll (const juce::StringArray& paths)
     benchmark::DoNotOptimize (records.getFirst());
     return allOk;
 }
+
+bool loadAll (const juce::StringArray& paths) { return loadAllOn (paths, allCores); }
+bool loadAllOnOneThread (const juce::StringArray& paths) { return loadAllOn (paths, 1); }
 
 bool readBytes (const juce::StringArray& paths)
 {
@@ -184,6 +196,60 @@ bool readWithLibsndfile (const juce::StringArray& paths)
     }
     return true;
 }
+
+// The library's read of one file followed by our resampler: each channel
+// brought to the 8192 samples at 48 kHz a record keeps.
+bool readAndResample (const juce::String& path, IRResampler& resampler)
+{
+    SF_INFO info {};
+    auto* file = sf_open (path.toRawUTF8(), SFM_READ, &info);
+    if (file == nullptr)
+        return false;
+    std::vector<double> interleaved ((size_t) (info.frames * info.channels));
+    const auto read = sf_readf_double (file, interleaved.data(), info.frames);
+    sf_close (file);
+    if (read != info.frames)
+        return false;
+
+    constexpr int kept = IRGeometry::keptSamples;
+    std::vector<double> channel ((size_t) info.frames), resampled ((size_t) kept);
+    for (int c = 0; c < info.channels; ++c)
+    {
+        for (sf_count_t i = 0; i < info.frames; ++i)
+            channel[(size_t) i] = interleaved[(size_t) (i * info.channels + c)];
+        if (info.samplerate == (int) targetSampleRate)
+            std::copy_n (channel.begin(), std::min<sf_count_t> (info.frames, kept), resampled.begin());
+        else
+            resampler.resample (channel.data(), (int) info.frames, info.samplerate, resampled.data(), kept);
+        benchmark::DoNotOptimize (resampled.data());
+    }
+    return true;
+}
+
+// Every file read and resampled on the given threads, each with its own
+// resampler, each taking the next file not yet taken, as the loader does.
+bool readAndResampleOn (const juce::StringArray& paths, int threads)
+{
+    std::atomic<int> next { 0 };
+    std::atomic<bool> allOk { true };
+    const auto work = [&]
+    {
+        IRResampler resampler;
+        for (auto i = next++; i < paths.size(); i = next++)
+            if (! readAndResample (paths[i], resampler))
+                allOk = false;
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back (work);
+    work();
+    for (auto& helper : helpers)
+        helper.join();
+    return allOk;
+}
+
+bool readAndResampleOnAllCores (const juce::StringArray& paths) { return readAndResampleOn (paths, allCores); }
+bool readAndResampleOnOneThread (const juce::StringArray& paths) { return readAndResampleOn (paths, 1); }
 
 using Work = bool (*) (const juce::StringArray&);
 using Files = const juce::StringArray& (*) ();
@@ -273,13 +339,20 @@ void warm (benchmark::State& state, Files filesToUse, Work work)
 
 // The cold runs come first, before this process has loaded anything.
 BENCHMARK_CAPTURE (cold, LoadWavIRs, wavPaths, loadAll)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LibsndfileReadResampleWavAllCores, wavPaths, readAndResampleOnAllCores)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LoadWavIRsOneThread, wavPaths, loadAllOnOneThread)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LibsndfileReadResampleWavOneThread, wavPaths, readAndResampleOnOneThread)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (cold, LibsndfileReadWav, wavPaths, readWithLibsndfile)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (cold, ReadWavBytes, wavPaths, readBytes)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (cold, LoadWavIRs10k, wavPaths10k, loadAll)->UseManualTime()->Iterations (1)->Repetitions (3)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (cold, LoadSyxIRs, syxPaths, loadAll)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LoadSyxIRsOneThread, syxPaths, loadAllOnOneThread)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (cold, ReadSyxBytes, syxPaths, readBytes)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE (warm, LoadWavIRs, wavPaths, loadAll)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LibsndfileReadResampleWavAllCores, wavPaths, readAndResampleOnAllCores)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LoadWavIRsOneThread, wavPaths, loadAllOnOneThread)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LibsndfileReadResampleWavOneThread, wavPaths, readAndResampleOnOneThread)->Repetitions (5)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (warm, LibsndfileReadWav, wavPaths, readWithLibsndfile)->Repetitions (5)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (warm, ReadWavBytes, wavPaths, readBytes)->Repetitions (5)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (warm, LoadSyxIRs, syxPaths, loadAll)->Repetitions (5)->Unit (benchmark::kMillisecond);

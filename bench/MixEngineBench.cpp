@@ -1,7 +1,7 @@
 // One full cycle of the mix engine with eight loaded slots, every slot
 // re-processed (minimum phase, low cut, high cut, delay) and mixed, in parallel
 // and in series; and the series chain alone through the transforms beside the
-// direct sum it replaces, with the ratio of the two.
+// direct sum it replaces, with the ratio of the two, timed side by side.
 
 #include "ir/core/IRRecord.h"
 #include "ir/engine/FftConvolver.h"
@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -113,11 +114,27 @@ double millisecondsSince (Clock::time_point began)
     return std::chrono::duration<double, std::milli> (Clock::now() - began).count();
 }
 
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+// Series-mix stages through the transforms run this many times per timing,
+// so that one timing lasts about as long as one direct sum.
+constexpr int transformRunsPerTiming = 100;
+
 // What a series mix of eight slots convolves: seven stages, through the
 // transforms as the engine runs them, and as the direct sum they replace.
 // The slots are 8192 samples long (zero after, as the other benchmarks load
 // them), or fill the whole IR length, where every stage has to be cut back to
 // it: the slowest case for the transforms.
+//
+// Each iteration times the transforms over many runs and then the direct sum
+// once, back to back, so both see the same load on the machine; the ratio is
+// taken within each iteration and the medians over all iterations are
+// reported, so one slow direct sum cannot swing it.
 void BM_SeriesMix (benchmark::State& state)
 {
     const int length = (int) state.range (0);
@@ -127,24 +144,32 @@ void BM_SeriesMix (benchmark::State& state)
 
     FftConvolver convolver;
     std::vector<double> viaTransform (irLength);
-    const auto began = Clock::now();
+    std::vector<double> reference;
+    std::vector<double> transformMs, directMs, ratios;
+
     for (auto _ : state)
     {
-        convolver.start (inputs[0].data());
-        for (int s = 1; s < slots; ++s)
-            convolver.convolveWith (inputs[(size_t) s].data());
-        convolver.getProduct (viaTransform.data());
-        benchmark::DoNotOptimize (viaTransform.data());
-    }
-    const auto transformMs = millisecondsSince (began) / (double) state.iterations();
+        const auto began = Clock::now();
+        for (int run = 0; run < transformRunsPerTiming; ++run)
+        {
+            convolver.start (inputs[0].data());
+            for (int s = 1; s < slots; ++s)
+                convolver.convolveWith (inputs[(size_t) s].data());
+            convolver.getProduct (viaTransform.data());
+            benchmark::DoNotOptimize (viaTransform.data());
+        }
+        transformMs.push_back (millisecondsSince (began) / transformRunsPerTiming);
 
-    // The direct sum once per repetition, in the same run; the medians over the
-    // repetitions are the figures to read.
-    const auto directBegan = Clock::now();
-    std::vector<double> reference = inputs[0];
-    for (int s = 1; s < slots; ++s)
-        FftConvolver::convolveDirect (reference.data(), inputs[(size_t) s].data(), reference.data());
-    const auto directMs = millisecondsSince (directBegan);
+        const auto directBegan = Clock::now();
+        reference = inputs[0];
+        for (int s = 1; s < slots; ++s)
+            FftConvolver::convolveDirect (reference.data(), inputs[(size_t) s].data(), reference.data());
+        benchmark::DoNotOptimize (reference.data());
+        directMs.push_back (millisecondsSince (directBegan));
+
+        ratios.push_back (directMs.back() / transformMs.back());
+        state.SetIterationTime (transformMs.back() / 1000.0);
+    }
 
     // The two forms agree: the transform's result relative to the direct sum.
     double worst = 0.0, peak = 0.0;
@@ -153,11 +178,11 @@ void BM_SeriesMix (benchmark::State& state)
         worst = std::max (worst, std::abs (viaTransform[(size_t) i] - reference[(size_t) i]));
         peak = std::max (peak, std::abs (reference[(size_t) i]));
     }
-    state.counters["transform_ms"] = transformMs;
-    state.counters["direct_ms"] = directMs;
-    state.counters["ratio"] = directMs / transformMs;
+    state.counters["transform_ms"] = median (transformMs);
+    state.counters["direct_ms"] = median (directMs);
+    state.counters["ratio"] = median (ratios);
     state.counters["relative_error"] = worst / peak;
     state.SetLabel ("eight slots of " + std::to_string (length) + " samples");
 }
-BENCHMARK (BM_SeriesMix)->Arg (8192)->Arg (irLength)->Unit (benchmark::kMillisecond)->MinTime (1.0)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_SeriesMix)->Arg (8192)->Arg (irLength)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (15);
 } // namespace
