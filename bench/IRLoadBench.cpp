@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -23,8 +24,8 @@
 // runs and on one. Beside each, the floors: reading the same files' bytes
 // alone, which no loader can beat, and for the WAV files a general-purpose
 // audio file library reading their samples, alone and followed by our
-// resampler, on one thread and on all cores: the same work the loader does,
-// done the plain way. The cold runs report the process's peak memory, and a
+// resampler with the resampled channels kept as records keep them, on one
+// thread and on all cores: the same work the loader does, done the plain way. The cold runs report the process's peak memory, and a
 // batch of 10,000 WAV records (the 1,000 files listed ten times) shows what a
 // large collection holds at once.
 namespace
@@ -178,19 +179,27 @@ bool readBytes (const juce::StringArray& paths)
     return true;
 }
 
-// The general-purpose audio file library's read of every sample as doubles.
+// The general-purpose audio file library's read of every sample of one file
+// as interleaved doubles.
+bool readInterleaved (const juce::String& path, SF_INFO& info, std::vector<double>& samples)
+{
+    info = {};
+    auto* file = sf_open (path.toRawUTF8(), SFM_READ, &info);
+    if (file == nullptr)
+        return false;
+    samples.resize ((size_t) (info.frames * info.channels));
+    const auto read = sf_readf_double (file, samples.data(), info.frames);
+    sf_close (file);
+    return read == info.frames;
+}
+
 bool readWithLibsndfile (const juce::StringArray& paths)
 {
     for (auto& path : paths)
     {
-        SF_INFO info {};
-        auto* file = sf_open (path.toRawUTF8(), SFM_READ, &info);
-        if (file == nullptr)
-            return false;
-        std::vector<double> samples ((size_t) (info.frames * info.channels));
-        const auto read = sf_readf_double (file, samples.data(), info.frames);
-        sf_close (file);
-        if (read != info.frames)
+        SF_INFO info;
+        std::vector<double> samples;
+        if (! readInterleaved (path, info, samples))
             return false;
         benchmark::DoNotOptimize (samples.data());
     }
@@ -198,29 +207,28 @@ bool readWithLibsndfile (const juce::StringArray& paths)
 }
 
 // The library's read of one file followed by our resampler: each channel
-// brought to the 8192 samples at 48 kHz a record keeps.
-bool readAndResample (const juce::String& path, IRResampler& resampler)
+// brought to the 8192 samples at 48 kHz a record keeps, and kept, as the
+// records are, until the batch is done.
+using KeptChannels = std::vector<std::vector<double>>;
+
+bool readAndResample (const juce::String& path, IRResampler& resampler, KeptChannels& kept)
 {
-    SF_INFO info {};
-    auto* file = sf_open (path.toRawUTF8(), SFM_READ, &info);
-    if (file == nullptr)
-        return false;
-    std::vector<double> interleaved ((size_t) (info.frames * info.channels));
-    const auto read = sf_readf_double (file, interleaved.data(), info.frames);
-    sf_close (file);
-    if (read != info.frames)
+    SF_INFO info;
+    std::vector<double> interleaved;
+    if (! readInterleaved (path, info, interleaved))
         return false;
 
-    constexpr int kept = IRGeometry::keptSamples;
-    std::vector<double> channel ((size_t) info.frames), resampled ((size_t) kept);
+    constexpr int keptSamples = IRGeometry::keptSamples;
+    std::vector<double> channel ((size_t) info.frames);
     for (int c = 0; c < info.channels; ++c)
     {
         for (sf_count_t i = 0; i < info.frames; ++i)
             channel[(size_t) i] = interleaved[(size_t) (i * info.channels + c)];
+        auto& resampled = kept.emplace_back ((size_t) keptSamples, 0.0);
         if (info.samplerate == (int) targetSampleRate)
-            std::copy_n (channel.begin(), std::min<sf_count_t> (info.frames, kept), resampled.begin());
+            std::copy_n (channel.begin(), std::min<sf_count_t> (info.frames, keptSamples), resampled.begin());
         else
-            resampler.resample (channel.data(), (int) info.frames, info.samplerate, resampled.data(), kept);
+            resampler.resample (channel.data(), (int) info.frames, info.samplerate, resampled.data(), keptSamples);
         benchmark::DoNotOptimize (resampled.data());
     }
     return true;
@@ -232,17 +240,18 @@ bool readAndResampleOn (const juce::StringArray& paths, int threads)
 {
     std::atomic<int> next { 0 };
     std::atomic<bool> allOk { true };
-    const auto work = [&]
+    std::vector<KeptChannels> keptByThread ((size_t) threads);
+    const auto work = [&] (KeptChannels& kept)
     {
         IRResampler resampler;
         for (auto i = next++; i < paths.size(); i = next++)
-            if (! readAndResample (paths[i], resampler))
+            if (! readAndResample (paths[i], resampler, kept))
                 allOk = false;
     };
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t)
-        helpers.emplace_back (work);
-    work();
+        helpers.emplace_back (work, std::ref (keptByThread[(size_t) t]));
+    work (keptByThread[0]);
     for (auto& helper : helpers)
         helper.join();
     return allOk;
