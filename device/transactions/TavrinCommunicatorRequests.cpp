@@ -15,8 +15,8 @@ namespace
 constexpr int legacyCab1Block = 108;
 constexpr int legacyCab2Block = 109;
 
-// The capture steps that send a CONTROL_IRCAP command; both dump steps ask
-// for the cab dump.
+// The capture steps that send a CONTROL_IRCAP command; saving the capture to
+// disk asks for the cab dump, as the cab dump step does.
 struct CaptureStepCommand
 {
     CommStep step;
