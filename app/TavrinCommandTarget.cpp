@@ -6,14 +6,13 @@
 #include "app/SessionDocumentTexts.h"
 #include "app/TavrinDialog.h"
 #include "device/link/MidiProcessing.h"
+#include "device/protocol/DeviceModel.h"
 #include "resources/EmbeddedSkin.h"
 
 using namespace CommandIds;
 
 namespace
 {
-constexpr int noModel = 0xFE;
-
 // Each connect command and the model it connects to.
 constexpr std::pair<int, int> connectCommands[] = {
     { connectVortanII, 3 },
@@ -206,7 +205,7 @@ TavrinCommandTarget::State TavrinCommandTarget::getState (int commandId)
         return state;
 
     auto* preferences = dialog->getPreferences();
-    const auto connectedModel = communicator != nullptr && communicator->isDeviceConnected() ? (int) communicator->getConnectedModel() : noModel;
+    const auto connectedModel = communicator != nullptr && communicator->isDeviceConnected() ? (int) communicator->getConnectedModel() : noDeviceModel;
 
     if (auto* row = findRow (outputFormatCommands, commandId))
         state.ticked = preferences != nullptr && preferences->outputFormat == row->second;
