@@ -48,6 +48,7 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
     resourcesLoaded = loadApplicationResources();
     content->startProcessing (&cabinetProcessor);
     content->loadSkin();
+    content->applyAnimationPreference();
     content->attachCommandTarget();
 
     // The skin's title bar, read with the skin, sets the window's height.

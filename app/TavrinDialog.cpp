@@ -29,6 +29,7 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
 TavrinDialog::~TavrinDialog()
 {
     stopTimer (refreshTimerId);
+    communicator->setProgressBar (nullptr);
     savePreferences();
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -59,6 +60,14 @@ void TavrinDialog::loadPreferences()
         preferences->load();
 }
 
+void TavrinDialog::setWaitCursor (bool on)
+{
+    if (on)
+        juce::MouseCursor::showWaitCursor();
+    else
+        juce::MouseCursor::hideWaitCursor();
+}
+
 // Skin -------------------------------------------------------------------------
 
 void TavrinDialog::loadSkin()
@@ -78,9 +87,16 @@ void TavrinDialog::loadSkin()
             readMainSkin (*section);
         createToolPanels();
     }
+    layoutPanels();
     createMenuBar();
 
     communicator->addChangeListener (this);
+    // Transactions show their progress on the window's bar.
+    if (progressBar != nullptr)
+    {
+        progressSink = std::make_unique<ProgressBarSink> (*progressBar);
+        communicator->setProgressBar (progressSink.get());
+    }
     startTimer (refreshTimerId, refreshPeriodMs);
 }
 
@@ -113,6 +129,8 @@ void TavrinDialog::readMainSkin (const juce::XmlElement& section)
             readProgressBar (*widget);
         else if (name == "bubbleMessage")
             readBubbleStyle (*widget);
+        else if (name == "SelectorMixerViewport")
+            readViewport (*widget);
         else if (! readPanel (name, *widget) && ! readButton (name, *widget))
             readLabel (name, *widget);
     }
@@ -221,6 +239,10 @@ void TavrinDialog::timerCallback (int timerId)
 {
     if (timerId == refreshTimerId)
         updateMixProgress();
+    else if (timerId == toolsAnimationTimerId)
+        endToolsAnimation();
+    else if (timerId == scrollTimerId)
+        scrollTowardsDrawer();
 }
 
 void TavrinDialog::updateMixProgress()
@@ -320,13 +342,24 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         handleQuitEvent (communicator->getLastEvent());
         return;
     }
-    if (seriesButton != nullptr && source == seriesButton.get())
-        session->setSerialMix (true);
-    else if (parallelButton != nullptr && source == parallelButton.get())
-        session->setSerialMix (false);
-    else
-        return;
-    showMixMode (session->isSerialMix());
+    if (source == liveModeButton.get())
+    {
+        if (liveModeButton->getToggleState() == 1)
+            startLiveMode();
+        else
+            stopLiveMode();
+    }
+    else if (source == liveBypassButton.get())
+        setLiveBypass();
+    else if (source == mixerButton.get())
+        showMixerView (true);
+    else if (source == browserButton.get())
+        showMixerView (false);
+    else if (source == seriesButton.get() || source == parallelButton.get())
+    {
+        setSerialMix (source == seriesButton.get());
+        showMixMode (isSerialMix());
+    }
 }
 
 // The engine's owner ------------------------------------------------------------

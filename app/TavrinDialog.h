@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/AppPreferences.h"
+#include "app/MixerPanels.h"
+#include "app/ProgressBarSink.h"
 #include "app/SessionDocument.h"
 #include "app/TavrinCommandTarget.h"
 #include "app/TavrinLookAndFeel.h"
@@ -65,6 +67,110 @@ public:
     /** Starts the mix engine, which feeds the live processor. */
     void startProcessing (CabinetAudioProcessor* processor);
 
+    // Panels of the Select & Mix area ----------------------------------------------
+
+    /** Puts a panel in place at its skin rectangle: the selector and the mixer
+        inside the viewport's content (a panel that comes before the viewport is
+        kept but not placed), the save-and-export panel visible on this
+        component. */
+    void setSelectDialog (std::unique_ptr<SelectorPanel> panel, juce::Rectangle<int> bounds);
+    void setMixDialog (std::unique_ptr<MixerPanel> panel, juce::Rectangle<int> bounds);
+    void setSaveExportDialog (std::unique_ptr<SaveExportPanel> panel, juce::Rectangle<int> bounds);
+    SelectorPanel* getSelectDialog() { return selectDialog.get(); }
+    MixerPanel* getMixDialog() { return mixDialog.get(); }
+    SaveExportPanel* getSaveExportDialog() { return saveExportDialog.get(); }
+
+    // Session slots (TavrinDialogSlots.cpp) ------------------------------------------
+    // Slots 0 to 7 are the mixer's, 8 the reference IR; any other index (-1
+    // too) changes no slot, yet a setter still marks the session changed, and a
+    // getter gives an empty slot's value.
+
+    void setSlotLevel (int slot, double levelDb);
+    void setSlotProcessingMode (int slot, ProcessingMode mode);
+    void setSlotDephase (int slot, double dephase);
+    void setSlotDelay (int slot, double delayMs);
+    void setSlotLowCut (int slot, double hz);
+    void setSlotHighCut (int slot, double hz);
+    void setSlotPhaseInverted (int slot, bool inverted);
+    void setSlotMuted (int slot, bool muted);
+    void setSlotSoloed (int slot, bool soloed);
+    double getSlotDephase (int slot);
+    double getSlotDelay (int slot);
+    double getSlotLowCut (int slot);
+    double getSlotHighCut (int slot);
+    /** Copies the slot's settings; leaves out untouched for another index. */
+    void getSlotParameters (int slot, SlotParameters& out);
+
+    bool isSessionModified();
+    void clearMixChangedFlag();
+    bool isSerialMix();
+    void setSerialMix (bool serial);
+    bool hasMixSlotLoaded();
+    void clearSlot (int slot);
+    juce::String getReferenceIRPath();
+    /** Empties a loaded slot, its output in the engine and its strip; with
+        closeTools an open drawer closes. An empty slot stays untouched. */
+    void removeIR (int slot, bool closeTools);
+    /** Empties the mixer slots (the reference stays) and shows every drawer closed. */
+    void removeAllIRs();
+    void clearSelectedParameter();
+    void setSelectedSlot (int slot, int kind);
+    void unsoloOthers (int slot);
+    /** Stores the mode and gives it to every empty mixer slot. */
+    void setDefaultProcessingMode (ProcessingMode mode);
+    void toggleSingleSoloMode();
+    bool isSingleSoloMode();
+    void setOutputFormat (OutputFormat format);
+    /** The slots and the save-and-export panel forget which button started a transfer. */
+    void resetTransferButtons();
+
+    static constexpr const char* liveModeDeviceWarning = "Live mode needs an audio device with an input and an output. "
+                                                         "Choose them under Settings | Audio Settings.";
+    /** The mix is heard through the audio device; without one that has an
+        input and an output, a warning, and the button goes back off. */
+    void startLiveMode();
+    /** Also whenever the link goes down: silent, bypass disabled and off. */
+    void stopLiveMode();
+    /** The engine's bypass follows the bypass button. */
+    void setLiveBypass();
+    ZEBPaintedButton* getLiveModeButton() { return liveModeButton.get(); }
+    ZEBPaintedButton* getLiveBypassButton() { return liveBypassButton.get(); }
+
+    // Select & Mix viewport (TavrinDialogViewport.cpp) -------------------------------
+
+    /** A drawer makes its slot and its strip this much taller. */
+    static constexpr int drawerHeight = 64;
+    static constexpr int animationTimeMs = 150;
+    static constexpr int toolsAnimationTimerId = 0;
+    /** Past the content's growth (animationTimeMs) the opened drawer is brought into view. */
+    static constexpr int toolsAnimationEndMs = 160;
+    static constexpr int scrollTimerId = 1;
+    static constexpr int scrollStepPixels = 16;
+    static constexpr int scrollPeriodMs = 16;
+    /** A strip with less room than this below its top is scrolled up until it
+        has scrollTargetPixels. */
+    static constexpr int visibilityMarginPixels = 64;
+    static constexpr int scrollTargetPixels = 128;
+
+    /** Places the viewport, its content, the frames and the mix-mode controls. */
+    void layoutPanels();
+    /** The mixer view (true) or the browser view (false). */
+    void showMixerView (bool showMixer);
+    void showSlotTools (int slot, bool open);
+    void animateContentHeight (int height);
+    void adjustSavedContentHeight (bool open);
+    /** Animations 150 ms <-> off, for this component and both panels; kept in "ENABLE_ANIMATION". */
+    void toggleAnimation();
+    /** Switches animations off when the preferences say so. */
+    void applyAnimationPreference();
+    bool isAnimationEnabled() const { return animationTime == animationTimeMs; }
+    int getAnimationTime() const { return animationTime; }
+    bool isSlotToolsOpen (int slot) const { return isMixerSlot (slot) && slotToolsOpen[(size_t) slot]; }
+    juce::Viewport* getViewport() { return viewport.get(); }
+    juce::Component* getViewportContent() { return viewportContent.get(); }
+    ZEBPaintedButton* getMixerButton() { return mixerButton.get(); }
+    ZEBPaintedButton* getBrowserButton() { return browserButton.get(); }
+
     AppPreferences* getPreferences() override { return preferences.get(); }
     TavrinProcessing* getProcessing() override { return processing.get(); }
     TavrinCommunicator* getCommunicator() override { return communicator.get(); }
@@ -103,6 +209,9 @@ public:
 
     static constexpr int toolWorkerStopTimeoutMs = 5000;
 
+    /** The framework's wait cursor on or off. */
+    void setWaitCursor (bool on);
+
     /** The 100 ms refresh. */
     void updateMixProgress();
     void updateWindowTitle();
@@ -125,6 +234,21 @@ public:
     void timerCallback (int timerId) override;
 
 private:
+    /** The session's index for a slot number: anything outside 0 to 8 stays outside. */
+    static unsigned sessionIndex (int slot);
+    static bool isMixerSlot (int slot) { return slot >= 0 && slot < TavrinSession::numMixerSlots; }
+    bool hasDuplexAudioDevice() const;
+
+    void readViewport (const juce::XmlElement& widget);
+    void placeInContent (juce::Component& panel, juce::Rectangle<int> bounds);
+    int contentTargetHeight() const;
+    void animateBounds (juce::Component& component, juce::Rectangle<int> bounds);
+    void showViewButtons (bool mixerView);
+    /** The browser panel's component, null without a browser. */
+    juce::Component* browserComponent();
+    void endToolsAnimation();
+    void scrollTowardsDrawer();
+
     void readMainSkin (const juce::XmlElement& section);
     void createMenuBar();
     bool readButton (const juce::String& name, const juce::XmlElement& widget);
@@ -168,10 +292,23 @@ private:
     BubbleStyle bubbleStyle;
     juce::Image background;
     std::unique_ptr<ZEBProgressBar> progressBar;
+    std::unique_ptr<ProgressBarSink> progressSink;
     std::unique_ptr<ZEBDrawableButton> aboutButton, liveModeHelpButton, mixModeHelpButton, lumaspanIcon, removeAllButton;
     std::unique_ptr<ZEBDrawableButton> selectorFrameTop, selectorFrameBottom, mixerFrameTop, mixerFrameBottom;
     std::unique_ptr<ZEBPaintedButton> liveModeButton, liveBypassButton, mixerButton, browserButton, seriesButton, parallelButton;
     std::unique_ptr<ZEBLabelComponent> mixModeLabel, lumaspanLabel;
+    juce::ComponentAnimator animator;
+    std::unique_ptr<juce::Viewport> viewport;
+    std::unique_ptr<juce::Component> viewportContent;
+    int viewportX = 0, viewportY = 0, viewportHeight = 0, scrollBarPadding = 0;
+    int savedContentHeight = 0;
+    std::array<bool, TavrinSession::numMixerSlots> slotToolsOpen {};
+    int toolsSlot = -1;
+    int animationTime = animationTimeMs;
+    int scrollRemainder = 0;
+    std::unique_ptr<SelectorPanel> selectDialog;
+    std::unique_ptr<MixerPanel> mixDialog;
+    std::unique_ptr<SaveExportPanel> saveExportDialog;
     juce::String shownTitle;
 
     ToolFactories tools;

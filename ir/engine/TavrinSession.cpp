@@ -132,7 +132,7 @@ juce::Result TavrinSession::saveDocument (const juce::File& file)
     documentFile = file;
     sessionName = file.getFileNameWithoutExtension();
     unsaved = false;
-    refresh = true;
+    mixChanged = true;
     return juce::Result::ok();
 }
 
@@ -171,7 +171,7 @@ juce::Result TavrinSession::loadDocument (const juce::File& file)
     documentFile = file;
     sessionName = file.getFileNameWithoutExtension();
     unsaved = false;
-    refresh = true;
+    mixChanged = true;
     return juce::Result::ok();
 }
 
@@ -181,7 +181,7 @@ void TavrinSession::markChanged()
 {
     const juce::ScopedLock sl (lock);
     unsaved = true;
-    refresh = true;
+    mixChanged = true;
 }
 
 template <typename Setter>
@@ -524,7 +524,7 @@ void TavrinSession::resetSession()
     missingSlots.clear();
     resetAllSlots();
     unsaved = false;
-    refresh = false;
+    mixChanged = false;
 }
 
 void TavrinSession::applyDefaultProcessingMode()
@@ -567,19 +567,19 @@ void TavrinSession::setChanged (bool changed)
     const juce::ScopedLock sl (lock);
     unsaved = changed;
     if (changed)
-        refresh = true;
+        mixChanged = true;
 }
 
-bool TavrinSession::needsRefresh() const
+bool TavrinSession::isMixChanged() const
 {
     const juce::ScopedLock sl (lock);
-    return refresh;
+    return mixChanged;
 }
 
-void TavrinSession::clearRefreshFlag()
+void TavrinSession::clearMixChangedFlag()
 {
     const juce::ScopedLock sl (lock);
-    refresh = false;
+    mixChanged = false;
 }
 
 // Queries --------------------------------------------------------------------

@@ -124,10 +124,10 @@ public:
     // Flags -------------------------------------------------------------------
 
     bool hasUnsavedChanges() const;
-    /** Sets the unsaved flag; true also sets the refresh flag. */
+    /** Sets the unsaved flag; true also sets the mix-changed flag. */
     void setChanged (bool changed);
-    bool needsRefresh() const;
-    void clearRefreshFlag();
+    bool isMixChanged() const;
+    void clearMixChangedFlag();
 
     // Queries -----------------------------------------------------------------
 
@@ -161,7 +161,7 @@ private:
     juce::File documentFile;
     juce::String sessionName { newSessionName };
     bool unsaved = false;
-    bool refresh = false;
+    bool mixChanged = false;
     /** What the session file held for the slots whose IR could not be loaded. */
     std::vector<SessionFile::Slot> missingSlots;
     IRConditioner conditioner;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/link/MidiProcessing.h"
+
 #include <juce_core/juce_core.h>
 
 /** Points HOME and XDG_CONFIG_HOME at fresh temporary folders for the life of
@@ -17,4 +19,13 @@ private:
     juce::TemporaryFile home { "home" };
     juce::TemporaryFile configHome { "config" };
     juce::String previousHome, previousConfigHome;
+};
+
+/** Deletes the device I/O object when it goes; declared before the window or
+    content component that uses it, so it goes after them. */
+struct DeviceIOCleanup
+{
+    DeviceIOCleanup() = default;
+    ~DeviceIOCleanup() { MidiProcessing::deleteInstance(); }
+    JUCE_DECLARE_NON_COPYABLE (DeviceIOCleanup)
 };

@@ -62,7 +62,7 @@ TEST_F (SessionFixture, NewSessionHasNineEmptySlotsAtTheirDefaults)
         EXPECT_EQ (session->getSlotChannel (i), 1);
     }
     EXPECT_FALSE (session->hasUnsavedChanges());
-    EXPECT_FALSE (session->needsRefresh());
+    EXPECT_FALSE (session->isMixChanged());
     EXPECT_EQ (session->getDocumentTitle(), "New Session");
     EXPECT_EQ (session->getFile(), juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("New Session"));
 
@@ -82,9 +82,9 @@ TEST_F (SessionFixture, ARefusedSlotIndexChangesNothing)
 
     session->setSlotLevel (9, -6.0);
     EXPECT_TRUE (session->hasUnsavedChanges()) << "a setter sets both flags even for a refused index";
-    EXPECT_TRUE (session->needsRefresh());
+    EXPECT_TRUE (session->isMixChanged());
     session->setChanged (false);
-    session->clearRefreshFlag();
+    session->clearMixChangedFlag();
 
     session->setSlotMuted (100, true);
     EXPECT_TRUE (session->hasUnsavedChanges());
@@ -131,7 +131,7 @@ TEST_F (SessionFixture, LoadSlotsPlacesRecordsInOrderAndNeverPastTheReference)
         for (const auto& [slot, name] : testCase.expected)
             EXPECT_EQ (nameOf (slot), name) << "first slot " << testCase.firstSlot << ", slot " << slot;
         EXPECT_TRUE (session->hasUnsavedChanges());
-        EXPECT_TRUE (session->needsRefresh());
+        EXPECT_TRUE (session->isMixChanged());
     }
 }
 
@@ -261,8 +261,8 @@ TEST_F (SessionFixture, FlagsFollowEditsAndClearing)
 
     session->setSlotName (0, "renamed");
     EXPECT_TRUE (session->hasUnsavedChanges());
-    EXPECT_TRUE (session->needsRefresh());
-    session->clearRefreshFlag();
+    EXPECT_TRUE (session->isMixChanged());
+    session->clearMixChangedFlag();
     session->setChanged (false);
     EXPECT_FALSE (session->hasUnsavedChanges());
 
@@ -277,7 +277,7 @@ TEST_F (SessionFixture, FlagsFollowEditsAndClearing)
 
     session->resetSession();
     EXPECT_FALSE (session->hasUnsavedChanges());
-    EXPECT_FALSE (session->needsRefresh());
+    EXPECT_FALSE (session->isMixChanged());
     EXPECT_EQ (nameOf (0), "");
 }
 
@@ -362,7 +362,7 @@ TEST_F (SessionDocumentFixture, SavedSessionLoadsBackWithItsSettingsAndIRs)
     EXPECT_EQ (session->getDocumentTitle(), "my mix.cls");
     EXPECT_EQ (session->getSessionName(), "my mix");
     EXPECT_FALSE (session->hasUnsavedChanges());
-    EXPECT_TRUE (session->needsRefresh());
+    EXPECT_TRUE (session->isMixChanged());
     EXPECT_TRUE (session->getMissingFiles().isEmpty());
 
     // An IR that has gone away leaves its slot empty and is reported; located

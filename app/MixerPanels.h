@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The panels of the Select & Mix area as the main content component drives
+    them: its slot operations and its viewport reach the selector, the mixer
+    and the save-and-export panel only through these. Slot indices are the
+    mixer slots 0 to 7 unless said otherwise; a panel ignores any other.
+    Message thread only. */
+
+/** The eight IR slots beside the mixer. Each slot has a skin position, where
+    the skin puts it, and a target position, where it belongs while drawers
+    above it are open. */
+class SelectorPanel : public juce::Component
+{
+public:
+    /** Every slot draws the selection marker only for this slot and kind. */
+    virtual void setSelectedSlot (int slot, int kind) = 0;
+    /** Every slot forgets its selected widget. */
+    virtual void clearSelection() = 0;
+    /** Every slot forgets which of its Send buttons started a transfer. */
+    virtual void cancelPendingTransfers() = 0;
+    /** Moves the slots below slot by a drawer's height, down when open. */
+    virtual void animateSlotTools (int slot, bool open) = 0;
+    /** Moves the target positions of the slots below slot without moving
+        anything; with reset, every target goes back to its skin position. */
+    virtual void shiftSlotTargets (int slot, bool open, bool reset) = 0;
+    /** Each slot's target becomes its current position. */
+    virtual void storeSlotPositions() = 0;
+    virtual void animateToTargets() = 0;
+    virtual void animateToSkinPositions() = 0;
+    /** The duration of later moves; 0 moves at once. */
+    virtual void setAnimationTime (int milliseconds) = 0;
+};
+
+/** The eight channel strips; a strip's drawer makes it a drawer's height taller. */
+class MixerPanel : public juce::Component
+{
+public:
+    virtual void setStripActive (int slot, bool active) = 0;
+    /** Delay, cut-offs and phase back to an empty slot's; the session is not written. */
+    virtual void resetStripTools (int slot) = 0;
+    /** Shows the strip's drawer closed; the drawer itself is the owner's to close. */
+    virtual void closeStripTools (int slot) = 0;
+    /** Every strip forgets its selected widget. */
+    virtual void clearSelection() = 0;
+    virtual void setSelectedSlot (int slot, int kind) = 0;
+    /** Switches solo off on every strip but keep. */
+    virtual void unsoloOthers (int keep) = 0;
+    virtual void setSingleSoloMode (bool on) = 0;
+    /** Slides the strips below slot by a drawer's height, down when open. */
+    virtual void moveStripsBelow (int slot, bool open) = 0;
+    /** Every strip back to its skin position with its drawer shown closed. */
+    virtual void resetStripPositions() = 0;
+    virtual void setAnimationTime (int milliseconds) = 0;
+    /** The strip's top-left corner in the panel. */
+    virtual juce::Point<int> getStripPosition (int slot) const = 0;
+    virtual int getFirstStripHeight() const = 0;
+};
+
+/** Saving the mix to files and sending it to the unit. */
+class SaveExportPanel : public juce::Component
+{
+public:
+    /** Slots were emptied; referenceRemoved when it was the reference slot 8. */
+    virtual void sessionSlotsCleared (bool referenceRemoved) = 0;
+    /** No confirmation follows at the button that started a transfer. */
+    virtual void cancelPendingTransfer() = 0;
+};

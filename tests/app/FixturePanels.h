@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/MixerPanels.h"
+#include "app/ToolPanels.h"
+
+#include <array>
+#include <memory>
+
+/** Panels of the Select & Mix area for the main content component's tests,
+    until the real ones exist: each keeps the geometry its calls change (the
+    mixer's strips really move, so the viewport's scrolling reads real
+    positions) and a log of the calls it got, written as "name(args)". */
+
+/** Eight strips of stripHeight, the first at firstStripY, pitch apart. */
+class FixtureMixer : public MixerPanel
+{
+public:
+    FixtureMixer (int firstStripY, int pitch, int stripHeight);
+
+    juce::StringArray log;
+    int animationTime = 150;
+    bool singleSolo = false;
+
+    void setStripActive (int slot, bool active) override;
+    void resetStripTools (int slot) override;
+    void closeStripTools (int slot) override;
+    void clearSelection() override;
+    void setSelectedSlot (int slot, int kind) override;
+    void unsoloOthers (int keep) override;
+    void setSingleSoloMode (bool on) override { singleSolo = on; }
+    void moveStripsBelow (int slot, bool open) override;
+    void resetStripPositions() override;
+    void setAnimationTime (int milliseconds) override { animationTime = milliseconds; }
+    juce::Point<int> getStripPosition (int slot) const override;
+    int getFirstStripHeight() const override { return strips[0].getHeight(); }
+
+private:
+    std::array<juce::Component, 8> strips;
+    std::array<juce::Point<int>, 8> skinPositions;
+};
+
+class FixtureSelector : public SelectorPanel
+{
+public:
+    juce::StringArray log;
+    int animationTime = 150;
+
+    void setSelectedSlot (int slot, int kind) override;
+    void clearSelection() override { log.add ("clearSelection()"); }
+    void cancelPendingTransfers() override { log.add ("cancelPendingTransfers()"); }
+    void animateSlotTools (int slot, bool open) override;
+    void shiftSlotTargets (int slot, bool open, bool reset) override;
+    void storeSlotPositions() override { log.add ("storeSlotPositions()"); }
+    void animateToTargets() override { log.add ("animateToTargets()"); }
+    void animateToSkinPositions() override { log.add ("animateToSkinPositions()"); }
+    void setAnimationTime (int milliseconds) override { animationTime = milliseconds; }
+};
+
+class FixtureSaveExport : public SaveExportPanel
+{
+public:
+    juce::StringArray log;
+
+    void sessionSlotsCleared (bool referenceRemoved) override;
+    void cancelPendingTransfer() override { log.add ("cancelPendingTransfer()"); }
+};
+
+/** A browser that is only a component: the view switch shows and hides it. */
+class FixtureBrowser : public BrowserPanel
+{
+public:
+    juce::Component& getComponent() override { return view; }
+    void initialise (const juce::Image&) override {}
+    void loadSkin() override {}
+    void setConnected (bool) override {}
+    void setAuditionScratchpad (int) override {}
+
+private:
+    juce::Component view;
+};

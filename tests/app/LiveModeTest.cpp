@@ -1,0 +1,133 @@
+// Live mode from the main content component's buttons: with a JACK server of
+// the test's own as the audio device, and with no device at all.
+
+#include "app/MainAppWindow.h"
+#include "app/TavrinDialog.h"
+#include "device/link/MidiProcessing.h"
+#include "ir/live/CabinetAudioProcessor.h"
+#include "resources/EmbeddedSkin.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/ir/live/JackDummyServer.h"
+#include "tests/widgets/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The content component with the program's skin, feeding the test's processor.
+class SkinnedContent : public ::testing::Test
+{
+protected:
+    SkinnedContent()
+    {
+        auto archive = EmbeddedSkin::openArchive();
+        skinLoaded = MainAppWindow::loadSkinArchive (*content.getSkinManager(), *archive).wasOk();
+        content.startProcessing (&processor);
+        content.loadSkin();
+    }
+
+    static juce::AudioDeviceManager& deviceManager() { return MidiProcessing::getInstance()->getAudioDeviceManager(); }
+    float level() { return processor.getParameters()[CabinetAudioProcessor::levelParameterIndex]->getValue(); }
+
+    // What a click on the live-mode button does.
+    void switchLiveMode (bool on)
+    {
+        content.getLiveModeButton()->setToggleState (on ? 1 : 0);
+        content.getLiveModeButton()->sendChangeMessage();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    ScopedTestHome home;
+    DeviceIOCleanup deviceIO;
+    CabinetAudioProcessor processor;
+    TavrinDialog content;
+    bool skinLoaded = false;
+};
+
+bool openJack (juce::AudioDeviceManager& manager)
+{
+    juce::AudioIODeviceType* jack = nullptr;
+    for (auto* type : manager.getAvailableDeviceTypes())
+        if (type->getTypeName() == "JACK")
+            jack = type;
+    if (jack == nullptr || ! runMessagesUntil ([jack]
+                                               {
+                                                   jack->scanForDevices();
+                                                   return ! jack->getDeviceNames (false).isEmpty(); },
+                                               15000))
+        return false;
+
+    manager.setCurrentAudioDeviceType ("JACK", true);
+    juce::AudioDeviceManager::AudioDeviceSetup setup;
+    setup.inputDeviceName = jack->getDeviceNames (true)[0];
+    setup.outputDeviceName = jack->getDeviceNames (false)[0];
+    if (manager.initialise (2, 2, nullptr, false, {}, &setup).isNotEmpty())
+        return false;
+    // The framework counts a channel active once the server shows it connected.
+    auto* device = manager.getCurrentAudioDevice();
+    return device != nullptr && runMessagesUntil ([device]
+                                                  { return ! device->getActiveInputChannels().isZero() && ! device->getActiveOutputChannels().isZero(); },
+                                                  5000);
+}
+} // namespace
+
+TEST_F (SkinnedContent, LiveModeOnThenOffLeavesBypassDisabledOffAndTheCabinetSilent)
+{
+    if (! JackDummyServer::isInstalled())
+        GTEST_SKIP() << "jackd is not installed (scripts/deps.sh installs it)";
+    ASSERT_TRUE (skinLoaded);
+    JackDummyServer server (48000, 64);
+    ASSERT_TRUE (server.started());
+    ASSERT_TRUE (openJack (deviceManager()));
+
+    auto* bypass = content.getLiveBypassButton();
+    EXPECT_FALSE (bypass->isEnabled());
+    switchLiveMode (true);
+    EXPECT_TRUE (content.getProcessing()->isLiveMode());
+    EXPECT_TRUE (bypass->isEnabled());
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return level() > 0.0f; },
+                                   3000))
+        << "the engine turns the cabinet up on its next cycle";
+
+    bypass->setToggleState (1);
+    bypass->sendChangeMessage();
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return content.getProcessing()->isBypassed(); },
+                                   3000));
+
+    switchLiveMode (false);
+    EXPECT_FALSE (content.getProcessing()->isLiveMode());
+    EXPECT_FALSE (content.getProcessing()->isBypassed());
+    EXPECT_FALSE (bypass->isEnabled());
+    EXPECT_EQ (bypass->getToggleState(), 0);
+    EXPECT_TRUE (content.getLiveModeButton()->isEnabled());
+    EXPECT_EQ (content.getLiveModeButton()->getToggleState(), 0);
+    EXPECT_EQ (level(), 0.0f);
+    deviceManager().closeAudioDevice();
+}
+
+TEST_F (SkinnedContent, LiveModeWithoutAnInputAndOutputWarnsAndTheButtonGoesBackOff)
+{
+    ASSERT_TRUE (skinLoaded);
+    deviceManager().closeAudioDevice();
+    switchLiveMode (true);
+
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   {
+                                       alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                                       return alert != nullptr; },
+                                   3000));
+    EXPECT_EQ (alert->getName(), "Warning");
+    // The box describes itself as its title and its message.
+    EXPECT_EQ (alert->getDescription(), juce::String ("Warning. ") + TavrinDialog::liveModeDeviceWarning);
+    EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (content.getLiveModeButton()->getToggleState(), 0);
+    EXPECT_FALSE (content.getProcessing()->isLiveMode());
+    EXPECT_FALSE (content.getLiveBypassButton()->isEnabled());
+    alert->exitModalState (0);
+    runMessagesUntil ([]
+                      { return juce::Component::getCurrentlyModalComponent() == nullptr; },
+                      3000);
+}
