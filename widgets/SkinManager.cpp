@@ -9,6 +9,11 @@ namespace
 {
 const char* const notValidSkin = "Not a valid Skin file";
 
+// An archive from disk may declare any size for an entry, and inflate to more
+// than it declares: no entry is read past this, far more than any of the
+// skin's images or typefaces takes.
+constexpr juce::int64 maxEntryBytes = 64 << 20;
+
 bool hasExtension (const juce::String& name, const char* extension)
 {
     return name.endsWithIgnoreCase (extension);
@@ -96,13 +101,20 @@ void SkinManager::loadResources (juce::Result& result, juce::ZipFile& archive)
 
 bool SkinManager::loadEntry (juce::ZipFile& archive, int index)
 {
-    const auto name = archive.getEntry (index)->filename;
+    const auto* entry = archive.getEntry (index);
+    const auto name = entry->filename;
+    if (entry->uncompressedSize > maxEntryBytes)
+        return false;
     std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index));
     if (stream == nullptr)
         return false;
 
+    // The reader sets aside the size the entry declares; what inflates beyond
+    // it is cut at the limit and refused.
     juce::MemoryBlock data;
-    stream->readIntoMemoryBlock (data);
+    stream->readIntoMemoryBlock (data, maxEntryBytes + 1);
+    if ((juce::int64) data.getSize() > maxEntryBytes)
+        return false;
 
     if (SkinImages::isImageName (name))
     {

@@ -1,5 +1,7 @@
 #include "tests/widgets/SkinArchiveFixture.h"
 
+#include <algorithm>
+
 void SkinArchiveFixture::add (const juce::String& name, const juce::MemoryBlock& data)
 {
     entries.emplace_back (name, data);
@@ -14,6 +16,23 @@ juce::MemoryBlock SkinArchiveFixture::build() const
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);
     return out.getMemoryBlock();
+}
+
+void SkinArchiveFixture::declareSize (juce::MemoryBlock& archive, const juce::String& entryName, juce::uint32 size)
+{
+    // Central directory record: "PK\1\2", uncompressed size at 24, name length at 28, name at 46.
+    auto* bytes = static_cast<juce::uint8*> (archive.getData());
+    const auto name = entryName.toStdString();
+    for (size_t i = 0; i + 46 + name.size() <= archive.getSize(); ++i)
+    {
+        if (bytes[i] == 'P' && bytes[i + 1] == 'K' && bytes[i + 2] == 1 && bytes[i + 3] == 2
+            && juce::ByteOrder::littleEndianShort (bytes + i + 28) == name.size()
+            && std::equal (name.begin(), name.end(), bytes + i + 46))
+        {
+            for (int b = 0; b < 4; ++b)
+                bytes[i + 24 + (size_t) b] = (juce::uint8) (size >> (8 * b));
+        }
+    }
 }
 
 juce::MemoryBlock SkinArchiveFixture::png (juce::Colour colour, int width, int height)

@@ -9,6 +9,9 @@ public:
     void add (const juce::String& name, const juce::MemoryBlock& data);
     juce::MemoryBlock build() const;
 
+    /** Makes the archive's directory declare another uncompressed size for an entry. */
+    static void declareSize (juce::MemoryBlock& archive, const juce::String& entryName, juce::uint32 size);
+
     static juce::MemoryBlock png (juce::Colour colour, int width, int height);
     static juce::MemoryBlock text (const juce::String& text);
 

@@ -279,6 +279,7 @@ TEST (SkinManager, CraftedImagesFromDiskAreRefusedByNameWithoutLargeAllocations)
         { "huge.jpg", SkinArchiveFixture::jpegDeclaring (65500, 65500), true },
         { "bit.png", onePngBitOff, true },
         { "jpeg.png", SkinArchiveFixture::jpeg (juce::Colours::red, 4, 4), true },
+        { "declared.png", SkinArchiveFixture::png (juce::Colours::red, 4, 4), true }, // declared 2.5 GB below
         { "picture.txt", SkinArchiveFixture::png (juce::Colours::red, 4, 4), false },
         { "huge.bin", SkinArchiveFixture::gif (65500, 65500), false },
         { "notes", SkinArchiveFixture::jpegDeclaring (65500, 65500), false },
@@ -295,7 +296,8 @@ TEST (SkinManager, CraftedImagesFromDiskAreRefusedByNameWithoutLargeAllocations)
     TemporaryFolder disk;
     const auto layoutFile = disk.folder.getChildFile ("crafted.xml");
     ASSERT_TRUE (layoutFile.replaceWithText (SkinArchiveFixture::layout (R"(skinEngineVersion="3.0" skin="crafted.zip")")));
-    const auto archive = fixture.build();
+    auto archive = fixture.build();
+    SkinArchiveFixture::declareSize (archive, "declared.png", 2500000000u);
     ASSERT_TRUE (disk.folder.getChildFile ("crafted.zip").replaceWithData (archive.getData(), archive.getSize()));
 
     SkinManager skin;
