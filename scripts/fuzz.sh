@@ -2,7 +2,10 @@
 # Builds the libFuzzer targets with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build/fuzz and runs each for the given number
 # of seconds (default 60). Usage: scripts/fuzz.sh [seconds] [target ...]
-# With no targets named, every fuzz_* target runs. The corpus of each target
+# With no targets named, every target of the tree is built there (the
+# program, its tests and the benchmark too: this is the check that all of it
+# compiles with clang) and every fuzz_* target runs; only the named ones are
+# built otherwise. The corpus of each target
 # grows in build/fuzz/corpus/<target>; an input that crashes a target is kept
 # in build/fuzz/crashes/<target>/ and printed as a byte table for the test
 # suite. Exits non-zero when any target crashed.
@@ -19,15 +22,39 @@ cmake -S "$root" -B "$build" "${cmake_common[@]}" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVRIN_SANITIZERS=address,undefined \
-    -DTAVRIN_BUILD_TESTS=OFF -DTAVRIN_BUILD_FUZZ=ON
-cmake --build "$build" --target tavrin_fuzzers
+    -DTAVRIN_BUILD_TESTS=ON -DTAVRIN_BUILD_BENCH=ON -DTAVRIN_BUILD_FUZZ=ON \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
+    cmake --build "$build"
     for binary in "$build"/tests/fuzz/fuzz_*; do
         [ -x "$binary" ] && targets+=("$(basename "$binary")")
     done
+else
+    cmake --build "$build" --target "${targets[@]}"
 fi
+
+# A target whose short inputs return before reaching instrumented code finds
+# nothing from an empty corpus: each starts from one small input of its kind
+# (one SysEx frame unless named here) and uses its own dictionary when it has
+# one (tests/fuzz/<target without fuzz_>.dict).
+seed()
+{
+    case "$1" in
+        fuzz_skin_archive)
+            local images
+            images=$(mktemp -d)
+            convert -size 3x2 xc:red -strip "$images/a.png"
+            convert -size 3x2 xc:blue -strip "$images/b.jpg"
+            (cd "$images" && cmake -E tar cf "$2" --format=zip a.png b.jpg)
+            rm -rf "$images"
+            ;;
+        *)
+            printf '\xf0\x00\x01\x74\x10\x01\x02\x03\x04\x05\xf7' > "$2"
+            ;;
+    esac
+}
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -37,14 +64,14 @@ for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     crashes="$build/crashes/$target"
     mkdir -p "$corpus" "$crashes"
-    # A target whose short inputs return before reaching instrumented code
-    # finds nothing from an empty corpus: start each from one small frame.
     if [ -z "$(ls -A "$corpus")" ]; then
-        printf '\xf0\x00\x01\x74\x10\x01\x02\x03\x04\x05\xf7' > "$corpus/seed"
+        seed "$target" "$corpus/seed"
     fi
+    dictionary="$root/tests/fuzz/${target#fuzz_}.dict"
+    [ -f "$dictionary" ] || dictionary="$root/tests/fuzz/sysex.dict"
     echo "== $target: ${seconds}s"
     if ! "$build/tests/fuzz/$target" "$corpus" \
-        -dict="$root/tests/fuzz/sysex.dict" \
+        -dict="$dictionary" \
         -max_total_time="$seconds" -max_len=4096 -timeout=10 \
         -artifact_prefix="$crashes/" -print_final_stats=1; then
         failed+=("$target")

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the skin-archive fuzz target does with one input, shared with the
+// normal test suite, which replays every input that ever broke it. The bytes
+// are opened as a skin archive and every entry is registered, as a skin read
+// from disk is; afterwards every image the skin holds must come from an entry
+// named as an image and lie within the size limit. A crash, a sanitizer
+// report or an allocation beyond the fuzzer's limit is a failure too.
+
+#include "widgets/SkinImages.h"
+#include "widgets/SkinManager.h"
+
+namespace skinfuzz
+{
+inline bool holdsOnlyAcceptedImages (juce::ZipFile& archive)
+{
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+    {
+        const auto name = archive.getEntry (i)->filename;
+        const auto image = juce::ImageCache::getFromHashCode (SkinManager::getImageKey (name));
+        if (image.isValid()
+            && (! SkinImages::isImageName (name) || image.getWidth() > SkinImages::maxSide || image.getHeight() > SkinImages::maxSide))
+            return false;
+    }
+    return true;
+}
+
+inline bool exerciseSkinArchive (const std::uint8_t* data, std::size_t size)
+{
+    juce::MemoryInputStream stream (data, size, false);
+    juce::ZipFile archive (stream);
+    SkinManager skin;
+    auto result = juce::Result::ok();
+    skin.loadResources (result, archive);
+    return holdsOnlyAcceptedImages (archive);
+}
+} // namespace skinfuzz
