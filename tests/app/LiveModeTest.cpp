@@ -9,6 +9,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/ir/live/JackDummyServer.h"
 #include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 
@@ -117,12 +118,13 @@ TEST_F (SkinnedContent, LiveModeWithoutAnInputAndOutputWarnsAndTheButtonGoesBack
     ASSERT_TRUE (runMessagesUntil ([&]
                                    {
                                        alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-                                       return alert != nullptr; },
+                                       return alert != nullptr && alert->isShowing(); },
                                    3000));
     EXPECT_EQ (alert->getName(), "Warning");
     // The box describes itself as its title and its message.
     EXPECT_EQ (alert->getDescription(), juce::String ("Warning. ") + TavrinDialog::liveModeDeviceWarning);
     EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+    EXPECT_TRUE (ReferenceImage::matches (alert->createComponentSnapshot (alert->getLocalBounds()), "live-mode-warning"));
     EXPECT_EQ (content.getLiveModeButton()->getToggleState(), 0);
     EXPECT_FALSE (content.getProcessing()->isLiveMode());
     EXPECT_FALSE (content.getLiveBypassButton()->isEnabled());
