@@ -214,7 +214,9 @@ TavrinCommandTarget::State TavrinCommandTarget::getState (int commandId)
     else if (auto* connect = findRow (connectCommands, commandId))
         state.ticked = connectedModel == connect->second;
     else if (commandId == singleSoloMode)
-        state.ticked = preferences != nullptr && preferences->singleSoloMode;
+        state.ticked = dialog->isSingleSoloMode();
+    else if (commandId == animation)
+        state.ticked = dialog->isAnimationEnabled();
     return state;
 }
 
@@ -223,20 +225,10 @@ bool TavrinCommandTarget::isAvailable (int commandId)
     if (auto* tool = findRow (toolCommands, commandId))
         return dialog != nullptr && dialog->hasTool (tool->second);
 
-    // Loading into a slot, the device connection, the about box, the slot
-    // operations and the animation come with the panels that do them.
-    const std::pair<int, int> unbuiltRanges[] = {
-        { irImportFirst, slotCommands },
-        { removeIRFirst, removeIRCommands + 1 },
-        { showIRToolsFirst, slotCommands },
-        { hideIRToolsFirst, slotCommands },
-        { unsoloOthersFirst, slotCommands },
-    };
-    for (auto [first, count] : unbuiltRanges)
-        if (inRange (commandId, first, count))
-            return false;
-    return findRow (connectCommands, commandId) == nullptr && commandId != disconnect && commandId != about && commandId != animation
-           && commandId != resetTransferButtons && commandId != clearSelectedParameter;
+    // Loading into a slot, the device connection and the about box come with
+    // the panels that do them.
+    return ! inRange (commandId, irImportFirst, slotCommands) && findRow (connectCommands, commandId) == nullptr
+           && commandId != disconnect && commandId != about;
 }
 
 // Performing -------------------------------------------------------------------
@@ -254,7 +246,7 @@ bool TavrinCommandTarget::perform (const InvocationInfo& info)
     if (dialog == nullptr || ! isAvailable (commandId))
         return true;
 
-    if (! performOnDialog (commandId) && ! performSetting (commandId))
+    if (! performOnDialog (commandId) && ! performSetting (commandId) && ! performSlotCommand (commandId))
         showNotImplemented (commandId);
     return true;
 }
@@ -301,10 +293,10 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
             showToolsNotice();
             return true;
         case showWaitCursor:
-            juce::MouseCursor::showWaitCursor();
+            dialog->setWaitCursor (true);
             return true;
         case hideWaitCursor:
-            juce::MouseCursor::hideWaitCursor();
+            dialog->setWaitCursor (false);
             return true;
         default:
             return false;
@@ -313,25 +305,43 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
 
 bool TavrinCommandTarget::performSetting (int commandId)
 {
-    auto* preferences = dialog->getPreferences();
-    if (preferences == nullptr)
-        return false;
-
     if (auto* row = findRow (outputFormatCommands, commandId))
-        preferences->outputFormat = row->second;
+        dialog->setOutputFormat (row->second == 2 ? OutputFormat::lumaspan : OutputFormat::standard);
     else if (auto* mode = findRow (processingModeCommands, commandId))
     {
-        preferences->defaultProcessingMode = mode->second;
-        // The empty slots take the new default at once.
-        if (auto* session = dialog->getSession())
-            session->applyDefaultProcessingMode();
+        auto processingMode = ProcessingMode::none;
+        processingModeFromNumber (mode->second, processingMode);
+        dialog->setDefaultProcessingMode (processingMode);
     }
     else if (commandId == singleSoloMode)
-        preferences->singleSoloMode = ! preferences->singleSoloMode;
+        dialog->toggleSingleSoloMode();
+    else if (commandId == animation)
+        dialog->toggleAnimation();
     else
         return false;
 
     dialog->refreshMenus();
+    return true;
+}
+
+bool TavrinCommandTarget::performSlotCommand (int commandId)
+{
+    if (inRange (commandId, removeIRFirst, removeIRCommands))
+        dialog->removeIR (commandId - removeIRFirst, true);
+    else if (inRange (commandId, showIRToolsFirst, slotCommands))
+        dialog->showSlotTools (commandId - showIRToolsFirst, true);
+    else if (inRange (commandId, hideIRToolsFirst, slotCommands))
+        dialog->showSlotTools (commandId - hideIRToolsFirst, false);
+    else if (inRange (commandId, unsoloOthersFirst, slotCommands))
+        dialog->unsoloOthers (commandId - unsoloOthersFirst);
+    else if (commandId == removeAllIRs)
+        dialog->removeAllIRs();
+    else if (commandId == resetTransferButtons)
+        dialog->resetTransferButtons();
+    else if (commandId == clearSelectedParameter)
+        dialog->clearSelectedParameter();
+    else
+        return false;
     return true;
 }
 

@@ -78,6 +78,7 @@ private:
     bool isAvailable (int commandId);
     bool performOnDialog (int commandId);
     bool performSetting (int commandId);
+    bool performSlotCommand (int commandId);
     void openTool (int commandId);
     void startUpdateCheck();
     void showNotImplemented (int commandId);

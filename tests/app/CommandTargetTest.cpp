@@ -5,6 +5,7 @@
 #include "app/MainAppWindow.h"
 #include "app/TavrinDialog.h"
 #include "device/link/MidiProcessing.h"
+#include "ir/core/IRBatchLoader.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 
@@ -219,6 +220,15 @@ TEST_F (CommandTargetTest, TicksFollowTheSettingsAndUnbuiltCommandsStayDisabled)
             EXPECT_EQ (info (id).flags & juce::ApplicationCommandInfo::isTicked, id == c.tickedMode ? juce::ApplicationCommandInfo::isTicked : 0) << id;
     }
 
+    const auto animationTicked = [this]
+    { return (info (1082).flags & juce::ApplicationCommandInfo::isTicked) != 0; };
+    EXPECT_TRUE (animationTicked()) << "150 ms at start";
+    target().invokeCommand (1082);
+    EXPECT_FALSE (animationTicked());
+    EXPECT_FALSE (preferences.enableAnimation);
+    target().invokeCommand (1082);
+    EXPECT_TRUE (animationTicked());
+
     for (int id : { 1026, 1024, 1106, 1012, 1016, 1092, 1064, 1014, 1015, 1018, 1019, 1004, 1011, 1101 })
         EXPECT_TRUE (info (id).flags & juce::ApplicationCommandInfo::isDisabled) << id;
     for (int id : { 1000, 1013, 1021, 1022, 1067, 1102 })
@@ -362,4 +372,34 @@ TEST_F (CommandTargetTest, AudioSettingsChooseTheDeviceOfTheDeviceLinksManager)
     EXPECT_TRUE (runMessagesUntil ([]
                                    { return findDialog ("Audio Settings") == nullptr; },
                                    3000));
+}
+
+TEST_F (CommandTargetTest, RemoveAllKeepsTheReferenceWhichItsOwnRemoveCommandTakes)
+{
+    open (false);
+    auto& session = *content().getSession();
+    juce::TemporaryFile wav (".wav");
+    juce::ChildProcess sox;
+    ASSERT_TRUE (sox.start (juce::StringArray { "sox", "-n", "-r", "48000", "-b", "16", "-c", "1", wav.getFile().getFullPathName(), "synth", "2000s", "sine", "1000" }));
+    ASSERT_TRUE (sox.waitForProcessToFinish (10000));
+    IRBatchLoader loader (juce::StringArray { wav.getFile().getFullPathName(), wav.getFile().getFullPathName() });
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+    session.loadSlots (juce::Array<IRRecord*> { records[0] }, 0);
+    session.loadSlots (juce::Array<IRRecord*> { records[1] }, TavrinSession::referenceSlot);
+
+    const auto loaded = [&] (int slot)
+    {
+        juce::String path;
+        session.getSlotPath ((unsigned) slot, path);
+        return path.isNotEmpty();
+    };
+    ASSERT_TRUE (loaded (0) && loaded (8));
+
+    target().invokeCommand (1036);
+    EXPECT_FALSE (loaded (0));
+    EXPECT_TRUE (loaded (8)) << "Remove All IRs leaves the reference";
+    target().invokeCommand (1035);
+    EXPECT_FALSE (loaded (8));
 }

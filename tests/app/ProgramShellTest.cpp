@@ -394,6 +394,12 @@ TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     screenshotScreen ("e2e-output-format-after.png");
     ASSERT_TRUE (keys (window, { "Escape", "Escape" }));
 
+    ASSERT_TRUE (keys (window, { "ctrl+a" }));
+    ASSERT_TRUE (clickAt (window, settingsMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Up", "Right" }));
+    screenshotScreen ("e2e-animation-after-ctrl-a.png");
+    ASSERT_TRUE (keys (window, { "Escape", "Escape" }));
+
     ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
     screenshotScreen ("e2e-tools-menu.png");
     ASSERT_TRUE (keys (window, { "Escape" }));
@@ -417,4 +423,5 @@ TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
 
     const auto values = settingsValues (home);
     EXPECT_EQ (values["OUTPUT_FORMAT"], "1");
+    EXPECT_EQ (values["ENABLE_ANIMATION"], "0");
 }
