@@ -118,11 +118,12 @@ void ZebScrollableListCtrl::rebuild (const juce::Array<ScrollableListItem*>& ite
     releaseAllCells();
     slots.clear();
     shownAt.clear();
-    computeCellSize (items);
+    computeCellSize();
     computeGrid (cellWidth, cellHeight, items.size());
 
     slots.assign ((size_t) (rows * columns), {});
     shownAt.assign (slots.size(), nullptr);
+    measuredPositions.assign (slots.size(), false);
     for (int p = 0; p < (int) slots.size(); ++p)
     {
         if (p < items.size() && items[p] != nullptr)
@@ -152,20 +153,10 @@ void ZebScrollableListCtrl::fillSlot (ScrollableListSlot& slot, const Scrollable
     }
 }
 
-int ZebScrollableListCtrl::getMaxItemTextWidth (const juce::Array<ScrollableListItem*>& items) const
+void ZebScrollableListCtrl::computeCellSize()
 {
-    const auto numberFont = look.numberFontAtSize();
-    const auto nameFont = look.nameFontAtSize (ScrollableListLook::regular);
-    auto widest = 0;
-    for (auto* item : items)
-        if (item != nullptr)
-            widest = juce::jmax (widest, (int) numberFont.getStringWidthFloat (item->number) + (int) nameFont.getStringWidthFloat (item->name + "W"));
-    return widest;
-}
-
-void ZebScrollableListCtrl::computeCellSize (const juce::Array<ScrollableListItem*>& items)
-{
-    cellWidth = juce::jmax (minimumCellWidth, getMaxItemTextWidth (items)) + columnWidthSpacer;
+    widestText = 0;
+    cellWidth = widthForText (widestText);
 
     const auto fontSize = juce::jmax (look.numberSize, look.nameSize);
     cellHeight = minimumCellHeight;
@@ -174,6 +165,64 @@ void ZebScrollableListCtrl::computeCellSize (const juce::Array<ScrollableListIte
 
     // Font sizes below one half with no minimum height would give cells no height at all.
     cellHeight = juce::jmax (1, cellHeight);
+}
+
+int ZebScrollableListCtrl::widthForText (int textWidth) const
+{
+    // A list of empty items with no minimum width would give cells no width at all.
+    return juce::jmax (1, juce::jmax (minimumCellWidth, textWidth) + columnWidthSpacer);
+}
+
+void ZebScrollableListCtrl::measureShownCells()
+{
+    // Widening only ever shows fewer columns, so the end is read again after
+    // each column: the first texts set the width that decides how many more
+    // columns are in view.
+    const auto shownR = shownRows();
+    for (auto c = shownColumns().getStart(); c < shownColumns().getEnd(); ++c)
+        for (auto r = shownR.getStart(); r < shownR.getEnd(); ++r)
+            measurePosition (rows * c + r);
+}
+
+void ZebScrollableListCtrl::measurePosition (int position)
+{
+    if (! isValidPosition (position) || measuredPositions[(size_t) position])
+        return;
+
+    measuredPositions[(size_t) position] = true;
+    const auto& item = slots[(size_t) position].item;
+
+    // Positions without an item take no width.
+    if (item.id == -1 && ! slots[(size_t) position].hasText())
+        return;
+
+    const auto width = (int) look.numberFontAtSize().getStringWidthFloat (item.number)
+                       + (int) look.nameFontAtSize (ScrollableListLook::regular).getStringWidthFloat (item.name + "W");
+
+    if (width > widestText)
+    {
+        widestText = width;
+        setCellWidth (widthForText (widestText));
+    }
+}
+
+void ZebScrollableListCtrl::setCellWidth (int width)
+{
+    if (width == cellWidth)
+        return;
+
+    // The column at the view's left edge stays there, as far into it as it was.
+    const auto view = viewport.getViewPosition();
+    const auto column = view.x / cellWidth;
+    const auto intoColumn = view.x - column * cellWidth;
+    cellWidth = width;
+
+    const juce::ScopedValueSetter<bool> widening (wideningCells, true);
+    content.setSize (columns * cellWidth, content.getHeight());
+    for (int p = 0; p < (int) shownAt.size(); ++p)
+        if (auto* cell = shownAt[(size_t) p])
+            placeCell (*cell, p);
+    viewport.setViewPosition (column * cellWidth + intoColumn, view.y);
 }
 
 void ZebScrollableListCtrl::computeGrid (int width, int height, int itemCount)
@@ -226,9 +275,12 @@ juce::Range<int> ZebScrollableListCtrl::shownRows() const
 
 void ZebScrollableListCtrl::updateShownCells()
 {
-    if (slots.empty())
+    // While the cells widen the view moves; the pass after the widening
+    // shows what is then in view.
+    if (slots.empty() || wideningCells)
         return;
 
+    measureShownCells();
     const auto shownC = shownColumns();
     const auto shownR = shownRows();
     for (int p = 0; p < (int) shownAt.size(); ++p)
@@ -269,16 +321,23 @@ ScrollableListCell* ZebScrollableListCtrl::showPosition (int position)
     if (auto* shown = shownAt[(size_t) position])
         return shown;
 
+    // A cell shown outside the view (asked for by position) is measured as well.
+    measurePosition (position);
     auto* cell = takeIdleCell();
     cell->show (slots[(size_t) position], look, position % rows, position / rows);
-    cell->setBounds (cellBounds (position));
-    cell->skinBounds = {};
-    cell->scaleFactor = scaleFactor;
-    cell->applyScale (false);
+    placeCell (*cell, position);
     cell->setEnabled (isEnabled());
     cell->setVisible (true);
     shownAt[(size_t) position] = cell;
     return cell;
+}
+
+void ZebScrollableListCtrl::placeCell (ScrollableListCell& cell, int position)
+{
+    cell.setBounds (cellBounds (position));
+    cell.skinBounds = {};
+    cell.scaleFactor = scaleFactor;
+    cell.applyScale (false);
 }
 
 void ZebScrollableListCtrl::releaseCell (ScrollableListCell* cell)
@@ -663,6 +722,18 @@ void ZebScrollableListCtrl::scrollToCell (ScrollableListCell* cell)
 }
 
 void ZebScrollableListCtrl::scrollToPosition (int position)
+{
+    // Moving the view can bring wider texts into view and widen the cells,
+    // moving this one: the view is fitted again until the width holds.
+    for (auto fittedWidth = -1; fittedWidth != cellWidth;)
+    {
+        measurePosition (position);
+        fittedWidth = cellWidth;
+        fitViewTo (position);
+    }
+}
+
+void ZebScrollableListCtrl::fitViewTo (int position)
 {
     const auto bounds = cellBounds (position);
     const auto view = viewport.getViewPosition();

@@ -16,7 +16,10 @@
 
     The list keeps the state of every position of the grid, and makes cells
     only for the positions in view and a margin around them, handing them to
-    other positions as the view scrolls. A cell asked for by position is made
+    other positions as the view scrolls. Every cell is as wide as the widest
+    text shown so far: a position's texts are measured when its cell is first
+    shown, and the cells widen then if they are wider, keeping the column at
+    the view's left edge in place. A cell asked for by position is made
     on the spot and lasts until a later scroll hands it on; an owner keeps no
     cell pointer across a scroll or a setItems.
 
@@ -202,8 +205,11 @@ private:
     void rebuild (const juce::Array<ScrollableListItem*>& items);
     void deferRebuild (const juce::Array<ScrollableListItem*>& items, std::optional<juce::int32> reselectId);
     void reselectItemWithId (juce::int32 id);
-    void computeCellSize (const juce::Array<ScrollableListItem*>& items);
-    int getMaxItemTextWidth (const juce::Array<ScrollableListItem*>& items) const;
+    void computeCellSize();
+    int widthForText (int textWidth) const;
+    void measureShownCells();
+    void measurePosition (int position);
+    void setCellWidth (int width);
     void computeGrid (int width, int height, int itemCount);
     void fillSlot (ScrollableListSlot& slot, const ScrollableListItem& item) const;
 
@@ -212,6 +218,7 @@ private:
     juce::Range<int> shownRows() const;
     ScrollableListCell* takeIdleCell();
     ScrollableListCell* showPosition (int position);
+    void placeCell (ScrollableListCell& cell, int position);
     void releaseCell (ScrollableListCell* cell);
     void releaseAllCells();
     void trimIdleCells();
@@ -227,6 +234,7 @@ private:
     void selectOnly (int position, bool notify);
     void selectRangeFromAnchor (int position);
     void scrollToPosition (int position);
+    void fitViewTo (int position);
     ScrollableListCell* finishKeyboardMove (int position);
     void repaintPosition (int position);
     bool isDragSourceCell (const ScrollableListCell* cell);
@@ -245,6 +253,13 @@ private:
     int minimumCellWidth = 0, minimumCellHeight = 0;
     int columnWidthSpacer = 0;
     int cellWidth = 0, cellHeight = 0, rows = 0, columns = 0;
+    // A position's texts are measured when its cell is first shown, so a
+    // long list measures the few cells in view rather than every item; cells
+    // widen to the widest text measured so far and never narrow until the
+    // next setItems.
+    std::vector<bool> measuredPositions;
+    int widestText = 0;
+    bool wideningCells = false;
     bool backgroundOn = false;
     juce::Colour backgroundColour { 0xFFFFFFFF };
     bool multipleSelection = false;

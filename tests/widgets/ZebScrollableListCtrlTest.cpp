@@ -772,7 +772,8 @@ TEST (ZebScrollableListCtrl, CellsAreMadeOnlyForTheViewAndKeepEveryPositionsStat
     auto& view = rig.list.getViewport();
     const auto far = 9000 / perColumn * rig.list.getCellWidth();
     view.setViewPosition (far, 0);
-    const auto farPosition = (far / rig.list.getCellWidth() + 1) * perColumn + 2;
+    // The cells widen as wider numbers come into view, keeping the left column.
+    const auto farPosition = (view.getViewPositionX() / rig.list.getCellWidth() + 1) * perColumn + 2;
     EXPECT_EQ (rig.nameAt (farPosition), "Item " + juce::String (farPosition));
     rig.click (farPosition, WidgetTestWindow::shift);
     settle();
@@ -790,6 +791,46 @@ TEST (ZebScrollableListCtrl, CellsAreMadeOnlyForTheViewAndKeepEveryPositionsStat
     EXPECT_EQ (rig.selected(), std::vector<int> { 9998 });
     const auto shown = rig.list.getCell (9998)->getBounds();
     EXPECT_EQ (view.getViewArea().getHorizontalRange().getIntersectionWith (shown.getHorizontalRange()), shown.getHorizontalRange());
+}
+
+// Texts are measured for the cells shown, not for every item: names far off
+// view wider than the rest widen the cells only once they come into view,
+// whether the view is moved there or scrolled to one of them, and the column
+// at the view's left edge stays in place.
+TEST (ZebScrollableListCtrl, CellsWidenWhenAWiderTextComesIntoView)
+{
+    ListRig rig (0, List::rowsFitTheView, 0);
+    rig.list.setNumberFont (juce::Font(), 12.0f, juce::Colours::black);
+    rig.list.setNameFonts (nullptr, nullptr, nullptr, nullptr, 12.0f, juce::Colours::black);
+    auto items = namedItems (10000);
+    items[6000].name = "A name wider than any cell of this list";
+    items[9000].name = "A name wider still than the one at position six thousand";
+    const auto widthFor = [&] (int position)
+    {
+        const juce::Font font (12.0f);
+        return (int) font.getStringWidthFloat (items[(size_t) position].number) + (int) font.getStringWidthFloat (items[(size_t) position].name + "W");
+    };
+    rig.list.setItems (pointersTo (items));
+    auto& view = rig.list.getViewport();
+    const auto perColumn = rig.list.getNumRows();
+    ASSERT_EQ (rig.list.getCellWidth(), 80) << "no name in view is wider than the minimum";
+
+    const auto column = 6000 / perColumn - 1;
+    view.setViewPosition (column * 80 + 7, 0);
+    EXPECT_EQ (rig.list.getCellWidth(), widthFor (6000));
+    EXPECT_EQ (view.getViewPositionX(), column * widthFor (6000) + 7) << "the left column stays at the left edge";
+    EXPECT_EQ (rig.list.getCell (6000)->getWidth(), widthFor (6000));
+    EXPECT_EQ (rig.list.getCell (column * perColumn)->getX(), column * widthFor (6000));
+
+    rig.list.highlightItemWithId (100 + 9000);
+    const auto shown = rig.list.getCell (9000)->getBounds();
+    EXPECT_EQ (shown.getWidth(), widthFor (9000));
+    EXPECT_TRUE (view.getViewArea().contains (shown)) << "the view fits the cell at its new width";
+
+    view.setViewPosition (0, 0);
+    EXPECT_EQ (rig.list.getCellWidth(), widthFor (9000)) << "cells do not narrow again while scrolling";
+    rig.fill (10000);
+    EXPECT_EQ (rig.list.getCellWidth(), 80) << "new items are measured afresh";
 }
 
 TEST (ZebScrollableListCtrl, ACellHeldByTheMouseKeepsItsPositionWhileTheViewScrolls)
