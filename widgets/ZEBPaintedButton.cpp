@@ -21,6 +21,14 @@ bool setIfChanged (T& field, T value)
 }
 } // namespace
 
+bool ZEBPaintedButton::setGradient (StateLook& look, juce::Colour colour1, juce::Colour colour2)
+{
+    const auto a = setIfChanged (look.gradient, true);
+    const auto b = setIfChanged (look.fill1, colour1);
+    const auto c = setIfChanged (look.fill2, colour2);
+    return a || b || c;
+}
+
 ZEBPaintedButton::ZEBPaintedButton (int x, int y, int width, int height)
 {
     displayText = "<No Label>";
@@ -80,26 +88,20 @@ void ZEBPaintedButton::setOverLook (juce::Colour border, juce::Colour fill, juce
 
 void ZEBPaintedButton::setNormalGradient (juce::Colour colour1, juce::Colour colour2)
 {
-    normalLook.gradient = true;
-    normalLook.fill1 = colour1;
-    normalLook.fill2 = colour2;
-    repaint();
+    if (setGradient (normalLook, colour1, colour2))
+        repaint();
 }
 
 void ZEBPaintedButton::setOverGradient (juce::Colour colour1, juce::Colour colour2)
 {
-    overLook.gradient = true;
-    overLook.fill1 = colour1;
-    overLook.fill2 = colour2;
-    repaint();
+    if (setGradient (overLook, colour1, colour2))
+        repaint();
 }
 
 void ZEBPaintedButton::setDownGradient (juce::Colour colour1, juce::Colour colour2)
 {
-    downLook.gradient = true;
-    downLook.fill1 = colour1;
-    downLook.fill2 = colour2;
-    repaint();
+    if (setGradient (downLook, colour1, colour2))
+        repaint();
 }
 
 void ZEBPaintedButton::setOpacities (bool use, float normal, float down, float over)
@@ -114,10 +116,11 @@ void ZEBPaintedButton::setOpacities (bool use, float normal, float down, float o
 
 void ZEBPaintedButton::setLabelFont (float size, const juce::Font& font, int newJustification)
 {
-    labelFontSize = size;
-    labelFont = font;
-    justification = newJustification;
-    repaint();
+    const auto a = setIfChanged (labelFontSize, size);
+    const auto b = setIfChanged (labelFont, font);
+    const auto c = setIfChanged (justification, newJustification);
+    if (a || b || c)
+        repaint();
 }
 
 void ZEBPaintedButton::setAlphaRule (bool use, float whenEnabled, float whenDisabled)
@@ -129,14 +132,13 @@ void ZEBPaintedButton::setAlphaRule (bool use, float whenEnabled, float whenDisa
 
 void ZEBPaintedButton::setLabelRect (juce::Rectangle<int> area)
 {
-    labelRect = area;
-    repaint();
+    if (setIfChanged (labelRect, area))
+        repaint();
 }
 
 void ZEBPaintedButton::setToggleState (int state)
 {
-    toggleState = state;
-    if (toggleMode)
+    if (setIfChanged (toggleState, state) && toggleMode)
         repaint();
 }
 

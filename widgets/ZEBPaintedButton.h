@@ -90,6 +90,8 @@ private:
     void click();
     void timerCallback() override;
     Look lookOf (const StateLook& state, float opacity) const;
+    /** Gives the state a gradient fill; true when that changed anything. */
+    static bool setGradient (StateLook& look, juce::Colour colour1, juce::Colour colour2);
 
     float cornerSize = 6.0f;
     float borderThickness = 2.0f;
