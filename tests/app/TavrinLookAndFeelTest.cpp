@@ -2,10 +2,9 @@
 #include "app/TavrinDialog.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/TextContrast.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace
 {
@@ -39,40 +38,6 @@ juce::Image drawn (int width, int height, const std::function<void (juce::Graphi
     juce::Graphics g (image);
     draw (g);
     return image;
-}
-// WCAG 2 relative luminance and contrast ratio.
-double luminance (juce::Colour c)
-{
-    const auto linear = [] (juce::uint8 channel)
-    {
-        const auto v = channel / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow ((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
-}
-
-double contrast (juce::Colour a, juce::Colour b)
-{
-    const auto la = luminance (a), lb = luminance (b);
-    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
-}
-
-// The contrast of the text in an area of a picture: the area's most common
-// colour is its background, the pixel furthest from it in luminance the text
-// where a stroke covers it fully.
-double textContrast (const juce::Image& image, juce::Rectangle<int> area)
-{
-    std::map<juce::uint32, int> counts;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            ++counts[image.getPixelAt (x, y).getARGB()];
-    const auto background = juce::Colour (std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b)
-                                                            { return a.second < b.second; })
-                                              ->first);
-    double best = 1.0;
-    for (auto& [argb, count] : counts)
-        best = std::max (best, contrast (background, juce::Colour (argb)));
-    return best;
 }
 } // namespace
 
@@ -315,8 +280,8 @@ TEST (TavrinLookAndFeel, AlertBoxesAndTheirButtonsAreReadable)
                 ok = button;
         ASSERT_NE (ok, nullptr);
 
-        EXPECT_GE (textContrast (shot, ok->getBounds().reduced (3)), 4.5) << box.message;
-        EXPECT_GE (textContrast (shot, { 60, 8, shot.getWidth() - 70, ok->getY() - 16 }), 4.5) << box.message;
+        EXPECT_GE (TextContrast::ofTextIn (shot, ok->getBounds().reduced (3)), 4.5) << box.message;
+        EXPECT_GE (TextContrast::ofTextIn (shot, { 60, 8, shot.getWidth() - 70, ok->getY() - 16 }), 4.5) << box.message;
 
         const auto background = shot.getPixelAt (shot.getWidth() / 2, shot.getHeight() - 3);
         for (int y = 1; y < shot.getHeight() - 1; ++y)
@@ -350,7 +315,7 @@ TEST (TavrinLookAndFeel, TextButtonCaptionsAreReadableInEveryState)
         const auto image = drawn (90, 28, [&] (juce::Graphics& g)
                                   { look.drawButtonBackground (g, button, button.findColour (juce::TextButton::buttonColourId), state.over, state.down);
                                     look.drawButtonText (g, button, state.over, state.down); });
-        EXPECT_GE (textContrast (image, image.getBounds().reduced (3)), 4.5) << state.on << state.over << state.down;
+        EXPECT_GE (TextContrast::ofTextIn (image, image.getBounds().reduced (3)), 4.5) << state.on << state.over << state.down;
         button.setLookAndFeel (nullptr);
     }
 }

@@ -4,6 +4,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
+#include "tests/widgets/TextContrast.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ public:
     }
 
     juce::Image snapshot() { return window->createComponentSnapshot (window->getLocalBounds()); }
+
+    juce::Component& getContent() { return *window->getContent(); }
 
     /** Clicks what the main content shows at a point of the layout. */
     void click (juce::Point<int> contentPosition)
@@ -128,4 +131,31 @@ TEST (WindowReferences, NotYetImplementedBox)
     runMessagesUntil ([]
                       { return shownAlert() == nullptr; },
                       3000);
+}
+
+// Every caption and glyph on the window's buttons reads at 4.5 : 1 or better.
+TEST (WindowReferences, MainWindowButtonsAreReadable)
+{
+    OpenedMainWindow window;
+    auto& content = window.getContent();
+    const auto shot = content.createComponentSnapshot (content.getLocalBounds());
+    int measured = 0;
+    std::function<void (juce::Component&)> measure = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->isShowing() && button->isEnabled())
+            {
+                // Frame pieces of the layout are buttons that draw one flat colour: nothing to read.
+                const auto contrast = TextContrast::ofTextIn (shot, content.getLocalArea (button, button->getLocalBounds()).reduced (3));
+                if (contrast == 1.0)
+                    continue;
+                ++measured;
+                EXPECT_GE (contrast, 4.5) << button->getName() << " " << button->getButtonText();
+            }
+            measure (*child);
+        }
+    };
+    measure (content);
+    EXPECT_GE (measured, 5) << "Mixer, Browser, Live Mode, Series, Parallel";
 }
