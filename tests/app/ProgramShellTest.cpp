@@ -315,6 +315,20 @@ TEST (ProgramShell, StartsWithDefaultsPastASettingsFileItRefuses)
 TEST (ProgramShell, MainWindowAndLiveModeHelpBoxLookAsTheirReferences)
 {
     constexpr int screenTolerance = 6;
+    // Without a window manager the keyboard focus follows the pointer, and the
+    // other tests' windows open under it: put it back where it was.
+    struct PointerKeptInPlace
+    {
+        PointerKeptInPlace()
+        {
+            juce::ChildProcess query;
+            query.start (juce::StringArray { "xdotool", "getmouselocation", "--shell" });
+            for (auto& line : juce::StringArray::fromLines (query.readAllProcessOutput()))
+                position.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+        }
+        ~PointerKeptInPlace() { run (juce::StringArray { "xdotool", "mousemove", position["X"], position["Y"] }); }
+        juce::StringPairArray position;
+    } pointerKeptInPlace;
     TestHome home;
     Program program (home);
     ASSERT_TRUE (program.started());
