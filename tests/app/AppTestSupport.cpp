@@ -1,4 +1,5 @@
 #include "tests/app/AppTestSupport.h"
+#include "tests/widgets/GuiTestSupport.h"
 
 #include <cstdlib>
 
@@ -29,4 +30,15 @@ ScopedTestHome::~ScopedTestHome()
     setOrUnset ("XDG_CONFIG_HOME", previousConfigHome);
     home.getFile().deleteRecursively();
     configHome.getFile().deleteRecursively();
+}
+
+juce::AlertWindow* waitForAlert()
+{
+    juce::AlertWindow* alert = nullptr;
+    runMessagesUntil ([&]
+                      {
+                          alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                          return alert != nullptr && alert->isShowing(); },
+                      3000);
+    return alert;
 }

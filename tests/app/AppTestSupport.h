@@ -2,7 +2,7 @@
 
 #include "device/link/MidiProcessing.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** Points HOME and XDG_CONFIG_HOME at fresh temporary folders for the life of
     the object, so a test reads and writes its own settings file. */
@@ -29,3 +29,6 @@ struct DeviceIOCleanup
     ~DeviceIOCleanup() { MidiProcessing::deleteInstance(); }
     JUCE_DECLARE_NON_COPYABLE (DeviceIOCleanup)
 };
+
+/** The alert box that is showing as the modal component within 3 seconds, or null. */
+juce::AlertWindow* waitForAlert();

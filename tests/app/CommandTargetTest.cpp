@@ -46,17 +46,6 @@ private:
     }
 };
 
-juce::AlertWindow* waitForAlert()
-{
-    juce::AlertWindow* alert = nullptr;
-    runMessagesUntil ([&]
-                      {
-                          alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-                          return alert != nullptr && alert->isShowing(); },
-                      3000);
-    return alert;
-}
-
 juce::DialogWindow* findDialog (const juce::String& title)
 {
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)

@@ -11,17 +11,6 @@ namespace
 {
 constexpr const char* applicationName = "Quarvel Audio Systems - Tavrin 3";
 
-juce::AlertWindow* waitForAlert()
-{
-    juce::AlertWindow* alert = nullptr;
-    runMessagesUntil ([&]
-                      {
-                          alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-                          return alert != nullptr && alert->isShowing(); },
-                      3000);
-    return alert;
-}
-
 void press (juce::AlertWindow& alert, const juce::String& buttonText)
 {
     for (auto* child : alert.getChildren())
