@@ -5,6 +5,8 @@
 #include "device/protocol/DeviceModel.h"
 #include "resources/EmbeddedSkin.h"
 
+#include <dlfcn.h>
+
 namespace
 {
 constexpr const char* defaultDeviceType = "ASIO";
@@ -12,6 +14,19 @@ constexpr const char* defaultDeviceName = "ZEB USB Audio ASIO Driver";
 constexpr double defaultSampleRate = 48000.0;
 constexpr int defaultBufferSize = 64;
 constexpr int audioChannels = 2;
+
+// libjack reports a missing server on stderr; looking for one is not an error
+// the user needs to see. The library stays loaded, as the audio devices load it.
+void quietenJackMessages()
+{
+    using MessageFunction = void (*) (const char*);
+    auto* library = ::dlopen ("libjack.so.0", RTLD_LAZY);
+    if (library == nullptr)
+        return;
+    for (const auto* setter : { "jack_set_error_function", "jack_set_info_function" })
+        if (auto* set = reinterpret_cast<void (*) (MessageFunction)> (::dlsym (library, setter)))
+            set ([] (const char*) {});
+}
 
 bool isDeviceTypeAvailable (juce::AudioDeviceManager& manager, const juce::String& typeName)
 {
@@ -192,6 +207,7 @@ void MainAppWindow::setupAudio()
         preferences.audioBufferSize = defaultBufferSize;
     }
 
+    quietenJackMessages();
     auto& manager = deviceIO->getAudioDeviceManager();
     juce::AudioDeviceManager::AudioDeviceSetup setup;
     setup.sampleRate = defaultSampleRate;

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace
 {
 constexpr const char* applicationName = "Quarvel Audio Systems - Tavrin 3";
@@ -27,6 +31,40 @@ juce::MemoryBlock zipOf (const juce::String& entryName, const juce::String& text
     builder.writeToStream (out, nullptr);
     return out.getMemoryBlock();
 }
+/** Sends what this process writes to stderr into a file while it lives. */
+class CapturedStderr
+{
+public:
+    CapturedStderr()
+    {
+        std::fflush (stderr);
+        saved = ::dup (STDERR_FILENO);
+        const auto fd = ::open (file.getFile().getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2 (fd, STDERR_FILENO);
+        ::close (fd);
+    }
+    ~CapturedStderr() { restore(); }
+
+    juce::String finish()
+    {
+        restore();
+        return file.getFile().loadFileAsString();
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush (stderr);
+        ::dup2 (saved, STDERR_FILENO);
+        ::close (saved);
+        saved = -1;
+    }
+
+    juce::TemporaryFile file { ".txt" };
+    int saved = -1;
+};
 } // namespace
 
 TEST (MainAppWindow, OpensSkinnedAtItsFixedSizeAndTitlesItselfAfterTheSession)
@@ -158,4 +196,20 @@ TEST (MainAppWindow, MainSkinWidgetsShowTheMixModeAndAnswerHelp)
                                        3000));
     }
     MidiProcessing::deleteInstance();
+}
+
+TEST (MainAppWindow, LooksForAnAudioServerWithoutPrintingItsComplaints)
+{
+    ScopedTestHome home;
+    CapturedStderr captured;
+    {
+        MainAppWindow window (applicationName);
+        runMessagesUntil ([&]
+                          { return window.getName() == "New Session"; },
+                          3000);
+    }
+    MidiProcessing::deleteInstance();
+    const auto printed = captured.finish();
+    EXPECT_FALSE (printed.contains ("Cannot connect to server")) << printed;
+    EXPECT_FALSE (printed.contains ("server is not running")) << printed;
 }
