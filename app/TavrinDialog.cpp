@@ -3,7 +3,7 @@
 #include "app/MainAppWindow.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceRecords.h"
-#include "widgets/SkinValues.h"
+#include "widgets/skin/SkinValues.h"
 
 TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     : tools (std::move (toolsToInstall))

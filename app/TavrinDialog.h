@@ -12,11 +12,11 @@
 #include "ir/engine/MixerOwner.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
-#include "widgets/SkinManager.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/ZEBProgressBar.h"
+#include "widgets/skin/SkinManager.h"
 
 class CabinetAudioProcessor;
 

@@ -5,7 +5,7 @@
 
 #include "app/DialogLaunch.h"
 
-#include "widgets/SkinValues.h"
+#include "widgets/skin/SkinValues.h"
 
 bool TavrinDialog::readPanel (const juce::String& name, const juce::XmlElement& widget)
 {

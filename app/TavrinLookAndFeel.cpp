@@ -1,7 +1,7 @@
 #include "app/TavrinLookAndFeel.h"
 
-#include "widgets/SkinManager.h"
-#include "widgets/SkinValues.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
 
 namespace
 {

@@ -117,11 +117,15 @@ function(tavrin_add_tests name)
         PROPERTIES ${properties})
 endfunction()
 
-# The library of one source folder: every .cpp in it. Nothing is made while the
-# folder has no sources yet.
+# The library of one source folder: every .cpp in it and in the subfolders it
+# names (SUBFOLDERS). Nothing is made while the folder has no sources yet.
 function(tavrin_add_folder_library name)
-    cmake_parse_arguments(ARG "" "TIER" "LINKS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "" "TIER" "LINKS;SUBFOLDERS" ${ARGN})
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(subfolder ${ARG_SUBFOLDERS})
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${subfolder}/*.cpp)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     if(sources)
         tavrin_add_library(${name} SOURCES ${sources} LINKS ${ARG_LINKS} TIER ${ARG_TIER})
     endif()

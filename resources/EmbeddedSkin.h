@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinManager.h"
 
 /** The skin archive built into the program. */
 namespace EmbeddedSkin

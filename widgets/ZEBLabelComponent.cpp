@@ -1,8 +1,8 @@
 #include "widgets/ZEBLabelComponent.h"
 
 #include "widgets/FontHeight.h"
-#include "widgets/SkinManager.h"
-#include "widgets/SkinValues.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
 
 namespace
 {

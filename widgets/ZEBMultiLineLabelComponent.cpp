@@ -1,6 +1,6 @@
 #include "widgets/ZEBMultiLineLabelComponent.h"
 
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinManager.h"
 
 ZEBMultiLineLabelComponent::ZEBMultiLineLabelComponent (const SkinManager* skinManager,
                                                         int x,

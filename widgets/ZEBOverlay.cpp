@@ -1,7 +1,7 @@
 #include "widgets/ZEBOverlay.h"
 
 #include "widgets/FontHeight.h"
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinManager.h"
 
 ZEBOverlay::ZEBOverlay (juce::Colour colour, int height, int width)
     : panelColour (colour)

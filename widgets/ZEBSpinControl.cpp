@@ -1,5 +1,5 @@
 #include "widgets/ZEBSpinControl.h"
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinManager.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 //   tavrin_skin_builder <skin source folder> <font folder> <output archive>
 
 #include "resources/builder/SymbolGlyphs.h"
-#include "widgets/SkinTypefaces.h"
+#include "widgets/skin/SkinTypefaces.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,7 +3,7 @@
 #include "device/link/MidiProcessing.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "resources/EmbeddedSkin.h"
-#include "widgets/SkinTypefaces.h"
+#include "widgets/skin/SkinTypefaces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/SkinImages.h"
+#include "widgets/skin/SkinImages.h"
 #include "tests/widgets/SkinArchiveFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinManager.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/LargestAllocation.h"
 #include "tests/widgets/SkinArchiveFixture.h"

@@ -1,4 +1,4 @@
-#include "widgets/SkinValues.h"
+#include "widgets/skin/SkinValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/widgets/SkinArchiveFixture.h"
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinManager.h"
 
 /** A skin manager holding plain-colour images made by the test. Names should
     be unique to the test: the framework's image cache is shared by the process. */

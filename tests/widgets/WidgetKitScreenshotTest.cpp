@@ -1,6 +1,5 @@
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/WidgetTestWindow.h"
-#include "widgets/SkinValues.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBGraphComponent.h"
@@ -10,6 +9,7 @@
 #include "widgets/ZEBRotaryKnob.h"
 #include "widgets/ZEBSliderComponent.h"
 #include "widgets/ZEBToggleButton.h"
+#include "widgets/skin/SkinValues.h"
 
 #include <gtest/gtest.h>
 

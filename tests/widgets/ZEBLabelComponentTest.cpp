@@ -1,6 +1,6 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "tests/widgets/WidgetTestWindow.h"
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
 

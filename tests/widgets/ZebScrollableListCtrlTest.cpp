@@ -1,4 +1,4 @@
-#include "widgets/ZebScrollableListCtrl.h"
+#include "widgets/list/ZebScrollableListCtrl.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/WidgetTestWindow.h"

@@ -1,6 +1,6 @@
 #include "tests/widgets/gallery/GallerySheets.h"
 
-#include "widgets/SkinValues.h"
+#include "widgets/skin/SkinValues.h"
 
 namespace
 {

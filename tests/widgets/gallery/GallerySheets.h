@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/KnobSkinSettings.h"
+#include "widgets/skin/KnobSkinSettings.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

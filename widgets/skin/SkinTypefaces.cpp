@@ -1,4 +1,4 @@
-#include "widgets/SkinTypefaces.h"
+#include "widgets/skin/SkinTypefaces.h"
 
 #include "widgets/GlyphSnapping.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/SkinImages.h"
+#include "widgets/skin/SkinImages.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -1,4 +1,4 @@
-#include "widgets/ScrollableListItem.h"
+#include "widgets/list/ScrollableListItem.h"
 
 int compareItemNamesNatural (const ScrollableListItem& first, const ScrollableListItem& second)
 {

@@ -1,9 +1,8 @@
 // The skin manager's widget readers: each turns one `Widget` element of the
 // layout into a ready-made widget (or, for knobs, a settings record).
 
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinManager.h"
 
-#include "widgets/SkinValues.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -11,6 +10,7 @@
 #include "widgets/ZEBOverlay.h"
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/ZEBToggleButton.h"
+#include "widgets/skin/SkinValues.h"
 
 namespace
 {

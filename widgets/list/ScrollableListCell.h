@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/ScrollableListItem.h"
 #include "widgets/ZEBResizableComponent.h"
+#include "widgets/list/ScrollableListItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,9 @@
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinManager.h"
 
 #include "base/ThreadCheck.h"
 
-#include "widgets/SkinImages.h"
-#include "widgets/SkinTypefaces.h"
+#include "widgets/skin/SkinImages.h"
+#include "widgets/skin/SkinTypefaces.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "widgets/ScrollableListCell.h"
+#include "widgets/list/ScrollableListCell.h"
 
 #include "base/ThreadCheck.h"
-#include "widgets/ZebScrollableListCtrl.h"
+#include "widgets/list/ZebScrollableListCtrl.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "widgets/ZebScrollableListCtrl.h"
+#include "widgets/list/ZebScrollableListCtrl.h"
 
 #include "base/ThreadCheck.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ScrollableListCell.h"
+#include "widgets/list/ScrollableListCell.h"
 
 #include <memory>
 #include <optional>
