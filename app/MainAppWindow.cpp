@@ -57,7 +57,7 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
     if (deviceIO != nullptr)
         deviceIO->enableSerialPortScan();
 
-    centreWithSize (contentWidth, contentHeight + getTitleBarHeight());
+    centreWithSize (TavrinDialog::contentWidth, TavrinDialog::contentHeight + getTitleBarHeight());
 
     content = new TavrinDialog (tools);
     resourcesLoaded = loadApplicationResources();
@@ -70,7 +70,7 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
     if (const auto height = content->getLookAndFeel()->getTitleBarHeight(); height > 0)
         setTitleBarHeight (height);
     setContentOwned (content, true);
-    setSize (contentWidth, contentHeight + getTitleBarHeight());
+    setSize (TavrinDialog::contentWidth, TavrinDialog::contentHeight + getTitleBarHeight());
 
     if (auto* preferences = content->getPreferences(); preferences->mainWindowState.isNotEmpty())
         restoreWindowStateFromString (preferences->mainWindowState);
@@ -110,20 +110,6 @@ MainAppWindow::~MainAppWindow()
 
 // Resources --------------------------------------------------------------------
 
-juce::Result MainAppWindow::loadSkinArchive (SkinManager& skin, juce::ZipFile& archive)
-{
-    juce::String layout;
-    if (auto* entry = archive.getEntry ("_layout.xml"))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            layout = stream->readEntireStreamAsString();
-
-    auto result = juce::Result::ok();
-    skin.loadFromMemory (result, layout, EmbeddedSkin::engineVersion);
-    if (result.wasOk())
-        skin.loadResources (result, archive);
-    return result;
-}
-
 void MainAppWindow::showResourcesFailure (std::function<void()> onDismissed)
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Tavrin 3", resourcesFailedMessage, {}, nullptr, juce::ModalCallbackFunction::create ([onDismissed] (int)
@@ -132,8 +118,7 @@ void MainAppWindow::showResourcesFailure (std::function<void()> onDismissed)
 
 bool MainAppWindow::loadApplicationResources()
 {
-    auto archive = EmbeddedSkin::openArchive();
-    if (loadSkinArchive (*content->getSkinManager(), *archive).wasOk())
+    if (EmbeddedSkin::load (*content->getSkinManager()).wasOk())
         return true;
 
     // The program cannot run without its skin: it ends once the user has read why.
@@ -156,9 +141,9 @@ juce::BorderSize<int> MainAppWindow::getBorderThickness()
 void MainAppWindow::resized()
 {
     juce::DocumentWindow::resized();
-    const auto height = contentHeight + getTitleBarHeight();
-    if (getWidth() != contentWidth || getHeight() != height)
-        setSize (contentWidth, height);
+    const auto height = TavrinDialog::contentHeight + getTitleBarHeight();
+    if (getWidth() != TavrinDialog::contentWidth || getHeight() != height)
+        setSize (TavrinDialog::contentWidth, height);
 }
 
 void MainAppWindow::timerCallback()

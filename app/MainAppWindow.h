@@ -8,11 +8,10 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 class MidiProcessing;
-class SkinManager;
 class TavrinDialog;
 
-/** The program's only top-level window: 1026 x 648 pixels below a title bar as
-    high as the skin says. It holds the live-monitoring chain (player and
+/** The program's only top-level window: the content's fixed size below a title
+    bar as high as the skin says. It holds the live-monitoring chain (player and
     cabinet processor), owns the content component, loads the skin built into
     the program, opens the audio device from the saved settings, drives the
     device link with a 10 ms timer and decides with its quit sequence whether the
@@ -26,8 +25,6 @@ class MainAppWindow : public juce::DocumentWindow,
                       private QuitSequence::Host
 {
 public:
-    static constexpr int contentWidth = 1026;
-    static constexpr int contentHeight = 648;
     static constexpr int tickPeriodMs = 10;
     static constexpr const char* resourcesFailedMessage = "Unable to load application resources.";
 
@@ -54,9 +51,6 @@ public:
     void setupAudio();
     void openAudioDevice (bool open, const juce::AudioDeviceManager::AudioDeviceSetup* setup);
     void saveAudioSettings();
-
-    /** Reads the layout and the art from an opened skin archive. */
-    static juce::Result loadSkinArchive (SkinManager& skin, juce::ZipFile& archive);
 
     /** The box that tells the user the program cannot run; onDismissed runs when
         the user closes it. */

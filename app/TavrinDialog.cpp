@@ -3,6 +3,7 @@
 #include "app/MainAppWindow.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceRecords.h"
+#include "widgets/FontHeight.h"
 #include "widgets/skin/SkinValues.h"
 
 TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
@@ -214,7 +215,7 @@ void TavrinDialog::readProgressBar (const juce::XmlElement& widget)
 void TavrinDialog::readBubbleStyle (const juce::XmlElement& widget)
 {
     const auto height = (float) getSkinReal (widget, "fontSize");
-    auto font = juce::Font (juce::jlimit (0.1f, 10000.0f, height));
+    auto font = juce::Font (clampFontHeight (height));
     if (auto typeface = skinManager->getTypeface (widget.getStringAttribute ("font")))
         font = juce::Font (typeface).withHeight (font.getHeight());
     if (getSkinInt (widget, "fontBold") != 0)

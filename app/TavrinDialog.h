@@ -20,7 +20,7 @@
 
 class CabinetAudioProcessor;
 
-/** The main window's content, 1026 x 648: the owner of every long-lived object
+/** The main window's content, of a fixed size: the owner of every long-lived object
     of the program (preferences, mix engine, skin manager, look-and-feel,
     session) and of the widgets the skin's "MainSkin" section names. Every
     100 ms it refreshes from the session: the window title and, while the mix

@@ -1,5 +1,7 @@
 #include "app/TavrinLookAndFeel.h"
 
+#include "widgets/FontHeight.h"
+
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
 
@@ -9,21 +11,9 @@ namespace
 // the buttons' fill.
 const juce::Colour buttonTextColour (0xFFD8D8D8);
 
-// The look's colours are plain AARRGGBB: only the hex digits count, and an
-// absent attribute is fully transparent. Names such as "black" mean nothing here.
-juce::Colour hexColour (const juce::XmlElement& element, const char* attribute)
-{
-    return juce::Colour ((juce::uint32) element.getStringAttribute (attribute).getHexValue32());
-}
-
 float readSize (const juce::XmlElement& element, const char* attribute)
 {
-    return (float) element.getStringAttribute (attribute).getDoubleValue();
-}
-
-float clampedFontHeight (float size)
-{
-    return juce::jlimit (0.1f, 10000.0f, size);
+    return (float) getSkinReal (element, attribute);
 }
 
 template <typename Reader>
@@ -70,7 +60,7 @@ void TavrinLookAndFeel::reloadSkin()
 
 juce::Font TavrinLookAndFeel::readFont (const juce::XmlElement& element, const char* typefaceAttribute, const char* sizeAttribute) const
 {
-    const auto height = clampedFontHeight (readSize (element, sizeAttribute));
+    const auto height = clampFontHeight (readSize (element, sizeAttribute));
     if (auto typeface = skin.getTypeface (element.getStringAttribute (typefaceAttribute)))
         return juce::Font (typeface).withHeight (height);
     return juce::Font (height);
@@ -90,29 +80,29 @@ std::unique_ptr<juce::Drawable> TavrinLookAndFeel::readDrawable (const juce::Xml
 
 void TavrinLookAndFeel::readPopupMenuSkin (const juce::XmlElement& section)
 {
-    setColour (juce::PopupMenu::backgroundColourId, hexColour (section, "menuBackgroundColor"));
-    setColour (juce::PopupMenu::headerTextColourId, hexColour (section, "fontHeaderColor"));
-    setColour (juce::PopupMenu::textColourId, hexColour (section, "fontColor"));
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, hexColour (section, "itemHighlightedColor"));
-    setColour (juce::PopupMenu::highlightedTextColourId, hexColour (section, "fontHighlightedColor"));
-    menuBorderColour = hexColour (section, "menuBorderColor");
+    setColour (juce::PopupMenu::backgroundColourId, getSkinColour (section, "menuBackgroundColor"));
+    setColour (juce::PopupMenu::headerTextColourId, getSkinColour (section, "fontHeaderColor"));
+    setColour (juce::PopupMenu::textColourId, getSkinColour (section, "fontColor"));
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, getSkinColour (section, "itemHighlightedColor"));
+    setColour (juce::PopupMenu::highlightedTextColourId, getSkinColour (section, "fontHighlightedColor"));
+    menuBorderColour = getSkinColour (section, "menuBorderColor");
     popupMenuFont = readFont (section, "font", "fontSize");
     popupFontSize = readSize (section, "fontSize");
 }
 
 void TavrinLookAndFeel::readMenuBarSkin (const juce::XmlElement& section)
 {
-    topLevelTextColour = hexColour (section, "topLevelTextColor");
-    topLevelSelectedTextColour = hexColour (section, "topLevelTextColorSelected");
+    topLevelTextColour = getSkinColour (section, "topLevelTextColor");
+    topLevelSelectedTextColour = getSkinColour (section, "topLevelTextColorSelected");
     menuBarFont = readFont (section, "font", "fontSize");
     menuBarBounds = { section.getIntAttribute ("positionX"), section.getIntAttribute ("positionY"), section.getIntAttribute ("width"), section.getIntAttribute ("height") };
 }
 
 void TavrinLookAndFeel::readAlertWindowSkin (const juce::XmlElement& section)
 {
-    setColour (juce::AlertWindow::backgroundColourId, hexColour (section, "backgroundColor"));
-    setColour (juce::AlertWindow::textColourId, hexColour (section, "fontColor"));
-    setColour (juce::AlertWindow::outlineColourId, hexColour (section, "borderColor"));
+    setColour (juce::AlertWindow::backgroundColourId, getSkinColour (section, "backgroundColor"));
+    setColour (juce::AlertWindow::textColourId, getSkinColour (section, "fontColor"));
+    setColour (juce::AlertWindow::outlineColourId, getSkinColour (section, "borderColor"));
     alertFont = readFont (section, "font", "fontSize");
     alertFontSize = readSize (section, "fontSize");
     messageFont = readFont (section, "msgFont", "msgFontSize");
@@ -130,11 +120,11 @@ void TavrinLookAndFeel::readAlertWindowSkin (const juce::XmlElement& section)
 
 void TavrinLookAndFeel::readTitlebarSkin (const juce::XmlElement& section)
 {
-    titleGradientTop = hexColour (section, "gradientTop");
-    titleGradientBottom = hexColour (section, "gradientBtm");
+    titleGradientTop = getSkinColour (section, "gradientTop");
+    titleGradientBottom = getSkinColour (section, "gradientBtm");
     titleBarHeight = section.getIntAttribute ("height");
     titleFont = readFont (section, "font", "fontSize");
-    titleFontColour = hexColour (section, "fontColor");
+    titleFontColour = getSkinColour (section, "fontColor");
 
     forEachWidget (section, [this] (const juce::String& name, const juce::XmlElement& widget)
                    {
@@ -174,34 +164,34 @@ void TavrinLookAndFeel::readTitleButton (const juce::XmlElement& widget, TitleBu
 
 void TavrinLookAndFeel::readComboBoxSkin (const juce::XmlElement& section)
 {
-    setColour (juce::ComboBox::outlineColourId, hexColour (section, "outlineColourId"));
-    setColour (juce::ComboBox::buttonColourId, hexColour (section, "buttonColourId"));
-    setColour (juce::ComboBox::arrowColourId, hexColour (section, "arrowColourId"));
+    setColour (juce::ComboBox::outlineColourId, getSkinColour (section, "outlineColourId"));
+    setColour (juce::ComboBox::buttonColourId, getSkinColour (section, "buttonColourId"));
+    setColour (juce::ComboBox::arrowColourId, getSkinColour (section, "arrowColourId"));
 }
 
 void TavrinLookAndFeel::readButtonSkin (const juce::XmlElement& section)
 {
-    setColour (juce::TextButton::buttonColourId, hexColour (section, "buttonColourId"));
+    setColour (juce::TextButton::buttonColourId, getSkinColour (section, "buttonColourId"));
     if (section.hasAttribute ("buttonCornerSize"))
         buttonCornerSize = readSize (section, "buttonCornerSize");
     if (section.hasAttribute ("borderThickness"))
         buttonBorderThickness = readSize (section, "borderThickness");
     if (section.getStringAttribute ("borderNormalColor").isNotEmpty())
-        buttonBorderColour = hexColour (section, "borderNormalColor");
+        buttonBorderColour = getSkinColour (section, "borderNormalColor");
     if (section.getStringAttribute ("fillNormalColor1").isNotEmpty())
-        buttonFillColour = hexColour (section, "fillNormalColor1");
+        buttonFillColour = getSkinColour (section, "fillNormalColor1");
 }
 
 void TavrinLookAndFeel::readTextEditorSkin (const juce::XmlElement& section)
 {
-    setColour (juce::TextEditor::highlightColourId, hexColour (section, "highlightColourId"));
+    setColour (juce::TextEditor::highlightColourId, getSkinColour (section, "highlightColourId"));
 }
 
 void TavrinLookAndFeel::readInputMeterSkin (const juce::XmlElement& section)
 {
-    meterUnlitColour = hexColour (section, "nonClippingColour1");
-    meterLitColour = hexColour (section, "nonClippingColour2");
-    meterClipColour = hexColour (section, "clippingColour");
+    meterUnlitColour = getSkinColour (section, "nonClippingColour1");
+    meterLitColour = getSkinColour (section, "nonClippingColour2");
+    meterClipColour = getSkinColour (section, "clippingColour");
 }
 
 void TavrinLookAndFeel::readGenericDialog (const juce::XmlElement& section)
@@ -214,11 +204,11 @@ void TavrinLookAndFeel::readGenericDialog (const juce::XmlElement& section)
     dialogStyle.warningSmallIcon = readImage (section, "iconWarningSmall");
     dialogStyle.logo = readImage (section, "imageLogo");
     dialogStyle.logoBounds = dialogStyle.logo.getBounds();
-    dialogStyle.backgroundColour = hexColour (section, "backgroundColor");
+    dialogStyle.backgroundColour = getSkinColour (section, "backgroundColor");
     dialogStyle.imageYOffset = section.getIntAttribute ("yOffsetImage");
     dialogStyle.textFont = readFont (section, "textFont", "textFontSize");
     dialogStyle.textFontSize = readSize (section, "textFontSize");
-    dialogStyle.textColour = hexColour (section, "textFontColor");
+    dialogStyle.textColour = getSkinColour (section, "textFontColor");
 
     forEachWidget (section, [this] (const juce::String& name, const juce::XmlElement& widget)
                    {
@@ -228,10 +218,10 @@ void TavrinLookAndFeel::readGenericDialog (const juce::XmlElement& section)
                        dialogStyle.okButtonDown = readImage (widget, "imageDown");
                        dialogStyle.okLabelFont = readFont (widget, "labelFont", "labelFontSize");
                        dialogStyle.okLabelFontSize = readSize (widget, "labelFontSize");
-                       dialogStyle.okLabelColour = hexColour (widget, "labelFontColor");
-                       dialogStyle.okLabelColourOver = hexColour (widget, "labelFontColorOver");
-                       dialogStyle.okLabelColourDown = hexColour (widget, "labelFontColorDown");
-                       dialogStyle.okLabelColourActive = hexColour (widget, "labelFontColorActive");
+                       dialogStyle.okLabelColour = getSkinColour (widget, "labelFontColor");
+                       dialogStyle.okLabelColourOver = getSkinColour (widget, "labelFontColorOver");
+                       dialogStyle.okLabelColourDown = getSkinColour (widget, "labelFontColorDown");
+                       dialogStyle.okLabelColourActive = getSkinColour (widget, "labelFontColorActive");
                        dialogStyle.okLabelRect = parseSkinRectangle (widget.getStringAttribute ("labelTextRect"));
                        dialogStyle.okLabelJustification = widget.getIntAttribute ("labelTextJustify"); });
     dialogStyle.valid = true;
@@ -405,7 +395,7 @@ void TavrinLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window
         drawMainTitleBar (window, g, w, h, icon);
         return;
     }
-    g.setFont (titleFont.withHeight (clampedFontHeight ((float) h * 0.65f)));
+    g.setFont (titleFont.withHeight (clampFontHeight ((float) h * 0.65f)));
     g.drawText (window.getName(), 0, 0, w, h, juce::Justification::centred, true);
 }
 
@@ -421,7 +411,7 @@ void TavrinLookAndFeel::drawMainTitleBar (juce::DocumentWindow& window, juce::Gr
     g.setOpacity (opacity);
     g.drawImageWithin (*icon, statusIconPosition.x, statusIconPosition.y, icon->getWidth(), icon->getHeight(), juce::RectanglePlacement::centred);
 
-    const auto statusFont = titleFont.withHeight (clampedFontHeight (statusFontSize));
+    const auto statusFont = titleFont.withHeight (clampFontHeight (statusFontSize));
     g.setFont (statusFont);
     g.setColour (titleFontColour.withMultipliedAlpha (opacity));
     g.drawText (statusText, statusIconPosition.x + icon->getWidth() + 5, statusIconPosition.y - 1, (int) statusFont.getStringWidthFloat (statusText), (int) statusFontSize, juce::Justification::centred, true);

@@ -12,16 +12,6 @@ std::unique_ptr<juce::ZipFile> openArchive()
 
 juce::Result load (SkinManager& skin)
 {
-    auto archive = openArchive();
-    auto* layoutEntry = archive->getEntry ("_layout.xml");
-    std::unique_ptr<juce::InputStream> layout (layoutEntry != nullptr ? archive->createStreamForEntry (*layoutEntry) : nullptr);
-    if (layout == nullptr)
-        return juce::Result::fail ("Not a valid Skin file");
-
-    auto result = juce::Result::ok();
-    skin.loadFromMemory (result, layout->readEntireStreamAsString(), engineVersion);
-    if (result.wasOk())
-        skin.loadResources (result, *archive);
-    return result;
+    return skin.loadArchive (*openArchive(), engineVersion);
 }
 } // namespace EmbeddedSkin

@@ -11,7 +11,7 @@ constexpr double engineVersion = 3.0;
 /** The built-in archive, read in place from the program's data. */
 std::unique_ptr<juce::ZipFile> openArchive();
 
-/** Loads the built-in layout and then the archive's resources into the manager:
-    the program's start-up path. The result is the first failure, if any. */
+/** Loads the built-in archive into the manager: the program's start-up path,
+    which the tests and the benchmark take too. */
 juce::Result load (SkinManager& skin);
 } // namespace EmbeddedSkin

@@ -1,5 +1,7 @@
 #include "widgets/ZEBDropDownEx.h"
 
+#include "widgets/FontHeight.h"
+
 ZEBDropDownEx::~ZEBDropDownEx()
 {
     for (auto& button : buttons)
@@ -271,7 +273,7 @@ void ZEBDropDownEx::paint (juce::Graphics& g)
 
     const auto& font = item.alternateFont ? alternateItemFont : itemFont;
     g.setColour (itemColour);
-    g.setFont (font.withHeight (juce::jlimit (0.1f, 10000.0f, itemFontSize)));
+    g.setFont (font.withHeight (clampFontHeight (itemFontSize)));
     g.drawFittedText (text, itemArea, itemJustification, 2, 0.0f);
 }
 

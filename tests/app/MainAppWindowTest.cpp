@@ -1,9 +1,9 @@
 #include "app/MainAppWindow.h"
 #include "app/TavrinDialog.h"
 #include "device/link/MidiProcessing.h"
+#include "resources/EmbeddedSkin.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
-#include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +135,7 @@ TEST (MainAppWindow, ABrokenSkinArchiveGivesTheFailureBox)
     {
         juce::ZipFile archive (new juce::MemoryInputStream (bytes, false), true);
         SkinManager skin;
-        EXPECT_TRUE (MainAppWindow::loadSkinArchive (skin, archive).failed()) << name;
+        EXPECT_TRUE (skin.loadArchive (archive, EmbeddedSkin::engineVersion).failed()) << name;
     }
 
     bool dismissed = false;

@@ -3,6 +3,7 @@
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/TextContrast.h"
+#include "widgets/skin/SkinValues.h"
 
 #include <gtest/gtest.h>
 
@@ -317,5 +318,28 @@ TEST (TavrinLookAndFeel, TextButtonCaptionsAreReadableInEveryState)
                                     look.drawButtonText (g, button, state.over, state.down); });
         EXPECT_GE (TextContrast::ofTextIn (image, image.getBounds().reduced (3)), 4.5) << state.on << state.over << state.down;
         button.setLookAndFeel (nullptr);
+    }
+}
+
+TEST (TavrinLookAndFeel, ColoursReadAsEveryWidgetReadsThem)
+{
+    const struct
+    {
+        const char* text;
+        juce::uint32 expected;
+    } cases[] = {
+        { "FF112233", 0xFF112233 },
+        { "zebYellow", 0xFFFFBC00 },
+        { "white", 0xFFFFFFFF },
+        { "112233", 0xFF112233 },
+        { "", 0x00000000 },
+    };
+    for (const auto& c : cases)
+    {
+        auto skin = layoutOnlySkin (juce::String ("<AlertWindowSkin backgroundColor=\"") + c.text + "\"/>");
+        TavrinLookAndFeel look (*skin);
+        look.reloadSkin();
+        EXPECT_EQ (look.findColour (juce::AlertWindow::backgroundColourId).getARGB(), c.expected) << c.text;
+        EXPECT_EQ (look.findColour (juce::AlertWindow::backgroundColourId), parseSkinColour (c.text)) << c.text;
     }
 }

@@ -1,6 +1,7 @@
 #include "widgets/list/ScrollableListCell.h"
 
 #include "base/ThreadCheck.h"
+#include "widgets/FontHeight.h"
 #include "widgets/list/ZebScrollableListCtrl.h"
 
 namespace
@@ -10,11 +11,6 @@ constexpr float numberBoxCornerSize = 4.0f;
 constexpr float nameMinimumHorizontalScale = 0.7f;
 constexpr double zoneAboveBelow = 0.33; // of the cell's height, from the top
 constexpr double zoneBelowAbove = 0.66;
-
-float clampedFontSize (float size)
-{
-    return juce::jlimit (0.1f, 10000.0f, size);
-}
 
 // The width a cell needs for its texts: the number, then the name with room for one more letter.
 int textWidth (const juce::Font& numberFont, const juce::Font& nameFont, const juce::String& number, const juce::String& name)
@@ -32,12 +28,12 @@ ScrollableListItem ScrollableListSlot::toItem() const
 
 juce::Font ScrollableListLook::numberFontAtSize() const
 {
-    return numberFont.withHeight (clampedFontSize (numberSize));
+    return numberFont.withHeight (clampFontHeight (numberSize));
 }
 
 juce::Font ScrollableListLook::nameFontAtSize (NameFontStyle style) const
 {
-    return nameFonts[(size_t) style].withHeight (clampedFontSize (nameSize));
+    return nameFonts[(size_t) style].withHeight (clampFontHeight (nameSize));
 }
 
 //==============================================================================

@@ -80,6 +80,20 @@ void SkinManager::loadFromMemory (juce::Result& result, const juce::String& layo
     loaded = result.wasOk();
 }
 
+juce::Result SkinManager::loadArchive (juce::ZipFile& archive, double expectedEngineVersion)
+{
+    auto* layoutEntry = archive.getEntry ("_layout.xml");
+    std::unique_ptr<juce::InputStream> layout (layoutEntry != nullptr ? archive.createStreamForEntry (*layoutEntry) : nullptr);
+    if (layout == nullptr)
+        return juce::Result::fail (notValidSkin);
+
+    auto result = juce::Result::ok();
+    loadFromMemory (result, layout->readEntireStreamAsString(), expectedEngineVersion);
+    if (result.wasOk())
+        loadResources (result, archive);
+    return result;
+}
+
 void SkinManager::loadResources (juce::Result& result, juce::ZipFile& archive)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();

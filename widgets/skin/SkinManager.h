@@ -31,6 +31,12 @@ public:
     /** Parses a layout and checks its root and engine version. */
     void loadFromMemory (juce::Result& result, const juce::String& layoutText, double expectedEngineVersion);
 
+    /** Loads a whole skin from an opened archive: its layout entry
+        "_layout.xml" for the engine version, then its resources. The program,
+        the tests and the benchmark all load a skin this way; the result is the
+        first failure, if any. */
+    juce::Result loadArchive (juce::ZipFile& archive, double expectedEngineVersion);
+
     /** Registers every image, drawable and typeface of an opened archive. Every
         entry that decodes is kept; entries that are named as art but are refused
         or do not decode are named in a failed result, while the rest of the skin
