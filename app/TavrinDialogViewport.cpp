@@ -7,7 +7,7 @@
 
 #include "app/TavrinDialog.h"
 
-#include "widgets/SkinValues.h"
+#include "widgets/skin/SkinValues.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/FixturePanels.h"
 #include "tests/widgets/GuiTestSupport.h"
-#include "widgets/SkinValues.h"
+#include "widgets/skin/SkinValues.h"
 
 #include <gtest/gtest.h>
 
