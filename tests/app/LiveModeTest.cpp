@@ -21,8 +21,7 @@ class SkinnedContent : public ::testing::Test
 protected:
     SkinnedContent()
     {
-        auto archive = EmbeddedSkin::openArchive();
-        skinLoaded = MainAppWindow::loadSkinArchive (*content.getSkinManager(), *archive).wasOk();
+        skinLoaded = EmbeddedSkin::load (*content.getSkinManager()).wasOk();
         content.startProcessing (&processor);
         content.loadSkin();
     }

@@ -7,8 +7,8 @@
 // named as an image and lie within the size limit. A crash, a sanitizer
 // report or an allocation beyond the fuzzer's limit is a failure too.
 
-#include "widgets/SkinImages.h"
-#include "widgets/SkinManager.h"
+#include "widgets/skin/SkinImages.h"
+#include "widgets/skin/SkinManager.h"
 
 namespace skinfuzz
 {
