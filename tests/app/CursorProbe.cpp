@@ -1,7 +1,6 @@
 #include "tests/app/CursorProbe.h"
 
 #include <X11/Xlib.h>
-#include <X11/cursorfont.h>
 #include <X11/extensions/Xfixes.h>
 
 namespace
@@ -39,21 +38,14 @@ std::vector<unsigned long> CursorProbe::shownCursor()
     return result;
 }
 
-std::vector<unsigned long> CursorProbe::watchCursor()
+bool CursorProbe::isPointerOver (void* nativeWindow)
 {
     if (display == nullptr)
-        return {};
+        return false;
     auto* d = asDisplay (display);
-    const auto window =
-        XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, 40, 40, 0, 0, 0);
-    const auto watch = XCreateFontCursor (d, XC_watch);
-    XDefineCursor (d, window, watch);
-    XMapRaised (d, window);
-    XSync (d, False);
-    movePointerTo ({ 20, 20 });
-    auto result = shownCursor();
-    XDestroyWindow (d, window);
-    XFreeCursor (d, watch);
-    XSync (d, False);
-    return result;
+    Window rootReturn = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    return XQueryPointer (d, DefaultRootWindow (d), &rootReturn, &child, &rootX, &rootY, &windowX, &windowY, &mask)
+           && child == (Window) (juce::pointer_sized_uint) nativeWindow;
 }

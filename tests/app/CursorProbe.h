@@ -13,13 +13,11 @@ public:
     ~CursorProbe();
 
     void movePointerTo (juce::Point<int> screenPosition);
+    /** Whether the pointer is over the given top-level window. */
+    bool isPointerOver (void* nativeWindow);
 
     /** The cursor shown now: its size, then its ARGB pixels. */
     std::vector<unsigned long> shownCursor();
-
-    /** The server's watch cursor, the framework's wait cursor, as shown over
-      a window of the probe's own. */
-    std::vector<unsigned long> watchCursor();
 
 private:
     void* display = nullptr;

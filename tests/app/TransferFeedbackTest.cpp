@@ -29,8 +29,6 @@ TEST (TransferFeedback, ATransferLongerThan125MsShowsTheProgressBarAndTheWaitCur
     ScopedTestHome home;
     DeviceIOCleanup deviceIO;
     CursorProbe probe;
-    const auto watch = probe.watchCursor();
-    ASSERT_FALSE (watch.empty());
     {
         MainAppWindow window ("Quarvel Audio Systems - Tavrin 3");
         auto& content = *window.getContent();
@@ -41,15 +39,37 @@ TEST (TransferFeedback, ATransferLongerThan125MsShowsTheProgressBarAndTheWaitCur
         ASSERT_TRUE (link.connect());
         link.unit().addFault ({ VortanEmulator::Fault::lateReply, VortanEmulator::anyFunction, 1, 5, answerDelayMs });
 
-        probe.movePointerTo (window.getScreenBounds().getCentre());
+        // The window on top, and the pointer over it.
+        ASSERT_TRUE (runMessagesUntil ([&]
+                                       {
+                                           window.toFront (true);
+                                           probe.movePointerTo (window.getScreenBounds().getCentre());
+                                           return probe.isPointerOver (window.getWindowHandle()); },
+                                       3000));
         runFor (200);
-        EXPECT_NE (probe.shownCursor(), watch);
+        // The framework's wait cursor as the server shows it over the window.
+        const auto normal = probe.shownCursor();
+        std::vector<unsigned long> watch;
+        juce::MouseCursor::showWaitCursor();
+        runMessagesUntil ([&]
+                          { return (watch = probe.shownCursor()) != normal; },
+                          2000);
+        juce::MouseCursor::hideWaitCursor();
+        ASSERT_NE (normal, watch) << "the probe tells the cursors apart";
+        EXPECT_TRUE (runMessagesUntil ([&]
+                                       { return probe.shownCursor() == normal; },
+                                       2000));
 
         ASSERT_TRUE (content.getCommunicator()->startQueryDevice());
         EXPECT_TRUE (runMessagesUntil ([&]
                                        { return bar->isVisible(); },
                                        5000));
-        EXPECT_EQ (probe.shownCursor(), watch);
+        // The engine asks for the wait cursor on every tick of the transfer;
+        // a component appearing under the pointer may reset it in between.
+        EXPECT_TRUE (runMessagesUntil ([&]
+                                       { return probe.shownCursor() == watch; },
+                                       answerDelayMs / 2));
+        EXPECT_TRUE (content.getCommunicator()->isBusy());
 
         EXPECT_TRUE (runMessagesUntil ([&]
                                        { return ! content.getCommunicator()->isBusy(); },
