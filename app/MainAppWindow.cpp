@@ -1,5 +1,6 @@
 #include "app/MainAppWindow.h"
 
+#include "app/ConnectableModels.h"
 #include "app/TavrinDialog.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"
@@ -165,6 +166,8 @@ void MainAppWindow::timerCallback()
 
 void MainAppWindow::setConnected (bool connected)
 {
+    if (deviceIO != nullptr && content != nullptr)
+        content->connectionStateChanged (connected);
     if (connected == lastConnected)
         return;
     lastConnected = connected;
@@ -172,6 +175,29 @@ void MainAppWindow::setConnected (bool connected)
     if (! connected && quitSequence.getState() == QuitSequence::waitingForMute)
         requestClose (true);
     content->getLookAndFeel()->setConnectionStatus (this, connected ? 1 : 0);
+}
+
+bool MainAppWindow::openMidiPortsForModel (int model)
+{
+    if (deviceIO == nullptr)
+        return false;
+
+    const juce::String portText (getConnectableModel (model).portText);
+    auto& ports = deviceIO->getPortManager();
+    juce::String name;
+    if (portText.isNotEmpty())
+    {
+        if (! ports.getCurrentInputName (name))
+            ports.openInputByName (portText);
+        if (! ports.getCurrentOutputName (name))
+            ports.openOutputByName (portText);
+        if (ports.getCurrentInputName (name) && ports.getCurrentOutputName (name) && deviceIO->connect())
+            return true;
+    }
+    // A link is both sides or none: a side that did open is closed again and
+    // the thread stops, so the next attempt starts afresh.
+    deviceIO->disconnect();
+    return false;
 }
 
 // Audio ------------------------------------------------------------------------
@@ -295,7 +321,7 @@ int MainAppWindow::getConnectedModel()
 
 void MainAppWindow::startDeviceMute()
 {
-    content->getCommunicator()->startHardwareMute();
+    content->muteDeviceForQuit();
 }
 
 bool MainAppWindow::isDeviceConnected()

@@ -44,6 +44,11 @@ public:
         final quit pass now. */
     void requestClose (bool now);
 
+    /** Opens the unit's ports, found by the model's port text; true when both
+        sides are open and the link runs. Otherwise no side stays open. */
+    bool openMidiPortsForModel (int model);
+
+    /** The link's state, on every tick. */
     void setConnected (bool connected);
     bool areResourcesLoaded() const { return resourcesLoaded; }
     TavrinDialog* getContent() const { return content; }

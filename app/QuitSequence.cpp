@@ -23,22 +23,17 @@ const char* QuitSequence::textFor (Question question)
 
 bool QuitSequence::canQuit()
 {
-    // A second close while the unit is being muted waits for the mute.
-    if (state == waitingForMute)
-        return false;
-
+    // A second close while the unit is being muted quits at once, the user's
+    // way out of a slow mute; the unsaved session is still asked about, and
+    // Cancel goes on waiting.
     const bool muteFirst = state == normal && host.isDeviceConnected() && needsMuteBeforeQuit (host.getConnectedModel());
+    // Cancel leaves the state as it is: a quit waiting for the mute goes on
+    // waiting, and a unit muted for the final pass stays muted, so a later
+    // quit does not mute it again.
     if (! muteFirst && host.isSessionModified() && ! host.confirm (Question::unsavedSession))
-    {
-        state = normal;
         return false;
-    }
-
     if (! askAboutTransfer())
-    {
-        state = normal;
         return false;
-    }
 
     if (muteFirst)
     {

@@ -5,7 +5,7 @@
 /** Decides, step by step, whether the program may quit now. Units that keep
     sounding after the editor goes away are muted first: the first pass starts
     the mute and refuses; the end of the mute (or its failure, or the link going
-    away) runs the final pass. The unsaved-session question is asked in the pass
+    away) runs the final pass. A second quit while the mute runs quits at once. The unsaved-session question is asked in the pass
     that really quits, so work is never lost and a quit never waits for ever.
 
     States: 0 normal, 1 waiting for the unit's mute, 2 final pass.

@@ -14,6 +14,7 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     processing = std::make_unique<TavrinProcessing>();
     communicator = std::make_unique<TavrinCommunicator>();
     commandTarget = std::make_unique<TavrinCommandTarget>();
+    communicator->setAlertSink (&alertSink);
     skinManager = std::make_unique<SkinManager>();
     lookAndFeel = std::make_unique<TavrinLookAndFeel> (*skinManager);
 
@@ -21,6 +22,8 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     preferences->load();
     session = std::make_unique<TavrinSession> (this);
     sessionDocument = std::make_unique<SessionDocument> (*session);
+    // Until the user says otherwise, the easy setup shows after each preset load.
+    easySetupInfo.dontShowAgain = false;
 
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);
@@ -31,6 +34,7 @@ TavrinDialog::~TavrinDialog()
 {
     stopTimer (refreshTimerId);
     communicator->setProgressBar (nullptr);
+    communicator->setAlertSink (nullptr);
     savePreferences();
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -87,6 +91,7 @@ void TavrinDialog::loadSkin()
         if (auto* section = skinManager->getSection ("MainSkin"))
             readMainSkin (*section);
         createToolPanels();
+        adoptCaptureLabels();
     }
     layoutPanels();
     createMenuBar();
@@ -340,7 +345,13 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == communicator.get())
     {
-        handleQuitEvent (communicator->getLastEvent());
+        handleCommunicatorEvent();
+        return;
+    }
+    if (easySetup != nullptr && source == easySetup.get())
+    {
+        if (const auto result = easySetup->getResult(); result == EasySetupPanel::resultCancelled || result == EasySetupPanel::resultAccepted)
+            cabEasySetupFinished (result == EasySetupPanel::resultAccepted);
         return;
     }
     if (source == liveModeButton.get())
@@ -395,14 +406,4 @@ void TavrinDialog::getDeviceRecords (DeviceInfo& device, SystemInfo& system)
         communicator->getDeviceInfo (device);
         communicator->getSystemInfo (system);
     }
-}
-
-void TavrinDialog::handleQuitEvent (int event)
-{
-    // The unit's mute ended, failed, or the link went away: a quit waiting for
-    // it goes on.
-    if (event == commEventHardwareMuteEnd || event == commEventFailed || event == commEventConnectionLost)
-        if (auto* window = findParentComponentOfClass<MainAppWindow>())
-            if (window->getQuitState() == QuitSequence::waitingForMute)
-                window->requestClose (true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AlertBoxes.h"
 #include "app/AppPreferences.h"
 #include "app/MixerPanels.h"
 #include "app/ProgressBarSink.h"
@@ -8,6 +9,7 @@
 #include "app/TavrinLookAndFeel.h"
 #include "app/TavrinMenuBarModel.h"
 #include "app/ToolPanels.h"
+#include "device/protocol/DeviceModel.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/engine/MixerOwner.h"
 #include "ir/engine/TavrinProcessing.h"
@@ -212,6 +214,40 @@ public:
     /** The framework's wait cursor on or off. */
     void setWaitCursor (bool on);
 
+    // The device connection flow; TavrinDialogConnection.cpp. Models are the
+    // units' model bytes, noDeviceModel for none.
+    static constexpr const char* connectToText = "    Connect to...";
+    void selectDevice (int model);
+    void connectToDevice (int model);
+    void disconnectDevice();
+    /** The link's state, told by the main window on every tick. */
+    void connectionStateChanged (bool connected);
+    void handleCommunicatorEvent();
+    bool validateConnectedDevice();
+    void closeDeviceLink();
+    void continueQuitAfterMute();
+    void muteDeviceForQuit();
+    juce::String getDeviceMenuText();
+    void showDeviceMenu (juce::Label* deviceLabelToUse, juce::Label* statusLabelToUse);
+    void adoptCaptureLabels();
+    void setDeviceLabelText (const juce::String& text);
+    void setStatusLabelText (const juce::String& text);
+    void showConnectionStatus (bool connected);
+    /** The requester is the browser's or the save-and-export panel's component. */
+    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester);
+    /** The scratch-pad popup, built for the unit the frames carry on first use. */
+    juce::PopupMenu& getScratchpadMenu();
+    void scratchpadChosen (int itemId, juce::Label* dropdown, juce::Component* requester);
+    juce::PopupMenu& getDeviceMenu();
+    /** Scratch pads of the identified unit, or of the model the frames carry. */
+    int getScratchpadCount() const;
+    void readCabBlockSetup();
+    void showCabEasySetup();
+    bool shouldShowEasySetup() const;
+    void cabEasySetupFinished (bool accepted);
+    const CabEasySetupInfo& getEasySetupInfo() const { return easySetupInfo; }
+    AlertBoxSink& getAlertSink() { return alertSink; }
+
     /** The 100 ms refresh. */
     void updateMixProgress();
     void updateWindowTitle();
@@ -254,7 +290,8 @@ private:
     bool readButton (const juce::String& name, const juce::XmlElement& widget);
     bool readLabel (const juce::String& name, const juce::XmlElement& widget);
     void showMixMode (bool serial);
-    void handleQuitEvent (int event);
+    void reportLinkDown (int requestedModel);
+    void runPendingSwitch();
     void readProgressBar (const juce::XmlElement& widget);
     void readBubbleStyle (const juce::XmlElement& widget);
 
@@ -321,6 +358,16 @@ private:
     std::unique_ptr<ToolPanel> copyFileName;
     std::unique_ptr<EasySetupPanel> easySetup;
     std::unique_ptr<ToolPanel> wav2Syx, ir2Syx, phaseInvert, refIRBatch;
+
+    // The device connection flow.
+    AlertBoxSink alertSink;
+    juce::Component::SafePointer<juce::Label> deviceLabel, statusLabel;
+    std::unique_ptr<juce::PopupMenu> devicePopup, scratchpadPopup;
+    bool lastConnected = false;
+    bool disconnectPending = false;
+    bool pendingSwitch = false;
+    int pendingModel = noDeviceModel;
+    CabEasySetupInfo easySetupInfo;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinDialog)
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/transactions/CabEasySetupInfo.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class AppPreferences;
@@ -57,6 +59,8 @@ class CabPickerPanel : public ToolPanel
 {
 public:
     virtual void createContent() = 0;
+    /** Whether both of the unit's ports are open. */
+    virtual void setConnected (bool portsOpen) = 0;
 };
 
 /** The cab easy-setup dialog; it reports its outcome as a result code and a
@@ -70,6 +74,10 @@ public:
     static constexpr int resultAccepted = 3;
 
     virtual int getResult() = 0;
+    /** Shows the preset's cab locations with this many scratch pads to choose from. */
+    virtual void showWithInfo (const CabEasySetupInfo& info, int scratchpadCount) = 0;
+    /** The user's choices once accepted. */
+    virtual CabEasySetupInfo getInfo() = 0;
 };
 
 /** The IR capture panel, told of the connected unit on every device tick. */
@@ -77,6 +85,10 @@ class CapturePanel : public ToolPanel
 {
 public:
     virtual void updateConnectedDevice() = 0;
+    /** The labels that show the connected unit and the link's state; the
+        device label opens the device popup. */
+    virtual juce::Label* getDeviceLabel() = 0;
+    virtual juce::Label* getStatusLabel() = 0;
 };
 
 /** The IR search paths panel. */

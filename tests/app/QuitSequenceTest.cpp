@@ -15,7 +15,8 @@ struct ScriptedHost : QuitSequence::Host
     bool connected = false;
     bool transferRunning = false;
     bool transferStops = true;
-    std::map<Question, bool> answers;
+    // The user's answers in the order asked; a question not listed is cancelled.
+    std::vector<std::pair<Question, bool>> answers;
 
     std::vector<std::string> calls;
 
@@ -33,7 +34,14 @@ struct ScriptedHost : QuitSequence::Host
     {
         calls.push_back (question == Question::unsavedSession ? "ask unsaved" : question == Question::cancelTransfer ? "ask transfer"
                                                                                                                      : "ask force");
-        return answers[question];
+        for (auto it = answers.begin(); it != answers.end(); ++it)
+            if (it->first == question)
+            {
+                const bool answer = it->second;
+                answers.erase (it);
+                return answer;
+            }
+        return false;
     }
     void finishQuit() override { calls.push_back ("finish"); }
 };
@@ -51,7 +59,7 @@ struct Case
     int model;
     bool transferRunning;
     bool transferStops;
-    std::map<Question, bool> answers;
+    std::vector<std::pair<Question, bool>> answers;
     std::vector<Event> events;
     std::vector<std::string> expectedCalls;
     bool quits;
@@ -65,9 +73,12 @@ const Case cases[] = {
     { "floor unit asks at once and is not muted", true, 8, false, true, { { Question::unsavedSession, true } }, { Event::close }, { "ask unsaved", "finish" }, true, 0 },
     { "unknown model is not waited for", false, 9, false, true, {}, { Event::close }, { "finish" }, true, 0 },
     { "muted unit: first pass mutes and waits", true, 3, false, true, {}, { Event::close }, { "mute" }, false, 1 },
-    { "second close while muting is ignored", true, 6, false, true, {}, { Event::close, Event::close }, { "mute" }, false, 1 },
+    { "second close while muting asks and quits at once", true, 6, false, true, { { Question::unsavedSession, true } }, { Event::close, Event::close }, { "mute", "ask unsaved", "finish" }, true, 1 },
+    { "second close while muting, cancel keeps waiting", true, 6, false, true, {}, { Event::close, Event::close }, { "mute", "ask unsaved" }, false, 1 },
+    { "second close with nothing to keep quits at once", false, 16, false, true, {}, { Event::close, Event::close }, { "mute", "finish" }, true, 1 },
     { "mute ends: the final pass asks and quits", true, 16, false, true, { { Question::unsavedSession, true } }, { Event::close, Event::muteEnded }, { "mute", "ask unsaved", "finish" }, true, 2 },
-    { "cancel in the final pass returns to normal", true, 17, false, true, {}, { Event::close, Event::muteEnded }, { "mute", "ask unsaved" }, false, 0 },
+    { "cancel in the final pass keeps the unit muted", true, 17, false, true, {}, { Event::close, Event::muteEnded }, { "mute", "ask unsaved" }, false, 2 },
+    { "a quit after that cancel does not mute again", true, 17, false, true, { { Question::unsavedSession, false }, { Question::unsavedSession, true } }, { Event::close, Event::muteEnded, Event::close }, { "mute", "ask unsaved", "ask unsaved", "finish" }, true, 2 },
     { "transfer: OK stops it, then the unit is muted", false, 3, true, true, { { Question::cancelTransfer, true } }, { Event::close }, { "ask transfer", "stop transfer", "mute" }, false, 1 },
     { "transfer: cancel keeps it running", false, noDeviceModel, true, true, {}, { Event::close }, { "ask transfer" }, false, 0 },
     { "transfer that will not stop: force quit", false, noDeviceModel, true, false, { { Question::cancelTransfer, true }, { Question::forceQuit, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force", "finish" }, true, 0 },

@@ -99,7 +99,7 @@ const VortanEmulator::ModelProfile* VortanEmulator::findProfile (int model)
 }
 
 VortanEmulator::VortanEmulator (int model)
-    : profile (*findProfile (model)), capturedCabWords (patternWords (cabDumpWords, 0x5A5A5A5A))
+    : profile (*findProfile (model)), capturedCabWords (patternWords (cabDumpWords, 0x5A5A5A5A)), firmwareMajor (profile.firmwareMajor)
 {
     if (isThirdGenerationModel (model))
         thirdGeneration = std::make_unique<VortanEmulatorV3> (model);
@@ -178,6 +178,18 @@ VortanEmulator::CaptureLog VortanEmulator::getCaptureLog() const
 {
     const juce::ScopedLock sl (lock);
     return captureLog;
+}
+
+void VortanEmulator::setFirmwareMajor (int major)
+{
+    const juce::ScopedLock sl (lock);
+    firmwareMajor = major;
+}
+
+void VortanEmulator::unplug()
+{
+    const juce::ScopedLock sl (lock);
+    vanished = true;
 }
 
 bool VortanEmulator::hasVanished() const
@@ -386,7 +398,7 @@ bool VortanEmulator::answerWhoAmI (const Frame&, Answer& answer)
 
 bool VortanEmulator::answerVersion (const Frame&, Answer& answer)
 {
-    std::vector<uint8_t> payload { static_cast<uint8_t> (profile.firmwareMajor), static_cast<uint8_t> (profile.firmwareMinor) };
+    std::vector<uint8_t> payload { static_cast<uint8_t> (firmwareMajor), static_cast<uint8_t> (profile.firmwareMinor) };
     payload.resize (payload.size() + versionTrailingFields, 0);
     answer.push_back (buildFrame (SYSEX_QUERY_VERSION, payload));
     return true;

@@ -85,6 +85,10 @@ public:
     const ModelProfile& getProfile() const noexcept { return profile; }
 
     void addFault (const FaultPlan& plan);
+    /** The firmware major version the unit reports in place of its profile's. */
+    void setFirmwareMajor (int major);
+    /** The port goes away at once, as when the unit's cable is pulled. */
+    void unplug();
     /** The clock that delayed answers fall due by; the system's millisecond
         counter unless set. A test that moves it itself decides when each
         delayed answer reaches the line. */
@@ -233,5 +237,6 @@ private:
     int captureSlot = -1;
     CaptureLog captureLog;
     bool vanished = false;
+    int firmwareMajor = 0;
     std::unique_ptr<VortanEmulatorV3> thirdGeneration;
 };

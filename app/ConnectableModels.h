@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The units the program connects to: how the user picks each one and how
+    its ports call themselves. */
+struct ConnectableModel
+{
+    int model;
+    /** The "Connect" command that picks the model. */
+    int connectCommand;
+    /** What the names of the unit's ports contain. */
+    const char* portText;
+    /** Offered by the device popup beside the capture panel (not the floor unit). */
+    bool inDevicePopup;
+};
+
+/** Every connectable model, ended by model -1 with no port text. */
+extern const ConnectableModel connectableModels[];
+
+/** The row of a model, or the closing row for any other. */
+const ConnectableModel& getConnectableModel (int model);
+
+/** The command that disconnects; a pending switch to a model that cannot be
+    connected runs it. */
+static constexpr int disconnectCommand = 1026;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/MainAppWindow.h"
+#include "app/TavrinDialog.h"
+#include "device/link/MidiProcessing.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/BoxAnswerer.h"
+#include "tests/support/EmulatedConnection.h"
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+/** The capture panel as far as the connection flow sees it: its two labels. */
+struct CaptureLabels : CapturePanel
+{
+    juce::Component holder;
+    juce::Label device, status;
+    int updates = 0;
+
+    juce::Component& getComponent() override { return holder; }
+    void updateConnectedDevice() override { ++updates; }
+    juce::Label* getDeviceLabel() override { return &device; }
+    juce::Label* getStatusLabel() override { return &status; }
+};
+
+/** Every event code a listener of the engine receives. */
+struct EventLog : juce::ChangeListener
+{
+    explicit EventLog (TavrinCommunicator& c);
+    ~EventLog() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    bool saw (int code) const;
+
+    TavrinCommunicator& communicator;
+    std::vector<int> events;
+};
+
+/** Stands in for the program's application object: a quit request runs the
+    window's quit checks, and the test reads whether the program would end. */
+struct QuitRecorder : juce::JUCEApplication
+{
+    const juce::String getApplicationName() override { return "Tavrin 3"; }
+    const juce::String getApplicationVersion() override { return "3.5.0"; }
+    void initialise (const juce::String&) override {}
+    void shutdown() override {}
+    void systemRequestedQuit() override;
+
+    MainAppWindow* window = nullptr;
+    bool quitAllowed = false;
+};
+
+/** The real window with its content and engine; the device I/O lists only the
+    emulated units the test makes, and the capture panel's labels show the
+    state. Boxes are answered as they come. */
+struct ConnectionRig
+{
+    ConnectionRig();
+    ~ConnectionRig();
+
+    TavrinDialog& content() { return *window->getContent(); }
+    TavrinCommunicator& communicator() { return *content().getCommunicator(); }
+
+    bool linkUp() const { return io.isConnected() && io.isThreadRunning(); }
+    bool portsClosed() const;
+
+    /** Connects as the user does and waits until the unit has identified itself. */
+    bool connectAndIdentify (int model);
+    /** Waits until no transaction runs. */
+    bool waitUntilIdle();
+    /** Waits until no transaction runs, the link is down and no port is open. */
+    bool waitUntilIdleAndDown();
+    /** Closes the window as the user does and waits until the program would end. */
+    bool closeAndWaitForQuit (int timeoutMs = 8000);
+
+    ScopedTestHome home;
+    // The quit recorder stands in for the program's own application object.
+    bool standalone = (juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; }) != nullptr;
+    MidiProcessing& io = *MidiProcessing::getInstance();
+    QuitRecorder quitter;
+    BoxAnswerer boxes;
+    CaptureLabels* labels = nullptr;
+    std::unique_ptr<MainAppWindow> window;
+    std::unique_ptr<EventLog> events;
+};
+
+/** An image of a made-up IR for the identified unit's first scratch pad. */
+juce::MemoryBlock makeDeviceImage (TavrinCommunicator& communicator);
+
+/** True when the codes appear in this order, others between them allowed. */
+bool inOrder (const std::vector<int>& events, std::initializer_list<int> expected);
