@@ -44,7 +44,8 @@ void QuitRecorder::systemRequestedQuit()
 
 ConnectionRig::ConnectionRig()
 {
-    const auto none = [] { return juce::Array<juce::MidiDeviceInfo>(); };
+    const auto none = []
+    { return juce::Array<juce::MidiDeviceInfo>(); };
     io.setMidiDeviceLister ({ none, none });
     ToolFactories tools;
     tools.capture = [this] (ToolHost&, const juce::Image&)

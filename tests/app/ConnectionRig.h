@@ -75,7 +75,9 @@ struct ConnectionRig
 
     ScopedTestHome home;
     // The quit recorder stands in for the program's own application object.
-    bool standalone = (juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; }) != nullptr;
+    bool standalone = (juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
+                       { return nullptr; })
+                      != nullptr;
     MidiProcessing& io = *MidiProcessing::getInstance();
     QuitRecorder quitter;
     BoxAnswerer boxes;

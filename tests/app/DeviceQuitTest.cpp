@@ -81,7 +81,7 @@ TEST (DeviceQuit, NoFaultOfTheUnitHangsTheQuit)
         ConnectionRig rig;
         EmulatedConnection unit (rig.io, c.model, EmulatedConnection::Transport::inMemory);
         ASSERT_TRUE (rig.connectAndIdentify (c.model));
-    ASSERT_TRUE (rig.waitUntilIdle());
+        ASSERT_TRUE (rig.waitUntilIdle());
         rig.communicator().setRequestTimeout (c.secondClose ? 60000 : 300);
         unit.unit().addFault ({ c.muteFault, SYSEX_MUTE, 1, 5, 60000 });
 
