@@ -75,6 +75,26 @@ public:
         return skipPast (comment ? "-->" : "?>");
     }
 
+    /** Inside an element the parser skips a processing instruction only
+        together with the spaces, comments and instructions around it, and
+        loops for ever when text follows them; so a tag must come next. */
+    bool tagFollowsInstruction()
+    {
+        const auto* start = p;
+        for (;;)
+        {
+            skipSpace();
+            bool skipped = false;
+            if (! skipCommentOrInstruction (skipped))
+                return false;
+            if (! skipped)
+                break;
+        }
+        const auto tagNext = *p == '<';
+        p = start;
+        return tagNext;
+    }
+
     /** '&' at the cursor: one entity reference the parser turns into a single
         character, skipped. */
     bool skipEntity()
@@ -214,11 +234,16 @@ bool isFlatXmlDocument (const juce::String& text, int maxDepth)
             continue;
         }
 
+        const auto instruction = in.startsWith ("<?");
         bool skipped = false;
         if (! in.skipCommentOrInstruction (skipped))
             return false;
         if (skipped)
+        {
+            if (instruction && ! in.tagFollowsInstruction())
+                return false;
             continue;
+        }
 
         if (in.peek (1) == '/')
         {

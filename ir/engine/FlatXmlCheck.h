@@ -11,7 +11,8 @@
     instructions, then one root element whose tags, attributes (always quoted,
     never holding '<'), entity references (the five named ones and character
     numbers), text, comments and processing instructions are well formed, up to
-    the root's end tag. Anything else (a document type, CDATA, a stray '<' or
+    the root's end tag; inside the root a processing instruction must be
+    followed by a tag, as the parser never gets past one followed by text. Anything else (a document type, CDATA, a stray '<' or
     '&') is refused, so for every text it accepts the parser sees the same
     elements it counted. Stateless; any thread. */
 bool isFlatXmlDocument (const juce::String& text, int maxDepth);

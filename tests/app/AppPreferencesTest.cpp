@@ -413,6 +413,7 @@ TEST (AppPreferencesFile, ReplayedFuzzInputsKeepEveryProperty)
         { "control characters", bytesOf ("<PROPERTIES><VALUE name=\"&#9;k\" val=\"a&#10;&#13;b&#1;\"/></PROPERTIES>") },
         { "UTF-16 with its mark", { 0xFF, 0xFE, '<', 0, 'a', 0, '/', 0, '>', 0 } },
         { "every value form, deep", { 0x03, 0x0B, 0x00, 0x00, 0xF1, 0x00, 0x01, 0xFD, 0x02, 0x02, 0x06, 0xF0, 0x03, 'a', 'b', 'c' } },
+        { "text after an instruction", bytesOf ("<PROPERTIES><VALUE name=\"a\"><?x?>b</VALUE></PROPERTIES>") },
     };
     for (const auto& [name, bytes] : fixtures)
     {

@@ -131,6 +131,9 @@ TEST (SessionFile, NestingDeeperThanTheFormatNeverReachesTheParser)
         { "behind a broken attribute", root + R"(<slot x")" + deep + R"("/></tavrin-session>)" },
         { "built by a recursive entity", R"(<!DOCTYPE r [<!ENTITY e "<a>&e;</a>">]><tavrin-session>&e;</tavrin-session>)" },
         { "nested without a root end", root + open },
+        // The parser loops for ever on an instruction followed by text.
+        { "text after an instruction", root + "<?z?>x</tavrin-session>" },
+        { "text after an instruction and a comment", root + validSlot + " <?z?> <!-- c -->x" + validSlot + "</tavrin-session>" },
     };
     for (const auto& c : refused)
     {
