@@ -213,6 +213,8 @@ TavrinCommandTarget::State TavrinCommandTarget::getState (int commandId)
         state.ticked = preferences != nullptr && preferences->defaultProcessingMode == mode->second;
     else if (auto* connect = findRow (connectCommands, commandId))
         state.ticked = connectedModel == connect->second;
+    else if (commandId == disconnect)
+        state.enabled = connectedModel != noDeviceModel;
     else if (commandId == singleSoloMode)
         state.ticked = dialog->isSingleSoloMode();
     else if (commandId == animation)
@@ -225,10 +227,8 @@ bool TavrinCommandTarget::isAvailable (int commandId)
     if (auto* tool = findRow (toolCommands, commandId))
         return dialog != nullptr && dialog->hasTool (tool->second);
 
-    // Loading into a slot, the device connection and the about box come with
-    // the panels that do them.
-    return ! inRange (commandId, irImportFirst, slotCommands) && findRow (connectCommands, commandId) == nullptr
-           && commandId != disconnect && commandId != about;
+    // Loading into a slot and the about box come with the panels that do them.
+    return ! inRange (commandId, irImportFirst, slotCommands) && commandId != about;
 }
 
 // Performing -------------------------------------------------------------------
@@ -258,6 +258,11 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
         openTool (commandId);
         return true;
     }
+    if (auto* connect = findRow (connectCommands, commandId))
+    {
+        dialog->selectDevice (connect->second);
+        return true;
+    }
 
     switch (commandId)
     {
@@ -276,6 +281,9 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
         case saveSessionAs:
             if (sessionCommands != nullptr)
                 sessionCommands->saveSessionAs();
+            return true;
+        case disconnect:
+            dialog->disconnectDevice();
             return true;
         case checkForUpdates:
             startUpdateCheck();

@@ -95,6 +95,7 @@ void TavrinDialog::connectionStateChanged (bool connected)
     {
         lastConnected = connected;
         scratchpadPopup.reset();
+        refreshMenus();
         if (connected && requestedModel != noDeviceModel)
             communicator->startQueryDevice();
         else if (! connected)

@@ -1,4 +1,5 @@
 #include "app/MainAppWindow.h"
+#include "app/TavrinCommandTarget.h"
 #include "app/TavrinDialog.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/SysExFunction.h"
@@ -30,6 +31,40 @@ TEST (DeviceConnection, ConnectingIdentifiesTheUnitAndShowsIt)
     EXPECT_EQ (rig.labels->device.getText(), "Vortan III");
     EXPECT_EQ (rig.content().getDeviceMenuText(), "Vortan III");
     EXPECT_GT (rig.labels->updates, 10) << "the capture panel hears of the link on every tick";
+    EXPECT_TRUE (rig.boxes.getBoxes().empty());
+}
+
+TEST (DeviceConnection, TheConnectMenuConnectsTicksTheUnitAndDisconnects)
+{
+    ConnectionRig rig;
+    EmulatedConnection unit (rig.io, 16, EmulatedConnection::Transport::inMemory);
+    auto& target = *rig.content().getCommandTarget();
+    struct State
+    {
+        bool enabled, ticked;
+    };
+    const auto state = [&target] (int id)
+    {
+        juce::ApplicationCommandInfo info (id);
+        target.getCommandInfo (id, info);
+        return State { (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0, (info.flags & juce::ApplicationCommandInfo::isTicked) != 0 };
+    };
+    EXPECT_FALSE (state (1026).enabled) << "Disconnect with no unit";
+
+    rig.io.rescanPorts (true);
+    target.invokeCommand (1106);
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return rig.communicator().getConnectedModel() == 16; },
+                                   8000));
+    ASSERT_TRUE (rig.waitUntilIdle());
+    EXPECT_TRUE (state (1106).ticked);
+    EXPECT_FALSE (state (1024).ticked);
+    EXPECT_TRUE (state (1026).enabled);
+
+    target.invokeCommand (1026);
+    ASSERT_TRUE (rig.waitUntilIdleAndDown());
+    EXPECT_FALSE (state (1106).ticked);
+    EXPECT_FALSE (state (1026).enabled);
     EXPECT_TRUE (rig.boxes.getBoxes().empty());
 }
 
