@@ -118,19 +118,30 @@ TEST (WindowReferences, SettingsMenu)
     juce::PopupMenu::dismissAllActiveMenus();
 }
 
-TEST (WindowReferences, NotYetImplementedBox)
+// The boxes a command opens: a command without its row, the tools notice, and
+// connecting to a unit that is not there.
+TEST (WindowReferences, CommandBoxes)
 {
-    OpenedMainWindow window;
-    window.invoke (1017);
-    juce::AlertWindow* alert = nullptr;
-    ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return (alert = shownAlert()) != nullptr; },
-                                   3000));
-    EXPECT_TRUE (ReferenceImage::matches (snapshotOf (*alert), "not-yet-implemented-box"));
-    alert->exitModalState (0);
-    runMessagesUntil ([]
-                      { return shownAlert() == nullptr; },
-                      3000);
+    const std::pair<int, const char*> boxes[] = {
+        { 1017, "not-yet-implemented-box" },
+        { 1065, "tools-notice-box" },
+        { 1106, "device-not-found-box" },
+    };
+    for (auto [command, reference] : boxes)
+    {
+        SCOPED_TRACE (reference);
+        OpenedMainWindow window;
+        window.invoke (command);
+        juce::AlertWindow* alert = nullptr;
+        ASSERT_TRUE (runMessagesUntil ([&]
+                                       { return (alert = shownAlert()) != nullptr; },
+                                       5000));
+        EXPECT_TRUE (ReferenceImage::matches (snapshotOf (*alert), reference));
+        alert->exitModalState (0);
+        runMessagesUntil ([]
+                          { return shownAlert() == nullptr; },
+                          3000);
+    }
 }
 
 // Every caption and glyph on the window's buttons reads at 4.5 : 1 or better.
