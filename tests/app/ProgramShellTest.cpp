@@ -425,10 +425,17 @@ TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     ASSERT_EQ (notes.size(), 1) << "no release notes window";
     EXPECT_TRUE (windowGeometry (notes[0]).contains ("Geometry: 800x500")) << windowGeometry (notes[0]);
     screenshotScreen ("e2e-release-notes.png");
-    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", notes[0] }));
-    ASSERT_TRUE (keys (notes[0], { "Escape" }));
-    for (int i = 0; i < 50 && ! findWindows ("Release Notes").isEmpty(); ++i)
-        juce::Thread::sleep (100);
+    // The key goes to the focused window, as a user's would; the pointer rests on
+    // the notes too, since without a window manager the focus can follow it.
+    const auto [notesLeft, notesTop] = windowPosition (notes[0]);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (notesLeft + 400), juce::String (notesTop + 250) }));
+    for (int attempt = 0; attempt < 3 && ! findWindows ("Release Notes").isEmpty(); ++attempt)
+    {
+        run (juce::StringArray { "xdotool", "windowfocus", "--sync", notes[0] });
+        run (juce::StringArray { "xdotool", "key", "Escape" });
+        for (int i = 0; i < 20 && ! findWindows ("Release Notes").isEmpty(); ++i)
+            juce::Thread::sleep (100);
+    }
     EXPECT_TRUE (findWindows ("Release Notes").isEmpty()) << "Escape closes the release notes";
 
     // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
