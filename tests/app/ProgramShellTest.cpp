@@ -193,6 +193,25 @@ juce::String kindAndSize (const juce::File& file)
     return (S_ISFIFO (info.st_mode) ? "a FIFO of " : "a file of ") + juce::String ((juce::int64) info.st_size);
 }
 
+// The screen's copy of a window may differ from the program's own drawing by a
+// few levels where anti-aliased corners meet the window's background.
+constexpr int screenTolerance = 6;
+
+// Without a window manager the keyboard focus follows the pointer, and the
+// other tests' windows open under it: a test that moves it puts it back.
+struct PointerKeptInPlace
+{
+    PointerKeptInPlace()
+    {
+        juce::ChildProcess query;
+        query.start (juce::StringArray { "xdotool", "getmouselocation", "--shell" });
+        for (auto& line : juce::StringArray::fromLines (query.readAllProcessOutput()))
+            position.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+    }
+    ~PointerKeptInPlace() { run (juce::StringArray { "xdotool", "mousemove", position["X"], position["Y"] }); }
+    juce::StringPairArray position;
+};
+
 juce::StringPairArray settingsValues (const TestHome& home)
 {
     juce::StringPairArray values;
@@ -309,26 +328,10 @@ TEST (ProgramShell, StartsWithDefaultsPastASettingsFileItRefuses)
 }
 
 // What a new user sees first, on the real program: the main window as it opens,
-// and the box that the "?" beside Live Mode opens. The screen's copy may differ
-// from the program's own drawing by a few levels where anti-aliased corners
-// meet the window's background.
+// and the box that the "?" beside Live Mode opens.
 TEST (ProgramShell, MainWindowAndLiveModeHelpBoxLookAsTheirReferences)
 {
-    constexpr int screenTolerance = 6;
-    // Without a window manager the keyboard focus follows the pointer, and the
-    // other tests' windows open under it: put it back where it was.
-    struct PointerKeptInPlace
-    {
-        PointerKeptInPlace()
-        {
-            juce::ChildProcess query;
-            query.start (juce::StringArray { "xdotool", "getmouselocation", "--shell" });
-            for (auto& line : juce::StringArray::fromLines (query.readAllProcessOutput()))
-                position.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-        }
-        ~PointerKeptInPlace() { run (juce::StringArray { "xdotool", "mousemove", position["X"], position["Y"] }); }
-        juce::StringPairArray position;
-    } pointerKeptInPlace;
+    PointerKeptInPlace pointerKeptInPlace;
     TestHome home;
     Program program (home);
     ASSERT_TRUE (program.started());
@@ -354,6 +357,7 @@ namespace
 {
 // The menu bar's titles, in window coordinates (below the 28-pixel title bar).
 constexpr int menuBarY = 28 + 13;
+constexpr int connectMenuX = 285;
 constexpr int settingsMenuX = 512;
 constexpr int toolsMenuX = 438;
 constexpr int helpMenuX = 584;
@@ -377,6 +381,29 @@ bool clickAt (const juce::String& window, int x, int y)
     return done;
 }
 
+// The main window once it shows, with the keyboard focus; empty if it did not show.
+juce::String focusedMainWindow()
+{
+    const auto windows = waitForWindows (windowTitle, 1);
+    if (windows.size() != 1 || ! run (juce::StringArray { "xdotool", "windowfocus", "--sync", windows[0] }))
+        return {};
+    return windows[0];
+}
+
+// Whether the key, given to the window, closes it. The key goes to the focus:
+// the window can be gone before the key's release, which a key sent to the
+// window's own id would then report as a failure.
+::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key)
+{
+    if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) || ! run (juce::StringArray { "xdotool", "key", key }))
+        return ::testing::AssertionFailure() << "could not press " << key << " in " << title;
+    for (int i = 0; i < 50 && ! findWindows (title).isEmpty(); ++i)
+        juce::Thread::sleep (100);
+    if (! findWindows (title).isEmpty())
+        return ::testing::AssertionFailure() << key << " did not close " << title;
+    return ::testing::AssertionSuccess();
+}
+
 // The whole screen, menus included, kept beside the test binary for a person to look at.
 void screenshotScreen (const juce::String& name)
 {
@@ -391,10 +418,8 @@ TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     TestHome home;
     Program program (home);
     ASSERT_TRUE (program.started());
-    const auto windows = waitForWindows (windowTitle, 1);
-    ASSERT_EQ (windows.size(), 1);
-    const auto window = windows[0];
-    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
 
     // Settings > Output Format > Normal: the first item past the greyed search paths is
     // Audio Settings, the next the submenu, whose first item is Normal.
@@ -445,4 +470,37 @@ TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     const auto values = settingsValues (home);
     EXPECT_EQ (values["OUTPUT_FORMAT"], "1");
     EXPECT_EQ (values["ENABLE_ANIMATION"], "0");
+}
+
+// With no unit attached, connecting fails with a box; afterwards the Connect
+// menu shows no model as connected and offers no Disconnect.
+TEST (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnected)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+
+    // Connect > Vortan III: the fourth item.
+    ASSERT_TRUE (clickAt (window, connectMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Down", "Return" }));
+    const auto errors = waitForWindows ("Error", 1);
+    ASSERT_EQ (errors.size(), 1) << "no error box";
+    juce::Thread::sleep (500);
+    EXPECT_TRUE (ReferenceImage::matches (screenshot (errors[0], "e2e-device-not-found"), "device-not-found-box", screenTolerance));
+    ASSERT_TRUE (closesWithKey (errors[0], "Error", "Return"));
+
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    ASSERT_TRUE (clickAt (window, connectMenuX, menuBarY));
+    const auto menu = waitForOtherWindow (program.getPid(), window);
+    ASSERT_TRUE (menu.isNotEmpty()) << "the Connect menu did not open";
+    juce::Thread::sleep (500);
+    EXPECT_TRUE (ReferenceImage::matches (screenshot (menu, "e2e-connect-menu-after-failed-connect"), "connect-menu-not-connected", screenTolerance));
+    ASSERT_TRUE (keys (window, { "Escape" }));
+
+    // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
+    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
 }
