@@ -1,13 +1,17 @@
 #include "app/ConnectableModels.h"
 
+#include "app/CommandTables.h"
+
+using namespace CommandIds;
+
 const ConnectableModel connectableModels[] = {
-    { 3, 1024, "VORTAN II MIDI", true },
-    { 6, 1025, "VORTAN II MIDI", true },
-    { 7, 1066, "VORTAN II MIDI", true },
-    { 8, 1100, "Floorion MIDI", false },
-    { 16, 1106, "Vortan III", true },
-    { 17, 1107, "Compacta", true },
-    { -1, disconnectCommand, "", false },
+    { 3, connectVortanII, "VORTAN II MIDI", true },
+    { 6, connectVortanIIMax, "VORTAN II MIDI", true },
+    { 7, connectVortanIIMaxPlus, "VORTAN II MIDI", true },
+    { 8, connectFloorion, "Floorion MIDI", false },
+    { 16, connectVortanIII, "Vortan III", true },
+    { 17, connectCompacta, "Compacta", true },
+    { -1, disconnect, "", false },
 };
 
 const ConnectableModel& getConnectableModel (int model)
@@ -16,4 +20,12 @@ const ConnectableModel& getConnectableModel (int model)
     while (row->model != -1 && row->model != model)
         ++row;
     return *row;
+}
+
+const ConnectableModel* findConnectCommand (int commandId)
+{
+    for (auto* row = connectableModels; row->model != -1; ++row)
+        if (row->connectCommand == commandId)
+            return row;
+    return nullptr;
 }

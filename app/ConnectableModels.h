@@ -15,12 +15,12 @@ struct ConnectableModel
     bool inDevicePopup;
 };
 
-/** Every connectable model, ended by model -1 with no port text. */
+/** Every connectable model, ended by model -1 with no port text and the
+    "Disconnect" command, which a pending switch to any other model runs. */
 extern const ConnectableModel connectableModels[];
 
 /** The row of a model, or the closing row for any other. */
 const ConnectableModel& getConnectableModel (int model);
 
-/** The command that disconnects; a pending switch to a model that cannot be
-    connected runs it. */
-static constexpr int disconnectCommand = 1026;
+/** The row whose "Connect" command is commandId; null for any other command. */
+const ConnectableModel* findConnectCommand (int commandId);

@@ -1,6 +1,7 @@
 #include "app/TavrinCommandTarget.h"
 
 #include "app/CommandTables.h"
+#include "app/ConnectableModels.h"
 #include "app/DialogLaunch.h"
 #include "app/MainAppWindow.h"
 #include "app/SessionDocumentTexts.h"
@@ -13,16 +14,6 @@ using namespace CommandIds;
 
 namespace
 {
-// Each connect command and the model it connects to.
-constexpr std::pair<int, int> connectCommands[] = {
-    { connectVortanII, 3 },
-    { connectVortanIIMax, 6 },
-    { connectVortanIIMaxPlus, 7 },
-    { connectFloorion, 8 },
-    { connectVortanIII, 16 },
-    { connectCompacta, 17 },
-};
-
 // Each tool command and the tool it opens.
 constexpr std::pair<int, ToolKind> toolCommands[] = {
     { wav2Syx, ToolKind::wav2Syx },
@@ -211,8 +202,8 @@ TavrinCommandTarget::State TavrinCommandTarget::getState (int commandId)
         state.ticked = preferences != nullptr && preferences->outputFormat == row->second;
     else if (auto* mode = findRow (processingModeCommands, commandId))
         state.ticked = preferences != nullptr && preferences->defaultProcessingMode == mode->second;
-    else if (auto* connect = findRow (connectCommands, commandId))
-        state.ticked = connectedModel == connect->second;
+    else if (auto* connect = findConnectCommand (commandId))
+        state.ticked = connectedModel == connect->model;
     else if (commandId == disconnect)
         state.enabled = connectedModel != noDeviceModel;
     else if (commandId == singleSoloMode)
@@ -258,9 +249,9 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
         openTool (commandId);
         return true;
     }
-    if (auto* connect = findRow (connectCommands, commandId))
+    if (auto* connect = findConnectCommand (commandId))
     {
-        dialog->selectDevice (connect->second);
+        dialog->selectDevice (connect->model);
         return true;
     }
 
