@@ -291,6 +291,16 @@ void replaceNonAsciiWithSpaces (const juce::uint8* source, int length, juce::uin
         destination[i] = source[i] >= 0x80 ? juce::uint8 (' ') : source[i];
 }
 
+juce::String removeNonPrintableAscii (const juce::String& text)
+{
+    juce::String kept;
+    kept.preallocateBytes (text.getNumBytesAsUTF8());
+    for (auto c : text)
+        if (c >= ' ' && c <= '~')
+            kept += c;
+    return kept;
+}
+
 juce::String padIRName (const juce::String& name, bool wide)
 {
     const int width = wide ? irNameWideWidth : irNameWidth;

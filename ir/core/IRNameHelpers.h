@@ -26,6 +26,11 @@ bool isNumericString (const juce::String& text, bool allowSign, bool allowDecima
 // Copies length bytes, each byte of 0x80 or above becoming a space.
 void replaceNonAsciiWithSpaces (const juce::uint8* source, int length, juce::uint8* destination);
 
+// The text without every character outside printable ASCII (space to tilde):
+// the one rule for names made from other names (the proposed mix name, the
+// names tools and captures write).
+juce::String removeNonPrintableAscii (const juce::String& text);
+
 // Stored widths of an IR name: the device block and the .ir file.
 static constexpr int irNameWidth = 32;
 static constexpr int irNameWideWidth = 64;

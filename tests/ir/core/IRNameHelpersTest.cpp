@@ -100,6 +100,18 @@ TEST (PadIRName, PadsNonEmptyShortNamesToTheStoredWidth)
     EXPECT_EQ (padIRName ("", true), "");
 }
 
+TEST (RemoveNonPrintableAscii, KeepsSpaceToTildeInOrder)
+{
+    const std::pair<juce::String, juce::String> cases[] = {
+        { juce::CharPointer_UTF8 ("Cab\xc3\xa9 4x12"), "Cab 4x12" },
+        { " !~}", " !~}" },
+        { "a\tb\nc\x7f" + juce::String::charToString (0x1f600), "abc" },
+        { "", "" },
+    };
+    for (auto& [in, expected] : cases)
+        EXPECT_EQ (removeNonPrintableAscii (in), expected) << in;
+}
+
 TEST (IdNameTables, UnitsAndFirstMatchingRow)
 {
     EXPECT_EQ (findUnitId ("Hz"), 2);

@@ -1,0 +1,6 @@
+#include "app/SaveExportDialog.h"
+
+juce::String SaveExportDialog::removeIllegalFileNameChars (const juce::String& text)
+{
+    return text.removeCharacters ("\\/:*?\"<>|");
+}
