@@ -39,6 +39,11 @@ juce::Result replaceFileContents (const juce::File& target, const void* data, si
             return out.getStatus();
     }
 
+    // The stream's flush does not report a short write (a full disk, a size
+    // limit), so the length on disk is what says the whole file is there.
+    if (temporary.getFile().getSize() != (juce::int64) size)
+        return juce::Result::fail ("Could not write " + temporary.getFile().getFullPathName());
+
     if (! syncToStorage (temporary.getFile()))
         return juce::Result::fail ("Could not write " + temporary.getFile().getFullPathName());
 

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "../../ir/core/TestFolder.h"
+#include "tools/batch/BatchWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <mutex>
+#include <sys/resource.h>
+
+// Records everything a worker reports, from the worker's thread; read once
+// the run is over. An optional hook runs on each written item (a test
+// cancels from there at an exact point).
+class RecordingReport : public BatchReport
+{
+public:
+    void progressed (double value) override
+    {
+        const std::scoped_lock lock (mutex);
+        progress.push_back (value);
+    }
+
+    void itemWritten (const juce::File& output) override
+    {
+        {
+            const std::scoped_lock lock (mutex);
+            written.add (output);
+        }
+        if (onItem)
+            onItem();
+    }
+
+    void failed (const juce::String& title, const juce::String& message) override
+    {
+        const std::scoped_lock lock (mutex);
+        failures.add (title + ": " + message);
+    }
+
+    void ended (int count) override
+    {
+        const std::scoped_lock lock (mutex);
+        endedCount = count;
+    }
+
+    std::mutex mutex;
+    std::vector<double> progress;
+    juce::Array<juce::File> written;
+    juce::StringArray failures;
+    int endedCount = -1;
+    std::function<void()> onItem;
+};
+
+// Starts the worker and waits for its run to end.
+inline void runToEnd (BatchWorker& worker)
+{
+    worker.startThread();
+    ASSERT_TRUE (worker.waitForThreadToExit (60000));
+}
+
+inline juce::MemoryBlock loadBytes (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+// A job over every file of the pattern below source, writing to dest and
+// logging into the test's folder.
+inline BatchJob makeJob (const TestFolder& folder, const juce::String& pattern)
+{
+    BatchJob job;
+    job.sourceFolder = folder.file ("source");
+    job.destFolder = folder.file ("dest");
+    job.logFolder = folder.file ("desktop");
+    job.logFolder.createDirectory();
+    job.files = job.sourceFolder.findChildFiles (juce::File::findFiles, true, pattern);
+    job.files.sort();
+    return job;
+}
+
+// While alive, no file of this process may grow past limitBytes: a write
+// beyond it fails part-way, as on a full disk, for root too.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (rlim_t limitBytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = limitBytes;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    rlimit saved {};
+    void (*previousHandler) (int) = SIG_DFL;
+};

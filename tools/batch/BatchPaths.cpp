@@ -1,0 +1,44 @@
+#include "tools/batch/BatchPaths.h"
+
+#include "ir/core/IRSyxImage.h"
+
+#include <filesystem>
+#include <set>
+
+namespace BatchPaths
+{
+juce::Array<juce::File> findFiles (const juce::File& folder, const juce::String& pattern)
+{
+    auto found = folder.findChildFiles (juce::File::findFiles, true, pattern, juce::File::FollowSymlinks::noCycles);
+    found.sort();
+
+    juce::Array<juce::File> files;
+    std::set<std::string> seen;
+    for (const auto& file : found)
+    {
+        std::error_code error;
+        const auto real = std::filesystem::canonical (file.getFullPathName().toStdString(), error);
+        if (seen.insert (error ? file.getFullPathName().toStdString() : real.string()).second)
+            files.add (file);
+    }
+    return files;
+}
+
+juce::File makeOutputFile (const juce::File& source, const juce::String& outputName, const juce::File& sourceFolder, const juce::File& destFolder, const juce::String& subFolder)
+{
+    const auto relative = source.getParentDirectory().getChildFile (outputName).getRelativePathFrom (sourceFolder);
+    const auto base = subFolder.isEmpty() ? destFolder : destFolder.getChildFile (subFolder);
+    const auto output = base.getChildFile (relative);
+    return output.isAChildOf (destFolder) ? output : juce::File();
+}
+
+juce::String getDeviceSubFolder (int model)
+{
+    return getSyxImageSize (model) > 0 ? "SYX" : "IR";
+}
+
+juce::String outsideDestinationText (const juce::File& source)
+{
+    return "The output of " + source.getFullPathName() + " would lie outside the destination folder; it was skipped.";
+}
+} // namespace BatchPaths

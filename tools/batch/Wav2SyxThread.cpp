@@ -1,0 +1,73 @@
+#include "tools/batch/Wav2SyxThread.h"
+
+#include "ir/core/IRConditioner.h"
+#include "ir/core/IRFileServices.h"
+
+Wav2SyxThread::Wav2SyxThread (BatchJob jobToRun, BatchReport& reportTo)
+    : BatchWorker ("Wav2Syx Thread", std::move (jobToRun), reportTo)
+{
+    setLogName (logName);
+}
+
+Wav2SyxThread::~Wav2SyxThread()
+{
+    stopRun();
+}
+
+bool Wav2SyxThread::prepareRun()
+{
+    juce::StringArray paths;
+    for (const auto& file : job.files)
+        paths.add (file.getFullPathName());
+    loader.setFileList (paths);
+    return true;
+}
+
+BatchWorker::FileResult Wav2SyxThread::convertFile (int, const juce::File& file)
+{
+    if (! loader.loadNextFile (record) || record.channelCount < 1 || record.channelCount > 2)
+    {
+        logError ("Invalid .wav IR: " + file.getFullPathName());
+        return FileResult::skipped();
+    }
+
+    int converted = 0;
+    for (int channel = 0; channel < record.channelCount; ++channel)
+        if (convertChannel (record, channel, file))
+            ++converted;
+    return FileResult::done (converted);
+}
+
+bool Wav2SyxThread::convertChannel (const IRRecord& source, int channel, const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    const auto suffix = DeviceImageMaker::channelSuffix (source, channel);
+
+    auto* samples = maker.loadChannel (source, channel);
+    // A short WAV fades out at its own end, a long one at the kept length.
+    const auto length = source.getFileLengthAt48k();
+    maker.fadeOut (length < source.length ? length : source.length);
+    normaliseEnergy (samples, source.length);
+    maker.applyProcessing (job.processingMode);
+
+    const auto output = outputFor (file, file.getFileNameWithoutExtension() + suffix + ".syx", "SYX");
+    if (output == juce::File())
+        return false;
+
+    if (! maker.buildBlock (DeviceImageMaker::makeChannelIRName (file.getFileNameWithoutExtension(), suffix), job.outputFormat)
+        || ! maker.encodeImage (BatchJob::defaultModel))
+    {
+        logError ("Error converting IR: " + path);
+        return false;
+    }
+
+    if (! writeSyxFile (output.getFullPathName(), maker.getImage(), BatchJob::defaultModel))
+    {
+        logError ("Error writing .syx file to disk. Source IR: " + path);
+        logError ("Error converting IR: " + path);
+        return false;
+    }
+
+    report.itemWritten (output);
+    return true;
+}
