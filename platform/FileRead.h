@@ -15,3 +15,8 @@ bool isRegularFile (const juce::File& file);
 // unreadable, or longer than maxBytes (the read stops there, whatever size the
 // file claims).
 bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& out);
+
+// Replaces out with the first count bytes of a regular file, or the whole file
+// when it is shorter: for checks that need only a file's header. False, with
+// out empty, for anything that is no readable regular file.
+bool readRegularFileStart (const juce::File& file, size_t count, juce::MemoryBlock& out);

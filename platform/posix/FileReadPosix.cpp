@@ -84,16 +84,24 @@ bool isRegularFile (const juce::File& file)
     return file != juce::File() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
+namespace
+{
+// Opens a regular file for reading without blocking on it; -1 for anything else.
+// Checked before opening, since opening a terminal or a FIFO already acts on
+// it, and again on what was opened (by the caller), in case the name changed
+// meanwhile.
+int openRegularFile (const juce::File& file)
+{
+    if (! isRegularFile (file))
+        return -1;
+    return ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+} // namespace
+
 bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& out)
 {
     out.reset();
-
-    // Checked before opening, since opening a terminal or a FIFO already acts
-    // on it, and again on what was opened, in case the name changed meanwhile.
-    if (! isRegularFile (file))
-        return false;
-
-    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = openRegularFile (file);
 
     if (descriptor < 0)
         return false;
@@ -101,6 +109,24 @@ bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock
     // One byte past the limit tells a file of exactly maxBytes from a longer one.
     const auto claimedSize = regularFileSize (descriptor);
     const bool ok = claimedSize >= 0 && readUpTo (descriptor, maxBytes + 1, (size_t) claimedSize, out) && out.getSize() <= maxBytes;
+    ::close (descriptor);
+
+    if (! ok)
+        out.reset();
+
+    return ok;
+}
+
+bool readRegularFileStart (const juce::File& file, size_t count, juce::MemoryBlock& out)
+{
+    out.reset();
+    const int descriptor = openRegularFile (file);
+
+    if (descriptor < 0)
+        return false;
+
+    const auto claimedSize = regularFileSize (descriptor);
+    const bool ok = claimedSize >= 0 && readUpTo (descriptor, count, juce::jmin ((size_t) claimedSize, count), out);
     ::close (descriptor);
 
     if (! ok)

@@ -1,0 +1,138 @@
+#include "ir/core/IRDataBlock.h"
+#include "ir/core/IRSyxImage.h"
+#include "ir/core/IrFile.h"
+#include "tools/browser/BrowseDialogThread.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+// The IR browser's scan of a folder of 10,000 IRs in 200 subfolders (a third
+// each model-7 .syx images, .wav and .ir files) with 1,000 other files among
+// them, warm. Beside it the floor: the same walk reading the same bytes (a
+// .syx whole, an .ir up to its signature, a .wav not at all) and checking
+// nothing. The scan should stay within twice the floor. A cancel is timed
+// from the call to the thread's end, the walk going on without reading.
+namespace
+{
+constexpr int folderCount = 200;
+constexpr int irCount = 10000;
+constexpr int otherCount = 1000;
+
+class ScanTree
+{
+public:
+    ScanTree() : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tavrin-bench-scan-" + juce::Uuid().toString()))
+    {
+        std::vector<double> samples (16384, 0.0);
+        for (int i = 0; i < 2000; ++i)
+            samples[(size_t) i] = std::exp (-i / 300.0) * std::sin (i * 0.1);
+        IRDataBlock block;
+        packIRBlock (samples.data(), "Bench", &block);
+        DeviceInfo device;
+        device.modelByte = 7;
+        device.majorVersion = 20;
+        juce::MemoryBlock syx;
+        encodeIRBlockToSyx (block, LocationKind::none, 0, device, nullptr, syx);
+        const std::vector<float> floats (8192, 0.1f);
+        const auto ir = makeIrFileImage ("Bench", floats.data(), false);
+        const juce::MemoryBlock wav (2000, true);
+        const juce::MemoryBlock other (500, true);
+
+        for (int i = 0; i < irCount + otherCount; ++i)
+        {
+            const auto folder = root.getChildFile ("f" + juce::String (i % folderCount));
+            folder.createDirectory();
+            const auto name = "ir " + juce::String (i);
+            if (i >= irCount)
+                folder.getChildFile (name + ".txt").replaceWithData (other.getData(), other.getSize());
+            else if (i % 3 == 0)
+                folder.getChildFile (name + ".syx").replaceWithData (syx.getData(), syx.getSize());
+            else if (i % 3 == 1)
+                folder.getChildFile (name + ".wav").replaceWithData (wav.getData(), wav.getSize());
+            else
+                folder.getChildFile (name + ".ir").replaceWithData (ir.getData(), ir.getSize());
+        }
+    }
+
+    ~ScanTree() { root.deleteRecursively(); }
+
+    juce::File root;
+};
+
+ScanTree& tree()
+{
+    static ScanTree made;
+    return made;
+}
+
+void BM_BrowserScan (benchmark::State& state)
+{
+    const auto path = tree().root.getFullPathName();
+    BrowseDialogThread thread;
+    size_t listed = 0;
+    for (auto _ : state)
+    {
+        thread.setFolder (path);
+        thread.startThread();
+        thread.waitForThreadToExit (-1);
+        BrowseDialogThread::Entries entries;
+        thread.takeResults (entries);
+        listed = entries.size();
+    }
+    state.counters["listed"] = (double) listed;
+}
+BENCHMARK (BM_BrowserScan)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// Reads what the scan reads, checking nothing.
+void BM_BrowserScanFloor (benchmark::State& state)
+{
+    juce::int64 bytes = 0;
+    for (auto _ : state)
+    {
+        bytes = 0;
+        for (const auto& entry : juce::RangedDirectoryIterator (tree().root, true, "*", juce::File::findFiles))
+        {
+            const auto file = entry.getFile();
+            const auto extension = file.getFileExtension();
+            juce::MemoryBlock data;
+            if (extension == ".syx")
+                file.loadFileAsData (data);
+            else if (extension == ".ir")
+            {
+                juce::FileInputStream stream (file);
+                data.setSize (112);
+                stream.read (data.getData(), 112);
+            }
+            bytes += (juce::int64) data.getSize();
+        }
+    }
+    benchmark::DoNotOptimize (bytes);
+}
+BENCHMARK (BM_BrowserScanFloor)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// From the cancel to the end of the thread, a moment after the scan started.
+void BM_BrowserScanCancel (benchmark::State& state)
+{
+    const auto path = tree().root.getFullPathName();
+    BrowseDialogThread thread;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        thread.setFolder (path);
+        thread.startThread();
+        while (thread.getCurrentFileName().isEmpty() && thread.isThreadRunning())
+            juce::Thread::yield();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        thread.cancel();
+        thread.waitForThreadToExit (-1);
+        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        thread.clearResults();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_BrowserScanCancel)->Unit (benchmark::kMillisecond)->UseManualTime();
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "widgets/list/ScrollableListItem.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <memory>
+#include <set>
+#include <vector>
+
+/** The IR browser's folder scan: one pass per start over a folder and all its
+    subfolders, collecting one list entry per IR file the program can load.
+
+    Threads: the message thread sets the folder before the start, reads the
+    current file name while the scan runs and takes the results after it has
+    stopped; the scan thread writes both. Each of the three shared fields has
+    its own lock; the run flag is atomic and read once per file. The
+    destructor cancels and waits for the run to end before it frees anything.
+
+    Only regular files are opened: a .syx file whole (up to the loader's
+    size cap), an .ir file only as far as its signature, a .wav file not at
+    all. A FIFO or device under an IR's name is skipped without being opened,
+    and a linked folder is walked once, so a link loop ends. */
+class BrowseDialogThread : public juce::Thread
+{
+public:
+    using Entries = std::vector<std::unique_ptr<ScrollableListItem>>;
+
+    BrowseDialogThread();
+    ~BrowseDialogThread() override;
+
+    void setFolder (const juce::String& path);
+    juce::String getCurrentFileName() const;
+    /** Appends the last run's entries in name order; the caller owns them. */
+    void takeResults (Entries& out);
+    void clearResults();
+    /** The rest of the walk reads no file; what was found so far is kept. */
+    void cancel() { runFlag = false; }
+
+    void run() override;
+
+    /** Whether the scan lists a file: a .wav by its name alone, a .syx that
+        holds a plain IR image or dump, an .ir file with the signature. The
+        extensions are matched with their case. */
+    static bool isListedFile (const juce::File& file);
+
+private:
+    void walkFolder (const juce::File& folder, std::set<juce::String>& walkedFolders);
+    void examineFile (const juce::File& file);
+
+    juce::String folder;
+    juce::CriticalSection folderLock;
+    Entries results;
+    juce::CriticalSection resultsLock;
+    juce::String currentFileName;
+    juce::CriticalSection currentFileLock;
+    std::atomic<bool> runFlag { true };
+    juce::int32 acceptedCount = 0; // scan thread only
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowseDialogThread)
+};
