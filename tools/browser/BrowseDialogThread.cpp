@@ -75,7 +75,8 @@ void BrowseDialogThread::run()
     // Entries arrive in the walk's order and are sorted once at the end; the
     // stable sort keeps equal names in the order they were found.
     const juce::ScopedLock lock (resultsLock);
-    std::stable_sort (results.begin(), results.end(), [] (const auto& a, const auto& b) { return compareItemNamesNatural (*a, *b) < 0; });
+    std::stable_sort (results.begin(), results.end(), [] (const auto& a, const auto& b)
+                      { return compareItemNamesNatural (*a, *b) < 0; });
 }
 
 void BrowseDialogThread::walkFolder (const juce::File& folderToWalk, std::set<juce::String>& walkedFolders)
