@@ -1,4 +1,5 @@
 #include "app/TavrinApplication.h"
+#include "tools/searchpaths/SearchPathTools.h"
 
 namespace
 {
@@ -6,7 +7,9 @@ namespace
 // commands that open it stay disabled.
 ToolFactories installedTools()
 {
-    return {};
+    ToolFactories tools;
+    installSearchPathTools (tools);
+    return tools;
 }
 
 class TavrinProgram : public TavrinApplication

@@ -1,0 +1,218 @@
+#include "app/AppPreferences.h"
+#include "tests/tools/ToolTestSupport.h"
+#include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/ReferenceImage.h"
+#include "tools/searchpaths/IRSearchDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace
+{
+struct SearchFolders
+{
+    juce::TemporaryFile root { "search" };
+
+    SearchFolders() { root.getFile().createDirectory(); }
+    ~SearchFolders() { root.getFile().deleteRecursively(); }
+
+    juce::File file (const juce::String& relative) const
+    {
+        auto f = root.getFile().getChildFile (relative);
+        f.getParentDirectory().createDirectory();
+        f.replaceWithText ("ir");
+        return f;
+    }
+
+    juce::File folder (const juce::String& relative) const
+    {
+        auto f = root.getFile().getChildFile (relative);
+        f.createDirectory();
+        return f;
+    }
+};
+
+// Runs one whole pass on the test's thread, as the search thread would.
+juce::StringArray searchPass (juce::StringArray paths, const juce::String& setting, double* progress = nullptr)
+{
+    AppPreferences preferences;
+    preferences.irSearchPaths = setting;
+    IRSearchThread thread (paths, &preferences, false);
+    thread.startSearch();
+    EXPECT_TRUE (thread.waitForThreadToExit (10000));
+    if (progress != nullptr)
+        *progress = thread.getProgress();
+    return paths;
+}
+
+juce::StringArray nineEntries()
+{
+    juce::StringArray paths;
+    for (int i = 0; i < IRSearchThread::numEntries; ++i)
+        paths.add ({});
+    return paths;
+}
+} // namespace
+
+TEST (IRSearchThread, ReplacesAMissingEntryByTheFirstFileOfItsNameInTheSearchFolders)
+{
+    SearchFolders folders;
+    const auto first = folders.folder ("first");
+    folders.file ("first/other.syx");
+    const auto found = folders.file ("second/pack/cab.syx");
+    const auto present = folders.file ("here/present.wav");
+
+    juce::StringArray paths;
+    for (int i = 0; i < IRSearchThread::numEntries; ++i)
+        paths.add (present.getFullPathName());
+    paths.set (3, "/no/such/folder/cab.syx");
+    paths.set (5, "/no/such/folder/unknown.ir");
+
+    double progress = 0.0;
+    const auto result = searchPass (paths, first.getFullPathName() + ";" + folders.root.getFile().getChildFile ("second").getFullPathName(), &progress);
+
+    EXPECT_EQ (result[3], found.getFullPathName());
+    for (int i : { 0, 1, 2, 4, 5, 6, 7, 8 })
+        EXPECT_EQ (result[i], paths[i]) << i;
+    EXPECT_EQ (progress, IRSearchThread::lastProgress);
+}
+
+TEST (IRSearchThread, TakesTheFileNameAfterTheLastSeparatorOfEitherKind)
+{
+    SearchFolders folders;
+    const auto found = folders.file ("lib/cab.syx");
+    const struct
+    {
+        const char* entry;
+        bool found;
+    } cases[] = {
+        { "C:\\Users\\someone\\IRs\\cab.syx", true }, // no "/": split at "\"
+        { "/old/place\\x/cab.syx", true }, // a "/" present: split at the last "/"
+        { "/old/place/x\\cab.syx", false }, // the name would be "x\cab.syx"
+        { "cab.syx", true }, // a bare name in no folder
+    };
+    for (auto& c : cases)
+    {
+        auto paths = nineEntries();
+        paths.set (0, c.entry);
+        const auto result = searchPass (paths, folders.root.getFile().getFullPathName());
+        EXPECT_EQ (result[0], c.found ? found.getFullPathName() : juce::String (c.entry)) << c.entry;
+    }
+}
+
+TEST (IRSearchThread, LooksOnlyAtTheFirstFileEachFolderYieldsForTheName)
+{
+    // "?" is a wildcard to the walk: cab1.syx matches it without being the file.
+    SearchFolders folders;
+    folders.file ("a/cab1.syx");
+    const auto exact = folders.file ("b/cab?.syx");
+    auto paths = nineEntries();
+    paths.set (0, "/gone/cab?.syx");
+    const auto setting = folders.root.getFile().getChildFile ("a").getFullPathName() + ";" + folders.root.getFile().getChildFile ("b").getFullPathName();
+    EXPECT_EQ (searchPass (paths, setting)[0], exact.getFullPathName());
+}
+
+TEST (IRSearchThread, LeavesExistingAndEmptyEntriesAndEndsInALinkLoop)
+{
+    SearchFolders folders;
+    const auto loop = folders.folder ("loop");
+    ASSERT_EQ (symlink (loop.getFullPathName().toRawUTF8(), loop.getChildFile ("again").getFullPathName().toRawUTF8()), 0);
+    folders.file ("loop/inner/cab.syx");
+
+    // A relative entry names a file of the current folder.
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    folders.folder ("cwd").setAsCurrentWorkingDirectory();
+    folders.file ("cwd/local.syx");
+
+    auto paths = nineEntries();
+    paths.set (0, "local.syx");
+    paths.set (1, "/gone/cab.syx");
+    paths.set (2, "/gone/nowhere.syx");
+    paths.set (3, "/gone/" + loop.getFileName()); // names a folder, so it is searched for
+    const auto result = searchPass (paths, loop.getFullPathName());
+    previous.setAsCurrentWorkingDirectory();
+
+    EXPECT_EQ (result[0], "local.syx");
+    EXPECT_TRUE (result[1].endsWith ("/inner/cab.syx")) << result[1];
+    EXPECT_EQ (result[2], "/gone/nowhere.syx");
+    EXPECT_EQ (result[3], paths[3]);
+}
+
+TEST (IRSearchThread, FindsNothingWithoutSearchFolders)
+{
+    SearchFolders folders;
+    folders.file ("cab.syx");
+    juce::StringArray paths;
+    IRSearchThread thread (paths, nullptr, false);
+    thread.startSearch();
+    thread.waitForThreadToExit (5000);
+    EXPECT_TRUE (thread.findInSearchPaths ("cab.syx").isEmpty());
+}
+
+// The dialog ------------------------------------------------------------------
+
+namespace
+{
+// A tree the walk takes a while over, with one file of each name wanted at its end.
+void makeLargeTree (const juce::File& root, int files)
+{
+    for (int i = 0; i < files; ++i)
+        root.getChildFile (juce::String (i / 500)).getChildFile ("f" + juce::String (i) + ".wav").create();
+}
+} // namespace
+
+TEST (IRSearchDialog, EndsWithOneWhenTheSearchFinishes)
+{
+    SearchFolders folders;
+    const auto found = folders.file ("lib/cab.syx");
+    AppPreferences preferences;
+    preferences.irSearchPaths = folders.root.getFile().getFullPathName();
+    auto paths = nineEntries();
+    paths.set (8, "/gone/cab.syx");
+
+    ProgramSkin skin;
+    IRSearchDialog dialog (&skin.skin, paths, &preferences);
+    ShownToolPanel shown (dialog, "Searching");
+    dialog.startSearch();
+    EXPECT_EQ (shown.waitForResult (10000), IRSearchDialog::resultFinished);
+    EXPECT_FALSE (dialog.isSearchRunning());
+    EXPECT_EQ (paths[8], found.getFullPathName());
+    // The bar shows its value at its own next tick.
+    runMessagesUntil ([]
+                      { return false; },
+                      200);
+    EXPECT_TRUE (ReferenceImage::matches (shown.snapshot(), "ir-search"));
+}
+
+TEST (IRSearchDialog, CancelMidWalkStopsTheSearchAndKeepsWhatItReplaced)
+{
+    SearchFolders folders;
+    const auto found = folders.file ("a/first.syx");
+    makeLargeTree (folders.folder ("b"), 10000);
+
+    AppPreferences preferences;
+    preferences.irSearchPaths = folders.root.getFile().getChildFile ("a").getFullPathName() + ";" + folders.root.getFile().getChildFile ("b").getFullPathName();
+    juce::StringArray paths;
+    paths.add ("/gone/first.syx");
+    for (int i = 1; i < IRSearchThread::numEntries; ++i)
+        paths.add ("/gone/missing" + juce::String (i) + ".syx");
+
+    ProgramSkin skin;
+    IRSearchDialog dialog (&skin.skin, paths, &preferences);
+    ShownToolPanel shown (dialog, "Searching");
+    dialog.startSearch();
+    // The first entry is found at once; the second then walks the large tree.
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return dialog.getProgress() > 0.0; },
+                                   10000));
+    ASSERT_TRUE (dialog.isSearchRunning());
+    auto* cancel = findChildButton (dialog, "cancelButton");
+    ASSERT_NE (cancel, nullptr);
+    cancel->triggerClick();
+
+    EXPECT_EQ (shown.waitForResult(), IRSearchDialog::resultCancelled);
+    EXPECT_FALSE (dialog.isSearchRunning());
+    EXPECT_EQ (paths[0], found.getFullPathName());
+    EXPECT_EQ (paths[1], "/gone/missing1.syx");
+}

@@ -1,0 +1,361 @@
+#include "tools/searchpaths/IRSearchPathDialog.h"
+
+#include "app/AlertBoxes.h"
+#include "app/AppPreferences.h"
+#include "tools/searchpaths/IRSearchThread.h"
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/ZEBMultiLineLabelComponent.h"
+#include "widgets/list/ZebScrollableListCtrl.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+
+namespace
+{
+const char* const helpText =
+    "IR Search Paths are used in conjunction with Tavrin 3 sessions. The search paths are used to try and locate IRs "
+    "on your computer when you load a session.\n\n"
+    "For example, you may open a session made on another computer that uses IRs from a cab pack you have installed "
+    "on yours. Set a search path to the folder where that pack was installed, and Tavrin will locate and load its "
+    "IRs automatically.";
+
+// Black names on white unless the skin gives its own.
+const juce::Colour defaultNameColour { 0xff000000 };
+const juce::Colour defaultListBackground { 0xffffffff };
+
+juce::Font readListFont (const SkinManager& skin, const juce::XmlElement& widget, const char* attribute, float size)
+{
+    const auto name = widget.getStringAttribute (attribute);
+    return skin.makeFont (name).withHeight (size);
+}
+
+void setColourIfGiven (const juce::XmlElement& widget, const char* attribute, juce::Colour& colour)
+{
+    if (widget.getStringAttribute (attribute).isNotEmpty())
+        colour = getSkinColour (widget, attribute);
+}
+} // namespace
+
+IRSearchPathDialog::IRSearchPathDialog (AppPreferences* prefs, const SkinManager* skin)
+    : preferences (prefs), skinManager (skin)
+{
+    loadSkin();
+}
+
+IRSearchPathDialog::~IRSearchPathDialog()
+{
+    if (list != nullptr)
+        list->removeChangeListener (this);
+}
+
+void IRSearchPathDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+}
+
+void IRSearchPathDialog::loadPaths()
+{
+    if (preferences == nullptr)
+        return;
+    paths.addArray (IRSearchThread::splitSearchPaths (preferences->irSearchPaths));
+    rebuildList();
+}
+
+// Skin -------------------------------------------------------------------------
+
+void IRSearchPathDialog::loadSkin()
+{
+    if (skinManager == nullptr || ! skinManager->isLoaded())
+        return;
+    auto* section = skinManager->getSection ("IRSearchPathSkin");
+    if (section == nullptr)
+        return;
+
+    setSize (getSkinInt (*section, "width"), getSkinInt (*section, "height"));
+    backgroundColour = getSkinColour (*section, "backgroundColor");
+    const std::pair<const char*, std::unique_ptr<ZEBDrawableButton>*> buttons[] = {
+        { "addPath", &addButton },       { "removePath", &removeButton }, { "movePathUp", &upButton },
+        { "movePathDown", &downButton }, { "editPath", &editButton },     { "OkayButton", &okButton },
+        { "CancelButton", &cancelButton },
+    };
+
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = widget->getStringAttribute ("name");
+        for (auto& [buttonName, button] : buttons)
+            if (name == buttonName)
+            {
+                *button = skinManager->createDrawableButton (widget, name, this);
+                addAndMakeVisible (button->get());
+                if (button == &okButton || button == &cancelButton)
+                    (*button)->setDisplayText (button == &okButton ? "OK" : "Cancel");
+            }
+
+        if (name == "descriptionLabel")
+        {
+            descriptionLabel = skinManager->createLabel (widget, name);
+            descriptionLabel->setEditable (false);
+            descriptionLabel->setText ("IR Search Paths", juce::dontSendNotification);
+            addAndMakeVisible (*descriptionLabel);
+        }
+        else if (name == "helpLabel")
+        {
+            helpLabel = std::make_unique<ZEBMultiLineLabelComponent> (skinManager,
+                                                                      getSkinInt (*widget, "positionX"),
+                                                                      getSkinInt (*widget, "positionY"),
+                                                                      getSkinInt (*widget, "width"),
+                                                                      getSkinInt (*widget, "height"),
+                                                                      name,
+                                                                      helpText,
+                                                                      getSkinColour (*widget, "backgroundColor"),
+                                                                      getSkinColour (*widget, "fontColor"),
+                                                                      widget->getStringAttribute ("font"));
+            addAndMakeVisible (*helpLabel);
+        }
+        else if (name == "scrollableList")
+            readList (*widget);
+    }
+}
+
+void IRSearchPathDialog::readList (const juce::XmlElement& widget)
+{
+    listBounds = getSkinRectangle (widget, "bounds");
+    list = std::make_unique<ZebScrollableListCtrl> (listBounds.getX(), listBounds.getY(), listBounds.getWidth(), listBounds.getHeight());
+
+    const auto numbersSize = (float) getSkinReal (widget, "numbersFontSize");
+    const auto namesSize = (float) getSkinReal (widget, "namesFontSize");
+    juce::Colour mouseOver, selection, overlap, numbers, outline;
+    auto names = defaultNameColour, background = defaultListBackground;
+    setColourIfGiven (widget, "namesColor", names);
+    setColourIfGiven (widget, "backgroundColor", background);
+    setColourIfGiven (widget, "mouseOverColor", mouseOver);
+    setColourIfGiven (widget, "selectionColor", selection);
+    setColourIfGiven (widget, "overlappingColor", overlap);
+    setColourIfGiven (widget, "numbersColor", numbers);
+    setColourIfGiven (widget, "outlineColor", outline);
+
+    const auto regular = readListFont (*skinManager, widget, "fontPresetName", namesSize);
+    const auto bold = readListFont (*skinManager, widget, "fontBold", namesSize);
+    const auto italic = readListFont (*skinManager, widget, "fontItalic", namesSize);
+    const auto boldItalic = readListFont (*skinManager, widget, "fontItalicBold", namesSize);
+
+    list->setCellSize (getSkinInt (widget, "cellWidth"), getSkinInt (widget, "cellHeight"));
+    list->setColumnWidthSpacer (getSkinInt (widget, "columnWidthSpacer"));
+    list->setNumberFont (readListFont (*skinManager, widget, "fontNumber", numbersSize), numbersSize, numbers);
+    list->setNameFonts (&regular, &bold, &italic, &boldItalic, namesSize, names);
+    list->setHighlightColours (mouseOver, selection, overlap);
+    list->setBackgroundColour (background);
+    list->setColour (juce::ComboBox::outlineColourId, outline);
+    list->enableMultipleSelection();
+    list->setRenameEnabled (true);
+    list->addChangeListener (this);
+    addAndMakeVisible (*list);
+}
+
+void IRSearchPathDialog::rebuildList (const juce::Array<int>& selected)
+{
+    if (list == nullptr)
+        return;
+
+    juce::StringArray numbers;
+    juce::Array<juce::uint16> ids;
+    juce::Array<bool> italics;
+    for (int i = 0; i < paths.size(); ++i)
+    {
+        numbers.add ({});
+        ids.add (0);
+        italics.add (false);
+    }
+    list->setItemsFromArrays (numbers, paths, ids, italics);
+    for (auto index : selected)
+        list->setCellSelected (index, true, false, true);
+}
+
+// Editing ----------------------------------------------------------------------
+
+juce::Array<int> IRSearchPathDialog::getSelectedIndices() const
+{
+    juce::Array<int> selected;
+    if (list == nullptr)
+        return selected;
+    for (int position = 0; position < juce::jmin (list->getNumCells(), paths.size()); ++position)
+        if (auto* cell = list->getCell (position); cell != nullptr && cell->isSelected())
+            selected.add (position);
+    return selected;
+}
+
+void IRSearchPathDialog::addPath (const juce::String& folder)
+{
+    if (folder.containsChar (';'))
+    {
+        showErrorAlert (semicolonMessage);
+        return;
+    }
+    if (folder.isEmpty() || paths.contains (folder))
+        return;
+    paths.add (folder);
+    rebuildList (getSelectedIndices());
+}
+
+void IRSearchPathDialog::removeSelected()
+{
+    juce::StringArray removed;
+    for (auto index : getSelectedIndices())
+        removed.add (paths[index]);
+    for (auto& folder : removed)
+        paths.removeString (folder);
+    rebuildList();
+}
+
+void IRSearchPathDialog::moveSelected (bool up)
+{
+    auto selected = getSelectedIndices();
+    if (selected.isEmpty())
+        return;
+    // An entry already at the end it moves towards holds the whole group.
+    if ((up && selected.getFirst() == 0) || (! up && selected.getLast() == paths.size() - 1))
+        return;
+
+    juce::Array<int> moved;
+    const auto step = up ? -1 : 1;
+    for (int k = 0; k < selected.size(); ++k)
+    {
+        const auto index = selected[up ? k : selected.size() - 1 - k];
+        paths.move (index, index + step);
+        moved.add (index + step);
+    }
+    rebuildList (moved);
+}
+
+void IRSearchPathDialog::writePaths()
+{
+    if (preferences != nullptr)
+        preferences->irSearchPaths = paths.joinIntoString (";");
+}
+
+void IRSearchPathDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (list == nullptr || source != list.get())
+        return;
+
+    const auto code = list->getEventCode();
+    if (code == ZebScrollableListCtrl::renameRequested)
+        beginEdit();
+    else if (code == ZebScrollableListCtrl::renamed)
+        endEdit();
+    list->repaint();
+}
+
+void IRSearchPathDialog::beginEdit()
+{
+    const auto selected = getSelectedIndices();
+    if (selected.size() != 1)
+        return;
+    list->getCell (selected.getFirst())->beginRename();
+}
+
+void IRSearchPathDialog::endEdit()
+{
+    const auto selected = getSelectedIndices();
+    if (selected.size() != 1)
+        return;
+
+    const auto index = selected.getFirst();
+    auto* cell = list->getCell (index);
+    juce::String number, text;
+    cell->getTexts (number, text);
+    if (text.isEmpty())
+        return;
+
+    const auto typedFolderIsUsable = juce::File::isAbsolutePath (text) && juce::File (text).isDirectory();
+    if (! typedFolderIsUsable || text.containsChar (';'))
+    {
+        showErrorAlert (typedFolderIsUsable ? semicolonMessage : missingFolderMessage);
+        cell->setTexts (number, paths[index]);
+        return;
+    }
+    paths.set (index, text);
+}
+
+// Buttons and drops ------------------------------------------------------------
+
+void IRSearchPathDialog::buttonClicked (juce::Button* button)
+{
+    if (button == addButton.get())
+        chooseFolderToAdd();
+    else if (button == removeButton.get())
+        removeSelected();
+    else if (button == upButton.get() || button == downButton.get())
+        moveSelected (button == upButton.get());
+    else if (button == editButton.get())
+        chooseFolderForSelected();
+    else if (button == okButton.get())
+    {
+        writePaths();
+        endModalState (1);
+    }
+    else if (button == cancelButton.get())
+        endModalState (0);
+}
+
+void IRSearchPathDialog::chooseFolderToAdd()
+{
+    const auto start = preferences != nullptr ? juce::File (preferences->irSearchPathBrowseDir) : juce::File();
+    chooser = std::make_unique<juce::FileChooser> ("Choose folder...", start);
+    juce::Component::SafePointer<IRSearchPathDialog> self (this);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                          [self] (const juce::FileChooser& finished)
+                          {
+                              const auto folder = finished.getResult();
+                              if (self == nullptr || folder == juce::File())
+                                  return;
+                              if (self->preferences != nullptr)
+                                  self->preferences->irSearchPathBrowseDir = folder.getFullPathName();
+                              self->addPath (folder.getFullPathName());
+                          });
+}
+
+void IRSearchPathDialog::chooseFolderForSelected()
+{
+    const auto selected = getSelectedIndices();
+    if (selected.isEmpty())
+        return;
+
+    // One chooser at a time: the first selected entry is chosen again.
+    const auto index = selected.getFirst();
+    chooser = std::make_unique<juce::FileChooser> ("Choose folder...", juce::File (paths[index]));
+    juce::Component::SafePointer<IRSearchPathDialog> self (this);
+    const auto before = paths[index];
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                          [self, index, before] (const juce::FileChooser& finished)
+                          {
+                              const auto folder = finished.getResult().getFullPathName();
+                              if (self == nullptr || folder.isEmpty() || self->paths[index] != before)
+                                  return;
+                              if (folder.containsChar (';'))
+                              {
+                                  showErrorAlert (semicolonMessage);
+                                  return;
+                              }
+                              self->paths.set (index, folder);
+                              self->rebuildList ({ index });
+                          });
+}
+
+void IRSearchPathDialog::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    if (! listBounds.contains (x, y) || files.isEmpty())
+        return;
+
+    auto sorted = files;
+    sorted.sort (false);
+    for (auto& name : sorted)
+        if (juce::File::isAbsolutePath (name) && juce::File (name).isDirectory())
+            addPath (name);
+}
+
+void IRSearchPathDialog::endModalState (int result)
+{
+    if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
+        window->exitModalState (result);
+}
