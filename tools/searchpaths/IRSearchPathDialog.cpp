@@ -74,8 +74,12 @@ void IRSearchPathDialog::loadSkin()
     setSize (getSkinInt (*section, "width"), getSkinInt (*section, "height"));
     backgroundColour = getSkinColour (*section, "backgroundColor");
     const std::pair<const char*, std::unique_ptr<ZEBDrawableButton>*> buttons[] = {
-        { "addPath", &addButton },       { "removePath", &removeButton }, { "movePathUp", &upButton },
-        { "movePathDown", &downButton }, { "editPath", &editButton },     { "OkayButton", &okButton },
+        { "addPath", &addButton },
+        { "removePath", &removeButton },
+        { "movePathUp", &upButton },
+        { "movePathDown", &downButton },
+        { "editPath", &editButton },
+        { "OkayButton", &okButton },
         { "CancelButton", &cancelButton },
     };
 

@@ -4,5 +4,6 @@
 
 void installSearchPathTools (ToolFactories& tools)
 {
-    tools.searchPaths = [] (ToolHost& host) { return std::make_unique<IRSearchPathDialog> (host.getPreferences(), host.getSkinManager()); };
+    tools.searchPaths = [] (ToolHost& host)
+    { return std::make_unique<IRSearchPathDialog> (host.getPreferences(), host.getSkinManager()); };
 }

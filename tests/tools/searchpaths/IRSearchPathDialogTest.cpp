@@ -1,9 +1,9 @@
+#include "tools/searchpaths/IRSearchPathDialog.h"
 #include "app/AppPreferences.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
-#include "tools/searchpaths/IRSearchPathDialog.h"
 #include "widgets/list/ZebScrollableListCtrl.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +126,9 @@ TEST (IRSearchPathDialog, ATypedFolderThatDoesNotExistIsRefusedAndRestored)
         ASSERT_NE (label.getCurrentTextEditor(), nullptr);
         label.getCurrentTextEditor()->setText (text);
         label.hideEditor (false);
-        runMessagesUntil ([] { return false; }, 100);
+        runMessagesUntil ([]
+                          { return false; },
+                          100);
     };
     typeInto ("/no/such/folder");
     EXPECT_TRUE (boxes.waitForText (IRSearchPathDialog::missingFolderMessage));
