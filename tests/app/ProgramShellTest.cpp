@@ -421,15 +421,15 @@ TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     const auto window = focusedMainWindow();
     ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
 
-    // Settings > Output Format > Normal: the first item past the greyed search paths is
-    // Audio Settings, the next the submenu, whose first item is Normal.
+    // Settings > Output Format > Normal: the first item is IR Search Paths, then
+    // Audio Settings, then the submenu, whose first item is Normal.
     ASSERT_TRUE (clickAt (window, settingsMenuX, menuBarY));
-    ASSERT_TRUE (keys (window, { "Down", "Down", "Right" }));
+    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Right" }));
     screenshotScreen ("e2e-output-format-first-start.png");
     ASSERT_TRUE (keys (window, { "Return" }));
 
     ASSERT_TRUE (clickAt (window, settingsMenuX, menuBarY));
-    ASSERT_TRUE (keys (window, { "Down", "Down", "Right" }));
+    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Right" }));
     screenshotScreen ("e2e-output-format-after.png");
     ASSERT_TRUE (keys (window, { "Escape", "Escape" }));
 
