@@ -1,4 +1,5 @@
 #include "app/TavrinApplication.h"
+#include "tools/batch/BatchToolDialogs.h"
 #include "tools/searchpaths/SearchPathTools.h"
 
 namespace
@@ -9,6 +10,7 @@ ToolFactories installedTools()
 {
     ToolFactories tools;
     installSearchPathTools (tools);
+    installBatchTools (tools);
     return tools;
 }
 

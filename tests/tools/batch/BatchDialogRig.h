@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/AppPreferences.h"
+#include "app/DialogLaunch.h"
+#include "app/ToolPanels.h"
+#include "resources/EmbeddedSkin.h"
+#include "widgets/skin/SkinManager.h"
+
+#include <gtest/gtest.h>
+
+// What a batch dialog reaches of the program: the built-in skin and a set of
+// preferences that is never written. No engine, unit or session.
+class BatchDialogHost : public ToolHost
+{
+public:
+    BatchDialogHost() { EXPECT_TRUE (EmbeddedSkin::load (skin).wasOk()); }
+
+    AppPreferences* getPreferences() override { return &preferences; }
+    TavrinSession* getSession() override { return nullptr; }
+    TavrinProcessing* getProcessing() override { return nullptr; }
+    TavrinCommunicator* getCommunicator() override { return nullptr; }
+    SkinManager* getSkinManager() override { return &skin; }
+    ZEBProgressBar* getProgressBar() override { return nullptr; }
+
+    AppPreferences preferences;
+    SkinManager skin;
+};
+
+// The dialog in the window its command opens, not modal, so the test drives it.
+inline std::unique_ptr<juce::DialogWindow> showInToolWindow (juce::Component& dialog, const juce::String& title)
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = title;
+    options.content.setNonOwned (&dialog);
+    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    auto window = createDialogWindow (options);
+    window->setVisible (true);
+    return window;
+}

@@ -1,0 +1,221 @@
+#include "BatchDialogRig.h"
+#include "BatchTestSupport.h"
+
+#include "tests/app/BoxAnswerer.h"
+#include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/ReferenceImage.h"
+#include "tools/batch/BatchToolDialogs.h"
+#include "widgets/ZEBDrawableButton.h"
+
+namespace
+{
+bool enabled (BatchToolDialog& dialog, const char* name)
+{
+    auto* widget = dialog.findWidget (name);
+    EXPECT_NE (widget, nullptr) << name;
+    return widget != nullptr && widget->isEnabled();
+}
+
+juce::String labelText (BatchToolDialog& dialog, const char* name)
+{
+    auto* label = dynamic_cast<juce::Label*> (dialog.findWidget (name));
+    return label != nullptr ? label->getText() : "<none>";
+}
+
+juce::Button& button (BatchToolDialog& dialog, const char* name)
+{
+    auto* found = dynamic_cast<juce::Button*> (dialog.findWidget (name));
+    EXPECT_NE (found, nullptr) << name;
+    return *found;
+}
+} // namespace
+
+TEST (Wav2SyxDialog, OpensAsItsReferenceWithOnlyTheFormatChoiceOpen)
+{
+    BatchDialogHost host;
+    Wav2SyxDialog dialog (host);
+    EXPECT_EQ (dialog.getWidth(), 700);
+    EXPECT_EQ (dialog.getHeight(), 300);
+    EXPECT_EQ (dialog.getSourceDropArea(), juce::Rectangle<int> (15, 130, 700, 20));
+    EXPECT_EQ (dialog.getDestDropArea(), juce::Rectangle<int> (15, 190, 700, 20));
+    EXPECT_EQ (labelText (dialog, "IRFormatSelectLabel"), "    Select an IR format");
+    EXPECT_EQ (labelText (dialog, "descriptionLabel"), "Convert WAV IRs to Vortan II Sysex IRs.");
+
+    for (auto* name : { "sourceBrowse", "destBrowse", "convert", "cancel" })
+    {
+        EXPECT_FALSE (enabled (dialog, name)) << name;
+        EXPECT_FLOAT_EQ (dialog.findWidget (name)->getAlpha(), ZEBDrawableButton::dimmedAlpha) << name;
+    }
+    EXPECT_TRUE (enabled (dialog, "IRFormatSelectLabel"));
+
+    auto window = showInToolWindow (dialog, "Wav2Syx");
+    runMessagesUntil ([&]
+                      { return window->isShowing(); },
+                      2000);
+    EXPECT_TRUE (ReferenceImage::matches (window->createComponentSnapshot (window->getLocalBounds()), "wav2syx-dialog"));
+}
+
+TEST (BatchToolDialog, FormatPopupListsLumaspanFirstAndOpensTheFolderChoices)
+{
+    BatchDialogHost host;
+    Wav2SyxDialog dialog (host);
+
+    const auto menu = dialog.makeFormatMenu();
+    juce::PopupMenu::MenuItemIterator items (menu);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().text, "Lumaspan");
+    EXPECT_EQ (items.getItem().itemID, 2);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().text, "Standard");
+    EXPECT_EQ (items.getItem().itemID, 1);
+
+    dialog.setOutputFormat (1);
+    EXPECT_EQ (labelText (dialog, "IRFormatSelectLabel"), "Standard");
+    EXPECT_TRUE (enabled (dialog, "sourceBrowse"));
+    EXPECT_TRUE (enabled (dialog, "destBrowse"));
+    EXPECT_FALSE (enabled (dialog, "convert"));
+}
+
+TEST (BatchToolDialog, TogglesAreExclusiveAndGiveTheProcessingMode)
+{
+    BatchDialogHost host;
+    Wav2SyxDialog dialog (host);
+    auto& minPhase = button (dialog, "minPhaseToggle");
+    auto& autoTrim = button (dialog, "autoTrimToggle");
+
+    EXPECT_EQ (dialog.getProcessingMode(), 1);
+    minPhase.triggerClick();
+    runMessagesUntil ([&]
+                      { return minPhase.getToggleState(); },
+                      1000);
+    EXPECT_EQ (dialog.getProcessingMode(), 3);
+    autoTrim.triggerClick();
+    runMessagesUntil ([&]
+                      { return autoTrim.getToggleState(); },
+                      1000);
+    EXPECT_FALSE (minPhase.getToggleState());
+    EXPECT_EQ (dialog.getProcessingMode(), 2);
+    autoTrim.triggerClick();
+    runMessagesUntil ([&]
+                      { return ! autoTrim.getToggleState(); },
+                      1000);
+    EXPECT_EQ (dialog.getProcessingMode(), 1);
+}
+
+TEST (BatchToolDialog, DropsFollowTheFramesRules)
+{
+    TestFolder folder;
+    folder.file ("a").createDirectory();
+    folder.file ("b").createDirectory();
+    folder.file ("x.wav").create();
+
+    struct Case
+    {
+        const char* what;
+        bool chooseFormat;
+        juce::StringArray items;
+        juce::Point<int> at;
+        const char* message; // empty: none
+        bool setsSource, setsDest;
+    };
+    const auto a = folder.file ("a").getFullPathName();
+    const auto b = folder.file ("b").getFullPathName();
+    const auto file = folder.file ("x.wav").getFullPathName();
+    const Case cases[] = {
+        { "no format yet", false, { a }, { 20, 135 }, "Please select an output format before selecting source and destination folders.", false, false },
+        { "two items", true, { a, b }, { 20, 135 }, "Please drop only one folder.", false, false },
+        { "a file", true, { file }, { 20, 135 }, "Please select a folder instead of a file.", false, false },
+        { "outside the strips", true, { a }, { 20, 160 }, "", false, false },
+        { "on the source strip", true, { a }, { 714, 149 }, "", true, false },
+        { "on the destination strip", true, { a }, { 15, 190 }, "", false, true },
+        { "right of the strip", true, { a }, { 715, 135 }, "", false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        BatchDialogHost host;
+        Wav2SyxDialog dialog (host);
+        BoxAnswerer boxes;
+        if (c.chooseFormat)
+            dialog.setOutputFormat (2);
+
+        dialog.filesDropped (c.items, c.at.x, c.at.y);
+        runMessagesUntil ([&]
+                          { return ! boxes.getBoxes().empty(); },
+                          juce::String (c.message).isEmpty() ? 200 : 3000);
+
+        if (juce::String (c.message).isEmpty())
+            EXPECT_TRUE (boxes.getBoxes().empty()) << c.what;
+        else
+            EXPECT_TRUE (boxes.sawText (c.message)) << c.what;
+        EXPECT_EQ (host.preferences.wav2syxSourceDir == a, c.setsSource) << c.what;
+        EXPECT_EQ (host.preferences.wav2syxDestDir == a, c.setsDest) << c.what;
+        BoxAnswerer::closeAll();
+    }
+}
+
+TEST (BatchToolDialog, ADisabledStripIgnoresADropWithoutAMessage)
+{
+    TestFolder folder;
+    folder.file ("a").createDirectory();
+    BatchDialogHost host;
+    Wav2SyxDialog dialog (host);
+    BoxAnswerer boxes;
+    // Formats come from the popup; without one both strips are disabled, and the
+    // format message shows first. Disable the source strip by a run instead.
+    dialog.setOutputFormat (1);
+    dynamic_cast<ZEBDrawableButton&> (button (dialog, "sourceBrowse")).setEnabledAndDim (false, true);
+
+    dialog.filesDropped ({ folder.file ("a").getFullPathName() }, 20, 135);
+    runMessagesUntil ([]
+                      { return false; },
+                      200);
+    EXPECT_TRUE (boxes.getBoxes().empty());
+    EXPECT_TRUE (host.preferences.wav2syxSourceDir.isEmpty());
+}
+
+TEST (BatchToolDialog, ARunOfOneFileShowsItsCountAndRestoresTheButtons)
+{
+    TestFolder folder;
+    folder.file ("source").createDirectory();
+    folder.file ("dest").createDirectory();
+    folder.writeWav ("source/one.wav", { std::vector<float> (800, 0.25f) }, 48000, 16);
+
+    BatchDialogHost host;
+    Wav2SyxDialog dialog (host);
+    BoxAnswerer boxes;
+    dialog.setOutputFormat (1);
+    dialog.setSourceFolder (folder.file ("source"));
+    EXPECT_FALSE (enabled (dialog, "convert"));
+    dialog.setDestFolder (folder.file ("dest"));
+    EXPECT_TRUE (enabled (dialog, "convert"));
+
+    button (dialog, "convert").triggerClick();
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return dialog.isConverting() || labelText (dialog, "numConvertedLabel").isNotEmpty(); },
+                                   2000));
+    EXPECT_FALSE (enabled (dialog, "convert"));
+    EXPECT_FALSE (enabled (dialog, "sourceBrowse"));
+    EXPECT_FALSE (enabled (dialog, "minPhaseToggle"));
+    EXPECT_FALSE (enabled (dialog, "IRFormatSelectLabel"));
+    EXPECT_TRUE (enabled (dialog, "cancel"));
+
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return labelText (dialog, "numConvertedLabel").isNotEmpty(); },
+                                   10000));
+    EXPECT_EQ (labelText (dialog, "numConvertedLabel"), "1 IRs converted.");
+    EXPECT_EQ (dialog.getProgress(), 0.0);
+    EXPECT_TRUE (enabled (dialog, "convert"));
+    EXPECT_TRUE (enabled (dialog, "sourceBrowse"));
+    EXPECT_TRUE (enabled (dialog, "IRFormatSelectLabel"));
+    EXPECT_FALSE (enabled (dialog, "cancel"));
+    EXPECT_TRUE (folder.file ("dest/SYX/one.syx").existsAsFile());
+
+    // An empty source gives the tool's alert and leaves Start as it was.
+    folder.file ("empty").createDirectory();
+    dialog.setSourceFolder (folder.file ("empty"));
+    dialog.startConversion();
+    EXPECT_TRUE (boxes.waitForText ("The SOURCE directory does not contain any .wav files."));
+    EXPECT_TRUE (enabled (dialog, "convert"));
+    BoxAnswerer::closeAll();
+}

@@ -1,0 +1,551 @@
+#include "tools/batch/BatchToolDialog.h"
+
+#include "app/AlertBoxes.h"
+#include "app/AppPreferences.h"
+#include "tools/batch/BatchPaths.h"
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/skin/SkinManager.h"
+
+namespace
+{
+constexpr const char* formatPrompt = "    Select an IR format";
+constexpr const char* formatFirstMessage = "Please select an output format before selecting source and destination folders.";
+constexpr const char* settingsFormatMessage = "An output format must be specified. Choose a format from Settings->Output Format.";
+constexpr const char* oneFolderMessage = "Please drop only one folder.";
+constexpr const char* folderNotFileMessage = "Please select a folder instead of a file.";
+constexpr const char* fileMessage = "Please select a file.";
+
+// The dialog's text is drawn on the light grey of its window.
+const juce::Colour dialogText { 0xFF1A1A1A };
+
+// Drop strips run along the browse rows, from the buttons to the boxes' ends.
+constexpr int dropStripX = 15;
+constexpr int dropStripWidth = 700;
+constexpr int dropStripHeight = 20;
+
+// Colours the dialog reads itself are AARRGGBB; other characters are skipped
+// and an absent colour is transparent.
+juce::Colour readHexColour (const juce::XmlElement& element, const char* attribute)
+{
+    return juce::Colour ((juce::uint32) element.getStringAttribute (attribute).getHexValue32());
+}
+
+juce::Rectangle<int> readBounds (const juce::XmlElement& element, const char* attribute)
+{
+    return juce::Rectangle<int>::fromString (element.getStringAttribute (attribute));
+}
+
+std::unique_ptr<juce::Component> readToggle (const juce::XmlElement& element, juce::Button::Listener& listener)
+{
+    auto toggle = std::make_unique<juce::ToggleButton> (element.getStringAttribute ("text"));
+    toggle->setColour (juce::TextEditor::focusedOutlineColourId, readHexColour (element, "focusedOutlineColour"));
+    toggle->setColour (juce::TextButton::buttonColourId, readHexColour (element, "buttonColor"));
+    toggle->setColour (juce::ToggleButton::textColourId, dialogText);
+    toggle->setColour (juce::ToggleButton::tickColourId, dialogText);
+    toggle->setColour (juce::ToggleButton::tickDisabledColourId, dialogText.withAlpha (0.4f));
+    toggle->setBounds (readBounds (element, "toggleRect"));
+    toggle->setTooltip (element.getStringAttribute ("toolTip"));
+    toggle->addListener (&listener);
+    return toggle;
+}
+
+std::unique_ptr<juce::Component> readTextBox (const juce::XmlElement& element)
+{
+    auto box = std::make_unique<juce::TextEditor>();
+    box->setBounds (readBounds (element, "bounds"));
+    box->setReadOnly (true);
+    // It only shows the chosen path.
+    box->setEnabled (false);
+    return box;
+}
+
+std::unique_ptr<juce::Component> readProgressBar (const juce::XmlElement& element, double& progress)
+{
+    auto bar = std::make_unique<juce::ProgressBar> (progress);
+    bar->setColour (juce::ProgressBar::foregroundColourId, readHexColour (element, "foregroundColor"));
+    bar->setColour (juce::ProgressBar::backgroundColourId, readHexColour (element, "backgroundColor"));
+    bar->setBounds (readBounds (element, "bounds"));
+    return bar;
+}
+
+bool isLabel (const juce::String& name, const BatchToolSettings& settings)
+{
+    return name == "descriptionLabel" || name == "IRFormatSelectLabel" || name == "sourceLabel" || name == "destLabel" || name == "refIfLabel" || name == settings.countLabel;
+}
+
+bool isDrawableButton (const juce::String& name, const BatchToolSettings& settings)
+{
+    return name == "IRFormatSelect" || name == "sourceBrowse" || name == "destBrowse" || name == "refIfBrowse" || name == settings.startButton || name == "cancel" || name == "question";
+}
+
+// Widgets of inputs the tool does not have are not built, though its
+// section may hold them.
+bool belongsToTool (const juce::String& name, const BatchToolSettings& settings)
+{
+    if (name.startsWith ("IRFormatSelect"))
+        return settings.hasFormatPopup;
+    if (name.startsWith ("dest"))
+        return settings.destSetting != nullptr;
+    if (name.startsWith ("refIf"))
+        return settings.referenceSetting != nullptr;
+    return true;
+}
+} // namespace
+
+BatchToolDialog::BatchToolDialog (ToolHost& toolHost, const BatchToolSettings& toolSettings)
+    : host (toolHost), settings (toolSettings)
+{
+    setOpaque (false);
+    sourceFolder = juce::File (folderSetting (settings.sourceSetting));
+    if (settings.destSetting != nullptr)
+        destFolder = juce::File (folderSetting (settings.destSetting));
+    if (settings.referenceSetting != nullptr)
+        referenceFile = juce::File (folderSetting (settings.referenceSetting));
+    if (settings.formatFromPreferences && host.getPreferences() != nullptr)
+        outputFormat = host.getPreferences()->outputFormat;
+
+    loadSkin();
+    setDropAreas();
+    setSize (BatchToolSettings::width, settings.height);
+}
+
+BatchToolDialog::~BatchToolDialog()
+{
+    stopTimer();
+    worker.reset();
+}
+
+juce::String& BatchToolDialog::folderSetting (BatchToolSettings::FolderSetting setting)
+{
+    // Without preferences (a test's host) a folder lives as long as the dialog.
+    static thread_local juce::String unkept;
+    auto* preferences = host.getPreferences();
+    if (preferences == nullptr || setting == nullptr)
+        return unkept = {};
+    return preferences->*setting;
+}
+
+// Skin ------------------------------------------------------------------------
+
+void BatchToolDialog::loadSkin()
+{
+    auto* skin = host.getSkinManager();
+    if (skin == nullptr || ! skin->isLoaded())
+        return;
+
+    if (auto* section = skin->getSection (settings.section))
+        for (auto* element : section->getChildWithTagNameIterator ("Widget"))
+            readWidget (*element);
+
+    const auto browseEnabled = ! settings.hasFormatPopup;
+    setButton ("sourceBrowse", browseEnabled);
+    setButton ("destBrowse", browseEnabled);
+    setButton ("refIfBrowse", browseEnabled);
+    setButton (settings.startButton, false);
+    setButton ("cancel", false);
+}
+
+void BatchToolDialog::readWidget (const juce::XmlElement& element)
+{
+    const auto name = element.getStringAttribute ("name");
+    if (! belongsToTool (name, settings))
+        return;
+
+    auto* skin = host.getSkinManager();
+    std::unique_ptr<juce::Component> widget;
+
+    if (isLabel (name, settings))
+    {
+        auto label = skin->createLabel (&element, name);
+        setUpLabel (*label, name);
+        widget = std::move (label);
+    }
+    else if (isDrawableButton (name, settings))
+    {
+        auto button = skin->createDrawableButton (&element, name, name == "IRFormatSelect" ? nullptr : this);
+        // The caption is the layout's: the images carry no words.
+        button->setDisplayText (element.getStringAttribute ("labelText"));
+        widget = std::move (button);
+    }
+    else if (name == "minPhaseToggle" || name == "autoTrimToggle")
+        widget = readToggle (element, *this);
+    else if (name.endsWith ("DirTextBox"))
+        widget = readTextBox (element);
+    else if (name == "progressBar")
+        widget = readProgressBar (element, progress);
+
+    if (widget == nullptr)
+        return;
+
+    widget->setName (name);
+    addAndMakeVisible (*widget);
+    // A second element of the same name replaces the first.
+    widgets[name] = std::move (widget);
+}
+
+void BatchToolDialog::setUpLabel (ZEBLabelComponent& label, const juce::String& name)
+{
+    const std::pair<const char*, juce::String> texts[] = {
+        { "descriptionLabel", settings.description },
+        { "IRFormatSelectLabel", formatPrompt },
+        { "sourceLabel", "Source Folder:" },
+        { "destLabel", "Destination Folder:" },
+        { "refIfLabel", "Reference IR:" },
+    };
+    label.setText ({}, juce::dontSendNotification);
+    for (const auto& [labelName, text] : texts)
+        if (name == labelName)
+            label.setText (text, juce::dontSendNotification);
+
+    label.setMinimumHorizontalScale (1.0f);
+    label.setEditable (false);
+    if (name == "IRFormatSelectLabel")
+        label.addMouseListener (this, false);
+}
+
+void BatchToolDialog::setDropAreas()
+{
+    const auto stripOnRow = [this] (const char* browse)
+    {
+        auto* button = findWidget (browse);
+        return button != nullptr ? juce::Rectangle<int> (dropStripX, button->getY(), dropStripWidth, dropStripHeight) : juce::Rectangle<int>();
+    };
+    sourceDropArea = stripOnRow ("sourceBrowse");
+    destDropArea = stripOnRow ("destBrowse");
+    referenceDropArea = stripOnRow ("refIfBrowse");
+}
+
+juce::Component* BatchToolDialog::findWidget (const juce::String& name) const
+{
+    const auto found = widgets.find (name);
+    return found != widgets.end() ? found->second.get() : nullptr;
+}
+
+// States ----------------------------------------------------------------------
+
+void BatchToolDialog::setButton (const juce::String& name, bool enabled)
+{
+    if (auto* button = dynamic_cast<ZEBDrawableButton*> (findWidget (name)))
+        button->setEnabledAndDim (enabled, true);
+}
+
+void BatchToolDialog::setEnabled (const juce::String& name, bool enabled)
+{
+    if (auto* widget = findWidget (name))
+        widget->setEnabled (enabled);
+}
+
+bool BatchToolDialog::isButtonEnabled (const juce::String& name) const
+{
+    auto* button = findWidget (name);
+    return button != nullptr && button->isEnabled();
+}
+
+void BatchToolDialog::updateButtons (bool busy)
+{
+    setEnabled ("IRFormatSelectLabel", ! busy);
+    setEnabled ("minPhaseToggle", ! busy);
+    setEnabled ("autoTrimToggle", ! busy);
+
+    if (busy)
+    {
+        for (auto* name : { settings.startButton, "sourceBrowse", "destBrowse", "refIfBrowse" })
+            setButton (name, false);
+        setButton ("cancel", true);
+        return;
+    }
+
+    const auto allChosen = sourceChosen && (settings.destSetting == nullptr || destChosen) && (settings.referenceSetting == nullptr || referenceChosen);
+    if (allChosen)
+    {
+        setButton (settings.startButton, true);
+        setButton ("cancel", false);
+    }
+
+    const auto browse = ! settings.hasFormatPopup || outputFormat >= 1;
+    for (auto* name : { "sourceBrowse", "destBrowse", "refIfBrowse" })
+        setButton (name, browse);
+}
+
+int BatchToolDialog::getProcessingMode() const
+{
+    const auto isOn = [this] (const char* name)
+    {
+        auto* toggle = dynamic_cast<juce::Button*> (findWidget (name));
+        return toggle != nullptr && toggle->getToggleState();
+    };
+    if (isOn ("minPhaseToggle"))
+        return (int) ProcessingMode::minimumPhase;
+    if (isOn ("autoTrimToggle"))
+        return (int) ProcessingMode::autoTrim;
+    return (int) ProcessingMode::none;
+}
+
+void BatchToolDialog::keepTogglesExclusive (juce::Button& clicked)
+{
+    auto* other = dynamic_cast<juce::Button*> (findWidget (clicked.getName() == "minPhaseToggle" ? "autoTrimToggle" : "minPhaseToggle"));
+    if (clicked.getToggleState() && other != nullptr && other->getToggleState())
+        other->setToggleState (false, juce::dontSendNotification);
+}
+
+void BatchToolDialog::resetProgress()
+{
+    progress = 0.0;
+    if (auto* label = dynamic_cast<juce::Label*> (findWidget (settings.countLabel)))
+        label->setText ({}, juce::dontSendNotification);
+}
+
+// Inputs ----------------------------------------------------------------------
+
+void BatchToolDialog::showPath (const juce::String& box, const juce::String& path)
+{
+    if (auto* editor = dynamic_cast<juce::TextEditor*> (findWidget (box)))
+        editor->setText (path, true);
+}
+
+void BatchToolDialog::setSourceFolder (const juce::File& folder)
+{
+    folderSetting (settings.sourceSetting) = folder.getFullPathName();
+    sourceFolder = folder;
+    showPath ("sourceDirTextBox", folder.getFullPathName());
+    sourceChosen = true;
+    updateButtons (false);
+}
+
+void BatchToolDialog::setDestFolder (const juce::File& folder)
+{
+    folderSetting (settings.destSetting) = folder.getFullPathName();
+    destFolder = folder;
+    showPath ("destDirTextBox", folder.getFullPathName());
+    destChosen = true;
+    updateButtons (false);
+}
+
+void BatchToolDialog::setReference (const juce::File& file)
+{
+    folderSetting (settings.referenceSetting) = file.getParentDirectory().getFullPathName();
+    referenceFile = file;
+    showPath ("refIfDirTextBox", file.getFullPathName());
+    referenceChosen = true;
+    updateButtons (false);
+}
+
+void BatchToolDialog::setOutputFormat (int format)
+{
+    outputFormat = format;
+    if (auto* label = dynamic_cast<juce::Label*> (findWidget ("IRFormatSelectLabel")))
+        label->setText (format == (int) OutputFormat::lumaspan ? "Lumaspan" : "Standard", juce::dontSendNotification);
+    updateButtons (false);
+}
+
+juce::PopupMenu BatchToolDialog::makeFormatMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addItem ((int) OutputFormat::lumaspan, "Lumaspan");
+    menu.addItem ((int) OutputFormat::standard, "Standard");
+    return menu;
+}
+
+void BatchToolDialog::chooseOutputFormat()
+{
+    auto* label = findWidget ("IRFormatSelectLabel");
+    makeFormatMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (label),
+                                    [safe = juce::Component::SafePointer<BatchToolDialog> (this)] (int chosen)
+                                    {
+                                        if (safe != nullptr && chosen > 0)
+                                            safe->setOutputFormat (chosen);
+                                    });
+}
+
+void BatchToolDialog::mouseDown (const juce::MouseEvent& event)
+{
+    auto* label = findWidget ("IRFormatSelectLabel");
+    if (label != nullptr && event.eventComponent == label && label->isEnabled())
+        chooseOutputFormat();
+}
+
+void BatchToolDialog::chooseFolder (bool source)
+{
+    chooser = std::make_unique<juce::FileChooser> (source ? "Select a source folder." : "Select a destination folder.",
+                                                   source ? sourceFolder : destFolder,
+                                                   source ? settings.sourceChooserPattern : settings.destChooserPattern);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                          [safe = juce::Component::SafePointer<BatchToolDialog> (this), source] (const juce::FileChooser& done)
+                          {
+                              const auto folder = done.getResult();
+                              if (safe == nullptr || ! folder.isDirectory())
+                                  return;
+                              if (source)
+                                  safe->setSourceFolder (folder);
+                              else
+                                  safe->setDestFolder (folder);
+                          });
+}
+
+void BatchToolDialog::chooseReference()
+{
+    chooser = std::make_unique<juce::FileChooser> ("Select a reference IR.", referenceFile, "*.syx;*.ir");
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [safe = juce::Component::SafePointer<BatchToolDialog> (this)] (const juce::FileChooser& done)
+                          {
+                              const auto file = done.getResult();
+                              if (safe != nullptr && file.existsAsFile())
+                                  safe->setReference (file);
+                          });
+}
+
+void BatchToolDialog::showDropMessage (const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, {}, message);
+}
+
+void BatchToolDialog::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    if (outputFormat == 0 && (settings.hasFormatPopup || settings.formatFromPreferences))
+    {
+        showDropMessage (settings.hasFormatPopup ? formatFirstMessage : settingsFormatMessage);
+        return;
+    }
+    if (files.size() != 1)
+    {
+        showDropMessage (oneFolderMessage);
+        return;
+    }
+
+    const juce::File item (files[0]);
+    if (settings.referenceSetting != nullptr)
+        dropByPosition (item, x, y);
+    else
+        dropOnStrip (item, x, y);
+}
+
+void BatchToolDialog::dropOnStrip (const juce::File& item, int x, int y)
+{
+    if (item.isDirectory())
+    {
+        if (sourceDropArea.contains (x, y) && isButtonEnabled ("sourceBrowse"))
+            setSourceFolder (item);
+        else if (destDropArea.contains (x, y) && isButtonEnabled ("destBrowse"))
+            setDestFolder (item);
+    }
+    else if (item.existsAsFile())
+        showDropMessage (folderNotFileMessage);
+}
+
+// The tool with a reference looks at where the item fell before what it is.
+void BatchToolDialog::dropByPosition (const juce::File& item, int x, int y)
+{
+    const auto dropFolder = [&] (const char* browse, void (BatchToolDialog::*set) (const juce::File&))
+    {
+        if (! item.isDirectory())
+            showDropMessage (folderNotFileMessage);
+        else if (isButtonEnabled (browse))
+            (this->*set) (item);
+    };
+
+    if (sourceDropArea.contains (x, y))
+        dropFolder ("sourceBrowse", &BatchToolDialog::setSourceFolder);
+    else if (destDropArea.contains (x, y))
+        dropFolder ("destBrowse", &BatchToolDialog::setDestFolder);
+    else if (referenceDropArea.contains (x, y))
+    {
+        if (! item.existsAsFile())
+            showDropMessage (fileMessage);
+        else if (isButtonEnabled ("refIfBrowse"))
+            setReference (item);
+    }
+}
+
+// The run ---------------------------------------------------------------------
+
+void BatchToolDialog::startConversion()
+{
+    const auto files = BatchPaths::findFiles (sourceFolder, settings.searchPattern);
+    if (files.isEmpty())
+    {
+        showErrorAlert (settings.noFilesMessage);
+        return;
+    }
+
+    resetProgress();
+    updateButtons (true);
+
+    if (settings.formatFromPreferences)
+        outputFormat = host.getPreferences() != nullptr ? host.getPreferences()->outputFormat : 0;
+
+    BatchJob job;
+    job.files = files;
+    job.sourceFolder = sourceFolder;
+    job.destFolder = destFolder;
+    job.referenceIR = referenceFile;
+    processingModeFromNumber (getProcessingMode(), job.processingMode);
+    job.outputFormat = outputFormat == (int) OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
+    completeJob (job);
+
+    worker.reset();
+    workerProgress = 0.0;
+    worker = createWorker (std::move (job), *this);
+    worker->startThread();
+    startTimer (pollIntervalMs);
+}
+
+bool BatchToolDialog::isConverting() const
+{
+    return worker != nullptr && worker->isThreadRunning();
+}
+
+void BatchToolDialog::cancel()
+{
+    if (isConverting())
+        worker->cancel();
+}
+
+void BatchToolDialog::stopWorker (int)
+{
+    // Waits for the file in work however long it takes: a killed worker would
+    // leave a partial file and could hold a lock.
+    if (worker != nullptr)
+    {
+        worker->cancel();
+        worker->signalThreadShouldExit();
+        worker->waitForThreadToExit (-1);
+    }
+}
+
+void BatchToolDialog::timerCallback()
+{
+    progress = workerProgress;
+    if (isConverting())
+        return;
+
+    stopTimer();
+    if (auto* label = dynamic_cast<juce::Label*> (findWidget (settings.countLabel)))
+        label->setText (juce::String (worker->getNumConverted()) + settings.countSuffix, juce::dontSendNotification);
+    updateButtons (false);
+    runEnded (*worker);
+}
+
+void BatchToolDialog::buttonClicked (juce::Button* button)
+{
+    const auto name = button->getName();
+    if (name == "sourceBrowse" || name == "destBrowse")
+        chooseFolder (name == "sourceBrowse");
+    else if (name == "refIfBrowse")
+        chooseReference();
+    else if (name == settings.startButton)
+        startConversion();
+    else if (name == "cancel")
+        cancel();
+    else if (name == "minPhaseToggle" || name == "autoTrimToggle")
+        keepTogglesExclusive (*button);
+    else
+        buttonClickedByTool (*button);
+}
+
+void BatchToolDialog::failed (const juce::String& title, const juce::String& message)
+{
+    // Posted, never awaited: the worker goes on at once.
+    juce::MessageManager::callAsync ([title, message]
+                                     { showWarningBox (title, message); });
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/ToolPanels.h"
+#include "tools/batch/BatchReport.h"
+#include "tools/batch/BatchToolSettings.h"
+#include "tools/batch/BatchWorker.h"
+
+#include <atomic>
+#include <map>
+
+class ZEBDrawableButton;
+class ZEBLabelComponent;
+
+/** The dialog every batch tool shows: built from the tool's skin section, it
+    takes the folders by chooser or drop, the output format from its popup and
+    the processing mode from its toggles, starts one worker per run, polls it
+    every 500 ms and shows the count at the end.
+
+    Message thread only, except the report functions, which the worker calls
+    from its thread: they touch only an atomic and post boxes. The worker is
+    the dialog's own and is stopped (never killed) before the dialog goes. */
+class BatchToolDialog : public juce::Component,
+                        public ToolPanel,
+                        private juce::Button::Listener,
+                        private juce::Timer,
+                        public juce::FileDragAndDropTarget,
+                        private BatchReport
+{
+public:
+    BatchToolDialog (ToolHost& host, const BatchToolSettings& settings);
+    ~BatchToolDialog() override;
+
+    juce::Component& getComponent() override { return *this; }
+    void resetProgress() override;
+    void stopWorker (int timeoutMs) override;
+
+    // What the user does, reachable by tests as by the widgets.
+    void setSourceFolder (const juce::File& folder);
+    void setDestFolder (const juce::File& folder);
+    void setReference (const juce::File& file);
+    void setOutputFormat (int format);
+    void startConversion();
+    void cancel();
+    bool isConverting() const;
+
+    int getOutputFormat() const noexcept { return outputFormat; }
+    int getProcessingMode() const;
+    double getProgress() const noexcept { return progress; }
+    juce::Component* findWidget (const juce::String& name) const;
+    juce::Rectangle<int> getSourceDropArea() const noexcept { return sourceDropArea; }
+    juce::Rectangle<int> getDestDropArea() const noexcept { return destDropArea; }
+    juce::Rectangle<int> getReferenceDropArea() const noexcept { return referenceDropArea; }
+
+    void paint (juce::Graphics&) override {}
+    void mouseDown (const juce::MouseEvent& event) override;
+
+    bool isInterestedInFileDrag (const juce::StringArray&) override { return true; }
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** The popup's items: "Lumaspan" above "Standard". */
+    juce::PopupMenu makeFormatMenu() const;
+
+    static constexpr int pollIntervalMs = 500;
+
+protected:
+    /** The tool's worker for one run of the job. */
+    virtual std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) = 0;
+    /** Adds what the tool takes from the program at Start (the unit, the
+        application's format). */
+    virtual void completeJob (BatchJob&) {}
+    /** A widget the frame does not know, given with its element ("question"). */
+    virtual void buttonClickedByTool (juce::Button&) {}
+    /** Called by the poll once a run is over. */
+    virtual void runEnded (BatchWorker&) {}
+
+    ToolHost& host;
+    const BatchToolSettings& settings;
+
+private:
+    void loadSkin();
+    void readWidget (const juce::XmlElement& element);
+    void setUpLabel (ZEBLabelComponent& label, const juce::String& name);
+    void setDropAreas();
+    void updateButtons (bool busy);
+    void keepTogglesExclusive (juce::Button& clicked);
+    void chooseOutputFormat();
+    void chooseFolder (bool source);
+    void chooseReference();
+    void dropOnStrip (const juce::File& item, int x, int y);
+    void dropByPosition (const juce::File& item, int x, int y);
+    void showDropMessage (const juce::String& message);
+    juce::String& folderSetting (BatchToolSettings::FolderSetting setting);
+    void setButton (const juce::String& name, bool enabled);
+    void setEnabled (const juce::String& name, bool enabled);
+    bool isButtonEnabled (const juce::String& name) const;
+    void showPath (const juce::String& box, const juce::String& path);
+
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback() override;
+
+    void progressed (double value) override { workerProgress = value; }
+    void itemWritten (const juce::File&) override {}
+    void failed (const juce::String& title, const juce::String& message) override;
+    void ended (int) override {}
+
+    std::map<juce::String, std::unique_ptr<juce::Component>> widgets;
+    juce::File sourceFolder, destFolder, referenceFile;
+    bool sourceChosen = false, destChosen = false, referenceChosen = false;
+    int outputFormat = 0;
+    double progress = 0.0;
+    std::atomic<double> workerProgress { 0.0 };
+    juce::Rectangle<int> sourceDropArea, destDropArea, referenceDropArea;
+    std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<BatchWorker> worker;
+
+    JUCE_DECLARE_NON_COPYABLE (BatchToolDialog)
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class AppPreferences;
+
+/** What makes one batch tool's dialog its own: section, texts, patterns, the
+    settings that keep its folders, which inputs it has and its size. A plain
+    record of constants, one per tool. */
+struct BatchToolSettings
+{
+    using FolderSetting = juce::String AppPreferences::*;
+
+    const char* section = "";
+    const char* description = "";
+    const char* searchPattern = "";
+    const char* sourceChooserPattern = "";
+    const char* destChooserPattern = "";
+    const char* noFilesMessage = "";
+    FolderSetting sourceSetting = nullptr;
+    FolderSetting destSetting = nullptr; // none: the tool works in place
+    FolderSetting referenceSetting = nullptr; // the folder of a reference IR
+    bool hasFormatPopup = false;
+    bool formatFromPreferences = false; // the application's output format
+    const char* startButton = "convert";
+    const char* countLabel = "numConvertedLabel";
+    const char* countSuffix = " IRs converted.";
+    int height = 300;
+
+    static constexpr int width = 700;
+};
