@@ -75,7 +75,8 @@ TEST (EmbeddedSkin, HasTheLookAndFeelAndMainWindowSectionsInOrder)
         sections.add (section->getTagName());
     EXPECT_EQ (sections.joinIntoString (" "),
                "TitlebarSkin MenuBarSkin PopupMenuSkin AlertWindowSkin ComboBoxSkin ButtonSkin TextEditorSkin "
-               "InputMeterSkin MainSkin MixerSkin MixerSlotSkin GenericDialog");
+               "InputMeterSkin MainSkin MixerSkin MixerSlotSkin Wav2SyxSkin IR2SyxSkin RawSyx2IRSkin IR2RawDataSkin "
+               "IRPhaseInvertSkin CopyFileNameToIRNameSkin BatchCompensationSkin GenericDialog");
 
     auto* menuBar = skin.getSection ("MenuBarSkin");
     ASSERT_NE (menuBar, nullptr);
