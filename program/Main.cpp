@@ -1,5 +1,6 @@
 #include "app/TavrinApplication.h"
 #include "tools/batch/BatchToolDialogs.h"
+#include "tools/rename/RenameTools.h"
 #include "tools/searchpaths/SearchPathTools.h"
 
 namespace
@@ -11,6 +12,7 @@ ToolFactories installedTools()
     ToolFactories tools;
     installSearchPathTools (tools);
     installBatchTools (tools);
+    installRenameTools (tools);
     return tools;
 }
 

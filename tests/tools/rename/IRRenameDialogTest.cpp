@@ -1,0 +1,200 @@
+#include "ir/core/IRSyxImage.h"
+#include "ir/core/IrFile.h"
+#include "tests/app/BoxAnswerer.h"
+#include "tests/ir/core/SyxTestImages.h"
+#include "tests/tools/ToolTestSupport.h"
+#include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/ReferenceImage.h"
+#include "tools/rename/IRRenameDialog.h"
+#include "widgets/ZEBLabelComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::String irNameOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    juce::String name;
+    file.loadFileAsData (data);
+    IRRenameDialog::readIRName (file.getFileExtension(), data, name);
+    return name;
+}
+
+// A folder of the test's own IR files and the rename panel shown on screen.
+struct RenameRig
+{
+    /** A fixed folder name keeps the path the panel shows the same from run to run. */
+    explicit RenameRig (const juce::String& fixedFolder = {})
+    {
+        if (fixedFolder.isNotEmpty())
+            folderFile = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (fixedFolder);
+        folderFile.deleteRecursively();
+        folderFile.createDirectory();
+    }
+    ~RenameRig() { folderFile.deleteRecursively(); }
+
+    juce::File syx (const juce::String& fileName, const juce::String& irName) const
+    {
+        const auto file = folderFile.getChildFile (fileName);
+        const auto image = syxtest::cabImage (irName, syxtest::decayingTone (2000), 7);
+        file.replaceWithData (image.getData(), image.getSize());
+        return file;
+    }
+
+    juce::File ir (const juce::String& fileName, const juce::String& irName) const
+    {
+        const auto file = folderFile.getChildFile (fileName);
+        const auto samples = syxtest::decayingTone (2000);
+        EXPECT_TRUE (writeIrFile (file.getFullPathName(), irName, samples.data(), false));
+        return file;
+    }
+
+    /** Types into the name's editor as a user would, then leaves it. */
+    juce::String type (const juce::String& text)
+    {
+        auto& label = *panel.getNameLabel();
+        label.showEditor();
+        auto* editor = label.getCurrentTextEditor();
+        if (editor == nullptr)
+            return {};
+        editor->selectAll();
+        editor->insertTextAtCaret (text);
+        const auto typed = editor->getText();
+        label.hideEditor (false);
+        return typed;
+    }
+
+    /** Clicks a button and lets the click arrive: it comes as a message. */
+    void click (const juce::String& name)
+    {
+        findChildButton (panel, name)->triggerClick();
+        runMessagesUntil ([]
+                          { return false; },
+                          100);
+    }
+
+    juce::TemporaryFile folder { "rename" };
+    juce::File folderFile = folder.getFile();
+    ProgramSkin skin;
+    IRRenameDialog panel { nullptr, &skin.skin };
+    ShownToolPanel shown { panel, "IR Rename" };
+    BoxAnswerer boxes;
+};
+} // namespace
+
+TEST (IRRenameDialog, LimitsTheTypedNameByTheFileKind)
+{
+    RenameRig rig;
+    const auto longName = juce::String::repeatedString ("abcdefghij", 7);
+    ASSERT_TRUE (rig.panel.loadAndShow (rig.syx ("a.syx", "Old")));
+    EXPECT_EQ (rig.type (longName), longName.substring (0, 31));
+    EXPECT_EQ (rig.type (juce::CharPointer_UTF8 ("Caf\xc3\xa9\tX")), "CafX");
+
+    ASSERT_TRUE (rig.panel.loadAndShow (rig.ir ("b.ir", "Old")));
+    EXPECT_EQ (rig.type (longName), longName.substring (0, 64));
+}
+
+TEST (IRRenameDialog, RenamesTheIRInsideAnIrFileAndNothingElse)
+{
+    RenameRig rig;
+    const auto file = rig.ir ("room.ir", "Old Name");
+    juce::MemoryBlock before;
+    file.loadFileAsData (before);
+
+    ASSERT_TRUE (rig.panel.loadAndShow (file));
+    rig.type ("Room");
+    rig.click ("OkayButton");
+
+    juce::MemoryBlock after;
+    file.loadFileAsData (after);
+    ASSERT_EQ (after.getSize(), before.getSize());
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) after.getData(), 64), "Room" + juce::String::repeatedString (" ", 60));
+    EXPECT_EQ (std::memcmp (after.begin() + 64, before.begin() + 64, before.getSize() - 64), 0);
+    EXPECT_FALSE (findChildButton (rig.panel, "OkayButton")->isEnabled());
+}
+
+TEST (IRRenameDialog, RenamesTheFileAloneOrAfterTheIRName)
+{
+    {
+        RenameRig rig;
+        ASSERT_TRUE (rig.panel.loadAndShow (rig.syx ("old.syx", "Kept")));
+        rig.panel.getNameLabel()->setText ("Fresh", juce::dontSendNotification);
+        rig.click ("renameFileToggle");
+        rig.click ("OkayButton");
+        const auto moved = rig.folderFile.getChildFile ("Fresh.syx");
+        EXPECT_EQ (rig.panel.getLoadedFile(), moved);
+        EXPECT_FALSE (rig.folderFile.getChildFile ("old.syx").exists());
+        EXPECT_EQ (irNameOf (moved), "Kept");
+    }
+    RenameRig rig ("tavrin-rename-reference");
+    ASSERT_TRUE (rig.panel.loadAndShow (rig.syx ("old.syx", "Old")));
+    rig.type ("Both");
+    rig.click ("renameFileToggle");
+    rig.click ("OkayButton");
+    const auto moved = rig.folderFile.getChildFile ("Both.syx");
+    EXPECT_EQ (irNameOf (moved), "Both");
+    EXPECT_TRUE (ReferenceImage::matches (rig.shown.snapshot(), "ir-rename"));
+
+    // A second OK acts on the file under its new name.
+    rig.type ("Again");
+    rig.click ("OkayButton");
+    EXPECT_EQ (irNameOf (rig.folderFile.getChildFile ("Again.syx")), "Again");
+}
+
+TEST (IRRenameDialog, RefusesAFileNameOutsideTheFolderOrTakenAndChangesNothing)
+{
+    const struct
+    {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        { "../x", IRRenameDialog::renameFileErrorText },
+        { "/etc/y", IRRenameDialog::renameFileErrorText },
+        { "a:b", IRRenameDialog::renameFileErrorText },
+        { "..", IRRenameDialog::renameFileErrorText },
+        { "taken", IRRenameDialog::targetExistsText },
+    };
+    for (auto& c : cases)
+    {
+        RenameRig rig;
+        const auto file = rig.syx ("mine.syx", "Mine");
+        const auto taken = rig.syx ("taken.syx", "Taken");
+        ASSERT_TRUE (rig.panel.loadAndShow (file));
+        rig.panel.getNameLabel()->setText (c.name, juce::dontSendNotification);
+        rig.click ("renameFileToggle");
+        rig.click ("OkayButton");
+
+        EXPECT_TRUE (rig.boxes.waitForText (c.message)) << c.name;
+        EXPECT_EQ (rig.panel.getLoadedFile(), file) << c.name;
+        EXPECT_EQ (irNameOf (file), "Mine");
+        EXPECT_EQ (irNameOf (taken), "Taken");
+        EXPECT_EQ (rig.folderFile.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2) << c.name;
+    }
+}
+
+TEST (IRRenameDialog, TakesTheFirstFileDroppedOnTheFileBoxOnly)
+{
+    RenameRig rig;
+    const auto first = rig.syx ("first.syx", "First");
+    const auto second = rig.syx ("second.syx", "Second");
+    const auto wav = rig.folderFile.getChildFile ("x.wav");
+    wav.create();
+    const juce::StringArray both (first.getFullPathName(), second.getFullPathName());
+
+    rig.panel.filesDropped (both, 2, 2);
+    EXPECT_EQ (rig.panel.getLoadedFile(), juce::File());
+
+    rig.panel.filesDropped (both, 150, 60);
+    EXPECT_EQ (rig.panel.getLoadedFile(), first);
+    EXPECT_EQ (rig.panel.getNameLabel()->getText(), "First");
+
+    rig.panel.filesDropped (juce::StringArray (wav.getFullPathName()), 150, 60);
+    EXPECT_TRUE (rig.boxes.waitForText ("Invalid file type detected - .wav\n\nTavrin can only rename .syx and .ir files."));
+
+    const auto broken = rig.folderFile.getChildFile ("broken.syx");
+    broken.replaceWithText ("not an image");
+    EXPECT_FALSE (rig.panel.loadAndShow (broken));
+    EXPECT_TRUE (rig.boxes.waitForText (IRRenameDialog::invalidFileText));
+    EXPECT_EQ (rig.panel.getLoadedFile(), first);
+}

@@ -1,0 +1,306 @@
+#include "tools/rename/IRRenameDialog.h"
+
+#include "app/AlertBoxes.h"
+#include "app/AppPreferences.h"
+#include "app/SaveExportDialog.h"
+#include "ir/core/FileData.h"
+#include "ir/core/IRNameHelpers.h"
+#include "ir/core/IRSyxImage.h"
+#include "ir/core/IrFile.h"
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+
+namespace
+{
+constexpr int syxNameLength = irNameWidth - 1; // the block keeps a terminator
+
+juce::String printableAscii()
+{
+    juce::String characters;
+    for (juce::juce_wchar c = 32; c <= 126; ++c)
+        characters += juce::String::charToString (c);
+    return characters;
+}
+} // namespace
+
+IRRenameDialog::IRRenameDialog (AppPreferences* prefs, const SkinManager* skin)
+    : preferences (prefs), skinManager (skin)
+{
+    if (preferences != nullptr)
+        browseFile = juce::File (preferences->irRenameBrowseDir);
+    addChildComponent (bubble);
+    bubble.setAlwaysOnTop (true);
+    loadSkin();
+}
+
+IRRenameDialog::~IRRenameDialog() = default;
+
+// Skin -------------------------------------------------------------------------
+
+void IRRenameDialog::loadSkin()
+{
+    if (skinManager == nullptr || ! skinManager->isLoaded())
+        return;
+    auto* section = skinManager->getSection ("IRRenameSkin");
+    if (section == nullptr)
+        return;
+
+    setSize (getSkinInt (*section, "width"), getSkinInt (*section, "height"));
+    backgroundColour = getSkinColour (*section, "backgroundColor");
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+        readWidget (*widget);
+}
+
+void IRRenameDialog::readWidget (const juce::XmlElement& widget)
+{
+    const auto name = widget.getStringAttribute ("name");
+    const auto makeLabel = [&] (std::unique_ptr<ZEBLabelComponent>& label, const juce::String& text)
+    {
+        label = skinManager->createLabel (&widget, name);
+        label->setMinimumHorizontalScale (1.0f);
+        if (text.isNotEmpty())
+            label->setText (text, juce::dontSendNotification);
+        addAndMakeVisible (*label);
+    };
+
+    if (name == "descriptionLabel")
+        makeLabel (descriptionLabel, "Rename an IR");
+    else if (name == "irNameInfoLabel")
+        makeLabel (nameInfoLabel, "IR name:");
+    else if (name == "irNameLabel")
+    {
+        makeLabel (nameLabel, {});
+        nameLabel->setEditable (false);
+        nameLabel->setColour (juce::Label::backgroundColourId, getSkinColour (widget, "normalBgColor"));
+        nameLabel->setColour (juce::TextEditor::outlineColourId, getSkinColour (widget, "editorOutlineColor", juce::Colours::black));
+        nameLabel->setColour (juce::TextEditor::focusedOutlineColourId, getSkinColour (widget, "editorOutlineColor", juce::Colours::black));
+        nameLabel->addListener (this);
+    }
+    else if (name == "browse" || name == "OkayButton")
+    {
+        auto& button = name == "browse" ? browseButton : okButton;
+        button = skinManager->createDrawableButton (&widget, name, this);
+        addAndMakeVisible (*button);
+        if (name == "OkayButton")
+        {
+            button->setDisplayText ("OK");
+            button->setEnabledAndDim (false, true);
+        }
+    }
+    else if (name == "fileTextBox")
+    {
+        fileTextBox = std::make_unique<juce::TextEditor> (name);
+        fileTextBox->setBounds (getSkinRectangle (widget, "bounds"));
+        fileTextBox->setEnabled (false);
+        dropArea = fileTextBox->getBounds();
+        addAndMakeVisible (*fileTextBox);
+    }
+    else if (name == "renameFileToggle")
+    {
+        renameFileToggle = std::make_unique<juce::ToggleButton> ("Rename file");
+        renameFileToggle->setName (name);
+        renameFileToggle->setColour (juce::TextEditor::focusedOutlineColourId, getSkinColour (widget, "focusedOutlineColor"));
+        renameFileToggle->setColour (juce::TextButton::buttonColourId, getSkinColour (widget, "buttonColor"));
+        renameFileToggle->setColour (juce::ToggleButton::textColourId, getSkinColour (widget, "textColor", juce::Colours::black));
+        renameFileToggle->setColour (juce::ToggleButton::tickColourId, getSkinColour (widget, "textColor", juce::Colours::black));
+        renameFileToggle->setColour (juce::ToggleButton::tickDisabledColourId, getSkinColour (widget, "textColor", juce::Colours::black));
+        renameFileToggle->setBounds (getSkinRectangle (widget, "toggleRect"));
+        renameFileToggle->addListener (this);
+        addAndMakeVisible (*renameFileToggle);
+    }
+    else if (name == "bubbleMessage")
+        readBubbleStyle (widget);
+}
+
+void IRRenameDialog::readBubbleStyle (const juce::XmlElement& widget)
+{
+    bubbleFont = skinManager->makeFont (widget.getStringAttribute ("font"));
+    bubbleFont.setHeight ((float) getSkinReal (widget, "fontSize", 12.0));
+    bubbleFont.setBold (getSkinInt (widget, "fontBold") != 0);
+    bubbleTextColour = getSkinColour (widget, "fontColor", bubbleTextColour);
+    bubbleBackgroundColour = getSkinColour (widget, "backgroundColor", bubbleBackgroundColour);
+    bubblePopTime = getSkinInt (widget, "bubblePopTime", bubblePopTime);
+}
+
+void IRRenameDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+}
+
+// Loading ----------------------------------------------------------------------
+
+bool IRRenameDialog::readIRName (const juce::String& extension, const juce::MemoryBlock& data, juce::String& name)
+{
+    if (extension == ".syx")
+        return readSyxIRName (data, name);
+    if (extension == ".ir")
+        return readIrFileName (data.getData(), data.getSize(), name);
+    return false;
+}
+
+bool IRRenameDialog::loadFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    juce::String name;
+    if (! file.existsAsFile() || ! file.loadFileAsData (data) || ! readIRName (file.getFileExtension(), data, name))
+        return false;
+
+    loadedFile = file;
+    fileData = std::move (data);
+    irName = name;
+    if (nameLabel != nullptr)
+        nameLabel->setInputRestrictions (file.getFileExtension() == ".syx" ? syxNameLength : irFileNameLength, printableAscii());
+    return true;
+}
+
+bool IRRenameDialog::loadAndShow (const juce::File& file)
+{
+    if (! loadFile (file))
+    {
+        showErrorAlert (invalidFileText);
+        return false;
+    }
+    if (fileTextBox != nullptr)
+        fileTextBox->setText (loadedFile.getFullPathName(), true);
+    if (nameLabel != nullptr)
+    {
+        nameLabel->setText (irName, juce::dontSendNotification);
+        nameLabel->setEditable (true, true, false);
+        if (isShowing())
+            nameLabel->showEditor();
+    }
+    return true;
+}
+
+void IRRenameDialog::chooseFile()
+{
+    chooser = std::make_unique<juce::FileChooser> ("Select file...", browseFile, "*.syx;*.wav;*.ir");
+    juce::Component::SafePointer<IRRenameDialog> self (this);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [self] (const juce::FileChooser& finished)
+                          {
+                              const auto file = finished.getResult();
+                              if (self == nullptr || file == juce::File())
+                                  return;
+                              self->browseFile = file;
+                              if (self->preferences != nullptr)
+                                  self->preferences->irRenameBrowseDir = file.getFullPathName();
+                              self->loadAndShow (file);
+                          });
+}
+
+void IRRenameDialog::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    if (! dropArea.contains (x, y) || files.isEmpty())
+        return;
+
+    const juce::File file (files[0]);
+    const auto extension = file.getFileExtension();
+    if (extension == ".syx" || extension == ".ir")
+        loadAndShow (file);
+    else
+        showErrorAlert ("Invalid file type detected - " + extension + "\n\nTavrin can only rename .syx and .ir files.");
+}
+
+// Renaming ---------------------------------------------------------------------
+
+void IRRenameDialog::labelTextChanged (juce::Label* label)
+{
+    if (label != nameLabel.get())
+        return;
+    nameEdited = true;
+    if (okButton != nullptr)
+        okButton->setEnabledAndDim (true, true);
+}
+
+void IRRenameDialog::buttonClicked (juce::Button* button)
+{
+    if (button == browseButton.get())
+        chooseFile();
+    else if (button == okButton.get())
+        okPressed();
+    else if (button == renameFileToggle.get() && renameFileToggle->getToggleState() && okButton != nullptr
+             && ! okButton->isEnabled() && nameLabel != nullptr && nameLabel->getText().isNotEmpty())
+        okButton->setEnabledAndDim (true, true);
+}
+
+void IRRenameDialog::okPressed()
+{
+    if (loadedFile == juce::File())
+        return;
+    if (nameEdited && ! renameIR())
+        return;
+    if (renameFileToggle != nullptr && renameFileToggle->getToggleState())
+        renameFile();
+}
+
+bool IRRenameDialog::renameIR()
+{
+    const auto extension = loadedFile.getFileExtension();
+    const auto name = removeNonPrintableAscii (nameLabel->getText());
+    if (extension == ".syx")
+    {
+        if (! renameSyxIR (fileData, name))
+            return false;
+    }
+    else if (extension == ".ir" && fileData.getSize() >= (size_t) irFileNameLength)
+    {
+        const auto padded = (padIRName (name, true) + juce::String::repeatedString (" ", irFileNameLength)).substring (0, irFileNameLength);
+        auto* bytes = static_cast<juce::uint8*> (fileData.getData());
+        for (int k = 0; k < irFileNameLength; ++k)
+            bytes[k] = (juce::uint8) (padded[k] & 0xff);
+    }
+    else
+        return false;
+
+    if (replaceFileContents (loadedFile, fileData.getData(), fileData.getSize()).failed())
+    {
+        showErrorAlert (renameIRErrorText);
+        return false;
+    }
+    showBubble (renamedText);
+    okButton->setEnabledAndDim (false, true);
+    nameEdited = false;
+    return true;
+}
+
+void IRRenameDialog::renameFile()
+{
+    const auto name = nameLabel->getText().trim();
+    // The new name stays a plain name in the same folder: no separator, no
+    // character a file name cannot hold, and never "." or "..".
+    if (name.isEmpty() || name == "." || name == ".." || SaveExportDialog::removeIllegalFileNameChars (name) != name)
+    {
+        showErrorAlert (renameFileErrorText);
+        return;
+    }
+
+    const auto target = loadedFile.getParentDirectory().getChildFile (name + loadedFile.getFileExtension());
+    if (target == loadedFile)
+        return;
+    if (target.exists())
+    {
+        showErrorAlert (targetExistsText);
+        return;
+    }
+    if (! loadedFile.moveFileTo (target))
+    {
+        showErrorAlert (renameFileErrorText);
+        return;
+    }
+    loadedFile = target;
+    if (fileTextBox != nullptr)
+        fileTextBox->setText (loadedFile.getFullPathName(), false);
+}
+
+void IRRenameDialog::showBubble (const juce::String& text)
+{
+    if (okButton == nullptr || ! isShowing())
+        return;
+    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleBackgroundColour);
+    juce::AttributedString attributed;
+    attributed.append (text, bubbleFont, bubbleTextColour);
+    bubble.showAt (okButton.get(), attributed, bubblePopTime, false, false);
+}

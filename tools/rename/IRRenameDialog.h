@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/ToolPanels.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+class ZEBDrawableButton;
+class ZEBLabelComponent;
+
+/** Changes the IR name stored in one .syx or .ir file and, when asked, the
+    file's own name to match. A file is chosen or dropped on the file box; its
+    IR name shows in an editor; OK writes the edited name into the file (whole
+    file replaced atomically) and then, with "Rename file" on, renames the file
+    to the name plus its extension in the same folder. A name that is no plain
+    file name, or a file that already exists under it, is refused and nothing
+    changes. Message thread only. */
+class IRRenameDialog : public ToolPanel,
+                       public juce::Component,
+                       public juce::Button::Listener,
+                       public juce::Label::Listener,
+                       public juce::FileDragAndDropTarget
+{
+public:
+    static constexpr const char* invalidFileText = "Invalid file.";
+    static constexpr const char* renameIRErrorText = "An error was encountered while renaming the IR.";
+    static constexpr const char* renameFileErrorText = "An error was encountered while renaming the file.";
+    static constexpr const char* targetExistsText = "A file with that name already exists.";
+    static constexpr const char* renamedText = "IR renamed!";
+
+    IRRenameDialog (AppPreferences* preferences, const SkinManager* skinManager);
+    ~IRRenameDialog() override;
+
+    juce::Component& getComponent() override { return *this; }
+
+    /** Reads the file's IR name and shows it ready to be typed over; false,
+        keeping the file before, when the file holds no readable IR name. */
+    bool loadAndShow (const juce::File& file);
+
+    const juce::File& getLoadedFile() const { return loadedFile; }
+    ZEBLabelComponent* getNameLabel() const { return nameLabel.get(); }
+
+    void paint (juce::Graphics& g) override;
+    void buttonClicked (juce::Button* button) override;
+    void labelTextChanged (juce::Label* label) override;
+    bool isInterestedInFileDrag (const juce::StringArray&) override { return true; }
+    void fileDragEnter (const juce::StringArray&, int, int) override {}
+    void fileDragMove (const juce::StringArray&, int, int) override {}
+    void fileDragExit (const juce::StringArray&) override {}
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** The name of an IR read from a file's data, by the file's extension. */
+    static bool readIRName (const juce::String& extension, const juce::MemoryBlock& data, juce::String& name);
+
+private:
+    void loadSkin();
+    void readWidget (const juce::XmlElement& widget);
+    void readBubbleStyle (const juce::XmlElement& widget);
+    bool loadFile (const juce::File& file);
+    void chooseFile();
+    void okPressed();
+    bool renameIR();
+    void renameFile();
+    void showBubble (const juce::String& text);
+
+    AppPreferences* preferences;
+    const SkinManager* skinManager;
+    juce::File browseFile;
+    juce::File loadedFile;
+    juce::MemoryBlock fileData;
+    juce::String irName;
+    bool nameEdited = false;
+
+    juce::BubbleMessageComponent bubble;
+    juce::Font bubbleFont { 12.0f };
+    juce::Colour bubbleTextColour { 0xff000000 }, bubbleBackgroundColour { 0xffffffff };
+    int bubblePopTime = 2000;
+    juce::Rectangle<int> dropArea;
+    juce::Colour backgroundColour;
+
+    std::unique_ptr<ZEBLabelComponent> descriptionLabel, nameInfoLabel, nameLabel;
+    std::unique_ptr<ZEBDrawableButton> browseButton, okButton;
+    std::unique_ptr<juce::TextEditor> fileTextBox;
+    std::unique_ptr<juce::ToggleButton> renameFileToggle;
+    std::unique_ptr<juce::FileChooser> chooser;
+
+    JUCE_DECLARE_NON_COPYABLE (IRRenameDialog)
+};

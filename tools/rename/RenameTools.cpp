@@ -1,0 +1,8 @@
+#include "tools/rename/RenameTools.h"
+
+#include "tools/rename/IRRenameDialog.h"
+
+void installRenameTools (ToolFactories& tools)
+{
+    tools.rename = [] (ToolHost& host) { return std::make_unique<IRRenameDialog> (host.getPreferences(), host.getSkinManager()); };
+}
