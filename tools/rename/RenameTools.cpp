@@ -4,5 +4,6 @@
 
 void installRenameTools (ToolFactories& tools)
 {
-    tools.rename = [] (ToolHost& host) { return std::make_unique<IRRenameDialog> (host.getPreferences(), host.getSkinManager()); };
+    tools.rename = [] (ToolHost& host)
+    { return std::make_unique<IRRenameDialog> (host.getPreferences(), host.getSkinManager()); };
 }

@@ -1,3 +1,4 @@
+#include "tools/rename/IRRenameDialog.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
 #include "tests/app/BoxAnswerer.h"
@@ -5,7 +6,6 @@
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
-#include "tools/rename/IRRenameDialog.h"
 #include "widgets/ZEBLabelComponent.h"
 
 #include <gtest/gtest.h>
