@@ -14,5 +14,76 @@ private:
     std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
 };
 
-/** Installs the batch tools' dialogs into the program's tool factories. */
+/** Made for the unit connected at Start, model 7 when none is. */
+class IR2SyxDialog : public BatchToolDialog
+{
+public:
+    explicit IR2SyxDialog (ToolHost& host);
+    static const BatchToolSettings settings;
+
+private:
+    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
+    void completeJob (BatchJob& job) override;
+};
+
+class RawSyx2IRDialog : public BatchToolDialog
+{
+public:
+    explicit RawSyx2IRDialog (ToolHost& host);
+    static const BatchToolSettings settings;
+
+private:
+    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
+};
+
+/** Its output format is the application's, read at each Start. */
+class IR2RawDataDialog : public BatchToolDialog
+{
+public:
+    explicit IR2RawDataDialog (ToolHost& host);
+    static const BatchToolSettings settings;
+
+private:
+    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
+};
+
+class IRPhaseInvertDialog : public BatchToolDialog
+{
+public:
+    explicit IRPhaseInvertDialog (ToolHost& host);
+    static const BatchToolSettings settings;
+
+private:
+    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
+};
+
+/** One folder, renamed in place; its help button explains the tool. */
+class CopyFilenameToIRNameDialog : public BatchToolDialog
+{
+public:
+    explicit CopyFilenameToIRNameDialog (ToolHost& host);
+    static const BatchToolSettings settings;
+    static constexpr const char* helpText = "Copy Filename To IR Name is a batch renaming utility. Click the BROWSE... button to select a source folder containing .syx and/or .ir IRs. Then click the RENAME button to rename all the IRs in the folder using the IR's filename as the new IR name.";
+
+private:
+    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
+    void buttonClickedByTool (juce::Button& button) override;
+};
+
+/** Takes a reference IR beside the two folders, and announces a run that
+    logged errors. */
+class BatchCompensationDialog : public BatchToolDialog
+{
+public:
+    explicit BatchCompensationDialog (ToolHost& host);
+    static const BatchToolSettings settings;
+
+private:
+    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
+    void completeJob (BatchJob& job) override;
+    void runEnded (BatchWorker& worker) override;
+};
+
+/** Installs the batch tools the commands open into the program's tool
+    factories. The raw SysEx and raw data tools have no command. */
 void installBatchTools (ToolFactories& tools);

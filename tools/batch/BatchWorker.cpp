@@ -85,3 +85,9 @@ void BatchWorker::createErrorLog()
     if (logName.isNotEmpty())
         errorLog = std::make_unique<juce::FileLogger> (job.logFolder.getChildFile (logName + ".log"), juce::String(), logSizeLimit);
 }
+
+bool BatchWorker::readIrFileFrom (const juce::File& file, IrFileContents& contents)
+{
+    juce::MemoryBlock data;
+    return file.loadFileAsData (data) && readIrFile (data.getData(), data.getSize(), contents);
+}

@@ -3,6 +3,8 @@
 #include "tools/batch/BatchJob.h"
 #include "tools/batch/BatchReport.h"
 
+#include "ir/core/IrFile.h"
+
 #include <atomic>
 #include <memory>
 
@@ -72,6 +74,10 @@ protected:
         first line of the worker's life. Tools with a log name their file. */
     void logError (const juce::String& line);
     void setLogName (const juce::String& name) { logName = name; }
+
+    /** Reads a whole .ir file; false for one that cannot be read or fails its
+        checks. */
+    static bool readIrFileFrom (const juce::File& file, IrFileContents& contents);
 
     const BatchJob job;
     BatchReport& report;

@@ -19,12 +19,17 @@ double* DeviceImageMaker::loadChannel (const IRRecord& record, int channel)
     return samples.data();
 }
 
-void DeviceImageMaker::applyProcessing (ProcessingMode mode)
+void applyProcessingMode (IRConditioner& conditioner, double* samples, ProcessingMode mode)
 {
     if (mode == ProcessingMode::autoTrim)
-        trimPreDelay (samples.data());
+        trimPreDelay (samples);
     else if (mode == ProcessingMode::minimumPhase)
-        conditioner.makeMinimumPhase (0.0, samples.data());
+        conditioner.makeMinimumPhase (0.0, samples);
+}
+
+void DeviceImageMaker::applyProcessing (ProcessingMode mode)
+{
+    applyProcessingMode (conditioner, samples.data(), mode);
 }
 
 bool DeviceImageMaker::buildBlock (const juce::String& irName, OutputFormat format)

@@ -11,6 +11,9 @@
 
 struct IRRecord;
 
+/** Auto Trim or Min Phase on 16384 samples in place; None does nothing. */
+void applyProcessingMode (IRConditioner& conditioner, double* samples, ProcessingMode mode);
+
 /** The steps from one channel of a loaded IR to a device image file, shared by
     the tools that write an image per channel. It owns its conditioner,
     Lumaspan converter and buffers, allocated once, so a worker takes no lock

@@ -1,0 +1,205 @@
+// The workers that read .ir files or raw dumps: IR to SysEx, raw SysEx to
+// IR, IR to raw data and phase invert.
+#include "BatchTestSupport.h"
+
+#include "../../ir/core/SyxTestImages.h"
+#include "ir/core/IrFile.h"
+#include "tools/batch/IR2RawDataThread.h"
+#include "tools/batch/IR2SyxThread.h"
+#include "tools/batch/IRPhaseInvertThread.h"
+#include "tools/batch/RawSyx2IRThread.h"
+
+using namespace syxtest;
+
+namespace
+{
+void writeIr (const TestFolder& folder, const juce::String& name, const std::vector<double>& samples, bool flag = false, const juce::String& irName = "Test IR")
+{
+    folder.file (name).getParentDirectory().createDirectory();
+    ASSERT_TRUE (writeIrFile (folder.file (name).getFullPathName(), irName, samples.data(), flag));
+}
+
+std::vector<double> tone()
+{
+    auto samples = decayingTone (irFileSampleCount);
+    samples.resize ((size_t) irFileSampleCount);
+    return samples;
+}
+
+template <typename Worker>
+void run (const BatchJob& job, RecordingReport& report)
+{
+    Worker worker (job, report);
+    runToEnd (worker);
+}
+} // namespace
+
+TEST (IR2SyxThread, ImageSizeAndFolderFollowTheUnitAndFailuresOnlyMissFromTheCount)
+{
+    struct Case
+    {
+        int model;
+        size_t bytes; // 0: nothing written
+    };
+    for (const auto& c : { Case { 7, 10905 }, Case { 16, 10345 }, Case { 3, 10904 }, Case { 5, 0 } })
+    {
+        TestFolder folder;
+        writeIr (folder, "source/a.ir", tone());
+        folder.file ("source/b.ir").replaceWithText ("not an IR");
+
+        auto job = makeJob (folder, "*.ir");
+        job.device = deviceOf (c.model);
+        RecordingReport report;
+        run<IR2SyxThread> (job, report);
+
+        const auto output = folder.file ("dest/SYX/a.syx");
+        EXPECT_EQ (report.endedCount, c.bytes > 0 ? 1 : 0) << c.model;
+        EXPECT_EQ ((size_t) output.getSize(), c.bytes) << c.model;
+        // The unreadable file still moves the bar.
+        EXPECT_EQ (report.progress, (std::vector<double> { 0.5, 0.9999, 0.0 })) << c.model;
+    }
+}
+
+TEST (RawSyx2IRThread, ConvertsDumpsUntilTheFirstFileThatIsNotOne)
+{
+    TestFolder folder;
+    folder.file ("source/Cab").createDirectory();
+    folder.writeBytes ("source/Cab/R1.syx", rawDump (rawSamples(), 7));
+    folder.writeBytes ("source/R2.syx", rawDump (rawSamples(), 16));
+    folder.writeBytes ("source/S.syx", cabImage ("cab", decayingTone (2040), 7));
+    folder.writeBytes ("source/T.syx", rawDump (rawSamples(), 7));
+
+    auto job = makeJob (folder, "*.syx");
+    job.processingMode = ProcessingMode::minimumPhase;
+    RecordingReport report;
+    run<RawSyx2IRThread> (job, report);
+
+    EXPECT_EQ (report.endedCount, 2);
+    EXPECT_FALSE (folder.file ("dest/T.ir").exists()) << "the run ends at S.syx";
+    for (const auto& name : { "dest/Cab/R1.ir", "dest/R2.ir" })
+    {
+        const auto bytes = loadBytes (folder.file (name));
+        ASSERT_EQ (bytes.getSize(), (size_t) irFileBytes) << name;
+        EXPECT_TRUE (hasIrFileSignature (bytes.getData(), bytes.getSize()));
+        int count = 0;
+        bool flag = false;
+        juce::String irName;
+        ASSERT_TRUE (readIrFileHeader (bytes.getData(), bytes.getSize(), count, flag, irName));
+        EXPECT_TRUE (flag) << "Min Phase marks the file processed";
+        EXPECT_EQ (irName, folder.file (name).getFileNameWithoutExtension());
+        EXPECT_EQ (count, irFileSampleCount);
+    }
+    EXPECT_EQ (report.progress.back(), 0.0);
+}
+
+TEST (RawSyx2IRThread, RefusesOversizedAndTruncatedDumpsByEndingTheRun)
+{
+    const auto cut = [] (juce::MemoryBlock block)
+    {
+        block.setSize (5);
+        return block;
+    };
+    const juce::MemoryBlock inputs[] = { rawDump (rawSamples (IRGeometry::bufferLength + 1), 7), cut (rawDump (rawSamples(), 7)) };
+    for (const auto& input : inputs)
+    {
+        TestFolder folder;
+        folder.writeBytes ("source/a.syx", input);
+        folder.writeBytes ("source/b.syx", rawDump (rawSamples(), 7));
+
+        RecordingReport report;
+        run<RawSyx2IRThread> (makeJob (folder, "*.syx"), report);
+        EXPECT_EQ (report.endedCount, 0);
+        EXPECT_FALSE (folder.file ("dest").exists());
+    }
+}
+
+TEST (IR2RawDataThread, WritesLocaleFreeListsInTheFormatOfTheJob)
+{
+    struct Case
+    {
+        OutputFormat format;
+        const char* deviceList;
+        const char* absent;
+        const char* lastLine;
+    };
+    for (const auto& c : { Case { OutputFormat::standard, "dest/z.dat", "dest/z.udat", "0.000000e+00,\n" },
+                           Case { OutputFormat::lumaspan, "dest/z.udat", "dest/z.dat", "-1.234560e+02,\n" } })
+    {
+        TestFolder folder;
+        writeIr (folder, "source/z.ir", std::vector<double> ((size_t) irFileSampleCount, 0.0));
+        std::vector<double> half ((size_t) irFileSampleCount, 0.0);
+        half[0] = 0.5;
+        half[1] = -2.0e-7;
+        writeIr (folder, "source/sub/h.ir", half);
+        folder.file ("dest").createDirectory();
+        folder.file ("dest/z.dat").replaceWithText ("an older list that must not survive");
+
+        auto job = makeJob (folder, "*.ir");
+        job.outputFormat = c.format;
+        RecordingReport report;
+        run<IR2RawDataThread> (job, report);
+
+        EXPECT_EQ (report.endedCount, 2);
+        EXPECT_EQ (folder.file ("dest/z.irdat").loadFileAsString(), juce::String::repeatedString ("0.000000e+00,\n", IRGeometry::bufferLength));
+        const auto list = folder.file (c.deviceList).loadFileAsString();
+        EXPECT_EQ (list.getNumBytesAsUTF8(), 28672u + (c.format == OutputFormat::lumaspan ? 1u : 0u));
+        EXPECT_TRUE (list.endsWith (c.lastLine)) << c.deviceList;
+        EXPECT_FALSE (list.containsChar ('\r'));
+        EXPECT_EQ (folder.file (c.absent).exists(), c.format == OutputFormat::lumaspan) << "only the Standard run's older .dat stays";
+        EXPECT_TRUE (folder.file ("dest/sub/h.irdat").loadFileAsString().startsWith ("5.000000e-01,\n-2.000000e-07,\n"));
+    }
+}
+
+TEST (IR2RawDataThread, ARunEndsAtAFileItCannotRead)
+{
+    TestFolder folder;
+    for (int i = 0; i < 5; ++i)
+        writeIr (folder, "source/" + juce::String (i) + ".ir", tone());
+    folder.file ("source/2.ir").replaceWithText ("broken");
+
+    RecordingReport report;
+    run<IR2RawDataThread> (makeJob (folder, "*.ir"), report);
+
+    EXPECT_EQ (report.endedCount, 2);
+    EXPECT_FALSE (folder.file ("dest/3.irdat").exists());
+    EXPECT_EQ (report.progress.back(), 0.0);
+}
+
+TEST (IRPhaseInvertThread, RunningTwiceGivesTheFirstInputBackWithItsNameAndFlag)
+{
+    TestFolder folder;
+    writeIr (folder, "source/Studio/A.ir", tone(), true, "Room A");
+    writeIr (folder, "source/B.ir", tone());
+    const auto original = loadBytes (folder.file ("source/Studio/A.ir"));
+
+    RecordingReport first;
+    run<IRPhaseInvertThread> (makeJob (folder, "*.ir"), first);
+    EXPECT_EQ (first.endedCount, 2);
+    EXPECT_NE (loadBytes (folder.file ("dest/Studio/A.ir")), original);
+
+    auto again = makeJob (folder, "*.ir");
+    again.sourceFolder = folder.file ("dest");
+    again.destFolder = folder.file ("back");
+    again.files = again.sourceFolder.findChildFiles (juce::File::findFiles, true, "*.ir");
+    RecordingReport second;
+    run<IRPhaseInvertThread> (again, second);
+
+    EXPECT_EQ (second.endedCount, 2);
+    EXPECT_EQ (loadBytes (folder.file ("back/Studio/A.ir")), original);
+}
+
+TEST (IRPhaseInvertThread, AFailedWriteIsReportedAndTheRunGoesOn)
+{
+    TestFolder folder;
+    writeIr (folder, "source/a.ir", tone());
+    writeIr (folder, "source/b.ir", tone());
+    // A folder where the first output belongs cannot be replaced by a file.
+    folder.file ("dest/a.ir").createDirectory();
+
+    RecordingReport report;
+    run<IRPhaseInvertThread> (makeJob (folder, "*.ir"), report);
+
+    EXPECT_EQ (report.endedCount, 1);
+    EXPECT_EQ (report.failures, juce::StringArray ("Error: An error was encountered while writing the .ir file to disk."));
+    EXPECT_TRUE (folder.file ("dest/b.ir").existsAsFile());
+}

@@ -1,0 +1,58 @@
+#include "tools/batch/CopyFilenameToIRNameThread.h"
+
+#include "ir/core/FileData.h"
+#include "ir/core/IRNameHelpers.h"
+#include "ir/core/IRSyxImage.h"
+
+CopyFilenameToIRNameThread::CopyFilenameToIRNameThread (BatchJob jobToRun, BatchReport& reportTo)
+    : BatchWorker ("CopyFilenameToIRName Thread", std::move (jobToRun), reportTo)
+{
+}
+
+CopyFilenameToIRNameThread::~CopyFilenameToIRNameThread()
+{
+    stopRun();
+}
+
+bool CopyFilenameToIRNameThread::writeFile (const juce::File& file, const juce::MemoryBlock& data)
+{
+    return replaceFileContents (file, data.getData(), data.getSize()).wasOk();
+}
+
+BatchWorker::FileResult CopyFilenameToIRNameThread::convertFile (int, const juce::File& file)
+{
+    const auto extension = file.getFileExtension();
+    fileData.reset();
+    if (! file.loadFileAsData (fileData))
+        return FileResult::ended();
+
+    const auto name = removeNonPrintableAscii (file.getFileNameWithoutExtension());
+    if (extension == ".syx")
+    {
+        if (! renameSyxIR (fileData, padIRName (name, false)))
+            return FileResult::ended();
+    }
+    else if (extension == ".ir")
+    {
+        // Only a genuine .ir image has its name where this writes it.
+        if (fileData.getSize() != (size_t) irFileBytes || ! hasIrFileSignature (fileData.getData(), fileData.getSize()))
+        {
+            report.failed ("Error", file.getFileName() + " is not a valid .ir file; it was left unchanged.");
+            return FileResult::skipped();
+        }
+        const auto field = name.substring (0, irFileNameLength).paddedRight (' ', irFileNameLength);
+        for (int i = 0; i < irFileNameLength; ++i)
+            fileData[i] = (char) (field[i] & 0xFF);
+    }
+    else
+        return FileResult::skipped();
+
+    if (! writeFile (file, fileData))
+    {
+        report.failed ("Error", "An error was encountered while renaming " + file.getFileName() + ".");
+        return FileResult::ended();
+    }
+
+    report.itemWritten (file);
+    return FileResult::done (1);
+}

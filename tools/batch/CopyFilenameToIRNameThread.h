@@ -1,0 +1,22 @@
+#pragma once
+
+#include "tools/batch/BatchWorker.h"
+
+/** Writes each file's own name into the IR name stored inside it, in place:
+    device .syx images and the program's .ir files. Nothing else in a file
+    changes. The run ends at a file it cannot read, decode or write back; a
+    file that only looks like an .ir file is left untouched and reported. */
+class CopyFilenameToIRNameThread : public BatchWorker
+{
+public:
+    CopyFilenameToIRNameThread (BatchJob job, BatchReport& report);
+    ~CopyFilenameToIRNameThread() override;
+
+    /** Replaces the file with data whole, or leaves it as it was. */
+    static bool writeFile (const juce::File& file, const juce::MemoryBlock& data);
+
+private:
+    FileResult convertFile (int index, const juce::File& file) override;
+
+    juce::MemoryBlock fileData;
+};

@@ -1,0 +1,45 @@
+#include "tools/batch/IRPhaseInvertThread.h"
+
+IRPhaseInvertThread::IRPhaseInvertThread (BatchJob jobToRun, BatchReport& reportTo)
+    : BatchWorker ("IRPhaseInvert Thread", std::move (jobToRun), reportTo),
+      samples ((size_t) irFileSampleCount)
+{
+}
+
+IRPhaseInvertThread::~IRPhaseInvertThread()
+{
+    stopRun();
+}
+
+bool IRPhaseInvertThread::readIrFile (const juce::File& file, double* out, juce::String& name, bool& flag)
+{
+    IrFileContents contents;
+    if (! readIrFileFrom (file, contents))
+        return false;
+    std::copy (contents.samples.begin(), contents.samples.end(), out);
+    name = contents.name;
+    flag = contents.processed;
+    return true;
+}
+
+BatchWorker::FileResult IRPhaseInvertThread::convertFile (int, const juce::File& file)
+{
+    irName = {};
+    if (! readIrFile (file, samples.data(), irName, minPhaseFlag))
+        return FileResult::ended();
+
+    for (auto& sample : samples)
+        sample = -sample;
+
+    const auto output = outputFor (file, file.getFileName());
+    if (output == juce::File())
+        return FileResult::skipped();
+    if (! writeIrFile (output.getFullPathName(), irName, samples.data(), minPhaseFlag))
+    {
+        report.failed ("Error", "An error was encountered while writing the .ir file to disk.");
+        return FileResult::skipped();
+    }
+
+    report.itemWritten (output);
+    return FileResult::done (1);
+}

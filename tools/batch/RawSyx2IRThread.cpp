@@ -1,0 +1,53 @@
+#include "tools/batch/RawSyx2IRThread.h"
+
+#include "device/protocol/SysExFunction.h"
+#include "ir/core/IRDataBlock.h"
+#include "ir/core/IRSyxImage.h"
+#include "tools/batch/DeviceImageMaker.h"
+
+RawSyx2IRThread::RawSyx2IRThread (BatchJob jobToRun, BatchReport& reportTo)
+    : BatchWorker ("RawSyx2IR Thread", std::move (jobToRun), reportTo),
+      words ((size_t) maxWords),
+      floatSamples ((size_t) IRGeometry::bufferLength),
+      doubleSamples ((size_t) IRGeometry::bufferLength)
+{
+}
+
+RawSyx2IRThread::~RawSyx2IRThread()
+{
+    stopRun();
+}
+
+BatchWorker::FileResult RawSyx2IRThread::convertFile (int, const juce::File& file)
+{
+    // Byte 5 is the function of the first message: a raw dump starts with its START.
+    static constexpr size_t functionByte = 5;
+
+    std::fill (words.begin(), words.end(), 0u);
+    std::fill (floatSamples.begin(), floatSamples.end(), 0.0f);
+    std::fill (doubleSamples.begin(), doubleSamples.end(), 0.0);
+
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data) || data.getSize() <= functionByte || (juce::uint8) data[functionByte] != SYSEX_RAWIR_START
+        || ! decodeRawIRSyx (data.getData(), data.getSize(), words.data(), maxWords))
+        return FileResult::ended();
+
+    const auto name = file.getFileNameWithoutExtension();
+    if (job.processingMode == ProcessingMode::none)
+        std::memcpy (floatSamples.data(), words.data(), sizeof (float) * (size_t) rawIRNumSamples);
+    else
+    {
+        convertRawIRSamples (words.data(), doubleSamples.data());
+        applyProcessingMode (conditioner, doubleSamples.data(), job.processingMode);
+        convertSamplesToFloat (doubleSamples.data(), floatSamples.data());
+    }
+
+    const auto output = outputFor (file, name + ".ir");
+    if (output == juce::File())
+        return FileResult::skipped();
+    if (! writeIrFileFromFloats (output.getFullPathName(), name, floatSamples.data(), job.processingMode == ProcessingMode::minimumPhase))
+        return FileResult::ended();
+
+    report.itemWritten (output);
+    return FileResult::done (1);
+}
