@@ -219,3 +219,110 @@ TEST (BatchToolDialog, ARunOfOneFileShowsItsCountAndRestoresTheButtons)
     EXPECT_TRUE (enabled (dialog, "convert"));
     BoxAnswerer::closeAll();
 }
+
+TEST (BatchToolDialogs, EachOpensAsItsReferenceAtItsSize)
+{
+    struct Case
+    {
+        const char* reference;
+        std::function<std::unique_ptr<BatchToolDialog> (ToolHost&)> make;
+        int height;
+        int sourceRow;
+    };
+    const Case cases[] = {
+        { "ir2syx-dialog", [] (ToolHost& h)
+          { return std::make_unique<IR2SyxDialog> (h); },
+          300,
+          130 },
+        { "rawsyx2ir-dialog", [] (ToolHost& h)
+          { return std::make_unique<RawSyx2IRDialog> (h); },
+          260,
+          90 },
+        { "ir2rawdata-dialog", [] (ToolHost& h)
+          { return std::make_unique<IR2RawDataDialog> (h); },
+          260,
+          90 },
+        { "irphaseinvert-dialog", [] (ToolHost& h)
+          { return std::make_unique<IRPhaseInvertDialog> (h); },
+          240,
+          70 },
+        { "copyfilename-dialog", [] (ToolHost& h)
+          { return std::make_unique<CopyFilenameToIRNameDialog> (h); },
+          200,
+          70 },
+        { "batchcompensation-dialog", [] (ToolHost& h)
+          { return std::make_unique<BatchCompensationDialog> (h); },
+          300,
+          90 },
+    };
+
+    for (const auto& c : cases)
+    {
+        BatchDialogHost host;
+        auto dialog = c.make (host);
+        EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 700, c.height)) << c.reference;
+        EXPECT_EQ (dialog->getSourceDropArea(), juce::Rectangle<int> (15, c.sourceRow, 700, 20)) << c.reference;
+
+        auto window = showInToolWindow (*dialog, c.reference);
+        runMessagesUntil ([&]
+                          { return window->isShowing(); },
+                          2000);
+        EXPECT_TRUE (ReferenceImage::matches (window->createComponentSnapshot (window->getLocalBounds()), c.reference));
+    }
+}
+
+TEST (BatchToolDialogs, TheRawDataToolDropTestsTheApplicationsFormatAndTheCompensationToolThePosition)
+{
+    TestFolder folder;
+    folder.file ("a").createDirectory();
+    folder.file ("ref.wav").create();
+    const auto a = folder.file ("a").getFullPathName();
+
+    {
+        BatchDialogHost host;
+        host.preferences.outputFormat = 0;
+        IR2RawDataDialog dialog (host);
+        BoxAnswerer boxes;
+        dialog.filesDropped ({ a }, 20, 95);
+        EXPECT_TRUE (boxes.waitForText ("An output format must be specified. Choose a format from Settings->Output Format."));
+        BoxAnswerer::closeAll();
+    }
+
+    BatchDialogHost host;
+    BatchCompensationDialog dialog (host);
+    BoxAnswerer boxes;
+    dialog.setOutputFormat (1);
+    dialog.filesDropped ({ a }, 20, 145);
+    EXPECT_TRUE (boxes.waitForText ("Please select a file."));
+    dialog.filesDropped ({ folder.file ("ref.wav").getFullPathName() }, 20, 95);
+    EXPECT_TRUE (boxes.waitForText ("Please select a folder instead of a file."));
+    dialog.filesDropped ({ folder.file ("ref.wav").getFullPathName() }, 20, 145);
+    EXPECT_EQ (host.preferences.batchcompRefirDir, folder.getFolder().getFullPathName());
+    BoxAnswerer::closeAll();
+}
+
+TEST (BatchToolDialogs, ACompensationRunThatLoggedErrorsNamesItsLog)
+{
+    TestFolder folder;
+    folder.file ("source").createDirectory();
+    folder.file ("dest").createDirectory();
+    folder.writeWav ("source/a.wav", { std::vector<float> (800, 0.25f) }, 48000, 16);
+    folder.file ("bad.syx").replaceWithText ("no IR");
+    const ScopedHome home;
+
+    BatchDialogHost host;
+    BatchCompensationDialog dialog (host);
+    BoxAnswerer boxes;
+    dialog.setOutputFormat (1);
+    dialog.setSourceFolder (folder.file ("source"));
+    dialog.setReference (folder.file ("bad.syx"));
+    dialog.setDestFolder (folder.file ("dest"));
+    dialog.startConversion();
+
+    EXPECT_TRUE (boxes.waitForText ("Errors were encountered while compensating the specified IRs.\n\nPlease see the file "
+                                        + home.getDesktop().getChildFile ("Tavrin-Ref-IR-Batch-Errors.log").getFullPathName()
+                                        + " for a listing of errors.",
+                                    10000));
+    EXPECT_EQ (labelText (dialog, "numConvertedLabel"), "0 IRs converted.");
+    BoxAnswerer::closeAll();
+}
