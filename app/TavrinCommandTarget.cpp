@@ -1,5 +1,6 @@
 #include "app/TavrinCommandTarget.h"
 
+#include "app/AboutDialog.h"
 #include "app/CommandTables.h"
 #include "app/ConnectableModels.h"
 #include "app/DialogLaunch.h"
@@ -218,8 +219,8 @@ bool TavrinCommandTarget::isAvailable (int commandId)
     if (auto* tool = findRow (toolCommands, commandId))
         return dialog != nullptr && dialog->hasTool (tool->second);
 
-    // Loading into a slot and the about box come with the panels that do them.
-    return ! inRange (commandId, irImportFirst, slotCommands) && commandId != about;
+    // Loading into a slot comes with the panel that does it.
+    return ! inRange (commandId, irImportFirst, slotCommands);
 }
 
 // Performing -------------------------------------------------------------------
@@ -287,6 +288,9 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
             return true;
         case releaseNotes:
             showReleaseNotes();
+            return true;
+        case about:
+            showAbout();
             return true;
         case toolsNotice:
             showToolsNotice();
@@ -366,6 +370,12 @@ juce::String TavrinCommandTarget::readReleaseNotes()
         if (std::unique_ptr<juce::InputStream> stream { archive->createStreamForEntry (*entry) })
             return stream->readEntireStreamAsString();
     return {};
+}
+
+void TavrinCommandTarget::showAbout()
+{
+    // The box runs its modal loop while it is constructed.
+    AboutDialog box (dialog->getSkinManager());
 }
 
 void TavrinCommandTarget::showReleaseNotes()

@@ -51,6 +51,7 @@ public:
     void setDialog (TavrinDialog* dialog);
     void setWindow (MainAppWindow* window) { mainWindow = window; }
 
+    void showAbout();
     void showReleaseNotes();
     void showToolsNotice();
     void showAudioSettings();

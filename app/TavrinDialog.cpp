@@ -1,5 +1,7 @@
 #include "app/TavrinDialog.h"
 
+#include "app/AboutDialog.h"
+#include "app/LumaspanDialog.h"
 #include "app/MainAppWindow.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceRecords.h"
@@ -203,6 +205,8 @@ bool TavrinDialog::readLabel (const juce::String& name, const juce::XmlElement& 
     *member = skinManager->createLabel (&widget, name);
     (*member)->setEditable (false);
     (*member)->setText (member == &mixModeLabel ? juce::String ("Mode") : lumaspanLabelText(), juce::dontSendNotification);
+    if (member == &lumaspanLabel)
+        lumaspanLabel->addMouseListener (this, false);
     addAndMakeVisible (member->get());
     return true;
 }
@@ -339,6 +343,21 @@ void TavrinDialog::buttonClicked (juce::Button* button)
         showHelp (liveModeHelpText());
     else if (button == mixModeHelpButton.get())
         showHelp (mixModeHelpText());
+    else if (button == aboutButton.get())
+        AboutDialog box (skinManager.get());
+    else if (button == lumaspanIcon.get())
+        LumaspanDialog box (skinManager.get());
+}
+
+void TavrinDialog::mouseDown (const juce::MouseEvent& event)
+{
+    if (lumaspanLabel == nullptr || event.eventComponent != lumaspanLabel.get())
+        return;
+    // The box's modal loop runs after the press, not inside it.
+    juce::MessageManager::callAsync ([self = juce::Component::SafePointer<TavrinDialog> (this)]
+                                     {
+                                         if (self != nullptr)
+                                             LumaspanDialog box (self->skinManager.get()); });
 }
 
 void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -266,6 +266,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void buttonClicked (juce::Button*) override;
+    void mouseDown (const juce::MouseEvent& event) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback (int timerId) override;
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/ZEBPaintedButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class SkinManager;
+
+/** The about box: logo, version, rights notice, a link to the maker's web
+    page and OK, built from the skin's "AboutSkin" section. The constructor
+    shows the box modally and returns once it is closed (OK, the close
+    button or Escape); the caller then deletes it. Message thread only. */
+class AboutDialog : public juce::Component,
+                    public juce::ChangeListener
+{
+public:
+    static constexpr const char* title = "About Tavrin";
+    static constexpr const char* webPageAddress = "https://www.quarvelaudio.com";
+    static constexpr const char* rightsText = "Free software under the GNU General Public License, version 3.";
+    static constexpr const char* linkText = "Visit www.quarvelaudio.com for news and support";
+
+    explicit AboutDialog (SkinManager* skinManager);
+    ~AboutDialog() override;
+
+    /** "Version 3.5.0". */
+    static juce::String getVersionText();
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+private:
+    void loadSkin();
+    void readWidget (const juce::XmlElement& widget);
+    std::unique_ptr<ZEBLabelComponent> createTextLabel (const juce::XmlElement& widget, const juce::String& text);
+    void showModal();
+
+    SkinManager* skinManager = nullptr;
+    juce::Image logo;
+    juce::Point<int> logoPosition;
+    std::unique_ptr<ZEBPaintedButton> okButton;
+    std::unique_ptr<ZEBLabelComponent> versionLabel, rightsLabel, linkLabel;
+    juce::URL webPage { webPageAddress };
+    int modalResult = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutDialog)
+};

@@ -1,0 +1,206 @@
+// The about and Lumaspan boxes in the real main window: each runs its modal
+// loop while it is constructed, so the checks run from a timer inside it.
+
+#include "app/AboutDialog.h"
+#include "app/LumaspanDialog.h"
+#include "app/MainAppWindow.h"
+#include "app/TavrinDialog.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/ReferenceImage.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::DialogWindow* findBox (const juce::String& title)
+{
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i));
+            window != nullptr && window->getName() == title && window->isShowing())
+            return window;
+    return nullptr;
+}
+
+template <typename Type>
+Type* findChild (juce::Component& parent, const juce::String& name)
+{
+    for (auto* child : parent.getChildren())
+        if (child->getName() == name)
+            return dynamic_cast<Type*> (child);
+    return nullptr;
+}
+
+// A left click delivered through the window's peer, as the user's would be.
+void clickThroughPeer (juce::Component& target)
+{
+    auto* peer = target.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto position = peer->getComponent().getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+    const auto time = juce::Time::currentTimeMillis();
+    using Source = juce::MouseInputSource;
+    peer->handleMouseEvent (Source::InputSourceType::mouse, position, juce::ModifierKeys::leftButtonModifier, Source::defaultPressure, Source::defaultOrientation, time);
+    peer->handleMouseEvent (Source::InputSourceType::mouse, position, {}, Source::defaultPressure, Source::defaultOrientation, time + 20);
+}
+
+enum class Closer
+{
+    okButton,
+    escapeKey,
+    closeButton
+};
+
+void closeBox (juce::DialogWindow& box, Closer closer, const juce::String& okName)
+{
+    switch (closer)
+    {
+        case Closer::okButton:
+            if (auto* ok = findChild<juce::Component> (*box.getContentComponent(), okName))
+                clickThroughPeer (*ok);
+            else
+                ADD_FAILURE() << "no " << okName;
+            break;
+        case Closer::escapeKey:
+            // As the key reaches the box from its focused content; the
+            // program's end-to-end test presses the real key.
+            static_cast<juce::Component&> (box).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            break;
+        case Closer::closeButton:
+            if (auto* button = box.getCloseButton())
+                button->triggerClick();
+            break;
+    }
+}
+
+struct InfoBoxesTest : public ::testing::Test
+{
+    ScopedTestHome home;
+    DeviceIOCleanup deviceIO;
+    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Quarvel Audio Systems - Tavrin 3");
+
+    TavrinDialog& content() { return *window->getContent(); }
+
+    /** Runs open, which returns once the box is closed; inspect sees the box while it shows. */
+    void whileShowing (const juce::String& title, const std::function<void()>& open, const std::function<void (juce::DialogWindow&)>& inspect)
+    {
+        bool inspected = false;
+        juce::Timer::callAfterDelay (100, [&]
+                                     {
+                                         runMessagesUntil ([&] { return findBox (title) != nullptr; }, 3000);
+                                         auto* box = findBox (title);
+                                         ASSERT_NE (box, nullptr) << title;
+                                         inspected = true;
+                                         inspect (*box);
+                                         // A box the inspection failed to close must not hold the test for ever.
+                                         // OK ends the modal state; the window goes once the loop returns.
+                                         if (! runMessagesUntil ([&] { return ! box->isShowing() || ! box->isCurrentlyModal(); }, 3000))
+                                         {
+                                             ADD_FAILURE() << title << " stayed open";
+                                             box->exitModalState (0);
+                                         } });
+        open();
+        EXPECT_TRUE (inspected);
+        EXPECT_EQ (findBox (title), nullptr) << "closed once open returns";
+    }
+};
+} // namespace
+
+TEST_F (InfoBoxesTest, AboutOpensFromTheCommandAndTheLogoTheSameEachTimeAndEachCloserEndsIt)
+{
+    const std::pair<Closer, std::function<void()>> runs[] = {
+        { Closer::escapeKey, [this] { content().getCommandTarget()->invokeCommand (1101); } },
+        { Closer::okButton, [this] { content().getCommandTarget()->invokeCommand (1101); } },
+        { Closer::closeButton, [this]
+          {
+              auto* logo = dynamic_cast<juce::Button*> (content().getComponentAt (28, 26));
+              ASSERT_NE (logo, nullptr);
+              logo->triggerClick();
+              // The click arrives from the message loop; the box ends inside it.
+              runMessagesUntil ([] { return findBox (AboutDialog::title) != nullptr; }, 3000);
+              runMessagesUntil ([] { return findBox (AboutDialog::title) == nullptr; }, 3000);
+          } },
+    };
+
+    bool first = true;
+    for (auto& [closer, open] : runs)
+        whileShowing (AboutDialog::title, open, [&, closer = closer] (juce::DialogWindow& box)
+                      {
+                          auto& about = *box.getContentComponent();
+                          EXPECT_EQ (about.getWidth(), 400);
+                          EXPECT_EQ (about.getHeight(), 225);
+                          EXPECT_FALSE (box.isUsingNativeTitleBar());
+                          EXPECT_TRUE (box.isCurrentlyModal());
+                          auto* version = findChild<juce::Label> (about, "verionLabel");
+                          ASSERT_NE (version, nullptr);
+                          EXPECT_EQ (version->getText(), "Version 3.5.0");
+                          auto* rights = findChild<juce::Label> (about, "rightsLabel");
+                          ASSERT_NE (rights, nullptr);
+                          EXPECT_EQ (rights->getText(), "Free software under the GNU General Public License, version 3.");
+                          EXPECT_EQ (rights->getY(), 130);
+                          if (std::exchange (first, false))
+                          {
+                              EXPECT_TRUE (ReferenceImage::matches (box.createComponentSnapshot (box.getLocalBounds()), "about-box"));
+                          }
+                          closeBox (box, closer, "okButton"); });
+}
+
+TEST_F (InfoBoxesTest, OnlyTheLinkLabelOpensTheWebPage)
+{
+    // A browser of the test's own on the PATH notes the address it is given.
+    juce::TemporaryFile folder ("bin");
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto marker = folder.getFile().getChildFile ("opened.txt");
+    const auto browser = folder.getFile().getChildFile ("xdg-open");
+    ASSERT_TRUE (browser.replaceWithText ("#!/bin/sh\necho \"$1\" >> '" + marker.getFullPathName() + "'\n", false, false, "\n"));
+    ASSERT_TRUE (browser.setExecutePermission (true));
+    const juce::String oldPath = getenv ("PATH");
+    setenv ("PATH", (folder.getFile().getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+
+    whileShowing (AboutDialog::title, [this] { content().getCommandTarget()->invokeCommand (1101); }, [&] (juce::DialogWindow& box)
+                  {
+                      auto& about = *box.getContentComponent();
+                      for (auto* name : { "verionLabel", "rightsLabel" })
+                          clickThroughPeer (*findChild<juce::Component> (about, name));
+                      runMessagesUntil ([&] { return marker.exists(); }, 500);
+                      EXPECT_FALSE (marker.exists()) << "the version and rights labels do nothing";
+
+                      clickThroughPeer (*findChild<juce::Component> (about, "linkLabel"));
+                      runMessagesUntil ([&] { return marker.loadFileAsString().isNotEmpty(); }, 3000);
+                      EXPECT_EQ (marker.loadFileAsString().trim(), "https://www.quarvelaudio.com");
+                      closeBox (box, Closer::escapeKey, {}); });
+    setenv ("PATH", oldPath.toRawUTF8(), 1);
+}
+
+TEST_F (InfoBoxesTest, LumaspanOpensFromTheIconAndALabelPressWithTheMarkInItsText)
+{
+    auto* icon = dynamic_cast<juce::Button*> (content().getComponentAt (650, 632));
+    ASSERT_NE (icon, nullptr);
+    auto* label = content().getLumaspanLabel();
+    ASSERT_NE (label, nullptr);
+
+    // Either opens the box from a later message; the box's loop ends inside it.
+    const auto pumpUntilClosed = []
+    {
+        runMessagesUntil ([] { return findBox (LumaspanDialog::title) != nullptr; }, 3000);
+        runMessagesUntil ([] { return findBox (LumaspanDialog::title) == nullptr; }, 3000);
+    };
+    const std::pair<Closer, std::function<void()>> runs[] = {
+        { Closer::okButton, [&] { icon->triggerClick(); pumpUntilClosed(); } },
+        { Closer::escapeKey, [&] { clickThroughPeer (*label); pumpUntilClosed(); } },
+    };
+    bool first = true;
+    for (auto& [closer, open] : runs)
+        whileShowing (LumaspanDialog::title, open, [&, closer = closer] (juce::DialogWindow& box)
+                      {
+                          auto& info = *box.getContentComponent();
+                          EXPECT_EQ (info.getWidth(), 400);
+                          EXPECT_EQ (info.getHeight(), 140);
+                          auto* text = findChild<juce::TextEditor> (info, "LumaspanInfoLabel");
+                          ASSERT_NE (text, nullptr);
+                          EXPECT_TRUE (text->getText().startsWith ("Lumaspan" + juce::String::charToString (0xd1) + " is Quarvel Audio Systems'"));
+                          if (std::exchange (first, false))
+                          {
+                              EXPECT_TRUE (ReferenceImage::matches (box.createComponentSnapshot (box.getLocalBounds()), "lumaspan-box"));
+                          }
+                          closeBox (box, closer, "OkayButton"); });
+}
