@@ -108,16 +108,22 @@ struct InfoBoxesTest : public ::testing::Test
 TEST_F (InfoBoxesTest, AboutOpensFromTheCommandAndTheLogoTheSameEachTimeAndEachCloserEndsIt)
 {
     const std::pair<Closer, std::function<void()>> runs[] = {
-        { Closer::escapeKey, [this] { content().getCommandTarget()->invokeCommand (1101); } },
-        { Closer::okButton, [this] { content().getCommandTarget()->invokeCommand (1101); } },
+        { Closer::escapeKey, [this]
+          { content().getCommandTarget()->invokeCommand (1101); } },
+        { Closer::okButton, [this]
+          { content().getCommandTarget()->invokeCommand (1101); } },
         { Closer::closeButton, [this]
           {
               auto* logo = dynamic_cast<juce::Button*> (content().getComponentAt (28, 26));
               ASSERT_NE (logo, nullptr);
               logo->triggerClick();
               // The click arrives from the message loop; the box ends inside it.
-              runMessagesUntil ([] { return findBox (AboutDialog::title) != nullptr; }, 3000);
-              runMessagesUntil ([] { return findBox (AboutDialog::title) == nullptr; }, 3000);
+              runMessagesUntil ([]
+                                { return findBox (AboutDialog::title) != nullptr; },
+                                3000);
+              runMessagesUntil ([]
+                                { return findBox (AboutDialog::title) == nullptr; },
+                                3000);
           } },
     };
 
@@ -156,8 +162,11 @@ TEST_F (InfoBoxesTest, OnlyTheLinkLabelOpensTheWebPage)
     const juce::String oldPath = getenv ("PATH");
     setenv ("PATH", (folder.getFile().getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
 
-    whileShowing (AboutDialog::title, [this] { content().getCommandTarget()->invokeCommand (1101); }, [&] (juce::DialogWindow& box)
-                  {
+    whileShowing (
+        AboutDialog::title, [this]
+        { content().getCommandTarget()->invokeCommand (1101); },
+        [&] (juce::DialogWindow& box)
+        {
                       auto& about = *box.getContentComponent();
                       for (auto* name : { "verionLabel", "rightsLabel" })
                           clickThroughPeer (*findChild<juce::Component> (about, name));
@@ -181,12 +190,18 @@ TEST_F (InfoBoxesTest, LumaspanOpensFromTheIconAndALabelPressWithTheMarkInItsTex
     // Either opens the box from a later message; the box's loop ends inside it.
     const auto pumpUntilClosed = []
     {
-        runMessagesUntil ([] { return findBox (LumaspanDialog::title) != nullptr; }, 3000);
-        runMessagesUntil ([] { return findBox (LumaspanDialog::title) == nullptr; }, 3000);
+        runMessagesUntil ([]
+                          { return findBox (LumaspanDialog::title) != nullptr; },
+                          3000);
+        runMessagesUntil ([]
+                          { return findBox (LumaspanDialog::title) == nullptr; },
+                          3000);
     };
     const std::pair<Closer, std::function<void()>> runs[] = {
-        { Closer::okButton, [&] { icon->triggerClick(); pumpUntilClosed(); } },
-        { Closer::escapeKey, [&] { clickThroughPeer (*label); pumpUntilClosed(); } },
+        { Closer::okButton, [&]
+          { icon->triggerClick(); pumpUntilClosed(); } },
+        { Closer::escapeKey, [&]
+          { clickThroughPeer (*label); pumpUntilClosed(); } },
     };
     bool first = true;
     for (auto& [closer, open] : runs)
