@@ -504,3 +504,88 @@ TEST (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnecte
     ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
 }
+
+namespace
+{
+// Makes a short WAV with sox's synthesiser.
+bool makeWav (const juce::File& file, int rate, int channels)
+{
+    file.getParentDirectory().createDirectory();
+    return run (juce::StringArray { "sox", "-n", "-r", juce::String (rate), "-c", juce::String (channels), file.getFullPathName(), "synth", "0.05", "sine", "440", "fade", "0", "0.05", "0.04" });
+}
+
+// Picks a folder in the framework's folder chooser: the path is typed into its
+// file box, Return opens the folder, and Open chooses it.
+bool chooseFolderInChooser (const juce::String& title, const juce::File& folder)
+{
+    const auto choosers = waitForWindows (title, 1);
+    if (choosers.size() != 1)
+        return false;
+    const auto [left, top] = windowPosition (choosers[0]);
+    constexpr int fileBoxX = 324, fileBoxY = 438, openX = 544, openY = 475;
+    return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + fileBoxX), juce::String (top + fileBoxY), "click", "1" })
+           && run (juce::StringArray { "xdotool", "type", "--delay", "20", folder.getFullPathName() })
+           && run (juce::StringArray { "xdotool", "key", "Return" })
+           && run (juce::StringArray { "xdotool", "sleep", "0.7", "mousemove", juce::String (left + openX), juce::String (top + openY), "click", "1" });
+}
+} // namespace
+
+// Tools > Wav2Syx... on the real program: the format from the popup, both
+// folders typed into the chooser, Convert, and Escape closes the window.
+TEST (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    const auto source = home.getFolder().getChildFile ("IRs");
+    const auto dest = home.getFolder().getChildFile ("Out");
+    ASSERT_TRUE (makeWav (source.getChildFile ("mono.wav"), 48000, 1));
+    ASSERT_TRUE (makeWav (source.getChildFile ("sub/st.wav"), 44100, 2));
+    source.getChildFile ("bad.wav").replaceWithText ("not a wave file");
+    dest.createDirectory();
+
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+
+    // Tools > Wav2Syx...: the first item.
+    ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Down", "Return" }));
+    const auto dialogs = waitForWindows ("Wav2Syx", 1);
+    ASSERT_EQ (dialogs.size(), 1) << "no Wav2Syx window";
+    const auto dialog = dialogs[0];
+
+    // The popup lists Lumaspan, then Standard.
+    ASSERT_TRUE (clickAt (dialog, 300, 49));
+    ASSERT_TRUE (keys (dialog, { "Down", "Down", "Return" }));
+    ASSERT_TRUE (clickAt (dialog, 55, 140));
+    ASSERT_TRUE (chooseFolderInChooser ("Select a source folder.", source));
+    ASSERT_TRUE (clickAt (dialog, 55, 200));
+    ASSERT_TRUE (chooseFolderInChooser ("Select a destination folder.", dest));
+    ASSERT_TRUE (clickAt (dialog, 55, 239));
+    ASSERT_TRUE (clickAt (dialog, 650, 20)); // the pointer leaves the buttons
+
+    const juce::StringArray outputs { "SYX/mono.syx", "SYX/sub/st_L.syx", "SYX/sub/st_R.syx" };
+    for (int i = 0; i < 100 && ! dest.getChildFile (outputs[2]).existsAsFile(); ++i)
+        juce::Thread::sleep (100);
+    juce::Thread::sleep (1500); // the 500 ms poll shows the count
+    for (const auto& name : outputs)
+        EXPECT_EQ (dest.getChildFile (name).getSize(), 10905) << name;
+    const auto log = home.getFolder().getChildFile ("Desktop/Tavrin-Wav2Syx-Batch-Errors.log").loadFileAsString();
+    EXPECT_TRUE (log.contains ("Invalid .wav IR: " + source.getChildFile ("bad.wav").getFullPathName())) << log;
+
+    // The count, the bar and the buttons after the run; the rows above show the
+    // test's own temporary paths.
+    const auto shot = screenshot (dialog, "e2e-wav2syx-done");
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_TRUE (ReferenceImage::matches (shot.getClippedImage ({ 0, 220, 700, 80 }), "wav2syx-after-run", screenTolerance));
+
+    ASSERT_TRUE (closesWithKey (dialog, "Wav2Syx", "Escape"));
+
+    // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
+    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    const auto values = settingsValues (home);
+    EXPECT_EQ (values["WAV2SYX_SOURCE_DIR"], source.getFullPathName());
+    EXPECT_EQ (values["WAV2SYX_DEST_DIR"], dest.getFullPathName());
+}
