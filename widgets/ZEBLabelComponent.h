@@ -2,50 +2,11 @@
 
 #include "widgets/ZEBEffectParam.h"
 #include "widgets/ZEBResizableComponent.h"
+#include "widgets/skin/LabelSkinProperties.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
-
-class SkinManager;
-
-/** Everything a skin `Widget` element says about a label, read once and then
-    applied to a new label. */
-struct LabelSkinProperties
-{
-    bool valid = false;
-    juce::Rectangle<int> bounds;
-    juce::String text;
-    juce::String tooltip;
-    juce::Font font;
-    float fontSize = 0.0f;
-    bool hasFontColour = false;
-    juce::Colour fontColour;
-    int justification = 0;
-    double minHorzScale = 0.7;
-    int maxLineCount = -1;
-    int borderSize = -1;
-    juce::Image backgroundImage;
-    const juce::Drawable* backgroundDrawable = nullptr; // the skin manager's
-    juce::Rectangle<int> backgroundPlacement;
-    bool hasBackgroundColour = false;
-    juce::Colour backgroundColour;
-    bool groupLines = false;
-    int groupLinesStyle = 0;
-    juce::Colour groupLinesColour;
-    float groupLinesWidth = 0.0f;
-    bool stateColours = false;
-    juce::Colour normalText, normalBackground;
-    juce::Colour selectedText, selectedBackground;
-    juce::Colour mouseOverText, mouseOverBackground;
-    bool useAlpha = false;
-    float alpha = 1.0f;
-    bool useCharMask = false;
-    int charMaskIndex = 0;
-    float charMaskAlpha = 1.0f;
-    float emptyTextAlpha = 1.0f;
-    juce::String emptyText;
-};
 
 /** The kit's text label: a framework label that takes its look from the skin,
     dims itself when disabled, can show a placeholder, a background picture,
@@ -67,6 +28,7 @@ public:
     ZEBLabelComponent (int x, int y, int width, int height, const juce::String& name, const juce::String& text, const juce::Font& font, float fontSize, juce::Colour textColour, int justification);
     ~ZEBLabelComponent() override;
 
+    /** Fills the record from a label element (readLabelSkinProperties). */
     static void readSkinProperties (const SkinManager* skinManager, const juce::XmlElement* element, LabelSkinProperties& record);
     void applySkinProperties (const LabelSkinProperties& record);
 

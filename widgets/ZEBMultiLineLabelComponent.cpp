@@ -1,7 +1,5 @@
 #include "widgets/ZEBMultiLineLabelComponent.h"
 
-#include "widgets/skin/SkinManager.h"
-
 ZEBMultiLineLabelComponent::ZEBMultiLineLabelComponent (const SkinManager* skinManager,
                                                         int x,
                                                         int y,
@@ -12,29 +10,33 @@ ZEBMultiLineLabelComponent::ZEBMultiLineLabelComponent (const SkinManager* skinM
                                                         juce::Colour backgroundColour,
                                                         juce::Colour textColour,
                                                         const juce::String& fontName)
-    : width (w),
-      height (h)
+    : ZEBMultiLineLabelComponent (makeMultiLineLabelSkinProperties (skinManager, { x, y, w, h }, name, text, backgroundColour, textColour, fontName))
 {
-    setColour (textColourId, textColour);
-    setColour (highlightedTextColourId, textColour);
-    setColour (backgroundColourId, backgroundColour);
-    setColour (highlightColourId, backgroundColour);
-    setColour (shadowColourId, backgroundColour);
+}
 
-    setName (name);
-    setBounds (x, y, width, height);
+ZEBMultiLineLabelComponent::ZEBMultiLineLabelComponent (const MultiLineLabelSkinProperties& p)
+    : width (p.bounds.getWidth()),
+      height (p.bounds.getHeight())
+{
+    setColour (textColourId, p.textColour);
+    setColour (highlightedTextColourId, p.textColour);
+    setColour (backgroundColourId, p.backgroundColour);
+    setColour (highlightColourId, p.backgroundColour);
+    setColour (shadowColourId, p.backgroundColour);
+
+    setName (p.name);
+    setBounds (p.bounds);
 
     setMultiLine (true, true);
     setReadOnly (true);
     setCaretVisible (false);
     setMouseCursor (juce::MouseCursor::NormalCursor);
 
-    if (fontName.isNotEmpty() && skinManager != nullptr)
+    if (p.font.has_value())
     {
-        auto typeface = skinManager->getTypeface (fontName);
-        font = typeface != nullptr ? juce::Font (typeface) : juce::Font();
+        font = *p.font;
         applyFontToAllText (font);
     }
 
-    setText (text, false);
+    setText (p.text, false);
 }

@@ -1,14 +1,18 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/skin/WidgetSkinProperties.h"
 
-class SkinManager;
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** A read-only, word-wrapped text panel for help and information texts.
     Message thread only. */
 class ZEBMultiLineLabelComponent : public juce::TextEditor
 {
 public:
+    explicit ZEBMultiLineLabelComponent (const MultiLineLabelSkinProperties& properties);
+
+    /** The font is the skin's typeface of that name, applied only when a
+        font name and a skin manager are given. */
     ZEBMultiLineLabelComponent (const SkinManager* skinManager,
                                 int x,
                                 int y,

@@ -1,7 +1,6 @@
 #include "widgets/ZEBOverlay.h"
 
 #include "widgets/FontHeight.h"
-#include "widgets/skin/SkinManager.h"
 
 ZEBOverlay::ZEBOverlay (juce::Colour colour, int height, int width)
     : panelColour (colour)
@@ -19,19 +18,27 @@ ZEBOverlay::ZEBOverlay (const SkinManager* skinManager,
                         float fontSize,
                         juce::Rectangle<int> textArea,
                         int textJustification)
-    : image (overlayImage),
-      textColour (colour),
-      textRect (textArea),
-      justification (textJustification)
+    : ZEBOverlay (makeOverlaySkinProperties (skinManager, componentName, overlayImage, { x, y }, fontName, colour, fontSize, textArea, textJustification))
 {
-    setName (componentName);
+}
 
-    if (fontName.isNotEmpty() && skinManager != nullptr)
-        if (auto typeface = skinManager->getTypeface (fontName))
-            font = juce::Font (typeface);
+ZEBOverlay::ZEBOverlay (const OverlaySkinProperties& p)
+    : image (p.hasImage ? p.image : juce::Image()),
+      font (p.font),
+      textColour (p.textColour),
+      panelColour (p.panelColour),
+      textRect (p.textRect),
+      justification (p.justification)
+{
+    if (! p.hasImage)
+    {
+        setSize (p.width, p.height);
+        return;
+    }
 
-    font.setHeight (clampFontHeight (fontSize));
-    setBounds (x, y, image.isValid() ? image.getWidth() : 0, image.isValid() ? image.getHeight() : 0);
+    setName (p.name);
+    font.setHeight (clampFontHeight (p.fontSize));
+    setBounds (p.position.x, p.position.y, image.isValid() ? image.getWidth() : 0, image.isValid() ? image.getHeight() : 0);
 }
 
 void ZEBOverlay::setOverlayText (const juce::String& newText)

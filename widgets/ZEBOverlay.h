@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/skin/WidgetSkinProperties.h"
 
-class SkinManager;
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** A passive panel drawn over other widgets: either a skin image with one
     line of text on it, or a plain colour. Message thread only. */
@@ -12,8 +12,12 @@ public:
     /** A colour panel of width by height at the current position. */
     ZEBOverlay (juce::Colour panelColour, int height, int width);
 
-    /** An image at (x, y), sized to the image, with a text line in the given
-        rectangle; the font comes from the skin's typeface of that name. */
+    /** An image overlay or a colour panel, as the record says. An image
+        overlay sits at its position, sized to the image, with a text line in
+        the record's rectangle. */
+    explicit ZEBOverlay (const OverlaySkinProperties& properties);
+
+    /** An image overlay whose font is the skin's typeface of that name. */
     ZEBOverlay (const SkinManager* skinManager,
                 const juce::String& componentName,
                 const juce::Image& image,

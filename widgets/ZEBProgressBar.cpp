@@ -9,3 +9,13 @@ void ZEBProgressBar::applyScale (bool apply)
 {
     applyScaleTo (*this, apply);
 }
+
+void ZEBProgressBar::applySkinProperties (const ProgressBarSkinProperties& p)
+{
+    if (! p.valid)
+        return;
+    setColour (foregroundColourId, p.foregroundColour);
+    setColour (backgroundColourId, p.backgroundColour);
+    setBounds (p.bounds);
+    setTextToDisplay (p.text);
+}

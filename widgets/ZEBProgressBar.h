@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/ZEBResizableComponent.h"
+#include "widgets/skin/WidgetSkinProperties.h"
 
 namespace detail
 {
@@ -20,6 +21,9 @@ class ZEBProgressBar : private detail::ProgressValue,
 {
 public:
     ZEBProgressBar();
+
+    /** Takes the record's bounds, colours and text; an invalid record changes nothing. */
+    void applySkinProperties (const ProgressBarSkinProperties& properties);
 
     void applyScale (bool apply) override;
 

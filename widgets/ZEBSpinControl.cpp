@@ -1,5 +1,4 @@
 #include "widgets/ZEBSpinControl.h"
-#include "widgets/skin/SkinManager.h"
 
 namespace
 {
@@ -8,13 +7,18 @@ constexpr int buttonWidth = 24;
 constexpr int buttonHeight = 14;
 } // namespace
 
-ZEBSpinControl::ZEBSpinControl (SkinManager* skin, int width, int minimumValue, int maximumValue, int, const juce::String& initial)
-    : editorWidth (width - 2),
-      minimum (minimumValue),
-      maximum (maximumValue),
-      initialText (initial)
+ZEBSpinControl::ZEBSpinControl (const SpinControlSkinProperties& p)
+    : editorWidth (p.width - 2),
+      minimum (p.minimum),
+      maximum (p.maximum),
+      initialText (p.initialText)
 {
-    buildChildren (skin);
+    buildChildren (p);
+}
+
+ZEBSpinControl::ZEBSpinControl (SkinManager* skin, int width, int minimumValue, int maximumValue, int interval, const juce::String& initial)
+    : ZEBSpinControl (makeSpinControlSkinProperties (skin, width, minimumValue, maximumValue, interval, initial))
+{
 }
 
 ZEBSpinControl::~ZEBSpinControl()
@@ -22,7 +26,7 @@ ZEBSpinControl::~ZEBSpinControl()
     editor.removeListener (this);
 }
 
-void ZEBSpinControl::buildChildren (SkinManager* skin)
+void ZEBSpinControl::buildChildren (const SpinControlSkinProperties& p)
 {
     const auto w = editorWidth;
     addAndMakeVisible (editor);
@@ -35,10 +39,10 @@ void ZEBSpinControl::buildChildren (SkinManager* skin)
     editor.setText (initialText, false);
     editor.addListener (this);
 
-    if (skin != nullptr)
+    if (p.hasStepButtons)
     {
-        incrementButton = makeStepButton (*skin, "Increment Button", "plus.png", "plus-down.png", { w, 0, buttonWidth, buttonHeight });
-        decrementButton = makeStepButton (*skin, "Decrement Button", "minus.png", "minus-down.png", { w, buttonHeight, buttonWidth, buttonHeight });
+        incrementButton = makeStepButton ("Increment Button", p.increment, p.incrementDown, { w, 0, buttonWidth, buttonHeight });
+        decrementButton = makeStepButton ("Decrement Button", p.decrement, p.decrementDown, { w, buttonHeight, buttonWidth, buttonHeight });
         editorOverlay = makeOverlay ({ 0, 0, w, editorHeight });
         incrementOverlay = makeOverlay ({ w, 0, buttonWidth, editorHeight });
         decrementOverlay = makeOverlay ({ w, buttonHeight, buttonWidth, editorHeight });
@@ -47,10 +51,8 @@ void ZEBSpinControl::buildChildren (SkinManager* skin)
     setControlsEnabled (false);
 }
 
-std::unique_ptr<juce::ImageButton> ZEBSpinControl::makeStepButton (SkinManager& skin, const juce::String& name, const juce::String& image, const juce::String& downImage, juce::Rectangle<int> bounds)
+std::unique_ptr<juce::ImageButton> ZEBSpinControl::makeStepButton (const juce::String& name, const juce::Image& up, const juce::Image& down, juce::Rectangle<int> bounds)
 {
-    const auto up = skin.getImage (image);
-    const auto down = skin.getImage (downImage);
     auto button = std::make_unique<juce::ImageButton> (name);
     button->setImages (false, true, true, up, 1.0f, {}, up, 1.0f, {}, down, 1.0f, {});
     button->addListener (this);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/skin/WidgetSkinProperties.h"
 
-class SkinManager;
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** A small integer entry: a text editor of up to four digits with an increment
     and a decrement image button beside it, kept between a minimum and a
@@ -17,10 +17,13 @@ class ZEBSpinControl : public juce::Component,
                        public juce::Button::Listener
 {
 public:
-    /** Buttons and overlays are built only with a skin manager, which gives the
-        images "plus.png", "plus-down.png", "minus.png" and "minus-down.png".
+    /** Buttons and overlays are built only when the record has step buttons.
         The skin gives each control an interval too, but the buttons always
         step by one. */
+    explicit ZEBSpinControl (const SpinControlSkinProperties& properties);
+
+    /** Buttons and overlays are built only with a skin manager, which gives the
+        images "plus.png", "plus-down.png", "minus.png" and "minus-down.png". */
     ZEBSpinControl (SkinManager* skin, int width, int minimum, int maximum, int interval, const juce::String& initialText);
     ~ZEBSpinControl() override;
 
@@ -44,8 +47,8 @@ public:
     juce::ImageButton* getDecrementButton() noexcept { return decrementButton.get(); }
 
 private:
-    void buildChildren (SkinManager* skin);
-    std::unique_ptr<juce::ImageButton> makeStepButton (SkinManager& skin, const juce::String& name, const juce::String& image, const juce::String& downImage, juce::Rectangle<int> bounds);
+    void buildChildren (const SpinControlSkinProperties& properties);
+    std::unique_ptr<juce::ImageButton> makeStepButton (const juce::String& name, const juce::Image& image, const juce::Image& downImage, juce::Rectangle<int> bounds);
     std::unique_ptr<juce::Label> makeOverlay (juce::Rectangle<int> bounds);
 
     void clampText();

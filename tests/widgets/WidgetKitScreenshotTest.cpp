@@ -10,6 +10,7 @@
 #include "widgets/ZEBSliderComponent.h"
 #include "widgets/ZEBToggleButton.h"
 #include "widgets/skin/SkinValues.h"
+#include "widgets/skin/SkinnedControls.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,9 @@ const juce::XmlElement& mixerWidget (SkinManager& skin, const char* name)
 // A knob as the mixer builds it from its skin element.
 std::unique_ptr<ZEBRotaryKnob> knobFrom (SkinManager& skin, const juce::XmlElement& element, int unit, float position, const juce::String& text)
 {
-    KnobSkinSettings s;
-    skin.readKnobSettings (&element, s);
-    auto knob = std::make_unique<ZEBRotaryKnob> (s.controlBounds, s.background, s.knobTop, s.knobPlacementX, s.knobPlacementY, s.knobTopOffsetX, s.knobTopOffsetY);
-    knob->createNameLabel (s.labelTextRect, s.labelTextJustify, skin.getTypeface (s.labelFont), s.labelFontColour, s.labelFontSize);
-    const auto fieldFont = skin.makeFont (s.fieldFont);
-    knob->createValueReadout (s.fieldPosition, s.fieldBackground, &fieldFont, s.fieldFontSize, s.fieldFontColour, s.fieldTextJustify, s.fieldTextRect, 1.0f);
+    KnobSkinSettings settings;
+    skin.readKnobSettings (&element, settings);
+    auto knob = makeSkinnedKnob (settings);
     knob->setDisplayText (element.getStringAttribute ("labelText"));
     knob->setUnit (unit);
     knob->setValue (position, text);
@@ -44,21 +42,11 @@ std::unique_ptr<ZEBRotaryKnob> knobFrom (SkinManager& skin, const juce::XmlEleme
 }
 
 // The level fader as the mixer builds it from its skin element.
-std::unique_ptr<ZEBSliderComponent> faderFrom (SkinManager& skin, const juce::XmlElement& e)
+std::unique_ptr<ZEBSliderComponent> faderFrom (SkinManager& skin, const juce::XmlElement& element)
 {
-    const juce::Rectangle<int> control (0, 0, getSkinInt (e, "controlWidth"), getSkinInt (e, "controlHeight"));
-    const auto thumb = skin.readImage (e, "knob");
-    auto fader = std::make_unique<ZEBSliderComponent> (control, control, getSkinInt (e, "positionBackgroundX"), getSkinInt (e, "positionBackgroundY"), getSkinInt (e, "knobX"), getSkinInt (e, "knobY"), getSkinInt (e, "knobMinPosition"), getSkinInt (e, "knobMaxPosition"), "Level", skin.readImage (e, "background"), thumb, thumb);
-
-    ValueReadoutSettings field;
-    field.backgroundImage = skin.readImage (e, "fieldBackground");
-    field.bounds = { getSkinInt (e, "fieldPositionX"), getSkinInt (e, "fieldPositionY"), field.backgroundImage.getWidth(), field.backgroundImage.getHeight() };
-    field.font = skin.makeFont (e.getStringAttribute ("fieldFont"));
-    field.fontSize = (float) getSkinReal (e, "fieldFontSize");
-    field.textColour = getSkinColour (e, "fieldFontColor");
-    field.justification = getSkinJustification (e, "fieldTextJustify");
-    field.textRect = getSkinRectangle (e, "fieldTextRect");
-    fader->createValueReadout (field);
+    SliderSkinSettings settings;
+    skin.readSliderSettings (&element, settings);
+    auto fader = makeSkinnedSlider (settings, "Level");
     fader->setUnit (1);
     fader->setValue (0.6935f, "0.00");
     return fader;

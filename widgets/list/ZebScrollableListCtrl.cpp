@@ -494,6 +494,31 @@ void ZebScrollableListCtrl::setHighlightColours (juce::Colour mouseOver, juce::C
     content.repaint();
 }
 
+void ZebScrollableListCtrl::applySkinProperties (const ListSkinProperties& p)
+{
+    if (! p.valid)
+        return;
+
+    setCellSize (p.cellWidth.value_or (minimumCellWidth), p.cellHeight.value_or (minimumCellHeight));
+    setColumnWidthSpacer (p.columnWidthSpacer.value_or (columnWidthSpacer));
+
+    if (p.numberFont || p.numbersFontSize || p.numbersColour)
+        setNumberFont (p.numberFont.value_or (look.numberFont), p.numbersFontSize.value_or (look.numberSize), p.numbersColour.value_or (look.numberColour));
+
+    const auto anyNameFont = std::any_of (p.nameFonts.begin(), p.nameFonts.end(), [] (const auto& font)
+                                          { return font.has_value(); });
+    if (anyNameFont || p.namesFontSize)
+    {
+        std::array<juce::Font, 4> names;
+        for (size_t i = 0; i < names.size(); ++i)
+            names[i] = p.nameFonts[i].value_or (look.nameFonts[i]);
+        setNameFonts (&names[0], &names[1], &names[2], &names[3], p.namesFontSize.value_or (look.nameSize), look.nameColour);
+    }
+
+    if (p.mouseOverColour || p.selectionColour || p.overlapColour)
+        setHighlightColours (p.mouseOverColour.value_or (look.mouseOverColour), p.selectionColour.value_or (look.selectionColour), p.overlapColour.value_or (look.overlapColour));
+}
+
 void ZebScrollableListCtrl::setBackgroundColour (juce::Colour colour)
 {
     backgroundOn = true;

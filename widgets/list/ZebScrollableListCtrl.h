@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/list/ScrollableListCell.h"
+#include "widgets/skin/WidgetSkinProperties.h"
 
 #include <memory>
 #include <optional>
@@ -76,6 +77,10 @@ public:
     void setNameFonts (const juce::Font* regular, const juce::Font* bold, const juce::Font* italic, const juce::Font* boldItalic, float size, juce::Colour colour);
     void setHighlightColours (juce::Colour mouseOver, juce::Colour selection, juce::Colour overlap);
     void setBackgroundColour (juce::Colour colour);
+    /** Cell sizes, column spacer, fonts and colours from the skin; fonts and
+        colours the record leaves out keep the list's own. An invalid record
+        changes nothing. */
+    void applySkinProperties (const ListSkinProperties& properties);
     void setRenameEnabled (bool enabled);
     void setRenameRestrictions (int maxLength, const juce::String& allowedCharacters);
     void setReservedNames (const juce::StringArray& names);

@@ -2,9 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** What a knob `Widget` element of the skin says, for the application's knob
-    factory: the knob's pictures and their places, its value field ("field")
-    and its name label ("label"). */
+/** What a knob `Widget` element of the skin says, for the knob factory
+    (makeSkinnedKnob): the knob's pictures and their places, its value field
+    ("field") and its name label ("label"). */
 struct KnobSkinSettings
 {
     bool valid = false;
@@ -16,11 +16,13 @@ struct KnobSkinSettings
     juce::Image fieldBackground;
     juce::Rectangle<int> fieldPosition;
     juce::String fieldFont;
+    juce::Typeface::Ptr fieldTypeface; // the skin's typeface of fieldFont, if it has one
     juce::Colour fieldFontColour;
     float fieldFontSize = 0.0f;
     int fieldTextJustify = 0;
     juce::Rectangle<int> fieldTextRect;
     juce::String labelFont;
+    juce::Typeface::Ptr labelTypeface; // the skin's typeface of labelFont, if it has one
     juce::Colour labelFontColour;
     float labelFontSize = 0.0f;
     int labelTextJustify = 0;

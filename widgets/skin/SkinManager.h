@@ -1,6 +1,8 @@
 #pragma once
 
 #include "widgets/skin/KnobSkinSettings.h"
+#include "widgets/skin/SliderSkinSettings.h"
+#include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -10,9 +12,13 @@ class VortanReadout;
 class ZEBDrawableButton;
 class ZEBLabelComponent;
 class ZEBLedComponent;
+class ZEBMultiLineLabelComponent;
 class ZEBOverlay;
 class ZEBPaintedButton;
+class ZEBProgressBar;
+class ZEBSpinControl;
 class ZEBToggleButton;
+class ZebScrollableListCtrl;
 
 /** Owns the parsed skin layout and the resources of the skin archive: images
     (kept in the framework's image cache under the 64-bit hash of their entry
@@ -69,6 +75,13 @@ public:
 
     static juce::int64 getImageKey (const juce::String& entryName);
 
+    /** The `Widget` element of that name in the named section, for a window
+        that expects it. A section or element the skin lacks gives null and is
+        reported once by its name ("Section/widget"), however often it is
+        asked for: in getMissingElements and in the log. */
+    const juce::XmlElement* findWidget (const juce::String& sectionName, const juce::String& widgetName) const;
+    const juce::StringArray& getMissingElements() const noexcept { return missingElements; }
+
     /** Widget readers: each builds one widget from a `Widget` element of the
         layout, new and owned by the caller, not yet added to a parent and not
         yet visible; null for a null element. */
@@ -81,9 +94,29 @@ public:
     std::unique_ptr<ZEBToggleButton> createToggleButton (const juce::XmlElement* element) const;
     std::unique_ptr<ZEBToggleButton> createLabelledToggleButton (const juce::XmlElement* element) const;
 
+    std::unique_ptr<ZEBMultiLineLabelComponent> createMultiLineLabel (const juce::XmlElement* element, const juce::String& name, const juce::String& text) const;
+    std::unique_ptr<ZEBSpinControl> createSpinControl (const juce::XmlElement* element) const;
+    std::unique_ptr<ZEBProgressBar> createProgressBar (const juce::XmlElement* element) const;
+    std::unique_ptr<ZebScrollableListCtrl> createScrollableList (const juce::XmlElement* element) const;
+
     /** Fills the record from a knob element and marks it valid; images and
-        justifications the element does not name keep the record's values. */
+        justifications the element does not name keep the record's values.
+        Knobs are then built from the record by makeSkinnedKnob. */
     void readKnobSettings (const juce::XmlElement* element, KnobSkinSettings& settings) const;
+
+    /** Fills the record from a fader element and marks it valid; faders are
+        then built from it by makeSkinnedSlider. */
+    void readSliderSettings (const juce::XmlElement* element, SliderSkinSettings& settings) const;
+
+    /** Property readers: each reads one element into its widget's record;
+        a null element gives a record that is not valid. */
+    OverlaySkinProperties readOverlayProperties (const juce::XmlElement* element, const juce::String& name) const;
+    MultiLineLabelSkinProperties readMultiLineLabelProperties (const juce::XmlElement* element, const juce::String& name) const;
+    SpinControlSkinProperties readSpinControlProperties (const juce::XmlElement* element) const;
+    ProgressBarSkinProperties readProgressBarProperties (const juce::XmlElement* element) const;
+    ListSkinProperties readListProperties (const juce::XmlElement* element) const;
+    BubbleSkinProperties readBubbleProperties (const juce::XmlElement& element) const;
+    ViewportSkinProperties readViewportProperties (const juce::XmlElement& element) const;
 
     /** The image an attribute names; a null image for an empty name. */
     juce::Image readImage (const juce::XmlElement& element, const char* attribute) const;
@@ -109,6 +142,7 @@ private:
     juce::Array<juce::Image> images;
     juce::StringArray typefaceNames;
     juce::ReferenceCountedArray<juce::CustomTypeface> typefaces;
+    mutable juce::StringArray missingElements;
 
     JUCE_DECLARE_NON_COPYABLE (SkinManager)
 };

@@ -1,5 +1,6 @@
 // The skin manager's widget readers: each turns one `Widget` element of the
-// layout into a ready-made widget (or, for knobs, a settings record).
+// layout into a ready-made widget (or, for knobs, a settings record that
+// makeSkinnedKnob builds the knob from).
 
 #include "widgets/skin/SkinManager.h"
 
@@ -7,7 +8,6 @@
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBLedComponent.h"
-#include "widgets/ZEBOverlay.h"
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/ZEBToggleButton.h"
 #include "widgets/skin/SkinValues.h"
@@ -105,11 +105,13 @@ void SkinManager::readKnobSettings (const juce::XmlElement* element, KnobSkinSet
     readImageIfPresent ("fieldBackground", settings.fieldBackground);
     settings.fieldPosition = { getSkinInt (e, "fieldPositionX"), getSkinInt (e, "fieldPositionY"), 0, 0 };
     settings.fieldFont = e.getStringAttribute ("fieldFont");
+    settings.fieldTypeface = getTypeface (settings.fieldFont);
     settings.fieldFontColour = getSkinColour (e, "fieldFontColor");
     settings.fieldFontSize = (float) getSkinReal (e, "fieldFontSize");
     readJustificationIfPresent ("fieldTextJustify", settings.fieldTextJustify);
     settings.fieldTextRect = getSkinRectangle (e, "fieldTextRect");
     settings.labelFont = e.getStringAttribute ("labelFont");
+    settings.labelTypeface = getTypeface (settings.labelFont);
     settings.labelFontColour = getSkinColour (e, "labelFontColor");
     settings.labelFontSize = (float) getSkinReal (e, "labelFontSize");
     readJustificationIfPresent ("labelTextJustify", settings.labelTextJustify);
@@ -169,28 +171,6 @@ std::unique_ptr<ZEBToggleButton> SkinManager::createLabelledToggleButton (const 
 
     button->setWantsKeyboardFocus (true);
     return button;
-}
-
-std::unique_ptr<ZEBOverlay> SkinManager::createOverlay (const juce::XmlElement* element, const juce::String& name) const
-{
-    if (element == nullptr)
-        return {};
-
-    const auto& e = *element;
-
-    if (e.getStringAttribute ("image").isEmpty())
-        return std::make_unique<ZEBOverlay> (getSkinColour (e, "color"), getSkinInt (e, "height"), getSkinInt (e, "width"));
-
-    return std::make_unique<ZEBOverlay> (this,
-                                         name,
-                                         readImage (e, "image"),
-                                         getSkinInt (e, "positionX"),
-                                         getSkinInt (e, "positionY"),
-                                         e.getStringAttribute ("font"),
-                                         getSkinColour (e, "fontColor"),
-                                         (float) getSkinReal (e, "fontSize"),
-                                         juce::Rectangle<int> (getSkinInt (e, "textPositionX"), getSkinInt (e, "textPositionY"), getSkinInt (e, "textWidth"), getSkinInt (e, "textHeight")),
-                                         getSkinJustification (e, "textJustify"));
 }
 
 std::unique_ptr<VortanReadout> SkinManager::createReadout (const juce::XmlElement* element, const juce::String& name, juce::ChangeListener* listener) const
