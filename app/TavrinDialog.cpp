@@ -5,8 +5,6 @@
 #include "app/MainAppWindow.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceRecords.h"
-#include "widgets/FontHeight.h"
-#include "widgets/skin/SkinValues.h"
 
 TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     : tools (std::move (toolsToInstall))
@@ -136,7 +134,7 @@ void TavrinDialog::readMainSkin (const juce::XmlElement& section)
         else if (name == "progressBar")
             readProgressBar (*widget);
         else if (name == "bubbleMessage")
-            readBubbleStyle (*widget);
+            bubbleStyle = skinManager->readBubbleProperties (*widget);
         else if (name == "SelectorMixerViewport")
             readViewport (*widget);
         else if (! readPanel (name, *widget) && ! readButton (name, *widget))
@@ -213,27 +211,8 @@ bool TavrinDialog::readLabel (const juce::String& name, const juce::XmlElement& 
 
 void TavrinDialog::readProgressBar (const juce::XmlElement& widget)
 {
-    progressBar = std::make_unique<ZEBProgressBar>();
-    progressBar->setColour (juce::ProgressBar::foregroundColourId, getSkinColour (widget, "foregroundColor"));
-    progressBar->setColour (juce::ProgressBar::backgroundColourId, getSkinColour (widget, "backgroundColor"));
-    progressBar->setBounds (getSkinRectangle (widget, "bounds"));
-    progressBar->setTextToDisplay (widget.getStringAttribute ("text"));
+    progressBar = skinManager->createProgressBar (&widget);
     addChildComponent (*progressBar);
-}
-
-void TavrinDialog::readBubbleStyle (const juce::XmlElement& widget)
-{
-    const auto height = (float) getSkinReal (widget, "fontSize");
-    auto font = juce::Font (clampFontHeight (height));
-    if (auto typeface = skinManager->getTypeface (widget.getStringAttribute ("font")))
-        font = juce::Font (typeface).withHeight (font.getHeight());
-    if (getSkinInt (widget, "fontBold") != 0)
-        font = font.boldened();
-
-    bubbleStyle.font = font;
-    bubbleStyle.textColour = getSkinColour (widget, "fontColor");
-    bubbleStyle.backgroundColour = getSkinColour (widget, "backgroundColor");
-    bubbleStyle.popTimeMs = getSkinInt (widget, "bubblePopTime");
 }
 
 void TavrinDialog::paint (juce::Graphics& g)

@@ -52,13 +52,7 @@ public:
     static constexpr const char* mixInProgressText = "IR Mix in progress...";
 
     /** How confirmations near a button are shown. */
-    struct BubbleStyle
-    {
-        juce::Font font { 12.0f };
-        juce::Colour textColour { juce::Colours::black };
-        juce::Colour backgroundColour { juce::Colours::white };
-        int popTimeMs = 2000;
-    };
+    using BubbleStyle = BubbleSkinProperties;
 
     explicit TavrinDialog (ToolFactories tools = {});
     ~TavrinDialog() override;
@@ -294,7 +288,6 @@ private:
     void reportLinkDown (int requestedModel);
     void runPendingSwitch();
     void readProgressBar (const juce::XmlElement& widget);
-    void readBubbleStyle (const juce::XmlElement& widget);
 
     // The panels, each made in one place; TavrinDialogPanels.cpp.
     void createSelectorBox (const juce::XmlElement& widget);

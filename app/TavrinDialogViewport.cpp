@@ -7,8 +7,6 @@
 
 #include "app/TavrinDialog.h"
 
-#include "widgets/skin/SkinValues.h"
-
 namespace
 {
 // The mixer is as wide as the selector and the mixer plus this margin.
@@ -17,18 +15,19 @@ constexpr int contentMargin = 12;
 
 void TavrinDialog::readViewport (const juce::XmlElement& widget)
 {
-    viewportX = getSkinInt (widget, "positionX");
-    viewportY = getSkinInt (widget, "positionY");
-    viewportHeight = getSkinInt (widget, "height");
-    scrollBarPadding = getSkinInt (widget, "scrollBarPadding");
+    const auto look = skinManager->readViewportProperties (widget);
+    viewportX = look.position.x;
+    viewportY = look.position.y;
+    viewportHeight = look.height;
+    scrollBarPadding = look.scrollBarPadding;
 
     viewport = std::make_unique<juce::Viewport> ("Select & Mix Viewport");
     viewport->setScrollBarsShown (true, false);
-    viewport->setScrollBarThickness (getSkinInt (widget, "scrollBarThickness"));
+    viewport->setScrollBarThickness (look.scrollBarThickness);
     auto& scrollBar = viewport->getVerticalScrollBar();
-    scrollBar.setColour (juce::ScrollBar::backgroundColourId, getSkinColour (widget, "scrollBarBackgroundColor"));
-    scrollBar.setColour (juce::ScrollBar::thumbColourId, getSkinColour (widget, "scrollBarThumbColor"));
-    scrollBar.setColour (juce::ScrollBar::trackColourId, getSkinColour (widget, "scrollBarTrackColor"));
+    scrollBar.setColour (juce::ScrollBar::backgroundColourId, look.scrollBarBackground);
+    scrollBar.setColour (juce::ScrollBar::thumbColourId, look.scrollBarThumb);
+    scrollBar.setColour (juce::ScrollBar::trackColourId, look.scrollBarTrack);
     viewportContent = std::make_unique<juce::Component>();
 }
 
