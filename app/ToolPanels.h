@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 class AppPreferences;
 class SkinManager;
 class TavrinCommunicator;
@@ -91,6 +93,22 @@ public:
     virtual juce::Label* getStatusLabel() = 0;
 };
 
+/** The metadata editor an IR slot opens in a modal window: the slot's 17
+    metadata strings go in, and are read back after the change message that
+    follows an accepted edit. */
+class MetadataEditorPanel : public ToolPanel,
+                            public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int numValues = 17;
+    using Values = std::array<juce::String, numValues>;
+
+    virtual void setValues (const Values& values) = 0;
+    /** Fills the values the editor has a row for; the others stay as given. */
+    virtual void getValues (Values& values) const = 0;
+    virtual bool isAccepted() const = 0;
+};
+
 /** The IR search paths panel. */
 class SearchPathsPanel : public ToolPanel
 {
@@ -109,7 +127,7 @@ struct ToolFactories
     Factory<CabPickerPanel> cabPicker;
     Factory<EasySetupPanel> easySetup;
     std::function<std::unique_ptr<CapturePanel> (ToolHost&, const juce::Image& background)> capture;
-    Factory<ToolPanel> metadataEditor;
+    Factory<MetadataEditorPanel> metadataEditor;
     Factory<ToolPanel> rename;
     Factory<SearchPathsPanel> searchPaths;
     Factory<ToolPanel> copyFileName;

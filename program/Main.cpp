@@ -1,5 +1,6 @@
 #include "app/TavrinApplication.h"
 #include "tools/batch/BatchToolDialogs.h"
+#include "tools/capture/CaptureTools.h"
 #include "tools/rename/RenameTools.h"
 #include "tools/searchpaths/SearchPathTools.h"
 
@@ -13,6 +14,7 @@ ToolFactories installedTools()
     installSearchPathTools (tools);
     installBatchTools (tools);
     installRenameTools (tools);
+    installCaptureTools (tools);
     return tools;
 }
 

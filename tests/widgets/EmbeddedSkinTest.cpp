@@ -76,7 +76,7 @@ TEST (EmbeddedSkin, HasTheLookAndFeelAndMainWindowSectionsInOrder)
     EXPECT_EQ (sections.joinIntoString (" "),
                "TitlebarSkin MenuBarSkin PopupMenuSkin AlertWindowSkin ComboBoxSkin ButtonSkin TextEditorSkin "
                "InputMeterSkin MainSkin MixerSkin MixerSlotSkin IRSearchPathSkin IRSearchSkin IRRenameSkin Wav2SyxSkin IR2SyxSkin RawSyx2IRSkin IR2RawDataSkin "
-               "IRPhaseInvertSkin CopyFileNameToIRNameSkin BatchCompensationSkin GenericDialog AboutSkin LumaspanInfoSkin");
+               "IRPhaseInvertSkin CopyFileNameToIRNameSkin BatchCompensationSkin IRMetaDataDlg-IRCapture IRMetaDataDlg-Edit GenericDialog AboutSkin LumaspanInfoSkin");
 
     auto* menuBar = skin.getSection ("MenuBarSkin");
     ASSERT_NE (menuBar, nullptr);

@@ -1,3 +1,6 @@
 # Sources of IR capture, its run and saving, and the metadata editor, relative to this folder.
 set(folder_sources
+    CaptureTools.cpp
+    IRMetaDataDlg.cpp
+    MetaCtrlRow.cpp
 )

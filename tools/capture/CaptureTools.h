@@ -1,0 +1,6 @@
+#pragma once
+
+#include "app/ToolPanels.h"
+
+/** Installs the metadata editor into the program's tools. */
+void installCaptureTools (ToolFactories& tools);

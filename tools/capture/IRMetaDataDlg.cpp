@@ -1,0 +1,347 @@
+#include "tools/capture/IRMetaDataDlg.h"
+
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+
+namespace
+{
+const char* sectionFor (int layout)
+{
+    switch (layout)
+    {
+        case IRMetaDataDlg::nameGeneratorLayout:
+            return "IRMetaDataDlg-IRCapture";
+        case IRMetaDataDlg::editorLayout:
+            return "IRMetaDataDlg-Edit";
+        default:
+            return nullptr;
+    }
+}
+
+juce::Font readFont (const juce::XmlElement& element, const SkinManager& skinManager)
+{
+    auto font = skinManager.makeFont (element.getStringAttribute ("font"));
+    font.setHeight ((float) juce::jlimit (0.1, 10000.0, (double) getSkinInt (element, "fontSize", 15)));
+    return font;
+}
+
+int toCheck (const juce::ToggleButton* toggle)
+{
+    return toggle->getToggleState() ? 1 : 0;
+}
+
+void setToggle (juce::ToggleButton* toggle, int check, bool whenUnset)
+{
+    if (toggle != nullptr)
+        toggle->setToggleState (check == -1 ? whenUnset : check == 1, juce::sendNotification);
+}
+} // namespace
+
+IRMetaDataDlg::IRMetaDataDlg (int layoutToUse) : layout (layoutToUse) {}
+
+IRMetaDataDlg::~IRMetaDataDlg() = default;
+
+// Skin -------------------------------------------------------------------------
+
+void IRMetaDataDlg::loadSkin (const SkinManager* skinManager)
+{
+    const auto* sectionName = sectionFor (layout);
+    if (skinManager == nullptr || sectionName == nullptr)
+        return;
+    auto* section = skinManager->getSection (sectionName);
+    if (section == nullptr)
+        return;
+
+    setBounds (0, 0, getSkinInt (*section, "width"), getSkinInt (*section, "height"));
+    backgroundColour = getSkinColour (*section, "backgroundColor");
+    for (auto* element : section->getChildWithTagNameIterator ("Definition"))
+        readDefinition (*element, *skinManager);
+    for (auto* element : section->getChildWithTagNameIterator ("MetaCtrl"))
+        rows.push_back (buildRow (*element, false));
+    for (auto* element : section->getChildWithTagNameIterator ("Widget"))
+        readWidget (*element, *skinManager);
+    updatePreviews();
+}
+
+void IRMetaDataDlg::readDefinition (const juce::XmlElement& element, const SkinManager& skinManager)
+{
+    const auto name = element.getStringAttribute ("name");
+    if (name == "toggleFilename" || name == "toggleCabname")
+    {
+        auto& toggle = name == "toggleFilename" ? look.fileToggle : look.cabToggle;
+        toggle.focusedOutline = getSkinColour (element, "focusedOutlineColourId");
+        toggle.button = getSkinColour (element, "buttonColor");
+        toggle.rect = getSkinRectangle (element, "rect");
+    }
+    else if (name == "labelField" || name == "labelValue")
+    {
+        auto& field = name == "labelField" ? look.label : look.value;
+        field.background = getSkinColour (element, "backgroundColourId");
+        field.outline = getSkinColour (element, "outlineColourId");
+        field.outlineWhenEditing = getSkinColour (element, "outlineWhenEditingColourId");
+        field.text = getSkinColour (element, "textColourId");
+        field.font = readFont (element, skinManager);
+        field.rect = getSkinRectangle (element, "rect");
+    }
+}
+
+std::unique_ptr<MetaCtrlRow> IRMetaDataDlg::buildRow (const juce::XmlElement& element, bool isIteration)
+{
+    auto row = std::make_unique<MetaCtrlRow> (element, isIteration);
+    row->build (*this, look, layout == nameGeneratorLayout, this, this, this);
+    return row;
+}
+
+void IRMetaDataDlg::readWidget (const juce::XmlElement& element, const SkinManager& skinManager)
+{
+    const auto name = element.getStringAttribute ("name");
+    if (name == "btnOkay" || name == "btnCancel")
+    {
+        auto& button = name == "btnOkay" ? okButton : cancelButton;
+        button = skinManager.createDrawableButton (&element, name, this);
+        button->setDisplayText (name == "btnOkay" ? "OK" : "Cancel");
+        addAndMakeVisible (*button);
+        return;
+    }
+    if (name == "Iteration")
+    {
+        if (layout == nameGeneratorLayout)
+            iteration = buildRow (element, true);
+        return;
+    }
+    if (name == "labelFileName")
+    {
+        fileNameEditor = std::make_unique<juce::TextEditor> (name);
+        fileNameEditor->setBounds (getSkinRectangle (element, "rect"));
+        fileNameEditor->setFont (readFont (element, skinManager));
+        fileNameEditor->setMultiLine (true, false);
+        fileNameEditor->setReadOnly (true);
+        fileNameEditor->setCaretVisible (false);
+        fileNameEditor->setScrollbarsShown (false);
+        fileNameEditor->setWantsKeyboardFocus (false);
+        fileNameEditor->setMouseCursor (getMouseCursor());
+        fileNameEditor->setColour (juce::TextEditor::textColourId, getSkinColour (element, "fontColor", juce::Colours::black));
+        for (auto id : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId })
+            fileNameEditor->setColour (id, juce::Colours::transparentBlack);
+        fileNameEditor->setText (element.getStringAttribute ("text"));
+        addAndMakeVisible (*fileNameEditor);
+        return;
+    }
+
+    const juce::StringArray labelNames { "labelFileCheckBox", "labelCabCheckBox", "labelFileNamePreview", "labelCabNamePreview", "labelCabName" };
+    if (! labelNames.contains (name))
+        return;
+
+    auto label = std::make_unique<juce::Label> (name, element.getStringAttribute ("text"));
+    label->setBounds (getSkinRectangle (element, "rect"));
+    label->setFont (readFont (element, skinManager));
+    label->setJustificationType (juce::Justification (getSkinJustification (element, "textJustify", juce::Justification::centredLeft)));
+    label->setColour (juce::Label::textColourId, getSkinColour (element, "fontColor", juce::Colours::black));
+    addAndMakeVisible (*label);
+    if (name == "labelCabName")
+        cabNameLabel = std::move (label);
+    else
+        labels.push_back (std::move (label));
+}
+
+void IRMetaDataDlg::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+}
+
+void IRMetaDataDlg::applyScale (bool apply)
+{
+    applyScaleTo (*this, apply);
+}
+
+// Values -----------------------------------------------------------------------
+
+MetaCtrlRow* IRMetaDataDlg::findRow (int metaId) const
+{
+    for (auto& row : rows)
+        if (row->getMetaId() == metaId && metaId != MetaCtrlRow::noMetaId)
+            return row.get();
+    return nullptr;
+}
+
+void IRMetaDataDlg::setValues (const Values& values)
+{
+    for (int id = 0; id < numValues; ++id)
+        if (auto* row = findRow (id))
+            row->setValue (values[(size_t) id], juce::sendNotification);
+}
+
+void IRMetaDataDlg::getValues (Values& values) const
+{
+    for (int id = 0; id < numValues; ++id)
+        if (auto* row = findRow (id))
+            values[(size_t) id] = row->getValue();
+}
+
+// Name generator ---------------------------------------------------------------
+
+void IRMetaDataDlg::applyEntries (const std::vector<MetaValueEntry>& entries)
+{
+    for (auto& entry : entries)
+        if (auto* row = findRow (entry.id))
+        {
+            setToggle (row->getFileToggle(), entry.file, row->getDefaultCheckFile());
+            setToggle (row->getCabToggle(), entry.cab, row->getDefaultCheckCab());
+            row->setValue (entry.value, juce::sendNotification);
+        }
+}
+
+void IRMetaDataDlg::collectEntries (std::vector<MetaValueEntry>& entries) const
+{
+    for (auto& row : rows)
+    {
+        auto found = std::find_if (entries.begin(), entries.end(), [&] (const MetaValueEntry& e)
+                                   { return e.id == row->getMetaId(); });
+        if (found == entries.end())
+        {
+            MetaValueEntry entry;
+            entry.id = row->getMetaId();
+            entry.name = row->getName();
+            entries.push_back (entry);
+            found = entries.end() - 1;
+        }
+        if (row->getFileToggle() != nullptr)
+            found->file = toCheck (row->getFileToggle());
+        if (row->getCabToggle() != nullptr)
+            found->cab = toCheck (row->getCabToggle());
+        found->value = row->getValue();
+    }
+}
+
+void IRMetaDataDlg::prepareNameGenerator (const std::vector<MetaValueEntry>& entries, const juce::String& extension, const MetaValueEntry& iterationEntry)
+{
+    fileExtension = extension.trim();
+    if (fileExtension.isEmpty())
+        fileExtension = ".syx";
+    else if (! fileExtension.startsWith ("."))
+        fileExtension = "." + fileExtension;
+
+    applyEntries (entries);
+    if (iteration != nullptr)
+    {
+        if (auto* toggle = iteration->getCabToggle())
+            toggle->setToggleState (iterationEntry.cab == 1, juce::sendNotification);
+        if (auto* toggle = iteration->getFileToggle())
+            toggle->setToggleState (iterationEntry.file == 1, juce::sendNotification);
+        if (auto* combo = iteration->getValueCombo())
+            combo->setText (iterationEntry.value, juce::sendNotification);
+    }
+    accepted = false;
+    updatePreviews();
+    if (! rows.empty())
+        if (auto* control = rows.front()->getValueControl(); control != nullptr && control->isShowing())
+            control->grabKeyboardFocus();
+}
+
+void IRMetaDataDlg::collectGeneratedNames (std::vector<MetaValueEntry>& entries, juce::String& cabName, juce::String& fileName, MetaValueEntry& iterationEntry) const
+{
+    collectEntries (entries);
+    cabName = previewCabName;
+    fileName = previewFileName;
+    if (iteration != nullptr)
+    {
+        if (iteration->getCabToggle() != nullptr)
+            iterationEntry.cab = toCheck (iteration->getCabToggle());
+        if (iteration->getFileToggle() != nullptr)
+            iterationEntry.file = toCheck (iteration->getFileToggle());
+        iterationEntry.value = iteration->getValue();
+    }
+}
+
+juce::String IRMetaDataDlg::iterationSuffix() const
+{
+    if (iteration == nullptr || iteration->getValueCombo() == nullptr)
+        return {};
+    return iteration->getPreFix() + iteration->getValue();
+}
+
+void IRMetaDataDlg::updatePreviews()
+{
+    if (layout != nameGeneratorLayout)
+        return;
+
+    juce::String fileName, cabName;
+    for (auto& row : rows)
+    {
+        const auto value = row->getValue();
+        if (! row->hasToggles() || value.isEmpty())
+            continue;
+        if (row->getFileToggle()->getToggleState())
+            fileName += row->getPreFix() + value;
+        if (row->getCabToggle()->getToggleState())
+            cabName += row->getPreFix() + value;
+    }
+    fileName = fileName.trim();
+    cabName = cabName.trim();
+    const auto suffix = iterationSuffix();
+    const auto iterationTicked = [this] (juce::ToggleButton* (MetaCtrlRow::*toggle)() const)
+    { return iteration != nullptr && (iteration.get()->*toggle)() != nullptr && (iteration.get()->*toggle)()->getToggleState(); };
+
+    if (fileNameEditor != nullptr)
+    {
+        previewFileName = fileName;
+        fileNameEditor->setText (fileName + (iterationTicked (&MetaCtrlRow::getFileToggle) ? suffix : juce::String()) + fileExtension, false);
+    }
+    if (cabNameLabel != nullptr)
+    {
+        previewCabName = cabName.substring (0, maxCabNameLength);
+        auto shown = previewCabName;
+        if (iterationTicked (&MetaCtrlRow::getCabToggle))
+        {
+            const auto room = suffix.length() > maxCabNameLength ? maxCabNameLength : maxCabNameLength - suffix.length();
+            shown = shown.substring (0, room) + suffix;
+        }
+        cabNameLabel->setText (shown, juce::dontSendNotification);
+    }
+}
+
+juce::String IRMetaDataDlg::getShownFileName() const
+{
+    return fileNameEditor != nullptr ? fileNameEditor->getText() : juce::String();
+}
+
+juce::String IRMetaDataDlg::getShownCabName() const
+{
+    return cabNameLabel != nullptr ? cabNameLabel->getText() : juce::String();
+}
+
+// Events -----------------------------------------------------------------------
+
+void IRMetaDataDlg::buttonClicked (juce::Button* button)
+{
+    if (button == okButton.get())
+    {
+        accepted = true;
+        endModalState (1);
+        sendChangeMessage();
+    }
+    else if (button == cancelButton.get())
+    {
+        accepted = false;
+        endModalState (0);
+    }
+    else
+        updatePreviews();
+}
+
+void IRMetaDataDlg::labelTextChanged (juce::Label*)
+{
+    updatePreviews();
+}
+
+void IRMetaDataDlg::comboBoxChanged (juce::ComboBox*)
+{
+    updatePreviews();
+}
+
+void IRMetaDataDlg::endModalState (int result)
+{
+    if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
+        window->exitModalState (result);
+}

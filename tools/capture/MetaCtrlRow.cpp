@@ -1,0 +1,115 @@
+#include "tools/capture/MetaCtrlRow.h"
+
+#include "widgets/skin/SkinValues.h"
+
+namespace
+{
+juce::Rectangle<int> atRow (juce::Rectangle<int> rect, int y)
+{
+    return rect.withY (y);
+}
+
+void applyFieldColours (juce::Label& label, const MetaRowLook::Field& look)
+{
+    label.setColour (juce::Label::backgroundColourId, look.background);
+    label.setColour (juce::Label::textColourId, look.text);
+    label.setColour (juce::Label::outlineColourId, look.outline);
+    label.setColour (juce::Label::outlineWhenEditingColourId, look.outlineWhenEditing);
+    label.setColour (juce::TextEditor::focusedOutlineColourId, look.outlineWhenEditing);
+    label.setFont (look.font);
+}
+} // namespace
+
+MetaCtrlRow::MetaCtrlRow (const juce::XmlElement& element, bool isIteration)
+    : name (element.getStringAttribute ("name")), preFix (element.getStringAttribute ("preFix"))
+{
+    metaId = isIteration ? iterationId : getSkinInt (element, "metaId");
+    if (metaId < 0 || metaId > iterationId || (metaId == iterationId && ! isIteration))
+        metaId = noMetaId;
+    const auto values = element.getStringAttribute ("availableValues");
+    if (values.isNotEmpty())
+        availableValues.addTokens (values, ",", {});
+    defaultCheckFile = getSkinInt (element, "defaultCheckFile") != 0;
+    defaultCheckCab = getSkinInt (element, "defaultCheckCab") != 0;
+    y = getSkinInt (element, "y");
+}
+
+std::unique_ptr<juce::ToggleButton> MetaCtrlRow::makeToggle (const MetaRowLook::Toggle& look, juce::Button::Listener* listener) const
+{
+    auto toggle = std::make_unique<juce::ToggleButton>();
+    toggle->setColour (juce::TextEditor::focusedOutlineColourId, look.focusedOutline);
+    toggle->setColour (juce::TextButton::buttonColourId, look.button);
+    toggle->setColour (juce::ToggleButton::tickColourId, look.button.contrasting (1.0f));
+    toggle->setColour (juce::ToggleButton::tickDisabledColourId, look.button.contrasting (0.5f));
+    toggle->setWantsKeyboardFocus (false);
+    toggle->setBounds (atRow (look.rect, y + 1));
+    toggle->addListener (listener);
+    return toggle;
+}
+
+void MetaCtrlRow::build (juce::Component& editor, const MetaRowLook& look, bool withToggles, juce::Button::Listener* buttons, juce::Label::Listener* labels, juce::ComboBox::Listener* combos)
+{
+    if (withToggles)
+    {
+        fileToggle = makeToggle (look.fileToggle, buttons);
+        cabToggle = makeToggle (look.cabToggle, buttons);
+        editor.addAndMakeVisible (*fileToggle);
+        editor.addAndMakeVisible (*cabToggle);
+    }
+
+    fieldLabel = std::make_unique<juce::Label> (name, name);
+    applyFieldColours (*fieldLabel, look.label);
+    fieldLabel->setBounds (atRow (look.label.rect, y));
+    editor.addAndMakeVisible (*fieldLabel);
+
+    if (availableValues.isEmpty())
+    {
+        valueLabel = std::make_unique<juce::Label> (name + " value");
+        applyFieldColours (*valueLabel, look.value);
+        valueLabel->setEditable (true, false, false);
+        valueLabel->setBounds (atRow (look.value.rect, y));
+        valueLabel->addListener (labels);
+        editor.addAndMakeVisible (*valueLabel);
+        return;
+    }
+
+    valueCombo = std::make_unique<juce::ComboBox> (name + " value");
+    valueCombo->setColour (juce::ComboBox::backgroundColourId, look.value.background);
+    valueCombo->setColour (juce::ComboBox::textColourId, look.value.text);
+    valueCombo->setColour (juce::ComboBox::outlineColourId, look.value.outline);
+    valueCombo->setColour (juce::Label::outlineWhenEditingColourId, look.value.outlineWhenEditing);
+    for (int i = 0; i < availableValues.size(); ++i)
+        if (availableValues[i].equalsIgnoreCase ("Other"))
+            valueCombo->setEditableText (true);
+        else
+            valueCombo->addItem (availableValues[i], i + 1);
+    valueCombo->setText (availableValues[0], juce::dontSendNotification);
+    valueCombo->setBounds (atRow (look.value.rect, y));
+    valueCombo->addListener (combos);
+    editor.addAndMakeVisible (*valueCombo);
+}
+
+juce::String MetaCtrlRow::getValue() const
+{
+    if (valueLabel != nullptr)
+        return valueLabel->getText();
+    return valueCombo != nullptr ? valueCombo->getText() : juce::String();
+}
+
+void MetaCtrlRow::setValue (const juce::String& text, juce::NotificationType notification)
+{
+    if (valueLabel != nullptr)
+        valueLabel->setText (text, notification);
+    else if (valueCombo != nullptr)
+    {
+        const auto trimmed = text.trim();
+        valueCombo->setText (trimmed.isEmpty() ? availableValues[0] : trimmed, notification);
+    }
+}
+
+juce::Component* MetaCtrlRow::getValueControl() const
+{
+    if (valueLabel != nullptr)
+        return valueLabel.get();
+    return valueCombo.get();
+}
