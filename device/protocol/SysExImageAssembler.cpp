@@ -37,8 +37,14 @@ SysExImageAssembler::Frame asFrame (bool ok)
 } // namespace
 
 SysExImageAssembler::SysExImageAssembler (Family familyToUse, Source sourceToUse, int capacityInWords, juce::MemoryBlock& wordsOut)
-    : family (familyToUse), source (sourceToUse), capacity (capacityInWords), words (wordsOut)
+    : family (familyToUse), source (sourceToUse), capacity (juce::jmax (0, capacityInWords)), words (wordsOut)
 {
+    words.setSize (static_cast<size_t> (capacity) * sizeof (juce::uint32));
+}
+
+SysExImageAssembler::~SysExImageAssembler()
+{
+    words.setSize (static_cast<size_t> (gatheredWords) * sizeof (juce::uint32));
 }
 
 SysExImageAssembler::Frame SysExImageAssembler::addFrame (SysExView frame)
@@ -72,7 +78,7 @@ SysExImageAssembler::Frame SysExImageAssembler::addStart (SysExView frame)
         return Frame::failed;
 
     if (source == Source::deviceReplies)
-        words.reset();
+        gatheredWords = 0;
 
     startSeen = true;
     startField = field;
@@ -82,15 +88,15 @@ SysExImageAssembler::Frame SysExImageAssembler::addStart (SysExView frame)
 
 SysExImageAssembler::Frame SysExImageAssembler::addData (SysExView frame)
 {
-    IRDataWords data;
-
     if (! parseData (family, frame, data) || getWordCount() + data.count > capacity)
         return Frame::failed;
 
     if (source == Source::file && startSeen && getWordCount() + data.count > startWordCount)
         return Frame::failed;
 
-    words.append (data.words.getData(), data.words.getSize());
+    auto* end = static_cast<juce::uint32*> (words.getData()) + gatheredWords;
+    std::copy_n (static_cast<const juce::uint32*> (data.words.getData()), data.count, end);
+    gatheredWords += data.count;
     return Frame::accepted;
 }
 
@@ -123,9 +129,9 @@ bool SysExImageAssembler::isComplete() const
 juce::uint32 SysExImageAssembler::xorOfWords() const
 {
     juce::uint32 sum = 0;
-    const auto* w = static_cast<const juce::uint32*> (words.getData());
+    const auto* w = getWords();
 
-    for (int i = 0; i < getWordCount(); ++i)
+    for (int i = 0; i < gatheredWords; ++i)
         sum ^= w[i];
 
     return sum;

@@ -5,7 +5,9 @@
 // Gathers an IR image that travels as START, DATA and END frames (a cab-IR
 // image or a raw-IR dump) into a block of 32-bit words in native order, and
 // checks the frames against each other. The words go into a block the caller
-// owns, so what was gathered before a failing frame stays there.
+// owns, so what was gathered before a failing frame stays there. The block is
+// sized for the whole capacity once, when the assembler starts, and cut to the
+// words gathered when it goes: no frame allocates.
 //
 // The rules depend on where the frames come from:
 // - A file is read as it lies on disk. Nothing checked it before, so every
@@ -42,12 +44,15 @@ public:
     };
 
     SysExImageAssembler (Family family, Source source, int capacityInWords, juce::MemoryBlock& words);
+    ~SysExImageAssembler();
 
     Frame addFrame (SysExView frame);
 
     bool isComplete() const;
 
-    int getWordCount() const noexcept { return static_cast<int> (words.getSize() / sizeof (juce::uint32)); }
+    int getWordCount() const noexcept { return gatheredWords; }
+    // The gathered words; getWordCount of them.
+    const juce::uint32* getWords() const noexcept { return static_cast<const juce::uint32*> (words.getData()); }
     bool hasStart() const noexcept { return startSeen; }
     // START's first field: the slot of a cab-IR image, the index of a raw dump.
     int getStartField() const noexcept { return startField; }
@@ -62,6 +67,9 @@ private:
     const Source source;
     const int capacity;
     juce::MemoryBlock& words;
+    int gatheredWords = 0;
+    // One DATA frame's words, reused by every frame.
+    IRDataWords data;
     bool startSeen = false;
     bool endSeen = false;
     int startField = -1;

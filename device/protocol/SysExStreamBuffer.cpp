@@ -73,6 +73,17 @@ int SysExStreamBuffer::countMessages() const
 
 bool SysExStreamBuffer::nextMessage (juce::MemoryBlock& out)
 {
+    SysExView frame;
+
+    if (! nextMessage (frame))
+        return false;
+
+    out.append (frame.data, static_cast<size_t> (frame.size));
+    return true;
+}
+
+bool SysExStreamBuffer::nextMessage (SysExView& out)
+{
     const auto* bytes = static_cast<const juce::uint8*> (data.getData());
 
     auto start = findPattern (readPosition);
@@ -100,7 +111,7 @@ bool SysExStreamBuffer::nextMessage (juce::MemoryBlock& out)
             continue;
         }
 
-        out.append (bytes + start, static_cast<size_t> (end + 1 - start));
+        out = SysExView (bytes + start, end + 1 - start);
         readPosition = end + 1;
         return true;
     }

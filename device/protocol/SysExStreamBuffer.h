@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/protocol/DeviceModel.h"
+#include "device/protocol/SysExView.h"
 
 #include <juce_core/juce_core.h>
 
@@ -29,6 +30,9 @@ public:
     // Appends the next whole frame to out and moves past it. False when no
     // whole frame is left; out is never touched then.
     bool nextMessage (juce::MemoryBlock& out);
+    // The same without a copy: out views the frame inside the held bytes and
+    // stays valid until the next load or release.
+    bool nextMessage (SysExView& out);
 
     void rewind() noexcept { readPosition = 0; }
     int getReadPosition() const noexcept { return readPosition; }

@@ -35,7 +35,7 @@ bool decodeImage (SysExImageAssembler::Family family, const void* data, size_t s
     SysExImageAssembler image (family, SysExImageAssembler::Source::file, capacity, words);
     int framesRead = 0;
 
-    for (juce::MemoryBlock frame; stream.nextMessage (frame); frame.reset())
+    for (SysExView frame; stream.nextMessage (frame);)
     {
         ++framesRead;
 
@@ -48,7 +48,7 @@ bool decodeImage (SysExImageAssembler::Family family, const void* data, size_t s
         return false;
 
     const auto count = image.getWordCount();
-    const auto* gathered = static_cast<const juce::uint32*> (words.getData());
+    const auto* gathered = image.getWords();
     std::copy (gathered, gathered + count, out);
     std::fill (out + count, out + capacity, juce::uint32 (0));
 
