@@ -43,6 +43,24 @@ juce::BigInteger channelMask (const juce::String& decimal)
     mask.parseString (decimal, 10);
     return mask;
 }
+
+// The stored audio settings as the device manager's own state, so that it
+// takes type and format together and opens the device once.
+std::unique_ptr<juce::XmlElement> storedDeviceSetup (const AppPreferences& preferences)
+{
+    auto state = std::make_unique<juce::XmlElement> ("DEVICESETUP");
+    state->setAttribute ("deviceType", preferences.audioDeviceType);
+    state->setAttribute ("audioOutputDeviceName", preferences.audioOutputDevice);
+    state->setAttribute ("audioInputDeviceName", preferences.audioInputDevice);
+    state->setAttribute ("audioDeviceRate", preferences.audioSampleRate);
+    state->setAttribute ("audioDeviceBufferSize", preferences.audioBufferSize);
+    // Without a stored mask the device's default channels are used.
+    if (preferences.audioInputChannel.isNotEmpty())
+        state->setAttribute ("audioDeviceInChans", channelMask (preferences.audioInputChannel).toString (2));
+    if (preferences.audioOutputChannel.isNotEmpty())
+        state->setAttribute ("audioDeviceOutChans", channelMask (preferences.audioOutputChannel).toString (2));
+    return state;
+}
 } // namespace
 
 MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& tools)
@@ -80,6 +98,8 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
     commandTarget->setDialog (content);
     commandTarget->setWindow (this);
     content->refreshMenus();
+    // The first paint already shows the session's name, not the program's.
+    content->updateWindowTitle();
 
     // The commands' default keys work anywhere in the window.
     auto* keyMappings = content->getCommandManager()->getKeyMappings();
@@ -89,7 +109,6 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
     content->getLookAndFeel()->setConnectionStatus (this, 0);
     setVisible (true);
     startTimer (tickPeriodMs);
-    setupAudio();
 }
 
 MainAppWindow::~MainAppWindow()
@@ -147,6 +166,21 @@ void MainAppWindow::resized()
         setSize (TavrinDialog::contentWidth, height);
 }
 
+void MainAppWindow::paint (juce::Graphics& g)
+{
+    juce::DocumentWindow::paint (g);
+    if (audioScheduled)
+        return;
+    // The audio device can take long to open (a JACK server, say): the window
+    // is on screen before it starts.
+    audioScheduled = true;
+    juce::Component::SafePointer<MainAppWindow> window (this);
+    juce::MessageManager::callAsync ([window]
+                                     {
+                                         if (window != nullptr)
+                                             window->setupAudio(); });
+}
+
 void MainAppWindow::timerCallback()
 {
     if (closeRequest)
@@ -156,6 +190,11 @@ void MainAppWindow::timerCallback()
         return;
     }
 
+    tick();
+}
+
+void MainAppWindow::tick()
+{
     if (content == nullptr || deviceIO == nullptr)
         return;
     const bool connected = deviceIO->isConnected() && deviceIO->isThreadRunning();
@@ -220,35 +259,19 @@ void MainAppWindow::setupAudio()
 
     quietenJackMessages();
     auto& manager = deviceIO->getAudioDeviceManager();
-    juce::AudioDeviceManager::AudioDeviceSetup setup;
-    setup.sampleRate = defaultSampleRate;
-    setup.bufferSize = defaultBufferSize;
-    const bool storedTypeAvailable = isDeviceTypeAvailable (manager, preferences.audioDeviceType);
-    // A stored type this system lacks (the default one among them) opens the
-    // system's default device instead, with the default format.
-    if (storedTypeAvailable)
+    // The stored type and format open in one go; a type this system lacks (the
+    // default one among them) opens the system's default device instead, with
+    // the default format.
+    if (isDeviceTypeAvailable (manager, preferences.audioDeviceType))
     {
-        if (preferences.audioInputChannel.isNotEmpty())
-        {
-            setup.inputChannels = channelMask (preferences.audioInputChannel);
-            setup.useDefaultInputChannels = false;
-        }
-        if (preferences.audioOutputChannel.isNotEmpty())
-        {
-            setup.outputChannels = channelMask (preferences.audioOutputChannel);
-            setup.useDefaultOutputChannels = false;
-        }
-        setup.outputDeviceName = preferences.audioOutputDevice;
-        setup.inputDeviceName = preferences.audioInputDevice;
-        setup.sampleRate = preferences.audioSampleRate;
-        setup.bufferSize = preferences.audioBufferSize;
+        manager.initialise (audioChannels, audioChannels, storedDeviceSetup (preferences).get(), false);
     }
-
-    openAudioDevice (true, &setup);
-    if (storedTypeAvailable)
+    else
     {
-        manager.setCurrentAudioDeviceType (preferences.audioDeviceType, true);
-        manager.setAudioDeviceSetup (setup, true);
+        juce::AudioDeviceManager::AudioDeviceSetup setup;
+        setup.sampleRate = defaultSampleRate;
+        setup.bufferSize = defaultBufferSize;
+        openAudioDevice (true, &setup);
     }
     manager.addAudioCallback (&player);
     // Silent until live mode is switched on.

@@ -13,7 +13,8 @@ class TavrinDialog;
 /** The program's only top-level window: the content's fixed size below a title
     bar as high as the skin says. It holds the live-monitoring chain (player and
     cabinet processor), owns the content component, loads the skin built into
-    the program, opens the audio device from the saved settings, drives the
+    the program, opens the audio device from the saved settings once its first
+    paint is done, drives the
     device link with a 10 ms timer and decides with its quit sequence whether the
     program may quit.
 
@@ -48,6 +49,10 @@ public:
         sides are open and the link runs. Otherwise no side stays open. */
     bool openMidiPortsForModel (int model);
 
+    /** One device tick, every tickPeriodMs: the link's state to the content,
+        then one step of the transaction engine. */
+    void tick();
+
     /** The link's state, on every tick. */
     void setConnected (bool connected);
     bool areResourcesLoaded() const { return resourcesLoaded; }
@@ -63,6 +68,7 @@ public:
 
 private:
     bool loadApplicationResources();
+    void paint (juce::Graphics&) override;
     void timerCallback() override;
 
     bool isSessionModified() override;
@@ -82,6 +88,7 @@ private:
     QuitSequence quitSequence { *this };
     bool closeRequest = false;
     bool resourcesLoaded = false;
+    bool audioScheduled = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainAppWindow)
 };

@@ -65,7 +65,99 @@ private:
     juce::TemporaryFile file { ".txt" };
     int saved = -1;
 };
+
+/** An audio device type of the test's own, listed alone: it counts the opens
+    of its one device and keeps the format of the last. */
+struct TallyDeviceType : juce::AudioIODeviceType
+{
+    struct Opening
+    {
+        juce::BigInteger inputs, outputs;
+        double sampleRate;
+        int bufferSize;
+    };
+
+    struct Device : juce::AudioIODevice
+    {
+        Device (TallyDeviceType& t) : juce::AudioIODevice ("Tally", "Tally"), type (t) {}
+        juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
+        juce::StringArray getInputChannelNames() override { return { "Left", "Right" }; }
+        juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0 }; }
+        juce::Array<int> getAvailableBufferSizes() override { return { 64, 128, 256 }; }
+        int getDefaultBufferSize() override { return 64; }
+        juce::String open (const juce::BigInteger& inputs, const juce::BigInteger& outputs, double rate, int size) override
+        {
+            type.openings.push_back ({ inputs, outputs, rate, size });
+            opening = type.openings.back();
+            isOpened = true;
+            return {};
+        }
+        void close() override { isOpened = false; }
+        bool isOpen() override { return isOpened; }
+        void start (juce::AudioIODeviceCallback*) override {}
+        void stop() override {}
+        bool isPlaying() override { return false; }
+        juce::String getLastError() override { return {}; }
+        int getCurrentBufferSizeSamples() override { return opening.bufferSize; }
+        double getCurrentSampleRate() override { return opening.sampleRate; }
+        int getCurrentBitDepth() override { return 32; }
+        juce::BigInteger getActiveOutputChannels() const override { return opening.outputs; }
+        juce::BigInteger getActiveInputChannels() const override { return opening.inputs; }
+        int getOutputLatencyInSamples() override { return 0; }
+        int getInputLatencyInSamples() override { return 0; }
+
+        TallyDeviceType& type;
+        Opening opening {};
+        bool isOpened = false;
+    };
+
+    TallyDeviceType() : juce::AudioIODeviceType ("Tally") {}
+    void scanForDevices() override {}
+    juce::StringArray getDeviceNames (bool) const override { return { "Tally" }; }
+    int getDefaultDeviceIndex (bool) const override { return 0; }
+    int getIndexOfDevice (juce::AudioIODevice* device, bool) const override { return device != nullptr ? 0 : -1; }
+    bool hasSeparateInputsAndOutputs() const override { return true; }
+    juce::AudioIODevice* createDevice (const juce::String&, const juce::String&) override { return new Device (*this); }
+
+    std::vector<Opening> openings;
+};
 } // namespace
+
+TEST (MainAppWindow, OpensTheStoredAudioDeviceOnceAfterTheWindowIsUp)
+{
+    ScopedTestHome home;
+    {
+        AppPreferences stored;
+        stored.audioDeviceType = "Tally";
+        stored.audioInputDevice = stored.audioOutputDevice = "Tally";
+        stored.audioSampleRate = 44100.0;
+        stored.audioBufferSize = 128;
+        stored.audioInputChannel = "3"; // decimal masks: both inputs,
+        stored.audioOutputChannel = "2"; // the right output alone
+        ASSERT_TRUE (stored.save());
+    }
+    // Listed before the device manager looks for types, it is the only one.
+    auto tally = std::make_unique<TallyDeviceType>();
+    auto& openings = tally->openings;
+    MidiProcessing::getInstance()->getAudioDeviceManager().addAudioDeviceType (std::move (tally));
+    {
+        MainAppWindow window (applicationName);
+        EXPECT_TRUE (openings.empty()) << "the window comes up before the device opens";
+        EXPECT_TRUE (runMessagesUntil ([&]
+                                       { return ! openings.empty(); },
+                                       3000));
+        runMessagesUntil ([]
+                          { return false; },
+                          300);
+        ASSERT_EQ (openings.size(), 1u);
+        EXPECT_EQ (openings[0].sampleRate, 44100.0);
+        EXPECT_EQ (openings[0].bufferSize, 128);
+        EXPECT_EQ (openings[0].inputs, juce::BigInteger (3));
+        EXPECT_EQ (openings[0].outputs, juce::BigInteger (2));
+    }
+    EXPECT_TRUE (AppPreferences::getSettingsFile().loadFileAsString().contains ("Tally"));
+    MidiProcessing::deleteInstance();
+}
 
 TEST (MainAppWindow, OpensSkinnedAtItsFixedSizeAndTitlesItselfAfterTheSession)
 {
@@ -79,11 +171,8 @@ TEST (MainAppWindow, OpensSkinnedAtItsFixedSizeAndTitlesItselfAfterTheSession)
         EXPECT_EQ (window.getContent()->getBounds(), juce::Rectangle<int> (0, 28, 1026, 648));
 
         auto* content = window.getContent();
-        EXPECT_EQ (window.getName(), applicationName) << "the application's name until the first refresh";
-        EXPECT_TRUE (runMessagesUntil ([&]
-                                       { return window.getName() == "New Session"; },
-                                       3000))
-            << window.getName();
+        EXPECT_EQ (window.getName(), "New Session") << "titled with the skin, before the first paint";
+        EXPECT_EQ (content->getLookAndFeel()->getTitleText(), "New Session");
 
         content->getSession()->setSlotLevel (0, -6.0);
         EXPECT_TRUE (runMessagesUntil ([&]
@@ -205,7 +294,7 @@ TEST (MainAppWindow, LooksForAnAudioServerWithoutPrintingItsComplaints)
     {
         MainAppWindow window (applicationName);
         runMessagesUntil ([&]
-                          { return window.getName() == "New Session"; },
+                          { return MidiProcessing::getInstance()->getAudioDeviceManager().getCurrentAudioDeviceType().isNotEmpty(); },
                           3000);
     }
     MidiProcessing::deleteInstance();
