@@ -1,0 +1,100 @@
+#include "app/MainAppWindow.h"
+#include "device/link/BytePort.h"
+#include "device/link/MidiProcessing.h"
+#include "tests/widgets/BareXServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+// The main window's 10 ms device tick, as the message thread runs it a hundred
+// times a second: the link's state told to the content and every panel, and
+// one step of the transaction engine. Its budget is 0.5 ms of the 10 (median
+// of the repetitions), with no unit and with a unit's link up.
+namespace
+{
+// The window writes its settings when it goes: into a home of the run's own.
+struct ScratchHome
+{
+    ScratchHome()
+    {
+        home.getFile().getChildFile (".config").createDirectory();
+        setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", home.getFile().getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+    }
+    ~ScratchHome() { home.getFile().deleteRecursively(); }
+
+    juce::TemporaryFile home { "home" };
+};
+
+// A unit's serial port that takes every byte and never answers: the link is
+// up, and no transaction runs.
+struct SilentPort : BytePort
+{
+    size_t available() override { return 0; }
+    size_t read (uint8_t*, size_t) override
+    {
+        juce::Thread::sleep (5);
+        return 0;
+    }
+    size_t write (const uint8_t*, size_t length) override { return length; }
+    void flush() override {}
+};
+
+constexpr const char* silentPortName = "silent-unit";
+constexpr int linkedModel = 16;
+
+// The program's window, made once for the run: the framework's display
+// connection does not survive being shut down and opened again in one process.
+struct TickedWindow
+{
+    TickedWindow()
+    {
+        auto& io = *MidiProcessing::getInstance();
+        // No system MIDI devices: the unit is the only port there is.
+        const auto none = []
+        { return juce::Array<juce::MidiDeviceInfo>(); };
+        io.setMidiDeviceLister ({ none, none });
+        io.setSerialPortLister ([]
+                                { return std::vector<serial::SerialPortInfo> { { silentPortName, "Vortan III", "n/a" } }; });
+        io.getPortManager().setBytePortOpener ([] (const juce::String& name) -> std::unique_ptr<BytePort>
+                                               { return name == silentPortName ? std::make_unique<SilentPort>() : nullptr; });
+    }
+
+    ~TickedWindow()
+    {
+        window.reset();
+        MidiProcessing::deleteInstance();
+    }
+
+    bool link (bool up)
+    {
+        auto& io = *MidiProcessing::getInstance();
+        if (! up)
+        {
+            io.disconnect();
+            return true;
+        }
+        io.rescanPorts (true);
+        return window->openMidiPortsForModel (linkedModel) && io.isConnected() && io.isThreadRunning();
+    }
+
+    ScratchHome home;
+    BareXServer server;
+    juce::ScopedJuceInitialiser_GUI framework;
+    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Tavrin 3");
+};
+
+void BM_DeviceTick (benchmark::State& state)
+{
+    static TickedWindow ticked;
+    if (! ticked.link (state.range (0) != 0))
+        return state.SkipWithError ("the silent unit's link did not come up");
+    // The first tick after a change rebuilds the menus; the steady tick is timed.
+    ticked.window->tick();
+    for (auto _ : state)
+        ticked.window->tick();
+    ticked.link (false);
+}
+BENCHMARK (BM_DeviceTick)->ArgName ("linked")->Arg (0)->Arg (1)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kMicrosecond);
+} // namespace
