@@ -91,3 +91,11 @@ bool BatchWorker::readIrFileFrom (const juce::File& file, IrFileContents& conten
     juce::MemoryBlock data;
     return file.loadFileAsData (data) && readIrFile (data.getData(), data.getSize(), contents);
 }
+
+juce::StringArray BatchWorker::getJobPaths() const
+{
+    juce::StringArray paths;
+    for (const auto& file : job.files)
+        paths.add (file.getFullPathName());
+    return paths;
+}

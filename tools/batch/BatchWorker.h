@@ -75,6 +75,9 @@ protected:
     void logError (const juce::String& line);
     void setLogName (const juce::String& name) { logName = name; }
 
+    /** The full paths of the job's files, in the run's order. */
+    juce::StringArray getJobPaths() const;
+
     /** Reads a whole .ir file; false for one that cannot be read or fails its
         checks. */
     static bool readIrFileFrom (const juce::File& file, IrFileContents& contents);

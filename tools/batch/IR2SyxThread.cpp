@@ -16,10 +16,7 @@ IR2SyxThread::~IR2SyxThread()
 
 bool IR2SyxThread::prepareRun()
 {
-    juce::StringArray paths;
-    for (const auto& file : job.files)
-        paths.add (file.getFullPathName());
-    loader.setFileList (paths);
+    loader.setFileList (getJobPaths());
     return true;
 }
 

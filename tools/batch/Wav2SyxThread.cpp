@@ -16,10 +16,7 @@ Wav2SyxThread::~Wav2SyxThread()
 
 bool Wav2SyxThread::prepareRun()
 {
-    juce::StringArray paths;
-    for (const auto& file : job.files)
-        paths.add (file.getFullPathName());
-    loader.setFileList (paths);
+    loader.setFileList (getJobPaths());
     return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/AppPreferences.h"
-#include "app/DialogLaunch.h"
 #include "app/ToolPanels.h"
 #include "resources/EmbeddedSkin.h"
 #include "widgets/skin/SkinManager.h"
@@ -25,21 +24,6 @@ public:
     AppPreferences preferences;
     SkinManager skin;
 };
-
-// The dialog in the window its command opens, not modal, so the test drives it.
-inline std::unique_ptr<juce::DialogWindow> showInToolWindow (juce::Component& dialog, const juce::String& title)
-{
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = title;
-    options.content.setNonOwned (&dialog);
-    options.dialogBackgroundColour = juce::Colours::lightgrey;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    auto window = createDialogWindow (options);
-    window->setVisible (true);
-    return window;
-}
 
 // A home of the test's own for its life, so the desktop logs land there.
 class ScopedHome

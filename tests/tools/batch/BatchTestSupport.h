@@ -1,14 +1,13 @@
 #pragma once
 
+#include "../../ir/core/FileSizeLimit.h"
 #include "../../ir/core/TestFolder.h"
 #include "tools/batch/BatchWorker.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <mutex>
-#include <sys/resource.h>
 
 // Records everything a worker reports, from the worker's thread; read once
 // the run is over. An optional hook runs on each written item (a test
@@ -52,6 +51,15 @@ public:
     std::function<void()> onItem;
 };
 
+// A decaying tone of length samples, the IR of the WAV fixtures.
+inline std::vector<float> decay (int length, double rate)
+{
+    std::vector<float> samples ((size_t) length);
+    for (int i = 0; i < length; ++i)
+        samples[(size_t) i] = (float) (std::exp (-i / rate) * std::cos (i * 0.1));
+    return samples;
+}
+
 // Starts the worker and waits for its run to end.
 inline void runToEnd (BatchWorker& worker)
 {
@@ -79,26 +87,3 @@ inline BatchJob makeJob (const TestFolder& folder, const juce::String& pattern)
     job.files.sort();
     return job;
 }
-
-// While alive, no file of this process may grow past limitBytes: a write
-// beyond it fails part-way, as on a full disk, for root too.
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t limitBytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = limitBytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &saved);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-    rlimit saved {};
-    void (*previousHandler) (int) = SIG_DFL;
-};

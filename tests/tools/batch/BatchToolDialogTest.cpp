@@ -2,6 +2,7 @@
 #include "BatchTestSupport.h"
 
 #include "tests/app/BoxAnswerer.h"
+#include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tools/batch/BatchToolDialogs.h"
@@ -48,11 +49,9 @@ TEST (Wav2SyxDialog, OpensAsItsReferenceWithOnlyTheFormatChoiceOpen)
     }
     EXPECT_TRUE (enabled (dialog, "IRFormatSelectLabel"));
 
-    auto window = showInToolWindow (dialog, "Wav2Syx");
-    runMessagesUntil ([&]
-                      { return window->isShowing(); },
-                      2000);
-    EXPECT_TRUE (ReferenceImage::matches (window->createComponentSnapshot (window->getLocalBounds()), "wav2syx-dialog"));
+    ShownToolPanel shown (dialog, "Wav2Syx");
+    auto& window = shown.getWindow();
+    EXPECT_TRUE (ReferenceImage::matches (window.createComponentSnapshot (window.getLocalBounds()), "wav2syx-dialog"));
 }
 
 TEST (BatchToolDialog, FormatPopupListsLumaspanFirstAndOpensTheFolderChoices)
@@ -263,11 +262,9 @@ TEST (BatchToolDialogs, EachOpensAsItsReferenceAtItsSize)
         EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 700, c.height)) << c.reference;
         EXPECT_EQ (dialog->getSourceDropArea(), juce::Rectangle<int> (15, c.sourceRow, 700, 20)) << c.reference;
 
-        auto window = showInToolWindow (*dialog, c.reference);
-        runMessagesUntil ([&]
-                          { return window->isShowing(); },
-                          2000);
-        EXPECT_TRUE (ReferenceImage::matches (window->createComponentSnapshot (window->getLocalBounds()), c.reference));
+        ShownToolPanel shown (*dialog, c.reference);
+        auto& window = shown.getWindow();
+        EXPECT_TRUE (ReferenceImage::matches (window.createComponentSnapshot (window.getLocalBounds()), c.reference));
     }
 }
 

@@ -24,13 +24,6 @@ juce::String syxName (const juce::File& file)
     return name;
 }
 
-std::vector<float> decay (int length, double rate)
-{
-    std::vector<float> samples ((size_t) length);
-    for (int i = 0; i < length; ++i)
-        samples[(size_t) i] = (float) (std::exp (-i / rate) * std::cos (i * 0.1));
-    return samples;
-}
 } // namespace
 
 TEST (CopyFilenameToIRNameThread, RenamesDeviceAndIrFilesInPlaceAndLeavesOthersWhole)

@@ -5,13 +5,6 @@
 
 namespace
 {
-std::vector<float> decay (int length, double rate)
-{
-    std::vector<float> samples ((size_t) length);
-    for (int i = 0; i < length; ++i)
-        samples[(size_t) i] = (float) (std::exp (-i / rate) * std::cos (i * 0.1));
-    return samples;
-}
 
 IRDataBlock decodeImage (const juce::File& file)
 {
