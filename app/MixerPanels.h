@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class TavrinSession;
+
 /** The panels of the Select & Mix area as the main content component drives
     them: its slot operations and its viewport reach the selector, the mixer
     and the save-and-export panel only through these. Slot indices are the
@@ -66,4 +68,10 @@ public:
     virtual void sessionSlotsCleared (bool referenceRemoved) = 0;
     /** No confirmation follows at the button that started a transfer. */
     virtual void cancelPendingTransfer() = 0;
+    /** Shows the session, the engine's plot and what may be sent; every 100 ms. */
+    virtual void refresh (TavrinSession& session) = 0;
+    /** The scratch pad chosen from the menu, 0-based. */
+    virtual void setScratchpadIndex (int index) = 0;
+    /** Whether a unit is linked: the send buttons follow. */
+    virtual void setConnected (bool connected) = 0;
 };

@@ -241,7 +241,11 @@ void TavrinDialog::updateMixProgress()
     const bool busy = processing->isMixBusy();
 
     if (juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
+    {
         showMixMode (session->isSerialMix());
+        if (saveExportDialog != nullptr)
+            saveExportDialog->refresh (*session);
+    }
     updateWindowTitle();
 
     // With no mix slot the bar belongs to whoever else shows progress on it.

@@ -4,6 +4,7 @@
 #include "app/AppPreferences.h"
 #include "app/MixerPanels.h"
 #include "app/ProgressBarSink.h"
+#include "app/SaveExportHost.h"
 #include "app/SessionDocument.h"
 #include "app/TavrinCommandTarget.h"
 #include "app/TavrinLookAndFeel.h"
@@ -339,6 +340,7 @@ private:
     int scrollRemainder = 0;
     std::unique_ptr<SelectorPanel> selectDialog;
     std::unique_ptr<MixerPanel> mixDialog;
+    std::unique_ptr<SaveExportHost> saveExportHost;
     std::unique_ptr<SaveExportPanel> saveExportDialog;
     juce::String shownTitle;
 

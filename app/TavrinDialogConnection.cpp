@@ -51,6 +51,8 @@ void TavrinDialog::connectToDevice (int model)
     setDeviceLabelText (getDeviceModelName (model));
     if (browser != nullptr)
         browser->setAuditionScratchpad (0);
+    if (saveExportDialog != nullptr)
+        saveExportDialog->setScratchpadIndex (0);
 
     communicator->setRequestedModel (static_cast<juce::uint8> (model));
     auto* window = findParentComponentOfClass<MainAppWindow>();
@@ -90,6 +92,8 @@ void TavrinDialog::connectionStateChanged (bool connected)
         capture->updateConnectedDevice();
     if (browser != nullptr)
         browser->setConnected (connected);
+    if (saveExportDialog != nullptr)
+        saveExportDialog->setConnected (connected);
 
     if (connected != lastConnected)
     {
@@ -324,6 +328,8 @@ void TavrinDialog::scratchpadChosen (int itemId, juce::Label* dropdown, juce::Co
         return;
     if (processing != nullptr && browser != nullptr && requester == &browser->getComponent())
         browser->setAuditionScratchpad (itemId - 1);
+    if (saveExportDialog != nullptr && requester == saveExportDialog.get())
+        saveExportDialog->setScratchpadIndex (itemId - 1);
     if (dropdown != nullptr)
         dropdown->setText (scratchpadItemText + juce::String (itemId), juce::dontSendNotification);
 }

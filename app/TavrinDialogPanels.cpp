@@ -4,6 +4,7 @@
 #include "app/TavrinDialog.h"
 
 #include "app/DialogLaunch.h"
+#include "app/SaveExportDialog.h"
 
 #include "widgets/skin/SkinValues.h"
 
@@ -25,10 +26,38 @@ bool TavrinDialog::readPanel (const juce::String& name, const juce::XmlElement& 
     return false;
 }
 
-// The selector, mixer and save-and-export panels are made here once they exist.
+// The selector and mixer panels are made here once they exist.
 void TavrinDialog::createSelectorBox (const juce::XmlElement&) {}
 void TavrinDialog::createMixerBox (const juce::XmlElement&) {}
-void TavrinDialog::createSaveExportBox (const juce::XmlElement&) {}
+
+namespace
+{
+/** The save-and-export panel's view of the main content component. */
+class SaveExportBridge : public SaveExportHost
+{
+public:
+    explicit SaveExportBridge (TavrinDialog& ownerToUse) : owner (ownerToUse) {}
+
+    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override { owner.showScratchpadMenu (dropdown, requester); }
+    juce::String getReferenceIRPath() override { return owner.getReferenceIRPath(); }
+    void setSlotMuted (int slot, bool muted) override { owner.setSlotMuted (slot, muted); }
+    void removeIR (int slot, bool closeTools) override { owner.removeIR (slot, closeTools); }
+    CabPickerPanel* getCabPicker() override { return owner.getCabPicker(); }
+
+private:
+    TavrinDialog& owner;
+};
+} // namespace
+
+void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
+{
+    const auto image = skinManager->getImage (widget.getStringAttribute ("icon"));
+    saveExportHost = std::make_unique<SaveExportBridge> (*this);
+    auto panel = std::make_unique<SaveExportDialog> (*this, *saveExportHost);
+    panel->initialise (image);
+    panel->loadSkin();
+    setSaveExportDialog (std::move (panel), { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"), image.getWidth(), image.getHeight() });
+}
 
 void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)
 {

@@ -63,6 +63,9 @@ public:
     virtual void createContent() = 0;
     /** Whether both of the unit's ports are open. */
     virtual void setConnected (bool portsOpen) = 0;
+    /** Offers the unit's cabs for a mixer slot's IR (slot -1: the mix), with
+        the name the IR would take there. */
+    virtual void show (int slot, const juce::String& name) = 0;
 };
 
 /** The cab easy-setup dialog; it reports its outcome as a result code and a

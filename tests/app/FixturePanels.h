@@ -63,6 +63,9 @@ public:
 
     void sessionSlotsCleared (bool referenceRemoved) override;
     void cancelPendingTransfer() override { log.add ("cancelPendingTransfer()"); }
+    void refresh (TavrinSession&) override {}
+    void setScratchpadIndex (int index) override { log.add ("setScratchpadIndex (" + juce::String (index) + ")"); }
+    void setConnected (bool) override {}
 };
 
 /** A browser that is only a component: the view switch shows and hides it. */

@@ -1,0 +1,204 @@
+// The save-and-export panel in the real main window, its engine mixing.
+
+#include "app/MainAppWindow.h"
+#include "ir/core/IrFile.h"
+#include "ir/core/IRSyxImage.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/SaveExportTestSupport.h"
+#include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/ReferenceImage.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The framework keeps an alert's message in its description, after the title.
+juce::String messageOf (const juce::AlertWindow& alert)
+{
+    return alert.getDescription().substring (alert.getName().length() + 2);
+}
+
+struct SaveExportTest : public ::testing::Test
+{
+    ScopedTestHome home;
+    DeviceIOCleanup deviceIO;
+    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Quarvel Audio Systems - Tavrin 3");
+    juce::TemporaryFile folder { "saveexport" };
+
+    SaveExportTest() { folder.getFile().createDirectory(); }
+
+    TavrinDialog& content() { return *window->getContent(); }
+    SaveExportDialog& panel() { return *findSaveExport (content()); }
+    TavrinSession& session() { return *content().getSession(); }
+
+    bool load (int slot, const juce::String& name)
+    {
+        return loadTestSlot (session(), slot, writeTestWav (folder.getFile().getChildFile ("ir" + juce::String (slot) + ".wav"), slot), name);
+    }
+    bool waitUntilSaveEnabled()
+    {
+        return runMessagesUntil ([this] { return panel().getSaveButton()->isEnabled(); }, 5000);
+    }
+    juce::String mixNameText() { return panel().getMixNameLabel()->getText(); }
+};
+} // namespace
+
+TEST (SaveExportNames, TheProposalKeepsPrintableAsciiAndLeavesRoomForTheSuffix)
+{
+    const auto thirty = juce::String ("abcdefghijklmnopqrstuvwxyz0123");
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "Cab", "Cab-mix" },
+        { thirty, thirty.substring (0, 27) + "-mix" },
+        { thirty.substring (0, 28), thirty.substring (0, 27) + "-mix" },
+        { "", "-mix" },
+        { juce::CharPointer_UTF8 ("Cab\xc3\xa9"), "Cab-mix" },
+    };
+    for (auto& [slotName, expected] : cases)
+        EXPECT_EQ (SaveExportDialog::proposeMixName (slotName), expected) << slotName;
+}
+
+TEST_F (SaveExportTest, TheNameIsProposedFromTheFirstNamedSlotKeptWhenTypedAndOfferedAgainOnceAllIRsGo)
+{
+    ASSERT_NE (findSaveExport (content()), nullptr);
+    EXPECT_EQ (mixNameText(), SaveExportDialog::mixNamePrompt);
+    ASSERT_TRUE (load (2, ""));
+    ASSERT_TRUE (load (3, "Green 4x12"));
+    EXPECT_TRUE (runMessagesUntil ([this] { return mixNameText() == "Green 4x12-mix"; }, 3000)) << mixNameText();
+
+    panel().getMixNameLabel()->setText ("My Mix", juce::sendNotification);
+    ASSERT_TRUE (load (0, "Other"));
+    runMessagesUntil ([] { return false; }, 300);
+    EXPECT_EQ (mixNameText(), "My Mix");
+
+    content().removeAllIRs();
+    EXPECT_EQ (mixNameText(), SaveExportDialog::mixNamePrompt);
+    ASSERT_TRUE (load (1, "Again"));
+    EXPECT_TRUE (runMessagesUntil ([this] { return mixNameText() == "Again-mix"; }, 3000));
+}
+
+TEST_F (SaveExportTest, WithoutAUnitASettledMixCanBeSavedButNotSent)
+{
+    EXPECT_FALSE (panel().getSaveButton()->isEnabled());
+    ASSERT_TRUE (load (0, "Cab"));
+    ASSERT_TRUE (waitUntilSaveEnabled());
+    for (auto* button : { panel().getScratchpadButton(), panel().getUserCabButton(), panel().getEasySetupButton() })
+        EXPECT_FALSE (button->isEnabled());
+    EXPECT_TRUE (panel().getEditLed()->isEnabled()) << "a new mix is not on the unit yet";
+    EXPECT_TRUE (ReferenceImage::matches (panel().createComponentSnapshot (panel().getLocalBounds()), "save-export-panel"));
+}
+
+TEST_F (SaveExportTest, MovingAFaderKeepsTheButtonsOffUntilTheMixStandsStill)
+{
+    ASSERT_TRUE (load (0, "Cab"));
+    ASSERT_TRUE (waitUntilSaveEnabled());
+
+    // A fader step every 50 ms for a second: every step remixes.
+    for (int step = 0; step < 20; ++step)
+    {
+        content().setSlotLevel (0, -1.0 - step * 0.5);
+        runMessagesUntil ([] { return false; }, 50);
+        EXPECT_FALSE (panel().getSaveButton()->isEnabled()) << step;
+    }
+    const auto stopped = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (waitUntilSaveEnabled());
+    const auto waited = juce::Time::getMillisecondCounter() - stopped;
+    EXPECT_GE (waited, 500u);
+    EXPECT_LE (waited, 900u) << "half a second after the last remix, within a few refreshes";
+}
+
+TEST_F (SaveExportTest, PlotKindSwitchesRedrawAtOnceAndLiveModeShowsBypassWhenAllAreMuted)
+{
+    ASSERT_TRUE (load (0, "Cab"));
+    ASSERT_TRUE (runMessagesUntil ([this] { return panel().getPlot()->getDisplay().getNumCurves() == 1; }, 3000));
+
+    // The engine's plot counter stays as it is; the switch draws by itself.
+    panel().getPlot()->clearCurves();
+    panel().setPlotMode (false);
+    EXPECT_EQ (panel().getTimeButton()->getToggleState(), 1);
+    EXPECT_EQ (panel().getFrequencyButton()->getToggleState(), 0);
+    EXPECT_EQ (panel().getPlot()->getDisplay().getNumCurves(), 1) << "drawn again without waiting for a new mix";
+
+    EXPECT_FALSE (panel().getBypassedLabel()->isVisible());
+    content().setSlotMuted (0, true);
+    content().getProcessing()->startLiveMode();
+    EXPECT_TRUE (runMessagesUntil ([this] { return panel().getBypassedLabel()->isVisible(); }, 3000));
+    content().getProcessing()->stopLiveMode();
+}
+
+TEST_F (SaveExportTest, HelpButtonsSayTheirTextsWordForWord)
+{
+    EXPECT_TRUE (SaveExportDialog::referenceHelpText().contains ("under TOOLS.  IRs captured using the new DI-box-based \"Method 2\" are created"));
+    EXPECT_TRUE (SaveExportDialog::saveHelpText().startsWith ("Press the \"Save Mix to File\" button to save your cab mix to your computer.\n\nThis creates TWO files:"));
+    EXPECT_TRUE (SaveExportDialog::scratchpadHelpText().endsWith ("This feature is only available in the standalone version of Tavrin."));
+    EXPECT_TRUE (SaveExportDialog::userCabHelpText().startsWith ("The Vortan II stores User Cabs in its own memory slots.\n\nPress the \"Send Mix to User Cab #\" button"));
+
+    const std::pair<const char*, juce::String> buttons[] = {
+        { "referenceIRQuestion", SaveExportDialog::referenceHelpText() },
+        { "scratchpadQuestion", SaveExportDialog::scratchpadHelpText() },
+        { "sendToUserCabQuestion", SaveExportDialog::userCabHelpText() },
+        { "saveAsFileQuestion", SaveExportDialog::saveHelpText() },
+    };
+    for (auto& [name, text] : buttons)
+    {
+        juce::Button* button = nullptr;
+        for (auto* child : panel().getChildren())
+            if (child->getName() == name)
+                button = dynamic_cast<juce::Button*> (child);
+        ASSERT_NE (button, nullptr) << name;
+        button->triggerClick();
+        auto* alert = waitForAlert();
+        ASSERT_NE (alert, nullptr) << name;
+        EXPECT_EQ (messageOf (*alert), text) << name;
+        EXPECT_EQ (alert->getName(), "");
+        alert->exitModalState (0);
+        runMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 3000);
+    }
+}
+
+TEST_F (SaveExportTest, AReferenceIRShowsItsFileNameWithThePathAsTooltipAndADropLoadsIt)
+{
+    const auto wav = writeTestWav (folder.getFile().getChildFile ("Power Amp.wav"), 9);
+    panel().filesDropped ({ wav.getFullPathName() }, 10, 10);
+    EXPECT_TRUE (session().isReferenceSlotLoaded());
+    EXPECT_EQ (panel().getReferenceLabel()->getText(), "Power Amp.wav");
+    EXPECT_EQ (panel().getReferenceLabel()->getTooltip(), wav.getFullPathName());
+    EXPECT_EQ (content().getPreferences()->browseRefirDir, folder.getFile().getFullPathName());
+
+    content().removeIR (TavrinSession::referenceSlot, false);
+    EXPECT_EQ (panel().getReferenceLabel()->getText(), SaveExportDialog::referencePrompt);
+
+    panel().filesDropped ({ wav.getFullPathName(), wav.getFullPathName() }, 10, 10);
+    auto* alert = waitForAlert();
+    ASSERT_NE (alert, nullptr) << "two files are refused";
+    alert->exitModalState (0);
+    EXPECT_FALSE (session().isReferenceSlotLoaded());
+}
+
+TEST_F (SaveExportTest, SavingWritesTheModelsImageAndAnIrFileAndARefusedFolderLeavesNothing)
+{
+    ASSERT_TRUE (load (0, "Cab"));
+    ASSERT_TRUE (waitUntilSaveEnabled());
+    panel().getMixNameLabel()->setText ("a/b", juce::sendNotification);
+
+    ASSERT_TRUE (panel().saveMixToFiles (folder.getFile(), SaveExportDialog::removeIllegalFileNameChars ("a/b")));
+    const auto syx = folder.getFile().getChildFile ("ab.syx");
+    const auto ir = folder.getFile().getChildFile ("ab.ir");
+    EXPECT_EQ (syx.getSize(), (juce::int64) getSyxImageSize (SaveExportDialog::defaultSaveModel));
+    ASSERT_EQ (ir.getSize(), (juce::int64) irFileBytes);
+    juce::MemoryBlock irData;
+    ir.loadFileAsData (irData);
+    EXPECT_TRUE (hasIrFileSignature (irData.getData(), irData.getSize()));
+    EXPECT_EQ (content().getPreferences()->saveDir, folder.getFile().getFullPathName());
+
+    // A folder nothing can be written into (the tests may run as root, whom
+    // permissions do not stop): a file standing where the folder should be.
+    const auto locked = folder.getFile().getChildFile ("locked");
+    ASSERT_TRUE (locked.replaceWithText ("not a folder"));
+    EXPECT_FALSE (panel().saveMixToFiles (locked, "ab"));
+    auto* alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (messageOf (*alert), SaveExportDialog::saveFailedText);
+    alert->exitModalState (0);
+    EXPECT_FALSE (locked.getChildFile ("ab.syx").exists());
+    EXPECT_FALSE (locked.getChildFile ("ab.ir").exists());
+}

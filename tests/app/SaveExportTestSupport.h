@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/SaveExportDialog.h"
+#include "app/TavrinDialog.h"
+#include "ir/core/IRBatchLoader.h"
+
+/** A decaying noise burst written as a mono 48 kHz WAV file, the IR a test loads. */
+inline juce::File writeTestWav (const juce::File& file, int seed)
+{
+    juce::AudioBuffer<float> samples (1, 4800);
+    juce::Random random (seed);
+    for (int i = 0; i < samples.getNumSamples(); ++i)
+        samples.setSample (0, i, (random.nextFloat() * 2.0f - 1.0f) * std::exp (-(float) i / 400.0f));
+    file.deleteFile();
+    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), 48000.0, 1, 24, {}, 0));
+    if (writer != nullptr)
+    {
+        stream.release();
+        writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
+    }
+    return file;
+}
+
+/** Loads the WAV into a mixer slot and names the slot. */
+inline bool loadTestSlot (TavrinSession& session, int slot, const juce::File& wav, const juce::String& name)
+{
+    IRBatchLoader loader (juce::StringArray (wav.getFullPathName()));
+    IRRecord record;
+    if (! loader.loadNextFile (record) || ! record.ok)
+        return false;
+    session.loadSlots ({ &record }, slot);
+    session.setSlotName ((unsigned) slot, name);
+    return true;
+}
+
+inline SaveExportDialog* findSaveExport (TavrinDialog& content)
+{
+    return dynamic_cast<SaveExportDialog*> (content.getSaveExportDialog());
+}
