@@ -1,8 +1,8 @@
 // The save-and-export panel in the real main window, its engine mixing.
 
 #include "app/MainAppWindow.h"
-#include "ir/core/IrFile.h"
 #include "ir/core/IRSyxImage.h"
+#include "ir/core/IrFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/SaveExportTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
@@ -37,7 +37,9 @@ struct SaveExportTest : public ::testing::Test
     }
     bool waitUntilSaveEnabled()
     {
-        return runMessagesUntil ([this] { return panel().getSaveButton()->isEnabled(); }, 5000);
+        return runMessagesUntil ([this]
+                                 { return panel().getSaveButton()->isEnabled(); },
+                                 5000);
     }
     juce::String mixNameText() { return panel().getMixNameLabel()->getText(); }
 };
@@ -63,17 +65,24 @@ TEST_F (SaveExportTest, TheNameIsProposedFromTheFirstNamedSlotKeptWhenTypedAndOf
     EXPECT_EQ (mixNameText(), SaveExportDialog::mixNamePrompt);
     ASSERT_TRUE (load (2, ""));
     ASSERT_TRUE (load (3, "Green 4x12"));
-    EXPECT_TRUE (runMessagesUntil ([this] { return mixNameText() == "Green 4x12-mix"; }, 3000)) << mixNameText();
+    EXPECT_TRUE (runMessagesUntil ([this]
+                                   { return mixNameText() == "Green 4x12-mix"; },
+                                   3000))
+        << mixNameText();
 
     panel().getMixNameLabel()->setText ("My Mix", juce::sendNotification);
     ASSERT_TRUE (load (0, "Other"));
-    runMessagesUntil ([] { return false; }, 300);
+    runMessagesUntil ([]
+                      { return false; },
+                      300);
     EXPECT_EQ (mixNameText(), "My Mix");
 
     content().removeAllIRs();
     EXPECT_EQ (mixNameText(), SaveExportDialog::mixNamePrompt);
     ASSERT_TRUE (load (1, "Again"));
-    EXPECT_TRUE (runMessagesUntil ([this] { return mixNameText() == "Again-mix"; }, 3000));
+    EXPECT_TRUE (runMessagesUntil ([this]
+                                   { return mixNameText() == "Again-mix"; },
+                                   3000));
 }
 
 TEST_F (SaveExportTest, WithoutAUnitASettledMixCanBeSavedButNotSent)
@@ -96,7 +105,9 @@ TEST_F (SaveExportTest, MovingAFaderKeepsTheButtonsOffUntilTheMixStandsStill)
     for (int step = 0; step < 20; ++step)
     {
         content().setSlotLevel (0, -1.0 - step * 0.5);
-        runMessagesUntil ([] { return false; }, 50);
+        runMessagesUntil ([]
+                          { return false; },
+                          50);
         EXPECT_FALSE (panel().getSaveButton()->isEnabled()) << step;
     }
     const auto stopped = juce::Time::getMillisecondCounter();
@@ -109,7 +120,9 @@ TEST_F (SaveExportTest, MovingAFaderKeepsTheButtonsOffUntilTheMixStandsStill)
 TEST_F (SaveExportTest, PlotKindSwitchesRedrawAtOnceAndLiveModeShowsBypassWhenAllAreMuted)
 {
     ASSERT_TRUE (load (0, "Cab"));
-    ASSERT_TRUE (runMessagesUntil ([this] { return panel().getPlot()->getDisplay().getNumCurves() == 1; }, 3000));
+    ASSERT_TRUE (runMessagesUntil ([this]
+                                   { return panel().getPlot()->getDisplay().getNumCurves() == 1; },
+                                   3000));
 
     // The engine's plot counter stays as it is; the switch draws by itself.
     panel().getPlot()->clearCurves();
@@ -121,7 +134,9 @@ TEST_F (SaveExportTest, PlotKindSwitchesRedrawAtOnceAndLiveModeShowsBypassWhenAl
     EXPECT_FALSE (panel().getBypassedLabel()->isVisible());
     content().setSlotMuted (0, true);
     content().getProcessing()->startLiveMode();
-    EXPECT_TRUE (runMessagesUntil ([this] { return panel().getBypassedLabel()->isVisible(); }, 3000));
+    EXPECT_TRUE (runMessagesUntil ([this]
+                                   { return panel().getBypassedLabel()->isVisible(); },
+                                   3000));
     content().getProcessing()->stopLiveMode();
 }
 
@@ -151,7 +166,9 @@ TEST_F (SaveExportTest, HelpButtonsSayTheirTextsWordForWord)
         EXPECT_EQ (messageOf (*alert), text) << name;
         EXPECT_EQ (alert->getName(), "");
         alert->exitModalState (0);
-        runMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 3000);
+        runMessagesUntil ([]
+                          { return juce::Component::getCurrentlyModalComponent() == nullptr; },
+                          3000);
     }
 }
 
