@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <csignal>
+#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -34,9 +35,12 @@ void BM_ProgramStartToSkinnedWindow (benchmark::State& state)
     home.getFile().getChildFile (".config").createDirectory();
     std::string homeSetting = "HOME=" + home.getFile().getFullPathName().toStdString();
     std::string configSetting = "XDG_CONFIG_HOME=" + home.getFile().getChildFile (".config").getFullPathName().toStdString();
+    // The home replaces the runner's: an entry appended after the runner's
+    // own is not the one the program reads.
     std::vector<char*> environment;
     for (auto** entry = environ; *entry != nullptr; ++entry)
-        environment.push_back (*entry);
+        if (std::strncmp (*entry, "HOME=", 5) != 0 && std::strncmp (*entry, "XDG_CONFIG_HOME=", 16) != 0)
+            environment.push_back (*entry);
     environment.push_back (homeSetting.data());
     environment.push_back (configSetting.data());
 
@@ -44,8 +48,7 @@ void BM_ProgramStartToSkinnedWindow (benchmark::State& state)
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
         const auto pid = spawn (TAVRIN_PROGRAM_PATH, environment);
-        // The title becomes the session's name at the first refresh after the
-        // skinned window is shown.
+        // The window carries the session's name from its first paint on.
         while (pid > 0 && ! windowShown ("New Session") && juce::Time::getMillisecondCounterHiRes() - start < 20000.0)
             juce::Thread::sleep (5);
         state.SetIterationTime ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
