@@ -54,6 +54,18 @@ ConnectionRig::ConnectionRig()
         labels = panel.get();
         return panel;
     };
+    tools.browser = [this] (ToolHost&)
+    {
+        auto panel = std::make_unique<AuditionBrowser>();
+        browser = panel.get();
+        return panel;
+    };
+    tools.easySetup = [this] (ToolHost&)
+    {
+        auto panel = std::make_unique<EasySetupChoices>();
+        easySetup = panel.get();
+        return panel;
+    };
     window = std::make_unique<MainAppWindow> ("Tavrin 3", tools);
     events = std::make_unique<EventLog> (communicator());
     quitter.window = window.get();

@@ -24,6 +24,38 @@ struct CaptureLabels : CapturePanel
     juce::Label* getStatusLabel() override { return &status; }
 };
 
+/** The browser as far as the connection flow sees it: its audition scratch pad. */
+struct AuditionBrowser : BrowserPanel
+{
+    juce::Component holder;
+    int auditionScratchpad = -1;
+
+    juce::Component& getComponent() override { return holder; }
+    void initialise (const juce::Image&) override {}
+    void loadSkin() override {}
+    void setConnected (bool) override {}
+    void setAuditionScratchpad (int index) override { auditionScratchpad = index; }
+};
+
+/** The easy-setup dialog: keeps what it was shown and hands back the
+    choices the test made for it. */
+struct EasySetupChoices : EasySetupPanel
+{
+    juce::Component holder;
+    CabEasySetupInfo shown, chosen;
+    int shownScratchpads = 0;
+    int result = resultShown;
+
+    juce::Component& getComponent() override { return holder; }
+    int getResult() override { return result; }
+    void showWithInfo (const CabEasySetupInfo& info, int scratchpadCount) override
+    {
+        shown = info;
+        shownScratchpads = scratchpadCount;
+    }
+    CabEasySetupInfo getInfo() override { return chosen; }
+};
+
 /** Every event code a listener of the engine receives. */
 struct EventLog : juce::ChangeListener
 {
@@ -82,6 +114,8 @@ struct ConnectionRig
     QuitRecorder quitter;
     BoxAnswerer boxes;
     CaptureLabels* labels = nullptr;
+    AuditionBrowser* browser = nullptr;
+    EasySetupChoices* easySetup = nullptr;
     std::unique_ptr<MainAppWindow> window;
     std::unique_ptr<EventLog> events;
 };
