@@ -105,7 +105,26 @@ void SessionCommands::chooseAndOpen()
                                                                                  return;
                                                                              }
                                                                              remember (chosen);
-                                                                             host.sessionChanged(); }));
+                                                                             host.sessionChanged();
+                                                                             searchMissingFiles(); }));
+}
+
+void SessionCommands::searchMissingFiles()
+{
+    const auto missing = session.getMissingFiles();
+    if (missing.isEmpty() || preferences.irSearchPaths.isEmpty())
+        return;
+
+    // The search writes the list while it runs; it stays alive until done.
+    auto paths = std::make_shared<juce::StringArray> (missing);
+    host.searchForMissingFiles (*paths, whileAlive (alive, [this, missing, paths]
+                                                    {
+                                                        auto relocated = false;
+                                                        for (int i = 0; i < missing.size(); ++i)
+                                                            if ((*paths)[i] != missing[i])
+                                                                relocated = session.relocateMissingFile (missing[i], juce::File ((*paths)[i])) || relocated;
+                                                        if (relocated)
+                                                            host.sessionChanged(); }));
 }
 
 void SessionCommands::remember (const juce::File& file)

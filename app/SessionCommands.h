@@ -10,7 +10,9 @@
     The file chooser starts in "SAVE_DIR_SESSION" and a chosen file updates it;
     the folder of the file last opened or saved also becomes "LAST_SESSION". A failure is shown
     with the session's own message and changes nothing: a damaged file leaves
-    the session as it was, a failed save keeps it marked unsaved.
+    the session as it was, a failed save keeps it marked unsaved. The IRs of
+    an opened session that are not where it says are looked for under the IR
+    search folders, when there are any.
 
     The questions and the chooser go through the Host, so the decisions can be
     tested without dialogs. Each command may finish later, when the host
@@ -38,6 +40,10 @@ public:
         virtual void showError (const juce::String& message) = 0;
         /** The session was replaced or saved under a new name. */
         virtual void sessionChanged() = 0;
+        /** Looks for the files under the IR search folders, replacing each
+            path found in place, and calls done once the search ended or was
+            cancelled. Without a search, done is called at once. */
+        virtual void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done) { juce::ignoreUnused (paths), done(); }
     };
 
     static constexpr const char* changedQuestion = "The session has unsaved changes. Would you like to save them first?";
@@ -57,6 +63,9 @@ private:
     void saveAs (std::function<void()> onSaved);
     bool writeTo (const juce::File& file);
     void chooseAndOpen();
+    /** IRs the opened session could not find are looked for under the search
+        folders; each one found is loaded from where it was found. */
+    void searchMissingFiles();
     void remember (const juce::File& file);
     juce::File startFolder() const;
 

@@ -101,7 +101,7 @@ juce::String toolTitle (int commandId)
 class SessionDialogs : public SessionCommands::Host
 {
 public:
-    explicit SessionDialogs (std::function<void()> onChanged) : changed (std::move (onChanged)) {}
+    SessionDialogs (TavrinDialog& owner, std::function<void()> onChanged) : dialog (owner), changed (std::move (onChanged)) {}
 
     void askToSaveChanges (std::function<void (SessionCommands::SaveChoice)> answer) override
     {
@@ -129,7 +129,13 @@ public:
 
     void sessionChanged() override { changed(); }
 
+    void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done) override
+    {
+        dialog.searchForMissingFiles (paths, std::move (done));
+    }
+
 private:
+    TavrinDialog& dialog;
     std::function<void()> changed;
     std::unique_ptr<juce::FileChooser> chooser;
 };
@@ -148,7 +154,7 @@ void TavrinCommandTarget::setDialog (TavrinDialog* newDialog)
     if (dialog == nullptr || dialog->getSession() == nullptr || dialog->getPreferences() == nullptr)
         return;
 
-    sessionHost = std::make_unique<SessionDialogs> ([this]
+    sessionHost = std::make_unique<SessionDialogs> (*dialog, [this]
                                                     { dialog->refreshMenus(); });
     sessionCommands = std::make_unique<SessionCommands> (*dialog->getSession(), *dialog->getPreferences(), *sessionHost);
 }

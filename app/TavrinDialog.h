@@ -196,6 +196,9 @@ public:
     bool savePreferences();
     void loadPreferences();
 
+    /** Runs the missing-IR search over the paths when it is installed, then done. */
+    void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done);
+
     /** True when the tool's panel exists or its factory is installed. */
     bool hasTool (ToolKind kind);
 

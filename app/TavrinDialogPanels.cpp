@@ -151,6 +151,14 @@ ToolPanel* TavrinDialog::findTool (ToolKind kind) const
     return nullptr;
 }
 
+void TavrinDialog::searchForMissingFiles (juce::StringArray& paths, std::function<void()> done)
+{
+    if (tools.missingIRSearch)
+        tools.missingIRSearch (*this, paths, std::move (done));
+    else
+        done();
+}
+
 bool TavrinDialog::hasTool (ToolKind kind)
 {
     if (findTool (kind) != nullptr)

@@ -133,6 +133,9 @@ struct ToolFactories
     Factory<MetadataEditorPanel> metadataEditor;
     Factory<ToolPanel> rename;
     Factory<SearchPathsPanel> searchPaths;
+    /** Shows the missing-IR search over the paths, replacing each found in
+        place, and calls the function once it ended or was cancelled. */
+    std::function<void (ToolHost&, juce::StringArray& paths, std::function<void()> done)> missingIRSearch;
     Factory<ToolPanel> copyFileName;
     Factory<ToolPanel> wav2Syx;
     Factory<ToolPanel> ir2Syx;

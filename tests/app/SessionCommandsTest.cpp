@@ -32,6 +32,19 @@ struct ScriptedHost : public SessionCommands::Host
 
     void showError (const juce::String& message) override { errors.add (message); }
     void sessionChanged() override { ++changes; }
+
+    // Answers as the search would: each path whose file name it knows moves there.
+    void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done) override
+    {
+        searched.addArray (paths);
+        for (auto& path : paths)
+            if (auto* found = foundFiles.getVarPointer (juce::File (path).getFileName()))
+                path = found->toString();
+        done();
+    }
+
+    juce::NamedValueSet foundFiles;
+    juce::StringArray searched;
 };
 
 juce::File soxWav (const juce::File& folder, const juce::String& name)
@@ -178,4 +191,31 @@ TEST_F (SessionCommandsTest, FailuresShowTheSessionsMessageAndChangeNothing)
     commands.saveSessionAs();
     EXPECT_EQ (host.errors.size(), 2) << "a cancelled chooser is no failure";
     EXPECT_EQ (host.changes, 0);
+}
+
+TEST_F (SessionCommandsTest, AnOpenedSessionsMovedIRIsLoadedFromWhereTheSearchFoundIt)
+{
+    const auto wav = soxWav (home.getHome(), "Moved Cab.wav");
+    loadInto (session, wav, 2);
+    host.fileToChoose = folder.getChildFile ("moved.cls");
+    commands.saveSessionAs();
+    const auto moved = home.getHome().getChildFile ("pack").getChildFile ("Moved Cab.wav");
+    ASSERT_TRUE (moved.getParentDirectory().createDirectory());
+    ASSERT_TRUE (wav.moveFileTo (moved));
+    host.foundFiles.set ("Moved Cab.wav", moved.getFullPathName());
+
+    // No search folders: nothing is looked for.
+    commands.openSession();
+    EXPECT_TRUE (host.searched.isEmpty());
+    EXPECT_EQ (session.getMissingFiles(), juce::StringArray (wav.getFullPathName()));
+
+    preferences.irSearchPaths = moved.getParentDirectory().getFullPathName();
+    const auto changesBefore = host.changes;
+    commands.openSession();
+    EXPECT_EQ (host.searched, juce::StringArray (wav.getFullPathName()));
+    EXPECT_TRUE (session.getMissingFiles().isEmpty());
+    juce::String path;
+    session.getSlotPath (2, path);
+    EXPECT_EQ (path, moved.getFullPathName());
+    EXPECT_EQ (host.changes, changesBefore + 2) << "opened, then relocated";
 }

@@ -1,9 +1,35 @@
 #include "tools/searchpaths/SearchPathTools.h"
 
+#include "app/DialogLaunch.h"
+#include "tools/searchpaths/IRSearchDialog.h"
 #include "tools/searchpaths/IRSearchPathDialog.h"
+
+namespace
+{
+// The search panel in a modal window that deletes itself, with the panel and
+// its thread, once the search ended or was cancelled.
+void showMissingIRSearch (ToolHost& host, juce::StringArray& paths, std::function<void()> done)
+{
+    auto* panel = new IRSearchDialog (host.getSkinManager(), paths, host.getPreferences());
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "Searching for missing IRs";
+    options.content.setOwned (panel);
+    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.escapeKeyTriggersCloseButton = false;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    auto* window = createDialogWindow (options).release();
+    window->setVisible (true);
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([done] (int)
+                                                                        { done(); }),
+                             true);
+    panel->startSearch();
+}
+} // namespace
 
 void installSearchPathTools (ToolFactories& tools)
 {
     tools.searchPaths = [] (ToolHost& host)
     { return std::make_unique<IRSearchPathDialog> (host.getPreferences(), host.getSkinManager()); };
+    tools.missingIRSearch = showMissingIRSearch;
 }

@@ -2,5 +2,5 @@
 
 #include "app/ToolPanels.h"
 
-/** Installs the IR search paths panel into the program's tools. */
+/** Installs the IR search paths panel and the missing-IR search into the program's tools. */
 void installSearchPathTools (ToolFactories& tools);

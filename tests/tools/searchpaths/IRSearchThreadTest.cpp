@@ -3,6 +3,7 @@
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tools/searchpaths/IRSearchDialog.h"
+#include "tools/searchpaths/SearchPathTools.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +216,40 @@ TEST (IRSearchDialog, CancelMidWalkStopsTheSearchAndKeepsWhatItReplaced)
     EXPECT_FALSE (dialog.isSearchRunning());
     EXPECT_EQ (paths[0], found.getFullPathName());
     EXPECT_EQ (paths[1], "/gone/missing1.syx");
+}
+
+namespace
+{
+struct SearchHost : ToolHost
+{
+    AppPreferences preferences;
+    ProgramSkin skin;
+    AppPreferences* getPreferences() override { return &preferences; }
+    TavrinSession* getSession() override { return nullptr; }
+    TavrinProcessing* getProcessing() override { return nullptr; }
+    TavrinCommunicator* getCommunicator() override { return nullptr; }
+    SkinManager* getSkinManager() override { return &skin.skin; }
+    ZEBProgressBar* getProgressBar() override { return nullptr; }
+};
+} // namespace
+
+TEST (IRSearchDialog, TheInstalledSearchShowsItsWindowAndReportsWhenDone)
+{
+    SearchFolders folders;
+    const auto found = folders.file ("pack/cab.syx");
+    SearchHost host;
+    host.preferences.irSearchPaths = folders.root.getFile().getFullPathName();
+    ToolFactories tools;
+    installSearchPathTools (tools);
+    ASSERT_TRUE (tools.missingIRSearch != nullptr);
+
+    juce::StringArray paths ("/gone/cab.syx");
+    bool done = false;
+    tools.missingIRSearch (host, paths, [&]
+                           { done = true; });
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return done; },
+                                   10000));
+    EXPECT_EQ (paths[0], found.getFullPathName());
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "the window went with the search";
 }
