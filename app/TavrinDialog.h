@@ -152,7 +152,7 @@ public:
     /** Places the viewport, its content, the frames and the mix-mode controls. */
     void layoutPanels();
     /** The mixer view (true) or the browser view (false). */
-    void showMixerView (bool showMixer);
+    void showMixerView (bool showMixer) override;
     void showSlotTools (int slot, bool open);
     void animateContentHeight (int height);
     void adjustSavedContentHeight (bool open);
@@ -175,6 +175,11 @@ public:
     TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
     TavrinCommandTarget* getCommandTarget() { return commandTarget.get(); }
+    void invokeCommand (int commandId) override
+    {
+        if (commandTarget != nullptr)
+            commandTarget->invokeCommand (commandId);
+    }
     TavrinMenuBarModel& getMenuBarModel() { return menuBarModel; }
     juce::MenuBarComponent* getMenuBar() { return menuBar.get(); }
     ZEBProgressBar* getProgressBar() override { return progressBar.get(); }
@@ -232,16 +237,16 @@ public:
     void setStatusLabelText (const juce::String& text);
     void showConnectionStatus (bool connected);
     /** The requester is the browser's or the save-and-export panel's component. */
-    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester);
+    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override;
     /** The scratch-pad popup, built for the unit the frames carry on first use. */
     juce::PopupMenu& getScratchpadMenu();
     void scratchpadChosen (int itemId, juce::Label* dropdown, juce::Component* requester);
     juce::PopupMenu& getDeviceMenu();
     /** Scratch pads of the identified unit, or of the model the frames carry. */
     int getScratchpadCount() const;
-    void readCabBlockSetup();
-    void showCabEasySetup();
-    bool shouldShowEasySetup() const;
+    void readCabBlockSetup() override;
+    void showCabEasySetup() override;
+    bool shouldShowEasySetup() const override;
     void cabEasySetupFinished (bool accepted);
     const CabEasySetupInfo& getEasySetupInfo() const { return easySetupInfo; }
     AlertBoxSink& getAlertSink() { return alertSink; }

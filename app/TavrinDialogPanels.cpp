@@ -67,6 +67,7 @@ void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)
     const auto image = skinManager->getImage (widget.getStringAttribute ("icon"));
     browser = tools.browser (*this);
     browser->initialise (image);
+    browser->loadSkin();
     // Hidden until the browser view is chosen.
     browser->getComponent().setBounds (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"), image.getWidth(), image.getHeight());
     addChildComponent (browser->getComponent());
@@ -79,8 +80,12 @@ void TavrinDialog::readCaptureBackground (const juce::XmlElement& widget)
 
 void TavrinDialog::createCabPicker()
 {
-    if (tools.cabPicker)
-        cabPicker = tools.cabPicker (*this);
+    if (! tools.cabPicker)
+        return;
+    cabPicker = tools.cabPicker (*this);
+    cabPicker->createContent();
+    // The list covers the whole content and stays hidden until a send asks for it.
+    addChildComponent (cabPicker->getComponent());
 }
 
 void TavrinDialog::createToolPanels()

@@ -7,6 +7,7 @@
 #include <array>
 
 class AppPreferences;
+class ScrollableListCell;
 class SkinManager;
 class TavrinCommunicator;
 class TavrinProcessing;
@@ -27,6 +28,21 @@ public:
     virtual TavrinCommunicator* getCommunicator() = 0;
     virtual SkinManager* getSkinManager() = 0;
     virtual ZEBProgressBar* getProgressBar() = 0;
+
+    // What the browser and the cab picker ask of the main content component.
+    // A host without a window (a test's) may leave them doing nothing.
+
+    /** Runs a command of the command set, as a menu would. */
+    virtual void invokeCommand (int /*commandId*/) {}
+    /** Opens the scratch-pad menu at the label; a choice comes back to the
+        requester (the browser's setAuditionScratchpad). */
+    virtual void showScratchpadMenu (juce::Label* /*dropdown*/, juce::Component* /*requester*/) {}
+    /** Reads the unit's current preset into the easy-setup record. */
+    virtual void readCabBlockSetup() {}
+    virtual void showCabEasySetup() {}
+    /** Whether switching auditions on should lead to the easy setup. */
+    virtual bool shouldShowEasySetup() const { return false; }
+    virtual void showMixerView (bool /*showMixer*/) {}
 };
 
 /** A tool's content, kept by the main content component from its creation to
@@ -54,6 +70,8 @@ public:
     virtual void loadSkin() = 0;
     virtual void setConnected (bool connected) = 0;
     virtual void setAuditionScratchpad (int index) = 0;
+    /** The list's selected cells, in list order, for a drop on a slot. */
+    virtual void getSelectedItems (juce::Array<ScrollableListCell*>& cells) = 0;
 };
 
 /** The pop-over that sends a slot's IR or the mix to a cab the unit names. */
@@ -66,6 +84,8 @@ public:
     /** Offers the unit's cabs for a mixer slot's IR (slot -1: the mix), with
         the name the IR would take there. */
     virtual void show (int slot, const juce::String& name) = 0;
+    /** Hides the list when it is shown; whether it was. */
+    virtual bool hide() = 0;
 };
 
 /** The cab easy-setup dialog; it reports its outcome as a result code and a

@@ -1,5 +1,7 @@
 #include "app/TavrinApplication.h"
 #include "tools/batch/BatchToolDialogs.h"
+#include "tools/browser/BrowserTools.h"
+#include "tools/cabs/CabTools.h"
 #include "tools/capture/CaptureTools.h"
 #include "tools/rename/RenameTools.h"
 #include "tools/searchpaths/SearchPathTools.h"
@@ -15,6 +17,8 @@ ToolFactories installedTools()
     installBatchTools (tools);
     installRenameTools (tools);
     installCaptureTools (tools);
+    installBrowserTools (tools);
+    installCabTools (tools);
     return tools;
 }
 

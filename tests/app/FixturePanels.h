@@ -77,6 +77,7 @@ public:
     void loadSkin() override {}
     void setConnected (bool) override {}
     void setAuditionScratchpad (int) override {}
+    void getSelectedItems (juce::Array<ScrollableListCell*>& cells) override { cells.clear(); }
 
 private:
     juce::Component view;

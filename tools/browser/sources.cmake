@@ -1,4 +1,6 @@
 # Sources of the IR browser and its scan thread, relative to this folder.
 set(folder_sources
     BrowseDialogThread.cpp
+    BrowseDialog.cpp
+    BrowserTools.cpp
 )

@@ -1,3 +1,7 @@
 # Sources of the device's cab-name list, the cab picker and the cab easy setup, relative to this folder.
 set(folder_sources
+    ToolListSkin.cpp
+    CabListContent.cpp
+    CabPicker.cpp
+    CabTools.cpp
 )

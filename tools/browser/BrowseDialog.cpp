@@ -1,0 +1,482 @@
+#include "tools/browser/BrowseDialog.h"
+
+#include "app/AppPreferences.h"
+#include "device/protocol/DeviceSlotCounts.h"
+#include "device/transactions/TavrinCommunicator.h"
+#include "ir/core/DeviceBlockExport.h"
+#include "ir/core/IRBatchLoader.h"
+#include "ir/core/IRSyxImage.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "tools/cabs/ToolListSkin.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+
+namespace
+{
+constexpr float dimmedAlpha = 77.0f / 255.0f;
+
+juce::String printableAscii()
+{
+    juce::String text;
+    for (char c = ' '; c <= '~'; ++c)
+        text << juce::String::charToString ((juce::juce_wchar) c);
+    return text;
+}
+
+void showBox (juce::MessageBoxIconType icon, const juce::String& text)
+{
+    juce::AlertWindow::showMessageBoxAsync (icon, {}, text, "OK");
+}
+} // namespace
+
+BrowseDialog::BrowseDialog (ToolHost& toolHost)
+    : host (toolHost),
+      communicator (toolHost.getCommunicator()),
+      processing (toolHost.getProcessing()),
+      skinManager (toolHost.getSkinManager()),
+      preferences (toolHost.getPreferences())
+{
+}
+
+BrowseDialog::~BrowseDialog()
+{
+    stopTimer (scanTimerId);
+    if (communicator != nullptr)
+        communicator->removeChangeListener (this);
+    if (list != nullptr)
+        list->setItems ({});
+}
+
+void BrowseDialog::initialise (const juce::Image& background)
+{
+    list.reset();
+    progressValue = 1.0;
+    scanEndSeen = false;
+    busy = false;
+    auditionScratchpad = 0;
+    setOpaque (false);
+    backgroundImage = background;
+    if (communicator != nullptr)
+        communicator->addChangeListener (this);
+}
+
+// Skin ---------------------------------------------------------------------------------
+
+void BrowseDialog::loadSkin()
+{
+    auto* section = skinManager != nullptr ? skinManager->getSection ("BrowserSkin") : nullptr;
+    if (section == nullptr)
+        return;
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+        readWidget (*widget);
+    setConnected (connected);
+}
+
+void BrowseDialog::readWidget (const juce::XmlElement& widget)
+{
+    const auto name = widget.getStringAttribute ("name");
+    if (name == "instructionsLabel")
+        readLabel (instructionsLabel, widget, instructionsText);
+    else if (name == "progressBar")
+        readProgressBar (widget);
+    else if (name == "browse")
+        readPaintedButton (browseButton, widget, true);
+    else if (name == "auditionToLabel")
+        readLabel (auditionToLabel, widget, "Audition to:");
+    else if (name == "scratchpadDropdown")
+        readDrawableButton (scratchpadDropdown, widget);
+    else if (name == "scratchpadLabel")
+        readLabel (scratchpadLabel, widget, scratchPadText + juce::String (1));
+    else if (name == "autoAudition")
+        readPaintedButton (autoAudition, widget, true);
+    else if (name == "cancel")
+        readPaintedButton (cancelButton, widget, false);
+    else if (name == "autoAuditionQuestion")
+        readDrawableButton (autoAuditionQuestion, widget);
+    else if (name == "clearSearch")
+        readDrawableButton (clearSearchButton, widget);
+    else if (name == "closeBrowser")
+        readDrawableButton (closeBrowser, widget);
+    else if (name == "searchField")
+    {
+        searchField = skinManager->createReadout (&widget, name, this);
+        searchField->setInputRestrictions (searchMaxLength, printableAscii());
+        searchField->updateLabelBounds();
+        addAndMakeVisible (*searchField);
+    }
+    else if (name == "scrollableList")
+        readList (widget);
+}
+
+void BrowseDialog::readLabel (std::unique_ptr<ZEBLabelComponent>& label, const juce::XmlElement& widget, const juce::String& text)
+{
+    label = skinManager->createLabel (&widget, widget.getStringAttribute ("name"));
+    label->setText (text, juce::dontSendNotification);
+    label->addMouseListener (this, false);
+    addAndMakeVisible (*label);
+}
+
+void BrowseDialog::readPaintedButton (std::unique_ptr<ZEBPaintedButton>& button, const juce::XmlElement& widget, bool visible)
+{
+    button = skinManager->createPaintedButton (&widget, false);
+    button->addChangeListener (this);
+    if (visible)
+        addAndMakeVisible (*button);
+    else
+        addChildComponent (*button);
+}
+
+void BrowseDialog::readDrawableButton (std::unique_ptr<ZEBDrawableButton>& button, const juce::XmlElement& widget)
+{
+    const bool listens = widget.getStringAttribute ("name") != "scratchpadDropdown";
+    button = skinManager->createDrawableButton (&widget, widget.getStringAttribute ("name"), listens ? this : nullptr);
+    addAndMakeVisible (*button);
+}
+
+void BrowseDialog::readProgressBar (const juce::XmlElement& widget)
+{
+    progressBar = std::make_unique<juce::ProgressBar> (progressValue);
+    progressBar->setColour (juce::ProgressBar::foregroundColourId, getSkinColour (widget, "foregroundColor"));
+    progressBar->setColour (juce::ProgressBar::backgroundColourId, getSkinColour (widget, "backgroundColor"));
+    progressBar->setBounds (getSkinRectangle (widget, "bounds"));
+    progressBar->setPercentageDisplay (false);
+    addChildComponent (*progressBar);
+}
+
+void BrowseDialog::readList (const juce::XmlElement& widget)
+{
+    list = createToolList (*skinManager, widget, rowsPerColumn, {});
+    list->setIconImage (skinManager->readImage (widget, "imageLike"));
+    list->setDragSourceDescription (dragDescription);
+    list->enableMultipleSelection();
+    list->setRenameEnabled (false);
+    list->disableSpaceKeyEvent();
+    list->addChangeListener (this);
+    addAndMakeVisible (*list);
+}
+
+// Connection and scratch pad ------------------------------------------------------
+
+void BrowseDialog::setConnected (bool isConnected)
+{
+    connected = isConnected;
+    for (auto* component : { static_cast<juce::Component*> (autoAudition.get()), static_cast<juce::Component*> (auditionToLabel.get()), static_cast<juce::Component*> (scratchpadLabel.get()) })
+        if (component != nullptr)
+            component->setEnabled (isConnected);
+    if (scratchpadDropdown != nullptr)
+    {
+        scratchpadDropdown->setEnabled (isConnected);
+        scratchpadDropdown->setAlpha (isConnected ? 1.0f : dimmedAlpha);
+    }
+}
+
+void BrowseDialog::setAuditionScratchpad (int index)
+{
+    auditionScratchpad = juce::jmax (0, index);
+    DeviceInfo device;
+    if (communicator != nullptr && communicator->getDeviceInfo (device))
+        auditionScratchpad = juce::jmin (auditionScratchpad, juce::jmax (0, getScratchPadCount (device.modelByte, &device) - 1));
+    if (scratchpadLabel != nullptr)
+        scratchpadLabel->setText (scratchPadText + juce::String (auditionScratchpad + 1), juce::dontSendNotification);
+}
+
+void BrowseDialog::getSelectedItems (juce::Array<ScrollableListCell*>& cells)
+{
+    cells.clear();
+    if (list != nullptr)
+        list->getSelectedCells (cells);
+}
+
+void BrowseDialog::mouseDown (const juce::MouseEvent& event)
+{
+    if (connected && scratchpadLabel != nullptr && event.originalComponent == scratchpadLabel.get())
+        host.showScratchpadMenu (scratchpadLabel.get(), this);
+}
+
+// Scanning -------------------------------------------------------------------------
+
+void BrowseDialog::chooseFolder()
+{
+    if (preferences == nullptr)
+        return;
+    folderChooser = std::make_unique<juce::FileChooser> ("Select a folder.", juce::File (preferences->browseDir));
+    juce::Component::SafePointer<BrowseDialog> self (this);
+    folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                [self] (const juce::FileChooser& chooser)
+                                {
+                                    const auto folder = chooser.getResult();
+                                    if (self == nullptr || folder == juce::File())
+                                        return;
+                                    self->preferences->browseDir = folder.getFullPathName();
+                                    self->startScan (folder.getFullPathName());
+                                });
+}
+
+void BrowseDialog::startScan (const juce::String& folder)
+{
+    if (scanThread.isThreadRunning())
+        return;
+    juce::MouseCursor::showWaitCursor();
+    setScanning (true);
+    if (progressBar != nullptr)
+        progressBar->setTextToDisplay (processingText);
+    scanThread.setFolder (folder);
+    scanEndSeen = false;
+    scanThread.startThread();
+    startTimer (scanTimerId, scanPollMs);
+}
+
+void BrowseDialog::setScanning (bool scanning)
+{
+    if (instructionsLabel != nullptr)
+        instructionsLabel->setVisible (! scanning);
+    if (progressBar != nullptr)
+        progressBar->setVisible (scanning);
+    if (cancelButton != nullptr)
+        cancelButton->setVisible (scanning);
+    for (auto* component : { static_cast<juce::Component*> (list.get()), static_cast<juce::Component*> (browseButton.get()), static_cast<juce::Component*> (autoAudition.get()) })
+        if (component != nullptr)
+            component->setEnabled (! scanning && (component != autoAudition.get() || connected));
+}
+
+void BrowseDialog::timerCallback (int timerId)
+{
+    if (timerId != scanTimerId)
+        return;
+    if (scanThread.isThreadRunning())
+    {
+        if (progressBar != nullptr)
+            progressBar->setTextToDisplay (scanThread.getCurrentFileName());
+    }
+    else if (! scanEndSeen)
+    {
+        scanEndSeen = true;
+        if (progressBar != nullptr)
+            progressBar->setTextToDisplay (processingText);
+    }
+    else
+        finishScan();
+}
+
+void BrowseDialog::finishScan()
+{
+    stopTimer (scanTimerId);
+    items.clear();
+    if (list != nullptr)
+        list->setItems ({});
+    if (searchField != nullptr)
+        searchField->setValueText ({});
+    scanThread.takeResults (items);
+    applySearchFilter ({});
+    setScanning (false);
+    juce::MouseCursor::hideWaitCursor();
+}
+
+// Search ---------------------------------------------------------------------------
+
+void BrowseDialog::applySearchFilter (const juce::String& text)
+{
+    if (list == nullptr)
+        return;
+    juce::Array<ScrollableListItem*> shown;
+    shown.ensureStorageAllocated ((int) items.size());
+    for (auto& item : items)
+        if (text.isEmpty() || item->name.containsIgnoreCase (text))
+            shown.add (item.get());
+    list->setItems (shown);
+}
+
+void BrowseDialog::clearSearch()
+{
+    if (searchField != nullptr)
+        searchField->setValueText ({});
+    if (! items.empty())
+        applySearchFilter ({});
+}
+
+void BrowseDialog::searchFieldChanged()
+{
+    const auto event = searchField->getEventCode();
+    if (event == ZEBEffectParam::valueTyped)
+        applySearchFilter (searchField->getText());
+    const bool focused = event == ZEBEffectParam::pressed;
+    if (clearSearchButton != nullptr)
+        clearSearchButton->setVisible (! focused);
+    if (! focused)
+        focusList();
+}
+
+void BrowseDialog::focusList()
+{
+    if (list != nullptr && list->isShowing())
+        list->grabKeyboardFocus();
+}
+
+// Auditions ---------------------------------------------------------------------------
+
+bool BrowseDialog::isLiveMode() const
+{
+    return processing != nullptr && processing->isLiveMode();
+}
+
+void BrowseDialog::listChanged()
+{
+    const auto event = list->getEventCode();
+    if (event == ZebScrollableListCtrl::activated)
+        auditionSelected (true);
+    else if (event == ZebScrollableListCtrl::selectionChanged)
+        auditionSelected (false);
+    else
+        return;
+    focusList();
+}
+
+void BrowseDialog::auditionSelected (bool forced)
+{
+    if (processing == nullptr || list == nullptr || busy)
+        return;
+    const bool autoOn = autoAudition != nullptr && autoAudition->getToggleState() != 0;
+    if (! forced && ! autoOn)
+        return;
+    // Nothing reaches the unit while live mode is on: Auto goes off with one warning.
+    if (isLiveMode())
+    {
+        if (autoOn)
+            autoAudition->setToggleState (0);
+        if (forced || autoOn)
+            showBox (juce::MessageBoxIconType::WarningIcon, liveModeWarning);
+        return;
+    }
+    DeviceInfo device;
+    if (communicator == nullptr || ! communicator->getDeviceInfo (device))
+        return;
+    if (auto* cell = list->getFirstSelectedNonEmptyCell())
+        auditionFile (cell->getTooltip());
+}
+
+bool BrowseDialog::auditionFile (const juce::String& path)
+{
+    if (processing == nullptr || communicator == nullptr)
+        return false;
+
+    DeviceInfo device;
+    SystemInfo system;
+    communicator->getDeviceInfo (device);
+    const bool hasSystem = communicator->getSystemInfo (system);
+    const auto format = preferences != nullptr && preferences->outputFormat == (int) OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
+    auto mode = ProcessingMode::none;
+    if (preferences != nullptr)
+        processingModeFromNumber (preferences->defaultProcessingMode, mode);
+
+    IRBatchLoader loader (juce::StringArray { path });
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+    if (records.size() != 1 || ! records[0]->ok)
+        return false;
+
+    // The loader conditions the IR as every export does, with its own work
+    // objects: an audition never waits on the mix engine's locks.
+    juce::MemoryBlock blockBytes;
+    IRDataBlock block;
+    juce::MemoryBlock image;
+    if (! loader.appendDeviceBlock (records[0], mode, format, blockBytes) || blockBytes.getSize() != sizeof (block.bytes))
+        return false;
+    std::memcpy (block.bytes, blockBytes.getData(), sizeof (block.bytes));
+    if (! encodeIRBlockToSyx (block, LocationKind::scratchPad, auditionScratchpad, device, hasSystem ? &system : nullptr, image)
+        || (int) image.getSize() < getSyxImageSize (communicator->getConnectedModel()))
+        return false;
+    processing->sendSyxImage (static_cast<const juce::uint8*> (image.getData()));
+    return true;
+}
+
+void BrowseDialog::autoAuditionClicked()
+{
+    const bool on = autoAudition->getToggleState() != 0;
+    if (isLiveMode())
+    {
+        if (on)
+            autoAudition->setToggleState (0);
+        showBox (juce::MessageBoxIconType::WarningIcon, liveModeWarning);
+        return;
+    }
+    if (on && host.shouldShowEasySetup() && communicator != nullptr)
+        communicator->startLoadPreset();
+}
+
+// Events -------------------------------------------------------------------------------
+
+void BrowseDialog::setBusy (bool isBusy)
+{
+    busy = isBusy;
+    if (list != nullptr)
+        list->setEnabled (! isBusy);
+    if (isBusy)
+        juce::MouseCursor::showWaitCursor();
+    else
+        juce::MouseCursor::hideWaitCursor();
+}
+
+void BrowseDialog::communicatorEvent (int event)
+{
+    switch (event)
+    {
+        case commEventFailed:
+        case commEventConnectionLost:
+            if (busy)
+                setBusy (false);
+            break;
+        case commEventSendIRBegin:
+        case commEventLoadPresetBegin:
+            setBusy (true);
+            break;
+        case commEventSendIREnd:
+            setBusy (false);
+            break;
+        case commEventLoadPresetEnd:
+            setBusy (false);
+            host.readCabBlockSetup();
+            host.showCabEasySetup();
+            break;
+        default:
+            break;
+    }
+}
+
+void BrowseDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (communicator != nullptr && source == communicator)
+        communicatorEvent (communicator->getLastEvent());
+    else if (list != nullptr && source == list.get())
+        listChanged();
+    else if (searchField != nullptr && source == searchField.get())
+        searchFieldChanged();
+    else if (browseButton != nullptr && source == browseButton.get())
+    {
+        if (browseButton->getEventCode() == ZEBEffectParam::clicked)
+            chooseFolder();
+    }
+    else if (cancelButton != nullptr && source == cancelButton.get())
+        scanThread.cancel();
+    else if (autoAudition != nullptr && source == autoAudition.get())
+        autoAuditionClicked();
+}
+
+void BrowseDialog::buttonClicked (juce::Button* button)
+{
+    if (button == clearSearchButton.get())
+    {
+        clearSearch();
+        focusList();
+    }
+    else if (button == autoAuditionQuestion.get())
+        showBox (juce::MessageBoxIconType::InfoIcon, autoAuditionHelp);
+    else if (button == closeBrowser.get())
+        host.showMixerView (true);
+}
+
+void BrowseDialog::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImageAt (backgroundImage, 0, 0);
+}

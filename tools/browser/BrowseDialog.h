@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/ToolPanels.h"
+#include "tools/browser/BrowseDialogThread.h"
+#include "widgets/VortanReadout.h"
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/ZEBPaintedButton.h"
+#include "widgets/list/ZebScrollableListCtrl.h"
+
+/** The IR browser: lists every IR file below one folder the user picks,
+    narrows the list by a search text, lets entries be dragged onto the mixer
+    slots, and auditions an entry on the unit's scratch pad: with a double
+    click or Enter at any time, with a single selection while Auto is on.
+    Auditioning loads the file, builds the unit's image on the spot as every
+    export does, and sends it through the mix engine; nothing is written to
+    disk and no lock of the mix engine is taken. Every audition is refused in live mode. The end of any
+    "Load Preset" opens the cab easy setup.
+
+    Message thread only. The folder scan runs on the browser's scan thread,
+    which the browser polls every 100 ms and waits for only when destroyed. */
+class BrowseDialog : public juce::Component,
+                     public BrowserPanel,
+                     public juce::Button::Listener,
+                     public juce::ChangeListener,
+                     public juce::MultiTimer
+{
+public:
+    static constexpr int scanTimerId = 0;
+    static constexpr int scanPollMs = 100;
+    static constexpr int rowsPerColumn = 21;
+    static constexpr int searchMaxLength = 31;
+    static constexpr const char* dragDescription = "Tavrin 3 Browser";
+    static constexpr const char* instructionsText = "Drag and drop IRs from this browser to the Mixer Slots";
+    static constexpr const char* processingText = "Processing...";
+    static constexpr const char* scratchPadText = "Scratch Pad ";
+    static constexpr const char* liveModeWarning = "Please disable Live Mode before sending a mix to the connected device or enabling Auto Audition.";
+    static constexpr const char* autoAuditionHelp = "Enable Auto-Audition to send IRs to a Vortan II Scratch Pad location with a single click.\n\n"
+                                                    "IRs are auditioned with the Default Processing Mode and the Output Format setting applied.";
+
+    explicit BrowseDialog (ToolHost& host);
+    ~BrowseDialog() override;
+
+    // BrowserPanel
+    juce::Component& getComponent() override { return *this; }
+    void initialise (const juce::Image& background) override;
+    void loadSkin() override;
+    void setConnected (bool connected) override;
+    /** Clamped to the identified unit's scratch pads; the label names the pad used. */
+    void setAuditionScratchpad (int index) override;
+    void getSelectedItems (juce::Array<ScrollableListCell*>& cells) override;
+
+    void startScan (const juce::String& folder);
+    void applySearchFilter (const juce::String& text);
+    void clearSearch();
+    /** A chosen row (forced) or a selection change with Auto on. */
+    void auditionSelected (bool forced);
+    /** Builds the unit's image of the file for the audition pad and sends it. */
+    bool auditionFile (const juce::String& path);
+
+    int getAuditionScratchpad() const noexcept { return auditionScratchpad; }
+    bool isBusy() const noexcept { return busy; }
+    bool isScanning() const noexcept { return isTimerRunning (scanTimerId); }
+    ZebScrollableListCtrl* getList() { return list.get(); }
+    VortanReadout* getSearchField() { return searchField.get(); }
+    ZEBPaintedButton* getAutoAuditionButton() { return autoAudition.get(); }
+    ZEBPaintedButton* getBrowseButton() { return browseButton.get(); }
+    ZEBPaintedButton* getCancelButton() { return cancelButton.get(); }
+    ZEBLabelComponent* getScratchpadLabel() { return scratchpadLabel.get(); }
+    ZEBDrawableButton* getScratchpadDropdown() { return scratchpadDropdown.get(); }
+    juce::ProgressBar* getProgressBar() { return progressBar.get(); }
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void buttonClicked (juce::Button* button) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void timerCallback (int timerId) override;
+
+private:
+    void readWidget (const juce::XmlElement& widget);
+    void readLabel (std::unique_ptr<ZEBLabelComponent>& label, const juce::XmlElement& widget, const juce::String& text);
+    void readPaintedButton (std::unique_ptr<ZEBPaintedButton>& button, const juce::XmlElement& widget, bool visible);
+    void readDrawableButton (std::unique_ptr<ZEBDrawableButton>& button, const juce::XmlElement& widget);
+    void readProgressBar (const juce::XmlElement& widget);
+    void readList (const juce::XmlElement& widget);
+
+    void chooseFolder();
+    void finishScan();
+    void setScanning (bool scanning);
+    void searchFieldChanged();
+    void listChanged();
+    void autoAuditionClicked();
+    void communicatorEvent (int event);
+    void setBusy (bool isBusy);
+    bool isLiveMode() const;
+    void focusList();
+
+    ToolHost& host;
+    TavrinCommunicator* communicator = nullptr;
+    TavrinProcessing* processing = nullptr;
+    SkinManager* skinManager = nullptr;
+    AppPreferences* preferences = nullptr;
+
+    juce::Image backgroundImage;
+    std::vector<std::unique_ptr<ScrollableListItem>> items;
+    BrowseDialogThread scanThread;
+    double progressValue = 1.0;
+    bool scanEndSeen = false;
+    bool connected = false;
+    bool busy = false;
+    int auditionScratchpad = 0;
+
+    std::unique_ptr<ZEBLabelComponent> instructionsLabel, auditionToLabel, scratchpadLabel;
+    std::unique_ptr<juce::ProgressBar> progressBar;
+    std::unique_ptr<ZEBPaintedButton> browseButton, autoAudition, cancelButton;
+    std::unique_ptr<ZEBDrawableButton> scratchpadDropdown, autoAuditionQuestion, clearSearchButton, closeBrowser;
+    std::unique_ptr<VortanReadout> searchField;
+    std::unique_ptr<ZebScrollableListCtrl> list;
+    std::unique_ptr<juce::FileChooser> folderChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowseDialog)
+};

@@ -1,0 +1,9 @@
+#include "tools/browser/BrowserTools.h"
+
+#include "tools/browser/BrowseDialog.h"
+
+void installBrowserTools (ToolFactories& tools)
+{
+    tools.browser = [] (ToolHost& host)
+    { return std::make_unique<BrowseDialog> (host); };
+}

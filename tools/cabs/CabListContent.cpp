@@ -1,0 +1,339 @@
+#include "tools/cabs/CabListContent.h"
+
+#include "tools/cabs/ToolListSkin.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+
+namespace
+{
+constexpr int searchMaxLength = 31;
+constexpr float dimmedAlpha = 77.0f / 255.0f;
+
+// The 95 printable ASCII characters, space to tilde.
+juce::String printableAscii()
+{
+    juce::String text;
+    for (char c = ' '; c <= '~'; ++c)
+        text << juce::String::charToString ((juce::juce_wchar) c);
+    return text;
+}
+
+bool holds (const juce::String& text, const juce::String& part)
+{
+    return text.containsIgnoreCase (part);
+}
+} // namespace
+
+CabListContent::CabListContent (SkinManager* skin) : skinManager (skin)
+{
+    loadSkin();
+    setSize (backgroundImage.getWidth(), backgroundImage.getHeight());
+    setVisible (false);
+}
+
+CabListContent::~CabListContent() = default;
+
+void CabListContent::loadSkin()
+{
+    auto* section = skinManager != nullptr ? skinManager->getSection ("CabList") : nullptr;
+    if (section == nullptr)
+        return;
+
+    backgroundImage = skinManager->readImage (*section, "background");
+    dialogBounds = getSkinRectangle (*section, "dlgBounds");
+
+    ToolListColours colours;
+    colours.selection = juce::Colour (0xFFADD8E6);
+    colours.overlapping = juce::Colour (0xFF800080);
+    list = createToolList (*skinManager, *section, rowsPerColumn, colours);
+    list->addChangeListener (this);
+    addAndMakeVisible (*list);
+
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+        readWidget (*widget);
+}
+
+void CabListContent::readWidget (const juce::XmlElement& widget)
+{
+    const auto name = widget.getStringAttribute ("name");
+    const auto drawable = [this, &widget, &name] (std::unique_ptr<ZEBDrawableButton>& button, bool visible)
+    {
+        button = skinManager->createDrawableButton (&widget, name, this);
+        button->setDisplayText (widget.getStringAttribute ("labelText"));
+        button->setAlwaysOnTop (true);
+        if (visible)
+            addAndMakeVisible (*button);
+        else
+            addChildComponent (*button);
+    };
+
+    if (name == "searchClear")
+        drawable (searchClearButton, true);
+    else if (name == "Close")
+        drawable (closeButton, true);
+    else if (name == "SaveBtn")
+        drawable (saveButton, false);
+    else if (name == "CancelBtn")
+        drawable (cancelButton, false);
+    else if (name == "pushpin")
+    {
+        pushpin = skinManager->createToggleButton (&widget);
+        pushpin->setName ("pushpin");
+        pushpin->addChangeListener (this);
+        addChildComponent (*pushpin);
+    }
+    else if (name == "searchField")
+    {
+        searchField = skinManager->createReadout (&widget, name, this);
+        searchField->setInputRestrictions (searchMaxLength, printableAscii());
+        searchField->updateLabelBounds();
+        addAndMakeVisible (*searchField);
+    }
+    else if (name == "btnBankMenu")
+    {
+        bankButton = skinManager->createPaintedButton (&widget, false);
+        bankButton->addChangeListener (this);
+        addAndMakeVisible (*bankButton);
+    }
+    else if (name == "labelBankMenu")
+    {
+        bankLabel = skinManager->createLabel (&widget, name);
+        bankLabel->fitWidthToText();
+        addAndMakeVisible (*bankLabel);
+    }
+}
+
+// Showing -------------------------------------------------------------------------
+
+void CabListContent::show (juce::ChangeListener* listener, const juce::Array<ScrollableListItem*>& rows, const juce::Array<BankEntry>& newBanks, juce::uint16 highlightRowId)
+{
+    removeAllChangeListeners();
+    resultListener = listener;
+    if (listener != nullptr)
+        addChangeListener (listener);
+
+    items.clear();
+    for (const auto* row : rows)
+        items.push_back (std::make_unique<ScrollableListItem> (*row));
+    highlightId = highlightRowId;
+    banks = newBanks;
+    showBank (allBanks);
+
+    for (auto* button : { saveButton.get(), cancelButton.get() })
+        if (button != nullptr)
+        {
+            button->setEnabled (true);
+            button->setAlpha (1.0f);
+            button->setVisible (true);
+        }
+    if (pushpin != nullptr)
+    {
+        pushpin->setEnabled (false);
+        pushpin->setVisible (false);
+    }
+
+    setVisible (true);
+    toFront (false);
+    setWantsKeyboardFocus (true);
+    focusList();
+    showTime = juce::Time::getMillisecondCounter();
+}
+
+void CabListContent::hide()
+{
+    if (! isVisible())
+        return;
+    if (searchField != nullptr)
+        searchField->setValueText ({});
+    applyFilter ({});
+    removeAllChangeListeners();
+    resultListener = nullptr;
+    if (pushpin != nullptr)
+        pushpin->setToggleState (false);
+    setVisible (false);
+}
+
+void CabListContent::setConnected (bool connected)
+{
+    if (saveButton == nullptr)
+        return;
+    saveButton->setEnabled (connected);
+    saveButton->setAlpha (connected ? 1.0f : dimmedAlpha);
+}
+
+int CabListContent::getResult (juce::uint16& id) const
+{
+    const juce::ScopedLock lock (resultLock);
+    id = resultId;
+    return resultCode;
+}
+
+void CabListContent::setResult (int code, juce::uint16 id)
+{
+    {
+        const juce::ScopedLock lock (resultLock);
+        resultCode = code;
+        resultId = id;
+    }
+    if (resultListener != nullptr)
+        sendChangeMessage();
+}
+
+// Banks and search -----------------------------------------------------------------
+
+void CabListContent::showBank (juce::uint16 bank)
+{
+    currentBank = bank;
+    if (bankButton != nullptr)
+        bankButton->setDisplayText (juce::isPositiveAndBelow ((int) bank, banks.size()) ? banks[bank].name : juce::String (allBanksText));
+    applyFilter (searchField != nullptr ? searchField->getText() : juce::String());
+    focusList();
+}
+
+void CabListContent::applyFilter (const juce::String& text)
+{
+    if (list == nullptr)
+        return;
+
+    int start = 0, length = (int) items.size();
+    if (! banks.isEmpty() && currentBank != allBanks)
+    {
+        length = 0;
+        if (juce::isPositiveAndBelow ((int) currentBank, banks.size()))
+        {
+            for (int b = 0; b < currentBank; ++b)
+                start += banks[b].count;
+            length = banks[currentBank].count;
+        }
+    }
+
+    juce::Array<ScrollableListItem*> shown;
+    for (int i = start; i < juce::jmin (start + length, (int) items.size()); ++i)
+    {
+        auto* item = items[(size_t) i].get();
+        if (text.isEmpty() || holds (item->number, text) || holds (item->name, text))
+            shown.add (item);
+    }
+    list->setItems (shown);
+
+    if (highlightId == noRow)
+        list->clearHighlight();
+    else
+        list->highlightItemWithId (highlightId);
+}
+
+void CabListContent::showBankMenu()
+{
+    juce::PopupMenu menu;
+    for (int b = 0; b < banks.size(); ++b)
+        menu.addItem (b + 1, banks[b].name, true, b == currentBank);
+    menu.addItem (allBanksItemId, allBanksText, true, currentBank == allBanks);
+
+    const int visibleItem = currentBank == allBanks ? allBanksItemId : currentBank + 1;
+    juce::Component::SafePointer<CabListContent> self (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (bankButton.get()).withItemThatMustBeVisible (visibleItem),
+                        [self] (int itemId)
+                        {
+                            if (self != nullptr && itemId > 0)
+                                self->showBank (itemId == allBanksItemId ? allBanks : (juce::uint16) (itemId - 1));
+                        });
+}
+
+void CabListContent::clearSearch()
+{
+    if (searchField != nullptr)
+        searchField->setValueText ({});
+    applyFilter ({});
+}
+
+// Choosing ---------------------------------------------------------------------------
+
+void CabListContent::chooseCell (ScrollableListCell* cell)
+{
+    if (juce::Time::getMillisecondCounter() - showTime <= chooseDelayMs)
+        return;
+    if (cell == nullptr || ! cell->hasText())
+        return;
+    setResult (resultChosen, (juce::uint16) cell->getId());
+    highlightId = (juce::uint16) cell->getId();
+    list->highlightItemWithId (cell->getId());
+}
+
+void CabListContent::focusList()
+{
+    if (list != nullptr && isShowing())
+        list->grabKeyboardFocus();
+}
+
+// Input ---------------------------------------------------------------------------------
+
+void CabListContent::buttonClicked (juce::Button* button)
+{
+    if (button == saveButton.get())
+        chooseCell (list != nullptr ? list->getFirstSelectedCell() : nullptr);
+    else if (button == closeButton.get() || button == cancelButton.get())
+        cancel();
+    else if (button == searchClearButton.get())
+        clearSearch();
+}
+
+void CabListContent::searchFieldChanged()
+{
+    const auto event = searchField->getEventCode();
+    if (event == ZEBEffectParam::valueTyped)
+        applyFilter (searchField->getText());
+    if (searchClearButton != nullptr)
+        searchClearButton->setVisible (event != ZEBEffectParam::pressed);
+    if (event != ZEBEffectParam::pressed)
+        focusList();
+}
+
+void CabListContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (list != nullptr && source == list.get())
+    {
+        if (list->getEventCode() == ZebScrollableListCtrl::activated)
+            chooseCell (list->getFirstSelectedCell());
+        focusList();
+    }
+    else if (searchField != nullptr && source == searchField.get())
+        searchFieldChanged();
+    else if (bankButton != nullptr && source == bankButton.get())
+    {
+        if (bankButton->getEventCode() == ZEBEffectParam::clicked)
+            showBankMenu();
+        focusList();
+    }
+    else if (pushpin != nullptr && source == pushpin.get())
+        focusList();
+}
+
+bool CabListContent::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+    {
+        cancel();
+        return true;
+    }
+    if (key == juce::KeyPress::F3Key)
+    {
+        if (searchField != nullptr)
+            searchField->showEditor();
+        if (searchClearButton != nullptr)
+            searchClearButton->setVisible (false);
+        return true;
+    }
+    return false;
+}
+
+void CabListContent::mouseDown (const juce::MouseEvent& event)
+{
+    if (! dialogBounds.contains (event.getPosition()))
+        cancel();
+}
+
+void CabListContent::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImageAt (backgroundImage, 0, 0);
+}

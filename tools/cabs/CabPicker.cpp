@@ -1,0 +1,222 @@
+#include "tools/cabs/CabPicker.h"
+
+#include "app/AlertBoxes.h"
+#include "app/CommandTables.h"
+#include "device/protocol/DeviceSlotCounts.h"
+#include "device/transactions/TavrinCommunicator.h"
+#include "ir/core/IRNameHelpers.h"
+#include "ir/engine/TavrinProcessing.h"
+
+namespace
+{
+// The third-generation units keep their user cabs in banks of this many.
+constexpr int thirdGenerationBankSize = 1024;
+// The one model whose cab images carry the slot in a single byte.
+constexpr int singleByteSlotModel = 3;
+constexpr int singleByteSlotCount = 256;
+constexpr const char* labelGap = "  ";
+
+juce::String padded (int number, int digits)
+{
+    return juce::String (number).paddedLeft ('0', digits);
+}
+} // namespace
+
+CabPicker::Rows CabPicker::makeRows (const DeviceInfo& device, const juce::StringArray& users, const juce::StringArray& scratches)
+{
+    Rows rows;
+    const int model = device.modelByte;
+    const bool thirdGeneration = model == 16 || model == 17;
+    const int userCount = model == 17 ? juce::jmin (users.size(), thirdGenerationBankSize) : users.size();
+    const int scratchCount = juce::jmin (scratches.size(), getScratchPadCount (model, &device));
+
+    if (thirdGeneration)
+    {
+        for (int i = 0; i < userCount; ++i)
+            rows.labels.add ("U" + juce::String (i / thirdGenerationBankSize + 1) + "." + padded (i % thirdGenerationBankSize + 1, 4) + labelGap);
+        for (int bank = 0; bank * thirdGenerationBankSize < userCount; ++bank)
+            rows.banks.add ({ "User " + juce::String (bank + 1), juce::jmin (thirdGenerationBankSize, userCount - bank * thirdGenerationBankSize) });
+        for (int j = 0; j < scratchCount; ++j)
+            rows.labels.add ("S." + padded (j + 1, 2) + labelGap);
+    }
+    else
+    {
+        makeNumberedNames (userCount, "U", labelGap, rows.labels);
+        makeNumberedNames (scratchCount, "S00", labelGap, rows.labels);
+        rows.banks.add ({ "User", userCount });
+    }
+    rows.banks.add ({ "Scratchpad", scratchCount });
+
+    for (int i = 0; i < userCount; ++i)
+    {
+        rows.names.add (users[i].trim());
+        rows.locations.add ({ LocationKind::userCab, i });
+    }
+    for (int j = 0; j < scratchCount; ++j)
+    {
+        rows.names.add (scratches[j].trim());
+        rows.locations.add ({ LocationKind::scratchPad, j });
+    }
+    return rows;
+}
+
+bool CabPicker::canAddress (const DeviceInfo& device, const SystemInfo& system, Location location)
+{
+    if (location.index < 0)
+        return false;
+    if (location.kind == LocationKind::scratchPad)
+        return location.index < getScratchPadCount (device.modelByte, &device);
+    if (device.modelByte == singleByteSlotModel && location.index >= singleByteSlotCount)
+        return false;
+    return location.index < getUserCabSlotCount (device, &system);
+}
+
+CabPicker::CabPicker (ToolHost& toolHost)
+    : host (toolHost), communicator (toolHost.getCommunicator()), processing (toolHost.getProcessing())
+{
+    if (communicator != nullptr)
+        communicator->addChangeListener (this);
+}
+
+CabPicker::~CabPicker()
+{
+    if (communicator != nullptr)
+        communicator->removeChangeListener (this);
+}
+
+void CabPicker::createContent()
+{
+    // A second call replaces the list, which must then be added to the window again.
+    content = std::make_unique<CabListContent> (host.getSkinManager());
+}
+
+void CabPicker::setConnected (bool)
+{
+    if (content != nullptr)
+        content->setConnected (communicator != nullptr && communicator->isDeviceConnected());
+}
+
+void CabPicker::show (int slotIndex, const juce::String& name)
+{
+    target = slotIndex;
+    irName = name;
+    deviceInfo = {};
+    systemInfo = {};
+    userNames.clear();
+    scratchNames.clear();
+    if (communicator == nullptr)
+        return;
+
+    communicator->getDeviceInfo (deviceInfo);
+    communicator->getSystemInfo (systemInfo);
+    juce::Array<juce::int16> slots;
+    juce::Array<juce::uint8> flags;
+    communicator->getUserCabList (userNames, slots, flags);
+    communicator->getScratchpadCabList (scratchNames, slots, flags);
+
+    if (! userNames.isEmpty())
+        fillList();
+    else
+    {
+        waitingForNames = true;
+        communicator->startRefreshCabNames();
+    }
+}
+
+bool CabPicker::hide()
+{
+    if (! listShown || content == nullptr)
+        return false;
+    listShown = false;
+    content->hide();
+    return true;
+}
+
+void CabPicker::fillList()
+{
+    if (processing == nullptr || content == nullptr)
+        return;
+
+    const auto rows = makeRows (deviceInfo, userNames, scratchNames);
+    std::vector<ScrollableListItem> items ((size_t) rows.names.size());
+    juce::Array<ScrollableListItem*> pointers;
+    for (int i = 0; i < rows.names.size(); ++i)
+    {
+        auto& item = items[(size_t) i];
+        item.number = rows.labels[i];
+        item.name = rows.names[i];
+        item.id = i;
+        pointers.add (&item);
+    }
+    rowLocations = rows.locations;
+    content->show (this, pointers, rows.banks, lastRow);
+    listShown = true;
+}
+
+void CabPicker::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (content != nullptr && source == content.get())
+        listResult();
+    else if (communicator != nullptr && source == communicator)
+        communicatorEvent (communicator->getLastEvent());
+}
+
+void CabPicker::listResult()
+{
+    juce::uint16 row = 0;
+    const auto code = content->getResult (row);
+    if (code != CabListContent::resultChosen && code != CabListContent::resultCancelled)
+        return;
+
+    hide();
+    if (code == CabListContent::resultChosen)
+        applySelection (row);
+    else
+        host.invokeCommand (CommandIds::resetTransferButtons);
+}
+
+void CabPicker::communicatorEvent (int event)
+{
+    if (event == commEventRefreshCabNamesEnd && waitingForNames)
+    {
+        waitingForNames = false;
+        juce::Array<juce::int16> slots;
+        juce::Array<juce::uint8> flags;
+        communicator->getUserCabList (userNames, slots, flags);
+        communicator->getScratchpadCabList (scratchNames, slots, flags);
+        fillList();
+    }
+    else if (event == commEventSendIREnd && pendingName.active)
+    {
+        pendingName.active = false;
+        if (pendingName.location.kind == LocationKind::scratchPad)
+            communicator->setScratchpadCabName ((juce::uint16) pendingName.location.index, pendingName.name);
+        else
+            communicator->setUserCabName ((juce::uint16) pendingName.location.index, pendingName.name);
+    }
+    else if (event == commEventFailed || event == commEventConnectionLost)
+        pendingName.active = false;
+}
+
+void CabPicker::applySelection (juce::uint16 row)
+{
+    lastRow = row;
+    if (! juce::isPositiveAndBelow ((int) row, rowLocations.size()) || processing == nullptr)
+        return;
+
+    const auto location = rowLocations[row];
+    if (! canAddress (deviceInfo, systemInfo, location))
+    {
+        host.invokeCommand (CommandIds::resetTransferButtons);
+        showErrorAlert (unaddressableText);
+        return;
+    }
+
+    const bool built = target < 0 ? processing->encodeMixForDevice (location.kind, location.index, &deviceInfo, &systemInfo, irName)
+                                  : processing->encodeSlotForDevice (target, irName, location.kind, location.index);
+    if (! built)
+        return;
+
+    pendingName = { true, location, irName };
+    processing->sendSyxImage (target < 0 ? processing->getMixImage() : processing->getSlotImage());
+}
