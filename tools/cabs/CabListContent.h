@@ -1,10 +1,10 @@
 #pragma once
 
+#include "widgets/VortanReadout.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/ZEBToggleButton.h"
-#include "widgets/VortanReadout.h"
 #include "widgets/list/ZebScrollableListCtrl.h"
 
 class SkinManager;

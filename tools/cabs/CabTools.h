@@ -2,5 +2,5 @@
 
 #include "app/ToolPanels.h"
 
-/** Installs the cab picker into the program's tools. */
+/** Installs the cab picker and the cab easy setup into the program's tools. */
 void installCabTools (ToolFactories& tools);

@@ -3,5 +3,6 @@ set(folder_sources
     ToolListSkin.cpp
     CabListContent.cpp
     CabPicker.cpp
+    CabEasySetupDlg.cpp
     CabTools.cpp
 )

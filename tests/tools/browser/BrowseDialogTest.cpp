@@ -73,7 +73,9 @@ protected:
     void scan (const juce::File& folder)
     {
         browser->startScan (folder.getFullPathName());
-        ASSERT_TRUE (WidgetTestWindow::runUntil ([this] { return ! browser->isScanning(); }, 30000));
+        ASSERT_TRUE (WidgetTestWindow::runUntil ([this]
+                                                 { return ! browser->isScanning(); },
+                                                 30000));
     }
 
     BrowserHost host;

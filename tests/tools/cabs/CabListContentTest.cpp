@@ -129,7 +129,8 @@ TEST_F (CabListContentTest, ADoubleClickChoosesOnlyAfterTheOpeningMoment)
 
     waitPastTheOpeningClick();
     window.doubleClick (cellCentre (4));
-    ASSERT_TRUE (WidgetTestWindow::runUntil ([this] { return ! counter.results.empty(); }));
+    ASSERT_TRUE (WidgetTestWindow::runUntil ([this]
+                                             { return ! counter.results.empty(); }));
     EXPECT_EQ (counter.results.back(), std::make_pair (CabListContent::resultChosen, 4));
 
     content->hide();
@@ -147,7 +148,8 @@ TEST_F (CabListContentTest, SaveChoosesTheSelectedRowAndNothingWithoutOne)
 
     content->getList()->setCellSelected (2, true, true, false);
     content->getSaveButton()->triggerClick();
-    ASSERT_TRUE (WidgetTestWindow::runUntil ([this] { return ! counter.results.empty(); }));
+    ASSERT_TRUE (WidgetTestWindow::runUntil ([this]
+                                             { return ! counter.results.empty(); }));
     EXPECT_EQ (counter.results.back(), std::make_pair (CabListContent::resultChosen, 2));
 }
 
@@ -155,17 +157,23 @@ TEST_F (CabListContentTest, SaveChoosesTheSelectedRowAndNothingWithoutOne)
 TEST_F (CabListContentTest, EveryWayOutCancels)
 {
     const std::function<void()> ways[] = {
-        [this] { window.key (juce::KeyPress (juce::KeyPress::escapeKey)); },
-        [this] { window.click (window.toWindow (*content, content->getDialogBounds().getTopRight().translated (-20, 14))); },
-        [this] { window.click (window.toWindow (*content, content->getDialogBounds().getBottomRight().translated (-60, -22))); },
-        [this] { window.click ({ 40, 300 }); },
+        [this]
+        { window.key (juce::KeyPress (juce::KeyPress::escapeKey)); },
+        [this]
+        { window.click (window.toWindow (*content, content->getDialogBounds().getTopRight().translated (-20, 14))); },
+        [this]
+        { window.click (window.toWindow (*content, content->getDialogBounds().getBottomRight().translated (-60, -22))); },
+        [this]
+        { window.click ({ 40, 300 }); },
     };
     for (size_t i = 0; i < std::size (ways); ++i)
     {
         counter.results.clear();
         show();
         ways[i]();
-        ASSERT_TRUE (WidgetTestWindow::runUntil ([this] { return ! counter.results.empty(); })) << i;
+        ASSERT_TRUE (WidgetTestWindow::runUntil ([this]
+                                                 { return ! counter.results.empty(); }))
+            << i;
         EXPECT_EQ (counter.results.back().first, CabListContent::resultCancelled) << i;
         content->hide();
     }
