@@ -180,7 +180,7 @@ void CabEasySetupDlg::showChoice (int row)
         return;
     const auto choice = info.choice[row];
     button->setDisplayText (juce::isPositiveAndBelow (choice, scratchpadCount) ? " " + juce::String (scratchpadText) + juce::String (choice + 1)
-                                                                              : " " + juce::String (noChangeText));
+                                                                               : " " + juce::String (noChangeText));
 }
 
 // Choices ------------------------------------------------------------------------------------

@@ -77,7 +77,8 @@ TEST_F (CabEasySetupDlgTest, ProposesPadsForTheUsedLocations)
     EXPECT_EQ (accepted.choice[2], 1);
     EXPECT_EQ (accepted.choice[3], CabEasySetupInfo::noChange);
 
-    ASSERT_TRUE (WidgetTestWindow::runUntil ([this] { return ! log.results.empty(); }));
+    ASSERT_TRUE (WidgetTestWindow::runUntil ([this]
+                                             { return ! log.results.empty(); }));
     EXPECT_EQ (log.results.back(), EasySetupPanel::resultShown);
     WidgetTestWindow::runFor (100);
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot(), "CabEasySetupDlg"));
@@ -113,9 +114,12 @@ TEST_F (CabEasySetupDlgTest, TheMenuOffersEveryPadAndNoChange)
 TEST_F (CabEasySetupDlgTest, EscapeAndCancelCancelAndOkAccepts)
 {
     const std::function<void()> ends[] = {
-        [this] { window.key (juce::KeyPress (juce::KeyPress::escapeKey)); },
-        [this] { window.click (window.centreOf (*dialog->getCancelButton())); },
-        [this] { window.click (window.centreOf (*dialog->getOkButton())); },
+        [this]
+        { window.key (juce::KeyPress (juce::KeyPress::escapeKey)); },
+        [this]
+        { window.click (window.centreOf (*dialog->getCancelButton())); },
+        [this]
+        { window.click (window.centreOf (*dialog->getOkButton())); },
     };
     const int expected[] = { EasySetupPanel::resultCancelled, EasySetupPanel::resultCancelled, EasySetupPanel::resultAccepted };
     for (size_t i = 0; i < std::size (ends); ++i)
@@ -125,7 +129,9 @@ TEST_F (CabEasySetupDlgTest, EscapeAndCancelCancelAndOkAccepts)
         EXPECT_TRUE (dialog->getDontShowBox()->getToggleState()) << "a fresh record does not show again";
         log.results.clear();
         ends[i]();
-        ASSERT_TRUE (WidgetTestWindow::runUntil ([this, i, &expected] { return ! log.results.empty() && log.results.back() == expected[i]; })) << i;
+        ASSERT_TRUE (WidgetTestWindow::runUntil ([this, i, &expected]
+                                                 { return ! log.results.empty() && log.results.back() == expected[i]; }))
+            << i;
         EXPECT_FALSE (dialog->isVisible()) << i;
     }
 }
