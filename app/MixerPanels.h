@@ -39,6 +39,13 @@ public:
 class MixerPanel : public juce::Component
 {
 public:
+    /** A drawer makes its slot and its strip this much taller. */
+    static constexpr int drawerHeight = 64;
+
+    /** Builds the strips from the loaded skin; once, after the panel is in place. */
+    virtual void loadSkin() = 0;
+    /** Mirrors the session's slots into the strips; a null session dims them all. */
+    virtual void refreshFromSession (TavrinSession* session) = 0;
     virtual void setStripActive (int slot, bool active) = 0;
     /** Delay, cut-offs and phase back to an empty slot's; the session is not written. */
     virtual void resetStripTools (int slot) = 0;

@@ -97,6 +97,7 @@ void TavrinDialog::loadSkin()
     createMenuBar();
 
     communicator->addChangeListener (this);
+    loadPanelSkins();
     // Transactions show their progress on the window's bar.
     if (progressBar != nullptr)
     {
@@ -242,6 +243,7 @@ void TavrinDialog::updateMixProgress()
 
     if (juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
     {
+        refreshPanels();
         showMixMode (session->isSerialMix());
         if (saveExportDialog != nullptr)
             saveExportDialog->refresh (*session);

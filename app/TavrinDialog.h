@@ -3,6 +3,7 @@
 #include "app/AlertBoxes.h"
 #include "app/AppPreferences.h"
 #include "app/MixerPanels.h"
+#include "app/MixerStripHost.h"
 #include "app/ProgressBarSink.h"
 #include "app/SaveExportHost.h"
 #include "app/SessionDocument.h"
@@ -43,7 +44,8 @@ class TavrinDialog : public juce::Component,
                      public juce::ChangeBroadcaster,
                      public juce::MultiTimer,
                      public MixerOwner,
-                     public ToolHost
+                     public ToolHost,
+                     public MixerStripHost
 {
 public:
     static constexpr int contentWidth = 1026;
@@ -82,19 +84,19 @@ public:
     // too) changes no slot, yet a setter still marks the session changed, and a
     // getter gives an empty slot's value.
 
-    void setSlotLevel (int slot, double levelDb);
+    void setSlotLevel (int slot, double levelDb) override;
     void setSlotProcessingMode (int slot, ProcessingMode mode);
     void setSlotDephase (int slot, double dephase);
-    void setSlotDelay (int slot, double delayMs);
-    void setSlotLowCut (int slot, double hz);
-    void setSlotHighCut (int slot, double hz);
-    void setSlotPhaseInverted (int slot, bool inverted);
-    void setSlotMuted (int slot, bool muted);
-    void setSlotSoloed (int slot, bool soloed);
+    void setSlotDelay (int slot, double delayMs) override;
+    void setSlotLowCut (int slot, double hz) override;
+    void setSlotHighCut (int slot, double hz) override;
+    void setSlotPhaseInverted (int slot, bool inverted) override;
+    void setSlotMuted (int slot, bool muted) override;
+    void setSlotSoloed (int slot, bool soloed) override;
     double getSlotDephase (int slot);
-    double getSlotDelay (int slot);
-    double getSlotLowCut (int slot);
-    double getSlotHighCut (int slot);
+    double getSlotDelay (int slot) override;
+    double getSlotLowCut (int slot) override;
+    double getSlotHighCut (int slot) override;
     /** Copies the slot's settings; leaves out untouched for another index. */
     void getSlotParameters (int slot, SlotParameters& out);
 
@@ -111,7 +113,7 @@ public:
     /** Empties the mixer slots (the reference stays) and shows every drawer closed. */
     void removeAllIRs();
     void clearSelectedParameter();
-    void setSelectedSlot (int slot, int kind);
+    void setSelectedSlot (int slot, int kind) override;
     void unsoloOthers (int slot);
     /** Stores the mode and gives it to every empty mixer slot. */
     void setDefaultProcessingMode (ProcessingMode mode);
@@ -136,7 +138,7 @@ public:
     // Select & Mix viewport (TavrinDialogViewport.cpp) -------------------------------
 
     /** A drawer makes its slot and its strip this much taller. */
-    static constexpr int drawerHeight = 64;
+    static constexpr int drawerHeight = MixerPanel::drawerHeight;
     static constexpr int animationTimeMs = 150;
     static constexpr int toolsAnimationTimerId = 0;
     /** Past the content's growth (animationTimeMs) the opened drawer is brought into view. */
@@ -305,6 +307,10 @@ private:
     void createSaveExportBox (const juce::XmlElement& widget);
     void readCaptureBackground (const juce::XmlElement& widget);
     bool readPanel (const juce::String& name, const juce::XmlElement& widget);
+    /** Each panel reads its own skin section, once they all exist. */
+    void loadPanelSkins();
+    /** The 100 ms refresh of the panels from the session. */
+    void refreshPanels();
     void createCabPicker();
     void createToolPanels();
     // A batch panel, made when its command first opens it.

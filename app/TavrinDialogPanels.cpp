@@ -4,6 +4,7 @@
 #include "app/TavrinDialog.h"
 
 #include "app/DialogLaunch.h"
+#include "app/MixDialog.h"
 #include "app/SaveExportDialog.h"
 
 #include "widgets/skin/SkinValues.h"
@@ -26,9 +27,8 @@ bool TavrinDialog::readPanel (const juce::String& name, const juce::XmlElement& 
     return false;
 }
 
-// The selector and mixer panels are made here once they exist.
+// The selector panel is made here once it exists.
 void TavrinDialog::createSelectorBox (const juce::XmlElement&) {}
-void TavrinDialog::createMixerBox (const juce::XmlElement&) {}
 
 namespace
 {
@@ -57,6 +57,28 @@ void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
     panel->initialise (image);
     panel->loadSkin();
     setSaveExportDialog (std::move (panel), { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"), image.getWidth(), image.getHeight() });
+}
+
+void TavrinDialog::createMixerBox (const juce::XmlElement& widget)
+{
+    auto mixer = std::make_unique<MixDialog> (*this);
+    mixer->setAnimationTime (animationTime);
+    setMixDialog (std::move (mixer), { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"), getSkinInt (widget, "width"), getSkinInt (widget, "height") });
+}
+
+void TavrinDialog::loadPanelSkins()
+{
+    if (mixDialog != nullptr)
+    {
+        mixDialog->loadSkin();
+        mixDialog->setSingleSoloMode (isSingleSoloMode());
+    }
+}
+
+void TavrinDialog::refreshPanels()
+{
+    if (mixDialog != nullptr)
+        mixDialog->refreshFromSession (session.get());
 }
 
 void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)

@@ -70,8 +70,10 @@ void TavrinDialog::layoutPanels()
 {
     if (viewport != nullptr)
     {
-        const int panelsWidth = (selectDialog != nullptr ? selectDialog->getWidth() : 0)
-                                + (mixDialog != nullptr ? mixDialog->getWidth() : 0);
+        // The panels sit side by side: their right edge is their width together,
+        // and a missing selector leaves the mixer its place.
+        const int panelsWidth = juce::jmax (selectDialog != nullptr ? selectDialog->getRight() : 0,
+                                            mixDialog != nullptr ? mixDialog->getRight() : 0);
         viewport->setBounds (viewportX, viewportY, scrollBarPadding + panelsWidth + contentMargin, viewportHeight);
         viewport->setViewedComponent (viewportContent.get(), false);
         addAndMakeVisible (*viewport);

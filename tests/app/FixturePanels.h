@@ -21,6 +21,8 @@ public:
     int animationTime = 150;
     bool singleSolo = false;
 
+    void loadSkin() override {}
+    void refreshFromSession (TavrinSession*) override {}
     void setStripActive (int slot, bool active) override;
     void resetStripTools (int slot) override;
     void closeStripTools (int slot) override;

@@ -2,6 +2,7 @@
 // as a user's desktop would: find its window, start it a second time, close it
 // with its close button. Each run has its own home and settings folder.
 
+#include "ir/engine/SessionFile.h"
 #include "tests/widgets/ReferenceImage.h"
 
 #include <gtest/gtest.h>
@@ -514,9 +515,9 @@ bool makeWav (const juce::File& file, int rate, int channels)
     return run (juce::StringArray { "sox", "-n", "-r", juce::String (rate), "-c", juce::String (channels), file.getFullPathName(), "synth", "0.05", "sine", "440", "fade", "0", "0.05", "0.04" });
 }
 
-// Picks a folder in the framework's folder chooser: the path is typed into its
-// file box, Return opens the folder, and Open chooses it.
-bool chooseFolderInChooser (const juce::String& title, const juce::File& folder)
+// Picks a folder or a file in the framework's chooser: the path is typed into
+// its file box, Return takes it, and Open chooses it.
+bool chooseInChooser (const juce::String& title, const juce::File& path)
 {
     const auto choosers = waitForWindows (title, 1);
     if (choosers.size() != 1)
@@ -524,7 +525,7 @@ bool chooseFolderInChooser (const juce::String& title, const juce::File& folder)
     const auto [left, top] = windowPosition (choosers[0]);
     constexpr int fileBoxX = 324, fileBoxY = 438, openX = 544, openY = 475;
     return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + fileBoxX), juce::String (top + fileBoxY), "click", "1" })
-           && run (juce::StringArray { "xdotool", "type", "--delay", "20", folder.getFullPathName() })
+           && run (juce::StringArray { "xdotool", "type", "--delay", "20", path.getFullPathName() })
            && run (juce::StringArray { "xdotool", "key", "Return" })
            && run (juce::StringArray { "xdotool", "sleep", "0.7", "mousemove", juce::String (left + openX), juce::String (top + openY), "click", "1" });
 }
@@ -559,9 +560,9 @@ TEST (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
     ASSERT_TRUE (clickAt (dialog, 300, 49));
     ASSERT_TRUE (keys (dialog, { "Down", "Down", "Return" }));
     ASSERT_TRUE (clickAt (dialog, 55, 140));
-    ASSERT_TRUE (chooseFolderInChooser ("Select a source folder.", source));
+    ASSERT_TRUE (chooseInChooser ("Select a source folder.", source));
     ASSERT_TRUE (clickAt (dialog, 55, 200));
-    ASSERT_TRUE (chooseFolderInChooser ("Select a destination folder.", dest));
+    ASSERT_TRUE (chooseInChooser ("Select a destination folder.", dest));
     ASSERT_TRUE (clickAt (dialog, 55, 239));
     ASSERT_TRUE (clickAt (dialog, 650, 20)); // the pointer leaves the buttons
 
@@ -588,4 +589,84 @@ TEST (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
     const auto values = settingsValues (home);
     EXPECT_EQ (values["WAV2SYX_SOURCE_DIR"], source.getFullPathName());
     EXPECT_EQ (values["WAV2SYX_DEST_DIR"], dest.getFullPathName());
+}
+
+namespace
+{
+// Strip 1's fader in the window: the mixer at x 268 of the Select & Mix view
+// (110 below the content's top, itself below the 28-pixel title bar), the fader
+// at (43, 4) in the strip, its thumb 14 wide at 0 dB 104 pixels along a track
+// that starts at -1, 17 down and 28 high.
+constexpr int stripOneTop = 28 + 110;
+constexpr int thumbAtZeroDbX = 268 + 43 - 1 + 104 + 7;
+constexpr int thumbY = stripOneTop + 4 + 17 + 14;
+const juce::Rectangle<int> stripOneArea { 268, stripOneTop, 329, 62 };
+
+juce::Image stripOne (const juce::String& window, const juce::String& name)
+{
+    return screenshot (window, name).getClippedImage (stripOneArea);
+}
+} // namespace
+
+// The mixer on the real program: a session holding a sox-made IR in slot 1,
+// opened with Ctrl+O; strip 1's fader dragged to its left end reads "OFF", a
+// step down from there reads "-68.00", and the saved session keeps -68 dB.
+TEST (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    const auto wav = home.getFolder().getChildFile ("cab.wav");
+    ASSERT_TRUE (run (juce::StringArray { "sox", "-n", "-r", "48000", "-b", "24", "-c", "1", wav.getFullPathName(), "synth", "0.05", "sine", "1000", "fade", "0", "0.05", "0.04" }));
+    const auto sessionFile = home.getFolder().getChildFile ("mix.cls");
+    SessionFile::Content session;
+    SessionFile::Slot slot;
+    slot.parameters.path = wav.getFullPathName();
+    slot.parameters.lowCut = SlotParameters::lowCutOffHz;
+    slot.parameters.highCut = SlotParameters::highCutOffHz;
+    session.slots.push_back (slot);
+    ASSERT_TRUE (SessionFile::write (sessionFile, session));
+
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+
+    ASSERT_TRUE (keys (window, { "ctrl+o" }));
+    ASSERT_TRUE (chooseInChooser ("Load Session", sessionFile));
+    ASSERT_EQ (waitForWindows ("mix", 1).size(), 1) << "the session did not open";
+    // The chooser is gone before the pointer goes to the strip beneath it.
+    for (int i = 0; i < 50 && ! findWindows ("Load Session").isEmpty(); ++i)
+        juce::Thread::sleep (100);
+    ASSERT_TRUE (findWindows ("Load Session").isEmpty()) << "the chooser stayed open";
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    juce::Thread::sleep (500);
+    const auto loaded = stripOne (window, "e2e-mixer-strip-loaded");
+
+    // "OFF" shows while the thumb is held at the end; the refresh after it is
+    // let go shows the number.
+    const auto [left, top] = windowPosition (window);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + thumbAtZeroDbX), juce::String (top + thumbY), "mousedown", "1" }));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", "--sync", juce::String (left + 200), juce::String (top + thumbY) }));
+    juce::Thread::sleep (700);
+    EXPECT_TRUE (ReferenceImage::matches (stripOne (window, "e2e-mixer-fader-off"), "e2e-mixer-fader-off", screenTolerance));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mouseup", "1" }));
+    // The pointer leaves the strip, so no hover look shows in the pictures.
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 800), juce::String (top + 300) }));
+
+    // The drag selected the fader: the arrow keys step it.
+    ASSERT_TRUE (keys (window, { "Down" }));
+    juce::Thread::sleep (300);
+    EXPECT_TRUE (ReferenceImage::matches (stripOne (window, "e2e-mixer-fader-floor"), "e2e-mixer-fader-floor", screenTolerance));
+    EXPECT_FALSE (ReferenceImage::matchesFile (loaded, ReferenceImage::fileFor ("e2e-mixer-fader-floor"), screenTolerance)) << "the strip did not change";
+    EXPECT_FALSE (ReferenceImage::matchesFile (loaded, ReferenceImage::fileFor ("e2e-mixer-fader-off"), screenTolerance)) << "the strip did not change";
+
+    ASSERT_TRUE (keys (window, { "ctrl+s" }));
+    juce::Thread::sleep (500);
+    SessionFile::Content saved;
+    ASSERT_TRUE (SessionFile::read (sessionFile, saved));
+    ASSERT_EQ (saved.slots.size(), 1u);
+    EXPECT_EQ (saved.slots[0].parameters.level, -68.0);
+
+    program.interrupt();
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
 }

@@ -144,7 +144,18 @@ TEST (WindowReferences, CommandBoxes)
     }
 }
 
-// Every caption and glyph on the window's buttons reads at 4.5 : 1 or better.
+namespace
+{
+// A button under another component (a dimmed mixer strip's overlay, the strip
+// below a closed drawer) is not seen, so there is nothing to read.
+bool isCovered (juce::Component& content, juce::Component& button)
+{
+    auto* top = content.getComponentAt (content.getLocalPoint (&button, button.getLocalBounds().getCentre()));
+    return top != &button && ! button.isParentOf (top);
+}
+} // namespace
+
+// Every caption and glyph on the window's buttons that a user sees reads at 4.5 : 1 or better.
 TEST (WindowReferences, MainWindowButtonsAreReadable)
 {
     OpenedMainWindow window;
@@ -155,7 +166,7 @@ TEST (WindowReferences, MainWindowButtonsAreReadable)
     {
         for (auto* child : parent.getChildren())
         {
-            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->isShowing() && button->isEnabled())
+            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->isShowing() && button->isEnabled() && ! isCovered (content, *button))
             {
                 // Frame pieces of the layout are buttons that draw one flat colour: nothing to read.
                 const auto contrast = TextContrast::ofTextIn (shot, content.getLocalArea (button, button->getLocalBounds()).reduced (3));

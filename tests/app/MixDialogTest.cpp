@@ -1,0 +1,431 @@
+// The mixer panel and its strips on the main content component with the
+// program's skin, in a real window: the user's clicks, drags, keys and wheel go
+// in through the window, and the session is what they must change.
+
+#include "app/MixDialog.h"
+#include "app/TavrinDialog.h"
+#include "resources/EmbeddedSkin.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/ir/engine/EngineTestSupport.h"
+#include "tests/widgets/ReferenceImage.h"
+#include "tests/widgets/WidgetTestWindow.h"
+#include "widgets/VortanReadout.h"
+#include "widgets/ZEBSliderButton.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using Knob = TavrinMixerSlotComponent::Knob;
+
+class Mixer : public ::testing::Test
+{
+protected:
+    Mixer()
+    {
+        EXPECT_TRUE (EmbeddedSkin::load (*content.getSkinManager()).wasOk());
+        content.loadSkin();
+        // As the main window wires it: the strips' commands reach this content.
+        content.getCommandTarget()->setDialog (&content);
+        window.add (content);
+        mixer = dynamic_cast<MixDialog*> (content.getMixDialog());
+    }
+
+    TavrinSession& session() { return *content.getSession(); }
+    TavrinMixerSlotComponent& strip (int slot) { return *mixer->getStrip (slot); }
+    SlotParameters parameters (int slot)
+    {
+        SlotParameters p;
+        session().getSlotParameters ((unsigned) slot, p);
+        return p;
+    }
+
+    void load (std::initializer_list<int> slots)
+    {
+        for (int slot : slots)
+        {
+            auto record = makeRecord ("/irs/slot" + juce::String (slot) + ".wav", "IR " + juce::String (slot), makeTestIR (2000, (unsigned) slot + 1));
+            session().loadSlots ({ record.get() }, slot);
+        }
+        refresh();
+    }
+
+    void refresh() { content.updateMixProgress(); }
+
+    void animationsOff()
+    {
+        if (content.isAnimationEnabled())
+            content.toggleAnimation();
+    }
+
+    static juce::String shown (VortanReadout* readout) { return readout != nullptr ? readout->getText() : juce::String ("(none)"); }
+    juce::String faderText (int slot) { return shown (strip (slot).getFader()->getReadout()); }
+    juce::String knobText (int slot, Knob knob) { return shown (strip (slot).getKnob (knob)->getReadout()); }
+
+    void click (juce::Component& component) { window.click (window.centreOf (component)); }
+    void typeInto (VortanReadout& readout, const juce::String& text)
+    {
+        click (readout);
+        window.type (text);
+        window.key (juce::KeyPress (juce::KeyPress::returnKey));
+        window.runFor (50);
+    }
+    bool waitFor (const std::function<bool()>& condition) { return WidgetTestWindow::runUntil (condition, 5000); }
+
+    ScopedTestHome home;
+    DeviceIOCleanup deviceIO;
+    TavrinDialog content;
+    WidgetTestWindow window { TavrinDialog::contentWidth, TavrinDialog::contentHeight };
+    MixDialog* mixer = nullptr;
+};
+} // namespace
+
+TEST (MixerFaderLaw, LevelsAndPositionsMeetAtTheirKnownPoints)
+{
+    EXPECT_NEAR (TavrinMixerSlotComponent::levelToFaderPosition (0.0), 0.6935, 1e-4);
+    EXPECT_NEAR (TavrinMixerSlotComponent::levelToFaderPosition (-68.0), 0.0018, 1e-4);
+    EXPECT_NEAR (TavrinMixerSlotComponent::levelToFaderPosition (12.0), 1.0009, 1e-4);
+
+    const struct
+    {
+        float position;
+        const char* level;
+    } cases[] = { { 0.0f, "-68.00" }, { 0.00179f, "-68.00" }, { 1.0f, "12.00" }, { TavrinMixerSlotComponent::levelToFaderPosition (0.0), "0.00" }, { TavrinMixerSlotComponent::levelToFaderPosition (-6.0), "-6.00" } };
+    for (const auto& c : cases)
+        EXPECT_EQ (TavrinMixerSlotComponent::faderPositionToLevel (c.position), c.level) << c.position;
+}
+
+TEST_F (Mixer, BuildsEightDimmedStripsAtTheirSkinPlaces)
+{
+    ASSERT_NE (mixer, nullptr);
+    EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (268, 0, 329, 496));
+    for (int slot = 0; slot < MixDialog::numStrips; ++slot)
+    {
+        ASSERT_NE (mixer->getStrip (slot), nullptr);
+        EXPECT_EQ (strip (slot).getPosition(), juce::Point<int> (0, slot == 0 ? 0 : 62 + (slot - 1) * 64)) << slot;
+        EXPECT_EQ (strip (slot).getHeight(), 129) << slot;
+        EXPECT_FALSE (strip (slot).isActive()) << slot;
+        EXPECT_TRUE (strip (slot).getOverlay()->isVisible()) << slot;
+        EXPECT_EQ (faderText (slot), "----") << slot;
+    }
+    EXPECT_EQ (knobText (0, Knob::delay), "0.00 ms");
+    EXPECT_EQ (knobText (0, Knob::lowCut), "20 Hz");
+    EXPECT_EQ (knobText (0, Knob::highCut), "20000 Hz");
+}
+
+TEST_F (Mixer, OnlyADragToTheLeftEndReadsOff)
+{
+    load ({ 0 });
+    auto& fader = *strip (0).getFader();
+    window.press (window.centreOf (*fader.getThumb()));
+    window.dragTo (window.toWindow (fader, { -60, 30 }));
+    ASSERT_TRUE (waitFor ([&]
+                          { return faderText (0) == "OFF"; }))
+        << faderText (0);
+    EXPECT_EQ (fader.unitId, 0);
+    EXPECT_EQ (parameters (0).level, -68.0);
+
+    // The refresh leaves the readout to the drag while the thumb is held, and
+    // shows the number once it is let go.
+    window.runFor (250);
+    EXPECT_EQ (faderText (0), "OFF");
+    window.release (window.toWindow (fader, { -60, 30 }));
+    EXPECT_TRUE (waitFor ([&]
+                          { return faderText (0) == "-68.00 dB"; }))
+        << faderText (0);
+
+    // The drag selected the fader, which then has the keys.
+    EXPECT_TRUE (fader.hasKeyboardFocus (true));
+    EXPECT_FALSE (fader.getWantsKeyboardFocus());
+    window.key (juce::KeyPress (juce::KeyPress::upKey));
+    ASSERT_TRUE (waitFor ([&]
+                          { return parameters (0).level > -68.0; }));
+    EXPECT_NEAR (parameters (0).level, -67.9, 1e-9);
+    EXPECT_EQ (faderText (0), "-67.90 dB");
+
+    // Stepping down to the floor shows the number, never "OFF".
+    session().setSlotLevel (0, -67.5);
+    refresh();
+    window.key (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::commandModifier, 0));
+    ASSERT_TRUE (waitFor ([&]
+                          { return parameters (0).level == -68.0; }));
+    EXPECT_EQ (faderText (0), "-68.00 dB");
+}
+
+TEST_F (Mixer, TypedStepsAndDoubleClicksAreHeldToEachControlsRange)
+{
+    load ({ 0 });
+    animationsOff();
+    click (*strip (0).getToolsButton (false));
+    ASSERT_TRUE (content.isSlotToolsOpen (0));
+
+    const struct
+    {
+        Knob knob;
+        const char* typed;
+        double stored;
+        const char* text;
+    } knobs[] = {
+        { Knob::lowCut, "500", 200.0, "200 Hz" },
+        { Knob::delay, "-3", 0.0, "0.00 ms" },
+        { Knob::highCut, "900", 2000.0, "2000 Hz" },
+        { Knob::highCut, "8000", 8000.0, "8000 Hz" },
+    };
+    const auto stored = [this] (Knob knob)
+    { return knob == Knob::delay ? parameters (0).delay : knob == Knob::lowCut ? parameters (0).lowCut
+                                                                               : parameters (0).highCut; };
+    for (const auto& c : knobs)
+    {
+        typeInto (*strip (0).getKnob (c.knob)->getReadout(), c.typed);
+        EXPECT_TRUE (waitFor ([&]
+                              { return stored (c.knob) == c.stored; }))
+            << c.typed << " gave " << stored (c.knob);
+        EXPECT_EQ (knobText (0, c.knob), c.text) << c.typed;
+    }
+
+    // The typed knob is selected: the arrow keys step it from the session's value.
+    window.key (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_TRUE (waitFor ([&]
+                          { return parameters (0).highCut == 8100.0; }));
+    EXPECT_EQ (knobText (0, Knob::highCut), "8100 Hz");
+
+    // A drag stores the frequency unrounded; the readout rounds it.
+    auto& highCut = *strip (0).getKnob (Knob::highCut);
+    const auto centre = window.toWindow (highCut, highCut.getKnobRect().getCentre());
+    window.press (centre);
+    window.dragTo (centre.translated (-7, 0));
+    window.release (centre.translated (-7, 0));
+    ASSERT_TRUE (waitFor ([&]
+                          { return parameters (0).highCut < 8100.0; }));
+    const auto dragged = parameters (0).highCut;
+    EXPECT_NE (dragged, std::round (dragged));
+    EXPECT_EQ (knobText (0, Knob::highCut), juce::String::formatted ("%.0f", dragged) + " Hz");
+
+    // A double-click on the knob puts it back to "off".
+    window.doubleClick (centre);
+    EXPECT_TRUE (waitFor ([&]
+                          { return parameters (0).highCut == 20000.0; }));
+    EXPECT_EQ (knobText (0, Knob::highCut), "20000 Hz");
+
+    typeInto (*strip (0).getFader()->getReadout(), "20");
+    EXPECT_TRUE (waitFor ([&]
+                          { return parameters (0).level == 12.0; }));
+    EXPECT_EQ (faderText (0), "12.00 dB");
+    EXPECT_FLOAT_EQ (strip (0).getFader()->getThumbPosition(), 1.0f);
+
+    window.doubleClick (window.toWindow (*strip (0).getFader(), { 60, 27 }));
+    EXPECT_TRUE (waitFor ([&]
+                          { return parameters (0).level == 0.0; }));
+    EXPECT_EQ (faderText (0), "0.00 dB");
+}
+
+TEST_F (Mixer, MuteAndSoloExcludeEachOtherAndSingleSoloLeavesOne)
+{
+    load ({ 0, 2, 4 });
+    session().setSlotMuted (0, true);
+    refresh();
+    strip (0).selectParameter (strip (0).getFader());
+    click (*strip (0).getSoloButton());
+    ASSERT_TRUE (waitFor ([&]
+                          { return parameters (0).soloed; }));
+    EXPECT_FALSE (parameters (0).muted);
+    EXPECT_FALSE (strip (0).isMuted());
+    EXPECT_EQ (strip (0).getSelectedWidget(), nullptr) << "a solo click clears the selected parameter";
+
+    for (bool singleSolo : { true, false })
+    {
+        if (content.isSingleSoloMode() != singleSolo)
+            content.toggleSingleSoloMode();
+        for (int slot : { 0, 2, 4 })
+            session().setSlotSoloed ((unsigned) slot, slot != 2);
+        refresh();
+
+        click (*strip (2).getSoloButton());
+        ASSERT_TRUE (waitFor ([&]
+                              { return parameters (2).soloed; }));
+        window.runFor (50);
+        EXPECT_EQ (parameters (0).soloed, ! singleSolo) << singleSolo;
+        EXPECT_EQ (parameters (4).soloed, ! singleSolo) << singleSolo;
+        EXPECT_EQ (strip (0).isSoloed(), ! singleSolo) << singleSolo;
+        EXPECT_EQ (strip (4).isSoloed(), ! singleSolo) << singleSolo;
+    }
+
+    click (*strip (2).getMuteButton());
+    ASSERT_TRUE (waitFor ([&]
+                          { return parameters (2).muted; }));
+    EXPECT_FALSE (parameters (2).soloed);
+
+    animationsOff();
+    click (*strip (2).getToolsButton (false));
+    click (*strip (2).getPhaseButton (false));
+    EXPECT_TRUE (waitFor ([&]
+                          { return parameters (2).phaseInverted; }));
+    EXPECT_TRUE (strip (2).isPhaseInverted());
+}
+
+TEST_F (Mixer, TheRefreshMirrorsTheSessionAndDimsAnEmptiedSlot)
+{
+    load ({ 0 });
+    session().setSlotLevel (0, -6.0);
+    session().setSlotDelay (0, 0.5);
+    session().setSlotLowCut (0, 80.0);
+    session().setSlotHighCut (0, 8000.0);
+    session().setSlotPhaseInverted (0, true);
+    session().setSlotMuted (0, true);
+    refresh();
+    EXPECT_EQ (faderText (0), "-6.00 dB");
+    EXPECT_EQ (knobText (0, Knob::delay), "0.50 ms");
+    EXPECT_EQ (knobText (0, Knob::lowCut), "80 Hz");
+    EXPECT_EQ (knobText (0, Knob::highCut), "8000 Hz");
+    EXPECT_TRUE (strip (0).isPhaseInverted());
+    EXPECT_TRUE (strip (0).isMuted());
+    EXPECT_FALSE (strip (0).getOverlay()->isVisible());
+
+    // A damaged level shows the floor as a number.
+    for (double damaged : { -1000.0, -1.0e300 })
+    {
+        session().setSlotLevel (0, damaged);
+        refresh();
+        EXPECT_EQ (faderText (0), "-68.00 dB") << damaged;
+    }
+
+    // The reference slot has no strip.
+    load ({ 8 });
+    EXPECT_FALSE (strip (7).isActive());
+
+    session().clearSlot (0);
+    refresh();
+    EXPECT_FALSE (strip (0).isActive());
+    EXPECT_TRUE (strip (0).getOverlay()->isVisible());
+    EXPECT_EQ (faderText (0), "----");
+    EXPECT_NEAR (strip (0).getFader()->getThumbPosition(), TavrinMixerSlotComponent::levelToFaderPosition (0.0), 1.0 / 150.0);
+    EXPECT_FALSE (strip (0).isMuted());
+    EXPECT_EQ (knobText (0, Knob::delay), "0.50 ms") << "only removal resets the knobs";
+
+    load ({ 0 });
+    session().setSlotDelay (0, 0.5);
+    refresh();
+    content.removeIR (0, true);
+    EXPECT_EQ (knobText (0, Knob::delay), "0.00 ms");
+    EXPECT_EQ (knobText (0, Knob::lowCut), "20 Hz");
+    EXPECT_EQ (knobText (0, Knob::highCut), "20000 Hz");
+    EXPECT_FALSE (strip (0).isPhaseInverted());
+}
+
+TEST_F (Mixer, DrawersMoveTheStripsBelowAndQuickClicksNeverDrift)
+{
+    const auto skinY = [] (int slot)
+    { return slot == 0 ? 0 : 62 + (slot - 1) * 64; };
+    load ({ 0, 1, 7 });
+
+    click (*strip (0).getToolsButton (false));
+    click (*strip (1).getToolsButton (false));
+    EXPECT_TRUE (content.isSlotToolsOpen (0) && content.isSlotToolsOpen (1));
+    for (int slot = 0; slot < MixDialog::numStrips; ++slot)
+    {
+        const auto expected = skinY (slot) + (slot > 1 ? 128 : slot == 1 ? 64
+                                                                         : 0);
+        EXPECT_EQ (mixer->getStripPosition (slot).y, expected) << slot;
+        EXPECT_TRUE (waitFor ([&]
+                              { return strip (slot).getY() == expected; }))
+            << slot << " at " << strip (slot).getY();
+    }
+
+    click (*strip (7).getToolsButton (false));
+    window.runFor (300);
+    EXPECT_EQ (strip (7).getY(), skinY (7) + 128) << "the last drawer moves no strip";
+
+    content.removeAllIRs();
+    for (int slot = 0; slot < MixDialog::numStrips; ++slot)
+    {
+        EXPECT_TRUE (waitFor ([&]
+                              { return strip (slot).getY() == skinY (slot); }))
+            << slot;
+        EXPECT_FALSE (strip (slot).isToolsOpen()) << slot;
+    }
+}
+
+TEST_F (Mixer, WheelScrollsOverADimmedStripAndStepsAnActiveOne)
+{
+    load ({ 0 });
+    animationsOff();
+    click (*strip (0).getToolsButton (false));
+    auto& viewport = *content.getViewport();
+    ASSERT_EQ (viewport.getViewPositionY(), 0);
+
+    window.wheel (window.centreOf (*strip (5).getFader()), 0.0f, -0.5f);
+    EXPECT_TRUE (waitFor ([&]
+                          { return viewport.getViewPositionY() > 0; }));
+
+    viewport.setViewPosition (0, 0);
+    window.wheel (window.centreOf (*strip (0).getFader()), 0.0f, -0.5f);
+    EXPECT_TRUE (waitFor ([&]
+                          { return parameters (0).level < 0.0; }));
+    window.runFor (50);
+    EXPECT_EQ (viewport.getViewPositionY(), 0);
+}
+
+TEST_F (Mixer, TheSelectedFaderIsOutlinedAndAKnobOnlyInAnOpenDrawer)
+{
+    load ({ 0 });
+    animationsOff();
+    auto& s = strip (0);
+    const auto snapshot = [&]
+    { return s.createComponentSnapshot (s.getLocalBounds()); };
+    const auto ringDiffers = [] (const juce::Image& before, const juce::Image& after, juce::Component& widget)
+    {
+        const auto outer = widget.getBounds().expanded (2);
+        for (int y = outer.getY(); y < outer.getBottom(); ++y)
+            for (int x = outer.getX(); x < outer.getRight(); ++x)
+                if (! widget.getBounds().contains (x, y) && before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                    return true;
+        return false;
+    };
+    const auto outlined = [&] (juce::Component& widget)
+    {
+        s.clearSelection();
+        s.setSelection (-1, 0);
+        const auto before = snapshot();
+        s.selectParameter (&widget);
+        return ringDiffers (before, snapshot(), widget);
+    };
+
+    EXPECT_TRUE (outlined (*s.getFader()));
+    EXPECT_FALSE (outlined (*s.getKnob (Knob::delay)));
+    click (*s.getToolsButton (false));
+    EXPECT_TRUE (outlined (*s.getKnob (Knob::delay)));
+
+    // Another strip's selection takes the outline away.
+    s.clearSelection();
+    s.setSelection (-1, 0);
+    const auto plain = snapshot();
+    s.selectParameter (s.getFader());
+    strip (3).selectParameter (strip (3).getFader());
+    EXPECT_FALSE (ringDiffers (plain, snapshot(), *s.getFader()));
+}
+
+TEST_F (Mixer, LooksAsItsReference)
+{
+    load ({ 0, 1, 2 });
+    animationsOff();
+    session().setSlotLevel (0, -12.0);
+    session().setSlotSoloed (0, true);
+    session().setSlotMuted (1, true);
+    session().setSlotPhaseInverted (1, true);
+    session().setSlotLowCut (1, 80.0);
+    session().setSlotDelay (1, 0.25);
+    refresh();
+    // Clicked without the pointer, which rests off the mixer, so no control shows its hover look.
+    const auto restingPointer = juce::Desktop::getMousePosition();
+    juce::Desktop::setMousePosition (window.getContent().localPointToGlobal (juce::Point<int> (2, 2)));
+    strip (1).getToolsButton (false)->triggerClick();
+    window.moveTo ({ 2, 2 });
+    window.runFor (200);
+    refresh();
+
+    const auto area = juce::Rectangle<int> (0, 0, mixer->getWidth(), content.getViewport()->getHeight()) + window.toWindow (*mixer, {});
+    EXPECT_TRUE (ReferenceImage::matches (window.snapshot().getClippedImage (area), "mixer-panel"));
+    juce::Desktop::setMousePosition (restingPointer);
+}
