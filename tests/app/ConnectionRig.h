@@ -35,6 +35,7 @@ struct AuditionBrowser : BrowserPanel
     void loadSkin() override {}
     void setConnected (bool) override {}
     void setAuditionScratchpad (int index) override { auditionScratchpad = index; }
+    void getSelectedItems (juce::Array<ScrollableListCell*>& cells) override { cells.clear(); }
 };
 
 /** The easy-setup dialog: keeps what it was shown and hands back the
