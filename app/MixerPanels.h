@@ -16,6 +16,12 @@ class TavrinSession;
 class SelectorPanel : public juce::Component
 {
 public:
+    /** Shows the session's slots; called every 100 ms. */
+    virtual void refreshFromSession (TavrinSession& session) = 0;
+    /** The slot's file chooser, then the load. */
+    virtual void browseSlot (int slot) = 0;
+    /** Whether a unit is linked: the Send buttons follow. */
+    virtual void setConnected (bool connected) = 0;
     /** Every slot draws the selection marker only for this slot and kind. */
     virtual void setSelectedSlot (int slot, int kind) = 0;
     /** Every slot forgets its selected widget. */

@@ -225,8 +225,9 @@ bool TavrinCommandTarget::isAvailable (int commandId)
     if (auto* tool = findRow (toolCommands, commandId))
         return dialog != nullptr && dialog->hasTool (tool->second);
 
-    // Loading into a slot comes with the panel that does it.
-    return ! inRange (commandId, irImportFirst, slotCommands);
+    if (inRange (commandId, irImportFirst, slotCommands))
+        return dialog != nullptr && dialog->getSelectDialog() != nullptr;
+    return true;
 }
 
 // Performing -------------------------------------------------------------------
@@ -335,7 +336,9 @@ bool TavrinCommandTarget::performSetting (int commandId)
 
 bool TavrinCommandTarget::performSlotCommand (int commandId)
 {
-    if (inRange (commandId, removeIRFirst, removeIRCommands))
+    if (inRange (commandId, irImportFirst, slotCommands))
+        dialog->getSelectDialog()->browseSlot (commandId - irImportFirst);
+    else if (inRange (commandId, removeIRFirst, removeIRCommands))
         dialog->removeIR (commandId - removeIRFirst, true);
     else if (inRange (commandId, showIRToolsFirst, slotCommands))
         dialog->showSlotTools (commandId - showIRToolsFirst, true);

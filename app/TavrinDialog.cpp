@@ -247,6 +247,8 @@ void TavrinDialog::updateMixProgress()
         showMixMode (session->isSerialMix());
         if (saveExportDialog != nullptr)
             saveExportDialog->refresh (*session);
+        if (selectDialog != nullptr)
+            selectDialog->refreshFromSession (*session);
     }
     updateWindowTitle();
 

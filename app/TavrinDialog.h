@@ -6,6 +6,7 @@
 #include "app/MixerStripHost.h"
 #include "app/ProgressBarSink.h"
 #include "app/SaveExportHost.h"
+#include "app/SelectorHost.h"
 #include "app/SessionDocument.h"
 #include "app/TavrinCommandTarget.h"
 #include "app/TavrinLookAndFeel.h"
@@ -44,7 +45,7 @@ class TavrinDialog : public juce::Component,
                      public juce::ChangeBroadcaster,
                      public juce::MultiTimer,
                      public MixerOwner,
-                     public ToolHost,
+                     public SelectorHost,
                      public MixerStripHost
 {
 public:
@@ -85,8 +86,8 @@ public:
     // getter gives an empty slot's value.
 
     void setSlotLevel (int slot, double levelDb) override;
-    void setSlotProcessingMode (int slot, ProcessingMode mode);
-    void setSlotDephase (int slot, double dephase);
+    void setSlotProcessingMode (int slot, ProcessingMode mode) override;
+    void setSlotDephase (int slot, double dephase) override;
     void setSlotDelay (int slot, double delayMs) override;
     void setSlotLowCut (int slot, double hz) override;
     void setSlotHighCut (int slot, double hz) override;
@@ -176,7 +177,7 @@ public:
     SkinManager* getSkinManager() override { return skinManager.get(); }
     TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
-    TavrinCommandTarget* getCommandTarget() { return commandTarget.get(); }
+    TavrinCommandTarget* getCommandTarget() override { return commandTarget.get(); }
     void invokeCommand (int commandId) override
     {
         if (commandTarget != nullptr)
@@ -186,7 +187,9 @@ public:
     juce::MenuBarComponent* getMenuBar() { return menuBar.get(); }
     ZEBProgressBar* getProgressBar() override { return progressBar.get(); }
     BrowserPanel* getBrowseDialog() { return browser.get(); }
-    CabPickerPanel* getCabPicker() { return cabPicker.get(); }
+    CabPickerPanel* getCabPicker() override { return cabPicker.get(); }
+    std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override;
+    juce::StringArray getBrowserSelection() override;
     CapturePanel* getCapturePanel() { return capture.get(); }
     EasySetupPanel* getEasySetupDialog() { return easySetup.get(); }
     SessionDocument* getSessionDocument() { return sessionDocument.get(); }

@@ -94,6 +94,8 @@ void TavrinDialog::connectionStateChanged (bool connected)
         browser->setConnected (connected);
     if (saveExportDialog != nullptr)
         saveExportDialog->setConnected (connected);
+    if (selectDialog != nullptr)
+        selectDialog->setConnected (connected);
 
     if (connected != lastConnected)
     {

@@ -6,6 +6,7 @@
 #include "app/DialogLaunch.h"
 #include "app/MixDialog.h"
 #include "app/SaveExportDialog.h"
+#include "app/SelectDialog.h"
 
 #include "widgets/skin/SkinValues.h"
 
@@ -27,8 +28,14 @@ bool TavrinDialog::readPanel (const juce::String& name, const juce::XmlElement& 
     return false;
 }
 
-// The selector panel is made here once it exists.
-void TavrinDialog::createSelectorBox (const juce::XmlElement&) {}
+void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
+{
+    auto panel = std::make_unique<SelectDialog> (this);
+    panel->initialise();
+    auto& selector = *panel;
+    setSelectDialog (std::move (panel), getSkinPosition (widget));
+    selector.loadSkin();
+}
 
 namespace
 {
@@ -108,6 +115,24 @@ void TavrinDialog::createCabPicker()
     cabPicker->createContent();
     // The list covers the whole content and stays hidden until a send asks for it.
     addChildComponent (cabPicker->getComponent());
+}
+
+std::unique_ptr<MetadataEditorPanel> TavrinDialog::createMetadataEditor()
+{
+    return tools.metadataEditor ? tools.metadataEditor (*this) : nullptr;
+}
+
+juce::StringArray TavrinDialog::getBrowserSelection()
+{
+    // A browser cell's tooltip is its entry's full path.
+    juce::StringArray paths;
+    if (browser == nullptr)
+        return paths;
+    juce::Array<ScrollableListCell*> cells;
+    browser->getSelectedItems (cells);
+    for (auto* cell : cells)
+        paths.add (cell->getTooltip());
+    return paths;
 }
 
 void TavrinDialog::createToolPanels()

@@ -150,6 +150,7 @@ struct ToolFactories
     Factory<CabPickerPanel> cabPicker;
     Factory<EasySetupPanel> easySetup;
     std::function<std::unique_ptr<CapturePanel> (ToolHost&, const juce::Image& background)> capture;
+    /** Each IR slot makes an editor of its own. */
     Factory<MetadataEditorPanel> metadataEditor;
     Factory<ToolPanel> rename;
     Factory<SearchPathsPanel> searchPaths;

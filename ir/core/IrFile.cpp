@@ -2,7 +2,9 @@
 
 #include "ir/core/BlockScrambler.h"
 #include "ir/core/FileData.h"
+#include "ir/core/IRFileLoader.h"
 #include "ir/core/IRNameHelpers.h"
+#include "platform/FileRead.h"
 
 #include <cstring>
 #include <limits>
@@ -165,6 +167,20 @@ bool writeIrxFile (const juce::String& path, const juce::String& name, const dou
     }
 
     return writeImage (targetFile (path, ".irx"), out.getMemoryBlock());
+}
+
+bool rewriteIrFileName (const juce::File& file, const juce::String& name)
+{
+    juce::MemoryBlock image;
+    IrFileContents contents;
+    if (! readRegularFile (file, (size_t) IRFileLoader::maxIRFileBytes, image) || ! readIrFile (image.getData(), image.getSize(), contents))
+        return false;
+
+    const auto storedName = name.isEmpty() ? juce::String::repeatedString (" ", irFileNameLength) : padIRName (name, true);
+    auto* bytes = static_cast<juce::uint8*> (image.getData());
+    for (int i = 0; i < irFileNameLength; ++i)
+        bytes[i] = i < storedName.length() ? (juce::uint8) (storedName[i] & 0xFF) : (juce::uint8) ' ';
+    return writeImage (file, image);
 }
 
 bool writeWordsToFile (const juce::String& path, const juce::uint32* words, int count)

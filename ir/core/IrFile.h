@@ -46,6 +46,12 @@ bool writeIrxFile (const juce::String& path, const juce::String& name, const dou
 // The whole .ir image of an IR, as the writers store it.
 juce::MemoryBlock makeIrFileImage (const juce::String& name, const float* samples, bool flag);
 
+// Gives an .ir or .irx file a new name, changing nothing but the 64-byte name
+// field: the flag, the samples and the metadata stay byte for byte. False, with
+// the file untouched, for a file that is not a whole .ir or .irx image or
+// cannot be replaced.
+bool rewriteIrFileName (const juce::File& file, const juce::String& name);
+
 // Writes count words as 4 x count little-endian bytes.
 bool writeWordsToFile (const juce::String& path, const juce::uint32* words, int count);
 

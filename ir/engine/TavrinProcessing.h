@@ -126,7 +126,8 @@ public:
     int getSlotImageSize() const { return slotImage.size; }
 
     /** Writes a new IR name into the file behind a slot (".syx" re-encoded in
-        place, ".ir" rewritten from the slot's samples). Anything else fails
+        place; ".ir" and ".irx" only in their name field, so the processed flag,
+        the samples and the metadata stay as they were). Anything else fails
         with "The IR cannot be renamed.", which the user interface shows in a
         warning box. */
     juce::Result renameSlotIR (int slot, const juce::String& newName, const juce::String& path);
@@ -162,7 +163,6 @@ private:
     bool buildMixImage (LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, const juce::String& name);
     bool packAndEncode (double* samples, const juce::String& name, OutputFormat format, LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image);
     bool renameSyxFile (const juce::File& file, const juce::String& newName);
-    bool rewriteIrFileWithName (int slot, const juce::String& newName, const juce::File& file);
 
     LiveMonitorSink* liveSink = nullptr;
     MixerOwner* owner = nullptr;

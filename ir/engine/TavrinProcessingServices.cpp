@@ -121,23 +121,7 @@ bool TavrinProcessing::renameSyxFile (const juce::File& file, const juce::String
     return renameSyxIR (data, padIRName (newName, false)) && writeSyxFile (file.getFullPathName(), data, model);
 }
 
-bool TavrinProcessing::rewriteIrFileWithName (int slot, const juce::String& newName, const juce::File& file)
-{
-    auto* s = session();
-    if (s == nullptr || slot < 0 || slot >= TavrinSession::numSlots)
-        return false;
-
-    const juce::ScopedLock ml (mixLock);
-    auto& scratch = slotInputs[(size_t) slot];
-    {
-        const juce::ScopedLock sl (s->getLock());
-        const auto* source = s->getSlotBuffer ((unsigned) slot, SessionSlot::sourceBuffer);
-        std::copy (source, source + irLength, scratch.begin());
-    }
-    return writeIrFile (file.getFullPathName(), padIRName (newName, true), scratch.data(), false);
-}
-
-juce::Result TavrinProcessing::renameSlotIR (int slot, const juce::String& newName, const juce::String& path)
+juce::Result TavrinProcessing::renameSlotIR (int /*slot*/, const juce::String& newName, const juce::String& path)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     bool renamed = false;
@@ -147,8 +131,8 @@ juce::Result TavrinProcessing::renameSlotIR (int slot, const juce::String& newNa
         // The extension test is case-sensitive, as the device's own files are named.
         if (file.getFileExtension() == ".syx")
             renamed = renameSyxFile (file, newName);
-        else if (file.getFileExtension() == ".ir")
-            renamed = rewriteIrFileWithName (slot, newName, file);
+        else if (file.getFileExtension() == ".ir" || file.getFileExtension() == ".irx")
+            renamed = rewriteIrFileName (file, newName);
     }
 
     return renamed ? juce::Result::ok() : juce::Result::fail (renameFailedMessage);

@@ -218,9 +218,9 @@ TEST_F (CommandTargetTest, TicksFollowTheSettingsAndUnbuiltCommandsStayDisabled)
     target().invokeCommand (1082);
     EXPECT_TRUE (animationTicked());
 
-    for (int id : { 1026, 1012, 1016, 1092, 1064, 1014, 1015, 1018, 1019, 1004, 1011 })
+    for (int id : { 1026, 1012, 1016, 1092, 1064, 1014, 1015, 1018, 1019 })
         EXPECT_TRUE (info (id).flags & juce::ApplicationCommandInfo::isDisabled) << id;
-    for (int id : { 1000, 1013, 1021, 1022, 1024, 1067, 1101, 1102, 1106 })
+    for (int id : { 1000, 1004, 1011, 1013, 1021, 1022, 1024, 1067, 1101, 1102, 1106 })
         EXPECT_FALSE (info (id).flags & juce::ApplicationCommandInfo::isDisabled) << id;
 }
 

@@ -47,6 +47,9 @@ public:
     juce::StringArray log;
     int animationTime = 150;
 
+    void refreshFromSession (TavrinSession&) override {}
+    void browseSlot (int slot) override { log.add ("browseSlot(" + juce::String (slot) + ")"); }
+    void setConnected (bool) override {}
     void setSelectedSlot (int slot, int kind) override;
     void clearSelection() override { log.add ("clearSelection()"); }
     void cancelPendingTransfers() override { log.add ("cancelPendingTransfers()"); }

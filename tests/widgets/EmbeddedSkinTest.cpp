@@ -75,7 +75,7 @@ TEST (EmbeddedSkin, HasTheLookAndFeelAndMainWindowSectionsInOrder)
         sections.add (section->getTagName());
     EXPECT_EQ (sections.joinIntoString (" "),
                "TitlebarSkin MenuBarSkin PopupMenuSkin AlertWindowSkin ComboBoxSkin ButtonSkin TextEditorSkin "
-               "InputMeterSkin MainSkin MixerSkin MixerSlotSkin SaveExportSkin BrowserSkin CabList CabEasySetupDialog IRSearchPathSkin IRSearchSkin IRRenameSkin Wav2SyxSkin IR2SyxSkin RawSyx2IRSkin IR2RawDataSkin "
+               "InputMeterSkin MainSkin MixerSkin MixerSlotSkin SelectorSkin SlotSkin SaveExportSkin BrowserSkin CabList CabEasySetupDialog IRSearchPathSkin IRSearchSkin IRRenameSkin Wav2SyxSkin IR2SyxSkin RawSyx2IRSkin IR2RawDataSkin "
                "IRPhaseInvertSkin CopyFileNameToIRNameSkin BatchCompensationSkin IRMetaDataDlg-IRCapture IRMetaDataDlg-Edit GenericDialog AboutSkin LumaspanInfoSkin");
 
     auto* menuBar = skin.getSection ("MenuBarSkin");

@@ -134,14 +134,31 @@ TEST_F (ServicesFixture, RenameRewritesSyxAndIrFilesAndRefusesAnythingElse)
     EXPECT_EQ (name, "New Name");
     EXPECT_EQ (data.getSize(), 10904u);
 
+    // An .ir or .irx file changes in its name field alone: a processed file
+    // stays processed, and the samples and metadata stay byte for byte.
+    std::vector<double> samples (16384);
+    samples[0] = 0.5;
+    samples[7] = -0.25;
     const auto ir = folder.getChildFile ("cab.ir");
-    EXPECT_TRUE (engine.renameSlotIR (0, "Wide Name", ir.getFullPathName()).wasOk());
-    data.reset();
-    ASSERT_TRUE (ir.loadFileAsData (data));
-    EXPECT_EQ (data.getSize(), 33460u);
-    EXPECT_TRUE (hasIrFileSignature (data.getData(), data.getSize()));
-    ASSERT_TRUE (readIrFileName (data.getData(), data.getSize(), name));
-    EXPECT_EQ (name, "Wide Name");
+    const auto irx = folder.getChildFile ("cab.irx");
+    ASSERT_TRUE (writeIrFile (ir.getFullPathName(), "Old Name", samples.data(), true));
+    ASSERT_TRUE (writeIrxFile (irx.getFullPathName(), "Old Name", samples.data(), true, { "Maker", "Cab" }));
+    for (const auto& file : { ir, irx })
+    {
+        juce::MemoryBlock before, after;
+        ASSERT_TRUE (file.loadFileAsData (before));
+        const auto wide = juce::String::repeatedString ("w", 64);
+        EXPECT_TRUE (engine.renameSlotIR (0, wide, file.getFullPathName()).wasOk()) << file.getFileName();
+        ASSERT_TRUE (file.loadFileAsData (after));
+        ASSERT_EQ (after.getSize(), before.getSize());
+        EXPECT_EQ (std::memcmp (after.begin() + 64, before.begin() + 64, before.getSize() - 64), 0) << file.getFileName();
+        IrFileContents contents;
+        ASSERT_TRUE (readIrFile (after.getData(), after.getSize(), contents));
+        EXPECT_EQ (contents.name, wide);
+        EXPECT_TRUE (contents.processed);
+    }
+    EXPECT_TRUE (engine.renameSlotIR (0, "Missing", folder.getChildFile ("none.ir").getFullPathName()).failed());
+    EXPECT_FALSE (folder.getChildFile ("none.ir").exists()) << "a rename never makes a file";
 
     const auto upperCase = folder.getChildFile ("CAB.SYX");
     ASSERT_TRUE (syx.copyFileTo (upperCase));

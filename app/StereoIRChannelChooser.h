@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** One line of the import notice: a stereo IR's name and the channel to take
+    from it. Item ids count from 1 ("Left" 1, "Right" 2). Message thread only. */
+class StereoIRChannelChooser : public juce::Component
+{
+public:
+    static constexpr int nameWidth = 400;
+    static constexpr int chooserWidth = 70;
+    static constexpr int lineHeight = 25;
+
+    StereoIRChannelChooser (const juce::String& irName, const juce::StringArray& itemTexts, int selectedId);
+
+    int getSelectedId() const { return chooser.getSelectedId(); }
+    juce::ComboBox& getComboBox() { return chooser; }
+
+private:
+    juce::Label name;
+    juce::ComboBox chooser;
+
+    JUCE_DECLARE_NON_COPYABLE (StereoIRChannelChooser)
+};

@@ -1,0 +1,103 @@
+// The import notice's texts, from records as the IR loader leaves them.
+
+#include "app/ImportNotification.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct RecordSpec
+{
+    const char* path;
+    bool ok;
+    IRErrorCode code;
+    bool stereo;
+};
+
+std::vector<std::unique_ptr<IRRecord>> makeRecords (std::initializer_list<RecordSpec> specs)
+{
+    std::vector<std::unique_ptr<IRRecord>> records;
+    for (const auto& spec : specs)
+    {
+        auto record = std::make_unique<IRRecord>();
+        record->path = spec.path;
+        record->name = juce::File (spec.path).getFileNameWithoutExtension();
+        record->ok = spec.ok;
+        record->errorCode = spec.code;
+        record->isStereo = spec.stereo;
+        records.push_back (std::move (record));
+    }
+    return records;
+}
+
+juce::Array<IRRecord*> pointers (const std::vector<std::unique_ptr<IRRecord>>& records)
+{
+    juce::Array<IRRecord*> result;
+    for (auto& record : records)
+        result.add (record.get());
+    return result;
+}
+
+const juce::String importedStereo = "The following stereo IRs have been selected. Use the options below to choose which channel to import for each IR.";
+const juce::String lumaspanNote = "\n*To include an Lumaspan IR in your mix, please use the .ir file created at the time of Lumaspan capture or conversion.";
+} // namespace
+
+TEST (ImportNotice, ErrorTextsCoverEveryCodeAndAnUnknownOne)
+{
+    EXPECT_EQ (getImportErrorText (IRErrorCode::noSuchFile), "File could not be located.");
+    EXPECT_EQ (getImportErrorText (IRErrorCode::unknownExtension), "File type not supported.");
+    EXPECT_EQ (getImportErrorText (IRErrorCode::unreadableIrFile), "File is not a valid IR file.");
+    EXPECT_EQ (getImportErrorText (IRErrorCode::lumaspanSyx), "Lumaspan .syx is not supported.*");
+    EXPECT_EQ (getImportErrorText (IRErrorCode::notIrSyx), "File contains invalid data.");
+    EXPECT_EQ (getImportErrorText (IRErrorCode::channelCount), "File contains an unsupported number of channels.");
+    EXPECT_EQ (getImportErrorText (IRErrorCode::unreadableWav), "File data cannot be read.");
+    EXPECT_EQ (getImportErrorText (IRErrorCode::none), "Unknown error.");
+    EXPECT_EQ (getImportErrorText (static_cast<IRErrorCode> (9)), "Unknown error.");
+}
+
+TEST (ImportNotice, MessageByRecords)
+{
+    using K = ImportNotification::Kind;
+    const struct
+    {
+        const char* what;
+        std::vector<std::unique_ptr<IRRecord>> records;
+        K kind;
+        juce::String message;
+        int stereoLines;
+    } cases[] = {
+        { "good mono files only", makeRecords ({ { "/irs/a.wav", true, IRErrorCode::none, false }, { "/irs/b.syx", true, IRErrorCode::none, false } }), K::import, {}, 0 },
+        { "one stereo WAV", makeRecords ({ { "/irs/wide.wav", true, IRErrorCode::none, true } }), K::import, importedStereo, 1 },
+        { "two Lumaspan dumps and a good file",
+          makeRecords ({ { "/irs/l1.syx", false, IRErrorCode::lumaspanSyx, false }, { "/irs/ok.wav", true, IRErrorCode::none, false }, { "/irs/l2.syx", false, IRErrorCode::lumaspanSyx, false } }),
+          K::import,
+          "The following file(s) could not be imported.\n\nl1.syx: Lumaspan .syx is not supported.*\nl2.syx: Lumaspan .syx is not supported.*\n" + lumaspanNote,
+          0 },
+        { "a failure and a stereo file",
+          makeRecords ({ { "/irs/six.wav", false, IRErrorCode::channelCount, false }, { "/irs/wide.wav", true, IRErrorCode::none, true } }),
+          K::import,
+          "The following file(s) could not be imported.\n\nsix.wav: File contains an unsupported number of channels.\n\n\n\n" + importedStereo,
+          1 },
+        { "a failure without a path", makeRecords ({ { "", false, IRErrorCode::noSuchFile, false } }), K::import, {}, 0 },
+        { "an audition of a stereo file", makeRecords ({ { "/irs/wide.wav", true, IRErrorCode::none, true } }), K::audition, "A stereo IR has been selected. Use the option below to choose which channel to audition.", 1 },
+        { "an audition that failed", makeRecords ({ { "/irs/x.txt", false, IRErrorCode::unknownExtension, false } }), K::audition, "The following file(s) could not be auditioned.\n\nx.txt: File type not supported.\n", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto notice = ImportNotification::describe (pointers (c.records), c.kind);
+        EXPECT_EQ (notice.message, c.message) << c.what;
+        EXPECT_EQ (notice.stereoNames.size(), c.stereoLines) << c.what;
+        EXPECT_EQ (notice.isWorthShowing(), c.message.isNotEmpty()) << c.what;
+    }
+
+    EXPECT_EQ (ImportNotification (K::audition).getTitle(), "Audition Notification");
+    EXPECT_EQ (ImportNotification (K::import).getTitle(), "Import Notification");
+}
+
+TEST (ImportNotice, LocateQuestionIsAskedOnlyForMissingFiles)
+{
+    const auto records = makeRecords ({ { "/irs/gone.wav", false, IRErrorCode::notIrSyx, false }, { "", false, IRErrorCode::noSuchFile, false } });
+    ImportNotification notice (ImportNotification::Kind::import);
+    EXPECT_FALSE (notice.askLocateManually (pointers (records)));
+}

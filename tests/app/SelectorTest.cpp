@@ -1,0 +1,395 @@
+// The selector and its IR slots in the real window with the program's skin:
+// files made by sox and the program's own writers, loaded as a user loads
+// them, and the notice answered as a user answers it.
+
+#include "app/AppPreferences.h"
+#include "app/MainAppWindow.h"
+#include "app/SelectDialog.h"
+#include "app/StereoIRChannelChooser.h"
+#include "app/TavrinDialog.h"
+#include "ir/core/IRRecord.h"
+#include "ir/core/IrFile.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/BoxAnswerer.h"
+#include "tests/ir/core/TestFolder.h"
+#include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/ReferenceImage.h"
+#include "widgets/VortanReadout.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::TextEditor* findEditor (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+            return editor;
+        if (auto* editor = findEditor (*child))
+            return editor;
+    }
+    return nullptr;
+}
+
+class Selector : public ::testing::Test
+{
+protected:
+    Selector() { content.getPreferences()->defaultProcessingMode = 1; }
+    ~Selector() override { BoxAnswerer::closeAll(); }
+
+    TavrinSession& session() { return *content.getSession(); }
+    TavrinSlotComponent& slot (int i) { return *selector.getSlot (i); }
+
+    juce::File wav (const juce::String& name, int channels = 1) const
+    {
+        return files.sox (name, { "-r", "48000", "-b", "16", "-c", juce::String (channels) }, { "synth", "2000s", "sine", "1000", "gain", "-6" });
+    }
+
+    juce::StringArray wavs (int count) const
+    {
+        juce::StringArray paths;
+        for (int i = 0; i < count; ++i)
+            paths.add (wav ("ir" + juce::String (i) + ".wav").getFullPathName());
+        return paths;
+    }
+
+    juce::File irFile (const juce::String& fileName, const juce::String& irName) const
+    {
+        std::vector<double> samples (IRRecord::bufferLength);
+        for (size_t i = 0; i < 200; ++i)
+            samples[i] = std::pow (0.97, (double) i) * (i % 2 == 0 ? 1.0 : -0.5);
+        const auto file = files.file (fileName);
+        EXPECT_TRUE (writeIrFile (file.getFullPathName(), irName, samples.data(), false));
+        return file;
+    }
+
+    juce::String pathIn (int i)
+    {
+        juce::String path;
+        session().getSlotPath ((unsigned) i, path);
+        return path;
+    }
+
+    juce::String nameIn (int i)
+    {
+        juce::String name;
+        session().getSlotName ((unsigned) i, name);
+        return name;
+    }
+
+    ScopedTestHome home;
+    DeviceIOCleanup deviceIO;
+    MainAppWindow window { "Quarvel Audio Systems - Tavrin 3" };
+    TavrinDialog& content = *window.getContent();
+    SelectDialog& selector = *dynamic_cast<SelectDialog*> (content.getSelectDialog());
+    TestFolder files;
+    BoxAnswerer boxes;
+};
+} // namespace
+
+TEST_F (Selector, SkinBuildsEightSlotsOverlappingByTheirRows)
+{
+    const int skinY[] = { 0, 62, 126, 190, 254, 318, 382, 446 };
+    for (int i = 0; i < 8; ++i)
+    {
+        ASSERT_NE (selector.getSlot (i), nullptr) << i;
+        EXPECT_EQ (slot (i).getBounds(), juce::Rectangle<int> (0, skinY[i], 268, 128)) << i;
+        EXPECT_NE (slot (i).getBrowseButton(), nullptr);
+        EXPECT_NE (slot (i).getDephaseKnob(), nullptr);
+        EXPECT_FALSE (slot (i).getSendButton()->isEnabled());
+        EXPECT_FALSE (slot (i).getMetadataButton()->isVisible());
+    }
+    EXPECT_EQ (selector.getSlot (8), nullptr);
+    EXPECT_EQ (selector.getParentComponent(), content.getViewportContent());
+}
+
+TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
+{
+    const struct
+    {
+        const char* what;
+        int slot;
+        int files;
+        int dropY; // -1: the chooser
+        bool drawerOpen;
+        std::vector<int> filled;
+    } cases[] = {
+        { "five files via slot 6's LOAD", 5, 5, -1, false, { 5, 6, 7 } },
+        { "eight dropped low on slot 1", 0, 8, 100, false, { 0, 1, 2, 3, 4, 5, 6, 7 } },
+        { "two on slot 3's open drawer", 2, 2, 100, true, {} },
+        { "two on slot 3's row", 2, 2, 10, false, { 2, 3 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        session().resetAllSlots();
+        content.showSlotTools (c.slot, c.drawerOpen);
+        const auto paths = wavs (c.files);
+        if (c.dropY < 0)
+        {
+            juce::Array<juce::File> chosen;
+            for (auto& path : paths)
+                chosen.add (juce::File (path));
+            slot (c.slot).importChosenFiles (chosen);
+        }
+        else
+            slot (c.slot).importFiles (paths, 20, c.dropY);
+
+        for (int i = 0; i < 8; ++i)
+        {
+            const auto at = std::find (c.filled.begin(), c.filled.end(), i);
+            const auto expected = at == c.filled.end() ? juce::String() : paths[(int) (at - c.filled.begin())];
+            EXPECT_EQ (pathIn (i), expected) << c.what << ", slot " << i;
+        }
+        content.showSlotTools (c.slot, false);
+    }
+    EXPECT_TRUE (boxes.getBoxes().empty()) << "good mono files show no notice";
+}
+
+TEST_F (Selector, TheChooserRemembersTheFirstFilesFolderAndADropLeavesIt)
+{
+    auto& browseDir = content.getPreferences()->browseDir;
+    browseDir = home.getHome().getFullPathName();
+    slot (0).importFiles (wavs (1), 20, 20);
+    EXPECT_EQ (browseDir, home.getHome().getFullPathName());
+
+    slot (0).importChosenFiles ({ juce::File (wavs (1)[0]) });
+    EXPECT_EQ (browseDir, files.getFolder().getFullPathName());
+}
+
+TEST_F (Selector, AStereoFileAsksForItsChannel)
+{
+    for (const bool right : { false, true })
+    {
+        session().resetAllSlots();
+        boxes.onBox = [right] (const BoxAnswerer::Box&)
+        {
+            auto* window = juce::Component::getCurrentlyModalComponent();
+            for (auto* child : window->getChildren())
+                if (auto* chooser = dynamic_cast<StereoIRChannelChooser*> (child))
+                {
+                    EXPECT_EQ (chooser->getSelectedId(), 1) << "Left comes first";
+                    if (right)
+                        chooser->getComboBox().setSelectedId (2);
+                }
+            // Escape closes the notice as its OK button does.
+            window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        };
+        slot (0).importFiles ({ wav ("wide.wav", 2).getFullPathName() }, 20, 20);
+
+        ASSERT_FALSE (boxes.getBoxes().empty());
+        EXPECT_EQ (boxes.getBoxes().back().title, "Import Notification");
+        EXPECT_EQ (boxes.getBoxes().back().text, "The following stereo IRs have been selected. Use the options below to choose which channel to import for each IR.");
+        EXPECT_EQ (session().getSlotChannel (0), right ? 2 : 1);
+        EXPECT_EQ (nameIn (0).startsWith ("R-"), right) << nameIn (0);
+    }
+}
+
+TEST_F (Selector, ALoadWhereEveryFileFailsListsThemAndChangesNothing)
+{
+    slot (0).importFiles ({ wav ("kept.wav").getFullPathName() }, 20, 20);
+    const auto six = wav ("six.wav", 6);
+    const auto text = files.file ("text.wav");
+    text.replaceWithText ("not a sound file\n");
+    session().setChanged (false);
+
+    slot (0).importFiles ({ six.getFullPathName(), text.getFullPathName() }, 20, 20);
+
+    ASSERT_EQ (boxes.getBoxes().size(), 1u);
+    EXPECT_EQ (boxes.getBoxes()[0].text, "The following file(s) could not be imported.\n\nsix.wav: File contains an unsupported number of channels.\ntext.wav: File data cannot be read.\n");
+    EXPECT_EQ (juce::File (pathIn (0)).getFileName(), "kept.wav");
+    EXPECT_EQ (pathIn (1), "");
+    EXPECT_FALSE (session().hasUnsavedChanges());
+}
+
+TEST_F (Selector, TheRefreshShowsNamesMarksAndWhatMayBeEdited)
+{
+    const auto name31 = juce::String::repeatedString ("a", 31);
+    const auto name32 = juce::String::repeatedString ("b", 32);
+    slot (0).importFiles ({ wav ("plain.wav").getFullPathName(), irFile ("short.ir", name31).getFullPathName(), irFile ("long.ir", name32).getFullPathName() }, 20, 20);
+    content.updateMixProgress();
+
+    const struct
+    {
+        int slot;
+        juce::String text, tooltip;
+        bool lumaspan, editable;
+    } expected[] = {
+        { 0, "plain", "", true, false },
+        { 1, name31, "", false, true },
+        { 2, name32, name32, false, true },
+        { 3, "", "", false, false },
+    };
+    for (const auto& e : expected)
+    {
+        auto& label = *slot (e.slot).getNameLabel();
+        EXPECT_EQ (label.getText(), e.text) << e.slot;
+        EXPECT_EQ (label.getTooltip(), e.tooltip) << e.slot;
+        EXPECT_EQ (slot (e.slot).getLumaspanIcon()->isVisible(), e.lumaspan) << e.slot;
+        EXPECT_EQ (label.isEditableOnDoubleClick(), e.editable) << e.slot;
+        EXPECT_FALSE (label.isEditableOnSingleClick());
+        EXPECT_EQ (slot (e.slot).getProcessingModeText()->getText(), e.slot < 3 ? "None" : "") << e.slot;
+    }
+    EXPECT_FALSE (slot (0).getDephaseKnob()->isEnabled()) << "mode None";
+
+    // The refresh leaves an open editor alone.
+    slot (1).getNameLabel()->showEditor();
+    slot (1).getNameLabel()->getCurrentTextEditor()->setText ("typing", false);
+    content.updateMixProgress();
+    ASSERT_TRUE (slot (1).getNameLabel()->isBeingEdited());
+    EXPECT_EQ (slot (1).getNameLabel()->getCurrentTextEditor()->getText(), "typing");
+    slot (1).getNameLabel()->hideEditor (true);
+}
+
+TEST_F (Selector, DrawersMoveTheSlotsBelowFromTheirSkinPlaces)
+{
+    const int skinY[] = { 0, 62, 126, 190, 254, 318, 382, 446 };
+    const auto settled = [this] (std::function<int (int)> expectedY)
+    {
+        return runMessagesUntil ([&]
+                                 {
+                                     for (int i = 0; i < 8; ++i)
+                                         if (slot (i).getY() != expectedY (i))
+                                             return false;
+                                     return true; },
+                                 3000);
+    };
+
+    content.showSlotTools (0, true);
+    EXPECT_TRUE (settled ([&] (int i)
+                          { return skinY[i] + (i > 0 ? 64 : 0); }));
+    content.showSlotTools (0, false);
+    EXPECT_TRUE (settled ([&] (int i)
+                          { return skinY[i]; }));
+
+    // Quick opens, one before the other's move has ended.
+    content.showSlotTools (0, true);
+    content.showSlotTools (1, true);
+    EXPECT_TRUE (settled ([&] (int i)
+                          { return skinY[i] + (i == 1 ? 64 : i > 1 ? 128
+                                                                   : 0); }));
+
+    content.showSlotTools (7, true);
+    EXPECT_TRUE (slot (7).isToolsOpen());
+    EXPECT_EQ (slot (7).getY(), skinY[7] + 128) << "the last drawer moves nothing";
+}
+
+TEST_F (Selector, LooksAsTheSkinDrawsIt)
+{
+    slot (0).importFiles ({ wav ("Open Back 4x12.wav").getFullPathName(), irFile ("studio.ir", "Studio Room Close").getFullPathName() }, 20, 20);
+    content.updateMixProgress();
+    content.toggleAnimation();
+    content.showSlotTools (1, true);
+    ASSERT_TRUE (runMessagesUntil ([this]
+                                   { return slot (2).getY() == 126 + 64; },
+                                   3000));
+    EXPECT_TRUE (ReferenceImage::matches (selector.createComponentSnapshot (selector.getLocalBounds()), "selector"));
+}
+
+TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)
+{
+    slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
+    session().setSlotProcessingMode (0, ProcessingMode::minimumPhase);
+    session().setSlotDephase (0, 4.0);
+    content.updateMixProgress();
+    auto& knob = *slot (0).getDephaseKnob();
+    const auto shown = [&knob]
+    { return knob.getReadout()->getText(); };
+    EXPECT_TRUE (knob.isEnabled());
+    EXPECT_EQ (shown(), "4.00");
+    EXPECT_EQ (slot (0).getProcessingModeText()->getText(), "Min Phase");
+
+    // Another mode shows 0 on a disabled knob; the session keeps its value.
+    slot (0).chooseProcessingMode (1);
+    EXPECT_FALSE (knob.isEnabled());
+    EXPECT_EQ (shown(), "0.00");
+    EXPECT_EQ (slot (0).getProcessingModeText()->getText(), "None");
+    EXPECT_EQ (session().getSlotDephase (0), 4.0);
+    SlotParameters parameters;
+    session().getSlotParameters (0, parameters);
+    EXPECT_EQ (parameters.processingMode, ProcessingMode::none);
+    slot (0).chooseProcessingMode (3);
+    EXPECT_TRUE (knob.isEnabled());
+    EXPECT_EQ (shown(), "4.00");
+
+    const struct
+    {
+        double start;
+        int code;
+        double stored;
+        const char* text;
+    } steps[] = {
+        { 0.05, ZEBEffectParam::stepDownLarge, 0.0, "0.00" }, // the fine key, 0.1, held at the bottom
+        { 3.0, ZEBEffectParam::stepUpSmall, 4.0, "4.00" },
+        { 3.0, ZEBEffectParam::stepUpLarge, 3.1, "3.10" },
+        { 0.5, ZEBEffectParam::stepDownSmall, 0.0, "0.00" },
+        { 9.95, ZEBEffectParam::stepUpLarge, 10.0, "10.00" },
+        { 4.0, ZEBEffectParam::doubleClicked, 0.0, "0.00" },
+    };
+    for (const auto& step : steps)
+    {
+        session().setSlotDephase (0, step.start);
+        knob.sendEvent (step.code, true, 0);
+        EXPECT_NEAR (session().getSlotDephase (0), step.stored, 1e-9) << step.start << " code " << step.code;
+        EXPECT_EQ (shown(), step.text) << step.start << " code " << step.code;
+    }
+    EXPECT_EQ (slot (0).getSelectedWidget(), &knob);
+    EXPECT_TRUE (knob.hasKeyboardFocus (false)) << "the arrow keys step the selected knob";
+
+    // A typed value is held to the knob's range.
+    ASSERT_TRUE (knob.showTextEntry());
+    auto* editor = findEditor (*knob.getReadout());
+    ASSERT_NE (editor, nullptr);
+    editor->setText ("12");
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_TRUE (runMessagesUntil ([this]
+                                   { return session().getSlotDephase (0) == 10.0; },
+                                   3000));
+
+    // A mode without smoothing drops the knob's selection.
+    slot (0).chooseProcessingMode (2);
+    EXPECT_EQ (slot (0).getSelectedWidget(), nullptr);
+}
+
+TEST_F (Selector, ARenameWritesTheFileFirstAndTheSessionFollows)
+{
+    const auto file = irFile ("studio.ir", "Studio");
+    slot (0).importFiles ({ file.getFullPathName() }, 20, 20);
+    content.updateMixProgress();
+    auto& label = *slot (0).getNameLabel();
+    const auto rename = [&label] (const juce::String& text)
+    {
+        label.showEditor();
+        label.getCurrentTextEditor()->setText (text, false);
+        label.hideEditor (false);
+    };
+    const auto nameInFile = [&file]
+    {
+        juce::MemoryBlock data;
+        juce::String name;
+        file.loadFileAsData (data);
+        readIrFileName (data.getData(), data.getSize(), name);
+        return name;
+    };
+
+    rename ("Studio Far");
+    EXPECT_EQ (nameInFile(), "Studio Far");
+    EXPECT_EQ (nameIn (0), "Studio Far");
+
+    rename ("");
+    ASSERT_TRUE (boxes.waitForText ("You must enter a new name for the IR."));
+    EXPECT_EQ (boxes.getBoxes().back().title, "Error");
+    EXPECT_EQ (label.getText(), "Studio Far");
+    EXPECT_TRUE (label.isBeingEdited()) << "the editor opens again";
+    label.hideEditor (true);
+    EXPECT_EQ (nameInFile(), "Studio Far");
+
+    // A file that cannot take the name keeps the session's name too.
+    ASSERT_TRUE (file.deleteFile());
+    rename ("Gone");
+    ASSERT_TRUE (boxes.waitForText ("The IR cannot be renamed."));
+    EXPECT_EQ (nameIn (0), "Studio Far");
+    EXPECT_EQ (label.getText(), "Studio Far");
+    EXPECT_FALSE (file.exists());
+}
