@@ -8,6 +8,7 @@
 #include "app/SaveExportDialog.h"
 #include "app/SelectDialog.h"
 
+#include "widgets/list/ScrollableListCell.h"
 #include "widgets/skin/SkinValues.h"
 
 bool TavrinDialog::readPanel (const juce::String& name, const juce::XmlElement& widget)
