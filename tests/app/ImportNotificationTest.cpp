@@ -6,7 +6,7 @@
 
 namespace
 {
-struct RecordSpec
+struct LoadOutcome
 {
     const char* path;
     bool ok;
@@ -14,17 +14,17 @@ struct RecordSpec
     bool stereo;
 };
 
-std::vector<std::unique_ptr<IRRecord>> makeRecords (std::initializer_list<RecordSpec> specs)
+std::vector<std::unique_ptr<IRRecord>> makeRecords (std::initializer_list<LoadOutcome> outcomes)
 {
     std::vector<std::unique_ptr<IRRecord>> records;
-    for (const auto& spec : specs)
+    for (const auto& outcome : outcomes)
     {
         auto record = std::make_unique<IRRecord>();
-        record->path = spec.path;
-        record->name = juce::File (spec.path).getFileNameWithoutExtension();
-        record->ok = spec.ok;
-        record->errorCode = spec.code;
-        record->isStereo = spec.stereo;
+        record->path = outcome.path;
+        record->name = juce::File (outcome.path).getFileNameWithoutExtension();
+        record->ok = outcome.ok;
+        record->errorCode = outcome.code;
+        record->isStereo = outcome.stereo;
         records.push_back (std::move (record));
     }
     return records;
