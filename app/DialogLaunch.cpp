@@ -17,3 +17,17 @@ juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& option
     window->enterModalState (true, nullptr, true);
     return window;
 }
+
+void runToolWindow (const juce::String& title, juce::Component& content, juce::Component* centreAround)
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = title;
+    options.content.setNonOwned (&content);
+    options.componentToCentreAround = centreAround;
+    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+    createDialogWindow (options)->runModalLoop();
+}

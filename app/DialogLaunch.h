@@ -11,3 +11,8 @@ std::unique_ptr<juce::DialogWindow> createDialogWindow (juce::DialogWindow::Laun
 /** Shows the dialog as launchAsync does: modal without blocking, deleted when
     it is dismissed. */
 juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& options);
+
+/** Runs a tool's content modally in a fixed-size window with the desktop's
+    title bar on the light grey the tools are drawn for; Escape closes it.
+    The content stays its owner's. */
+void runToolWindow (const juce::String& title, juce::Component& content, juce::Component* centreAround);

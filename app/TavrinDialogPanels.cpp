@@ -230,16 +230,7 @@ void TavrinDialog::openTool (ToolKind kind, const juce::String& title)
         return;
 
     panel->resetProgress();
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = title;
-    options.content.setNonOwned (&panel->getComponent());
-    options.componentToCentreAround = getParentComponent();
-    options.dialogBackgroundColour = juce::Colours::lightgrey;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    options.useBottomRightCornerResizer = false;
-    createDialogWindow (options)->runModalLoop();
+    runToolWindow (title, panel->getComponent(), getParentComponent());
 
     // A run left going when the window closes ends with it.
     panel->stopWorker (toolWorkerStopTimeoutMs);

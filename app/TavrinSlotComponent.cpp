@@ -633,16 +633,7 @@ void TavrinSlotComponent::editMetadata()
     session->getSlotMetadata ((unsigned) slotIndex, metadata);
     metadataEditor->setValues (editorValues (metadata));
 
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = metadataTitle;
-    options.content.setNonOwned (&metadataEditor->getComponent());
-    options.componentToCentreAround = getParentComponent();
-    options.dialogBackgroundColour = juce::Colours::lightgrey;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    options.useBottomRightCornerResizer = false;
-    createDialogWindow (options)->runModalLoop();
+    runToolWindow (metadataTitle, metadataEditor->getComponent(), getParentComponent());
 }
 
 void TavrinSlotComponent::metadataEdited()
