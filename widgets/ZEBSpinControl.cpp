@@ -96,9 +96,16 @@ void ZEBSpinControl::writeValue (int value)
         editor.setText (text, true);
 }
 
-void ZEBSpinControl::clampText()
+void ZEBSpinControl::setRange (int newMinimum, int newMaximum)
 {
-    writeValue (juce::jlimit (minimum, juce::jmax (minimum, maximum), getValue()));
+    minimum = newMinimum;
+    maximum = newMaximum;
+}
+
+void ZEBSpinControl::clampTypedText()
+{
+    if (clampsTypedText)
+        writeValue (juce::jlimit (minimum, juce::jmax (minimum, maximum), getValue()));
 }
 
 void ZEBSpinControl::increment()
@@ -113,7 +120,7 @@ void ZEBSpinControl::decrement()
 
 void ZEBSpinControl::finishEditing()
 {
-    clampText();
+    clampTypedText();
     if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
         focused->giveAwayKeyboardFocus();
     sendChangeMessage();
@@ -159,7 +166,7 @@ void ZEBSpinControl::textEditorEscapeKeyPressed (juce::TextEditor&)
 
 void ZEBSpinControl::textEditorFocusLost (juce::TextEditor&)
 {
-    clampText();
+    clampTypedText();
     sendChangeMessage();
 }
 

@@ -33,6 +33,14 @@ public:
     /** Enables or disables the editor and both buttons; the overlays show while disabled. */
     void setControlsEnabled (bool enabled);
 
+    /** The range the steps keep to and typed text is brought into. */
+    void setRange (int newMinimum, int newMaximum);
+
+    /** With false, Return, Escape and loss of focus leave a typed number as
+        typed, for an owner that checks it and tells the user what is wrong
+        rather than changing it silently; the steps still keep to the range. */
+    void setClampsTypedText (bool shouldClamp) noexcept { clampsTypedText = shouldClamp; }
+
     void mouseDown (const juce::MouseEvent& e) override;
     void focusOfChildComponentChanged (FocusChangeType) override;
 
@@ -51,7 +59,7 @@ private:
     std::unique_ptr<juce::ImageButton> makeStepButton (const juce::String& name, const juce::Image& image, const juce::Image& downImage, juce::Rectangle<int> bounds);
     std::unique_ptr<juce::Label> makeOverlay (juce::Rectangle<int> bounds);
 
-    void clampText();
+    void clampTypedText();
     void increment();
     void decrement();
     void writeValue (int value);
@@ -61,7 +69,8 @@ private:
     juce::TextEditor editor { "Spin Control Text Editor" };
     std::unique_ptr<juce::Label> editorOverlay, incrementOverlay, decrementOverlay;
     const int editorWidth;
-    const int minimum, maximum;
+    int minimum, maximum;
+    bool clampsTypedText = true;
     const juce::String initialText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZEBSpinControl)

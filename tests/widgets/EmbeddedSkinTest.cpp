@@ -76,7 +76,8 @@ TEST (EmbeddedSkin, HasTheLookAndFeelAndMainWindowSectionsInOrder)
     EXPECT_EQ (sections.joinIntoString (" "),
                "TitlebarSkin MenuBarSkin PopupMenuSkin AlertWindowSkin ComboBoxSkin ButtonSkin TextEditorSkin "
                "InputMeterSkin MainSkin MixerSkin MixerSlotSkin SelectorSkin SlotSkin SaveExportSkin BrowserSkin CabList CabEasySetupDialog IRSearchPathSkin IRSearchSkin IRRenameSkin Wav2SyxSkin IR2SyxSkin RawSyx2IRSkin IR2RawDataSkin "
-               "IRPhaseInvertSkin CopyFileNameToIRNameSkin BatchCompensationSkin IRMetaDataDlg-IRCapture IRMetaDataDlg-Edit GenericDialog AboutSkin LumaspanInfoSkin");
+               "IRPhaseInvertSkin CopyFileNameToIRNameSkin BatchCompensationSkin IRMetaDataDlg-IRCapture IRMetaDataDlg-Edit IRCaptureModalCabSlotSelectSkin "
+               "GenericDialog AboutSkin LumaspanInfoSkin");
 
     auto* menuBar = skin.getSection ("MenuBarSkin");
     ASSERT_NE (menuBar, nullptr);

@@ -1,6 +1,8 @@
 # Sources of IR capture, its run and saving, and the metadata editor, relative to this folder.
 set(folder_sources
+    CabSlotChooser.cpp
     CaptureTools.cpp
     IRMetaDataDlg.cpp
     MetaCtrlRow.cpp
+    NameGeneratorState.cpp
 )

@@ -1,0 +1,255 @@
+#include "tools/capture/CabSlotChooser.h"
+
+#include "app/AlertBoxes.h"
+#include "app/DialogLaunch.h"
+#include "device/protocol/DeviceSlotCounts.h"
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/ZEBSpinControl.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+
+namespace
+{
+constexpr int floorUnitModel = 16;
+constexpr int compactUnitModel = 17;
+// The third generation's user cabs: banks of 1024 slots from 0x800.
+constexpr int slotsPerBank = 1024;
+constexpr int slotInBankMask = 0x3FF;
+constexpr int firstBankCode = 0x800;
+constexpr int secondBankCode = 0xC00;
+constexpr int radioGroup = 1;
+} // namespace
+
+juce::uint16 getUserCabSlotCode (int model, int slot)
+{
+    const auto inBank = slot & slotInBankMask;
+    if (model == floorUnitModel)
+        return (juce::uint16) (slot < slotsPerBank ? firstBankCode + inBank : secondBankCode + inBank);
+    if (model == compactUnitModel)
+        return (juce::uint16) (slot < slotsPerBank ? firstBankCode + inBank : inBank);
+    return (juce::uint16) slot;
+}
+
+int getOfferedUserCabSlotCount (int model, int reported)
+{
+    return model == compactUnitModel ? juce::jmin (reported, slotsPerBank) : reported;
+}
+
+CabSlotChooser::CabSlotChooser (const SkinManager* skin) : skinManager (skin)
+{
+    loadSkin();
+}
+
+CabSlotChooser::~CabSlotChooser()
+{
+    lifeToken.reset();
+    if (window != nullptr)
+    {
+        window->exitModalState (resultClosed);
+        window->clearContentComponent();
+    }
+    for (auto& bank : banks)
+        if (bank.spin != nullptr)
+            bank.spin->removeChangeListener (this);
+}
+
+// Skin -------------------------------------------------------------------------
+
+void CabSlotChooser::loadSkin()
+{
+    if (skinManager == nullptr || ! skinManager->isLoaded())
+        return;
+    if (auto* section = skinManager->getSection (sectionName))
+        for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+            readWidget (*widget);
+}
+
+void CabSlotChooser::readWidget (const juce::XmlElement& widget)
+{
+    const auto name = widget.getStringAttribute ("name");
+    const auto makeLabel = [&] (std::unique_ptr<ZEBLabelComponent>& label, const juce::String& text)
+    {
+        label = skinManager->createLabel (&widget, name);
+        label->setMinimumHorizontalScale (1.0f);
+        label->setText (text, juce::dontSendNotification);
+        if (widget.hasAttribute ("backgroundColor"))
+            label->setColour (juce::Label::backgroundColourId, getSkinColour (widget, "backgroundColor"));
+        content.addAndMakeVisible (*label);
+    };
+
+    if (name == "CabSlotSelectComponent")
+    {
+        content.setName (name);
+        content.setSize (getSkinInt (widget, "width"), getSkinInt (widget, "height"));
+        content.background = getSkinColour (widget, "backgroundColor", juce::Colours::lightgrey);
+    }
+    else if (name == "SendButton" || name == "CancelButton")
+    {
+        auto& button = name == "SendButton" ? sendButton : cancelButton;
+        button = skinManager->createDrawableButton (&widget, name, this);
+        button->setDisplayText (name == "SendButton" ? "Send" : "Cancel");
+        content.addAndMakeVisible (*button);
+    }
+    else if (name == "nameLabel")
+        makeLabel (nameLabel, "Name label");
+    else if (name == "infoLabel" || name == "overwriteWarningLabel")
+        makeLabel (name == "infoLabel" ? infoLabel : warningLabel, widget.getStringAttribute ("text"));
+    else if (name == "footerLabel")
+        makeLabel (footerLabel, {});
+    else if (name == "spinControlToggle1" || name == "spinControlToggle2")
+    {
+        const auto first = name == "spinControlToggle1";
+        banks[first ? 0 : 1].toggle = makeToggle (widget, first);
+    }
+    else if (name == "spinControl1" || name == "spinControl2")
+    {
+        auto& spin = banks[name == "spinControl1" ? 0 : 1].spin;
+        spin = skinManager->createSpinControl (&widget);
+        spin->setName (name);
+        spin->setControlsEnabled (true);
+        spin->setClampsTypedText (false);
+        spin->addChangeListener (this);
+        content.addAndMakeVisible (*spin);
+    }
+}
+
+std::unique_ptr<juce::ToggleButton> CabSlotChooser::makeToggle (const juce::XmlElement& widget, bool on)
+{
+    auto toggle = std::make_unique<juce::ToggleButton> (widget.getStringAttribute ("text"));
+    toggle->setName (widget.getStringAttribute ("name"));
+    toggle->setColour (juce::TextEditor::focusedOutlineColourId, getSkinColour (widget, "focusedOutlineColor"));
+    toggle->setColour (juce::TextButton::buttonColourId, getSkinColour (widget, "buttonColor"));
+    const auto text = getSkinColour (widget, "textColor", juce::Colours::black);
+    for (auto id : { juce::ToggleButton::textColourId, juce::ToggleButton::tickColourId, juce::ToggleButton::tickDisabledColourId })
+        toggle->setColour (id, text);
+    toggle->setBounds (getSkinRectangle (widget, "bounds"));
+    toggle->setRadioGroupId (radioGroup);
+    toggle->setToggleState (on, juce::dontSendNotification);
+    content.addAndMakeVisible (*toggle);
+    return toggle;
+}
+
+juce::ToggleButton* CabSlotChooser::getToggle (int bank) const
+{
+    return juce::isPositiveAndBelow (bank, (int) banks.size()) ? banks[(size_t) bank].toggle.get() : nullptr;
+}
+
+ZEBSpinControl* CabSlotChooser::getSpinControl (int bank) const
+{
+    return juce::isPositiveAndBelow (bank, (int) banks.size()) ? banks[(size_t) bank].spin.get() : nullptr;
+}
+
+// Choosing ---------------------------------------------------------------------
+
+void CabSlotChooser::chooseUserCabSlot (const DeviceInfo& device, const SystemInfo* system, const juce::String& name, juce::Component* centreAround, Outcome onEnd)
+{
+    const int model = device.modelByte;
+    slotCount = getOfferedUserCabSlotCount (model, getUserCabSlotCount (device, system));
+    chosenSlot = -1;
+    setUpBanks (model);
+    if (nameLabel != nullptr)
+        nameLabel->setText (name, juce::dontSendNotification);
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = windowTitle;
+    options.content.setNonOwned (&content);
+    options.componentToCentreAround = centreAround;
+    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+    window = launchDialogAsync (options);
+    // The window may outlive this object; its outcome then reaches no one.
+    std::weak_ptr<CabSlotChooser*> self = lifeToken;
+    juce::ModalComponentManager::getInstance()->attachCallback (window.getComponent(), juce::ModalCallbackFunction::create ([self, onEnd] (int result)
+                                                                                                                           { deliver (self, onEnd, result); }));
+}
+
+void CabSlotChooser::deliver (const std::weak_ptr<CabSlotChooser*>& self, const Outcome& onEnd, int result)
+{
+    const auto alive = self.lock();
+    if (alive == nullptr || onEnd == nullptr)
+        return;
+    onEnd (result, result == resultSend ? (*alive)->chosenSlot : -1);
+}
+
+// The floor unit splits its slots into two banks, each offering half; any
+// other unit has one bank with all of them.
+void CabSlotChooser::setUpBanks (int model)
+{
+    auto& [first, second] = banks;
+    if (first.toggle == nullptr || first.spin == nullptr || second.toggle == nullptr || second.spin == nullptr)
+        return;
+
+    const bool twoBanks = model == floorUnitModel;
+    first.toggle->setButtonText (twoBanks ? "User 1" : "User");
+    first.toggle->setToggleState (true, juce::sendNotification);
+    first.spin->setRange (1, twoBanks ? slotCount / 2 : slotCount);
+    second.spin->setRange (1, slotCount / 2);
+
+    second.toggle->setVisible (twoBanks);
+    second.toggle->setEnabled (twoBanks);
+    second.spin->setVisible (twoBanks);
+    second.spin->setControlsEnabled (twoBanks);
+    for (auto& bank : banks)
+        bank.lastValue = bank.spin->getValue();
+}
+
+// The number counts on from the first bank's last slot into the second.
+int CabSlotChooser::typedNumber() const
+{
+    const auto& [first, second] = banks;
+    if (first.spin == nullptr || second.spin == nullptr)
+        return 0;
+    if (second.toggle != nullptr && second.toggle->getToggleState())
+        return second.spin->getValue() + slotCount / 2;
+    return first.spin->getValue();
+}
+
+bool CabSlotChooser::validateCabSlot()
+{
+    const auto number = typedNumber();
+    if (number < 1 || number > slotCount)
+    {
+        showErrorAlert (invalidSlotText);
+        return false;
+    }
+    chosenSlot = number - 1;
+    endWindow (resultSend);
+    return true;
+}
+
+void CabSlotChooser::endWindow (int result)
+{
+    if (window != nullptr)
+        window->exitModalState (result);
+}
+
+// Events -----------------------------------------------------------------------
+
+void CabSlotChooser::buttonClicked (juce::Button* button)
+{
+    if (button == sendButton.get())
+        validateCabSlot();
+    else if (button == cancelButton.get())
+        endWindow (resultCancel);
+}
+
+// A spin control the user steps, types into or focuses picks its bank. It
+// also reports losing focus, which must not take the choice back from the
+// bank the user clicked meanwhile.
+void CabSlotChooser::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    for (auto& bank : banks)
+    {
+        if (bank.spin.get() != source || bank.toggle == nullptr)
+            continue;
+        const auto value = bank.spin->getValue();
+        const bool changed = value != bank.lastValue;
+        bank.lastValue = value;
+        if (changed || bank.spin->getEditor().hasKeyboardFocus (false))
+            bank.toggle->setToggleState (true, juce::sendNotification);
+    }
+}
