@@ -164,7 +164,7 @@ void CabSlotChooser::chooseUserCabSlot (const DeviceInfo& device, const SystemIn
     // The window may outlive this object; its outcome then reaches no one.
     std::weak_ptr<CabSlotChooser*> self = lifeToken;
     juce::ModalComponentManager::getInstance()->attachCallback (window.getComponent(), juce::ModalCallbackFunction::create ([self, onEnd] (int result)
-                                                                                                                           { deliver (self, onEnd, result); }));
+                                                                                                                            { deliver (self, onEnd, result); }));
 }
 
 void CabSlotChooser::deliver (const std::weak_ptr<CabSlotChooser*>& self, const Outcome& onEnd, int result)
