@@ -41,16 +41,7 @@ void LumaspanDialog::loadSkin()
         }
         else if (name == "LumaspanInfoLabel")
         {
-            infoLabel = std::make_unique<ZEBMultiLineLabelComponent> (skinManager,
-                                                                      getSkinInt (*widget, "positionX"),
-                                                                      getSkinInt (*widget, "positionY"),
-                                                                      getSkinInt (*widget, "width"),
-                                                                      getSkinInt (*widget, "height"),
-                                                                      name,
-                                                                      getInfoText(),
-                                                                      getSkinColour (*widget, "backgroundColor"),
-                                                                      getSkinColour (*widget, "fontColor"),
-                                                                      widget->getStringAttribute ("font"));
+            infoLabel = skinManager->createMultiLineLabel (widget, name, getInfoText());
             addAndMakeVisible (*infoLabel);
         }
     }

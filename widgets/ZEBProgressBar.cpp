@@ -17,5 +17,6 @@ void ZEBProgressBar::applySkinProperties (const ProgressBarSkinProperties& p)
     setColour (foregroundColourId, p.foregroundColour);
     setColour (backgroundColourId, p.backgroundColour);
     setBounds (p.bounds);
-    setTextToDisplay (p.text);
+    if (p.text.has_value())
+        setTextToDisplay (*p.text);
 }

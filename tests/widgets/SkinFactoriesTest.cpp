@@ -157,6 +157,8 @@ TEST (SkinFactories, ProgressBarAndMultiLineLabelComeFromTheirElements)
     EXPECT_EQ (bar->getBounds(), juce::Rectangle<int> (15, 260, 580, 20));
     EXPECT_EQ (bar->findColour (juce::ProgressBar::foregroundColourId), juce::Colour (0xFFDF7824));
     EXPECT_EQ (bar->findColour (juce::ProgressBar::backgroundColourId), juce::Colour (0xFFE4E4E4));
+    EXPECT_EQ (loaded.skin.readProgressBarProperties (barElement.get()).text, juce::String ("Working"));
+    EXPECT_FALSE (loaded.skin.readProgressBarProperties (widgetElement ("bounds=\"1,2,3,4\"").get()).text.has_value()) << "a bar without a text keeps its percentage";
 
     const auto labelElement = widgetElement (R"(positionX="12" positionY="40" width="300" height="90" font="_s.stf" backgroundColor="ff1c1c1c" fontColor="ffd8d8d8")");
     auto label = loaded.skin.createMultiLineLabel (labelElement.get(), "LumaspanInfoLabel", "Lumaspan text");

@@ -45,10 +45,7 @@ void IRSearchDialog::loadSkin (const SkinManager& skinManager)
         }
         else if (name == "progressBar")
         {
-            progressBar = std::make_unique<ZEBProgressBar>();
-            progressBar->setColour (juce::ProgressBar::foregroundColourId, getSkinColour (*widget, "foregroundColor"));
-            progressBar->setColour (juce::ProgressBar::backgroundColourId, getSkinColour (*widget, "backgroundColor"));
-            progressBar->setBounds (getSkinRectangle (*widget, "bounds"));
+            progressBar = skinManager.createProgressBar (widget);
             built = progressBar.get();
         }
         else if (name == "cancelButton")

@@ -104,16 +104,7 @@ void IRSearchPathDialog::loadSkin()
         }
         else if (name == "helpLabel")
         {
-            helpLabel = std::make_unique<ZEBMultiLineLabelComponent> (skinManager,
-                                                                      getSkinInt (*widget, "positionX"),
-                                                                      getSkinInt (*widget, "positionY"),
-                                                                      getSkinInt (*widget, "width"),
-                                                                      getSkinInt (*widget, "height"),
-                                                                      name,
-                                                                      helpText,
-                                                                      getSkinColour (*widget, "backgroundColor"),
-                                                                      getSkinColour (*widget, "fontColor"),
-                                                                      widget->getStringAttribute ("font"));
+            helpLabel = skinManager->createMultiLineLabel (widget, name, helpText);
             addAndMakeVisible (*helpLabel);
         }
         else if (name == "scrollableList")

@@ -198,7 +198,8 @@ ProgressBarSkinProperties SkinManager::readProgressBarProperties (const juce::Xm
     record.bounds = getSkinRectangle (e, "bounds");
     record.foregroundColour = getSkinColour (e, "foregroundColor");
     record.backgroundColour = getSkinColour (e, "backgroundColor");
-    record.text = e.getStringAttribute ("text");
+    if (e.hasAttribute ("text"))
+        record.text = e.getStringAttribute ("text");
     record.valid = true;
     return record;
 }

@@ -84,14 +84,15 @@ MultiLineLabelSkinProperties makeMultiLineLabelSkinProperties (const SkinManager
                                                                juce::Colour textColour,
                                                                const juce::String& fontName);
 
-/** A progress bar's place, colours and text. */
+/** A progress bar's place, colours and text; without a text the bar shows
+    its percentage. */
 struct ProgressBarSkinProperties
 {
     bool valid = false;
     juce::Rectangle<int> bounds;
     juce::Colour foregroundColour;
     juce::Colour backgroundColour;
-    juce::String text;
+    std::optional<juce::String> text;
 };
 
 /** A scrollable list: its place, cell sizes, fonts and colours. What the
