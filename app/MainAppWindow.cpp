@@ -1,6 +1,7 @@
 #include "app/MainAppWindow.h"
 
 #include "app/ConnectableModels.h"
+#include "app/StrandedWindowEvents.h"
 #include "app/TavrinDialog.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"
@@ -190,6 +191,7 @@ void MainAppWindow::timerCallback()
         return;
     }
 
+    dispatchStrandedWindowEvents();
     tick();
 }
 

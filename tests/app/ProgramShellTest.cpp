@@ -613,7 +613,6 @@ juce::Image stripOne (const juce::String& window, const juce::String& name)
 // step down from there reads "-68.00", and the saved session keeps -68 dB.
 TEST (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
 {
-    GTEST_SKIP() << "The session chooser does not come up on Ctrl+O since the selector and save panels joined the window; to be mended";
     PointerKeptInPlace pointerKeptInPlace;
     TestHome home;
     const auto wav = home.getFolder().getChildFile ("cab.wav");
