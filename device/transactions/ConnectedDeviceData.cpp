@@ -125,7 +125,8 @@ void ConnectedDeviceData::getScratchpadCabList (juce::StringArray& names, juce::
 
 void ConnectedDeviceData::setUserCabName (juce::uint16 slot, const juce::String& name)
 {
-    const auto position = slot + getFactoryCount();
+    // Where getUserCabList reads the name back.
+    const auto position = isThirdGeneration() ? V3CabBanks::firstUserListPosition + slot : slot + getFactoryCount();
     if (juce::isPositiveAndBelow (position, cabList.size()))
         cabList.getReference (position).name = limitCabName (name);
 }

@@ -1,4 +1,15 @@
+#include "tests/ir/engine/EngineTestSupport.h"
+#include "tests/support/EngineRig.h"
+#include "tests/widgets/WidgetTestWindow.h"
+
+#include "app/CommandTables.h"
+#include "device/protocol/DeviceSlotCounts.h"
+#include "device/protocol/SysExFunction.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/TavrinSession.h"
+#include "resources/EmbeddedSkin.h"
 #include "tools/cabs/CabPicker.h"
+#include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +106,187 @@ TEST (CabPicker, RefusesLocationsTheImageCannotAddress)
     for (const auto& c : cases)
         EXPECT_EQ (CabPicker::canAddress (c.device, c.system, c.location), c.writable)
             << (int) c.device.modelByte << " kind " << (int) c.location.kind << " index " << c.location.index;
+}
+
+namespace
+{
+/** What the picker reaches of the program, with the commands it runs kept. */
+class PickerHost : public ToolHost
+{
+public:
+    AppPreferences* getPreferences() override { return nullptr; }
+    TavrinSession* getSession() override { return nullptr; }
+    TavrinProcessing* getProcessing() override { return processing; }
+    TavrinCommunicator* getCommunicator() override { return communicator; }
+    SkinManager* getSkinManager() override { return &skin; }
+    ZEBProgressBar* getProgressBar() override { return nullptr; }
+    void invokeCommand (int commandId) override { commands.add (commandId); }
+
+    SkinManager skin;
+    TavrinProcessing* processing = nullptr;
+    TavrinCommunicator* communicator = nullptr;
+    juce::Array<int> commands;
+};
+
+/** The picker as the program runs it: the mix engine with one slot loaded and
+    the transaction engine linked to an emulated unit that has identified
+    itself; nothing is cached of its cab names yet. */
+class PickerRig
+{
+public:
+    explicit PickerRig (int model) : rig (model, EmulatedConnection::Transport::inMemory, 200)
+    {
+        nameCabs();
+        linked = rig.isLinked() && rig.identify();
+        rig.comm.getDeviceInfo (owner.device);
+        rig.comm.getSystemInfo (owner.system);
+        owner.session = &session;
+        processing.attach (nullptr, &owner);
+        processing.setCommunicator (&rig.comm);
+
+        auto record = makeRecord ("/irs/picked.wav", "Picked", makeTestIR (3000, 7));
+        session.loadSlots ({ record.get() }, 0);
+
+        EXPECT_TRUE (EmbeddedSkin::load (host.skin).wasOk());
+        host.processing = &processing;
+        host.communicator = &rig.comm;
+        picker = std::make_unique<CabPicker> (host);
+        picker->createContent();
+        window.add (picker->getComponent());
+        picker->getComponent().setVisible (false);
+    }
+
+    bool isReady() const { return linked; }
+
+    /** An older unit names its factory and user cabs, "Cab 0" on, and its four
+        scratch pads after them; the third-generation unit has names of its own. */
+    void nameCabs()
+    {
+        const auto& system = rig.unit().getProfile().systemInfo;
+        const int cabs = (int) (system.factoryCabSlots + system.userCabSlots);
+        juce::StringArray names;
+        for (int i = 0; i < cabs; ++i)
+            names.add ("Cab " + juce::String (i));
+        rig.unit().setCabNames (names);
+        rig.unit().setScratchpads (cabs, { "PAD A", "PAD B", "PAD C", "PAD D" });
+    }
+    bool isListShown() { return picker->getContent()->isVisible(); }
+
+    /** Opens the picker for slot 1 and runs the engine until it is idle. */
+    bool show (const juce::String& name)
+    {
+        picker->show (0, name);
+        return rig.runUntilIdle();
+    }
+
+    /** Chooses a row of the shown list, or cancels it, and lets the engine
+        run what follows to its end. */
+    bool answer (int code, int row)
+    {
+        picker->getContent()->setResult (code, (juce::uint16) row);
+        rig.settle();
+        return rig.runUntilIdle();
+    }
+
+    /** The location the unit stored the last image at, or -1 when none came. */
+    int storedSlot (size_t uploadedBefore)
+    {
+        const auto all = rig.unit().getUploadedImage();
+        if (all.getSize() <= uploadedBefore)
+            return -1;
+        const juce::MemoryBlock image (juce::addBytesToPointer (all.getData(), uploadedBefore), all.getSize() - uploadedBefore);
+        IRDataBlock block;
+        int slot = -1;
+        return decodeCabIRSyx (image, block, &slot) ? slot : -2;
+    }
+
+    juce::String cachedUserName (int index)
+    {
+        juce::StringArray names;
+        juce::Array<juce::int16> slots;
+        juce::Array<juce::uint8> flags;
+        rig.comm.getUserCabList (names, slots, flags);
+        return names[index].trim();
+    }
+
+    EngineRig rig;
+    FakeMixerOwner owner;
+    TavrinSession session { &owner };
+    TavrinProcessing processing;
+    PickerHost host;
+    WidgetTestWindow window { 1026, 648 };
+    std::unique_ptr<CabPicker> picker;
+
+private:
+    bool linked = false;
+};
+} // namespace
+
+// The first showing fetches the unit's names and opens the list at their
+// end; a chosen row sends the slot's IR to that row's location (a user cab
+// as numbered on older units, after the 2,048 factory slots on the
+// third-generation unit, a scratch pad after the user cabs) and the name is
+// cached once the unit took it. The next showing opens at once on that row.
+TEST (CabPickerWithUnit, AChosenRowSendsTheSlotToItsLocation)
+{
+    const struct
+    {
+        int model, row, slot;
+    } cases[] = { { 7, 5, 5 }, { 16, 5, 2053 }, { 7, 1025, -1 } };
+
+    for (const auto& c : cases)
+    {
+        PickerRig r (c.model);
+        ASSERT_TRUE (r.isReady()) << c.model;
+        r.picker->show (0, "Picked");
+        EXPECT_FALSE (r.isListShown()) << c.model;
+        EXPECT_TRUE (r.rig.comm.isBusy()) << "the names are fetched first, model " << c.model;
+        ASSERT_TRUE (r.rig.runUntilIdle());
+        ASSERT_TRUE (r.isListShown()) << "the list opens once the names are in, model " << c.model;
+
+        DeviceInfo device;
+        SystemInfo system;
+        r.rig.comm.getDeviceInfo (device);
+        const bool hasSystem = r.rig.comm.getSystemInfo (system);
+        const int userCount = getUserCabSlotCount (device, hasSystem ? &system : nullptr);
+        const int expectedSlot = c.slot >= 0 ? c.slot : getTotalCabSlotCount (device, hasSystem ? &system : nullptr) + (c.row - userCount);
+
+        const auto before = r.rig.unit().getUploadedImage().getSize();
+        ASSERT_TRUE (r.answer (CabListContent::resultChosen, c.row));
+        EXPECT_FALSE (r.isListShown());
+        EXPECT_EQ (r.storedSlot (before), expectedSlot) << c.model << " row " << c.row;
+        if (c.row < userCount)
+        {
+            EXPECT_EQ (r.cachedUserName (c.row), "Picked") << c.model;
+        }
+
+        const auto framesBefore = r.rig.unit().getReceivedFrames().size();
+        r.picker->show (0, "Again");
+        EXPECT_TRUE (r.isListShown()) << "names are cached: no refresh, model " << c.model;
+        EXPECT_EQ (r.rig.unit().getReceivedFrames().size(), framesBefore);
+        EXPECT_EQ (r.picker->getContent()->getList()->getHighlightedCellIndex() >= 0, true) << c.model;
+    }
+}
+
+// Cancelling sends nothing and resets the transfer buttons; a transfer the
+// unit refuses leaves the cached name as it was.
+TEST (CabPickerWithUnit, CancelSendsNothingAndAFailedSendKeepsTheName)
+{
+    PickerRig r (7);
+    ASSERT_TRUE (r.isReady());
+    ASSERT_TRUE (r.show ("Picked"));
+    ASSERT_TRUE (r.isListShown());
+    const auto framesBefore = r.rig.unit().getReceivedFrames().size();
+    ASSERT_TRUE (r.answer (CabListContent::resultCancelled, 0));
+    EXPECT_FALSE (r.isListShown());
+    EXPECT_EQ (r.rig.unit().getReceivedFrames().size(), framesBefore);
+    EXPECT_EQ (r.host.commands, juce::Array<int> ({ CommandIds::resetTransferButtons }));
+
+    const auto oldName = r.cachedUserName (3);
+    r.rig.unit().addFault ({ VortanEmulator::Fault::errorStatus, SYSEX_CABIR_DATA, 2, 5 });
+    r.picker->show (0, "Refused");
+    ASSERT_TRUE (r.isListShown());
+    ASSERT_TRUE (r.answer (CabListContent::resultChosen, 3));
+    EXPECT_EQ (r.cachedUserName (3), oldName);
+    EXPECT_FALSE (r.rig.recorder.alerts.empty()) << "the engine reports the failed send";
 }
