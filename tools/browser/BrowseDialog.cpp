@@ -1,6 +1,7 @@
 #include "tools/browser/BrowseDialog.h"
 
 #include "app/AppPreferences.h"
+#include "app/ImportNotification.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/DeviceBlockExport.h"
@@ -13,16 +14,6 @@
 
 namespace
 {
-constexpr float dimmedAlpha = 77.0f / 255.0f;
-
-juce::String printableAscii()
-{
-    juce::String text;
-    for (char c = ' '; c <= '~'; ++c)
-        text << juce::String::charToString ((juce::juce_wchar) c);
-    return text;
-}
-
 void showBox (juce::MessageBoxIconType icon, const juce::String& text)
 {
     juce::AlertWindow::showMessageBoxAsync (icon, {}, text, "OK");
@@ -99,9 +90,7 @@ void BrowseDialog::readWidget (const juce::XmlElement& widget)
         readDrawableButton (closeBrowser, widget);
     else if (name == "searchField")
     {
-        searchField = skinManager->createReadout (&widget, name, this);
-        searchField->setInputRestrictions (searchMaxLength, printableAscii());
-        searchField->updateLabelBounds();
+        searchField = createToolSearchField (*skinManager, widget, this);
         addAndMakeVisible (*searchField);
     }
     else if (name == "scrollableList")
@@ -166,7 +155,7 @@ void BrowseDialog::setConnected (bool isConnected)
     if (scratchpadDropdown != nullptr)
     {
         scratchpadDropdown->setEnabled (isConnected);
-        scratchpadDropdown->setAlpha (isConnected ? 1.0f : dimmedAlpha);
+        scratchpadDropdown->setAlpha (isConnected ? 1.0f : ZEBDrawableButton::dimmedAlpha);
     }
 }
 
@@ -296,20 +285,8 @@ void BrowseDialog::clearSearch()
 
 void BrowseDialog::searchFieldChanged()
 {
-    const auto event = searchField->getEventCode();
-    if (event == ZEBEffectParam::valueTyped)
-        applySearchFilter (searchField->getText());
-    const bool focused = event == ZEBEffectParam::pressed;
-    if (clearSearchButton != nullptr)
-        clearSearchButton->setVisible (! focused);
-    if (! focused)
-        focusList();
-}
-
-void BrowseDialog::focusList()
-{
-    if (list != nullptr && list->isShowing())
-        list->grabKeyboardFocus();
+    followToolSearchField (*searchField, clearSearchButton.get(), list.get(), [this] (const juce::String& text)
+                           { applySearchFilter (text); });
 }
 
 // Auditions ---------------------------------------------------------------------------
@@ -328,7 +305,7 @@ void BrowseDialog::listChanged()
         auditionSelected (false);
     else
         return;
-    focusList();
+    focusToolList (list.get());
 }
 
 void BrowseDialog::auditionSelected (bool forced)
@@ -359,21 +336,25 @@ bool BrowseDialog::auditionFile (const juce::String& path)
     if (processing == nullptr || communicator == nullptr)
         return false;
 
+    IRBatchLoader loader (juce::StringArray { path });
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+    // A file that failed says why; a stereo file asks which channel to audition.
+    ImportNotification (ImportNotification::Kind::audition).show (records);
+    if (records.size() != 1 || ! records[0]->ok)
+        return false;
+
+    // Read after the notice, which may have stayed open while the unit changed.
     DeviceInfo device;
     SystemInfo system;
-    communicator->getDeviceInfo (device);
+    if (! communicator->getDeviceInfo (device))
+        return false;
     const bool hasSystem = communicator->getSystemInfo (system);
     const auto format = preferences != nullptr && preferences->outputFormat == (int) OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
     auto mode = ProcessingMode::none;
     if (preferences != nullptr)
         processingModeFromNumber (preferences->defaultProcessingMode, mode);
-
-    IRBatchLoader loader (juce::StringArray { path });
-    loader.loadAllFiles();
-    juce::Array<IRRecord*> records;
-    loader.getRecords (records);
-    if (records.size() != 1 || ! records[0]->ok)
-        return false;
 
     // The loader conditions the IR as every export does, with its own work
     // objects: an audition never waits on the mix engine's locks.
@@ -467,7 +448,7 @@ void BrowseDialog::buttonClicked (juce::Button* button)
     if (button == clearSearchButton.get())
     {
         clearSearch();
-        focusList();
+        focusToolList (list.get());
     }
     else if (button == autoAuditionQuestion.get())
         showBox (juce::MessageBoxIconType::InfoIcon, autoAuditionHelp);

@@ -29,7 +29,6 @@ public:
     static constexpr int scanTimerId = 0;
     static constexpr int scanPollMs = 100;
     static constexpr int rowsPerColumn = 21;
-    static constexpr int searchMaxLength = 31;
     static constexpr const char* dragDescription = "Tavrin 3 Browser";
     static constexpr const char* instructionsText = "Drag and drop IRs from this browser to the Mixer Slots";
     static constexpr const char* processingText = "Processing...";
@@ -61,6 +60,8 @@ public:
     int getAuditionScratchpad() const noexcept { return auditionScratchpad; }
     bool isBusy() const noexcept { return busy; }
     bool isScanning() const noexcept { return isTimerRunning (scanTimerId); }
+    /** Whether the scan thread is still walking; the panel ends the scan at a later poll. */
+    bool isScanThreadRunning() const { return scanThread.isThreadRunning(); }
     ZebScrollableListCtrl* getList() { return list.get(); }
     VortanReadout* getSearchField() { return searchField.get(); }
     ZEBPaintedButton* getAutoAuditionButton() { return autoAudition.get(); }
@@ -93,7 +94,6 @@ private:
     void communicatorEvent (int event);
     void setBusy (bool isBusy);
     bool isLiveMode() const;
-    void focusList();
 
     ToolHost& host;
     TavrinCommunicator* communicator = nullptr;

@@ -6,18 +6,6 @@
 
 namespace
 {
-constexpr int searchMaxLength = 31;
-constexpr float dimmedAlpha = 77.0f / 255.0f;
-
-// The 95 printable ASCII characters, space to tilde.
-juce::String printableAscii()
-{
-    juce::String text;
-    for (char c = ' '; c <= '~'; ++c)
-        text << juce::String::charToString ((juce::juce_wchar) c);
-    return text;
-}
-
 bool holds (const juce::String& text, const juce::String& part)
 {
     return text.containsIgnoreCase (part);
@@ -84,9 +72,7 @@ void CabListContent::readWidget (const juce::XmlElement& widget)
     }
     else if (name == "searchField")
     {
-        searchField = skinManager->createReadout (&widget, name, this);
-        searchField->setInputRestrictions (searchMaxLength, printableAscii());
-        searchField->updateLabelBounds();
+        searchField = createToolSearchField (*skinManager, widget, this);
         addAndMakeVisible (*searchField);
     }
     else if (name == "btnBankMenu")
@@ -135,7 +121,7 @@ void CabListContent::show (juce::ChangeListener* listener, const juce::Array<Scr
     setVisible (true);
     toFront (false);
     setWantsKeyboardFocus (true);
-    focusList();
+    focusToolList (list.get());
     showTime = juce::Time::getMillisecondCounter();
 }
 
@@ -158,7 +144,7 @@ void CabListContent::setConnected (bool connected)
     if (saveButton == nullptr)
         return;
     saveButton->setEnabled (connected);
-    saveButton->setAlpha (connected ? 1.0f : dimmedAlpha);
+    saveButton->setAlpha (connected ? 1.0f : ZEBDrawableButton::dimmedAlpha);
 }
 
 int CabListContent::getResult (juce::uint16& id) const
@@ -187,7 +173,7 @@ void CabListContent::showBank (juce::uint16 bank)
     if (bankButton != nullptr)
         bankButton->setDisplayText (juce::isPositiveAndBelow ((int) bank, banks.size()) ? banks[bank].name : juce::String (allBanksText));
     applyFilter (searchField != nullptr ? searchField->getText() : juce::String());
-    focusList();
+    focusToolList (list.get());
 }
 
 void CabListContent::applyFilter (const juce::String& text)
@@ -259,12 +245,6 @@ void CabListContent::chooseCell (ScrollableListCell* cell)
     list->highlightItemWithId (cell->getId());
 }
 
-void CabListContent::focusList()
-{
-    if (list != nullptr && isShowing())
-        list->grabKeyboardFocus();
-}
-
 // Input ---------------------------------------------------------------------------------
 
 void CabListContent::buttonClicked (juce::Button* button)
@@ -279,13 +259,8 @@ void CabListContent::buttonClicked (juce::Button* button)
 
 void CabListContent::searchFieldChanged()
 {
-    const auto event = searchField->getEventCode();
-    if (event == ZEBEffectParam::valueTyped)
-        applyFilter (searchField->getText());
-    if (searchClearButton != nullptr)
-        searchClearButton->setVisible (event != ZEBEffectParam::pressed);
-    if (event != ZEBEffectParam::pressed)
-        focusList();
+    followToolSearchField (*searchField, searchClearButton.get(), list.get(), [this] (const juce::String& text)
+                           { applyFilter (text); });
 }
 
 void CabListContent::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -294,7 +269,7 @@ void CabListContent::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         if (list->getEventCode() == ZebScrollableListCtrl::activated)
             chooseCell (list->getFirstSelectedCell());
-        focusList();
+        focusToolList (list.get());
     }
     else if (searchField != nullptr && source == searchField.get())
         searchFieldChanged();
@@ -302,10 +277,10 @@ void CabListContent::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         if (bankButton->getEventCode() == ZEBEffectParam::clicked)
             showBankMenu();
-        focusList();
+        focusToolList (list.get());
     }
     else if (pushpin != nullptr && source == pushpin.get())
-        focusList();
+        focusToolList (list.get());
 }
 
 bool CabListContent::keyPressed (const juce::KeyPress& key)

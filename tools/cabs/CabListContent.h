@@ -77,7 +77,6 @@ private:
     void chooseCell (ScrollableListCell* cell);
     void clearSearch();
     void searchFieldChanged();
-    void focusList();
 
     SkinManager* skinManager = nullptr;
     juce::Image backgroundImage;

@@ -3,6 +3,20 @@
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
 
+namespace
+{
+// Names typed by the user take the printable ASCII characters, up to this many.
+constexpr int searchMaxLength = 31;
+
+juce::String printableAscii()
+{
+    juce::String text;
+    for (char c = ' '; c <= '~'; ++c)
+        text << juce::String::charToString ((juce::juce_wchar) c);
+    return text;
+}
+} // namespace
+
 std::unique_ptr<ZebScrollableListCtrl> createToolList (const SkinManager& skin, const juce::XmlElement& element, int rowsPerColumn, const ToolListColours& defaults)
 {
     const auto bounds = getSkinRectangle (element, "viewportRect");
@@ -23,4 +37,30 @@ std::unique_ptr<ZebScrollableListCtrl> createToolList (const SkinManager& skin, 
     if (element.hasAttribute ("backgroundColor"))
         list->setBackgroundColour (getSkinColour (element, "backgroundColor"));
     return list;
+}
+
+std::unique_ptr<VortanReadout> createToolSearchField (const SkinManager& skin, const juce::XmlElement& element, juce::ChangeListener* listener)
+{
+    auto field = skin.createReadout (&element, element.getStringAttribute ("name"), listener);
+    field->setInputRestrictions (searchMaxLength, printableAscii());
+    field->updateLabelBounds();
+    return field;
+}
+
+void followToolSearchField (VortanReadout& field, juce::Component* clearButton, ZebScrollableListCtrl* list, const std::function<void (const juce::String&)>& filter)
+{
+    const auto event = field.getEventCode();
+    if (event == ZEBEffectParam::valueTyped)
+        filter (field.getText());
+    const bool focused = event == ZEBEffectParam::pressed;
+    if (clearButton != nullptr)
+        clearButton->setVisible (! focused);
+    if (! focused)
+        focusToolList (list);
+}
+
+void focusToolList (ZebScrollableListCtrl* list)
+{
+    if (list != nullptr && list->isShowing())
+        list->grabKeyboardFocus();
 }

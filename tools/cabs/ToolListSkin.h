@@ -1,6 +1,9 @@
 #pragma once
 
+#include "widgets/VortanReadout.h"
 #include "widgets/list/ZebScrollableListCtrl.h"
+
+#include <functional>
 
 class SkinManager;
 
@@ -19,3 +22,17 @@ struct ToolListColours
 };
 
 std::unique_ptr<ZebScrollableListCtrl> createToolList (const SkinManager& skin, const juce::XmlElement& element, int rowsPerColumn, const ToolListColours& defaults);
+
+/** The search field above a tool's list, built from its skin element: it
+    takes at most 31 of the printable ASCII characters and reports to the
+    listener. */
+std::unique_ptr<VortanReadout> createToolSearchField (const SkinManager& skin, const juce::XmlElement& element, juce::ChangeListener* listener);
+
+/** How a tool's list follows its search field's change message: a confirmed
+    text goes to the filter; a click into the field hides the clear button and
+    leaves the keyboard focus there, anything else shows the button and gives
+    the list the focus. */
+void followToolSearchField (VortanReadout& field, juce::Component* clearButton, ZebScrollableListCtrl* list, const std::function<void (const juce::String&)>& filter);
+
+/** Gives the list the keyboard focus when it is on screen. */
+void focusToolList (ZebScrollableListCtrl* list);

@@ -1,3 +1,4 @@
+#include "tests/app/BoxAnswerer.h"
 #include "tests/ir/core/SyxTestImages.h"
 #include "tests/ir/core/TestFolder.h"
 #include "tests/support/EngineRig.h"
@@ -5,6 +6,7 @@
 #include "tests/widgets/WidgetTestWindow.h"
 
 #include "app/AppPreferences.h"
+#include "app/StereoIRChannelChooser.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "resources/EmbeddedSkin.h"
@@ -31,12 +33,14 @@ public:
     void readCabBlockSetup() override { calls.add ("readCabBlockSetup"); }
     void showCabEasySetup() override { calls.add ("showCabEasySetup"); }
     void showMixerView (bool mixer) override { calls.add ("showMixerView " + juce::String ((int) mixer)); }
+    bool shouldShowEasySetup() const override { return easySetupWanted; }
 
     SkinManager skin;
     AppPreferences preferences;
     TavrinProcessing* processing = nullptr;
     TavrinCommunicator* communicator = nullptr;
     juce::StringArray calls;
+    bool easySetupWanted = false;
 };
 
 juce::StringArray listedNames (ZebScrollableListCtrl& list)
@@ -187,5 +191,220 @@ TEST (BrowseDialogAudition, SendsOneImageOfTheModelsSizeToThePad)
         rig.comm.getDeviceInfo (device);
         const bool hasSystem = rig.comm.getSystemInfo (system);
         EXPECT_EQ (slot, getTotalCabSlotCount (device, hasSystem ? &system : nullptr) + c.padUsed) << c.model;
+    }
+}
+
+namespace
+{
+/** A decaying tone: a plausible IR whose shape the period sets. */
+std::vector<float> decayingWave (double period, double decay)
+{
+    std::vector<float> samples (4000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (float) (std::exp (-(double) i / decay) * std::sin ((double) i * juce::MathConstants<double>::twoPi / period));
+    return samples;
+}
+
+/** The browser in a window, auditioning through the mix engine and the
+    transaction engine to an emulated unit that has identified itself. */
+class AuditionRig
+{
+public:
+    explicit AuditionRig (int model) : rig (model, EmulatedConnection::Transport::inMemory, 200)
+    {
+        identified = rig.isLinked() && rig.identify();
+        processing.setCommunicator (&rig.comm);
+        EXPECT_TRUE (EmbeddedSkin::load (host.skin).wasOk());
+        host.processing = &processing;
+        host.communicator = &rig.comm;
+        browser = std::make_unique<BrowseDialog> (host);
+        const auto background = host.skin.getImage ("browser_box.png");
+        browser->initialise (background);
+        browser->loadSkin();
+        browser->setConnected (true);
+        browser->setBounds (0, 0, background.getWidth(), background.getHeight());
+        window.add (*browser);
+    }
+
+    ~AuditionRig() { BoxAnswerer::closeAll(); }
+
+    bool isReady() const { return identified; }
+    size_t uploaded() { return rig.unit().getUploadedImage().getSize(); }
+
+    /** The sample bytes of the image the unit took after the first `before`
+        bytes; empty when none came. */
+    juce::MemoryBlock samplesSince (size_t before)
+    {
+        const auto all = rig.unit().getUploadedImage();
+        IRDataBlock block;
+        if (all.getSize() <= before || ! decodeCabIRSyx (juce::MemoryBlock (juce::addBytesToPointer (all.getData(), before), all.getSize() - before), block))
+            return {};
+        constexpr size_t sampleStart = 32; // after the name and the flag word
+        return { block.bytes + sampleStart, sizeof (block.bytes) - sampleStart };
+    }
+
+    /** Auditions a file and runs the send to its end; the samples the unit took. */
+    juce::MemoryBlock audition (const juce::File& file)
+    {
+        const auto before = uploaded();
+        browser->auditionFile (file.getFullPathName());
+        EXPECT_TRUE (rig.runUntilIdle());
+        return samplesSince (before);
+    }
+
+    void scan (const juce::File& folder)
+    {
+        browser->startScan (folder.getFullPathName());
+        EXPECT_TRUE (WidgetTestWindow::runUntil ([this]
+                                                 { return ! browser->isScanning(); },
+                                                 30000));
+    }
+
+    juce::Point<int> rowCentre (int position) { return window.centreOf (*browser->getList()->getCell (position)); }
+
+    EngineRig rig;
+    TavrinProcessing processing;
+    BrowserHost host;
+    WidgetTestWindow window { 341, 510 };
+    std::unique_ptr<BrowseDialog> browser;
+
+private:
+    bool identified = false;
+};
+} // namespace
+
+// A file that does not load is reported in the audition notice and nothing
+// is sent; a stereo file asks which channel to audition and sends that one,
+// the same samples as a mono file of that channel. A good mono file shows
+// no notice.
+TEST (BrowseDialogAudition, AFailedOrStereoFileGoesThroughTheAuditionNotice)
+{
+    AuditionRig r (7);
+    ASSERT_TRUE (r.isReady());
+    BoxAnswerer boxes;
+    TestFolder folder;
+
+    const auto broken = folder.file ("broken.wav");
+    broken.replaceWithText ("not a sound file\n");
+    EXPECT_TRUE (r.audition (broken).isEmpty());
+    ASSERT_EQ (boxes.getBoxes().size(), 1u);
+    EXPECT_EQ (boxes.getBoxes()[0].title, "Audition Notification");
+    EXPECT_EQ (boxes.getBoxes()[0].text, "The following file(s) could not be auditioned.\n\nbroken.wav: File data cannot be read.\n");
+
+    const auto left = decayingWave (40.0, 300.0), right = decayingWave (9.0, 120.0);
+    const auto leftSamples = r.audition (folder.writeWav ("left.wav", { left }, 48000.0, 24));
+    const auto rightSamples = r.audition (folder.writeWav ("right.wav", { right }, 48000.0, 24));
+    ASSERT_FALSE (leftSamples.isEmpty());
+    ASSERT_NE (leftSamples, rightSamples);
+    EXPECT_EQ (boxes.getBoxes().size(), 1u) << "mono files load without a notice";
+
+    const auto wide = folder.writeWav ("wide.wav", { left, right }, 48000.0, 24);
+    for (const bool chooseRight : { false, true })
+    {
+        boxes.onBox = [chooseRight] (const BoxAnswerer::Box&)
+        {
+            for (auto* child : juce::Component::getCurrentlyModalComponent()->getChildren())
+                if (auto* chooser = dynamic_cast<StereoIRChannelChooser*> (child))
+                    chooser->getComboBox().setSelectedId (chooseRight ? 2 : 1);
+        };
+        EXPECT_EQ (r.audition (wide), chooseRight ? rightSamples : leftSamples) << chooseRight;
+        EXPECT_EQ (boxes.getBoxes().back().title, "Audition Notification");
+        EXPECT_EQ (boxes.getBoxes().back().text, "A stereo IR has been selected. Use the option below to choose which channel to audition.");
+    }
+}
+
+// With Auto off a single click only selects; a double click, or Enter on
+// the one selected row, auditions that row.
+TEST (BrowseDialogAudition, ADoubleClickOrEnterAuditionsAndASingleClickSelects)
+{
+    AuditionRig r (7);
+    ASSERT_TRUE (r.isReady());
+    TestFolder folder;
+    folder.writeWav ("a.wav", { decayingWave (40.0, 300.0) }, 48000.0, 24);
+    folder.writeWav ("b.wav", { decayingWave (9.0, 120.0) }, 48000.0, 24);
+    r.scan (folder.getFolder());
+    ASSERT_EQ (listedNames (*r.browser->getList()), juce::StringArray ({ "a.wav", "b.wav" }));
+
+    r.window.click (r.rowCentre (1));
+    WidgetTestWindow::runFor (100);
+    EXPECT_FALSE (r.rig.comm.isBusy());
+    EXPECT_EQ (r.uploaded(), 0u) << "a single click sends nothing";
+
+    r.window.doubleClick (r.rowCentre (1));
+    WidgetTestWindow::runUntil ([&r]
+                                { return r.rig.comm.isBusy(); });
+    ASSERT_TRUE (r.rig.runUntilIdle());
+    const auto afterDoubleClick = r.uploaded();
+    EXPECT_EQ ((int) afterDoubleClick, 10905);
+
+    r.window.click (r.rowCentre (0));
+    ASSERT_TRUE (r.window.key (juce::KeyPress (juce::KeyPress::returnKey)));
+    WidgetTestWindow::runUntil ([&r]
+                                { return r.rig.comm.isBusy(); });
+    ASSERT_TRUE (r.rig.runUntilIdle());
+    EXPECT_EQ (r.uploaded(), 2 * afterDoubleClick) << "Enter auditions the selected row";
+}
+
+// In live mode nothing reaches the unit: a double click shows the warning,
+// switching Auto on shows it and leaves Auto off, and a selection with Auto
+// already on switches Auto off with one warning.
+TEST (BrowseDialogAudition, LiveModeRefusesEveryAuditionWithOneWarning)
+{
+    AuditionRig r (7);
+    ASSERT_TRUE (r.isReady());
+    BoxAnswerer boxes;
+    TestFolder folder;
+    folder.writeWav ("a.wav", { decayingWave (40.0, 300.0) }, 48000.0, 24);
+    folder.writeWav ("b.wav", { decayingWave (9.0, 120.0) }, 48000.0, 24);
+    r.scan (folder.getFolder());
+    auto& autoAudition = *r.browser->getAutoAuditionButton();
+    autoAudition.setToggleState (1);
+    r.processing.startLiveMode();
+
+    const juce::String warning ("Please disable Live Mode before sending a mix to the connected device or enabling Auto Audition.");
+    r.window.click (r.rowCentre (0));
+    ASSERT_TRUE (boxes.waitForText (warning));
+    WidgetTestWindow::runFor (200);
+    EXPECT_EQ (boxes.countText (warning), 1);
+    EXPECT_EQ (autoAudition.getToggleState(), 0);
+
+    r.window.doubleClick (r.rowCentre (1));
+    ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
+                                             { return boxes.countText (warning) == 2; }));
+
+    r.window.click (r.window.centreOf (autoAudition));
+    ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
+                                             { return boxes.countText (warning) == 3; }));
+    EXPECT_EQ (autoAudition.getToggleState(), 0);
+
+    r.rig.settle();
+    EXPECT_FALSE (r.rig.comm.isBusy());
+    EXPECT_EQ (r.uploaded(), 0u);
+    r.processing.stopLiveMode();
+}
+
+// Switching Auto on while the easy setup is wanted reads the unit's preset;
+// the list waits meanwhile, and the end of the read opens the easy setup.
+// When it is not wanted, Auto on reads nothing.
+TEST (BrowseDialogAudition, AutoOnReadsThePresetWhoseEndOpensTheEasySetup)
+{
+    for (const bool wanted : { false, true })
+    {
+        AuditionRig r (7);
+        ASSERT_TRUE (r.isReady());
+        r.host.easySetupWanted = wanted;
+        r.window.click (r.window.centreOf (*r.browser->getAutoAuditionButton()));
+        WidgetTestWindow::runFor (50);
+        EXPECT_EQ (r.browser->getAutoAuditionButton()->getToggleState(), 1);
+        EXPECT_EQ (r.rig.comm.isBusy(), wanted);
+        if (wanted)
+        {
+            r.rig.tick();
+            EXPECT_TRUE (r.browser->isBusy());
+            EXPECT_FALSE (r.browser->getList()->isEnabled());
+        }
+        ASSERT_TRUE (r.rig.runUntilIdle());
+        EXPECT_FALSE (r.browser->isBusy());
+        EXPECT_EQ (r.host.calls, wanted ? juce::StringArray ({ "readCabBlockSetup", "showCabEasySetup" }) : juce::StringArray()) << wanted;
     }
 }
