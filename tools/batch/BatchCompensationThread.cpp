@@ -11,8 +11,6 @@ BatchCompensationThread::BatchCompensationThread (BatchJob jobToRun, BatchReport
       refImag ((size_t) IRGeometry::bufferLength)
 {
     setLogName (logName);
-    // One file at a time: the run's own thread is enough.
-    loader.setThreadCount (1);
 }
 
 BatchCompensationThread::~BatchCompensationThread()
@@ -22,6 +20,7 @@ BatchCompensationThread::~BatchCompensationThread()
 
 bool BatchCompensationThread::prepareRun()
 {
+    loader.setFileList (getJobPaths());
     const auto path = job.referenceIR.getFullPathName();
     if (! isUsableIRFile (job.referenceIR))
     {
@@ -38,23 +37,14 @@ bool BatchCompensationThread::prepareRun()
 
 BatchWorker::FileResult BatchCompensationThread::convertFile (int, const juce::File& file)
 {
-    loader.setFileList (juce::StringArray { file.getFullPathName() });
-    loader.loadAllFiles();
-    juce::Array<IRRecord*> records;
-    loader.getRecords (records);
-
-    if (records.isEmpty() || records[0]->channelCount < 1)
+    if (! loader.loadNextFile (record) || record.channelCount < 1)
     {
         logError ("IR contains no data: " + file.getFullPathName());
         return FileResult::skipped();
     }
 
-    const auto& record = *records[0];
-    int converted = 0;
-    for (int channel = 0; channel < juce::jmin (2, record.channelCount); ++channel)
-        if (convertChannel (record, channel, file))
-            ++converted;
-    return FileResult::done (converted);
+    return convertChannels (record, [this, &file] (int channel)
+                            { return convertChannel (record, channel, file); });
 }
 
 bool BatchCompensationThread::convertChannel (const IRRecord& record, int channel, const juce::File& file)

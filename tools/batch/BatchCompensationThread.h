@@ -26,6 +26,7 @@ private:
     bool convertChannel (const IRRecord& record, int channel, const juce::File& file);
 
     IRBatchLoader loader;
+    IRRecord record;
     ReferenceCompensator compensator;
     DeviceImageMaker maker;
     std::vector<double> refSamples, refReal, refImag;

@@ -306,28 +306,25 @@ void BatchToolDialog::showPath (const juce::String& box, const juce::String& pat
 
 void BatchToolDialog::setSourceFolder (const juce::File& folder)
 {
-    folderSetting (settings.sourceSetting) = folder.getFullPathName();
-    sourceFolder = folder;
-    showPath ("sourceDirTextBox", folder.getFullPathName());
-    sourceChosen = true;
-    updateButtons (false);
+    keepChoice (settings.sourceSetting, folder, folder, "sourceDirTextBox", sourceFolder, sourceChosen);
 }
 
 void BatchToolDialog::setDestFolder (const juce::File& folder)
 {
-    folderSetting (settings.destSetting) = folder.getFullPathName();
-    destFolder = folder;
-    showPath ("destDirTextBox", folder.getFullPathName());
-    destChosen = true;
-    updateButtons (false);
+    keepChoice (settings.destSetting, folder, folder, "destDirTextBox", destFolder, destChosen);
 }
 
 void BatchToolDialog::setReference (const juce::File& file)
 {
-    folderSetting (settings.referenceSetting) = file.getParentDirectory().getFullPathName();
-    referenceFile = file;
-    showPath ("refIfDirTextBox", file.getFullPathName());
-    referenceChosen = true;
+    keepChoice (settings.referenceSetting, file.getParentDirectory(), file, "refIfDirTextBox", referenceFile, referenceChosen);
+}
+
+void BatchToolDialog::keepChoice (BatchToolSettings::FolderSetting setting, const juce::File& folderToKeep, const juce::File& chosen, const char* box, juce::File& choice, bool& wasChosen)
+{
+    folderSetting (setting) = folderToKeep.getFullPathName();
+    choice = chosen;
+    showPath (box, chosen.getFullPathName());
+    wasChosen = true;
     updateButtons (false);
 }
 
@@ -485,7 +482,7 @@ void BatchToolDialog::startConversion()
 
     worker.reset();
     workerProgress = 0.0;
-    worker = createWorker (std::move (job), *this);
+    worker = settings.makeWorker (std::move (job), *this);
     worker->startThread();
     startTimer (pollIntervalMs);
 }

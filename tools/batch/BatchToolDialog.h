@@ -63,8 +63,6 @@ public:
     static constexpr int pollIntervalMs = 500;
 
 protected:
-    /** The tool's worker for one run of the job. */
-    virtual std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) = 0;
     /** Adds what the tool takes from the program at Start (the unit, the
         application's format). */
     virtual void completeJob (BatchJob&) {}
@@ -94,6 +92,9 @@ private:
     void setEnabled (const juce::String& name, bool enabled);
     bool isButtonEnabled (const juce::String& name) const;
     void showPath (const juce::String& box, const juce::String& path);
+    /** A folder or file chosen by chooser or drop: kept in the setting (its
+        folder), shown in the box, and marked chosen. */
+    void keepChoice (BatchToolSettings::FolderSetting setting, const juce::File& folderToKeep, const juce::File& chosen, const char* box, juce::File& choice, bool& wasChosen);
 
     void buttonClicked (juce::Button* button) override;
     void timerCallback() override;

@@ -13,59 +13,98 @@
 
 namespace
 {
-constexpr const char* noIrFiles = "The SOURCE directory does not contain any .ir files.";
+using FolderSetting = BatchToolSettings::FolderSetting;
 
-// The settings of the tools that convert .ir files into a destination.
-BatchToolSettings irTool (const char* section, const char* description, BatchToolSettings::FolderSetting source, BatchToolSettings::FolderSetting dest)
+// What every tool gives: its worker, section, description, the pattern of
+// its files (searched and offered by both choosers) and its folders.
+template <typename Worker>
+BatchToolSettings toolSettings (const char* section, const char* description, const char* pattern, FolderSetting source, FolderSetting dest)
 {
     BatchToolSettings s;
+    s.makeWorker = makeBatchWorker<Worker>;
     s.section = section;
     s.description = description;
-    s.searchPattern = s.sourceChooserPattern = s.destChooserPattern = "*.ir";
-    s.noFilesMessage = noIrFiles;
+    s.searchPattern = s.sourceChooserPattern = s.destChooserPattern = pattern;
     s.sourceSetting = source;
     s.destSetting = dest;
     return s;
 }
+
+// The tools that convert .ir files into a destination.
+template <typename Worker>
+BatchToolSettings irToolSettings (const char* section, const char* description, FolderSetting source, FolderSetting dest)
+{
+    auto s = toolSettings<Worker> (section, description, "*.ir", source, dest);
+    s.noFilesMessage = "The SOURCE directory does not contain any .ir files.";
+    return s;
+}
+
+const BatchToolSettings wav2SyxSettings = []
+{
+    auto s = toolSettings<Wav2SyxThread> ("Wav2SyxSkin", "Convert WAV IRs to Vortan II Sysex IRs.", "*.wav", &AppPreferences::wav2syxSourceDir, &AppPreferences::wav2syxDestDir);
+    s.noFilesMessage = "The SOURCE directory does not contain any .wav files.";
+    s.hasFormatPopup = true;
+    return s;
+}();
+
+const BatchToolSettings ir2SyxSettings = []
+{
+    auto s = irToolSettings<IR2SyxThread> ("IR2SyxSkin", "Convert .ir IRs to Vortan II .syx IRs.", &AppPreferences::ir2syxSourceDir, &AppPreferences::ir2syxDestDir);
+    s.hasFormatPopup = true;
+    return s;
+}();
+
+const BatchToolSettings rawSyx2IRSettings = []
+{
+    auto s = toolSettings<RawSyx2IRThread> ("RawSyx2IRSkin", "Convert Vortan II raw .syx IRs to .ir IRs.", "*.syx", &AppPreferences::rawsyx2irSourceDir, &AppPreferences::rawsyx2irDestDir);
+    s.destChooserPattern = "*.ir";
+    s.noFilesMessage = "The SOURCE directory does not contain any .syx files.";
+    s.height = 260;
+    return s;
+}();
+
+const BatchToolSettings ir2RawDataSettings = []
+{
+    auto s = irToolSettings<IR2RawDataThread> ("IR2RawDataSkin", "Convert .ir IRs to raw floating-point data files.", &AppPreferences::ir2rawsyxSourceDir, &AppPreferences::ir2rawsyxDestDir);
+    s.formatFromPreferences = true;
+    s.height = 260;
+    return s;
+}();
+
+const BatchToolSettings phaseInvertSettings = []
+{
+    auto s = irToolSettings<IRPhaseInvertThread> ("IRPhaseInvertSkin", "Invert phase of .ir IRs.", &AppPreferences::irphaseinvertSourceDir, &AppPreferences::irphaseinvertDestDir);
+    s.height = 240;
+    return s;
+}();
+
+// One folder, worked on in place.
+const BatchToolSettings copyFileNameSettings = []
+{
+    auto s = toolSettings<CopyFilenameToIRNameThread> ("CopyFileNameToIRNameSkin", "Copy Filename to IR Name", "*.syx;*.ir", &AppPreferences::copyFilenameToIrNameSourceDir, nullptr);
+    s.sourceChooserPattern = "*";
+    s.noFilesMessage = "The SOURCE directory does not contain any .syx or .ir files.";
+    s.startButton = "rename";
+    s.countLabel = "numRenamedLabel";
+    s.countSuffix = " IRs renamed.";
+    s.height = 200;
+    return s;
+}();
+
+const BatchToolSettings compensationSettings = []
+{
+    auto s = toolSettings<BatchCompensationThread> ("BatchCompensationSkin", "Apply reference IR compensation to Vortan II IRs.", "*.syx;*.wav;*.ir", &AppPreferences::batchcompSourceDir, &AppPreferences::batchcompDestDir);
+    s.sourceChooserPattern = s.destChooserPattern = "*.wav";
+    s.noFilesMessage = "The SOURCE directory does not contain any .wav, .syx, or .ir files.";
+    s.referenceSetting = &AppPreferences::batchcompRefirDir;
+    s.hasFormatPopup = true;
+    return s;
+}();
 } // namespace
 
-// WAV to SysEx -----------------------------------------------------------------
+Wav2SyxDialog::Wav2SyxDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, wav2SyxSettings) {}
 
-const BatchToolSettings Wav2SyxDialog::settings = []
-{
-    BatchToolSettings s;
-    s.section = "Wav2SyxSkin";
-    s.description = "Convert WAV IRs to Vortan II Sysex IRs.";
-    s.searchPattern = s.sourceChooserPattern = s.destChooserPattern = "*.wav";
-    s.noFilesMessage = "The SOURCE directory does not contain any .wav files.";
-    s.sourceSetting = &AppPreferences::wav2syxSourceDir;
-    s.destSetting = &AppPreferences::wav2syxDestDir;
-    s.hasFormatPopup = true;
-    return s;
-}();
-
-Wav2SyxDialog::Wav2SyxDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, settings) {}
-
-std::unique_ptr<BatchWorker> Wav2SyxDialog::createWorker (BatchJob job, ::BatchReport& report)
-{
-    return std::make_unique<Wav2SyxThread> (std::move (job), report);
-}
-
-// IR to SysEx ------------------------------------------------------------------
-
-const BatchToolSettings IR2SyxDialog::settings = []
-{
-    auto s = irTool ("IR2SyxSkin", "Convert .ir IRs to Vortan II .syx IRs.", &AppPreferences::ir2syxSourceDir, &AppPreferences::ir2syxDestDir);
-    s.hasFormatPopup = true;
-    return s;
-}();
-
-IR2SyxDialog::IR2SyxDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, settings) {}
-
-std::unique_ptr<BatchWorker> IR2SyxDialog::createWorker (BatchJob job, ::BatchReport& report)
-{
-    return std::make_unique<IR2SyxThread> (std::move (job), report);
-}
+IR2SyxDialog::IR2SyxDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, ir2SyxSettings) {}
 
 void IR2SyxDialog::completeJob (BatchJob& job)
 {
@@ -78,86 +117,13 @@ void IR2SyxDialog::completeJob (BatchJob& job)
         job.system = system;
 }
 
-// Raw SysEx to IR --------------------------------------------------------------
+RawSyx2IRDialog::RawSyx2IRDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, rawSyx2IRSettings) {}
 
-const BatchToolSettings RawSyx2IRDialog::settings = []
-{
-    BatchToolSettings s;
-    s.section = "RawSyx2IRSkin";
-    s.description = "Convert Vortan II raw .syx IRs to .ir IRs.";
-    s.searchPattern = s.sourceChooserPattern = "*.syx";
-    s.destChooserPattern = "*.ir";
-    s.noFilesMessage = "The SOURCE directory does not contain any .syx files.";
-    s.sourceSetting = &AppPreferences::rawsyx2irSourceDir;
-    s.destSetting = &AppPreferences::rawsyx2irDestDir;
-    s.height = 260;
-    return s;
-}();
+IR2RawDataDialog::IR2RawDataDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, ir2RawDataSettings) {}
 
-RawSyx2IRDialog::RawSyx2IRDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, settings) {}
+IRPhaseInvertDialog::IRPhaseInvertDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, phaseInvertSettings) {}
 
-std::unique_ptr<BatchWorker> RawSyx2IRDialog::createWorker (BatchJob job, ::BatchReport& report)
-{
-    return std::make_unique<RawSyx2IRThread> (std::move (job), report);
-}
-
-// IR to raw data ---------------------------------------------------------------
-
-const BatchToolSettings IR2RawDataDialog::settings = []
-{
-    auto s = irTool ("IR2RawDataSkin", "Convert .ir IRs to raw floating-point data files.", &AppPreferences::ir2rawsyxSourceDir, &AppPreferences::ir2rawsyxDestDir);
-    s.formatFromPreferences = true;
-    s.height = 260;
-    return s;
-}();
-
-IR2RawDataDialog::IR2RawDataDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, settings) {}
-
-std::unique_ptr<BatchWorker> IR2RawDataDialog::createWorker (BatchJob job, ::BatchReport& report)
-{
-    return std::make_unique<IR2RawDataThread> (std::move (job), report);
-}
-
-// IR phase invert --------------------------------------------------------------
-
-const BatchToolSettings IRPhaseInvertDialog::settings = []
-{
-    auto s = irTool ("IRPhaseInvertSkin", "Invert phase of .ir IRs.", &AppPreferences::irphaseinvertSourceDir, &AppPreferences::irphaseinvertDestDir);
-    s.height = 240;
-    return s;
-}();
-
-IRPhaseInvertDialog::IRPhaseInvertDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, settings) {}
-
-std::unique_ptr<BatchWorker> IRPhaseInvertDialog::createWorker (BatchJob job, ::BatchReport& report)
-{
-    return std::make_unique<IRPhaseInvertThread> (std::move (job), report);
-}
-
-// Copy file name to IR name ----------------------------------------------------
-
-const BatchToolSettings CopyFilenameToIRNameDialog::settings = []
-{
-    BatchToolSettings s;
-    s.section = "CopyFileNameToIRNameSkin";
-    s.description = "Copy Filename to IR Name";
-    s.searchPattern = "*.syx;*.ir";
-    s.sourceChooserPattern = "*";
-    s.noFilesMessage = "The SOURCE directory does not contain any .syx or .ir files.";
-    s.sourceSetting = &AppPreferences::copyFilenameToIrNameSourceDir;
-    s.startButton = "rename";
-    s.countLabel = "numRenamedLabel";
-    s.countSuffix = " IRs renamed.";
-    s.height = 200;
-    return s;
-}();
-
-CopyFilenameToIRNameDialog::CopyFilenameToIRNameDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, settings) {}
-
-std::unique_ptr<BatchWorker> CopyFilenameToIRNameDialog::createWorker (BatchJob job, ::BatchReport& report)
-{
-    return std::make_unique<CopyFilenameToIRNameThread> (std::move (job), report);
-}
+CopyFilenameToIRNameDialog::CopyFilenameToIRNameDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, copyFileNameSettings) {}
 
 void CopyFilenameToIRNameDialog::buttonClickedByTool (juce::Button& button)
 {
@@ -165,29 +131,7 @@ void CopyFilenameToIRNameDialog::buttonClickedByTool (juce::Button& button)
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, {}, helpText);
 }
 
-// Reference-IR batch compensation ----------------------------------------------
-
-const BatchToolSettings BatchCompensationDialog::settings = []
-{
-    BatchToolSettings s;
-    s.section = "BatchCompensationSkin";
-    s.description = "Apply reference IR compensation to Vortan II IRs.";
-    s.searchPattern = "*.syx;*.wav;*.ir";
-    s.sourceChooserPattern = s.destChooserPattern = "*.wav";
-    s.noFilesMessage = "The SOURCE directory does not contain any .wav, .syx, or .ir files.";
-    s.sourceSetting = &AppPreferences::batchcompSourceDir;
-    s.destSetting = &AppPreferences::batchcompDestDir;
-    s.referenceSetting = &AppPreferences::batchcompRefirDir;
-    s.hasFormatPopup = true;
-    return s;
-}();
-
-BatchCompensationDialog::BatchCompensationDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, settings) {}
-
-std::unique_ptr<BatchWorker> BatchCompensationDialog::createWorker (BatchJob job, ::BatchReport& report)
-{
-    return std::make_unique<BatchCompensationThread> (std::move (job), report);
-}
+BatchCompensationDialog::BatchCompensationDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, compensationSettings) {}
 
 void BatchCompensationDialog::completeJob (BatchJob& job)
 {

@@ -8,10 +8,6 @@ class Wav2SyxDialog : public BatchToolDialog
 {
 public:
     explicit Wav2SyxDialog (ToolHost& host);
-    static const BatchToolSettings settings;
-
-private:
-    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
 };
 
 /** Made for the unit connected at Start, model 7 when none is. */
@@ -19,10 +15,8 @@ class IR2SyxDialog : public BatchToolDialog
 {
 public:
     explicit IR2SyxDialog (ToolHost& host);
-    static const BatchToolSettings settings;
 
 private:
-    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
     void completeJob (BatchJob& job) override;
 };
 
@@ -30,10 +24,6 @@ class RawSyx2IRDialog : public BatchToolDialog
 {
 public:
     explicit RawSyx2IRDialog (ToolHost& host);
-    static const BatchToolSettings settings;
-
-private:
-    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
 };
 
 /** Its output format is the application's, read at each Start. */
@@ -41,20 +31,12 @@ class IR2RawDataDialog : public BatchToolDialog
 {
 public:
     explicit IR2RawDataDialog (ToolHost& host);
-    static const BatchToolSettings settings;
-
-private:
-    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
 };
 
 class IRPhaseInvertDialog : public BatchToolDialog
 {
 public:
     explicit IRPhaseInvertDialog (ToolHost& host);
-    static const BatchToolSettings settings;
-
-private:
-    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
 };
 
 /** One folder, renamed in place; its help button explains the tool. */
@@ -62,11 +44,9 @@ class CopyFilenameToIRNameDialog : public BatchToolDialog
 {
 public:
     explicit CopyFilenameToIRNameDialog (ToolHost& host);
-    static const BatchToolSettings settings;
     static constexpr const char* helpText = "Copy Filename To IR Name is a batch renaming utility. Click the BROWSE... button to select a source folder containing .syx and/or .ir IRs. Then click the RENAME button to rename all the IRs in the folder using the IR's filename as the new IR name.";
 
 private:
-    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
     void buttonClickedByTool (juce::Button& button) override;
 };
 
@@ -76,10 +56,8 @@ class BatchCompensationDialog : public BatchToolDialog
 {
 public:
     explicit BatchCompensationDialog (ToolHost& host);
-    static const BatchToolSettings settings;
 
 private:
-    std::unique_ptr<BatchWorker> createWorker (BatchJob job, ::BatchReport& report) override;
     void completeJob (BatchJob& job) override;
     void runEnded (BatchWorker& worker) override;
 };

@@ -2,7 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 class AppPreferences;
+class BatchReport;
+class BatchWorker;
+struct BatchJob;
 
 /** What makes one batch tool's dialog its own: section, texts, patterns, the
     settings that keep its folders, which inputs it has and its size. A plain
@@ -10,7 +15,9 @@ class AppPreferences;
 struct BatchToolSettings
 {
     using FolderSetting = juce::String AppPreferences::*;
+    using WorkerMaker = std::unique_ptr<BatchWorker> (*) (BatchJob job, BatchReport& report);
 
+    WorkerMaker makeWorker = nullptr; // one worker for each run
     const char* section = "";
     const char* description = "";
     const char* searchPattern = "";

@@ -55,6 +55,15 @@ void BatchWorker::run()
     report.ended (numConverted);
 }
 
+BatchWorker::FileResult BatchWorker::convertChannels (const IRRecord& record, const std::function<bool (int)>& convertChannel)
+{
+    int converted = 0;
+    for (int channel = 0; channel < juce::jmin (2, record.channelCount); ++channel)
+        if (convertChannel (channel))
+            ++converted;
+    return FileResult::done (converted);
+}
+
 juce::File BatchWorker::outputFor (const juce::File& file, const juce::String& outputName, const juce::String& subFolder)
 {
     const auto output = BatchPaths::makeOutputFile (file, outputName, job.sourceFolder, job.destFolder, subFolder);

@@ -3,9 +3,11 @@
 #include "tools/batch/BatchJob.h"
 #include "tools/batch/BatchReport.h"
 
+#include "ir/core/IRRecord.h"
 #include "ir/core/IrFile.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 /** One batch run on its own thread: the loop every batch tool shares. It
@@ -62,6 +64,10 @@ protected:
     virtual bool prepareRun() { return true; }
     virtual FileResult convertFile (int index, const juce::File& file) = 0;
 
+    /** The file's result from converting each channel of its record (two at
+        the most) with convertChannel: what it converted, counted by channel. */
+    static FileResult convertChannels (const IRRecord& record, const std::function<bool (int channel)>& convertChannel);
+
     /** Waits for the run to end; each tool's destructor calls it first, so the
         run never sees a half-destroyed tool. */
     void stopRun();
@@ -96,3 +102,10 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (BatchWorker)
 };
+
+/** A tool's worker for one run of job, made by a plain function. */
+template <typename Worker>
+std::unique_ptr<BatchWorker> makeBatchWorker (BatchJob job, BatchReport& report)
+{
+    return std::make_unique<Worker> (std::move (job), report);
+}

@@ -28,11 +28,8 @@ BatchWorker::FileResult Wav2SyxThread::convertFile (int, const juce::File& file)
         return FileResult::skipped();
     }
 
-    int converted = 0;
-    for (int channel = 0; channel < record.channelCount; ++channel)
-        if (convertChannel (record, channel, file))
-            ++converted;
-    return FileResult::done (converted);
+    return convertChannels (record, [this, &file] (int channel)
+                            { return convertChannel (record, channel, file); });
 }
 
 bool Wav2SyxThread::convertChannel (const IRRecord& source, int channel, const juce::File& file)

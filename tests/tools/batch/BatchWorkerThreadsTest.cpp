@@ -1,7 +1,10 @@
 // Stopping a run from another thread, as the dialog's Cancel and a closing
 // window do. These run under ThreadSanitizer too (scripts/tsan.sh).
+#include "BatchDialogRig.h"
 #include "BatchTestSupport.h"
 
+#include "tests/widgets/GuiTestSupport.h"
+#include "tools/batch/BatchToolDialogs.h"
 #include "tools/batch/Wav2SyxThread.h"
 
 #include <atomic>
@@ -17,6 +20,36 @@ TestFolder& tenWavs (TestFolder& folder)
     for (int i = 0; i < 10; ++i)
         folder.writeWav ("source/ir" + juce::String (i) + ".wav", { samples, samples }, 44100, 24);
     return folder;
+}
+
+// A run long enough to be stopped in its middle, whatever the machine's pace.
+constexpr int longRunFiles = 200;
+
+void longRunOfWavs (TestFolder& folder)
+{
+    folder.file ("source").createDirectory();
+    folder.file ("dest").createDirectory();
+    const auto samples = decay (2000, 300);
+    for (int i = 0; i < longRunFiles; ++i)
+        folder.writeWav ("source/ir" + juce::String (i).paddedLeft ('0', 3) + ".wav", { samples }, 48000, 16);
+}
+
+int countOutputs (const TestFolder& folder)
+{
+    return folder.file ("dest/SYX").getNumberOfChildFiles (juce::File::findFiles, "*");
+}
+
+// The Wav2Syx dialog with a format and both folders chosen, running.
+void startDialogRun (Wav2SyxDialog& dialog, const TestFolder& folder)
+{
+    dialog.setOutputFormat (1);
+    dialog.setSourceFolder (folder.file ("source"));
+    dialog.setDestFolder (folder.file ("dest"));
+    dialog.startConversion();
+    ASSERT_TRUE (dialog.isConverting());
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return countOutputs (folder) > 0; },
+                                   60000));
 }
 
 // Every output is either absent or whole, and no temporary file is left.
@@ -63,5 +96,50 @@ TEST (BatchWorkerThreads, DeletingARunningWorkerWaitsForItsFileAndLeavesNoPartia
     }
     EXPECT_GE (report.endedCount, 0) << "the run ended before the worker went";
     EXPECT_LT (report.endedCount, 20);
+    expectNoPartialFile (folder);
+}
+
+TEST (BatchWorkerThreads, CancelInTheDialogStopsTheRunAndTheCountShowsWhatItReached)
+{
+    TestFolder folder;
+    longRunOfWavs (folder);
+    BatchDialogHost host;
+    Wav2SyxDialog dialog (host);
+    startDialogRun (dialog, folder);
+
+    dynamic_cast<juce::Button*> (dialog.findWidget ("cancel"))->triggerClick();
+    auto* count = dynamic_cast<juce::Label*> (dialog.findWidget ("numConvertedLabel"));
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return count->getText().isNotEmpty(); },
+                                   60000));
+
+    EXPECT_FALSE (dialog.isConverting());
+    const auto converted = count->getText().getIntValue();
+    EXPECT_GE (converted, 1);
+    EXPECT_LT (converted, longRunFiles) << "the run stopped before its end";
+    EXPECT_EQ (count->getText(), juce::String (countOutputs (folder)) + " IRs converted.");
+    EXPECT_EQ (dialog.getProgress(), 0.0);
+    expectNoPartialFile (folder);
+}
+
+TEST (BatchWorkerThreads, ClosingAToolMidRunEndsItsWorkerAndLeavesOnlyWholeFiles)
+{
+    TestFolder folder;
+    longRunOfWavs (folder);
+    BatchDialogHost host;
+    {
+        Wav2SyxDialog dialog (host);
+        startDialogRun (dialog, folder);
+        // What the program does when the tool's window closes.
+        dialog.stopWorker (5000);
+        EXPECT_FALSE (dialog.isConverting());
+        EXPECT_LT (countOutputs (folder), longRunFiles);
+        expectNoPartialFile (folder);
+
+        // Closing the program with a run going deletes the dialog itself.
+        folder.file ("dest").deleteRecursively();
+        startDialogRun (dialog, folder);
+    }
+    EXPECT_LT (countOutputs (folder), longRunFiles);
     expectNoPartialFile (folder);
 }

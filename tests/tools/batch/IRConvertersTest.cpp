@@ -92,6 +92,44 @@ TEST (RawSyx2IRThread, ConvertsDumpsUntilTheFirstFileThatIsNotOne)
     EXPECT_EQ (report.progress.back(), 0.0);
 }
 
+TEST (RawSyx2IRThread, TheHeaderHoldsThePaddedNameTheCountAndAFlagOnlyForMinPhase)
+{
+    struct Case
+    {
+        ProcessingMode mode;
+        juce::uint8 flag;
+    };
+    for (const auto& c : { Case { ProcessingMode::none, 0 }, Case { ProcessingMode::autoTrim, 0 }, Case { ProcessingMode::minimumPhase, 1 } })
+    {
+        TestFolder folder;
+        folder.file ("source").createDirectory();
+        folder.writeBytes ("source/Cab 1.syx", rawDump (rawSamples(), 7));
+
+        auto job = makeJob (folder, "*.syx");
+        job.processingMode = c.mode;
+        RecordingReport report;
+        run<RawSyx2IRThread> (job, report);
+
+        const auto ir = loadBytes (folder.file ("dest/Cab 1.ir"));
+        ASSERT_EQ (ir.getSize(), (size_t) irFileBytes);
+        const auto* data = bytes (ir);
+        EXPECT_EQ (juce::String ((const char*) data, irFileNameLength), juce::String ("Cab 1").paddedRight (' ', irFileNameLength));
+        const juce::uint8 count[] = { 0x00, 0x20, 0x00, 0x00 };
+        EXPECT_EQ (std::memcmp (data + irFileNameLength, count, sizeof (count)), 0);
+        EXPECT_EQ (std::memcmp (data + irFileSignatureOffset, irFileSignature, irFileSignatureLength), 0);
+        const juce::uint8 flag[] = { c.flag, 0, 0, 0 };
+        EXPECT_EQ (std::memcmp (data + irFileFlagWord * 4, flag, sizeof (flag)), 0) << (int) c.mode;
+
+        // Unprocessed, the dump's samples pass through unchanged.
+        IrFileContents contents;
+        ASSERT_TRUE (readIrFile (ir.getData(), ir.getSize(), contents));
+        const auto dumped = rawSamples();
+        const auto unchanged = std::equal (dumped.begin(), dumped.end(), contents.samples.begin(), [] (float a, double b)
+                                           { return (double) a == b; });
+        EXPECT_TRUE (unchanged || c.mode != ProcessingMode::none);
+    }
+}
+
 TEST (RawSyx2IRThread, RefusesOversizedAndTruncatedDumpsByEndingTheRun)
 {
     const auto cut = [] (juce::MemoryBlock block)
