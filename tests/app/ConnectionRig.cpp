@@ -42,7 +42,7 @@ void QuitRecorder::systemRequestedQuit()
         quitAllowed = true;
 }
 
-ConnectionRig::ConnectionRig()
+ConnectionRig::ConnectionRig (std::function<void (ToolFactories&)> moreTools)
 {
     const auto none = []
     { return juce::Array<juce::MidiDeviceInfo>(); };
@@ -66,6 +66,8 @@ ConnectionRig::ConnectionRig()
         easySetup = panel.get();
         return panel;
     };
+    if (moreTools)
+        moreTools (tools);
     window = std::make_unique<MainAppWindow> ("Tavrin 3", tools);
     events = std::make_unique<EventLog> (communicator());
     quitter.window = window.get();

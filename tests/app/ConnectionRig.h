@@ -88,7 +88,8 @@ struct QuitRecorder : juce::JUCEApplication
     state. Boxes are answered as they come. */
 struct ConnectionRig
 {
-    ConnectionRig();
+    /** moreTools adds the tools a test needs beyond the rig's own. */
+    explicit ConnectionRig (std::function<void (ToolFactories&)> moreTools = {});
     ~ConnectionRig();
 
     TavrinDialog& content() { return *window->getContent(); }

@@ -1,0 +1,115 @@
+// A slot's Send button against an emulated unit through the real transaction
+// engine: a picker standing in for the cab picker sends an IR image as the real
+// one does, and only the slot that was pressed confirms the end of the transfer.
+
+#include "app/SelectDialog.h"
+#include "device/protocol/SysExFunction.h"
+#include "tests/app/ConnectionRig.h"
+#include "tests/ir/core/TestFolder.h"
+#include "tests/widgets/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Starts "Send IR" with an image for the unit's first scratch pad, as the
+// cab picker does once the user has chosen a location.
+struct SendingPicker : CabPickerPanel
+{
+    explicit SendingPicker (ToolHost& hostToUse) : host (hostToUse) {}
+
+    juce::Component& getComponent() override { return view; }
+    void createContent() override {}
+    void setConnected (bool) override {}
+    bool hide() override { return false; }
+    void show (int slot, const juce::String& name) override
+    {
+        shown.add (juce::String (slot) + " " + name);
+        image = makeDeviceImage (*host.getCommunicator());
+        host.getCommunicator()->startSendIR (image.getData(), (int) image.getSize());
+    }
+
+    ToolHost& host;
+    juce::Component view;
+    juce::StringArray shown;
+    juce::MemoryBlock image;
+};
+
+bool showsBubble (TavrinSlotComponent& slot)
+{
+    for (auto* child : slot.getChildren())
+        if (dynamic_cast<juce::BubbleMessageComponent*> (child) != nullptr)
+            return child->isVisible();
+    return false;
+}
+
+void press (TavrinSlotComponent& slot)
+{
+    slot.getSendButton()->sendEvent (ZEBEffectParam::clicked, true, 0);
+}
+} // namespace
+
+TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingSlotNeverAfterAFailure)
+{
+    SendingPicker* picker = nullptr;
+    ConnectionRig rig ([&picker] (ToolFactories& tools)
+                       { tools.cabPicker = [&picker] (ToolHost& host)
+                         {
+                             auto made = std::make_unique<SendingPicker> (host);
+                             picker = made.get();
+                             return made;
+                         }; });
+    ASSERT_NE (picker, nullptr);
+    auto& selector = dynamic_cast<SelectDialog&> (*rig.content().getSelectDialog());
+    auto& other = *selector.getSlot (0);
+    auto& pressed = *selector.getSlot (1);
+
+    TestFolder files;
+    juce::StringArray paths;
+    for (auto name : { "first.wav", "second.wav" })
+        paths.add (files.sox (name, { "-r", "48000", "-b", "16", "-c", "1" }, { "synth", "2000s", "sine", "1000" }).getFullPathName());
+    other.importFiles (paths, 20, 20);
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return rig.content().getSession()->countLoadedSlots() == 2; },
+                                   3000));
+    EXPECT_FALSE (pressed.getSendButton()->isEnabled()) << "nothing to send to without a unit";
+
+    EmulatedConnection unit (rig.io, 6, EmulatedConnection::Transport::inMemory);
+    ASSERT_TRUE (rig.connectAndIdentify (6));
+    ASSERT_TRUE (rig.waitUntilIdle());
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return pressed.getSendButton()->isEnabled() && other.getSendButton()->isEnabled(); },
+                                   3000));
+
+    // A slow answer keeps the transfer running for a while.
+    unit.unit().addFault ({ VortanEmulator::Fault::lateReply, SYSEX_CABIR_START, unit.unit().countReceivedFrames (SYSEX_CABIR_START) + 1, 5, 600 });
+    press (pressed);
+    EXPECT_EQ (picker->shown, juce::StringArray ("1 second")) << "a WAV offers its file name";
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return ! pressed.getSendButton()->isEnabled() && ! other.getSendButton()->isEnabled(); },
+                                   500))
+        << "every Send greys while the transfer runs";
+    ASSERT_TRUE (rig.waitUntilIdle());
+    EXPECT_EQ (unit.unit().getUploadedImage(), picker->image);
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return showsBubble (pressed); },
+                                   1000));
+    EXPECT_FALSE (showsBubble (other));
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return pressed.getSendButton()->isEnabled(); },
+                                   1000))
+        << "Send comes back once the transfer has ended";
+
+    // A transfer that fails confirms nothing.
+    unit.unit().addFault ({ VortanEmulator::Fault::errorStatus, SYSEX_CABIR_START, unit.unit().countReceivedFrames (SYSEX_CABIR_START) + 1 });
+    rig.events->events.clear();
+    press (other);
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return rig.events->saw (commEventFailed) && ! rig.communicator().isBusy(); },
+                                   8000));
+    runMessagesUntil ([]
+                      { return false; },
+                      300);
+    EXPECT_FALSE (showsBubble (other));
+    EXPECT_TRUE (other.getSendButton()->isEnabled()) << "a failure gives Send back";
+}
