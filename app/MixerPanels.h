@@ -87,4 +87,7 @@ public:
     virtual void setScratchpadIndex (int index) = 0;
     /** Whether a unit is linked: the send buttons follow. */
     virtual void setConnected (bool connected) = 0;
+    /** A slot or mix setting changed: what the panel shows is out of date
+        until the engine has mixed again. */
+    virtual void mixEdited() = 0;
 };

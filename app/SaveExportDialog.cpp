@@ -316,6 +316,16 @@ void SaveExportDialog::cancelPendingTransfer()
     bubbleTarget = nullptr;
 }
 
+void SaveExportDialog::mixEdited()
+{
+    // Nothing leaves until the engine has mixed the edit and the new mix has
+    // stood still; the refresh takes it from here.
+    mixReady = false;
+    readySince = juce::Time::getMillisecondCounter();
+    if (auto* session = tools.getSession())
+        updateControls (*session);
+}
+
 // Refresh ------------------------------------------------------------------------
 
 void SaveExportDialog::refresh (TavrinSession& session)
@@ -346,6 +356,7 @@ void SaveExportDialog::refresh (TavrinSession& session)
         }
     }
     updateMixName (session);
+    updateMixReady();
     updateControls (session);
 }
 
@@ -413,8 +424,6 @@ void SaveExportDialog::updateMixReady()
 
 void SaveExportDialog::updateControls (TavrinSession& session)
 {
-    updateMixReady();
-
     bool mixLoaded = false, referenceLoaded = false, referenceMuted = false, allMuted = false;
     {
         const juce::ScopedLock sl (session.getLock());

@@ -58,6 +58,7 @@ public:
     void setConnected (bool connected) override;
     void sessionSlotsCleared (bool referenceRemoved) override;
     void cancelPendingTransfer() override;
+    void mixEdited() override;
 
     /** The text without the nine characters no file name may hold on any
         system (\ / : * ? " < > |); every other character stays, in order. */

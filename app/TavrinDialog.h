@@ -281,6 +281,7 @@ public:
 private:
     /** The session's index for a slot number: anything outside 0 to 8 stays outside. */
     static unsigned sessionIndex (int slot);
+    void mixEdited();
     static bool isMixerSlot (int slot) { return slot >= 0 && slot < TavrinSession::numMixerSlots; }
     bool hasDuplexAudioDevice() const;
 

@@ -15,58 +15,74 @@ unsigned TavrinDialog::sessionIndex (int slot)
 
 // Setters and getters ----------------------------------------------------------
 
+void TavrinDialog::mixEdited()
+{
+    // The mix on show is out of date from now until the engine has remixed.
+    if (saveExportDialog != nullptr)
+        saveExportDialog->mixEdited();
+}
+
 void TavrinDialog::setSlotLevel (int slot, double levelDb)
 {
     if (session != nullptr)
         session->setSlotLevel (sessionIndex (slot), levelDb);
+    mixEdited();
 }
 
 void TavrinDialog::setSlotProcessingMode (int slot, ProcessingMode mode)
 {
     if (session != nullptr)
         session->setSlotProcessingMode (sessionIndex (slot), mode);
+    mixEdited();
 }
 
 void TavrinDialog::setSlotDephase (int slot, double dephase)
 {
     if (session != nullptr)
         session->setSlotDephase (sessionIndex (slot), dephase);
+    mixEdited();
 }
 
 void TavrinDialog::setSlotDelay (int slot, double delayMs)
 {
     if (session != nullptr)
         session->setSlotDelay (sessionIndex (slot), delayMs);
+    mixEdited();
 }
 
 void TavrinDialog::setSlotLowCut (int slot, double hz)
 {
     if (session != nullptr)
         session->setSlotLowCut (sessionIndex (slot), hz);
+    mixEdited();
 }
 
 void TavrinDialog::setSlotHighCut (int slot, double hz)
 {
     if (session != nullptr)
         session->setSlotHighCut (sessionIndex (slot), hz);
+    mixEdited();
 }
 
 void TavrinDialog::setSlotPhaseInverted (int slot, bool inverted)
 {
     if (session != nullptr)
         session->setSlotPhaseInverted (sessionIndex (slot), inverted);
+    mixEdited();
 }
 
 void TavrinDialog::setSlotMuted (int slot, bool muted)
 {
     if (session != nullptr)
         session->setSlotMuted (sessionIndex (slot), muted);
+    mixEdited();
 }
 
 void TavrinDialog::setSlotSoloed (int slot, bool soloed)
 {
     if (session != nullptr)
         session->setSlotSoloed (sessionIndex (slot), soloed);
+    mixEdited();
 }
 
 double TavrinDialog::getSlotDephase (int slot)
@@ -118,6 +134,7 @@ void TavrinDialog::setSerialMix (bool serial)
     // The session marks itself changed when the mode really changes.
     if (session != nullptr)
         session->setSerialMix (serial);
+    mixEdited();
 }
 
 bool TavrinDialog::hasMixSlotLoaded()

@@ -71,6 +71,7 @@ public:
     void refresh (TavrinSession&) override {}
     void setScratchpadIndex (int index) override { log.add ("setScratchpadIndex (" + juce::String (index) + ")"); }
     void setConnected (bool) override {}
+    void mixEdited() override { log.add ("mixEdited()"); }
 };
 
 /** A browser that is only a component: the view switch shows and hides it. */

@@ -98,7 +98,6 @@ TEST_F (SaveExportTest, WithoutAUnitASettledMixCanBeSavedButNotSent)
 
 TEST_F (SaveExportTest, MovingAFaderKeepsTheButtonsOffUntilTheMixStandsStill)
 {
-    GTEST_SKIP() << "Save enables while the fader still moves since the mixer panel joined the window; to be mended";
     ASSERT_TRUE (load (0, "Cab"));
     ASSERT_TRUE (waitUntilSaveEnabled());
 
