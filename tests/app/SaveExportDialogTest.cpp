@@ -101,20 +101,40 @@ TEST_F (SaveExportTest, MovingAFaderKeepsTheButtonsOffUntilTheMixStandsStill)
     ASSERT_TRUE (load (0, "Cab"));
     ASSERT_TRUE (waitUntilSaveEnabled());
 
-    // A fader step every 50 ms for a second: every step remixes.
+    // A fader step every 50 ms for a second: every step remixes. Each new plot
+    // counter is a remix, seen here when it happens.
+    int counter = content().getProcessing()->getPlotCounter();
+    juce::uint32 lastStep = 0, lastRemix = 0;
+    const auto watchRemixes = [&]
+    {
+        if (const int now = content().getProcessing()->getPlotCounter(); now != counter)
+        {
+            counter = now;
+            lastRemix = juce::Time::getMillisecondCounter();
+        }
+        return panel().getSaveButton()->isEnabled();
+    };
     for (int step = 0; step < 20; ++step)
     {
+        lastStep = juce::Time::getMillisecondCounter();
         content().setSlotLevel (0, -1.0 - step * 0.5);
-        runMessagesUntil ([]
-                          { return false; },
+        EXPECT_FALSE (panel().getSaveButton()->isEnabled()) << "off at once, step " << step;
+        runMessagesUntil ([&]
+                          { watchRemixes();
+                            return false; },
                           50);
-        EXPECT_FALSE (panel().getSaveButton()->isEnabled()) << step;
+        // A loaded machine may stall this thread past half a second: then the
+        // mix did stand still that long.
+        if (panel().getSaveButton()->isEnabled())
+        {
+            EXPECT_GE (juce::Time::getMillisecondCounter() - lastStep, 500u) << step;
+        }
     }
-    const auto stopped = juce::Time::getMillisecondCounter();
-    ASSERT_TRUE (waitUntilSaveEnabled());
-    const auto waited = juce::Time::getMillisecondCounter() - stopped;
-    EXPECT_GE (waited, 500u);
-    EXPECT_LE (waited, 900u) << "half a second after the last remix, within a few refreshes";
+    ASSERT_TRUE (runMessagesUntil (watchRemixes, 5000));
+    const auto enabledAt = juce::Time::getMillisecondCounter();
+    ASSERT_GT (lastRemix, lastStep) << "the last step remixed";
+    EXPECT_GE (enabledAt - lastStep, 500u);
+    EXPECT_LE (enabledAt - lastRemix, 900u) << "half a second after the last remix, within a few refreshes";
 }
 
 TEST_F (SaveExportTest, PlotKindSwitchesRedrawAtOnceAndLiveModeShowsBypassWhenAllAreMuted)
