@@ -670,3 +670,86 @@ TEST (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
     program.interrupt();
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
 }
+
+namespace
+{
+// The browser panel in the window: at 268, 110 of the content, below the
+// 28-pixel title bar; the view's button at 344, 38, 96 by 28.
+constexpr int browserLeft = 268, browserTop = 28 + 110;
+const juce::Rectangle<int> browserArea { browserLeft, browserTop, 341, 510 };
+// Slot 1: the selector's top slot, left of the browser.
+const juce::Rectangle<int> slotOneArea { 0, browserTop, 268, 62 };
+
+// The browser view, then its Browse button, until the folder chooser shows:
+// a click while the program is still busy with its start can be lost.
+bool openFolderChooser (const juce::String& window)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        clickAt (window, 344 + 48, 28 + 38 + 14);
+        clickAt (window, browserLeft + 8 + 40, browserTop + 6 + 13);
+        for (int i = 0; i < 30 && findWindows ("Select a folder.").isEmpty(); ++i)
+            juce::Thread::sleep (100);
+        if (! findWindows ("Select a folder.").isEmpty())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// The browser on the real program: the browser view, a folder typed into the
+// chooser, a search for "cab" that keeps the two cab files, and the first of
+// them dragged onto slot 1, which then bears its name.
+TEST (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    const auto folder = home.getFolder().getChildFile ("Cabs");
+    for (const auto* name : { "cab 1.wav", "Cab 2.wav", "room.wav" })
+        ASSERT_TRUE (makeWav (folder.getChildFile (name), 48000, 1)) << name;
+
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+
+    ASSERT_TRUE (openFolderChooser (window));
+    ASSERT_TRUE (chooseInChooser ("Select a folder.", folder));
+    for (int i = 0; i < 50 && ! findWindows ("Select a folder.").isEmpty(); ++i)
+        juce::Thread::sleep (100);
+    ASSERT_TRUE (findWindows ("Select a folder.").isEmpty()) << "the chooser stayed open";
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    juce::Thread::sleep (800); // the scan and the two polls that end it
+
+    // The search field, then Return confirms the text.
+    ASSERT_TRUE (clickAt (window, browserLeft + 12 + 146, browserTop + 68 + 13));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "type", "--delay", "40", "cab" }));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "key", "Return" }));
+    juce::Thread::sleep (300);
+    EXPECT_TRUE (ReferenceImage::matches (screenshot (window, "e2e-browser-search").getClippedImage (browserArea), "e2e-browser-search", screenTolerance));
+
+    // The first row, at the list's top left, dragged onto slot 1: a few
+    // pixels within the row start the drag, then small steps carry it over.
+    const auto [left, top] = windowPosition (window);
+    const int rowX = left + browserLeft + 12 + 60, rowY = top + browserTop + 110 + 8;
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (rowX), juce::String (rowY), "mousedown", "1" }));
+    juce::Thread::sleep (200);
+    for (int step = 1; step <= 3; ++step)
+    {
+        ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (rowX + 4 * step), juce::String (rowY + step) }));
+        juce::Thread::sleep (40);
+    }
+    for (int step = 1; step <= 10; ++step)
+    {
+        const int x = rowX + (left + 130 - rowX) * step / 10, y = rowY + (top + browserTop + 30 - rowY) * step / 10;
+        ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (x), juce::String (y) }));
+        juce::Thread::sleep (40);
+    }
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mouseup", "1" }));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 800), juce::String (top + 300) }));
+    juce::Thread::sleep (800); // the load and the 100 ms refresh
+    EXPECT_TRUE (ReferenceImage::matches (screenshot (window, "e2e-browser-slot-named").getClippedImage (slotOneArea), "e2e-browser-slot-named", screenTolerance));
+
+    program.interrupt();
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+}
