@@ -235,8 +235,8 @@ public:
     void closeDeviceLink();
     void continueQuitAfterMute();
     void muteDeviceForQuit();
-    juce::String getDeviceMenuText();
-    void showDeviceMenu (juce::Label* deviceLabelToUse, juce::Label* statusLabelToUse);
+    juce::String getDeviceMenuText() override;
+    void showDeviceMenu (juce::Label* deviceLabelToUse, juce::Label* statusLabelToUse) override;
     void adoptCaptureLabels();
     void setDeviceLabelText (const juce::String& text);
     void setStatusLabelText (const juce::String& text);

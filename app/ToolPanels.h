@@ -43,6 +43,14 @@ public:
     /** Whether switching auditions on should lead to the easy setup. */
     virtual bool shouldShowEasySetup() const { return false; }
     virtual void showMixerView (bool /*showMixer*/) {}
+
+    // What the capture panel asks of the main content component.
+
+    /** The connected unit's name, or the text that invites a connection. */
+    virtual juce::String getDeviceMenuText() { return {}; }
+    /** Opens the device popup at the device label; a choice connects that
+        unit and shows its state in the two labels. */
+    virtual void showDeviceMenu (juce::Label* /*deviceLabel*/, juce::Label* /*statusLabel*/) {}
 };
 
 /** A tool's content, kept by the main content component from its creation to

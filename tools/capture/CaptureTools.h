@@ -2,5 +2,5 @@
 
 #include "app/ToolPanels.h"
 
-/** Installs the metadata editor into the program's tools. */
+/** Installs the IR capture panel and the metadata editor into the program's tools. */
 void installCaptureTools (ToolFactories& tools);

@@ -2,6 +2,8 @@
 set(folder_sources
     CabSlotChooser.cpp
     CaptureTools.cpp
+    IRCaptureDialog.cpp
+    IRCaptureDialogRun.cpp
     IRMetaDataDlg.cpp
     MetaCtrlRow.cpp
     NameGeneratorState.cpp

@@ -1,0 +1,261 @@
+// What the capture panel's buttons set going on the unit, and what comes back:
+// the capture and its plot, the files, the user cab.
+
+#include "tools/capture/IRCaptureDialog.h"
+
+#include "app/AlertBoxes.h"
+#include "app/AppPreferences.h"
+#include "app/PaddedEditorText.h"
+#include "app/SaveExportDialog.h"
+#include "device/protocol/DeviceModel.h"
+#include "device/protocol/SysExBuilders.h"
+#include "device/transactions/TavrinCommunicator.h"
+#include "ir/core/IRDataBlock.h"
+#include "ir/core/IRFileServices.h"
+#include "ir/core/IrFile.h"
+#include "ir/core/PlotMapping.h"
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/ZEBGraphComponent.h"
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/ZEBOverlay.h"
+#include "widgets/ZEBPaintedButton.h"
+
+#include <cmath>
+
+namespace
+{
+TransactionId transactionFor (int waitingFor)
+{
+    const TransactionId ids[] = { TransactionId::performIrCapture, TransactionId::irCaptureDumpCab, TransactionId::saveIrCaptureToUserCabSlot };
+    return ids[waitingFor];
+}
+} // namespace
+
+void IRCaptureDialog::startCapture()
+{
+    if (communicator == nullptr || nameField == nullptr)
+        return;
+    if (plot != nullptr)
+        plot->clearCurves();
+    captureName = getPaddedEditorText (nameField.get());
+    pendingFileName = captureName;
+    // Slot code 0: the unit puts a new capture into scratch pad 1.
+    if (! startCaptureCommand (captureCommandPerform, Waiting::capture, 0))
+        return;
+
+    captureRunning = true;
+    captureAvailable = false;
+    captureInvalid = false;
+    if (overlay != nullptr)
+    {
+        overlay->setVisible (true);
+        overlay->toFront (false);
+    }
+}
+
+void IRCaptureDialog::startSaveToFile()
+{
+    startCaptureCommand (captureCommandCabDump, Waiting::cabDump, 0);
+}
+
+bool IRCaptureDialog::startCaptureCommand (int command, Waiting waitFor, juce::uint16 slotCode)
+{
+    if (communicator == nullptr
+        || ! communicator->startIRCaptureCommand (command, communicator->getCaptureMode(), communicator->getCaptureMethod(), captureName, slotCode))
+        return false;
+    waiting.push_back (waitFor);
+    return true;
+}
+
+void IRCaptureDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (generatorButton != nullptr && source == generatorButton.get())
+    {
+        if (generatorButton->getEventCode() == ZEBEffectParam::clicked)
+            openNameGenerator();
+        return;
+    }
+    if (source == communicator)
+        collectEndedTransactions();
+}
+
+void IRCaptureDialog::collectEndedTransactions()
+{
+    if (communicator == nullptr)
+        return;
+    // Ended ones are taken off the list before any is handled: handling one
+    // may start another.
+    std::vector<std::pair<Waiting, TransactionResult>> ended;
+    for (auto it = waiting.begin(); it != waiting.end();)
+    {
+        const auto& transaction = communicator->getTransaction (transactionFor ((int) *it));
+        if (transaction.isActive())
+        {
+            ++it;
+            continue;
+        }
+        ended.emplace_back (*it, transaction.getResult());
+        it = waiting.erase (it);
+    }
+    for (const auto& [which, result] : ended)
+        transactionEnded (which, result == TransactionResult::done, result == TransactionResult::notConnected || result == TransactionResult::aborted);
+}
+
+void IRCaptureDialog::transactionEnded (Waiting which, bool done, bool linkLost)
+{
+    switch (which)
+    {
+        case Waiting::capture:
+            captureEnded (done, linkLost);
+            return;
+        case Waiting::cabDump:
+            if (done)
+                saveCaptureToFiles();
+            return;
+        case Waiting::userCabWrite:
+            if (done)
+            {
+                if (sendButton != nullptr)
+                    showBubble (*sendButton, irSavedText);
+                applyGeneratedNames();
+            }
+            return;
+    }
+}
+
+void IRCaptureDialog::captureEnded (bool done, bool linkLost)
+{
+    if (! captureRunning)
+        return;
+    captureRunning = false;
+    if (overlay != nullptr)
+        overlay->setVisible (false);
+
+    if (done)
+    {
+        processCapturedIR();
+        captureAvailable = true;
+        if (unsavedLabel != nullptr)
+            unsavedLabel->setVisible (true);
+    }
+    else if (linkLost)
+        showErrorAlert (lostLinkText);
+}
+
+void IRCaptureDialog::processCapturedIR()
+{
+    std::fill (capturedIR.begin(), capturedIR.end(), 0.0);
+    const auto& words = communicator->getCaptureResult().rawDump.words;
+
+    // A dump of another length, or with a word that is no number, is corrupted.
+    bool ok = words.getSize() == (size_t) capturedSamples * sizeof (juce::uint32);
+    if (ok)
+    {
+        std::vector<juce::uint32> samples ((size_t) capturedSamples);
+        words.copyTo (samples.data(), 0, words.getSize());
+        ok = convertRawIRSamples (samples.data(), capturedIR.data())
+             && std::all_of (capturedIR.begin(), capturedIR.end(), [] (double v)
+                             { return std::isfinite (v); });
+    }
+    ok = ok && plotWaveform (plotPoints, capturedIR.data(), -1.0f, plotSamples.data(), 1.0f);
+
+    if (ok && plot != nullptr)
+        plot->setCurve (plotSamples.data(), plotPoints);
+    if (! ok)
+    {
+        captureInvalid = true;
+        showErrorAlert (processingErrorText);
+    }
+}
+
+// Saving as files ---------------------------------------------------------------
+
+void IRCaptureDialog::saveCaptureToFiles()
+{
+    const auto baseName = SaveExportDialog::removeIllegalFileNameChars (pendingFileName.trimEnd());
+    const auto proposed = saveFolder.getChildFile (baseName + ".syx");
+    const auto model = communicator->getConnectedModel();
+    const auto image = communicator->getCapturedCabImage();
+
+    chooser = std::make_unique<juce::FileChooser> ("Save", proposed, "*.syx");
+    juce::Component::SafePointer<IRCaptureDialog> self (this);
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting,
+                          [self, model, image] (const juce::FileChooser& fileChooser)
+                          {
+                              if (self == nullptr)
+                                  return;
+                              const auto chosen = fileChooser.getResult();
+                              if (chosen != juce::File())
+                                  self->confirmAndWrite (chosen, model, image);
+                              else
+                                  self->applyGeneratedNames();
+                          });
+}
+
+void IRCaptureDialog::confirmAndWrite (const juce::File& chosen, juce::uint8 model, const juce::MemoryBlock& image)
+{
+    // The files always take ".syx"; a name the chooser did not warn about may
+    // still meet an existing file once it has it.
+    const auto target = chosen.withFileExtension (".syx");
+    if (target == chosen || ! target.existsAsFile())
+    {
+        writeCaptureFiles (target, model, image);
+        applyGeneratedNames();
+        return;
+    }
+    juce::Component::SafePointer<IRCaptureDialog> self (this);
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon,
+                                        "File already exists",
+                                        "There's already a file called: " + target.getFullPathName() + "\n\nAre you sure you want to overwrite it?",
+                                        "Overwrite",
+                                        "Cancel",
+                                        nullptr,
+                                        juce::ModalCallbackFunction::create ([self, target, model, image] (int result)
+                                                                             {
+                                                                                 if (self == nullptr)
+                                                                                     return;
+                                                                                 if (result != 0)
+                                                                                     self->writeCaptureFiles (target, model, image);
+                                                                                 self->applyGeneratedNames();
+                                                                             }));
+}
+
+void IRCaptureDialog::writeCaptureFiles (const juce::File& target, juce::uint8 model, const juce::MemoryBlock& image)
+{
+    lastSavedFile = target;
+    saveFolder = target.getParentDirectory();
+    if (preferences != nullptr)
+        preferences->irCaptureSaveDir = saveFolder.getFullPathName();
+
+    if (! writeSyxFile (target.getFullPathName(), image, model))
+    {
+        showErrorAlert (syxWriteErrorText);
+        return;
+    }
+    if (saveButton != nullptr)
+        showBubble (*saveButton, fileSavedText);
+    if (unsavedLabel != nullptr)
+        unsavedLabel->setVisible (false);
+
+    if (! writeIrFile (target.getFullPathName(), captureName, capturedIR.data(), false))
+        showErrorAlert (irWriteErrorText);
+}
+
+// The user cab and the name generator ---------------------------------------------
+
+void IRCaptureDialog::saveToUserCab()
+{
+    chooseUserCabSlot();
+}
+
+void IRCaptureDialog::chooseUserCabSlot()
+{
+}
+
+void IRCaptureDialog::openNameGenerator()
+{
+}
+
+void IRCaptureDialog::applyGeneratedNames()
+{
+}
