@@ -1,6 +1,8 @@
 #include "ir/core/IRDataBlock.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
+#include "resources/EmbeddedSkin.h"
+#include "tools/browser/BrowseDialog.h"
 #include "tools/browser/BrowseDialogThread.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,9 @@
 // .syx whole, an .ir up to its signature, a .wav not at all) and checking
 // nothing. The scan should stay within twice the floor. A cancel is timed
 // from the call to the thread's end, the walk going on without reading.
+// On the message thread, with the program's skin: the hand-over of the
+// 10,000 entries to the browser's list at the scan's end, and one confirmed
+// search over them; each has a budget of 50 ms.
 namespace
 {
 constexpr int folderCount = 200;
@@ -135,4 +140,68 @@ void BM_BrowserScanCancel (benchmark::State& state)
     }
 }
 BENCHMARK (BM_BrowserScanCancel)->Unit (benchmark::kMillisecond)->UseManualTime();
+
+// The browser as the program builds it, without a unit or an engine.
+class BrowserWithSkin : public ToolHost
+{
+public:
+    BrowserWithSkin()
+    {
+        EmbeddedSkin::load (skin);
+        browser.initialise ({});
+        browser.loadSkin();
+    }
+
+    AppPreferences* getPreferences() override { return nullptr; }
+    TavrinSession* getSession() override { return nullptr; }
+    TavrinProcessing* getProcessing() override { return nullptr; }
+    TavrinCommunicator* getCommunicator() override { return nullptr; }
+    SkinManager* getSkinManager() override { return &skin; }
+    ZEBProgressBar* getProgressBar() override { return nullptr; }
+
+    /** Runs a scan of the tree to the poll before the one that ends it. */
+    void scanUpToTheLastPoll()
+    {
+        browser.startScan (tree().root.getFullPathName());
+        while (browser.isScanThreadRunning())
+            juce::Thread::sleep (1);
+        browser.timerCallback (BrowseDialog::scanTimerId);
+    }
+
+    int countShown() { return browser.getList()->getNumCells(); }
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    SkinManager skin;
+    BrowseDialog browser { *this };
+};
+
+// The poll that ends a scan: the entries move into the browser and the list
+// is given them (the previous scan's entries go first, as in the program).
+void BM_BrowserListHandOver (benchmark::State& state)
+{
+    BrowserWithSkin program;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        program.scanUpToTheLastPoll();
+        state.ResumeTiming();
+        program.browser.timerCallback (BrowseDialog::scanTimerId);
+    }
+    state.counters["listed"] = (double) program.countShown();
+}
+BENCHMARK (BM_BrowserListHandOver)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (5);
+
+// A confirmed search over the 10,000 entries: one that keeps every entry and
+// one that keeps about one in a hundred.
+void BM_BrowserSearch (benchmark::State& state)
+{
+    BrowserWithSkin program;
+    program.scanUpToTheLastPoll();
+    program.browser.timerCallback (BrowseDialog::scanTimerId);
+    const juce::String text = state.range (0) == 0 ? "IR" : "ir 12";
+    for (auto _ : state)
+        program.browser.applySearchFilter (text);
+    state.counters["shown"] = (double) program.countShown();
+}
+BENCHMARK (BM_BrowserSearch)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();
 } // namespace
