@@ -1,7 +1,9 @@
 #include "app/MainAppWindow.h"
+#include "app/TavrinDialog.h"
 #include "device/link/BytePort.h"
 #include "device/link/MidiProcessing.h"
 #include "tests/widgets/BareXServer.h"
+#include "tools/capture/CaptureTools.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +12,9 @@
 // The main window's 10 ms device tick, as the message thread runs it a hundred
 // times a second: the link's state told to the content and every panel, and
 // one step of the transaction engine. Its budget is 0.5 ms of the 10 (median
-// of the repetitions), with no unit and with a unit's link up.
+// of the repetitions), with no unit and with a unit's link up, and with the
+// IR capture panel, which refreshes its controls on every tick, shown in its
+// own window or not.
 namespace
 {
 // The window writes its settings when it goes: into a home of the run's own.
@@ -48,6 +52,13 @@ constexpr int linkedModel = 16;
 // connection does not survive being shut down and opened again in one process.
 struct TickedWindow
 {
+    static ToolFactories captureTools()
+    {
+        ToolFactories tools;
+        installCaptureTools (tools);
+        return tools;
+    }
+
     TickedWindow()
     {
         auto& io = *MidiProcessing::getInstance();
@@ -63,6 +74,7 @@ struct TickedWindow
 
     ~TickedWindow()
     {
+        captureWindow.reset();
         window.reset();
         MidiProcessing::deleteInstance();
     }
@@ -79,10 +91,26 @@ struct TickedWindow
         return window->openMidiPortsForModel (linkedModel) && io.isConnected() && io.isThreadRunning();
     }
 
+    /** The capture panel in a window of its own, as its command shows it. */
+    void showCapturePanel (bool show)
+    {
+        auto* content = dynamic_cast<TavrinDialog*> (window->getContentComponent());
+        auto* panel = content != nullptr ? content->getCapturePanel() : nullptr;
+        if (! show || panel == nullptr)
+        {
+            captureWindow.reset();
+            return;
+        }
+        captureWindow = std::make_unique<juce::DocumentWindow> ("IR Capture", juce::Colours::lightgrey, 0);
+        captureWindow->setContentNonOwned (&panel->getComponent(), true);
+        captureWindow->setVisible (true);
+    }
+
     ScratchHome home;
     BareXServer server;
     juce::ScopedJuceInitialiser_GUI framework;
-    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Tavrin 3");
+    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Tavrin 3", captureTools());
+    std::unique_ptr<juce::DocumentWindow> captureWindow;
 };
 
 void BM_DeviceTick (benchmark::State& state)
@@ -90,11 +118,13 @@ void BM_DeviceTick (benchmark::State& state)
     static TickedWindow ticked;
     if (! ticked.link (state.range (0) != 0))
         return state.SkipWithError ("the silent unit's link did not come up");
+    ticked.showCapturePanel (state.range (1) != 0);
     // The first tick after a change rebuilds the menus; the steady tick is timed.
     ticked.window->tick();
     for (auto _ : state)
         ticked.window->tick();
+    ticked.showCapturePanel (false);
     ticked.link (false);
 }
-BENCHMARK (BM_DeviceTick)->ArgName ("linked")->Arg (0)->Arg (1)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_DeviceTick)->ArgNames ({ "linked", "capturePanel" })->ArgsProduct ({ { 0, 1 }, { 0, 1 } })->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -58,10 +58,15 @@ IRCaptureDialog::IRCaptureDialog (ToolHost& hostToUse, const juce::Image& backgr
       background (backgroundImage)
 {
     if (preferences != nullptr)
+    {
         saveFolder = juce::File (preferences->irCaptureSaveDir);
+        generatorState.loadNameDefaults (*preferences);
+    }
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);
     loadSkin();
+    nameGenerator.loadSkin (skinManager);
+    nameGenerator.addChangeListener (this);
     if (communicator != nullptr)
         communicator->addChangeListener (this);
     refreshControls();
@@ -69,6 +74,7 @@ IRCaptureDialog::IRCaptureDialog (ToolHost& hostToUse, const juce::Image& backgr
 
 IRCaptureDialog::~IRCaptureDialog()
 {
+    nameGenerator.removeChangeListener (this);
     if (communicator != nullptr)
         communicator->removeChangeListener (this);
 }
@@ -383,8 +389,7 @@ void IRCaptureDialog::showModeMenu()
     captureModeMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (modeLabel.get()), [self] (int itemId)
                                    {
                                        if (self != nullptr)
-                                           self->chooseCaptureMode (itemId);
-                                   });
+                                           self->chooseCaptureMode (itemId); });
 }
 
 void IRCaptureDialog::showMethodMenu()
@@ -398,8 +403,7 @@ void IRCaptureDialog::showMethodMenu()
     captureMethodMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (methodLabel.get()), [self] (int itemId)
                                      {
                                          if (self != nullptr)
-                                             self->chooseCaptureMethod (itemId);
-                                     });
+                                             self->chooseCaptureMethod (itemId); });
 }
 
 void IRCaptureDialog::chooseCaptureMode (int itemId)
@@ -426,8 +430,10 @@ void IRCaptureDialog::sendModeAndMethod()
     if (communicator == nullptr)
         return;
     // A choice not yet made keeps what the engine last sent.
-    const auto mode = captureMode == 0 ? communicator->getCaptureMode() : captureMode == modeStandard ? modeByteStandard : modeByteLumaspan;
-    const auto method = captureMethod == 0 ? communicator->getCaptureMethod() : captureMethod == methodMicAndDI ? methodByteMicAndDI : methodByteMicOnly;
+    const auto mode = captureMode == 0 ? communicator->getCaptureMode() : captureMode == modeStandard ? modeByteStandard
+                                                                                                      : modeByteLumaspan;
+    const auto method = captureMethod == 0 ? communicator->getCaptureMethod() : captureMethod == methodMicAndDI ? methodByteMicAndDI
+                                                                                                                : methodByteMicOnly;
     communicator->startIRCaptureCommand (captureCommandModeAndMethod, mode, method, {}, 0);
 }
 

@@ -2,6 +2,9 @@
 
 #include "app/ToolPanels.h"
 #include "device/protocol/DeviceRecords.h"
+#include "tools/capture/CabSlotChooser.h"
+#include "tools/capture/IRMetaDataDlg.h"
+#include "tools/capture/NameGeneratorState.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -97,6 +100,9 @@ public:
     bool isCaptureAvailable() const noexcept { return captureAvailable; }
     bool isCaptureRunning() const noexcept { return captureRunning; }
     const juce::String& getCaptureName() const noexcept { return captureName; }
+    const juce::String& getPendingFileName() const noexcept { return pendingFileName; }
+    CabSlotChooser& getCabSlotChooser() noexcept { return cabSlotChooser; }
+    IRMetaDataDlg& getNameGenerator() noexcept { return nameGenerator; }
     const juce::File& getLastSavedFile() const noexcept { return lastSavedFile; }
     ZEBGraphComponent* getPlot() const noexcept { return plot.get(); }
 
@@ -153,7 +159,8 @@ private:
     void saveCaptureToFiles();
     void confirmAndWrite (const juce::File& chosen, juce::uint8 model, const juce::MemoryBlock& image);
     void writeCaptureFiles (const juce::File& target, juce::uint8 model, const juce::MemoryBlock& image);
-    void chooseUserCabSlot();
+    void writeToUserCab (int model, int slot);
+    void nameGeneratorEnded();
     void applyGeneratedNames();
 
     ToolHost& host;
@@ -193,6 +200,9 @@ private:
     std::unique_ptr<ZEBPaintedButton> generatorButton;
     std::unique_ptr<ZEBGraphComponent> plot;
     juce::PopupMenu captureModeMenu, captureMethodMenu;
+    CabSlotChooser cabSlotChooser { skinManager };
+    IRMetaDataDlg nameGenerator { IRMetaDataDlg::nameGeneratorLayout };
+    NameGeneratorState generatorState;
     std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE (IRCaptureDialog)

@@ -5,6 +5,7 @@
 
 #include "app/AlertBoxes.h"
 #include "app/AppPreferences.h"
+#include "app/DialogLaunch.h"
 #include "app/PaddedEditorText.h"
 #include "app/SaveExportDialog.h"
 #include "device/protocol/DeviceModel.h"
@@ -75,7 +76,9 @@ void IRCaptureDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
             openNameGenerator();
         return;
     }
-    if (source == communicator)
+    if (source == &nameGenerator)
+        nameGeneratorEnded();
+    else if (source == communicator)
         collectEndedTransactions();
 }
 
@@ -216,8 +219,7 @@ void IRCaptureDialog::confirmAndWrite (const juce::File& chosen, juce::uint8 mod
                                                                                      return;
                                                                                  if (result != 0)
                                                                                      self->writeCaptureFiles (target, model, image);
-                                                                                 self->applyGeneratedNames();
-                                                                             }));
+                                                                                 self->applyGeneratedNames(); }));
 }
 
 void IRCaptureDialog::writeCaptureFiles (const juce::File& target, juce::uint8 model, const juce::MemoryBlock& image)
@@ -245,17 +247,52 @@ void IRCaptureDialog::writeCaptureFiles (const juce::File& target, juce::uint8 m
 
 void IRCaptureDialog::saveToUserCab()
 {
-    chooseUserCabSlot();
+    DeviceInfo device;
+    SystemInfo system;
+    if (communicator == nullptr || ! communicator->getDeviceInfo (device))
+        return;
+    const bool hasSystem = communicator->getSystemInfo (system);
+    juce::Component::SafePointer<IRCaptureDialog> self (this);
+    cabSlotChooser.chooseUserCabSlot (device, hasSystem ? &system : nullptr, captureName.trimEnd(), getParentComponent(), [self, model = (int) device.modelByte] (int result, int slot)
+                                      {
+                                          if (self != nullptr && result == CabSlotChooser::resultSend)
+                                              self->writeToUserCab (model, slot); });
 }
 
-void IRCaptureDialog::chooseUserCabSlot()
+void IRCaptureDialog::writeToUserCab (int model, int slot)
 {
+    startCaptureCommand (captureCommandSaveToSlot, Waiting::userCabWrite, getUserCabSlotCode (model, slot));
 }
 
 void IRCaptureDialog::openNameGenerator()
 {
+    nameGenerator.prepareNameGenerator (generatorState.entries, ".syx", generatorState.iterationEntry);
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "Auto Generate IR Name";
+    options.content.setNonOwned (&nameGenerator);
+    options.componentToCentreAround = getParentComponent();
+    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    launchDialogAsync (options);
+}
+
+void IRCaptureDialog::nameGeneratorEnded()
+{
+    if (! nameGenerator.isAccepted())
+        return;
+    generatorState.collectGeneratedNames (nameGenerator, preferences);
+    applyGeneratedNames();
 }
 
 void IRCaptureDialog::applyGeneratedNames()
 {
+    const auto names = generatorState.applyGeneratedNames (captureName);
+    if (! names.has_value())
+        return;
+    // A changed name runs the name check, which asks for a new capture.
+    if (nameField != nullptr)
+        nameField->setText (names->irName, juce::sendNotificationSync);
+    pendingFileName = names->pendingFileName;
 }

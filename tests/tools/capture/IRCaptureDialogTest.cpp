@@ -2,6 +2,7 @@
 
 #include "app/AppPreferences.h"
 #include "app/CommandTables.h"
+#include "device/protocol/SysExFunction.h"
 #include "ir/core/IrFile.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/app/BoxAnswerer.h"
@@ -270,6 +271,33 @@ TEST (IRCaptureDialog, CaptureSendsThePaddedNameAndPlotsTheResult)
     rig.name ("");
     EXPECT_TRUE (rig.boxes.waitForText (IRCaptureDialog::emptyNameText));
     EXPECT_FALSE (rig.enabled ("capture"));
+}
+
+// The unit vanishing while it is polled for the capture's end ends the wait
+// once, with the message, and leaves only the device label responding.
+TEST (IRCaptureDialog, AUnitVanishingMidCaptureEndsTheWaitOnce)
+{
+    CaptureRig rig (7);
+    ASSERT_TRUE (rig.identify());
+    rig.rig.unit().setCaptureScript (5);
+    rig.rig.unit().addFault ({ VortanEmulator::Fault::vanish, SYSEX_CONTROL_IRCAP, 3 });
+    rig.choose (IRCaptureDialog::modeStandard, IRCaptureDialog::methodMicOnly);
+    rig.name ("Cab A");
+    rig.click ("capture");
+    rig.runUntilIdle();
+    for (int i = 0; i < 5; ++i)
+    {
+        rig.rig.tick();
+        rig.refresh();
+    }
+
+    EXPECT_TRUE (rig.boxes.waitForText (IRCaptureDialog::lostLinkText));
+    WidgetTestWindow::runFor (100);
+    EXPECT_EQ (rig.boxes.countText (IRCaptureDialog::lostLinkText), 1);
+    EXPECT_FALSE (rig.panel->isCaptureRunning());
+    EXPECT_FALSE (child<ZEBOverlay> (*rig.panel, "irCaptureOverlay")->isVisible());
+    EXPECT_FALSE (rig.enabled ("IRCaptureModeLabel"));
+    EXPECT_TRUE (rig.enabled ("deviceSelectLabel"));
 }
 
 // The panel before any unit, and after a capture.
