@@ -301,6 +301,7 @@ private:
     bool readLabel (const juce::String& name, const juce::XmlElement& widget);
     void showMixMode (bool serial);
     void reportLinkDown (int requestedModel);
+    void forgetUnseenLink();
     void runPendingSwitch();
     void readProgressBar (const juce::XmlElement& widget);
 

@@ -48,6 +48,7 @@ void TavrinDialog::selectDevice (int model)
 
 void TavrinDialog::connectToDevice (int model)
 {
+    forgetUnseenLink();
     setDeviceLabelText (getDeviceModelName (model));
     if (browser != nullptr)
         browser->setAuditionScratchpad (0);
@@ -125,6 +126,18 @@ void TavrinDialog::reportLinkDown (int requestedModel)
     if (window == nullptr || window->getQuitState() != QuitSequence::waitingForMute)
         communicator->notifyConnectionLost();
     communicator->disconnectDevice();
+}
+
+void TavrinDialog::forgetUnseenLink()
+{
+    // The window's tick looks at the link every 10 ms. A link let go and a new
+    // one opened between two ticks would look to it like one link that never
+    // went down, and the new unit would never be asked what it is.
+    if (! lastConnected)
+        return;
+    lastConnected = false;
+    scratchpadPopup.reset();
+    reportLinkDown (noDeviceModel);
 }
 
 void TavrinDialog::runPendingSwitch()

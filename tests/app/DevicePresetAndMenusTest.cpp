@@ -89,7 +89,6 @@ struct TwoUnits
 
 TEST (DeviceMenus, TheScratchpadMenuOffersTheConnectedUnitsPadsAndTellsTheRequesterItsChoice)
 {
-    GTEST_SKIP() << "The second connect, to a third-generation unit, is not identified since the browser and save panels joined the window; to be mended";
     struct Case
     {
         int model, firmwareMajor; // 0: the unit's own
