@@ -112,8 +112,10 @@ void SessionCommands::chooseAndOpen()
 void SessionCommands::searchMissingFiles()
 {
     const auto missing = session.getMissingFiles();
-    if (missing.isEmpty() || preferences.irSearchPaths.isEmpty())
+    if (missing.isEmpty())
         return;
+    if (preferences.irSearchPaths.isEmpty())
+        return offerToLocateMissingFiles();
 
     // The search writes the list while it runs; it stays alive until done.
     auto paths = std::make_shared<juce::StringArray> (missing);
@@ -124,7 +126,35 @@ void SessionCommands::searchMissingFiles()
                                                             if ((*paths)[i] != missing[i])
                                                                 relocated = session.relocateMissingFile (missing[i], juce::File ((*paths)[i])) || relocated;
                                                         if (relocated)
-                                                            host.sessionChanged(); }));
+                                                            host.sessionChanged();
+                                                        offerToLocateMissingFiles(); }));
+}
+
+void SessionCommands::offerToLocateMissingFiles()
+{
+    const auto missing = session.getMissingFiles();
+    if (missing.isEmpty())
+        return;
+    host.askLocateManually (missing, whileAlive (alive, [this, missing] (bool locate)
+                                                 {
+                                                     if (locate)
+                                                         locateByHand (missing, 0, false); }));
+}
+
+void SessionCommands::locateByHand (juce::StringArray paths, int index, bool relocatedBefore)
+{
+    if (index >= paths.size())
+    {
+        if (relocatedBefore)
+            host.sessionChanged();
+        return;
+    }
+    const auto missingPath = paths[index];
+    host.chooseFileToLocate (missingPath, whileAlive (alive, [this, paths, index, relocatedBefore, missingPath] (const juce::File& chosen)
+                                                      {
+                                                          // A cancelled chooser or a file that is no IR leaves that slot missing.
+                                                          const auto relocated = chosen != juce::File() && session.relocateMissingFile (missingPath, chosen);
+                                                          locateByHand (paths, index + 1, relocatedBefore || relocated); }));
 }
 
 void SessionCommands::remember (const juce::File& file)

@@ -12,7 +12,8 @@
     with the session's own message and changes nothing: a damaged file leaves
     the session as it was, a failed save keeps it marked unsaved. The IRs of
     an opened session that are not where it says are looked for under the IR
-    search folders, when there are any.
+    search folders, when there are any; the user may then locate each one
+    still missing by hand.
 
     The questions and the chooser go through the Host, so the decisions can be
     tested without dialogs. Each command may finish later, when the host
@@ -44,7 +45,16 @@ public:
             path found in place, and calls done once the search ended or was
             cancelled. Without a search, done is called at once. */
         virtual void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done) { juce::ignoreUnused (paths), done(); }
+        /** Lists the files still missing and asks whether to look for them
+            by hand; true when the user said yes. */
+        virtual void askLocateManually (const juce::StringArray& missingPaths, std::function<void (bool)> answer) = 0;
+        /** A file to stand in for the missing one, from a chooser titled
+            locateTitle and the file's name; an empty file when the user
+            cancels. */
+        virtual void chooseFileToLocate (const juce::String& missingPath, std::function<void (const juce::File&)> chosen) = 0;
     };
+
+    static constexpr const char* locateTitle = "Locate ";
 
     static constexpr const char* changedQuestion = "The session has unsaved changes. Would you like to save them first?";
 
@@ -64,8 +74,12 @@ private:
     bool writeTo (const juce::File& file);
     void chooseAndOpen();
     /** IRs the opened session could not find are looked for under the search
-        folders; each one found is loaded from where it was found. */
+        folders; each one found is loaded from where it was found. Those still
+        missing are offered to be located by hand. */
     void searchMissingFiles();
+    void offerToLocateMissingFiles();
+    /** Asks for the file of each path from index on, one chooser after the other. */
+    void locateByHand (juce::StringArray paths, int index, bool relocatedBefore);
     void remember (const juce::File& file);
     juce::File startFolder() const;
 

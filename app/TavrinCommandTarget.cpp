@@ -4,6 +4,7 @@
 #include "app/CommandTables.h"
 #include "app/ConnectableModels.h"
 #include "app/DialogLaunch.h"
+#include "app/ImportNotification.h"
 #include "app/MainAppWindow.h"
 #include "app/SessionDocumentTexts.h"
 #include "app/TavrinDialog.h"
@@ -134,7 +135,44 @@ public:
         dialog.searchForMissingFiles (paths, std::move (done));
     }
 
+    // The question and each answer come after the window or chooser before
+    // them has let go, so the next chooser never replaces one still answering.
+    void askLocateManually (const juce::StringArray& missingPaths, std::function<void (bool)> answer) override
+    {
+        juce::MessageManager::callAsync ([missingPaths, answer]
+                                         {
+                                             std::vector<IRRecord> records ((size_t) missingPaths.size());
+                                             juce::Array<IRRecord*> pointers;
+                                             for (int i = 0; i < missingPaths.size(); ++i)
+                                             {
+                                                 auto& record = records[(size_t) i];
+                                                 record.path = missingPaths[i];
+                                                 record.errorCode = IRErrorCode::noSuchFile;
+                                                 pointers.add (&record);
+                                             }
+                                             ImportNotification notice (ImportNotification::Kind::import);
+                                             answer (notice.askLocateManually (pointers)); });
+    }
+
+    void chooseFileToLocate (const juce::String& missingPath, std::function<void (const juce::File&)> chosen) override
+    {
+        const juce::File missing (missingPath);
+        const auto folder = missing.getParentDirectory();
+        chooser = std::make_unique<juce::FileChooser> (SessionCommands::locateTitle + missing.getFileName(),
+                                                       folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                       locatePatterns,
+                                                       false);
+        chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, [chosen] (const juce::FileChooser& fc)
+                              {
+                                  const auto file = fc.getResult();
+                                  juce::MessageManager::callAsync ([chosen, file]
+                                                                   { chosen (file); }); });
+    }
+
 private:
+    // Every file type a slot loads.
+    static constexpr const char* locatePatterns = "*.syx;*.wav;*.ir;*.irx";
+
     TavrinDialog& dialog;
     std::function<void()> changed;
     std::unique_ptr<juce::FileChooser> chooser;

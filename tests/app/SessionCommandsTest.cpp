@@ -43,8 +43,23 @@ struct ScriptedHost : public SessionCommands::Host
         done();
     }
 
-    juce::NamedValueSet foundFiles;
-    juce::StringArray searched;
+    void askLocateManually (const juce::StringArray& missingPaths, std::function<void (bool)> reply) override
+    {
+        listedAsMissing.add (missingPaths.joinIntoString ("|"));
+        reply (locate);
+    }
+
+    // Chooses the file the test gave for the missing file's name, or cancels.
+    void chooseFileToLocate (const juce::String& missingPath, std::function<void (const juce::File&)> chosen) override
+    {
+        locateAsked.add (missingPath);
+        const auto* file = filesLocated.getVarPointer (juce::File (missingPath).getFileName());
+        chosen (file != nullptr ? juce::File (file->toString()) : juce::File());
+    }
+
+    juce::NamedValueSet foundFiles, filesLocated;
+    juce::StringArray searched, listedAsMissing, locateAsked;
+    bool locate = false;
 };
 
 juce::File soxWav (const juce::File& folder, const juce::String& name)
@@ -204,9 +219,11 @@ TEST_F (SessionCommandsTest, AnOpenedSessionsMovedIRIsLoadedFromWhereTheSearchFo
     ASSERT_TRUE (wav.moveFileTo (moved));
     host.foundFiles.set ("Moved Cab.wav", moved.getFullPathName());
 
-    // No search folders: nothing is looked for.
+    // No search folders: nothing is looked for, and the user declines to look by hand.
     commands.openSession();
     EXPECT_TRUE (host.searched.isEmpty());
+    EXPECT_EQ (host.listedAsMissing, juce::StringArray (wav.getFullPathName()));
+    EXPECT_TRUE (host.locateAsked.isEmpty());
     EXPECT_EQ (session.getMissingFiles(), juce::StringArray (wav.getFullPathName()));
 
     preferences.irSearchPaths = moved.getParentDirectory().getFullPathName();
@@ -218,4 +235,52 @@ TEST_F (SessionCommandsTest, AnOpenedSessionsMovedIRIsLoadedFromWhereTheSearchFo
     session.getSlotPath (2, path);
     EXPECT_EQ (path, moved.getFullPathName());
     EXPECT_EQ (host.changes, changesBefore + 2) << "opened, then relocated";
+    EXPECT_EQ (host.listedAsMissing.size(), 1) << "nothing is left to locate by hand";
+}
+
+// Three moved IRs: the search finds the first; the user locates the second by
+// hand and picks a text file for the third, which stays missing.
+TEST_F (SessionCommandsTest, IRsTheSearchMissesAreLocatedByHandOneChooserAfterTheOther)
+{
+    const juce::StringArray names { "Found.wav", "By Hand.wav", "Wrong Pick.wav" };
+    juce::StringArray oldPaths;
+    for (int slot = 0; slot < names.size(); ++slot)
+    {
+        const auto wav = soxWav (home.getHome(), names[slot]);
+        loadInto (session, wav, slot);
+        oldPaths.add (wav.getFullPathName());
+    }
+    host.fileToChoose = folder.getChildFile ("three.cls");
+    commands.saveSessionAs();
+
+    const auto pack = home.getHome().getChildFile ("pack");
+    ASSERT_TRUE (pack.createDirectory());
+    for (const auto& name : names)
+        ASSERT_TRUE (home.getHome().getChildFile (name).moveFileTo (pack.getChildFile (name)));
+    const auto notAnIR = pack.getChildFile ("notes.wav");
+    ASSERT_TRUE (notAnIR.replaceWithText ("not a wave file"));
+    host.foundFiles.set (names[0], pack.getChildFile (names[0]).getFullPathName());
+    host.filesLocated.set (names[1], pack.getChildFile (names[1]).getFullPathName());
+    host.filesLocated.set (names[2], notAnIR.getFullPathName());
+    preferences.irSearchPaths = home.getHome().getChildFile ("elsewhere").getFullPathName();
+
+    // Cancel on the question: no chooser, both stay missing.
+    commands.openSession();
+    EXPECT_EQ (host.listedAsMissing, juce::StringArray (oldPaths[1] + "|" + oldPaths[2]));
+    EXPECT_TRUE (host.locateAsked.isEmpty());
+    EXPECT_EQ (session.getMissingFiles(), juce::StringArray (oldPaths[1], oldPaths[2]));
+
+    host.locate = true;
+    host.answer = SessionCommands::SaveChoice::discard; // the search's relocation changed the session
+    const auto changesBefore = host.changes;
+    commands.openSession();
+    EXPECT_EQ (host.locateAsked, juce::StringArray (oldPaths[1], oldPaths[2])) << "one chooser per file, in slot order";
+    EXPECT_EQ (session.getMissingFiles(), juce::StringArray (oldPaths[2]));
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        juce::String path;
+        session.getSlotPath (slot, path);
+        EXPECT_EQ (path, pack.getChildFile (names[slot]).getFullPathName());
+    }
+    EXPECT_EQ (host.changes, changesBefore + 3) << "opened, relocated by the search, then by hand";
 }
