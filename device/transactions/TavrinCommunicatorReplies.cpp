@@ -183,7 +183,13 @@ void TavrinCommunicator::parseCaptureControl (const SysExRequest& request)
     }
 
     if (! ok)
+    {
+        // A dump that failed its count or check word is corrupted: none of
+        // the words gathered before the failure may pass for a capture.
+        captureResult.rawDump.words.reset();
+        captureResult.cabDump.words.reset();
         showError ("An error has occurred in the IR capture process.");
+    }
 }
 
 bool TavrinCommunicator::buildCapturedCabImage()

@@ -2,10 +2,15 @@
 
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
+#include "device/protocol/SysExFieldLayout.h"
 #include "device/protocol/SysExFrame.h"
 #include "device/protocol/SysExFunction.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -25,11 +30,32 @@ constexpr size_t cabNameBytes = 32;
 // A preset name field, and the words of the unit's IR dumps.
 constexpr size_t presetNameBytes = 32;
 constexpr int cabDumpWords = 2048;
-constexpr int rawDumpWords = 8192;
-constexpr int dumpWordsPerFrame = 32;
 constexpr int septetsPerWord = 5;
 // The capture-query status while the capture is still running.
 constexpr uint8_t captureNotDoneCode = 1;
+// Where SET_IRCAP_NAME carries its slot code and its name.
+constexpr int captureSlotOffset = 6;
+constexpr int captureNameOffset = 8;
+// The third generation's user cabs: banks of 1024 slots, the floor unit's
+// second bank from 0xC00.
+constexpr int floorUnitModel = 16;
+constexpr int slotsPerBank = 1024;
+constexpr int firstBankCode = 0x800;
+constexpr int secondBankCode = 0xC00;
+constexpr juce::uint32 quietNaNBits = 0x7FC00000;
+
+// Words of one dump DATA frame: 32 on older units, 256 on the third generation.
+int dumpWordsPerFrame (int model)
+{
+    return isThirdGenerationModel (model) ? 256 : 32;
+}
+
+juce::uint32 bitsOf (float value)
+{
+    juce::uint32 bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
 
 std::vector<uint8_t> septets (std::initializer_list<std::pair<juce::uint32, int>> fields)
 {
@@ -99,7 +125,11 @@ const VortanEmulator::ModelProfile* VortanEmulator::findProfile (int model)
 }
 
 VortanEmulator::VortanEmulator (int model)
-    : profile (*findProfile (model)), capturedCabWords (patternWords (cabDumpWords, 0x5A5A5A5A)), firmwareMajor (profile.firmwareMajor)
+    : profile (*findProfile (model)),
+      recordedSamples (fixedRecordedIR()),
+      userCabSlots (profile.systemInfo.userCabSlots),
+      capturedCabWords (patternWords (cabDumpWords, 0x5A5A5A5A)),
+      firmwareMajor (profile.firmwareMajor)
 {
     if (isThirdGenerationModel (model))
         thirdGeneration = std::make_unique<VortanEmulatorV3> (model);
@@ -149,11 +179,69 @@ VortanEmulator::Preset VortanEmulator::getPreset() const
     return preset;
 }
 
-void VortanEmulator::setCaptureScript (int notDonePolls)
+void VortanEmulator::setCaptureScript (int notDonePolls, int vanishAtPoll)
 {
     const juce::ScopedLock sl (lock);
     captureNotDonePolls = notDonePolls;
+    vanishAtCapturePoll = vanishAtPoll;
     capturePolls = 0;
+}
+
+std::vector<float> VortanEmulator::fixedRecordedIR()
+{
+    // A resonance at 1.5 kHz dying away over a few milliseconds, behind a
+    // short rise, as a close-miked speaker's response roughly looks.
+    constexpr double sampleRate = 48000.0, resonanceHz = 1500.0, decaySamples = 600.0, riseSamples = 8.0;
+    std::vector<float> samples ((size_t) rawDumpSamples);
+    for (size_t n = 0; n < samples.size(); ++n)
+    {
+        const auto t = (double) n;
+        const auto rise = std::min (1.0, (t + 1.0) / riseSamples);
+        samples[n] = (float) (0.9 * rise * std::exp (-t / decaySamples) * std::cos (juce::MathConstants<double>::twoPi * resonanceHz * t / sampleRate));
+    }
+    return samples;
+}
+
+void VortanEmulator::setRecordedSamples (std::vector<float> samples)
+{
+    const juce::ScopedLock sl (lock);
+    recordedSamples = std::move (samples);
+}
+
+std::vector<float> VortanEmulator::getRecordedSamples() const
+{
+    const juce::ScopedLock sl (lock);
+    return recordedSamples;
+}
+
+void VortanEmulator::setRawDumpFault (DumpFault fault)
+{
+    const juce::ScopedLock sl (lock);
+    rawDumpFault = fault;
+}
+
+void VortanEmulator::setUserCabSlots (int count)
+{
+    const juce::ScopedLock sl (lock);
+    userCabSlots = count;
+}
+
+int VortanEmulator::getUserCabSlots() const
+{
+    const juce::ScopedLock sl (lock);
+    return userCabSlots;
+}
+
+std::vector<juce::String> VortanEmulator::getViolations() const
+{
+    const juce::ScopedLock sl (lock);
+    return violations;
+}
+
+void VortanEmulator::setFailsOnViolation (bool shouldFail)
+{
+    const juce::ScopedLock sl (lock);
+    failsOnViolation = shouldFail;
 }
 
 void VortanEmulator::setCapturedCabWords (std::vector<juce::uint32> words)
@@ -285,6 +373,7 @@ void VortanEmulator::handleFrame (const Frame& frame)
     const bool addressed = model == profile.model || (model == whoAmIModelByte && function == SYSEX_WHO_AM_I);
     if (! addressed)
         return;
+    checkRequest (frame, function);
 
     Answer answer;
     if (! answerFrame (frame, function, answer) || answer.empty())
@@ -409,9 +498,9 @@ bool VortanEmulator::answerSystemInfo (const Frame&, Answer& answer)
     const auto& info = profile.systemInfo;
     juce::MemoryBlock payload;
     int offset = 0;
-    for (const auto value : { info.first, info.factoryCabSlots, info.userCabSlots, info.fourth })
+    for (const auto value : { (int) info.first, (int) info.factoryCabSlots, userCabSlots, (int) info.fourth })
     {
-        writeSeptets (payload, offset, value, 2);
+        writeSeptets (payload, offset, (juce::uint32) value, 2);
         offset += 2;
     }
     const auto* bytes = static_cast<const uint8_t*> (payload.getData());
@@ -596,28 +685,32 @@ bool VortanEmulator::answerConfig (const Frame& request, Answer& answer)
 
 bool VortanEmulator::answerCaptureName (const Frame& request, Answer& answer)
 {
-    if (isThirdGenerationModel (profile.model))
-        return false;
-
     const SysExView view (request.data(), static_cast<int> (request.size()));
-    captureSlot = static_cast<int> (readSeptets (view, 6, 2));
-    captureName = getStringFromSysEx (view, 8).substring (0, irCaptureNameLength);
+    captureSlot = static_cast<int> (readSeptets (view, captureSlotOffset, 2));
+    captureName = getStringFromSysEx (view, captureNameOffset).substring (0, irCaptureNameLength);
     answer.push_back (buildStatus (SYSEX_SET_IRCAP_NAME, 0));
     return true;
 }
 
 // Every command is acknowledged with a status; the query reports "not done"
 // as the capture script says, and the dump commands follow the status with
-// their image: START, 32 words per DATA frame, END with the XOR of the words.
+// their image: START, 32 words per DATA frame (256 on the third generation),
+// END with the XOR of the words.
 bool VortanEmulator::answerCaptureControl (const Frame& request, Answer& answer)
 {
-    if (isThirdGenerationModel (profile.model))
-        return false;
-
     const int command = request[6];
     uint8_t code = 0;
-    if (command == captureCommandQuery && capturePolls++ < captureNotDonePolls)
-        code = captureNotDoneCode;
+    if (command == captureCommandQuery)
+    {
+        if (++capturePolls == vanishAtCapturePoll)
+        {
+            vanished = true;
+            pending.clear();
+            return false;
+        }
+        if (capturePolls <= captureNotDonePolls)
+            code = captureNotDoneCode;
+    }
     logCaptureCommand (command, request[7]);
 
     answer.push_back (buildStatus (SYSEX_CONTROL_IRCAP, code));
@@ -652,30 +745,50 @@ void VortanEmulator::appendCabDump (Answer& answer) const
         return Frame (bytes, bytes + message.getRawDataSize());
     };
 
+    const auto perFrame = dumpWordsPerFrame (model);
     juce::MidiMessage message;
     buildCabIRStart (message, 0, count, model);
     answer.push_back (toFrame (message));
-    for (int first = 0; first < count; first += dumpWordsPerFrame)
+    for (int first = 0; first < count; first += perFrame)
     {
-        buildCabIRData (message, capturedCabWords.data() + first, juce::jmin (dumpWordsPerFrame, count - first), model);
+        buildCabIRData (message, capturedCabWords.data() + first, juce::jmin (perFrame, count - first), model);
         answer.push_back (toFrame (message));
     }
     buildCabIREnd (message, check, model);
     answer.push_back (toFrame (message));
 }
 
+std::vector<juce::uint32> VortanEmulator::rawDumpWords() const
+{
+    std::vector<juce::uint32> words;
+    for (const auto sample : recordedSamples)
+        words.push_back (bitsOf (sample));
+    if (rawDumpFault == DumpFault::shortByOneWord && ! words.empty())
+        words.pop_back();
+    if (rawDumpFault == DumpFault::nanWord && words.size() > (size_t) nanWordIndex)
+        words[(size_t) nanWordIndex] = quietNaNBits;
+    return words;
+}
+
 void VortanEmulator::appendRawDump (Answer& answer) const
 {
-    const auto words = patternWords (rawDumpWords, 0x3C3C3C3C);
+    const auto words = rawDumpWords();
+    const auto count = static_cast<int> (words.size());
     juce::uint32 check = 0;
     for (const auto word : words)
         check ^= word;
+    if (rawDumpFault == DumpFault::wrongCheckWord)
+        check ^= 1u;
 
-    answer.push_back (buildFrame (SYSEX_RAWIR_START, septets ({ { 0, 1 }, { rawDumpWords, 2 } })));
-    for (int first = 0; first < rawDumpWords; first += dumpWordsPerFrame)
+    using namespace SysExLayouts;
+    const auto* start = rawIRStart (profile.model);
+    answer.push_back (buildFrame (SYSEX_RAWIR_START, septets ({ { 0, fieldSize (start, slotField) }, { (juce::uint32) count, fieldSize (start, wordCountField) } })));
+    const auto perFrame = dumpWordsPerFrame (profile.model);
+    for (int first = 0; first < count; first += perFrame)
     {
-        auto payload = septets ({ { dumpWordsPerFrame, 2 } });
-        for (int i = 0; i < dumpWordsPerFrame; ++i)
+        const auto inFrame = juce::jmin (perFrame, count - first);
+        auto payload = septets ({ { (juce::uint32) inFrame, 2 } });
+        for (int i = 0; i < inFrame; ++i)
         {
             const auto bytes = septets ({ { words[static_cast<size_t> (first + i)], septetsPerWord } });
             payload.insert (payload.end(), bytes.begin(), bytes.end());
@@ -683,6 +796,60 @@ void VortanEmulator::appendRawDump (Answer& answer) const
         answer.push_back (buildFrame (SYSEX_RAWIR_DATA, payload));
     }
     answer.push_back (buildFrame (SYSEX_RAWIR_END, septets ({ { check, septetsPerWord } })));
+}
+
+//==============================================================================
+// The unit's view of a request: what it would refuse, or worse, obey.
+void VortanEmulator::checkRequest (const Frame& request, int function)
+{
+    if (function == SYSEX_SET_IRCAP_NAME)
+    {
+        const auto end = std::min (request.size() - 2, (size_t) (captureNameOffset + irCaptureNameLength));
+        bool padding = false;
+        for (size_t i = captureNameOffset; i < end; ++i)
+        {
+            const auto byte = request[i];
+            const bool printable = byte >= 0x20 && byte <= 0x7E;
+            if ((padding && byte != 0) || (! padding && byte != 0 && ! printable))
+            {
+                violation ("capture name byte " + juce::String::toHexString ((int) byte) + " at " + juce::String ((int) (i - captureNameOffset)));
+                return;
+            }
+            padding = padding || byte == 0;
+        }
+        return;
+    }
+
+    if (function != SYSEX_CONTROL_IRCAP || request.size() < 8 || request[6] != captureCommandSaveToSlot)
+        return;
+    if (captureSlot == 0 && isThirdGenerationModel (profile.model))
+        violation ("a user-cab write with slot code 0, which is scratch pad 1");
+    else if (userCabOfSlotCode (captureSlot) < 0)
+        violation ("a user-cab write with slot code " + juce::String::toHexString (captureSlot) + ", no user cab of model " + juce::String (profile.model)
+                   + " with " + juce::String (userCabSlots) + " user cabs");
+}
+
+int VortanEmulator::userCabOfSlotCode (int code) const
+{
+    if (! isThirdGenerationModel (profile.model))
+        return juce::isPositiveAndBelow (code, userCabSlots) ? code : -1;
+
+    // The floor unit halves its slots between two banks; the compact unit
+    // has one bank of at most 1024.
+    const bool twoBanks = profile.model == floorUnitModel;
+    const auto perBank = twoBanks ? userCabSlots / 2 : std::min (userCabSlots, slotsPerBank);
+    if (code >= firstBankCode && code - firstBankCode < perBank && code < secondBankCode)
+        return code - firstBankCode;
+    if (twoBanks && code >= secondBankCode && code - secondBankCode < perBank)
+        return slotsPerBank + code - secondBankCode;
+    return -1;
+}
+
+void VortanEmulator::violation (const juce::String& rule)
+{
+    violations.push_back (rule);
+    if (failsOnViolation)
+        ADD_FAILURE() << "The emulated unit received " << rule;
 }
 
 VortanEmulator::Frame VortanEmulator::buildParamFrame (int function, const DeviceParamEntry& entry) const

@@ -22,7 +22,14 @@
     with one frame or several. What a model reports is a table of model
     profiles. Faults are injected per
     frame: each plan names a function (or any), the occurrence it hits and what
-    goes wrong.
+    goes wrong; the capture's dumps and polls have faults of their own.
+
+    Every request is checked as a unit would take it: capture names hold
+    printable ASCII only (0x20 to 0x7E, then zero padding), and a capture is
+    stored only in one of the unit's user cabs, by the slot code of its model;
+    on the third generation slot code 0 is scratch pad 1, never a user cab. A
+    request that breaks a rule fails the running test (see
+    setFailsOnViolation).
 
     Thread-safe: the transport thread feeds and drains it while the test thread
     configures and inspects it; one lock guards everything.
@@ -120,10 +127,42 @@ public:
     Preset getPreset() const;
 
     /** The capture script: the capture-query command answers "not done" this
-        many times, then done. */
-    void setCaptureScript (int notDonePolls);
+        many times, then done. With vanishAtPoll from 1 on, the unit goes away
+        instead of answering that query, as when its cable is pulled while the
+        program waits for the capture. */
+    void setCaptureScript (int notDonePolls, int vanishAtPoll = -1);
     /** The words the cab dump (capture command 4) carries; 2048 by default. */
     void setCapturedCabWords (std::vector<juce::uint32> words);
+
+    /** What a capture records: a fixed IR of rawDumpSamples samples (a
+        decaying resonance), sent by the raw dump (capture command 5). */
+    static constexpr int rawDumpSamples = 8192;
+    static std::vector<float> fixedRecordedIR();
+    void setRecordedSamples (std::vector<float> samples);
+    std::vector<float> getRecordedSamples() const;
+
+    /** A raw dump the line or the unit spoilt; each is a whole, well-framed
+        answer, so only the dump's content tells it apart. */
+    enum class DumpFault
+    {
+        none,
+        shortByOneWord, ///< 8191 words, the start and end frames agreeing
+        nanWord, ///< one word is a NaN, the check word agreeing
+        wrongCheckWord ///< the end frame's check word is not the words' XOR
+    };
+    static constexpr int nanWordIndex = 100;
+    void setRawDumpFault (DumpFault fault);
+
+    /** The user cab slots the unit reports in its system information, in
+        place of its profile's. */
+    void setUserCabSlots (int count);
+    int getUserCabSlots() const;
+
+    /** The rule each request broke, in order. */
+    std::vector<juce::String> getViolations() const;
+    /** A test that sends bad requests on purpose turns this off and reads
+        getViolations instead of failing. */
+    void setFailsOnViolation (bool shouldFail);
     /** The name and slot of the last SET_IRCAP_NAME. */
     juce::String getCaptureName() const;
     int getCaptureSlot() const;
@@ -200,6 +239,11 @@ private:
     bool answerCaptureName (const Frame& request, Answer& answer);
     bool answerCaptureControl (const Frame& request, Answer& answer);
     void logCaptureCommand (int command, int argument);
+    void checkRequest (const Frame& request, int function);
+    void violation (const juce::String& rule);
+    /** The user cab slot (from 0) a capture slot code names, or -1. */
+    int userCabOfSlotCode (int code) const;
+    std::vector<juce::uint32> rawDumpWords() const;
 
     Frame buildParamFrame (int function, const DeviceParamEntry& entry) const;
     void appendCabDump (Answer& answer) const;
@@ -232,6 +276,12 @@ private:
     Preset preset;
     int captureNotDonePolls = 0;
     int capturePolls = 0;
+    int vanishAtCapturePoll = -1;
+    std::vector<float> recordedSamples;
+    DumpFault rawDumpFault = DumpFault::none;
+    int userCabSlots = 0;
+    std::vector<juce::String> violations;
+    bool failsOnViolation = true;
     std::vector<juce::uint32> capturedCabWords;
     juce::String captureName;
     int captureSlot = -1;
