@@ -4,6 +4,7 @@
 #include "resources/EmbeddedSkin.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
+#include "widgets/skin/DeferredSkinImage.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,26 @@ TEST (MainAppWindow, OpensSkinnedAtItsFixedSizeAndTitlesItselfAfterTheSession)
     }
     EXPECT_TRUE (AppPreferences::getSettingsFile().existsAsFile()) << "the settings are written when the window goes";
     EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), nullptr);
+    MidiProcessing::deleteInstance();
+}
+
+TEST (MainAppWindow, FirstPaintDecodesOnlyTheArtItShows)
+{
+    ScopedTestHome home;
+    {
+        MainAppWindow window (applicationName);
+        auto* skin = window.getContent()->getSkinManager();
+        const auto isDecoded = [skin] (const char* name)
+        {
+            return dynamic_cast<DeferredSkinImage&> (*skin->getImage (name).getPixelData()).isDecoded();
+        };
+        EXPECT_FALSE (isDecoded ("main_background.png")) << "nothing is decoded before the window paints";
+        EXPECT_TRUE (runMessagesUntil ([&]
+                                       { return isDecoded ("main_background.png"); },
+                                       3000));
+        for (auto* hidden : { "about_logo.png", "btn-convert.png" })
+            EXPECT_FALSE (isDecoded (hidden)) << hidden << " belongs to a window not shown";
+    }
     MidiProcessing::deleteInstance();
 }
 

@@ -4,8 +4,9 @@
 // normal test suite, which replays every input that ever broke it. The bytes
 // are opened as a skin archive and every entry is registered, as a skin read
 // from disk is; afterwards every image the skin holds must come from an entry
-// named as an image and lie within the size limit. A crash, a sanitizer
-// report or an allocation beyond the fuzzer's limit is a failure too.
+// named as an image and lie within the size limit, and decode (or stay blank)
+// when first used. A crash, a sanitizer report or an allocation beyond the
+// fuzzer's limit is a failure too.
 
 #include "widgets/skin/SkinImages.h"
 #include "widgets/skin/SkinManager.h"
@@ -21,6 +22,9 @@ inline bool holdsOnlyAcceptedImages (juce::ZipFile& archive)
         if (image.isValid()
             && (! SkinImages::isImageName (name) || image.getWidth() > SkinImages::maxSide || image.getHeight() > SkinImages::maxSide))
             return false;
+        // Images are decoded when first used: use each, so its decoder runs.
+        if (image.isValid())
+            juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly);
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "resources/EmbeddedSkin.h"
+#include "tests/widgets/LogCapture.h"
 #include "tests/widgets/TestSkin.h"
 #include "widgets/ZEBMultiLineLabelComponent.h"
 #include "widgets/ZEBProgressBar.h"
@@ -19,15 +20,6 @@ struct LoadedSkin
     LoadedSkin() { EXPECT_TRUE (EmbeddedSkin::load (skin).wasOk()); }
 
     SkinManager skin;
-};
-
-struct LogCapture : public juce::Logger
-{
-    LogCapture() { juce::Logger::setCurrentLogger (this); }
-    ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { lines.add (message); }
-
-    juce::StringArray lines;
 };
 
 // The mixer's knob and fader: classes of their own derived from the kit's,

@@ -1,7 +1,9 @@
 #include "widgets/skin/SkinManager.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/LargestAllocation.h"
+#include "tests/widgets/LogCapture.h"
 #include "tests/widgets/SkinArchiveFixture.h"
+#include "widgets/skin/DeferredSkinImage.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,46 @@ TEST (SkinManager, EntriesThatDoNotDecodeAreNamedWhileTheRestLoads)
     EXPECT_FALSE (skin.getImage ("good.png").isNull());
     EXPECT_EQ (skin.findTypeface ("liar.stf"), nullptr);
     EXPECT_EQ (skin.getDrawable ("bad.svg"), nullptr);
+}
+
+TEST (SkinManager, ImagesAreDecodedWhenFirstDrawnAndDamageFoundThenIsLogged)
+{
+    // The pixel data is damaged, the header before it is whole.
+    auto damagedPixels = SkinArchiveFixture::png (juce::Colours::red, 16, 16);
+    const auto iend = 12;
+    damagedPixels[damagedPixels.getSize() - iend - 6] ^= (char) 0x5A;
+
+    SkinArchiveFixture fixture;
+    fixture.add ("shown.png", SkinArchiveFixture::png (juce::Colours::red, 40, 20));
+    fixture.add ("hidden.jpg", SkinArchiveFixture::jpeg (juce::Colours::white, 8, 8));
+    fixture.add ("damaged.png", damagedPixels);
+    SkinManager skin;
+    ASSERT_TRUE (loadArchive (skin, fixture.build()).wasOk()) << "a whole header is all that is read at load";
+
+    const auto isDecoded = [&] (const char* name)
+    {
+        return dynamic_cast<DeferredSkinImage&> (*skin.getImage (name).getPixelData()).isDecoded();
+    };
+    const auto shown = skin.getImage ("shown.png");
+    EXPECT_EQ (shown.getBounds(), juce::Rectangle<int> (0, 0, 40, 20)) << "the size comes from the header";
+    for (auto* name : { "shown.png", "hidden.jpg", "damaged.png" })
+        EXPECT_FALSE (isDecoded (name)) << name;
+
+    juce::Image target (juce::Image::ARGB, 40, 20, true);
+    {
+        juce::Graphics g (target);
+        g.drawImageAt (shown, 0, 0);
+    }
+    EXPECT_EQ (centreColour (target), juce::Colours::red);
+    EXPECT_TRUE (isDecoded ("shown.png"));
+    EXPECT_FALSE (isDecoded ("hidden.jpg"));
+
+    LogCapture log;
+    const auto damaged = skin.getImage ("damaged.png");
+    EXPECT_EQ (damaged.getPixelAt (8, 8), juce::Colours::transparentBlack) << "damaged pixels stay transparent";
+    EXPECT_EQ (damaged.getPixelAt (1, 1), juce::Colours::transparentBlack);
+    EXPECT_EQ (log.lines, juce::StringArray ("Skin image could not be decoded: damaged.png")) << "named once";
+    EXPECT_EQ (damaged.getWidth(), 16);
 }
 
 TEST (SkinManager, AnArchiveWithoutEntriesIsNotASkin)

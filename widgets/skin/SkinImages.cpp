@@ -1,5 +1,7 @@
 #include "widgets/skin/SkinImages.h"
 
+#include "widgets/skin/DeferredSkinImage.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -49,6 +51,25 @@ static_assert (juce::PixelARGB::indexA == 3 && juce::PixelARGB::indexR == 2 && j
 juce::Image blankImage (unsigned int width, unsigned int height)
 {
     return juce::Image (juce::Image::ARGB, (int) width, (int) height, false, juce::SoftwareImageType());
+}
+
+struct Size
+{
+    unsigned int width = 0;
+    unsigned int height = 0;
+};
+
+/** The size a PNG's header gives, read through the chunks before its pixel
+    data; an empty size when they are refused or the size does not fit. */
+Size readPngSize (const juce::MemoryBlock& data)
+{
+    png_image png {};
+    png.version = PNG_IMAGE_VERSION;
+    if (! png_image_begin_read_from_memory (&png, data.getData(), data.getSize()))
+        return {};
+    const Size size { png.width, png.height };
+    png_image_free (&png);
+    return fits (size.width, size.height) ? size : Size {};
 }
 
 juce::Image decodePng (const juce::MemoryBlock& data)
@@ -162,6 +183,14 @@ private:
     Errors errors {};
 };
 
+Size readJpegSize (const juce::MemoryBlock& data)
+{
+    JpegReader reader;
+    if (! reader.readHeader (data) || ! fits (reader.width(), reader.height()))
+        return {};
+    return { reader.width(), reader.height() };
+}
+
 juce::Image decodeJpeg (const juce::MemoryBlock& data)
 {
     JpegReader reader;
@@ -175,6 +204,24 @@ juce::Image decodeJpeg (const juce::MemoryBlock& data)
             return {};
     }
     return image;
+}
+
+const std::initializer_list<unsigned char> pngSignature { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+const std::initializer_list<unsigned char> jpegSignature { 0xFF, 0xD8, 0xFF };
+
+Size readSize (const juce::String& entryName, const juce::MemoryBlock& data)
+{
+    switch (formatOfName (entryName))
+    {
+        case Format::png:
+            return startsWith (data, pngSignature) ? readPngSize (data) : Size {};
+        case Format::jpeg:
+            return startsWith (data, jpegSignature) ? readJpegSize (data) : Size {};
+        case Format::gif:
+        case Format::none:
+            break;
+    }
+    return {};
 }
 } // namespace
 
@@ -190,13 +237,21 @@ juce::Image decode (const juce::String& entryName, const juce::MemoryBlock& data
     switch (formatOfName (entryName))
     {
         case Format::png:
-            return startsWith (data, { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' }) ? decodePng (data) : juce::Image();
+            return startsWith (data, pngSignature) ? decodePng (data) : juce::Image();
         case Format::jpeg:
-            return startsWith (data, { 0xFF, 0xD8, 0xFF }) ? decodeJpeg (data) : juce::Image();
+            return startsWith (data, jpegSignature) ? decodeJpeg (data) : juce::Image();
         case Format::gif:
         case Format::none:
             break;
     }
     return {};
+}
+
+juce::Image open (const juce::String& entryName, juce::MemoryBlock data)
+{
+    const auto size = readSize (entryName, data);
+    if (size.width == 0)
+        return {};
+    return juce::Image (juce::ImagePixelData::Ptr (new DeferredSkinImage (entryName, std::move (data), (int) size.width, (int) size.height)));
 }
 } // namespace SkinImages

@@ -12,7 +12,10 @@
     of both return from their error handlers and carry on decoding damaged
     data. GIF is refused: the framework's GIF reader is the only one there is
     here, and it writes out of bounds on a damaged LZW stream. The program's
-    own skin holds PNG only. */
+    own skin holds PNG only.
+
+    A skin's images are opened at load and decoded when first drawn, so that
+    start-up decodes only the art of the window it shows. */
 namespace SkinImages
 {
 /** Images wider or taller than this are refused before they are decoded. */
@@ -26,4 +29,11 @@ bool isImageName (const juce::String& entryName);
     name that is not an image's, a signature that differs from the name's
     format, a side over maxSide, a GIF, or data that does not decode. */
 juce::Image decode (const juce::String& entryName, const juce::MemoryBlock& data);
+
+/** The image an entry holds, refused as decode refuses it but read no further
+    than its header: the pixels are decoded on first use (drawn, read or
+    copied), on whichever thread comes first. A null image when the name, the
+    signature or the header is refused. Data that proves damaged past the
+    header leaves the image transparent and is named once in the log. */
+juce::Image open (const juce::String& entryName, juce::MemoryBlock data);
 } // namespace SkinImages

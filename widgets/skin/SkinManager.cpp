@@ -132,7 +132,7 @@ bool SkinManager::loadEntry (juce::ZipFile& archive, int index)
 
     if (SkinImages::isImageName (name))
     {
-        auto image = SkinImages::decode (name, data);
+        auto image = SkinImages::open (name, std::move (data));
         if (image.isNull())
             return false;
         images.add (image);

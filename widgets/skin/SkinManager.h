@@ -22,7 +22,7 @@ class ZebScrollableListCtrl;
 
 /** Owns the parsed skin layout and the resources of the skin archive: images
     (kept in the framework's image cache under the 64-bit hash of their entry
-    names), drawables from SVG entries and serialised typefaces. Every window
+    names, decoded when first drawn), drawables from SVG entries and serialised typefaces. Every window
     reads its own section of the layout and fetches its art from here.
 
     A skin can also be opened from a layout file on disk with its archive
@@ -44,9 +44,12 @@ public:
     juce::Result loadArchive (juce::ZipFile& archive, double expectedEngineVersion);
 
     /** Registers every image, drawable and typeface of an opened archive. Every
-        entry that decodes is kept; entries that are named as art but are refused
-        or do not decode are named in a failed result, while the rest of the skin
-        stays usable. Only entries named as images are decoded as images. */
+        entry that reads is kept; entries that are named as art but are refused
+        or do not read are named in a failed result, while the rest of the skin
+        stays usable. Only entries named as images are read as images, and an
+        image is read here only as far as its header: its pixels are decoded
+        when it is first drawn (see SkinImages::open), so a start decodes only
+        the art it shows. */
     void loadResources (juce::Result& result, juce::ZipFile& archive);
 
     juce::String getDocumentTitle() override;
