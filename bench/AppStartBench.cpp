@@ -1,77 +1,180 @@
-#include <juce_core/juce_core.h>
+#include "bench/FirstPaintWatch.h"
+#include "bench/SpawnedProcess.h"
+#include "tests/ir/live/JackDummyServer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <csignal>
-#include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
 
-extern char** environ;
-
-// Start-up of the real program: from its start until its skinned window is on
-// screen, beside starting a process that does nothing.
+// Start-up of the real program, from its start until its window, titled after
+// the session, is first drawn on screen, as the X server reports to another
+// client; in the same iteration the same is timed for a minimal window
+// program built with the same framework. Run without and with a JACK server
+// (the dummy backend, started here under a name of its own). Then the idle
+// program beside the idle minimal window: share of a core and memory.
 namespace
 {
-pid_t spawn (const char* path, std::vector<char*> environment)
+using Clock = FirstPaintWatch::Clock;
+
+/** A folder that stands for the program's home, removed with the object. */
+struct TemporaryHome
 {
-    char* argv[] = { const_cast<char*> (path), nullptr };
-    environment.push_back (nullptr);
-    pid_t pid = -1;
-    return posix_spawn (&pid, path, nullptr, nullptr, argv, environment.data()) == 0 ? pid : -1;
+    TemporaryHome()
+    {
+        char pattern[] = "/tmp/tavrin-start-XXXXXX";
+        folder = ::mkdtemp (pattern);
+        std::filesystem::create_directories (folder / ".config");
+    }
+    ~TemporaryHome() { std::filesystem::remove_all (folder); }
+
+    std::filesystem::path folder;
+};
+
+/** The tests' JACK server on the dummy backend, once it takes clients. */
+bool startedAndReady (const JackDummyServer& server)
+{
+    SpawnedProcess wait ({ "/usr/bin/jack_wait", "-s", server.getName(), "-w", "-t", "10" }, SpawnedProcess::environmentWith ({}));
+    return server.started() && wait.waitForExit() == 0;
 }
 
-bool windowShown (const juce::String& title)
+/** Starts the program at `path` and times it to the first paint of the
+    window titled `title`; a negative time when it did not come in 20 s. */
+double millisecondsToFirstPaint (const char* path, const std::string& title, const std::vector<std::string>& environment)
 {
-    juce::ChildProcess search;
-    return search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" })
-           && search.readAllProcessOutput().trim().isNotEmpty();
+    FirstPaintWatch watch;
+    if (! watch.isAvailable())
+        return -1.0;
+    const auto start = Clock::now();
+    SpawnedProcess program ({ path }, environment);
+    const auto painted = watch.waitForFirstPaint (title, start + std::chrono::seconds (20));
+    if (! program.isRunning() || painted == Clock::time_point())
+        return -1.0;
+    return std::chrono::duration<double, std::milli> (painted - start).count();
 }
 
-// The program in a home of its own, so no run sees another's settings.
-void BM_ProgramStartToSkinnedWindow (benchmark::State& state)
+/** What a start is measured in: the children's environment, with a home of
+    their own that replaces the runner's, so they neither read nor write the
+    runner's settings; and a JACK server or a server name no server has. */
+struct StartConditions
 {
-    juce::TemporaryFile home ("home");
-    home.getFile().getChildFile (".config").createDirectory();
-    std::string homeSetting = "HOME=" + home.getFile().getFullPathName().toStdString();
-    std::string configSetting = "XDG_CONFIG_HOME=" + home.getFile().getChildFile (".config").getFullPathName().toStdString();
-    // The home replaces the runner's: an entry appended after the runner's
-    // own is not the one the program reads.
-    std::vector<char*> environment;
-    for (auto** entry = environ; *entry != nullptr; ++entry)
-        if (std::strncmp (*entry, "HOME=", 5) != 0 && std::strncmp (*entry, "XDG_CONFIG_HOME=", 16) != 0)
-            environment.push_back (*entry);
-    environment.push_back (homeSetting.data());
-    environment.push_back (configSetting.data());
+    explicit StartConditions (bool withJack)
+    {
+        // The server names itself in this process's JACK_DEFAULT_SERVER,
+        // which the children inherit.
+        std::vector<std::string> replacements { "HOME=" + home.folder.string(),
+                                                "XDG_CONFIG_HOME=" + (home.folder / ".config").string() };
+        if (withJack)
+            jack = std::make_unique<JackDummyServer> (48000, 1024);
+        else
+            replacements.push_back ("JACK_DEFAULT_SERVER=tavrin-bench-no-server-" + std::to_string (::getpid()));
+        environment = SpawnedProcess::environmentWith (replacements);
+    }
 
+    bool isReady() const { return jack == nullptr || startedAndReady (*jack); }
+
+    TemporaryHome home;
+    std::unique_ptr<JackDummyServer> jack;
+    std::vector<std::string> environment;
+};
+
+void BM_StartToTitledFirstPaint (benchmark::State& state)
+{
+    const StartConditions conditions (state.range (0) != 0);
+    if (! conditions.isReady())
+        return state.SkipWithError ("the JACK server did not start");
+
+    double minimalTotal = 0.0;
+    double programTotal = 0.0;
     for (auto _ : state)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        const auto pid = spawn (TAVRIN_PROGRAM_PATH, environment);
-        // The window carries the session's name from its first paint on.
-        while (pid > 0 && ! windowShown ("New Session") && juce::Time::getMillisecondCounterHiRes() - start < 20000.0)
-            juce::Thread::sleep (5);
-        state.SetIterationTime ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
-        if (pid <= 0 || ! windowShown ("New Session"))
-            state.SkipWithError ("the program's window did not appear");
-        if (pid > 0)
-        {
-            kill (pid, SIGINT);
-            waitpid (pid, nullptr, 0);
-        }
+        const auto minimal = millisecondsToFirstPaint (TAVRIN_MINIMAL_WINDOW_PATH, "Minimal Window", conditions.environment);
+        const auto program = millisecondsToFirstPaint (TAVRIN_PROGRAM_PATH, "New Session", conditions.environment);
+        if (minimal < 0.0 || program < 0.0)
+            return state.SkipWithError ("a window was not painted within 20 s");
+        state.SetIterationTime (program / 1000.0);
+        minimalTotal += minimal;
+        programTotal += program;
     }
-    home.getFile().deleteRecursively();
+    state.counters["minimal_ms"] = benchmark::Counter (minimalTotal, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = programTotal / minimalTotal;
 }
-BENCHMARK (BM_ProgramStartToSkinnedWindow)->UseManualTime()->Iterations (1)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_StartToTitledFirstPaint)
+    ->ArgName ("jack")
+    ->Arg (0)
+    ->Arg (1)
+    ->UseManualTime()
+    ->Iterations (1)
+    ->Repetitions (7)
+    ->ReportAggregatesOnly (true)
+    ->Unit (benchmark::kMillisecond);
 
-void BM_ProcessStartOnly (benchmark::State& state)
+/** CPU time of all of a process's threads so far, in seconds. */
+double cpuSeconds (pid_t pid)
 {
+    double total = 0.0;
+    const auto tasks = std::filesystem::path ("/proc") / std::to_string (pid) / "task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator (tasks, error))
+    {
+        std::ifstream schedstat (task.path() / "schedstat");
+        double nanoseconds = 0.0;
+        if (schedstat >> nanoseconds)
+            total += nanoseconds / 1e9;
+    }
+    return total;
+}
+
+/** The process's resident memory in MiB. */
+double residentMiB (pid_t pid)
+{
+    std::ifstream status ("/proc/" + std::to_string (pid) + "/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("VmRSS:", 0) == 0)
+            return std::stod (line.substr (6)) / 1024.0;
+    return 0.0;
+}
+
+struct Idle
+{
+    double cpuPercent = -1.0;
+    double residentMiB = 0.0;
+};
+
+/** Starts a program, waits for its first paint and a second's settling, then
+    measures its share of one core and its memory over `seconds` of idling. */
+Idle idleOf (const char* path, const std::string& title, const std::vector<std::string>& environment, int seconds)
+{
+    FirstPaintWatch watch;
+    SpawnedProcess program ({ path }, environment);
+    if (watch.waitForFirstPaint (title, Clock::now() + std::chrono::seconds (20)) == Clock::time_point())
+        return {};
+    std::this_thread::sleep_for (std::chrono::seconds (1));
+    const auto before = cpuSeconds (program.getPid());
+    std::this_thread::sleep_for (std::chrono::seconds (seconds));
+    return { 100.0 * (cpuSeconds (program.getPid()) - before) / seconds, residentMiB (program.getPid()) };
+}
+
+void BM_IdleAfterStart (benchmark::State& state)
+{
+    constexpr int seconds = 5;
+    const StartConditions conditions (false);
     for (auto _ : state)
     {
-        const auto pid = spawn ("/bin/true", {});
-        if (pid > 0)
-            waitpid (pid, nullptr, 0);
+        const auto minimal = idleOf (TAVRIN_MINIMAL_WINDOW_PATH, "Minimal Window", conditions.environment, seconds);
+        const auto program = idleOf (TAVRIN_PROGRAM_PATH, "New Session", conditions.environment, seconds);
+        if (minimal.cpuPercent < 0.0 || program.cpuPercent < 0.0)
+            return state.SkipWithError ("a window was not painted within 20 s");
+        state.SetIterationTime (seconds);
+        state.counters["cpu_percent"] = program.cpuPercent;
+        state.counters["minimal_cpu_percent"] = minimal.cpuPercent;
+        state.counters["cpu_ratio"] = program.cpuPercent / minimal.cpuPercent;
+        state.counters["rss_MiB"] = program.residentMiB;
+        state.counters["minimal_rss_MiB"] = minimal.residentMiB;
+        state.counters["rss_ratio"] = program.residentMiB / minimal.residentMiB;
     }
 }
-BENCHMARK (BM_ProcessStartOnly)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_IdleAfterStart)->UseManualTime()->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (true)->Unit (benchmark::kSecond);
 } // namespace

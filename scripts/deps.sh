@@ -8,7 +8,7 @@ packages=(
     juce-modules-source
     libpng-dev libjpeg-dev zlib1g-dev libcurl4-gnutls-dev libasound2-dev libjack-jackd2-dev jackd2
     libfreetype-dev libfontconfig1-dev fonts-dejavu-core fonts-dejavu-extra
-    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxdamage-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libsndfile1-dev
     xvfb xauth xdotool x11-utils imagemagick
     sox libsox-fmt-all

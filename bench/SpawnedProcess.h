@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+/** A child process started with an environment of the caller's choosing and
+    its output discarded; stopped (SIGTERM, then SIGKILL after 5 s) and reaped
+    when the object goes. */
+class SpawnedProcess
+{
+public:
+    /** The runner's environment with the named variables replaced: each entry
+        of `replacements` is "NAME=value", and the runner's own NAME is left out. */
+    static std::vector<std::string> environmentWith (const std::vector<std::string>& replacements);
+
+    SpawnedProcess (const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
+    ~SpawnedProcess();
+
+    bool isRunning() const { return pid > 0; }
+    pid_t getPid() const { return pid; }
+
+    /** Waits for the process to end by itself; its exit status, -1 when it
+        did not start or was ended by a signal. */
+    int waitForExit();
+
+private:
+    void stop();
+
+    pid_t pid = -1;
+
+    SpawnedProcess (const SpawnedProcess&) = delete;
+    SpawnedProcess& operator= (const SpawnedProcess&) = delete;
+};
