@@ -481,8 +481,8 @@ void BatchToolDialog::startConversion()
     completeJob (job);
 
     worker.reset();
-    workerProgress = 0.0;
-    worker = settings.makeWorker (std::move (job), *this);
+    runReport.progress = 0.0;
+    worker = settings.makeWorker (std::move (job), runReport);
     worker->startThread();
     startTimer (pollIntervalMs);
 }
@@ -512,7 +512,7 @@ void BatchToolDialog::stopWorker (int)
 
 void BatchToolDialog::timerCallback()
 {
-    progress = workerProgress;
+    progress = runReport.progress;
     if (isConverting())
         return;
 
@@ -540,7 +540,7 @@ void BatchToolDialog::buttonClicked (juce::Button* button)
         buttonClickedByTool (*button);
 }
 
-void BatchToolDialog::failed (const juce::String& title, const juce::String& message)
+void BatchToolDialog::RunReport::failed (const juce::String& title, const juce::String& message)
 {
     // Posted, never awaited: the worker goes on at once.
     juce::MessageManager::callAsync ([title, message]

@@ -23,8 +23,7 @@ class BatchToolDialog : public juce::Component,
                         public ToolPanel,
                         private juce::Button::Listener,
                         private juce::Timer,
-                        public juce::FileDragAndDropTarget,
-                        private BatchReport
+                        public juce::FileDragAndDropTarget
 {
 public:
     BatchToolDialog (ToolHost& host, const BatchToolSettings& settings);
@@ -99,17 +98,25 @@ private:
     void buttonClicked (juce::Button* button) override;
     void timerCallback() override;
 
-    void progressed (double value) override { workerProgress = value; }
-    void itemWritten (const juce::File&) override {}
-    void failed (const juce::String& title, const juce::String& message) override;
-    void ended (int) override {}
+    /** What the worker tells the dialog. A member rather than a base, so it
+        is whole until the worker has gone with the dialog's destructor. */
+    class RunReport : public BatchReport
+    {
+    public:
+        void progressed (double value) override { progress = value; }
+        void itemWritten (const juce::File&) override {}
+        void failed (const juce::String& title, const juce::String& message) override;
+        void ended (int) override {}
+
+        std::atomic<double> progress { 0.0 };
+    };
 
     std::map<juce::String, std::unique_ptr<juce::Component>> widgets;
     juce::File sourceFolder, destFolder, referenceFile;
     bool sourceChosen = false, destChosen = false, referenceChosen = false;
     int outputFormat = 0;
     double progress = 0.0;
-    std::atomic<double> workerProgress { 0.0 };
+    RunReport runReport;
     juce::Rectangle<int> sourceDropArea, destDropArea, referenceDropArea;
     std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<BatchWorker> worker;

@@ -1,0 +1,351 @@
+#include "../tests/ir/core/SyxTestImages.h"
+#include "ir/core/FileData.h"
+#include "ir/core/IRBatchLoader.h"
+#include "ir/core/IrFile.h"
+#include "tools/batch/BatchCompensationThread.h"
+#include "tools/batch/BatchPaths.h"
+#include "tools/batch/CopyFilenameToIRNameThread.h"
+#include "tools/batch/IR2RawDataThread.h"
+#include "tools/batch/IR2SyxThread.h"
+#include "tools/batch/IRPhaseInvertThread.h"
+#include "tools/batch/RawSyx2IRThread.h"
+#include "tools/batch/Wav2SyxThread.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+
+// Each batch converter over 1,000 files, warm, beside its floor: the same
+// files loaded one after another by the landed loader, each followed by a
+// plain write of as many bytes as the converter wrote for it. A converter
+// should stay within twice its floor ("floor_ms", "ratio"). The converters
+// write through the atomic writer, which syncs each file and its folder
+// before and after the rename; a second floor writes through it too
+// ("synced_floor_ms", "synced_ratio"), so the converter's own work shows
+// apart from what the disk takes to sync. The longest time
+// between two moves of the bar ("longest_step_ms") must stay below the
+// dialog's 500 ms poll. A stop is timed from the call to the thread's end
+// while a run is on: Cancel within 100 ms, closing (deleting the worker, as a
+// closing dialog does) within 200 ms, and no partial or temporary file may be
+// left behind.
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+constexpr int numFiles = 1000;
+
+double secondsSince (Clock::time_point start)
+{
+    return std::chrono::duration<double> (Clock::now() - start).count();
+}
+
+juce::File benchFolder (const juce::String& name)
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tavrin-bench-batch-" + name + "-" + juce::Uuid().toString());
+}
+
+// The inputs of one kind, written once and removed at exit.
+class SourceFiles
+{
+public:
+    using Writer = void (*) (const juce::File& file, int index);
+
+    SourceFiles (const juce::String& kind, const juce::String& extension, Writer write) : root (benchFolder (kind))
+    {
+        // Ten sub-folders, so the outputs mirror a tree.
+        for (int i = 0; i < numFiles; ++i)
+        {
+            const auto file = root.getChildFile ("f" + juce::String (i % 10)).getChildFile ("ir " + juce::String (i) + extension);
+            file.getParentDirectory().createDirectory();
+            write (file, i);
+        }
+    }
+
+    ~SourceFiles() { root.deleteRecursively(); }
+
+    const juce::File root;
+};
+
+std::vector<float> decayingNoise (int length, juce::Random& random)
+{
+    std::vector<float> samples ((size_t) length);
+    for (int i = 0; i < length; ++i)
+        samples[(size_t) i] = (float) (std::exp (-i / 900.0) * (random.nextFloat() * 2.0f - 1.0f) * 0.5f);
+    return samples;
+}
+
+// Mono, 44.1 kHz, 24 bits, 200 ms: resampled on the way in.
+void writeWav (const juce::File& file, int index)
+{
+    juce::Random random (index);
+    const auto samples = decayingNoise (8820, random);
+    const float* channels[] = { samples.data() };
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (file.createOutputStream().release(), 44100.0, 1, 24, {}, 0));
+    if (writer != nullptr)
+        writer->writeFromFloatArrays (channels, 1, (int) samples.size());
+}
+
+void writeIr (const juce::File& file, int index)
+{
+    auto samples = syxtest::decayingTone (irFileSampleCount, 500.0 + index);
+    writeIrFile (file.getFullPathName(), file.getFileNameWithoutExtension(), samples.data(), false);
+}
+
+void writeRawDump (const juce::File& file, int)
+{
+    const auto dump = syxtest::rawDump (syxtest::rawSamples(), 7);
+    file.replaceWithData (dump.getData(), dump.getSize());
+}
+
+void writeCabImage (const juce::File& file, int index)
+{
+    const auto image = syxtest::cabImage ("old name", syxtest::decayingTone (2040, 500.0 + index), 7);
+    file.replaceWithData (image.getData(), image.getSize());
+}
+
+const juce::File& sourceOf (const juce::String& kind)
+{
+    static std::map<juce::String, std::unique_ptr<SourceFiles>> made;
+    static const std::map<juce::String, std::pair<const char*, SourceFiles::Writer>> writers {
+        { "wav", { ".wav", writeWav } },
+        { "ir", { ".ir", writeIr } },
+        { "raw", { ".syx", writeRawDump } },
+        { "cab", { ".syx", writeCabImage } },
+    };
+    auto& files = made[kind];
+    if (files == nullptr)
+    {
+        const auto& [extension, write] = writers.at (kind);
+        files = std::make_unique<SourceFiles> (kind, extension, write);
+    }
+    return files->root;
+}
+
+// The compensation tool's reference: a short room-like decay.
+const juce::File& referenceIR()
+{
+    static const struct Reference
+    {
+        Reference() : folder (benchFolder ("reference")), file (folder.getChildFile ("reference.wav"))
+        {
+            folder.createDirectory();
+            writeWav (file, 12345);
+        }
+        ~Reference() { folder.deleteRecursively(); }
+        juce::File folder, file;
+    } reference;
+    return reference.file;
+}
+
+struct Tool
+{
+    const char* name;
+    const char* kind;
+    const char* pattern;
+    std::unique_ptr<BatchWorker> (*make) (BatchJob, BatchReport&);
+};
+
+const Tool tools[] = {
+    { "Wav2Syx", "wav", "*.wav", makeBatchWorker<Wav2SyxThread> },
+    { "IR2Syx", "ir", "*.ir", makeBatchWorker<IR2SyxThread> },
+    { "RawSyx2IR", "raw", "*.syx", makeBatchWorker<RawSyx2IRThread> },
+    { "IR2RawData", "ir", "*.ir", makeBatchWorker<IR2RawDataThread> },
+    { "IRPhaseInvert", "ir", "*.ir", makeBatchWorker<IRPhaseInvertThread> },
+    { "CopyFilenameToIRName", "cab", "*.syx;*.ir", makeBatchWorker<CopyFilenameToIRNameThread> },
+    { "BatchCompensation", "wav", "*.syx;*.wav;*.ir", makeBatchWorker<BatchCompensationThread> },
+};
+
+// What the run reports, timed: the bar's moves and the files written. The
+// worker calls it on its thread; it is read once the thread has ended,
+// except the count of moves, which the stop benchmark watches.
+class TimedReport : public BatchReport
+{
+public:
+    void progressed (double value) override
+    {
+        if (value <= 0.0)
+            return;
+        const auto now = Clock::now();
+        longestStep = std::max (longestStep, std::chrono::duration<double> (now - lastMove).count());
+        lastMove = now;
+        ++moves;
+    }
+
+    void itemWritten (const juce::File& output) override { written.add (output); }
+    void failed (const juce::String&, const juce::String&) override { ++failures; }
+    void ended (int count) override { converted = count; }
+
+    Clock::time_point lastMove = Clock::now();
+    double longestStep = 0.0;
+    std::atomic<int> moves { 0 };
+    juce::Array<juce::File> written;
+    int failures = 0;
+    int converted = -1;
+};
+
+// A run of tool writing below a fresh destination, with its log in a folder
+// of its own. Removes what it wrote when it goes.
+class Run
+{
+public:
+    explicit Run (const Tool& toolToRun) : tool (toolToRun), dest (benchFolder ("dest"))
+    {
+        BatchJob job;
+        job.sourceFolder = sourceOf (tool.kind);
+        job.files = BatchPaths::findFiles (job.sourceFolder, tool.pattern);
+        // The renaming tool works in place.
+        job.destFolder = juce::String (tool.kind) == "cab" ? job.sourceFolder : dest;
+        job.logFolder = dest.getChildFile ("desktop");
+        job.referenceIR = referenceIR();
+        worker = tool.make (std::move (job), report);
+    }
+
+    ~Run()
+    {
+        worker.reset();
+        dest.deleteRecursively();
+    }
+
+    const Tool& tool;
+    const juce::File dest;
+    TimedReport report;
+    std::unique_ptr<BatchWorker> worker;
+};
+
+// The floor of a run: each file loaded by the loader on this thread, then as
+// many bytes as the run wrote for it written plainly, or synced through the
+// atomic writer.
+double timeFloor (const juce::Array<juce::File>& sources, const juce::Array<juce::int64>& sizes, bool synced)
+{
+    const auto folder = benchFolder ("floor");
+    folder.createDirectory();
+    juce::MemoryBlock bytes ((size_t) *std::max_element (sizes.begin(), sizes.end()), true);
+
+    const auto start = Clock::now();
+    IRBatchLoader loader;
+    juce::StringArray paths;
+    for (const auto& source : sources)
+        paths.add (source.getFullPathName());
+    loader.setFileList (paths);
+    IRRecord record;
+    // One size per source.
+    for (int i = 0; loader.loadNextFile (record); ++i)
+    {
+        const auto output = folder.getChildFile ("out" + juce::String (i));
+        if (synced)
+            replaceFileContents (output, bytes.getData(), (size_t) sizes[i]);
+        else
+            output.replaceWithData (bytes.getData(), (size_t) sizes[i]);
+    }
+    const auto seconds = secondsSince (start);
+
+    folder.deleteRecursively();
+    return seconds;
+}
+
+// Written bytes spread over the inputs in their order, one entry per input.
+juce::Array<juce::int64> bytesPerInput (const TimedReport& report, int inputs)
+{
+    juce::Array<juce::int64> sizes;
+    sizes.insertMultiple (0, 0, inputs);
+    for (int i = 0; i < report.written.size(); ++i)
+        sizes.getReference (i * inputs / juce::jmax (1, report.written.size())) += report.written.getReference (i).getSize();
+    return sizes;
+}
+
+void BM_BatchTool (benchmark::State& state)
+{
+    const auto& tool = tools[state.range (0)];
+    state.SetLabel (tool.name);
+    double floorSeconds = 0.0, ratios = 0.0, syncedSeconds = 0.0, syncedRatios = 0.0, longestStep = 0.0;
+
+    for (auto _ : state)
+    {
+        Run run (tool);
+        const auto start = Clock::now();
+        run.report.lastMove = start;
+        run.worker->startThread();
+        run.worker->waitForThreadToExit (-1);
+        const auto seconds = secondsSince (start);
+        state.SetIterationTime (seconds);
+
+        if (run.report.converted <= 0 || run.report.failures > 0)
+        {
+            state.SkipWithError ("the run converted nothing or reported a failure");
+            break;
+        }
+        const auto sources = BatchPaths::findFiles (sourceOf (tool.kind), tool.pattern);
+        const auto sizes = bytesPerInput (run.report, numFiles);
+        const auto floor = timeFloor (sources, sizes, false);
+        const auto syncedFloor = timeFloor (sources, sizes, true);
+        floorSeconds += floor;
+        ratios += seconds / floor;
+        syncedSeconds += syncedFloor;
+        syncedRatios += seconds / syncedFloor;
+        longestStep = std::max (longestStep, run.report.longestStep);
+    }
+
+    state.counters["floor_ms"] = benchmark::Counter (floorSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = benchmark::Counter (ratios, benchmark::Counter::kAvgIterations);
+    state.counters["synced_floor_ms"] = benchmark::Counter (syncedSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["synced_ratio"] = benchmark::Counter (syncedRatios, benchmark::Counter::kAvgIterations);
+    state.counters["longest_step_ms"] = longestStep * 1000.0;
+}
+BENCHMARK (BM_BatchTool)->DenseRange (0, (int) std::size (tools) - 1)->Iterations (2)->Unit (benchmark::kMillisecond)->UseManualTime();
+
+// Every file below the destination is one the run reported whole: nothing
+// half written, no temporary sibling left.
+bool leftOnlyWholeOutputs (const Run& run)
+{
+    if (juce::String (run.tool.kind) == "cab")
+        return true; // in place: checked by the tool's tests
+    for (const auto& file : run.dest.findChildFiles (juce::File::findFiles, true, "*"))
+        if (! file.isAChildOf (run.dest.getChildFile ("desktop")) && ! run.report.written.contains (file))
+            return false;
+    return true;
+}
+
+// range(1): 0 Cancel (the run's flag cleared, then waited for), 1 closing
+// (the worker deleted, as the closing dialog deletes it).
+void BM_BatchToolStop (benchmark::State& state)
+{
+    const auto& tool = tools[state.range (0)];
+    const auto closing = state.range (1) == 1;
+    state.SetLabel ((juce::String (tool.name) + (closing ? " close" : " cancel")).toStdString());
+    double longest = 0.0;
+
+    for (auto _ : state)
+    {
+        Run run (tool);
+        run.worker->startThread();
+        // A moment into the run, with a file in work.
+        while (run.report.moves < 5 && run.worker->isThreadRunning())
+            juce::Thread::sleep (1);
+
+        const auto start = Clock::now();
+        if (closing)
+            run.worker.reset();
+        else
+        {
+            run.worker->cancel();
+            run.worker->waitForThreadToExit (-1);
+        }
+        const auto seconds = secondsSince (start);
+        state.SetIterationTime (seconds);
+        longest = std::max (longest, seconds);
+
+        if (! leftOnlyWholeOutputs (run))
+        {
+            state.SkipWithError ("a partial or temporary file was left");
+            break;
+        }
+    }
+    state.counters["longest_ms"] = longest * 1000.0;
+}
+BENCHMARK (BM_BatchToolStop)->ArgsProduct ({ benchmark::CreateDenseRange (0, (int) std::size (tools) - 1, 1), { 0, 1 } })->Iterations (10)->Unit (benchmark::kMillisecond)->UseManualTime();
+} // namespace
