@@ -7,7 +7,8 @@
 # device link test (the I/O thread, the serial thread and the image sender
 # against the emulated unit), the serial-port and port-listing tests, and the
 # third-generation worker stopped, destroyed or losing its unit's port in the
-# middle of its jobs. Any data race fails the run. A gtest filter given as the first argument replaces
+# middle of its jobs, and the batch tools' runs cancelled, deleted and closed
+# with their tool in the middle of a run. Any data race fails the run. A gtest filter given as the first argument replaces
 # the engine's default selection; TAVRIN_TSAN_LINK_FILTER narrows the device
 # link's.
 set -euo pipefail
@@ -24,7 +25,7 @@ worker_filter="V3CommThreadTest.*Running*:V3CommThreadTest.PortGone*:V3CommThrea
 cmake -S "$root" -B "$build" "${cmake_common[@]}" \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
     -DTAVRIN_SANITIZERS=thread -DTAVRIN_BUILD_TESTS=ON
-cmake --build "$build" --target tavrin_ir_core_tests tavrin_ir_engine_tests tavrin_ir_live_tests tavrin_device_link_tests tavrin_device_transactions_tests tavrin_platform_tests
+cmake --build "$build" --target tavrin_ir_core_tests tavrin_ir_engine_tests tavrin_ir_live_tests tavrin_device_link_tests tavrin_device_transactions_tests tavrin_platform_tests tavrin_tools_batch_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp:${TSAN_OPTIONS:-}"
 "$build/tests/ir/core/tavrin_ir_core_tests" --gtest_filter="IRBatchLoaderThreads.*"
@@ -33,3 +34,5 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 "$build/tests/device/link/tavrin_device_link_tests" --gtest_filter="$link_filter"
 "$build/tests/device/transactions/tavrin_device_transactions_tests" --gtest_filter="$worker_filter"
 "$build/tests/platform/tavrin_platform_tests"
+# The batch tools' dialogs build their widgets, so they run with a display.
+with_display "$build/tests/tools/batch/tavrin_tools_batch_tests" --gtest_filter="BatchWorkerThreads.*"
