@@ -1,0 +1,102 @@
+#include "app/TavrinDialog.h"
+#include "device/link/MidiProcessing.h"
+#include "ir/core/IRRecord.h"
+#include "resources/EmbeddedSkin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+// The main content's 100 ms refresh with all eight mixer slots loaded: the
+// message-thread time the user's interface gives up every tick, with the
+// session standing still and with every slot's settings changing each tick.
+// Beside it, its floor: copying the nine slot records out of the session,
+// which any refresh has to do. The target is a median under 2 ms.
+namespace
+{
+// The content component in a home of its own: it reads and writes its settings there.
+struct SkinnedContent
+{
+    SkinnedContent()
+    {
+        home.getFile().getChildFile (".config").createDirectory();
+        setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", home.getFile().getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        content = std::make_unique<TavrinDialog>();
+        EmbeddedSkin::load (*content->getSkinManager());
+        content->loadSkin();
+
+        auto& session = *content->getSession();
+        for (int slot = 0; slot < TavrinSession::numMixerSlots; ++slot)
+        {
+            IRRecord record;
+            record.path = "/irs/cab " + juce::String (slot + 1) + ".wav";
+            record.name = "Cab " + juce::String (slot + 1);
+            record.ok = true;
+            record.fileType = IRFileType::wav;
+            record.isWavSource = true;
+            record.channelCount = 1;
+            record.length = 2048;
+            session.loadSlots ({ &record }, slot);
+        }
+    }
+
+    ~SkinnedContent()
+    {
+        content.reset();
+        MidiProcessing::deleteInstance();
+        home.getFile().deleteRecursively();
+    }
+
+    juce::ScopedJuceInitialiser_GUI initialiser;
+    juce::TemporaryFile home { "home" };
+    std::unique_ptr<TavrinDialog> content;
+};
+
+void BM_MixerRefresh_SessionStill (benchmark::State& state)
+{
+    SkinnedContent skinned;
+    for (auto _ : state)
+        skinned.content->updateMixProgress();
+}
+
+void BM_MixerRefresh_EverySlotChanging (benchmark::State& state)
+{
+    SkinnedContent skinned;
+    auto& session = *skinned.content->getSession();
+    int tick = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ++tick;
+        for (unsigned slot = 0; slot < (unsigned) TavrinSession::numMixerSlots; ++slot)
+        {
+            session.setSlotLevel (slot, -0.5 * (tick % 40));
+            session.setSlotDelay (slot, 0.01 * (tick % 100));
+            session.setSlotLowCut (slot, 20.0 + tick % 180);
+            session.setSlotHighCut (slot, 20000.0 - 100.0 * (tick % 180));
+            session.setSlotMuted (slot, tick % 2 == 0);
+            session.setSlotPhaseInverted (slot, tick % 3 == 0);
+        }
+        state.ResumeTiming();
+        skinned.content->updateMixProgress();
+    }
+}
+
+void BM_MixerRefresh_FloorCopyingTheSlotRecords (benchmark::State& state)
+{
+    SkinnedContent skinned;
+    auto& session = *skinned.content->getSession();
+    SlotParameters parameters;
+    for (auto _ : state)
+        for (unsigned slot = 0; slot < (unsigned) TavrinSession::numSlots; ++slot)
+        {
+            session.getSlotParameters (slot, parameters);
+            benchmark::DoNotOptimize (parameters);
+        }
+}
+} // namespace
+
+BENCHMARK (BM_MixerRefresh_SessionStill)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_MixerRefresh_EverySlotChanging)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_MixerRefresh_FloorCopyingTheSlotRecords)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
