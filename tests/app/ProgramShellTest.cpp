@@ -2,7 +2,9 @@
 // as a user's desktop would: find its window, start it a second time, close it
 // with its close button. Each run has its own home and settings folder.
 
+#include "ir/core/IRSyxImage.h"
 #include "ir/engine/SessionFile.h"
+#include "tests/ir/core/SyxTestImages.h"
 #include "tests/widgets/ReferenceImage.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +117,8 @@ private:
 juce::StringArray findWindows (const juce::String& title)
 {
     juce::ChildProcess search;
-    if (! search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }))
+    // Only its output: xdotool reports on its error stream a window still being made.
+    if (! search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }, juce::ChildProcess::wantStdOut))
         return {};
     return juce::StringArray::fromLines (search.readAllProcessOutput().trim());
 }
@@ -751,5 +754,77 @@ TEST (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
     EXPECT_TRUE (ReferenceImage::matches (screenshot (window, "e2e-browser-slot-named").getClippedImage (slotOneArea), "e2e-browser-slot-named", screenTolerance));
 
     program.interrupt();
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+}
+
+namespace
+{
+// The rename window's places, from its skin: the browse icon, the IR name's
+// line, the "Rename file" toggle and OK.
+constexpr int renameBrowseX = 15 + 12, renameBrowseY = 48 + 12;
+constexpr int renameNameX = 100 + 135, renameNameY = 90 + 10;
+constexpr int renameToggleX = 149 + 12, renameToggleY = 115 + 12;
+constexpr int renameOkX = 156 + 44, renameOkY = 145 + 14;
+} // namespace
+
+// Tools > IR Rename on the real program: Ctrl+R, a .syx chosen in the chooser,
+// a new name typed, "Rename file" ticked and OK; the file holds the new IR
+// name and bears it, and the panel says so.
+TEST (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    const auto folder = home.getFolder().getChildFile ("IRs");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto original = folder.getChildFile ("old cab.syx");
+    const auto image = syxtest::cabImage ("Old Cab", syxtest::decayingTone (2000), 7);
+    ASSERT_TRUE (original.replaceWithData (image.getData(), image.getSize()));
+
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+
+    ASSERT_TRUE (keys (window, { "ctrl+r" }));
+    const auto dialogs = waitForWindows ("IR Rename", 1);
+    ASSERT_EQ (dialogs.size(), 1) << "Ctrl+R did not open the rename window";
+    const auto dialog = dialogs[0];
+    ASSERT_TRUE (clickAt (dialog, renameBrowseX, renameBrowseY));
+    ASSERT_TRUE (chooseInChooser ("Select file...", original));
+    for (int i = 0; i < 50 && ! findWindows ("Select file...").isEmpty(); ++i)
+        juce::Thread::sleep (100);
+
+    // The name's editor opens with the file's IR name; it is cleared and typed over.
+    ASSERT_TRUE (clickAt (dialog, renameNameX, renameNameY));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", dialog }));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "key", "End" }));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "key", "--repeat", "40", "--delay", "10", "BackSpace" }));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "type", "--delay", "20", "Bright Room" }));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "key", "Return" }));
+    juce::Thread::sleep (300);
+    ASSERT_TRUE (clickAt (dialog, renameToggleX, renameToggleY));
+    ASSERT_TRUE (clickAt (dialog, renameOkX, renameOkY));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (windowPosition (dialog).first + 380), juce::String (windowPosition (dialog).second + 20) }));
+
+    const auto renamed = folder.getChildFile ("Bright Room.syx");
+    for (int i = 0; i < 50 && ! renamed.existsAsFile(); ++i)
+        juce::Thread::sleep (100);
+    juce::Thread::sleep (300);
+    const auto shot = screenshot (dialog, "e2e-ir-renamed");
+    ASSERT_TRUE (renamed.existsAsFile()) << "the file was not renamed";
+    EXPECT_FALSE (original.exists());
+    juce::MemoryBlock data;
+    juce::String irName;
+    ASSERT_TRUE (renamed.loadFileAsData (data));
+    ASSERT_TRUE (readSyxIRName (data, irName));
+    EXPECT_EQ (irName, "Bright Room");
+    EXPECT_EQ (renamed.getSize(), (juce::int64) image.getSize());
+
+    // The file's box shows the test's own temporary path: the picture leaves it out.
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_TRUE (ReferenceImage::matches (shot.getClippedImage ({ 0, 80, 400, 100 }), "e2e-ir-renamed", screenTolerance));
+
+    ASSERT_TRUE (closesWithKey (dialog, "IR Rename", "Escape"));
+    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
 }

@@ -93,6 +93,10 @@ void IRRenameDialog::readWidget (const juce::XmlElement& widget)
     {
         fileTextBox = std::make_unique<juce::TextEditor> (name);
         fileTextBox->setBounds (getSkinRectangle (widget, "bounds"));
+        fileTextBox->setColour (juce::TextEditor::backgroundColourId, getSkinColour (widget, "backgroundColor", juce::Colours::white));
+        fileTextBox->setColour (juce::TextEditor::textColourId, getSkinColour (widget, "textColor", juce::Colours::black));
+        fileTextBox->setColour (juce::TextEditor::outlineColourId, getSkinColour (widget, "outlineColor", juce::Colours::black));
+        fileTextBox->applyColourToAllText (fileTextBox->findColour (juce::TextEditor::textColourId));
         fileTextBox->setEnabled (false);
         dropArea = fileTextBox->getBounds();
         addAndMakeVisible (*fileTextBox);
@@ -302,5 +306,7 @@ void IRRenameDialog::showBubble (const juce::String& text)
     bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleBackgroundColour);
     juce::AttributedString attributed;
     attributed.append (text, bubbleFont, bubbleTextColour);
+    // Beside OK, where it hides none of the controls above.
+    bubble.setAllowedPlacement (juce::BubbleComponent::right);
     bubble.showAt (okButton.get(), attributed, bubblePopTime, false, false);
 }
