@@ -105,6 +105,8 @@ public:
     IRMetaDataDlg& getNameGenerator() noexcept { return nameGenerator; }
     const juce::File& getLastSavedFile() const noexcept { return lastSavedFile; }
     ZEBGraphComponent* getPlot() const noexcept { return plot.get(); }
+    /** The points the plot was last given: the capture's first plotPoints samples. */
+    const std::array<float, plotPoints>& getPlottedPoints() const noexcept { return plotSamples; }
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& event) override;

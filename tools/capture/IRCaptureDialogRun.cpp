@@ -141,8 +141,10 @@ void IRCaptureDialog::captureEnded (bool done, bool linkLost)
         if (unsavedLabel != nullptr)
             unsavedLabel->setVisible (true);
     }
-    else if (linkLost)
-        showErrorAlert (lostLinkText);
+    else
+        // A dump the line spoilt fails its step's checks: corrupted, like a
+        // dump whose words are no numbers.
+        showErrorAlert (linkLost ? lostLinkText : processingErrorText);
 }
 
 void IRCaptureDialog::processCapturedIR()

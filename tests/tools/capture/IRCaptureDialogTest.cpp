@@ -8,11 +8,13 @@
 #include "tests/app/BoxAnswerer.h"
 #include "tests/ir/core/TestFolder.h"
 #include "tests/support/EngineRig.h"
+#include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/WidgetTestWindow.h"
 #include "widgets/ZEBGraphComponent.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBOverlay.h"
+#include "widgets/ZEBSpinControl.h"
 #include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +57,71 @@ Widget* child (juce::Component& panel, const juce::String& name)
     return nullptr;
 }
 
+/** A decaying tone of the unit's 8192 recorded samples. */
+std::vector<float> recordedTone()
+{
+    std::vector<float> samples ((size_t) IRCaptureDialog::capturedSamples);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (float) (0.8 * std::exp (-(double) i / 200.0) * std::sin ((double) i * 0.3));
+    return samples;
+}
+
+/** The plot holds the tone's first 500 samples, scaled so that 1.1 times
+    its largest magnitude spans the plot. */
+void expectPlotsTheRecordedTone (const IRCaptureDialog& panel)
+{
+    const auto tone = recordedTone();
+    const auto& points = panel.getPlottedPoints();
+    ASSERT_EQ ((int) points.size(), 500);
+    float largest = 0.0f;
+    for (size_t i = 0; i < points.size(); ++i)
+        largest = std::max (largest, std::abs (tone[i]));
+    for (size_t i : { (size_t) 1, (size_t) 5, (size_t) 100, (size_t) 499 })
+        EXPECT_NEAR (points[i], tone[i] / (1.1f * largest), 1.0e-4f) << i;
+}
+
+template <typename Wanted>
+Wanted* findDescendant (juce::Component& root)
+{
+    if (auto* found = dynamic_cast<Wanted*> (&root))
+        return found;
+    for (auto* c : root.getChildren())
+        if (auto* found = findDescendant<Wanted> (*c))
+            return found;
+    return nullptr;
+}
+
+/** The first shown top-level window of that kind. */
+template <typename Window>
+Window* shownWindow()
+{
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* window = dynamic_cast<Window*> (juce::TopLevelWindow::getTopLevelWindow (i)); window != nullptr && window->isShowing())
+            return window;
+    return nullptr;
+}
+
+/** The text button of a window with that caption. */
+juce::Button* captionedButton (juce::Component& root, const juce::String& caption)
+{
+    if (auto* button = dynamic_cast<juce::TextButton*> (&root); button != nullptr && button->getButtonText() == caption)
+        return button;
+    for (auto* c : root.getChildren())
+        if (auto* found = captionedButton (*c, caption))
+            return found;
+    return nullptr;
+}
+
 /** The panel in a real window, on the engine of an emulated unit in memory,
     refreshed after every engine tick as the main window's device tick does. */
 struct CaptureRig
 {
-    explicit CaptureRig (int model, int firmware = 0)
-        : rig (model, EmulatedConnection::Transport::inMemory, 200)
+    explicit CaptureRig (int model, int firmware = 0, EmulatedConnection::Transport transport = EmulatedConnection::Transport::inMemory)
+        : rig (model, transport, 200)
     {
         if (firmware != 0)
             rig.unit().setFirmwareMajor (firmware);
+        rig.unit().setRecordedSamples (recordedTone());
         EXPECT_TRUE (EmbeddedSkin::load (host.skin).wasOk());
         host.communicator = &rig.comm;
         host.preferences.irCaptureSaveDir = folder.getFolder().getFullPathName();
@@ -242,8 +300,9 @@ TEST (IRCaptureDialog, QuestionsShowTheirHelp)
 }
 
 // CAPTURE sends the name padded to the unit's field and slot code 0; the
-// overlay covers the panel while the unit records and the result is marked
-// unsaved; an empty name is refused.
+// overlay covers the panel while the unit records, the result is plotted and
+// marked unsaved, and a new name asks for a new capture before it is kept;
+// an empty name is refused.
 TEST (IRCaptureDialog, CaptureSendsThePaddedNameAndPlotsTheResult)
 {
     CaptureRig rig (7);
@@ -265,12 +324,174 @@ TEST (IRCaptureDialog, CaptureSendsThePaddedNameAndPlotsTheResult)
     EXPECT_EQ (rig.rig.unit().getCaptureName(), "Cab A" + juce::String::repeatedString (" ", 26));
     EXPECT_EQ (rig.rig.unit().getCaptureSlot(), 0);
     EXPECT_FALSE (overlay->isVisible());
+    EXPECT_EQ (rig.panel->getPlot()->getDisplay().getNumCurves(), 1);
+    expectPlotsTheRecordedTone (*rig.panel);
     EXPECT_TRUE (rig.label ("unsavedIRLabel")->isVisible());
+    EXPECT_TRUE (rig.enabled ("saveAsFile"));
+    EXPECT_TRUE (rig.enabled ("sendToUserCab"));
+    EXPECT_TRUE (rig.boxes.getBoxes().empty());
+
+    rig.name ("Cab B");
+    EXPECT_FALSE (rig.enabled ("saveAsFile"));
+    EXPECT_FALSE (rig.enabled ("sendToUserCab"));
     EXPECT_TRUE (rig.enabled ("capture"));
 
     rig.name ("");
     EXPECT_TRUE (rig.boxes.waitForText (IRCaptureDialog::emptyNameText));
     EXPECT_FALSE (rig.enabled ("capture"));
+}
+
+// The same capture over a serial line: the unit behind a pseudo-terminal.
+TEST (IRCaptureDialog, CapturesOverASerialLine)
+{
+    CaptureRig rig (7, 0, EmulatedConnection::Transport::pseudoTerminal);
+    ASSERT_TRUE (rig.rig.isLinked());
+    ASSERT_TRUE (rig.identify());
+    ASSERT_TRUE (rig.capture ("Cab A"));
+    EXPECT_EQ (rig.rig.unit().getCaptureName(), "Cab A" + juce::String::repeatedString (" ", 26));
+    EXPECT_EQ (rig.panel->getPlot()->getDisplay().getNumCurves(), 1);
+    expectPlotsTheRecordedTone (*rig.panel);
+    EXPECT_TRUE (rig.enabled ("saveAsFile"));
+}
+
+// A dump that is not the unit's 8192 numbers is not plotted and cannot be
+// kept: the processing message instead.
+TEST (IRCaptureDialog, ACorruptedDumpIsNeitherPlottedNorKept)
+{
+    for (auto fault : { VortanEmulator::DumpFault::shortByOneWord, VortanEmulator::DumpFault::nanWord, VortanEmulator::DumpFault::wrongCheckWord })
+    {
+        CaptureRig rig (7);
+        ASSERT_TRUE (rig.identify());
+        rig.rig.unit().setRawDumpFault (fault);
+        rig.choose (IRCaptureDialog::modeStandard, IRCaptureDialog::methodMicOnly);
+        rig.name ("Cab A");
+        // Pressed in code: after the previous unit's box, a pointer click on
+        // the new window is not reliably delivered under Xvfb.
+        child<juce::Button> (*rig.panel, "capture")->triggerClick();
+        ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
+                                                 { return rig.rig.comm.isBusy(); }));
+        ASSERT_TRUE (rig.runUntilIdle());
+        EXPECT_TRUE (rig.boxes.waitForText (IRCaptureDialog::processingErrorText)) << (int) fault;
+        EXPECT_EQ (rig.panel->getPlot()->getDisplay().getNumCurves(), 0) << (int) fault;
+        EXPECT_FALSE (rig.enabled ("saveAsFile")) << (int) fault;
+        EXPECT_FALSE (rig.enabled ("sendToUserCab")) << (int) fault;
+        EXPECT_TRUE (rig.rig.unit().getCaptureLog().saved.empty()) << (int) fault;
+        EXPECT_EQ (rig.folder.getFolder().getNumberOfChildFiles (juce::File::findFiles), 0) << (int) fault;
+        // The box has gone before the next unit's panel shows.
+        EXPECT_TRUE (WidgetTestWindow::runUntil ([]
+                                                 { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    }
+}
+
+// SAVE AS FILE fetches the unit's image and, in the chosen folder, writes it
+// as <name>.syx of the unit's size and the capture as <name>.ir; the name
+// always takes ".syx", an existing file is replaced only when the user says
+// so, and the folder is kept for the next save.
+TEST (IRCaptureDialog, SaveWritesTheUnitsImageAndTheIrBesideIt)
+{
+    const struct
+    {
+        int model, syxSize;
+    } cases[] = { { 7, 10905 }, { 16, 10345 }, { 3, 10904 } };
+    for (const auto& c : cases)
+    {
+        CaptureRig rig (c.model);
+        ASSERT_TRUE (rig.identify());
+        ASSERT_TRUE (rig.capture ("Cab A"));
+        const auto existing = rig.folder.getFolder().getChildFile ("B.syx");
+        ASSERT_TRUE (existing.replaceWithText ("old"));
+
+        rig.click ("saveAsFile");
+        ASSERT_TRUE (rig.runUntilIdle());
+        juce::FileChooserDialogBox* box = nullptr;
+        ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
+                                                 { return (box = shownWindow<juce::FileChooserDialogBox>()) != nullptr; }));
+        auto* browser = findDescendant<juce::FileBrowserComponent> (*box);
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->getRoot(), rig.folder.getFolder());
+        browser->setFileName ("B");
+        captionedButton (*box, "Save")->triggerClick();
+
+        const auto ir = rig.folder.getFolder().getChildFile ("B.ir");
+        ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
+                                                 { return ir.existsAsFile(); },
+                                                 5000))
+            << c.model;
+        EXPECT_TRUE (rig.boxes.sawText ("There's already a file called: " + existing.getFullPathName() + "\n\nAre you sure you want to overwrite it?"));
+        EXPECT_EQ (existing.getSize(), c.syxSize) << c.model;
+        juce::MemoryBlock irData;
+        ASSERT_TRUE (ir.loadFileAsData (irData));
+        juce::String irName;
+        ASSERT_TRUE (readIrFileName (irData.getData(), irData.getSize(), irName));
+        EXPECT_EQ (irName.trimEnd(), "Cab A");
+        EXPECT_EQ (rig.host.preferences.irCaptureSaveDir, rig.folder.getFolder().getFullPathName());
+        EXPECT_FALSE (rig.label ("unsavedIRLabel")->isVisible());
+    }
+}
+
+// SEND TO USER CAB asks for the slot and writes the capture there under its
+// name, then confirms it.
+TEST (IRCaptureDialog, SendWritesTheCaptureToTheChosenUserCab)
+{
+    CaptureRig rig (3);
+    rig.rig.unit().setUserCabSlots (100);
+    ASSERT_TRUE (rig.identify());
+    ASSERT_TRUE (rig.capture ("Cab A"));
+
+    rig.click ("sendToUserCab");
+    auto& chooser = rig.panel->getCabSlotChooser();
+    ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
+                                             { return chooser.getContent().isShowing(); }));
+    EXPECT_EQ (chooser.getNameLabel()->getText(), "Cab A");
+    auto& editor = chooser.getSpinControl (0)->getEditor();
+    editor.grabKeyboardFocus();
+    editor.setText ("100", true);
+    findChildButton (chooser.getContent(), "CancelButton")->grabKeyboardFocus();
+    WidgetTestWindow::runFor (50);
+    findChildButton (chooser.getContent(), "SendButton")->triggerClick();
+    ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
+                                             { return rig.rig.comm.isBusy(); }));
+    ASSERT_TRUE (rig.runUntilIdle());
+
+    const auto saved = rig.rig.unit().getCaptureLog().saved;
+    ASSERT_EQ (saved.size(), 1u);
+    EXPECT_EQ (saved[0].first, 99);
+    EXPECT_EQ (saved[0].second.trimEnd(), "Cab A");
+    auto* bubble = findDescendant<juce::BubbleMessageComponent> (*rig.panel);
+    ASSERT_NE (bubble, nullptr);
+    EXPECT_TRUE (bubble->isVisible());
+}
+
+// The generator's OK names the IR (the cab name and the iteration letter) and
+// the files, and CAPTURE takes that name to the unit.
+TEST (IRCaptureDialog, GeneratedNamesNameTheIRAndTheFiles)
+{
+    CaptureRig rig (7);
+    auto& entries = rig.host.preferences.metaValueEntries;
+    entries[3].value = "Green Box"; // Cabinet Model
+    entries[3].cab = entries[3].file = 1;
+    entries[12].value = "K"; // Iteration
+    entries[12].cab = entries[12].file = 1;
+    rig.panel = std::make_unique<IRCaptureDialog> (rig.host, juce::Image());
+    rig.window->add (*rig.panel);
+    ASSERT_TRUE (rig.identify());
+    rig.choose (IRCaptureDialog::modeStandard, IRCaptureDialog::methodMicOnly);
+
+    auto& generator = rig.panel->getNameGenerator();
+    rig.window->click (rig.window->centreOf (*child<juce::Component> (*rig.panel, "capturedIRNameGeneratorBtn")));
+    ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
+                                             { return generator.isShowing(); }));
+    const auto shown = generator.getShownCabName();
+    EXPECT_TRUE (shown.endsWith (" K")) << shown;
+    findChildButton (generator, "btnOkay")->triggerClick();
+    ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
+                                             { return rig.label ("capturedIRNameLabel")->getText() == shown; }));
+    EXPECT_TRUE (rig.panel->getPendingFileName().endsWith (" K")) << rig.panel->getPendingFileName();
+
+    rig.refresh();
+    rig.click ("capture");
+    ASSERT_TRUE (rig.runUntilIdle());
+    EXPECT_EQ (rig.rig.unit().getCaptureName().trimEnd(), shown);
 }
 
 // The unit vanishing while it is polled for the capture's end ends the wait
