@@ -76,7 +76,7 @@ TEST (EmbeddedSkin, HasTheLookAndFeelAndMainWindowSectionsInOrder)
     EXPECT_EQ (sections.joinIntoString (" "),
                "TitlebarSkin MenuBarSkin PopupMenuSkin AlertWindowSkin ComboBoxSkin ButtonSkin TextEditorSkin "
                "InputMeterSkin MainSkin MixerSkin MixerSlotSkin SelectorSkin SlotSkin SaveExportSkin BrowserSkin CabList CabEasySetupDialog IRSearchPathSkin IRSearchSkin IRRenameSkin Wav2SyxSkin IR2SyxSkin RawSyx2IRSkin IR2RawDataSkin "
-               "IRPhaseInvertSkin CopyFileNameToIRNameSkin BatchCompensationSkin IRMetaDataDlg-IRCapture IRMetaDataDlg-Edit IRCaptureModalCabSlotSelectSkin "
+               "IRPhaseInvertSkin CopyFileNameToIRNameSkin BatchCompensationSkin IRMetaDataDlg-IRCapture IRMetaDataDlg-Edit IRCaptureModalCabSlotSelectSkin IRCaptureSkin "
                "GenericDialog AboutSkin LumaspanInfoSkin");
 
     auto* menuBar = skin.getSection ("MenuBarSkin");
