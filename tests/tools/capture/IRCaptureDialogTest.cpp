@@ -398,7 +398,9 @@ TEST (IRCaptureDialog, SaveWritesTheUnitsImageAndTheIrBesideIt)
         CaptureRig rig (c.model);
         ASSERT_TRUE (rig.identify());
         ASSERT_TRUE (rig.capture ("Cab A"));
-        const auto existing = rig.folder.getFolder().getChildFile ("B.syx");
+        const auto chosenFolder = rig.folder.getFolder().getChildFile ("saves");
+        ASSERT_TRUE (chosenFolder.createDirectory());
+        const auto existing = chosenFolder.getChildFile ("B.syx");
         ASSERT_TRUE (existing.replaceWithText ("old"));
 
         rig.click ("saveAsFile");
@@ -409,10 +411,11 @@ TEST (IRCaptureDialog, SaveWritesTheUnitsImageAndTheIrBesideIt)
         auto* browser = findDescendant<juce::FileBrowserComponent> (*box);
         ASSERT_NE (browser, nullptr);
         EXPECT_EQ (browser->getRoot(), rig.folder.getFolder());
+        browser->setRoot (chosenFolder);
         browser->setFileName ("B");
         captionedButton (*box, "Save")->triggerClick();
 
-        const auto ir = rig.folder.getFolder().getChildFile ("B.ir");
+        const auto ir = chosenFolder.getChildFile ("B.ir");
         ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
                                                  { return ir.existsAsFile(); },
                                                  5000))
@@ -424,7 +427,7 @@ TEST (IRCaptureDialog, SaveWritesTheUnitsImageAndTheIrBesideIt)
         juce::String irName;
         ASSERT_TRUE (readIrFileName (irData.getData(), irData.getSize(), irName));
         EXPECT_EQ (irName.trimEnd(), "Cab A");
-        EXPECT_EQ (rig.host.preferences.irCaptureSaveDir, rig.folder.getFolder().getFullPathName());
+        EXPECT_EQ (rig.host.preferences.irCaptureSaveDir, chosenFolder.getFullPathName());
         EXPECT_FALSE (rig.label ("unsavedIRLabel")->isVisible());
     }
 }
