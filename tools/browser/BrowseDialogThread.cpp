@@ -33,8 +33,13 @@ BrowseDialogThread::~BrowseDialogThread()
 
 void BrowseDialogThread::setFolder (const juce::String& path)
 {
-    const juce::ScopedLock lock (folderLock);
-    folder = path;
+    {
+        const juce::ScopedLock lock (folderLock);
+        folder = path;
+    }
+    // A new scan names no file until it reaches one.
+    const juce::ScopedLock lock (currentFileLock);
+    currentFileName.clear();
 }
 
 juce::String BrowseDialogThread::getCurrentFileName() const
@@ -86,11 +91,13 @@ void BrowseDialogThread::walkFolder (const juce::File& folderToWalk, std::set<ju
 
     for (const auto& entry : juce::RangedDirectoryIterator (folderToWalk, false, "*", juce::File::findFilesAndDirectories))
     {
-        if (threadShouldExit())
+        // A cancelled scan stops walking too: the rest of a large tree would
+        // keep the thread busy for as long as the scan itself.
+        if (threadShouldExit() || ! runFlag)
             return;
         if (entry.isDirectory())
             walkFolder (entry.getFile(), walkedFolders);
-        else if (runFlag)
+        else
             examineFile (entry.getFile());
     }
 }

@@ -35,7 +35,7 @@ public:
     /** Appends the last run's entries in name order; the caller owns them. */
     void takeResults (Entries& out);
     void clearResults();
-    /** The rest of the walk reads no file; what was found so far is kept. */
+    /** The walk stops at the next entry; what was found so far is kept. */
     void cancel() { runFlag = false; }
 
     void run() override;

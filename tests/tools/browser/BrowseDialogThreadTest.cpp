@@ -100,7 +100,7 @@ TEST (BrowseDialogThread, EmptyOrMissingFoldersListNothing)
         EXPECT_TRUE (scan (thread, path).isEmpty()) << path;
 }
 
-// A cancel keeps what was found and reads nothing more; a new scan of the same
+// A cancel keeps what was found and ends the walk; a new scan of the same
 // object starts afresh.
 TEST (BrowseDialogThread, CancelDeliversWhatWasFoundAndTheNextScanRunsAgain)
 {
