@@ -136,7 +136,9 @@ void ZebScrollableListCtrl::rebuild (const juce::Array<ScrollableListItem*>& ite
     justPressed = false;
     viewport.setViewPosition (0, 0);
     updateShownCells();
-    grabKeyboardFocus();
+    // A list filled before its window shows cannot take the focus yet.
+    if (isShowing())
+        grabKeyboardFocus();
     repaint();
 }
 
