@@ -94,6 +94,9 @@ void SaveExportDialog::loadSkin()
     for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
         readWidget (widget->getStringAttribute ("name"), *widget);
     setReferenceLabel (false);
+    // The first paint shows the controls as they stand, not as built.
+    if (auto* session = tools.getSession())
+        updateControls (*session);
 }
 
 void SaveExportDialog::place (juce::Component& component)
