@@ -18,9 +18,8 @@ juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& option
     return window;
 }
 
-void runToolWindow (const juce::String& title, juce::Component& content, juce::Component* centreAround)
+void setToolWindowOptions (juce::DialogWindow::LaunchOptions& options, const juce::String& title, juce::Component& content, juce::Component* centreAround)
 {
-    juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = title;
     options.content.setNonOwned (&content);
     options.componentToCentreAround = centreAround;
@@ -29,5 +28,11 @@ void runToolWindow (const juce::String& title, juce::Component& content, juce::C
     options.useNativeTitleBar = true;
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
+}
+
+void runToolWindow (const juce::String& title, juce::Component& content, juce::Component* centreAround)
+{
+    juce::DialogWindow::LaunchOptions options;
+    setToolWindowOptions (options, title, content, centreAround);
     createDialogWindow (options)->runModalLoop();
 }

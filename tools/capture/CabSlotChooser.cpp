@@ -152,14 +152,7 @@ void CabSlotChooser::chooseUserCabSlot (const DeviceInfo& device, const SystemIn
         nameLabel->setText (name, juce::dontSendNotification);
 
     juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = windowTitle;
-    options.content.setNonOwned (&content);
-    options.componentToCentreAround = centreAround;
-    options.dialogBackgroundColour = juce::Colours::lightgrey;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    options.useBottomRightCornerResizer = false;
+    setToolWindowOptions (options, windowTitle, content, centreAround);
     window = launchDialogAsync (options);
     // The window may outlive this object; its outcome then reaches no one.
     std::weak_ptr<CabSlotChooser*> self = lifeToken;

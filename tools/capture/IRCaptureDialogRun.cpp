@@ -270,13 +270,7 @@ void IRCaptureDialog::openNameGenerator()
 {
     nameGenerator.prepareNameGenerator (generatorState.entries, ".syx", generatorState.iterationEntry);
     juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "Auto Generate IR Name";
-    options.content.setNonOwned (&nameGenerator);
-    options.componentToCentreAround = getParentComponent();
-    options.dialogBackgroundColour = juce::Colours::lightgrey;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
+    setToolWindowOptions (options, "Auto Generate IR Name", nameGenerator, getParentComponent());
     launchDialogAsync (options);
 }
 
