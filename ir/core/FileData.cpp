@@ -22,6 +22,10 @@ juce::Result replaceFileContents (const juce::File& target, const void* data, si
             return created;
     }
 
+    // Only a file that replaces another is synced before the rename: there
+    // a crash could otherwise leave the old name on an empty file. A new
+    // file can at worst be left incomplete, never cost an old one.
+    const auto replacing = target.existsAsFile();
     juce::TemporaryFile temporary (target);
 
     {
@@ -44,7 +48,7 @@ juce::Result replaceFileContents (const juce::File& target, const void* data, si
     if (temporary.getFile().getSize() != (juce::int64) size)
         return juce::Result::fail ("Could not write " + temporary.getFile().getFullPathName());
 
-    if (! syncToStorage (temporary.getFile()))
+    if (replacing && ! syncToStorage (temporary.getFile()))
         return juce::Result::fail ("Could not write " + temporary.getFile().getFullPathName());
 
     if (! temporary.overwriteTargetFileWithTemporary())
@@ -52,7 +56,8 @@ juce::Result replaceFileContents (const juce::File& target, const void* data, si
 
     // The rename itself lives in the folder's entries. The new file is whole
     // either way; a failure here only leaves the old name's fate to the next sync.
-    syncToStorage (folder);
+    if (replacing)
+        syncToStorage (folder);
     return juce::Result::ok();
 }
 

@@ -4,8 +4,11 @@
 
 // Whole-file writers. A file is written to a temporary sibling and renamed
 // over the target only when the write succeeded, so a failed write leaves the
-// old file whole. Missing parent folders are created. Callable from any
-// thread; they touch nothing but the file system.
+// old file whole. A file that replaces another is put on the storage device
+// (file, then folder) before the writer returns, so a power cut leaves the
+// old file or the new one; a brand-new file is left to the system's own
+// write-back. Missing parent folders are created. Callable from any thread;
+// they touch nothing but the file system.
 
 // Writes size bytes as the whole content of target.
 juce::Result replaceFileContents (const juce::File& target, const void* data, size_t size);
