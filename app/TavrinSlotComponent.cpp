@@ -661,9 +661,13 @@ int TavrinSlotComponent::maxFiles() const
 void TavrinSlotComponent::browseForIRs()
 {
     auto* preferences = host->getPreferences();
-    juce::FileChooser chooser (chooserTitle, juce::File (preferences != nullptr ? preferences->browseDir : juce::String()), chooserPatterns, false);
-    if (chooser.browseForMultipleFilesToOpen())
-        importChosenFiles (chooser.getResults());
+    chooser = std::make_unique<MultiFileChooser> (chooserTitle, juce::File (preferences != nullptr ? preferences->browseDir : juce::String()), chooserPatterns);
+    chooser->launch ([self = juce::Component::SafePointer<TavrinSlotComponent> (this)] (const juce::Array<juce::File>& files)
+                     {
+                         if (self == nullptr)
+                             return;
+                         self->chooser.reset();
+                         self->importChosenFiles (files); });
 }
 
 void TavrinSlotComponent::importChosenFiles (const juce::Array<juce::File>& files)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MultiFileChooser.h"
 #include "app/SelectorHost.h"
 #include "ir/engine/SlotParameters.h"
 #include "widgets/ZEBDrawableButton.h"
@@ -61,8 +62,11 @@ public:
 
     // Loading ---------------------------------------------------------------------
 
-    /** The chooser at BROWSE_DIR, then the chosen files from this slot on. */
+    /** Opens the chooser at BROWSE_DIR and returns; the files chosen there are
+        then imported from this slot on. */
     void browseForIRs();
+    /** The chooser while it is open, for tests to drive. */
+    MultiFileChooser* getChooser() { return chooser.get(); }
     /** The files a chooser gave: read, reported and placed from this slot on;
         BROWSE_DIR becomes the first file's folder. */
     void importChosenFiles (const juce::Array<juce::File>& files);
@@ -174,6 +178,7 @@ private:
     juce::BubbleMessageComponent bubble;
     BubbleStyle bubbleStyle;
     std::unique_ptr<MetadataEditorPanel> metadataEditor;
+    std::unique_ptr<MultiFileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinSlotComponent)
 };

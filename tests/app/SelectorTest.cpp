@@ -158,6 +158,107 @@ TEST_F (Selector, TheChooserRemembersTheFirstFilesFolderAndADropLeavesIt)
     EXPECT_EQ (browseDir, files.getFolder().getFullPathName());
 }
 
+namespace
+{
+template <typename Part>
+Part* findPart (
+    juce::Component& parent,
+    const std::function<bool (Part&)>& wanted = [] (Part&)
+    { return true; })
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* part = dynamic_cast<Part*> (child); part != nullptr && wanted (*part))
+            return part;
+        if (auto* part = findPart<Part> (*child, wanted))
+            return part;
+    }
+    return nullptr;
+}
+
+void typeInto (juce::TextEditor& box, const juce::String& text)
+{
+    for (auto character : text)
+        box.keyPressed (juce::KeyPress ((int) character, {}, character));
+}
+} // namespace
+
+// LOAD's chooser takes several files picked in its list, or one path typed
+// into its file box (absolute, or a name in the folder shown); a typed path
+// naming no file leaves Open disabled and Cancel loads nothing.
+TEST_F (Selector, TheLoadChooserTakesPickedFilesOrATypedPath)
+{
+    const auto paths = wavs (2);
+    TestFolder far;
+    const auto elsewhere = far.sox ("cab.wav", { "-r", "48000", "-b", "16", "-c", "1" }, { "synth", "2000s", "sine", "1000" });
+    content.getPreferences()->browseDir = files.getFolder().getFullPathName();
+
+    const struct
+    {
+        const char* what;
+        juce::String typed; // empty: the list's two files are picked
+        bool returnKey;
+        bool open;
+        juce::StringArray loaded;
+    } cases[] = {
+        { "an absolute path and Return", elsewhere.getFullPathName(), true, true, { elsewhere.getFullPathName() } },
+        { "a name in the folder shown", "ir1.wav", false, true, { paths[1] } },
+        { "two files picked", {}, false, true, paths },
+        { "a missing file, then Cancel", files.getFolder().getChildFile ("none.wav").getFullPathName(), false, false, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        session().resetAllSlots();
+        content.getPreferences()->browseDir = files.getFolder().getFullPathName();
+        slot (0).browseForIRs();
+        ASSERT_NE (slot (0).getChooser(), nullptr) << c.what;
+        auto& window = *slot (0).getChooser()->getWindow();
+        ASSERT_TRUE (window.isCurrentlyModal()) << c.what;
+        auto* list = findPart<juce::FileListComponent> (window);
+        auto* fileBox = findPart<juce::TextEditor> (window, [] (juce::TextEditor& box)
+                                                    { return dynamic_cast<juce::FileBrowserComponent*> (box.getParentComponent()) != nullptr; });
+        auto* open = findPart<juce::TextButton> (window, [] (juce::TextButton& b)
+                                                 { return b.getButtonText() == "Open"; });
+        auto* cancel = findPart<juce::TextButton> (window, [] (juce::TextButton& b)
+                                                   { return b.getButtonText() == "Cancel"; });
+        ASSERT_TRUE (list != nullptr && fileBox != nullptr && open != nullptr && cancel != nullptr) << c.what;
+
+        if (c.typed.isEmpty())
+        {
+            ASSERT_TRUE (runMessagesUntil ([list]
+                                           { return list->getModel()->getNumRows() == 2; },
+                                           5000))
+                << c.what;
+            // The list clears its selection when it takes the scanned folder.
+            runMessagesUntil ([]
+                              { return false; },
+                              300);
+            list->selectRangeOfRows (0, 1);
+        }
+        else
+        {
+            typeInto (*fileBox, c.typed);
+            EXPECT_EQ (fileBox->getText(), c.typed) << c.what << ": the file box takes typed text";
+            if (c.returnKey)
+                fileBox->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        }
+        // The box tells the chooser of its text by a message.
+        runMessagesUntil ([]
+                          { return false; },
+                          300);
+        EXPECT_EQ (open->isEnabled(), c.open) << c.what;
+        (c.open ? open : cancel)->triggerClick();
+
+        ASSERT_TRUE (runMessagesUntil ([this]
+                                       { return slot (0).getChooser() == nullptr; },
+                                       5000))
+            << c.what << ": the chooser stayed open";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (pathIn (i), c.loaded[i]) << c.what << ", slot " << i;
+    }
+}
+
 TEST_F (Selector, AStereoFileAsksForItsChannel)
 {
     for (const bool right : { false, true })
