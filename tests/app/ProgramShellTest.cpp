@@ -604,45 +604,57 @@ constexpr int stripOneTop = 28 + 110;
 constexpr int thumbAtZeroDbX = 268 + 43 - 1 + 104 + 7;
 constexpr int thumbY = stripOneTop + 4 + 17 + 14;
 const juce::Rectangle<int> stripOneArea { 268, stripOneTop, 329, 62 };
+// Slot 1's LOAD (8, 34 in the slot, 56 by 24) and strip 1's drawer button
+// (293, 23 in the strip, 24 square); slot 1 and strip 1 side by side, with
+// and without their drawers.
+constexpr int loadX = 8 + 28, loadY = stripOneTop + 34 + 12;
+constexpr int drawerButtonX = 268 + 293 + 12, drawerButtonY = stripOneTop + 23 + 12;
+const juce::Rectangle<int> rowOneArea { 0, stripOneTop, 597, 62 };
+const juce::Rectangle<int> rowOneWithDrawerArea { 0, stripOneTop, 597, 126 };
+// LOAD's chooser, "Select file(s)...", as a pattern for xdotool's search.
+constexpr const char* loadChooserTitle = "Select file\\(s\\)\\.\\.\\.";
 
 juce::Image stripOne (const juce::String& window, const juce::String& name)
 {
     return screenshot (window, name).getClippedImage (stripOneArea);
 }
+
+// The pointer leaves the window's controls, so no hover look shows in the pictures.
+bool pointerAside (const juce::String& window)
+{
+    const auto [left, top] = windowPosition (window);
+    return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 800), juce::String (top + 300) });
+}
 } // namespace
 
-// The mixer on the real program: a session holding a sox-made IR in slot 1,
-// opened with Ctrl+O; strip 1's fader dragged to its left end reads "OFF", a
-// step down from there reads "-68.00", and the saved session keeps -68 dB.
+// The mixer on the real program: a sox-made IR loaded into slot 1 through its
+// LOAD chooser, its path typed; strip 1's fader dragged to its left end reads
+// "OFF", a step down from there reads "-68.00"; slot 1's drawer opens below
+// both; the saved session keeps the file and -68 dB.
 TEST (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
 {
     PointerKeptInPlace pointerKeptInPlace;
     TestHome home;
-    const auto wav = home.getFolder().getChildFile ("cab.wav");
+    const auto wav = home.getFolder().getChildFile ("IRs/cab.wav");
+    ASSERT_TRUE (wav.getParentDirectory().createDirectory());
     ASSERT_TRUE (run (juce::StringArray { "sox", "-n", "-r", "48000", "-b", "24", "-c", "1", wav.getFullPathName(), "synth", "0.05", "sine", "1000", "fade", "0", "0.05", "0.04" }));
     const auto sessionFile = home.getFolder().getChildFile ("mix.cls");
-    SessionFile::Content session;
-    SessionFile::Slot slot;
-    slot.parameters.path = wav.getFullPathName();
-    slot.parameters.lowCut = SlotParameters::lowCutOffHz;
-    slot.parameters.highCut = SlotParameters::highCutOffHz;
-    session.slots.push_back (slot);
-    ASSERT_TRUE (SessionFile::write (sessionFile, session));
 
     Program program (home);
     ASSERT_TRUE (program.started());
     const auto window = focusedMainWindow();
     ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
 
-    ASSERT_TRUE (keys (window, { "ctrl+o" }));
-    ASSERT_TRUE (chooseInChooser ("Load Session", sessionFile));
-    ASSERT_EQ (waitForWindows ("mix", 1).size(), 1) << "the session did not open";
-    // The chooser is gone before the pointer goes to the strip beneath it.
-    for (int i = 0; i < 50 && ! findWindows ("Load Session").isEmpty(); ++i)
+    // The chooser opens at the home folder: the path typed names another one.
+    ASSERT_TRUE (clickAt (window, loadX, loadY));
+    ASSERT_TRUE (chooseInChooser (loadChooserTitle, wav));
+    for (int i = 0; i < 50 && ! findWindows (loadChooserTitle).isEmpty(); ++i)
         juce::Thread::sleep (100);
-    ASSERT_TRUE (findWindows ("Load Session").isEmpty()) << "the chooser stayed open";
+    ASSERT_TRUE (findWindows (loadChooserTitle).isEmpty()) << "the chooser stayed open";
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (pointerAside (window));
+    juce::Thread::sleep (500); // the load and the 100 ms refresh
+    EXPECT_TRUE (ReferenceImage::matches (screenshot (window, "e2e-load-slot-one").getClippedImage (rowOneArea), "e2e-load-slot-one", screenTolerance));
     const auto loaded = stripOne (window, "e2e-mixer-strip-loaded");
 
     // "OFF" shows while the thumb is held at the end; the refresh after it is
@@ -653,8 +665,7 @@ TEST (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
     juce::Thread::sleep (700);
     EXPECT_TRUE (ReferenceImage::matches (stripOne (window, "e2e-mixer-fader-off"), "e2e-mixer-fader-off", screenTolerance));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mouseup", "1" }));
-    // The pointer leaves the strip, so no hover look shows in the pictures.
-    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 800), juce::String (top + 300) }));
+    ASSERT_TRUE (pointerAside (window));
 
     // The drag selected the fader: the arrow keys step it.
     ASSERT_TRUE (keys (window, { "Down" }));
@@ -663,11 +674,20 @@ TEST (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
     EXPECT_FALSE (ReferenceImage::matchesFile (loaded, ReferenceImage::fileFor ("e2e-mixer-fader-floor"), screenTolerance)) << "the strip did not change";
     EXPECT_FALSE (ReferenceImage::matchesFile (loaded, ReferenceImage::fileFor ("e2e-mixer-fader-off"), screenTolerance)) << "the strip did not change";
 
+    ASSERT_TRUE (clickAt (window, drawerButtonX, drawerButtonY));
+    ASSERT_TRUE (pointerAside (window));
+    juce::Thread::sleep (700); // the drawer's slide
+    EXPECT_TRUE (ReferenceImage::matches (screenshot (window, "e2e-slot-one-drawer").getClippedImage (rowOneWithDrawerArea), "e2e-slot-one-drawer", screenTolerance));
+
+    // A new session is saved through its chooser.
     ASSERT_TRUE (keys (window, { "ctrl+s" }));
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (chooseInChooser ("Save Session", sessionFile));
+    for (int i = 0; i < 50 && ! sessionFile.existsAsFile(); ++i)
+        juce::Thread::sleep (100);
     SessionFile::Content saved;
     ASSERT_TRUE (SessionFile::read (sessionFile, saved));
-    ASSERT_EQ (saved.slots.size(), 1u);
+    ASSERT_GE (saved.slots.size(), 1u);
+    EXPECT_EQ (saved.slots[0].parameters.path, wav.getFullPathName());
     EXPECT_EQ (saved.slots[0].parameters.level, -68.0);
 
     program.interrupt();
