@@ -1,13 +1,13 @@
 #include "app/MainAppWindow.h"
 
 #include "app/ConnectableModels.h"
+#include "app/StartupAudioDevice.h"
 #include "app/StrandedWindowEvents.h"
 #include "app/TavrinDialog.h"
+#include "app/WindowSystemOutput.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"
 #include "resources/EmbeddedSkin.h"
-
-#include <dlfcn.h>
 
 namespace
 {
@@ -16,52 +16,6 @@ constexpr const char* defaultDeviceName = "ZEB USB Audio ASIO Driver";
 constexpr double defaultSampleRate = 48000.0;
 constexpr int defaultBufferSize = 64;
 constexpr int audioChannels = 2;
-
-// libjack reports a missing server on stderr; looking for one is not an error
-// the user needs to see. The library stays loaded, as the audio devices load it.
-void quietenJackMessages()
-{
-    using MessageFunction = void (*) (const char*);
-    auto* library = ::dlopen ("libjack.so.0", RTLD_LAZY);
-    if (library == nullptr)
-        return;
-    for (const auto* setter : { "jack_set_error_function", "jack_set_info_function" })
-        if (auto* set = reinterpret_cast<void (*) (MessageFunction)> (::dlsym (library, setter)))
-            set ([] (const char*) {});
-}
-
-bool isDeviceTypeAvailable (juce::AudioDeviceManager& manager, const juce::String& typeName)
-{
-    for (auto* type : manager.getAvailableDeviceTypes())
-        if (type->getTypeName() == typeName)
-            return true;
-    return false;
-}
-
-juce::BigInteger channelMask (const juce::String& decimal)
-{
-    juce::BigInteger mask;
-    mask.parseString (decimal, 10);
-    return mask;
-}
-
-// The stored audio settings as the device manager's own state, so that it
-// takes type and format together and opens the device once.
-std::unique_ptr<juce::XmlElement> storedDeviceSetup (const AppPreferences& preferences)
-{
-    auto state = std::make_unique<juce::XmlElement> ("DEVICESETUP");
-    state->setAttribute ("deviceType", preferences.audioDeviceType);
-    state->setAttribute ("audioOutputDeviceName", preferences.audioOutputDevice);
-    state->setAttribute ("audioInputDeviceName", preferences.audioInputDevice);
-    state->setAttribute ("audioDeviceRate", preferences.audioSampleRate);
-    state->setAttribute ("audioDeviceBufferSize", preferences.audioBufferSize);
-    // Without a stored mask the device's default channels are used.
-    if (preferences.audioInputChannel.isNotEmpty())
-        state->setAttribute ("audioDeviceInChans", channelMask (preferences.audioInputChannel).toString (2));
-    if (preferences.audioOutputChannel.isNotEmpty())
-        state->setAttribute ("audioDeviceOutChans", channelMask (preferences.audioOutputChannel).toString (2));
-    return state;
-}
 } // namespace
 
 MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& tools)
@@ -178,8 +132,11 @@ void MainAppWindow::paint (juce::Graphics& g)
     juce::Component::SafePointer<MainAppWindow> window (this);
     juce::MessageManager::callAsync ([window]
                                      {
-                                         if (window != nullptr)
-                                             window->setupAudio(); });
+                                         if (window == nullptr)
+                                             return;
+                                         // This runs before the message loop would send the painted window out.
+                                         flushWindowSystemOutput();
+                                         window->setupAudio(); });
 }
 
 void MainAppWindow::timerCallback()
@@ -259,25 +216,32 @@ void MainAppWindow::setupAudio()
         preferences.audioBufferSize = defaultBufferSize;
     }
 
-    quietenJackMessages();
+    StartupAudioDevice::quietenJackMessages();
     auto& manager = deviceIO->getAudioDeviceManager();
+    StartupAudioDevice::createDeviceTypes (manager);
     // The stored type and format open in one go; a type this system lacks (the
     // default one among them) opens the system's default device instead, with
     // the default format.
-    if (isDeviceTypeAvailable (manager, preferences.audioDeviceType))
-    {
-        manager.initialise (audioChannels, audioChannels, storedDeviceSetup (preferences).get(), false);
-    }
+    if (StartupAudioDevice::isDeviceTypeAvailable (manager, preferences.audioDeviceType))
+        manager.initialise (audioChannels, audioChannels, StartupAudioDevice::storedState (preferences).get(), false);
     else
-    {
-        juce::AudioDeviceManager::AudioDeviceSetup setup;
-        setup.sampleRate = defaultSampleRate;
-        setup.bufferSize = defaultBufferSize;
-        openAudioDevice (true, &setup);
-    }
+        openDefaultAudioDevice();
     manager.addAudioCallback (&player);
     // Silent until live mode is switched on.
     cabinetProcessor.setParameterByName ("Volume Level", 0.0f);
+}
+
+void MainAppWindow::openDefaultAudioDevice()
+{
+    auto& manager = deviceIO->getAudioDeviceManager();
+    const auto state = StartupAudioDevice::defaultState (manager, defaultSampleRate, defaultBufferSize);
+    if (state != nullptr && manager.initialise (audioChannels, audioChannels, state.get(), false).isEmpty())
+        return;
+    // The default pair did not open: the manager looks for a pair that does.
+    juce::AudioDeviceManager::AudioDeviceSetup setup;
+    setup.sampleRate = defaultSampleRate;
+    setup.bufferSize = defaultBufferSize;
+    openAudioDevice (true, &setup);
 }
 
 void MainAppWindow::openAudioDevice (bool open, const juce::AudioDeviceManager::AudioDeviceSetup* setup)

@@ -68,6 +68,7 @@ public:
 
 private:
     bool loadApplicationResources();
+    void openDefaultAudioDevice();
     void paint (juce::Graphics&) override;
     void timerCallback() override;
 

@@ -72,6 +72,28 @@ int SpawnedProcess::waitForExit()
     return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
 }
 
+int SpawnedProcess::waitForExit (std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (pid > 0 && std::chrono::steady_clock::now() < deadline)
+    {
+        if (waitpid (pid, &status, WNOHANG) == pid)
+        {
+            pid = -1;
+            return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    return -1;
+}
+
+void SpawnedProcess::interrupt()
+{
+    if (pid > 0)
+        kill (pid, SIGINT);
+}
+
 void SpawnedProcess::stop()
 {
     if (pid <= 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -23,6 +24,12 @@ public:
     /** Waits for the process to end by itself; its exit status, -1 when it
         did not start or was ended by a signal. */
     int waitForExit();
+
+    /** The same, giving up after `timeout`: then -1, the process left running. */
+    int waitForExit (std::chrono::milliseconds timeout);
+
+    /** Asks the process to quit as Ctrl+C in its terminal would. */
+    void interrupt();
 
 private:
     void stop();

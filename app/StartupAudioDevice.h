@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+class AppPreferences;
+
+/** The audio device's opening at start-up, kept to the fewest device
+    listings and device openings: with a JACK server running, each listing of
+    its ports and each device made opens a client of the server.
+
+    Message thread only. */
+namespace StartupAudioDevice
+{
+/** Creates the system's device types without listing their devices, so that
+    the manager's first listing is its only one (its own creation of the types
+    lists every type twice). Does nothing once the types exist. */
+void createDeviceTypes (juce::AudioDeviceManager& manager);
+
+bool isDeviceTypeAvailable (juce::AudioDeviceManager& manager, const juce::String& typeName);
+
+/** The stored audio settings as the manager's own state, so that it takes
+    type and format together and opens the device once. */
+std::unique_ptr<juce::XmlElement> storedState (const AppPreferences& preferences);
+
+/** The first type that has devices, with its default input and output named,
+    in the given format; null when no type has a device. Named up front, the
+    pair opens as it is, where the manager's own choice opens every candidate
+    first to compare their sample rates. */
+std::unique_ptr<juce::XmlElement> defaultState (juce::AudioDeviceManager& manager, double sampleRate, int bufferSize);
+
+/** Keeps libjack from reporting a missing server on the error stream: looking
+    for one is not an error the user needs to see. */
+void quietenJackMessages();
+} // namespace StartupAudioDevice
