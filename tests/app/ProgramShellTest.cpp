@@ -3,6 +3,7 @@
 // with its close button. Each run has its own home and settings folder.
 
 #include "ir/core/IRSyxImage.h"
+#include "ir/core/IrFile.h"
 #include "ir/engine/SessionFile.h"
 #include "tests/ir/core/SyxTestImages.h"
 #include "tests/widgets/ReferenceImage.h"
@@ -847,4 +848,123 @@ TEST (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
     ASSERT_TRUE (closesWithKey (dialog, "IR Rename", "Escape"));
     ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+}
+
+namespace
+{
+// The Session menu's title, between Connect and Tools.
+constexpr int sessionMenuX = 360;
+// The save-and-export panel in the window: at 639, 110 of the content, below
+// the 28-pixel title bar; its Save Mix to File button at 8, 430, 232 by 28.
+const juce::Rectangle<int> saveExportArea { 639, 28 + 110, 375, 510 };
+constexpr int saveButtonX = 639 + 8 + 116, saveButtonY = 28 + 110 + 430 + 14;
+// A bare spot of the panel, under its last help button, where no tooltip shows.
+constexpr int saveExportRestX = 639 + 360, saveExportRestY = 28 + 110 + 490;
+// The Lumaspan icon at 639, 622 of the content, 24 square.
+constexpr int lumaspanIconX = 639 + 12, lumaspanIconY = 28 + 622 + 12;
+
+// The panel once it matches its reference, or what it showed last.
+juce::Image settledSaveExportPanel (const juce::String& window, const juce::String& reference)
+{
+    juce::Image panel;
+    for (int attempt = 0; attempt < 40; ++attempt)
+    {
+        panel = screenshot (window, "e2e-save-export-panel").getClippedImage (saveExportArea);
+        if (panel.isValid() && ReferenceImage::matchesFile (panel, ReferenceImage::fileFor (reference), screenTolerance))
+            break;
+        juce::Thread::sleep (250);
+    }
+    return panel;
+}
+
+// The IR name the file holds, or a note of why there is none.
+juce::String irNameIn (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    juce::String name;
+    if (! file.loadFileAsData (data))
+        return "(unreadable)";
+    const bool read = file.hasFileExtension ("syx") ? readSyxIRName (data, name) : readIrFileName (data.getData(), data.getSize(), name);
+    return read ? name : "(no name)";
+}
+} // namespace
+
+// The mix leaves the program as files, on the real program: a session holding
+// a sox-made IR in slot 1 opened from the Session menu; once the panel proposes
+// "cab-mix", Save Mix to File into a folder of the test's own writes both
+// files under that name. Then the about box from the Help menu, closed with
+// Escape, and the Lumaspan box from its icon, closed with OK.
+TEST (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpenAndClose)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    const auto wav = home.getFolder().getChildFile ("cab.wav");
+    ASSERT_TRUE (run (juce::StringArray { "sox", "-n", "-r", "48000", "-b", "24", "-c", "1", wav.getFullPathName(), "synth", "0.05", "sine", "1000", "fade", "0", "0.05", "0.04" }));
+    const auto sessionFile = home.getFolder().getChildFile ("export.cls");
+    SessionFile::Content session;
+    SessionFile::Slot slot;
+    slot.parameters.path = wav.getFullPathName();
+    slot.parameters.lowCut = SlotParameters::lowCutOffHz;
+    slot.parameters.highCut = SlotParameters::highCutOffHz;
+    session.slots.push_back (slot);
+    ASSERT_TRUE (SessionFile::write (sessionFile, session));
+    const auto folder = home.getFolder().getChildFile ("Mixes");
+    ASSERT_TRUE (folder.createDirectory());
+
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+
+    // Session > Open Session: the second item.
+    ASSERT_TRUE (clickAt (window, sessionMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Down", "Down", "Return" }));
+    ASSERT_TRUE (chooseInChooser ("Load Session", sessionFile));
+    ASSERT_EQ (waitForWindows ("export", 1).size(), 1) << "the session did not open";
+    for (int i = 0; i < 50 && ! findWindows ("Load Session").isEmpty(); ++i)
+        juce::Thread::sleep (100);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    const auto [left, top] = windowPosition (window);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + saveExportRestX), juce::String (top + saveExportRestY) }));
+
+    // The proposed name, the plot and Save enabled once the mix stood still.
+    EXPECT_TRUE (ReferenceImage::matches (settledSaveExportPanel (window, "e2e-save-export-panel"), "e2e-save-export-panel", screenTolerance));
+
+    ASSERT_TRUE (clickAt (window, saveButtonX, saveButtonY));
+    ASSERT_TRUE (chooseInChooser ("Save Mix to File", folder.getChildFile ("cab-mix.syx")));
+    const auto syx = folder.getChildFile ("cab-mix.syx"), ir = folder.getChildFile ("cab-mix.ir");
+    for (int i = 0; i < 50 && ! (syx.existsAsFile() && ir.existsAsFile()); ++i)
+        juce::Thread::sleep (100);
+    EXPECT_EQ (syx.getSize(), (juce::int64) getSyxImageSize (7)) << "the image of model 7 when no unit is connected";
+    EXPECT_EQ (ir.getSize(), 33460);
+    EXPECT_EQ (irNameIn (syx), "cab-mix");
+    EXPECT_EQ (irNameIn (ir), "cab-mix");
+
+    // Help > About...: the fourth item, past the separator.
+    ASSERT_TRUE (clickAt (window, helpMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Down", "Return" }));
+    const auto about = waitForWindows ("About Tavrin", 1);
+    ASSERT_EQ (about.size(), 1) << "no about box";
+    juce::Thread::sleep (500);
+    EXPECT_TRUE (ReferenceImage::matches (screenshot (about[0], "e2e-about-box"), "e2e-about-box", screenTolerance));
+    ASSERT_TRUE (closesWithKey (about[0], "About Tavrin", "Escape"));
+
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    ASSERT_TRUE (clickAt (window, lumaspanIconX, lumaspanIconY));
+    const auto lumaspan = waitForWindows ("Tavrin 3 Lumaspan Information", 1);
+    ASSERT_EQ (lumaspan.size(), 1) << "no Lumaspan box";
+    juce::Thread::sleep (500);
+    const auto lumaspanShot = screenshot (lumaspan[0], "e2e-lumaspan-box");
+    EXPECT_TRUE (ReferenceImage::matches (lumaspanShot, "e2e-lumaspan-box", screenTolerance));
+    // OK: 161, 104 in the box's content, 78 by 25, below its title bar.
+    const int titleBarHeight = lumaspanShot.getHeight() - 140;
+    ASSERT_TRUE (clickAt (lumaspan[0], 161 + 39, titleBarHeight + 104 + 12));
+    for (int i = 0; i < 50 && ! findWindows ("Tavrin 3 Lumaspan Information").isEmpty(); ++i)
+        juce::Thread::sleep (100);
+    EXPECT_TRUE (findWindows ("Tavrin 3 Lumaspan Information").isEmpty()) << "OK did not close the Lumaspan box";
+
+    // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
+    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_EQ (settingsValues (home)["SAVE_DIR"], folder.getFullPathName()) << "the save folder follows the chosen one";
 }
