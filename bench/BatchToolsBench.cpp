@@ -23,10 +23,11 @@
 // files loaded one after another by the landed loader, each followed by a
 // plain write of as many bytes as the converter wrote for it. A converter
 // should stay within twice its floor ("floor_ms", "ratio"). The converters
-// write through the atomic writer, which syncs each file and its folder
-// before and after the rename; a second floor writes through it too
-// ("synced_floor_ms", "synced_ratio"), so the converter's own work shows
-// apart from what the disk takes to sync. The longest time
+// write through the atomic writer, which syncs a file and its folder only
+// when the file replaces another (the renaming tool's, which works in
+// place); a second floor writes through the writer too, over files already
+// there where the tool's were ("writer_floor_ms", "writer_ratio"), so the
+// converter's own work shows apart from what the disk takes to sync. The longest time
 // between two moves of the bar ("longest_step_ms") must stay below the
 // dialog's 500 ms poll. A stop is timed from the call to the thread's end
 // while a run is on: Cancel within 100 ms, closing (deleting the worker, as a
@@ -148,6 +149,9 @@ struct Tool
     const char* kind;
     const char* pattern;
     std::unique_ptr<BatchWorker> (*make) (BatchJob, BatchReport&);
+
+    // The renaming tool rewrites its sources where they are.
+    bool worksInPlace() const { return juce::String (kind) == "cab"; }
 };
 
 const Tool tools[] = {
@@ -198,8 +202,7 @@ public:
         BatchJob job;
         job.sourceFolder = sourceOf (tool.kind);
         job.files = BatchPaths::findFiles (job.sourceFolder, tool.pattern);
-        // The renaming tool works in place.
-        job.destFolder = juce::String (tool.kind) == "cab" ? job.sourceFolder : dest;
+        job.destFolder = tool.worksInPlace() ? job.sourceFolder : dest;
         job.logFolder = dest.getChildFile ("desktop");
         job.referenceIR = referenceIR();
         worker = tool.make (std::move (job), report);
@@ -217,14 +220,27 @@ public:
     std::unique_ptr<BatchWorker> worker;
 };
 
+// How a floor writes its files: plainly, or through the atomic writer as
+// new files or over files already there.
+enum class FloorWrite
+{
+    plain,
+    writer,
+    writerReplacing
+};
+
 // The floor of a run: each file loaded by the loader on this thread, then as
-// many bytes as the run wrote for it written plainly, or synced through the
-// atomic writer.
-double timeFloor (const juce::Array<juce::File>& sources, const juce::Array<juce::int64>& sizes, bool synced)
+// many bytes as the run wrote for it written as write says.
+double timeFloor (const juce::Array<juce::File>& sources, const juce::Array<juce::int64>& sizes, FloorWrite write)
 {
     const auto folder = benchFolder ("floor");
     folder.createDirectory();
     juce::MemoryBlock bytes ((size_t) *std::max_element (sizes.begin(), sizes.end()), true);
+    const auto outputOf = [&folder] (int index)
+    { return folder.getChildFile ("out" + juce::String (index)); };
+    if (write == FloorWrite::writerReplacing)
+        for (int i = 0; i < sources.size(); ++i)
+            outputOf (i).replaceWithText ("old");
 
     const auto start = Clock::now();
     IRBatchLoader loader;
@@ -236,11 +252,10 @@ double timeFloor (const juce::Array<juce::File>& sources, const juce::Array<juce
     // One size per source.
     for (int i = 0; loader.loadNextFile (record); ++i)
     {
-        const auto output = folder.getChildFile ("out" + juce::String (i));
-        if (synced)
-            replaceFileContents (output, bytes.getData(), (size_t) sizes[i]);
+        if (write == FloorWrite::plain)
+            outputOf (i).replaceWithData (bytes.getData(), (size_t) sizes[i]);
         else
-            output.replaceWithData (bytes.getData(), (size_t) sizes[i]);
+            replaceFileContents (outputOf (i), bytes.getData(), (size_t) sizes[i]);
     }
     const auto seconds = secondsSince (start);
 
@@ -262,7 +277,7 @@ void BM_BatchTool (benchmark::State& state)
 {
     const auto& tool = tools[state.range (0)];
     state.SetLabel (tool.name);
-    double floorSeconds = 0.0, ratios = 0.0, syncedSeconds = 0.0, syncedRatios = 0.0, longestStep = 0.0;
+    double floorSeconds = 0.0, ratios = 0.0, writerSeconds = 0.0, writerRatios = 0.0, longestStep = 0.0;
 
     for (auto _ : state)
     {
@@ -281,19 +296,19 @@ void BM_BatchTool (benchmark::State& state)
         }
         const auto sources = BatchPaths::findFiles (sourceOf (tool.kind), tool.pattern);
         const auto sizes = bytesPerInput (run.report, numFiles);
-        const auto floor = timeFloor (sources, sizes, false);
-        const auto syncedFloor = timeFloor (sources, sizes, true);
+        const auto floor = timeFloor (sources, sizes, FloorWrite::plain);
+        const auto writerFloor = timeFloor (sources, sizes, tool.worksInPlace() ? FloorWrite::writerReplacing : FloorWrite::writer);
         floorSeconds += floor;
         ratios += seconds / floor;
-        syncedSeconds += syncedFloor;
-        syncedRatios += seconds / syncedFloor;
+        writerSeconds += writerFloor;
+        writerRatios += seconds / writerFloor;
         longestStep = std::max (longestStep, run.report.longestStep);
     }
 
     state.counters["floor_ms"] = benchmark::Counter (floorSeconds * 1000.0, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = benchmark::Counter (ratios, benchmark::Counter::kAvgIterations);
-    state.counters["synced_floor_ms"] = benchmark::Counter (syncedSeconds * 1000.0, benchmark::Counter::kAvgIterations);
-    state.counters["synced_ratio"] = benchmark::Counter (syncedRatios, benchmark::Counter::kAvgIterations);
+    state.counters["writer_floor_ms"] = benchmark::Counter (writerSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["writer_ratio"] = benchmark::Counter (writerRatios, benchmark::Counter::kAvgIterations);
     state.counters["longest_step_ms"] = longestStep * 1000.0;
 }
 BENCHMARK (BM_BatchTool)->DenseRange (0, (int) std::size (tools) - 1)->Iterations (2)->Unit (benchmark::kMillisecond)->UseManualTime();
@@ -302,7 +317,7 @@ BENCHMARK (BM_BatchTool)->DenseRange (0, (int) std::size (tools) - 1)->Iteration
 // half written, no temporary sibling left.
 bool leftOnlyWholeOutputs (const Run& run)
 {
-    if (juce::String (run.tool.kind) == "cab")
+    if (run.tool.worksInPlace())
         return true; // in place: checked by the tool's tests
     for (const auto& file : run.dest.findChildFiles (juce::File::findFiles, true, "*"))
         if (! file.isAChildOf (run.dest.getChildFile ("desktop")) && ! run.report.written.contains (file))

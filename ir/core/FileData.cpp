@@ -4,8 +4,29 @@
 
 namespace
 {
-constexpr size_t streamBufferSize = 16384;
+// Writes the whole of data to a new file in one unbuffered write, so the
+// write's own error is what fails it. Nothing is synced here: JUCE's stream
+// flush would put every file on the disk, new ones too.
+juce::Result writeNewFile (const juce::File& file, const void* data, size_t size)
+{
+    {
+        juce::FileOutputStream out (file, 0);
+
+        if (out.failedToOpen())
+            return out.getStatus();
+
+        if (size > 0 && ! out.write (data, size))
+            return out.getStatus().failed() ? out.getStatus() : juce::Result::fail ("Could not write " + file.getFullPathName());
+    }
+
+    // A write cut short (a full disk, a size limit) may still report success,
+    // so the length on disk is what says the whole file is there.
+    if (file.getSize() != (juce::int64) size)
+        return juce::Result::fail ("Could not write " + file.getFullPathName());
+
+    return juce::Result::ok();
 }
+} // namespace
 
 juce::Result replaceFileContents (const juce::File& target, const void* data, size_t size)
 {
@@ -28,25 +49,10 @@ juce::Result replaceFileContents (const juce::File& target, const void* data, si
     const auto replacing = target.existsAsFile();
     juce::TemporaryFile temporary (target);
 
-    {
-        juce::FileOutputStream out (temporary.getFile(), streamBufferSize);
+    const auto written = writeNewFile (temporary.getFile(), data, size);
 
-        if (out.failedToOpen())
-            return out.getStatus();
-
-        if (size > 0 && ! out.write (data, size))
-            return out.getStatus().failed() ? out.getStatus() : juce::Result::fail ("Could not write " + temporary.getFile().getFullPathName());
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return out.getStatus();
-    }
-
-    // The stream's flush does not report a short write (a full disk, a size
-    // limit), so the length on disk is what says the whole file is there.
-    if (temporary.getFile().getSize() != (juce::int64) size)
-        return juce::Result::fail ("Could not write " + temporary.getFile().getFullPathName());
+    if (written.failed())
+        return written;
 
     if (replacing && ! syncToStorage (temporary.getFile()))
         return juce::Result::fail ("Could not write " + temporary.getFile().getFullPathName());
