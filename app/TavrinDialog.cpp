@@ -13,6 +13,8 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     preferences = std::make_unique<AppPreferences>();
     processing = std::make_unique<TavrinProcessing>();
     communicator = std::make_unique<TavrinCommunicator>();
+    // The mix and a slot leave for the unit through the engine's "Send IR".
+    processing->setCommunicator (communicator.get());
     commandTarget = std::make_unique<TavrinCommandTarget>();
     communicator->setAlertSink (&alertSink);
     skinManager = std::make_unique<SkinManager>();
