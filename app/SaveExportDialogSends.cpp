@@ -44,18 +44,19 @@ void SaveExportDialog::sendMixToDevice()
     if (! processing->encodeMixForDevice (LocationKind::scratchPad, scratchpadIndex, &device, &system, name))
         return;
 
-    // A send already under way keeps the unit; this one then never started.
+    // A send already under way keeps the unit; this one then never started,
+    // and the end of that other send confirms nothing at this button.
     const bool idleBefore = communicator != nullptr && ! communicator->getTransaction (TransactionId::sendIR).isActive();
-    bubbleTarget = sendToScratchpad.get();
     processing->sendSyxImage (processing->getMixImage());
-    if (idleBefore && communicator->getTransaction (TransactionId::sendIR).isActive())
-    {
-        sending = true;
-        mixName = name;
-        // The cached list shows the new name once the unit has taken it.
-        pendingScratchpad = scratchpadIndex;
-        pendingScratchpadName = name;
-    }
+    if (! idleBefore || ! communicator->getTransaction (TransactionId::sendIR).isActive())
+        return;
+
+    bubbleTarget = sendToScratchpad.get();
+    sending = true;
+    mixName = name;
+    // The cached list shows the new name once the unit has taken it.
+    pendingScratchpad = scratchpadIndex;
+    pendingScratchpadName = name;
 }
 
 void SaveExportDialog::sendMixToUserCab()

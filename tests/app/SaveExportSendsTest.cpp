@@ -229,6 +229,25 @@ TEST_F (SaveExportSends, ACancelledPickerLeavesNoBubbleForASlotSendButItsEndStil
     EXPECT_EQ (scratchpadNames()[0], "PAD A") << "the picker, not the panel, names what it sends";
 }
 
+TEST_F (SaveExportSends, APressWhileAnotherSendRunsIsNotConfirmedByThatSendsEnd)
+{
+    // A slot's send that the unit answers slowly; the press arrives before the
+    // next refresh has greyed the button.
+    unit.unit().addFault ({ VortanEmulator::Fault::lateReply, SYSEX_CABIR_START, 1, 5, 600 });
+    ASSERT_TRUE (processing().encodeSlotForDevice (0, padIRName ("Cab", false), LocationKind::scratchPad, 0));
+    processing().sendSyxImage (processing().getSlotImage());
+    const auto slotImage = juce::MemoryBlock (processing().getSlotImage(), (size_t) processing().getSlotImageSize());
+    panel().setScratchpadIndex (2);
+    panel().sendMixToDevice();
+
+    ASSERT_TRUE (waitForEvent (commEventSendIREnd));
+    runFor (300);
+    EXPECT_EQ (unit.unit().getUploadedImage(), slotImage) << "only the slot's image went";
+    EXPECT_FALSE (anyBubbleShows (panel()));
+    EXPECT_EQ (scratchpadNames()[2], "PAD C");
+    EXPECT_EQ (panel().getMixName(), "");
+}
+
 TEST_F (SaveExportSends, InLiveModeEveryButtonWarnsEachTimeAndSendsNothing)
 {
     processing().startLiveMode();
