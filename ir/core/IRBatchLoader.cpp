@@ -16,7 +16,6 @@ const char* const emptyBlockName = "EMPTY";
 } // namespace
 
 IRBatchLoader::IRBatchLoader()
-    : exportBuffer ((size_t) IRRecord::bufferLength, 0.0)
 {
     setThreadCount (juce::SystemStats::getNumCpus());
     prepareTables();
@@ -58,7 +57,6 @@ bool IRBatchLoader::loadNextFile (IRRecord& record)
 
 bool IRBatchLoader::appendDeviceBlock (const IRRecord* record, ProcessingMode processingMode, OutputFormat outputFormat, juce::MemoryBlock& out)
 {
-    std::fill (exportBuffer.begin(), exportBuffer.end(), 0.0);
     block.clear();
 
     if (record == nullptr)
@@ -85,9 +83,13 @@ bool IRBatchLoader::appendDeviceBlock (const IRRecord* record, ProcessingMode pr
 
 bool IRBatchLoader::fillExportBlock (const IRRecord& record, ProcessingMode processingMode, OutputFormat outputFormat)
 {
-    record.getChosenChannel().copyTo (exportBuffer.data(), (int) exportBuffer.size());
+    if (exportTools == nullptr)
+        exportTools = std::make_unique<ExportTools>();
 
-    auto* samples = exportBuffer.data();
+    auto& [buffer, conditioner, converter] = *exportTools;
+    record.getChosenChannel().copyTo (buffer.data(), (int) buffer.size());
+
+    auto* samples = buffer.data();
     const auto isWav = record.fileType == IRFileType::wav;
 
     if (isWav)
@@ -185,5 +187,11 @@ void IRBatchLoader::getRecords (juce::Array<IRRecord*>& out) const
 
 void IRBatchLoader::clearRecords()
 {
-    records.clear();
+    // First to last, the order they were made in: the heap then takes their
+    // memory back in one piece at the end, where deleting from the last one
+    // down would hand pages back to the system every few records.
+    for (int i = 0; i < records.size(); ++i)
+        delete records.getUnchecked (i);
+
+    records.clearQuick (false);
 }

@@ -7,6 +7,9 @@
 #include "ir/core/IRRecord.h"
 #include "ir/core/LumaspanConverter.h"
 
+#include <memory>
+#include <vector>
+
 // Loads a list of IR files, each by its extension, into records: device .syx
 // dumps (cab-IR images and raw-IR dumps), WAV files, and the program's own
 // .ir/.irx files. Every listed file gives one record, good or failed; the
@@ -64,6 +67,16 @@ public:
     static IRFileType getIRFileType (const juce::File& file) { return IRFileLoader::getIRFileType (file); }
 
 private:
+    // What turning a record into a device block takes: about 1.5 MB of work
+    // buffers, made on the first block, so a loader that only loads never
+    // touches them.
+    struct ExportTools
+    {
+        std::vector<double> buffer = std::vector<double> ((size_t) IRRecord::bufferLength, 0.0);
+        IRConditioner conditioner;
+        LumaspanConverter converter;
+    };
+
     void loadInParallel (int firstPath, int firstRecord, int numFiles, int threads);
     bool fillExportBlock (const IRRecord& record, ProcessingMode processingMode, OutputFormat outputFormat);
 
@@ -75,7 +88,5 @@ private:
 
     IRFileLoader fileLoader;
     IRDataBlock block;
-    std::vector<double> exportBuffer;
-    IRConditioner conditioner;
-    LumaspanConverter converter;
+    std::unique_ptr<ExportTools> exportTools;
 };
