@@ -150,6 +150,20 @@ void MainAppWindow::timerCallback()
 
     dispatchStrandedWindowEvents();
     tick();
+    paceTicks (hasDeviceWork());
+}
+
+bool MainAppWindow::hasDeviceWork() const
+{
+    return content != nullptr && deviceIO != nullptr
+           && (lastConnected || deviceIO->isConnected() || content->getCommunicator()->isBusy());
+}
+
+void MainAppWindow::paceTicks (bool fast)
+{
+    const auto period = fast ? tickPeriodMs : idleTickPeriodMs;
+    if (getTimerInterval() != period)
+        startTimer (period);
 }
 
 void MainAppWindow::tick()
@@ -190,7 +204,11 @@ bool MainAppWindow::openMidiPortsForModel (int model)
         if (! ports.getCurrentOutputName (name))
             ports.openOutputByName (portText);
         if (ports.getCurrentInputName (name) && ports.getCurrentOutputName (name) && deviceIO->connect())
+        {
+            // The new link is seen, and the unit asked what it is, at the next fast tick.
+            paceTicks (true);
             return true;
+        }
     }
     // A link is both sides or none: a side that did open is closed again and
     // the thread stops, so the next attempt starts afresh.
@@ -293,7 +311,10 @@ bool MainAppWindow::canQuit()
 void MainAppWindow::requestClose (bool now)
 {
     if (! now)
+    {
         closeRequest = true;
+        paceTicks (true);
+    }
     else if (quitSequence.deviceMuteFinished())
         closeButtonPressed();
 }

@@ -27,6 +27,10 @@ class MainAppWindow : public juce::DocumentWindow,
 {
 public:
     static constexpr int tickPeriodMs = 10;
+    // With no link up and no transaction running a tick has nothing to do
+    // but look for a link and for window events left waiting; it comes this
+    // often then, and every tickPeriodMs again from the tick that finds work.
+    static constexpr int idleTickPeriodMs = 100;
     static constexpr const char* resourcesFailedMessage = "Unable to load application resources.";
 
     explicit MainAppWindow (const juce::String& title, const ToolFactories& tools = {});
@@ -49,8 +53,9 @@ public:
         sides are open and the link runs. Otherwise no side stays open. */
     bool openMidiPortsForModel (int model);
 
-    /** One device tick, every tickPeriodMs: the link's state to the content,
-        then one step of the transaction engine. */
+    /** One device tick, every tickPeriodMs (idleTickPeriodMs while nothing is
+        connected or running): the link's state to the content, then one step
+        of the transaction engine. */
     void tick();
 
     /** The link's state, on every tick. */
@@ -71,6 +76,8 @@ private:
     void openDefaultAudioDevice();
     void paint (juce::Graphics&) override;
     void timerCallback() override;
+    bool hasDeviceWork() const;
+    void paceTicks (bool fast);
 
     bool isSessionModified() override;
     int getConnectedModel() override;

@@ -7,8 +7,9 @@
 // A local channel by which a second start of the program tells the running
 // instance that it was started. The running instance listens; the new process
 // sends one short message and ends. Only processes of the same user are heard.
-// The listener polls on the message thread: its callback runs there.
-class InstanceChannel : private juce::Timer
+// The message loop wakes the listener when a process connects, and only
+// then: its callback runs on the message thread.
+class InstanceChannel
 {
 public:
     using Callback = std::function<void (const juce::String& message)>;
@@ -16,7 +17,7 @@ public:
     // Starts listening under the given name. If another process already
     // listens under it, this one stays silent.
     InstanceChannel (const juce::String& name, Callback onMessage);
-    ~InstanceChannel() override;
+    ~InstanceChannel();
 
     bool isListening() const { return listenSocket >= 0; }
 
@@ -25,7 +26,7 @@ public:
     static bool tellRunningInstance (const juce::String& name, const juce::String& message);
 
 private:
-    void timerCallback() override;
+    void acceptWaiting();
     void serve (int connection);
 
     int listenSocket = -1;

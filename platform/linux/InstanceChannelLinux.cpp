@@ -10,7 +10,6 @@
 // them, so a crashed instance leaves nothing stale behind.
 namespace
 {
-constexpr int pollIntervalMs = 200;
 constexpr int sendTimeoutMs = 500;
 constexpr size_t maxMessageBytes = 1024;
 
@@ -50,18 +49,20 @@ InstanceChannel::InstanceChannel (const juce::String& name, Callback callback)
         return;
     }
 
-    startTimer (pollIntervalMs);
+    juce::LinuxEventLoop::registerFdCallback (listenSocket, [this] (int)
+                                              { acceptWaiting(); });
 }
 
 InstanceChannel::~InstanceChannel()
 {
-    stopTimer();
+    if (listenSocket < 0)
+        return;
 
-    if (listenSocket >= 0)
-        close (listenSocket);
+    juce::LinuxEventLoop::unregisterFdCallback (listenSocket);
+    close (listenSocket);
 }
 
-void InstanceChannel::timerCallback()
+void InstanceChannel::acceptWaiting()
 {
     for (;;)
     {
