@@ -15,6 +15,7 @@
 namespace
 {
 const char* const jackdPath = "/usr/bin/jackd";
+const char* const serverName = "tavrin-test";
 // How long the server gets to quit on SIGTERM before it is killed.
 constexpr auto quitTimeout = std::chrono::seconds (5);
 // Held while a server of ours runs, by whichever test run on the machine owns
@@ -42,8 +43,10 @@ bool JackDummyServer::isInstalled()
 JackDummyServer::JackDummyServer (int sampleRate, int period)
     : machineLock (lockTheMachinesServerSlot())
 {
-    static int serial = 0;
-    name = "tavrin-test-" + std::to_string (::getpid()) + "-" + std::to_string (++serial);
+    // One name for every server of ours: JACK's registry holds a handful of
+    // servers, and the slot of one that had to be killed stays taken until a
+    // server of the same name starts. The machine lock keeps ours one at a time.
+    name = serverName;
     ::setenv ("JACK_DEFAULT_SERVER", name.c_str(), 1);
 
     // The dummy backend paces itself by a wait per period.

@@ -4,7 +4,7 @@
 #include <sys/types.h>
 
 /** A JACK server of our own on the dummy backend (no sound card needed), under
-    a name no other test run uses, and only one at a time on the machine. It
+    the tests' own server name, and only one at a time on the machine. It
     is stopped when this object goes, and the kernel stops it if the test
     process dies first. Clients of this process reach it through
     JACK_DEFAULT_SERVER, which the constructor sets. */
