@@ -739,6 +739,72 @@ TEST (ZebScrollableListCtrl, CellsAcceptItemsOnlyFromCellsOrAcceptedDescriptions
     EXPECT_FALSE (target->isInterestedInDragSource (fromCell)) << "list disabled";
 }
 
+// A window part that holds the list and, beside it, a place that takes
+// whatever is dropped on it, as the main window holds the browser and the slots.
+struct DragStage : public juce::Component,
+                   public juce::DragAndDropContainer
+{
+    struct Place : public juce::Component,
+                   public juce::DragAndDropTarget
+    {
+        bool isInterestedInDragSource (const SourceDetails&) override { return true; }
+        void itemDropped (const SourceDetails& details) override { dropped = details.description.toString(); }
+        juce::String dropped;
+    };
+
+    DragStage()
+    {
+        setBounds (0, 0, 520, 320);
+        list.setGridLayout (List::fixedRows, 4);
+        list.setCellSize (80, 20);
+        list.setDragSourceDescription ("irs");
+        place.setBounds (430, 230, 80, 80); // right of and below the list
+        addAndMakeVisible (list);
+        addAndMakeVisible (place);
+    }
+
+    List list { 10, 10, 400, 200 };
+    Place place;
+};
+
+TEST (ZebScrollableListCtrl, ADragStartsOnceThePointerHasMovedEvenIfItLeftTheListAtOnce)
+{
+    WidgetTestWindow window (520, 320);
+    DragStage stage;
+    window.add (stage);
+    auto items = namedItems (12);
+    stage.list.setItems (pointersTo (items));
+    settle();
+
+    // The first step the window reports is already over the place.
+    const auto over = window.centreOf (stage.place);
+    window.press (window.centreOf (*stage.list.getCell (1)));
+    dragWithPointer (window, over);
+    dragWithPointer (window, over + juce::Point<int> (3, 3));
+    window.release (over + juce::Point<int> (3, 3));
+    settle();
+    EXPECT_EQ (stage.place.dropped, "irs");
+    EXPECT_EQ (stage.list.getDraggedPositions(), (juce::Array<int> { 1 }));
+}
+
+TEST (ZebScrollableListCtrl, APressHeldStillWithATrembleIsAClickNotADrag)
+{
+    ListRig rig (12);
+    rig.list.setDragSourceDescription ("irs");
+    for (const auto p : { 1, 2, 3 })
+        rig.list.setCellSelected (p, true, false, false);
+
+    // Well past the framework's long press, never more than a pixel from the press.
+    const auto at = rig.at (2);
+    rig.window.press (at);
+    for (int step = 0; step < 30; ++step)
+        dragWithPointer (rig.window, at + juce::Point<int> (step % 2, 0));
+    rig.window.release (at);
+    settle();
+    EXPECT_TRUE (rig.list.getDraggedPositions().isEmpty());
+    EXPECT_EQ (rig.selected(), (std::vector<int> { 2 })) << "the click on one of several selected keeps it alone";
+}
+
 TEST (ZebScrollableListCtrl, DragHeldNearTheEdgeScrollsTheView)
 {
     ListRig rig (400, List::rowsFitTheView, 0);

@@ -444,15 +444,14 @@ void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
 
 void ScrollableListCell::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabled() || e.mods.isRightButtonDown() || ! slot->item.dragEnabled || ! e.mouseWasDraggedSinceMouseDown() || ! hasText())
+    // Only a move of the drag distance starts a drag, wherever the pointer has
+    // gone by the first step: a quick move leaves the list before that step
+    // arrives. A press held still is a click, however long it lasts.
+    if (! isEnabled() || e.mods.isRightButtonDown() || ! slot->item.dragEnabled || ! e.source.hasMovedSignificantlySincePressed() || ! hasText())
         return;
 
     auto* list = getList();
     if (list == nullptr || juce::DragAndDropContainer::findParentDragContainerFor (this) == nullptr)
-        return;
-
-    // The list judges the point as the cell sees it.
-    if (! list->contains (e.getPosition()))
         return;
 
     if (! dragAttempted)
