@@ -45,6 +45,7 @@ int showScratchpadMenuAndPick (ConnectionRig& rig, juce::Label& dropdown, int pi
 // its four scratch pads after them, so that reading its names succeeds.
 void nameCabs (VortanEmulator& unit)
 {
+    unit.setUserCabSlots (512);
     juce::StringArray cabNames;
     for (int i = 0; i < 612; ++i)
         cabNames.add ("Cab " + juce::String (i));

@@ -542,7 +542,7 @@ bool VortanEmulator::answerCabNames (const Frame& request, Answer& answer)
     const auto slot = readSeptets (SysExView (request.data(), static_cast<int> (request.size())), 6, 2);
     if (slot != allCabNames)
     {
-        const auto pad = static_cast<int> (slot) - firstScratchpadSlot;
+        const auto pad = static_cast<int> (slot) - firstScratchpadSlotLocked();
         if (juce::isPositiveAndBelow (pad, scratchpadNames.size()))
         {
             auto payload = slotOf (slot);
@@ -565,6 +565,18 @@ bool VortanEmulator::answerCabNames (const Frame& request, Answer& answer)
         answer.push_back (nameFrame (i));
     answer.push_back (buildFrame (SYSEX_MULTIMSG_END, {}));
     return true;
+}
+
+// In the cab-name numbering an older unit keeps its factory cabs, then its
+// user cabs, then its scratch pads. A name list at least as long as the user
+// cabs holds both kinds of cab; a shorter one holds the factory cabs alone.
+int VortanEmulator::firstScratchpadSlotLocked() const
+{
+    if (firstScratchpadSlot != scratchpadsAfterCabSlots)
+        return firstScratchpadSlot;
+    const auto listed = cabNames.size();
+    const auto factoryCabs = listed >= userCabSlots ? listed - userCabSlots : listed;
+    return factoryCabs + userCabSlots;
 }
 
 bool VortanEmulator::answerStatusOk (const Frame& request, Answer& answer)

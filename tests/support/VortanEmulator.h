@@ -104,7 +104,8 @@ public:
     /** The names of the cab slots, from slot 0 on (older models). */
     void setCabNames (const juce::StringArray& names);
     /** The scratchpad names a single-slot CABNAME request reaches, from
-        firstSlot on (older models). */
+        firstSlot on (older models). Until a test places them, they follow
+        the unit's cab slots: its factory cabs, then its user cabs. */
     void setScratchpads (int firstSlot, const juce::StringArray& names);
 
     /** The current preset of an older unit, as its preset queries report it. */
@@ -222,6 +223,7 @@ private:
         alters the first one. */
     void queueWithFault (Answer answer, int function, const FaultPlan& plan);
     int countReceivedFramesLocked (int function) const;
+    int firstScratchpadSlotLocked() const;
 
     bool answerWhoAmI (const Frame& request, Answer& answer);
     bool answerVersion (const Frame& request, Answer& answer);
@@ -271,7 +273,8 @@ private:
     std::vector<Pending> pending;
     juce::MemoryBlock uploadedImage;
     juce::StringArray cabNames { "Emulated Cab 1", "Emulated Cab 2", "Emulated Cab 3" };
-    int firstScratchpadSlot = 1024;
+    static constexpr int scratchpadsAfterCabSlots = -1;
+    int firstScratchpadSlot = scratchpadsAfterCabSlots;
     juce::StringArray scratchpadNames { "Pad One", "Pad Two", "Pad Three", "Pad Four" };
     Preset preset;
     int captureNotDonePolls = 0;

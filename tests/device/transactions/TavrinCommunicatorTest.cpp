@@ -322,6 +322,36 @@ TEST_F (TransactionEngine, ScratchpadNamesAreAskedFromTheBaseSlot)
     EXPECT_EQ (padSlots[0], 612);
 }
 
+// A unit left as it comes answers the four scratch-pad names where each older
+// model is asked for them, at the first try.
+TEST_F (TransactionEngine, EveryOlderModelAnswersItsScratchpadNamesAtOnce)
+{
+    const struct
+    {
+        int model, firstPad; // three cab names, then the profile's user cabs
+    } cases[] = { { 3, 515 }, { 6, 1027 }, { 7, 1027 }, { 8, 515 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.model);
+        auto& r = makeRig (c.model);
+        ASSERT_TRUE (r.identify());
+        r.comm.startRefreshCabNames();
+        ASSERT_TRUE (r.runUntilIdle());
+        EXPECT_EQ (transaction (TransactionId::refreshCabNamesLegacy).getResult(), TransactionResult::done);
+
+        std::vector<int> slots;
+        for (auto& frame : framesOf (SYSEX_CABNAME))
+            slots.push_back (frame[6] | (frame[7] << 7));
+        EXPECT_EQ (slots, (std::vector<int> { 0x3FFF, c.firstPad, c.firstPad + 1, c.firstPad + 2, c.firstPad + 3 }));
+        juce::StringArray padNames;
+        juce::Array<juce::int16> padSlots;
+        juce::Array<juce::uint8> flags;
+        r.comm.getScratchpadCabList (padNames, padSlots, flags);
+        EXPECT_EQ (padNames, juce::StringArray ({ "Pad One", "Pad Two", "Pad Three", "Pad Four" }));
+        EXPECT_TRUE (r.recorder.alerts.empty());
+    }
+}
+
 TEST_F (TransactionEngine, ScratchpadSlotThatNeverAnswersFailsWithoutAskingPastTheFourth)
 {
     auto& r = makeRig (3, shortTimeoutMs);
