@@ -493,6 +493,8 @@ void IRCaptureDialog::showBubble (juce::Component& target, const juce::String& t
     message.append (text, bubbleFont, bubbleTextColour);
     bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleBackgroundColour);
     bubble.setAllowedPlacement (juce::BubbleComponent::above | juce::BubbleComponent::below);
+    // Its title gives assistive technology the text the bubble draws.
+    bubble.setTitle (text);
     // The bubble lays its text out in balanced lines at most 256 pixels wide.
     bubble.showAt (&target, message, bubblePopTime, true, false);
 }

@@ -429,6 +429,10 @@ TEST (IRCaptureDialog, SaveWritesTheUnitsImageAndTheIrBesideIt)
         EXPECT_EQ (irName.trimEnd(), "Cab A");
         EXPECT_EQ (rig.host.preferences.irCaptureSaveDir, chosenFolder.getFullPathName());
         EXPECT_FALSE (rig.label ("unsavedIRLabel")->isVisible());
+        auto* bubble = findDescendant<juce::BubbleMessageComponent> (*rig.panel);
+        ASSERT_NE (bubble, nullptr);
+        EXPECT_TRUE (bubble->isVisible());
+        EXPECT_EQ (bubble->getTitle(), "File saved!");
     }
 }
 
@@ -463,6 +467,7 @@ TEST (IRCaptureDialog, SendWritesTheCaptureToTheChosenUserCab)
     auto* bubble = findDescendant<juce::BubbleMessageComponent> (*rig.panel);
     ASSERT_NE (bubble, nullptr);
     EXPECT_TRUE (bubble->isVisible());
+    EXPECT_EQ (bubble->getTitle(), "IR Saved!");
 }
 
 // The generator's OK names the IR (the cab name and the iteration letter) and
