@@ -18,26 +18,66 @@ void writeWord (juce::uint8* p, juce::uint32 value)
     p[3] = (juce::uint8) (value >> 24);
 }
 
+// Blocks are enciphered side by side in groups: every block goes through
+// the same sums and differs only in its key (the format's key plus the
+// block's index), so a group runs as arrays the compiler computes several
+// lanes at a time. Block by block it is the same cipher as scrambleBlock.
+constexpr int groupBlocks = 8;
+
+template <bool scramble>
+void runGroup (juce::uint8* bytes, juce::uint32 firstIndex, int count)
+{
+    juce::uint32 v0[groupBlocks] {}, v1[groupBlocks] {}, key[4][groupBlocks];
+
+    for (int l = 0; l < groupBlocks; ++l)
+    {
+        if (l < count)
+        {
+            v0[l] = readWord (bytes + 8 * l);
+            v1[l] = readWord (bytes + 8 * l + 4);
+        }
+        for (int k = 0; k < 4; ++k)
+            key[k][l] = scramblerKey[k] + firstIndex + (juce::uint32) l;
+    }
+
+    auto sum = scramble ? 0u : delta * (juce::uint32) cycles;
+
+    for (int i = 0; i < cycles; ++i)
+    {
+        if (scramble)
+        {
+            const auto* first = key[sum & 3];
+            for (int l = 0; l < groupBlocks; ++l)
+                v0[l] += (((v1[l] << 4) ^ (v1[l] >> 5)) + v1[l]) ^ (sum + first[l]);
+            sum += delta;
+            const auto* second = key[(sum >> 11) & 3];
+            for (int l = 0; l < groupBlocks; ++l)
+                v1[l] += (((v0[l] << 4) ^ (v0[l] >> 5)) + v0[l]) ^ (sum + second[l]);
+        }
+        else
+        {
+            const auto* second = key[(sum >> 11) & 3];
+            for (int l = 0; l < groupBlocks; ++l)
+                v1[l] -= (((v0[l] << 4) ^ (v0[l] >> 5)) + v0[l]) ^ (sum + second[l]);
+            sum -= delta;
+            const auto* first = key[sum & 3];
+            for (int l = 0; l < groupBlocks; ++l)
+                v0[l] -= (((v1[l] << 4) ^ (v1[l] >> 5)) + v1[l]) ^ (sum + first[l]);
+        }
+    }
+
+    for (int l = 0; l < count; ++l)
+    {
+        writeWord (bytes + 8 * l, v0[l]);
+        writeWord (bytes + 8 * l + 4, v1[l]);
+    }
+}
+
 template <bool scramble>
 void runBlocks (juce::uint8* bytes, int blockCount)
 {
-    juce::uint32 key[4] = { scramblerKey[0], scramblerKey[1], scramblerKey[2], scramblerKey[3] };
-
-    for (int b = 0; b < blockCount; ++b, bytes += 8)
-    {
-        juce::uint32 v[2] = { readWord (bytes), readWord (bytes + 4) };
-
-        if (scramble)
-            scrambleBlock (v, key);
-        else
-            unscrambleBlock (v, key);
-
-        writeWord (bytes, v[0]);
-        writeWord (bytes + 4, v[1]);
-
-        for (auto& word : key)
-            ++word;
-    }
+    for (int first = 0; first < blockCount; first += groupBlocks)
+        runGroup<scramble> (bytes + 8 * first, (juce::uint32) first, juce::jmin (groupBlocks, blockCount - first));
 }
 
 constexpr int blockScrambledBlocks = (scrambledBlockBytes - 4 * scrambledBlockFirstWord) / 8;

@@ -5,6 +5,7 @@
 #include "tools/batch/DeviceImageMaker.h"
 
 #include <charconv>
+#include <cmath>
 
 IR2RawDataThread::IR2RawDataThread (BatchJob jobToRun, BatchReport& reportTo)
     : BatchWorker ("IR2Dat Thread", std::move (jobToRun), reportTo),
@@ -38,6 +39,12 @@ bool IR2RawDataThread::writeValueList (const juce::File& file, const double* dat
     char line[longestLine + 8];
     for (int i = 0; i < count; ++i)
     {
+        // Half an IR's buffer is the silence after it: zeros skip the formatter.
+        if (data[i] == 0.0)
+        {
+            text += std::signbit (data[i]) ? "-0.000000e+00,\n" : "0.000000e+00,\n";
+            continue;
+        }
         const auto end = std::to_chars (line, line + sizeof (line), data[i], std::chars_format::scientific, 6).ptr;
         text.append (line, end);
         text += ",\n";

@@ -89,3 +89,36 @@ TEST (BlockScrambler, UnscramblingRestoresTheSamples)
     EXPECT_FALSE (scrambleIrSamples (nullptr));
     EXPECT_FALSE (scrambleIRBlock (nullptr));
 }
+
+// Whole calls against the one-block cipher: block i is enciphered under the
+// key plus i, in the device block (whose last blocks do not fill a group of
+// those done together) as in the .ir samples.
+TEST (BlockScrambler, EachBlockIsTheCipherUnderTheKeyPlusItsIndex)
+{
+    struct Case
+    {
+        const char* what;
+        int size;
+        int firstByte;
+        bool (*scramble) (juce::uint8*);
+    };
+    for (const auto& c : { Case { "device block", scrambledBlockBytes, 4 * scrambledBlockFirstWord, scrambleIRBlock },
+                           Case { ".ir samples", irFileSampleBytes, 0, scrambleIrSamples } })
+    {
+        SCOPED_TRACE (c.what);
+        const auto original = randomBytes ((size_t) c.size, 3);
+        auto scrambled = original;
+        ASSERT_TRUE (c.scramble (scrambled.data()));
+
+        for (int offset = c.firstByte, index = 0; offset < c.size; offset += 8, ++index)
+        {
+            juce::uint32 v[2] = { juce::ByteOrder::littleEndianInt (original.data() + offset), juce::ByteOrder::littleEndianInt (original.data() + offset + 4) };
+            juce::uint32 key[4];
+            for (int k = 0; k < 4; ++k)
+                key[k] = scramblerKey[k] + (juce::uint32) index;
+            scrambleBlock (v, key);
+            ASSERT_EQ (juce::ByteOrder::littleEndianInt (scrambled.data() + offset), v[0]) << "block " << index;
+            ASSERT_EQ (juce::ByteOrder::littleEndianInt (scrambled.data() + offset + 4), v[1]) << "block " << index;
+        }
+    }
+}

@@ -168,6 +168,7 @@ TEST (IR2RawDataThread, WritesLocaleFreeListsInTheFormatOfTheJob)
         std::vector<double> half ((size_t) irFileSampleCount, 0.0);
         half[0] = 0.5;
         half[1] = -2.0e-7;
+        half[2] = -0.0;
         writeIr (folder, "source/sub/h.ir", half);
         folder.file ("dest").createDirectory();
         folder.file ("dest/z.dat").replaceWithText ("an older list that must not survive");
@@ -184,7 +185,7 @@ TEST (IR2RawDataThread, WritesLocaleFreeListsInTheFormatOfTheJob)
         EXPECT_TRUE (list.endsWith (c.lastLine)) << c.deviceList;
         EXPECT_FALSE (list.containsChar ('\r'));
         EXPECT_EQ (folder.file (c.absent).exists(), c.format == OutputFormat::lumaspan) << "only the Standard run's older .dat stays";
-        EXPECT_TRUE (folder.file ("dest/sub/h.irdat").loadFileAsString().startsWith ("5.000000e-01,\n-2.000000e-07,\n"));
+        EXPECT_TRUE (folder.file ("dest/sub/h.irdat").loadFileAsString().startsWith ("5.000000e-01,\n-2.000000e-07,\n-0.000000e+00,\n0.000000e+00,\n"));
     }
 }
 
