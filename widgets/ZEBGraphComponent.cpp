@@ -58,18 +58,17 @@ void ZEBGraphDisplay::paint (juce::Graphics& g)
         if (count < 2)
             continue;
 
-        g.setColour (curve.colour);
+        // One stroked path: a line per segment would cost an outline each, and
+        // a refresh of a 400-point plot would then take most of a millisecond.
         const auto step = static_cast<float> (getWidth()) / static_cast<float> (count - 1);
-        auto x = 0.0f;
-        auto previous = juce::Point<float> (x, toY (curve.samples[0]));
-
+        juce::Path path;
+        path.preallocateSpace (static_cast<int> (count) * 3 + 1);
+        path.startNewSubPath (0.0f, toY (curve.samples[0]));
         for (size_t i = 1; i < count; ++i)
-        {
-            x += step;
-            const juce::Point<float> point (x, toY (curve.samples[i]));
-            g.drawLine ({ previous, point }, lineThickness);
-            previous = point;
-        }
+            path.lineTo (step * static_cast<float> (i), toY (curve.samples[i]));
+
+        g.setColour (curve.colour);
+        g.strokePath (path, juce::PathStrokeType (lineThickness, juce::PathStrokeType::beveled, juce::PathStrokeType::butt));
     }
 }
 

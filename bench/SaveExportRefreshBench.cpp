@@ -1,0 +1,165 @@
+#include "app/SaveExportDialog.h"
+#include "app/TavrinDialog.h"
+#include "device/link/MidiProcessing.h"
+#include "ir/core/IRRecord.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "ir/live/CabinetAudioProcessor.h"
+#include "resources/EmbeddedSkin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+// The save-and-export panel's share of the main content's 100 ms refresh, on
+// the message thread: after the engine made a new mix (the panel takes the new
+// plot and the window redraws the curve's area), and with the mix standing
+// still. Beside them, the floor of a new mix: copying the plot out of the
+// engine and stroking it over its background into the same picture with plain
+// framework calls. The target is a median under 1 ms with a new mix.
+namespace
+{
+// A decaying noise burst, the IR in slot 1.
+std::vector<double> decayingNoise()
+{
+    juce::Random random (26);
+    std::vector<double> samples (4800);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (random.nextDouble() * 2.0 - 1.0) * std::exp (-(double) i / 400.0);
+    return samples;
+}
+
+// The content component with the program's skin in a home of its own; its
+// engine mixes on the benchmark's thread, one cycle when asked, so each new mix
+// is made outside the timed part.
+struct SkinnedPanel
+{
+    SkinnedPanel()
+    {
+        home.getFile().getChildFile (".config").createDirectory();
+        setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", home.getFile().getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        content = std::make_unique<TavrinDialog>();
+        EmbeddedSkin::load (*content->getSkinManager());
+        content->loadSkin();
+        content->getProcessing()->attach (&processor, content.get());
+
+        IRRecord record;
+        record.path = "/irs/cab.wav";
+        record.name = "Cab";
+        record.ok = true;
+        record.fileType = IRFileType::wav;
+        record.isWavSource = true;
+        record.channelCount = 1;
+        const auto samples = decayingNoise();
+        record.left.assign (samples.data(), (int) samples.size());
+        record.length = IRGeometry::keptSamples;
+        content->getSession()->loadSlots ({ &record }, 0);
+        remix();
+
+        panel = dynamic_cast<SaveExportDialog*> (content->getSaveExportDialog());
+        picture = juce::Image (juce::Image::ARGB, content->getWidth(), content->getHeight(), true);
+        if (panel != nullptr && panel->getPlot() != nullptr)
+            curveArea = content->getLocalArea (&panel->getPlot()->getDisplay(), panel->getPlot()->getDisplay().getLocalBounds());
+    }
+
+    ~SkinnedPanel()
+    {
+        content.reset();
+        MidiProcessing::deleteInstance();
+        home.getFile().deleteRecursively();
+    }
+
+    // A fader step and the engine's cycle that mixes it: a new plot.
+    void remix()
+    {
+        level = level < -6.0 ? -1.0 : level - 0.5;
+        content->getSession()->setSlotLevel (0, level);
+        content->getProcessing()->runCycle();
+    }
+
+    // What the window does after the new curve's repaint: its content redrawn
+    // where the curve is, into the window's picture.
+    void redrawCurveArea()
+    {
+        juce::Graphics g (picture);
+        g.reduceClipRegion (curveArea);
+        content->paintEntireComponent (g, true);
+    }
+
+    bool ready() const { return panel != nullptr && panel->getPlot() != nullptr && content->getProcessing()->getPlotCounter() != 0; }
+
+    juce::ScopedJuceInitialiser_GUI initialiser;
+    juce::TemporaryFile home { "home" };
+    CabinetAudioProcessor processor;
+    std::unique_ptr<TavrinDialog> content;
+    SaveExportDialog* panel = nullptr;
+    juce::Image picture;
+    juce::Rectangle<int> curveArea;
+    double level = -1.0;
+};
+
+void BM_SaveExportRefresh_NewMix (benchmark::State& state)
+{
+    SkinnedPanel skinned;
+    if (! skinned.ready())
+        return state.SkipWithError ("the panel or its plot is missing");
+    auto& session = *skinned.content->getSession();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const int before = skinned.content->getProcessing()->getPlotCounter();
+        skinned.remix();
+        if (skinned.content->getProcessing()->getPlotCounter() == before)
+            return state.SkipWithError ("the engine made no new plot");
+        state.ResumeTiming();
+        skinned.panel->refresh (session);
+        skinned.redrawCurveArea();
+    }
+}
+
+void BM_SaveExportRefresh_MixStill (benchmark::State& state)
+{
+    SkinnedPanel skinned;
+    if (! skinned.ready())
+        return state.SkipWithError ("the panel or its plot is missing");
+    auto& session = *skinned.content->getSession();
+    skinned.panel->refresh (session);
+    for (auto _ : state)
+        skinned.panel->refresh (session);
+}
+
+void BM_SaveExportRefresh_FloorPlotCopyAndStroke (benchmark::State& state)
+{
+    SkinnedPanel skinned;
+    if (! skinned.ready())
+        return state.SkipWithError ("the panel or its plot is missing");
+    const auto background = skinned.content->getSkinManager()->getImage ("plot_frequency.png");
+    const auto area = skinned.curveArea.toFloat();
+    const auto plotOrigin = skinned.content->getLocalPoint (skinned.panel->getPlot(), juce::Point<int>());
+    juce::MemoryBlock values;
+    for (auto _ : state)
+    {
+        skinned.content->getProcessing()->getSpectrumPlot (values);
+        const auto* points = static_cast<const float*> (values.getData());
+        const int count = (int) (values.getSize() / sizeof (float));
+        juce::Path curve;
+        for (int i = 0; i < count; ++i)
+        {
+            const juce::Point<float> point { area.getX() + area.getWidth() * (float) i / (float) juce::jmax (1, count - 1),
+                                             area.getBottom() - area.getHeight() * juce::jlimit (0.0f, 1.0f, points[i]) };
+            i == 0 ? curve.startNewSubPath (point) : curve.lineTo (point);
+        }
+        juce::Graphics g (skinned.picture);
+        g.reduceClipRegion (skinned.curveArea);
+        g.drawImageAt (background, plotOrigin.x, plotOrigin.y);
+        g.setColour (juce::Colour (0xFFFFBC00));
+        g.strokePath (curve, juce::PathStrokeType (2.0f));
+    }
+}
+} // namespace
+
+BENCHMARK (BM_SaveExportRefresh_NewMix)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_SaveExportRefresh_MixStill)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_SaveExportRefresh_FloorPlotCopyAndStroke)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
