@@ -202,6 +202,23 @@ juce::String kindAndSize (const juce::File& file)
 // few levels where anti-aliased corners meet the window's background.
 constexpr int screenTolerance = 6;
 
+// The window (or the area of it) once it matches its reference, or what it showed
+// last: a loaded machine can take a while to paint what the step changed.
+juce::Image settledScreenshot (const juce::String& windowId, const juce::String& name, const juce::String& reference, juce::Rectangle<int> area = {})
+{
+    juce::Image shot;
+    for (int attempt = 0; attempt < 40; ++attempt)
+    {
+        shot = screenshot (windowId, name);
+        if (shot.isValid() && ! area.isEmpty())
+            shot = shot.getClippedImage (area);
+        if (shot.isValid() && ReferenceImage::matchesFile (shot, ReferenceImage::fileFor (reference), screenTolerance))
+            break;
+        juce::Thread::sleep (250);
+    }
+    return shot;
+}
+
 // Without a window manager the keyboard focus follows the pointer, and the
 // other tests' windows open under it: a test that moves it puts it back.
 struct PointerKeptInPlace
@@ -342,17 +359,14 @@ TEST (ProgramShell, MainWindowAndLiveModeHelpBoxLookAsTheirReferences)
     ASSERT_TRUE (program.started());
     const auto windows = waitForWindows (windowTitle, 1);
     ASSERT_EQ (windows.size(), 1) << "the main window did not appear";
-    juce::Thread::sleep (500); // its first paint
-
-    EXPECT_TRUE (ReferenceImage::matches (screenshot (windows[0], "program-main-window"), "program-main-window", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (windows[0], "program-main-window", "program-main-window"), "program-main-window", screenTolerance));
 
     // The help button: 768, 40 in the content, below the 28-pixel title bar.
     const auto [left, top] = windowPosition (windows[0]);
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 778), juce::String (top + 28 + 50), "click", "1" }));
     const auto helpBox = waitForOtherWindow (program.getPid(), windows[0]);
     ASSERT_TRUE (helpBox.isNotEmpty()) << "no help box";
-    juce::Thread::sleep (500);
-    EXPECT_TRUE (ReferenceImage::matches (screenshot (helpBox, "program-live-mode-help"), "live-mode-help", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (helpBox, "program-live-mode-help", "live-mode-help"), "live-mode-help", screenTolerance));
 
     program.interrupt();
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
@@ -494,7 +508,7 @@ TEST (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnecte
     const auto errors = waitForWindows ("Error", 1);
     ASSERT_EQ (errors.size(), 1) << "no error box";
     juce::Thread::sleep (500);
-    EXPECT_TRUE (ReferenceImage::matches (screenshot (errors[0], "e2e-device-not-found"), "device-not-found-box", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (errors[0], "e2e-device-not-found", "device-not-found-box"), "device-not-found-box", screenTolerance));
     ASSERT_TRUE (closesWithKey (errors[0], "Error", "Return"));
 
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
@@ -502,7 +516,7 @@ TEST (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnecte
     const auto menu = waitForOtherWindow (program.getPid(), window);
     ASSERT_TRUE (menu.isNotEmpty()) << "the Connect menu did not open";
     juce::Thread::sleep (500);
-    EXPECT_TRUE (ReferenceImage::matches (screenshot (menu, "e2e-connect-menu-after-failed-connect"), "connect-menu-not-connected", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (menu, "e2e-connect-menu-after-failed-connect", "connect-menu-not-connected"), "connect-menu-not-connected", screenTolerance));
     ASSERT_TRUE (keys (window, { "Escape" }));
 
     // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
@@ -573,17 +587,16 @@ TEST (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
     const juce::StringArray outputs { "SYX/mono.syx", "SYX/sub/st_L.syx", "SYX/sub/st_R.syx" };
     for (int i = 0; i < 100 && ! dest.getChildFile (outputs[2]).existsAsFile(); ++i)
         juce::Thread::sleep (100);
-    juce::Thread::sleep (1500); // the 500 ms poll shows the count
+    // The count, the bar and the buttons once the run's end shows (its log is
+    // written by then); the rows above show the test's own temporary paths.
+    const auto shot = settledScreenshot (dialog, "e2e-wav2syx-done", "wav2syx-after-run", { 0, 220, 700, 80 });
     for (const auto& name : outputs)
         EXPECT_EQ (dest.getChildFile (name).getSize(), 10905) << name;
     const auto log = home.getFolder().getChildFile ("Desktop/Tavrin-Wav2Syx-Batch-Errors.log").loadFileAsString();
     EXPECT_TRUE (log.contains ("Invalid .wav IR: " + source.getChildFile ("bad.wav").getFullPathName())) << log;
 
-    // The count, the bar and the buttons after the run; the rows above show the
-    // test's own temporary paths.
-    const auto shot = screenshot (dialog, "e2e-wav2syx-done");
     ASSERT_TRUE (shot.isValid());
-    EXPECT_TRUE (ReferenceImage::matches (shot.getClippedImage ({ 0, 220, 700, 80 }), "wav2syx-after-run", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (shot, "wav2syx-after-run", screenTolerance));
 
     ASSERT_TRUE (closesWithKey (dialog, "Wav2Syx", "Escape"));
 
@@ -655,7 +668,7 @@ TEST (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
     ASSERT_TRUE (pointerAside (window));
     juce::Thread::sleep (500); // the load and the 100 ms refresh
-    EXPECT_TRUE (ReferenceImage::matches (screenshot (window, "e2e-load-slot-one").getClippedImage (rowOneArea), "e2e-load-slot-one", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-load-slot-one", "e2e-load-slot-one", rowOneArea), "e2e-load-slot-one", screenTolerance));
     const auto loaded = stripOne (window, "e2e-mixer-strip-loaded");
 
     // "OFF" shows while the thumb is held at the end; the refresh after it is
@@ -664,21 +677,21 @@ TEST (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + thumbAtZeroDbX), juce::String (top + thumbY), "mousedown", "1" }));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", "--sync", juce::String (left + 200), juce::String (top + thumbY) }));
     juce::Thread::sleep (700);
-    EXPECT_TRUE (ReferenceImage::matches (stripOne (window, "e2e-mixer-fader-off"), "e2e-mixer-fader-off", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-mixer-fader-off", "e2e-mixer-fader-off", stripOneArea), "e2e-mixer-fader-off", screenTolerance));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mouseup", "1" }));
     ASSERT_TRUE (pointerAside (window));
 
     // The drag selected the fader: the arrow keys step it.
     ASSERT_TRUE (keys (window, { "Down" }));
     juce::Thread::sleep (300);
-    EXPECT_TRUE (ReferenceImage::matches (stripOne (window, "e2e-mixer-fader-floor"), "e2e-mixer-fader-floor", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-mixer-fader-floor", "e2e-mixer-fader-floor", stripOneArea), "e2e-mixer-fader-floor", screenTolerance));
     EXPECT_FALSE (ReferenceImage::matchesFile (loaded, ReferenceImage::fileFor ("e2e-mixer-fader-floor"), screenTolerance)) << "the strip did not change";
     EXPECT_FALSE (ReferenceImage::matchesFile (loaded, ReferenceImage::fileFor ("e2e-mixer-fader-off"), screenTolerance)) << "the strip did not change";
 
     ASSERT_TRUE (clickAt (window, drawerButtonX, drawerButtonY));
     ASSERT_TRUE (pointerAside (window));
     juce::Thread::sleep (700); // the drawer's slide
-    EXPECT_TRUE (ReferenceImage::matches (screenshot (window, "e2e-slot-one-drawer").getClippedImage (rowOneWithDrawerArea), "e2e-slot-one-drawer", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-slot-one-drawer", "e2e-slot-one-drawer", rowOneWithDrawerArea), "e2e-slot-one-drawer", screenTolerance));
 
     // A new session is saved through its chooser.
     ASSERT_TRUE (keys (window, { "ctrl+s" }));
@@ -750,7 +763,7 @@ TEST (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "type", "--delay", "40", "cab" }));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "key", "Return" }));
     juce::Thread::sleep (300);
-    EXPECT_TRUE (ReferenceImage::matches (screenshot (window, "e2e-browser-search").getClippedImage (browserArea), "e2e-browser-search", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-browser-search", "e2e-browser-search", browserArea), "e2e-browser-search", screenTolerance));
 
     // The first row, at the list's top left, dragged onto slot 1: a few
     // pixels within the row start the drag, then small steps carry it over.
@@ -772,7 +785,7 @@ TEST (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mouseup", "1" }));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 800), juce::String (top + 300) }));
     juce::Thread::sleep (800); // the load and the 100 ms refresh
-    EXPECT_TRUE (ReferenceImage::matches (screenshot (window, "e2e-browser-slot-named").getClippedImage (slotOneArea), "e2e-browser-slot-named", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-browser-slot-named", "e2e-browser-slot-named", slotOneArea), "e2e-browser-slot-named", screenTolerance));
 
     program.interrupt();
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
@@ -830,8 +843,8 @@ TEST (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
     const auto renamed = folder.getChildFile ("Bright Room.syx");
     for (int i = 0; i < 50 && ! renamed.existsAsFile(); ++i)
         juce::Thread::sleep (100);
-    juce::Thread::sleep (300);
-    const auto shot = screenshot (dialog, "e2e-ir-renamed");
+    // The file's box shows the test's own temporary path: the picture leaves it out.
+    const auto shot = settledScreenshot (dialog, "e2e-ir-renamed", "e2e-ir-renamed", { 0, 80, 400, 100 });
     ASSERT_TRUE (renamed.existsAsFile()) << "the file was not renamed";
     EXPECT_FALSE (original.exists());
     juce::MemoryBlock data;
@@ -841,9 +854,8 @@ TEST (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
     EXPECT_EQ (irName, "Bright Room");
     EXPECT_EQ (renamed.getSize(), (juce::int64) image.getSize());
 
-    // The file's box shows the test's own temporary path: the picture leaves it out.
     ASSERT_TRUE (shot.isValid());
-    EXPECT_TRUE (ReferenceImage::matches (shot.getClippedImage ({ 0, 80, 400, 100 }), "e2e-ir-renamed", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (shot, "e2e-ir-renamed", screenTolerance));
 
     ASSERT_TRUE (closesWithKey (dialog, "IR Rename", "Escape"));
     ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
@@ -863,19 +875,6 @@ constexpr int saveExportRestX = 639 + 360, saveExportRestY = 28 + 110 + 490;
 // The Lumaspan icon at 639, 622 of the content, 24 square.
 constexpr int lumaspanIconX = 639 + 12, lumaspanIconY = 28 + 622 + 12;
 
-// The panel once it matches its reference, or what it showed last.
-juce::Image settledSaveExportPanel (const juce::String& window, const juce::String& reference)
-{
-    juce::Image panel;
-    for (int attempt = 0; attempt < 40; ++attempt)
-    {
-        panel = screenshot (window, "e2e-save-export-panel").getClippedImage (saveExportArea);
-        if (panel.isValid() && ReferenceImage::matchesFile (panel, ReferenceImage::fileFor (reference), screenTolerance))
-            break;
-        juce::Thread::sleep (250);
-    }
-    return panel;
-}
 
 // The IR name the file holds, or a note of why there is none.
 juce::String irNameIn (const juce::File& file)
@@ -928,7 +927,7 @@ TEST (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpenA
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + saveExportRestX), juce::String (top + saveExportRestY) }));
 
     // The proposed name, the plot and Save enabled once the mix stood still.
-    EXPECT_TRUE (ReferenceImage::matches (settledSaveExportPanel (window, "e2e-save-export-panel"), "e2e-save-export-panel", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-save-export-panel", "e2e-save-export-panel", saveExportArea), "e2e-save-export-panel", screenTolerance));
 
     ASSERT_TRUE (clickAt (window, saveButtonX, saveButtonY));
     ASSERT_TRUE (chooseInChooser ("Save Mix to File", folder.getChildFile ("cab-mix.syx")));
@@ -945,16 +944,14 @@ TEST (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpenA
     ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Down", "Return" }));
     const auto about = waitForWindows ("About Tavrin", 1);
     ASSERT_EQ (about.size(), 1) << "no about box";
-    juce::Thread::sleep (500);
-    EXPECT_TRUE (ReferenceImage::matches (screenshot (about[0], "e2e-about-box"), "e2e-about-box", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (about[0], "e2e-about-box", "e2e-about-box"), "e2e-about-box", screenTolerance));
     ASSERT_TRUE (closesWithKey (about[0], "About Tavrin", "Escape"));
 
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
     ASSERT_TRUE (clickAt (window, lumaspanIconX, lumaspanIconY));
     const auto lumaspan = waitForWindows ("Tavrin 3 Lumaspan Information", 1);
     ASSERT_EQ (lumaspan.size(), 1) << "no Lumaspan box";
-    juce::Thread::sleep (500);
-    const auto lumaspanShot = screenshot (lumaspan[0], "e2e-lumaspan-box");
+    const auto lumaspanShot = settledScreenshot (lumaspan[0], "e2e-lumaspan-box", "e2e-lumaspan-box");
     EXPECT_TRUE (ReferenceImage::matches (lumaspanShot, "e2e-lumaspan-box", screenTolerance));
     // OK: 161, 104 in the box's content, 78 by 25, below its title bar.
     const int titleBarHeight = lumaspanShot.getHeight() - 140;
