@@ -875,7 +875,6 @@ constexpr int saveExportRestX = 639 + 360, saveExportRestY = 28 + 110 + 490;
 // The Lumaspan icon at 639, 622 of the content, 24 square.
 constexpr int lumaspanIconX = 639 + 12, lumaspanIconY = 28 + 622 + 12;
 
-
 // The IR name the file holds, or a note of why there is none.
 juce::String irNameIn (const juce::File& file)
 {
