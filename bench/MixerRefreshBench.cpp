@@ -1,11 +1,10 @@
 #include "app/TavrinDialog.h"
+#include "bench/BenchHome.h"
 #include "device/link/MidiProcessing.h"
 #include "ir/core/IRRecord.h"
 #include "resources/EmbeddedSkin.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 // The main content's 100 ms refresh with all eight mixer slots loaded: the
 // message-thread time the user's interface gives up every tick, with the
@@ -19,9 +18,6 @@ struct SkinnedContent
 {
     SkinnedContent()
     {
-        home.getFile().getChildFile (".config").createDirectory();
-        setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CONFIG_HOME", home.getFile().getChildFile (".config").getFullPathName().toRawUTF8(), 1);
         content = std::make_unique<TavrinDialog>();
         EmbeddedSkin::load (*content->getSkinManager());
         content->loadSkin();
@@ -45,11 +41,10 @@ struct SkinnedContent
     {
         content.reset();
         MidiProcessing::deleteInstance();
-        home.getFile().deleteRecursively();
     }
 
     juce::ScopedJuceInitialiser_GUI initialiser;
-    juce::TemporaryFile home { "home" };
+    BenchHome home;
     std::unique_ptr<TavrinDialog> content;
 };
 

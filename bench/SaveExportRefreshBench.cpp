@@ -1,5 +1,6 @@
 #include "app/SaveExportDialog.h"
 #include "app/TavrinDialog.h"
+#include "bench/BenchHome.h"
 #include "device/link/MidiProcessing.h"
 #include "ir/core/IRRecord.h"
 #include "ir/engine/TavrinProcessing.h"
@@ -9,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 // The save-and-export panel's share of the main content's 100 ms refresh, on
@@ -37,9 +37,6 @@ struct SkinnedPanel
 {
     SkinnedPanel()
     {
-        home.getFile().getChildFile (".config").createDirectory();
-        setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CONFIG_HOME", home.getFile().getChildFile (".config").getFullPathName().toRawUTF8(), 1);
         content = std::make_unique<TavrinDialog>();
         EmbeddedSkin::load (*content->getSkinManager());
         content->loadSkin();
@@ -68,7 +65,6 @@ struct SkinnedPanel
     {
         content.reset();
         MidiProcessing::deleteInstance();
-        home.getFile().deleteRecursively();
     }
 
     // A fader step and the engine's cycle that mixes it: a new plot.
@@ -91,7 +87,7 @@ struct SkinnedPanel
     bool ready() const { return panel != nullptr && panel->getPlot() != nullptr && content->getProcessing()->getPlotCounter() != 0; }
 
     juce::ScopedJuceInitialiser_GUI initialiser;
-    juce::TemporaryFile home { "home" };
+    BenchHome home;
     CabinetAudioProcessor processor;
     std::unique_ptr<TavrinDialog> content;
     SaveExportDialog* panel = nullptr;
