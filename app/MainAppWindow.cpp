@@ -2,9 +2,8 @@
 
 #include "app/ConnectableModels.h"
 #include "app/StartupAudioDevice.h"
-#include "app/StrandedWindowEvents.h"
 #include "app/TavrinDialog.h"
-#include "app/WindowSystemOutput.h"
+#include "app/XLibraryQueues.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"
 #include "resources/EmbeddedSkin.h"

@@ -1,4 +1,4 @@
-#include "app/StrandedWindowEvents.h"
+#include "app/XLibraryQueues.h"
 
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -6,10 +6,19 @@
 // Not part of the module's own header: it needs the module included first.
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
-void dispatchStrandedWindowEvents()
+namespace
+{
+// The program's display connection, or none before the first window.
+::Display* openDisplay()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+}
+} // namespace
+
+void dispatchStrandedWindowEvents()
+{
+    auto* display = openDisplay();
     if (display == nullptr)
         return;
 
@@ -23,4 +32,14 @@ void dispatchStrandedWindowEvents()
     }
     // The loop's own handler for the connection reads the queue to its end.
     juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection);
+}
+
+void flushWindowSystemOutput()
+{
+    auto* display = openDisplay();
+    if (display == nullptr)
+        return;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::X11Symbols::getInstance()->xFlush (display);
 }

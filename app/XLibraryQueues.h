@@ -1,5 +1,9 @@
 #pragma once
 
+// The X library keeps two queues of its own beside the display connection: the
+// events it has read and the requests it has not sent yet. The message loop
+// looks at neither, so these two hand them on.
+
 /** Hands the window system's events that wait in the X library's own queue to
     the windows.
 
@@ -13,3 +17,14 @@
 
     Message thread only; cheap when nothing waits (no round trip to the server). */
 void dispatchStrandedWindowEvents();
+
+/** Sends the drawing the X library still holds in its output buffer to the
+    server now.
+
+    JUCE hands a painted window to the server without flushing the buffer; the
+    message loop flushes it when it next waits for events. Work that runs on
+    the message thread straight after a paint (opening the audio device, say)
+    would otherwise keep the painted window from the screen until it ends.
+
+    Message thread only; no round trip to the server. */
+void flushWindowSystemOutput();
