@@ -53,6 +53,15 @@ protected:
         return frames;
     }
 
+    // The cab-name slots the unit was asked for, in order.
+    std::vector<int> cabNameSlotsAsked() const
+    {
+        std::vector<int> slots;
+        for (auto& frame : framesOf (SYSEX_CABNAME))
+            slots.push_back (frame[6] | (frame[7] << 7));
+        return slots;
+    }
+
     std::vector<int> functionsReceived() const
     {
         std::vector<int> functions;
@@ -308,10 +317,7 @@ TEST_F (TransactionEngine, ScratchpadNamesAreAskedFromTheBaseSlot)
     EXPECT_EQ (transaction (TransactionId::refreshCabNamesLegacy).getResult(), TransactionResult::done);
     EXPECT_EQ (r.recorder.events.back(), 34);
 
-    std::vector<int> slots;
-    for (auto& frame : framesOf (SYSEX_CABNAME))
-        slots.push_back (frame[6] | (frame[7] << 7));
-    EXPECT_EQ (slots, (std::vector<int> { 0x3FFF, 612, 613, 613, 614, 615 }));
+    EXPECT_EQ (cabNameSlotsAsked(), (std::vector<int> { 0x3FFF, 612, 613, 613, 614, 615 }));
 
     EXPECT_EQ (r.comm.getCabNameCount(), 612);
     juce::StringArray padNames;
@@ -339,10 +345,7 @@ TEST_F (TransactionEngine, EveryOlderModelAnswersItsScratchpadNamesAtOnce)
         ASSERT_TRUE (r.runUntilIdle());
         EXPECT_EQ (transaction (TransactionId::refreshCabNamesLegacy).getResult(), TransactionResult::done);
 
-        std::vector<int> slots;
-        for (auto& frame : framesOf (SYSEX_CABNAME))
-            slots.push_back (frame[6] | (frame[7] << 7));
-        EXPECT_EQ (slots, (std::vector<int> { 0x3FFF, c.firstPad, c.firstPad + 1, c.firstPad + 2, c.firstPad + 3 }));
+        EXPECT_EQ (cabNameSlotsAsked(), (std::vector<int> { 0x3FFF, c.firstPad, c.firstPad + 1, c.firstPad + 2, c.firstPad + 3 }));
         juce::StringArray padNames;
         juce::Array<juce::int16> padSlots;
         juce::Array<juce::uint8> flags;
@@ -362,11 +365,8 @@ TEST_F (TransactionEngine, ScratchpadSlotThatNeverAnswersFailsWithoutAskingPastT
     ASSERT_TRUE (r.runUntilIdle());
     EXPECT_EQ (transaction (TransactionId::refreshCabNamesLegacy).getResult(), TransactionResult::failed);
 
-    std::vector<int> slots;
-    for (auto& frame : framesOf (SYSEX_CABNAME))
-        slots.push_back (frame[6] | (frame[7] << 7));
     // Three cab names: base = 512 + 3.
-    EXPECT_EQ (slots, (std::vector<int> { 0x3FFF, 515, 516, 517, 518, 518, 518 }));
+    EXPECT_EQ (cabNameSlotsAsked(), (std::vector<int> { 0x3FFF, 515, 516, 517, 518, 518, 518 }));
     ASSERT_EQ (r.recorder.alerts.size(), 1u);
     EXPECT_EQ (r.recorder.alerts[0].message, generalFailure ("Refresh Cab Names", "get_scratchpad_cab_name"));
 }
