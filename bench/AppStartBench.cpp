@@ -1,4 +1,5 @@
 #include "bench/FirstPaintWatch.h"
+#include "bench/ProgramHome.h"
 #include "bench/SpawnedProcess.h"
 #include "tests/ir/live/JackDummyServer.h"
 
@@ -18,20 +19,6 @@
 namespace
 {
 using Clock = FirstPaintWatch::Clock;
-
-/** A folder that stands for the program's home, removed with the object. */
-struct TemporaryHome
-{
-    TemporaryHome()
-    {
-        char pattern[] = "/tmp/tavrin-start-XXXXXX";
-        folder = ::mkdtemp (pattern);
-        std::filesystem::create_directories (folder / ".config");
-    }
-    ~TemporaryHome() { std::filesystem::remove_all (folder); }
-
-    std::filesystem::path folder;
-};
 
 /** The tests' JACK server on the dummy backend, once it takes clients. */
 bool startedAndReady (const JackDummyServer& server)
@@ -64,8 +51,7 @@ struct StartConditions
     {
         // The server names itself in this process's JACK_DEFAULT_SERVER,
         // which the children inherit.
-        std::vector<std::string> replacements { "HOME=" + home.folder.string(),
-                                                "XDG_CONFIG_HOME=" + (home.folder / ".config").string() };
+        auto replacements = home.variables();
         if (withJack)
             jack = std::make_unique<JackDummyServer> (48000, 1024);
         else
@@ -75,7 +61,7 @@ struct StartConditions
 
     bool isReady() const { return jack == nullptr || startedAndReady (*jack); }
 
-    TemporaryHome home;
+    ProgramHome home;
     std::unique_ptr<JackDummyServer> jack;
     std::vector<std::string> environment;
 };

@@ -2,6 +2,7 @@
 // backend): a client of the test's watches every client the server takes
 // while the program starts, runs with its audio device open and quits.
 
+#include "bench/ProgramHome.h"
 #include "bench/SpawnedProcess.h"
 #include "tests/ir/live/JackDummyServer.h"
 
@@ -12,9 +13,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -121,34 +119,16 @@ private:
     int mostAtOnce = 0;
 };
 
-/** A home folder of the test's own, removed afterwards. */
-struct TestHome
-{
-    TestHome()
-    {
-        char pattern[] = "/tmp/tavrin-jack-home-XXXXXX";
-        folder = ::mkdtemp (pattern);
-        std::filesystem::create_directories (folder / ".config");
-    }
-    ~TestHome() { std::filesystem::remove_all (folder); }
-
-    std::string settings() const
-    {
-        std::ifstream file (folder / ".config/Quarvel Audio/Tavrin 3/Tavrin 3.settings");
-        return { std::istreambuf_iterator<char> (file), {} };
-    }
-
-    std::filesystem::path folder;
-};
-
 /** One start of the program until its audio device is open, then its quit;
     the clients the server took meanwhile. */
-ClientWatch::Counts startAndQuit (const TestHome& home)
+ClientWatch::Counts startAndQuit (const ProgramHome& home)
 {
+    auto environment = home.variables();
+    environment.push_back ("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
     ClientWatch watch;
     EXPECT_TRUE (watch.isWatching()) << "the test's JACK server takes no client";
     // The X libraries' process-lifetime caches are no leaks of the program's.
-    SpawnedProcess program ({ TAVRIN_PROGRAM_PATH }, SpawnedProcess::environmentWith ({ "HOME=" + home.folder.string(), "XDG_CONFIG_HOME=" + (home.folder / ".config").string(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1" }));
+    SpawnedProcess program ({ TAVRIN_PROGRAM_PATH }, SpawnedProcess::environmentWith (environment));
     EXPECT_TRUE (watch.waitForAudioDevice (Clock::now() + 30s)) << "the program opened no audio device";
     program.interrupt();
     EXPECT_EQ (program.waitForExit (20s), 0);
@@ -167,7 +147,7 @@ TEST (ProgramWithJack, EachStartOpensOneClientForTheDeviceAndNeverHoldsTwo)
         GTEST_SKIP() << "jackd is not installed (scripts/deps.sh installs it)";
     JackDummyServer server (48000, 1024);
     ASSERT_TRUE (server.started());
-    TestHome home;
+    ProgramHome home;
 
     for (const auto* start : { "first start, no settings", "start with the stored JACK device" })
     {
