@@ -201,6 +201,14 @@ struct CaptureRig
     std::unique_ptr<IRCaptureDialog> panel;
     std::unique_ptr<WidgetTestWindow> window;
 };
+
+/** The title of the confirmation bubble the panel shows, empty when none shows. */
+juce::String shownBubbleTitle (juce::Component& panel)
+{
+    auto* bubble = findDescendant<juce::BubbleMessageComponent> (panel);
+    return bubble != nullptr && bubble->isVisible() ? bubble->getTitle() : juce::String();
+}
+
 } // namespace
 
 // Before a unit is identified only the device label and its question respond;
@@ -429,10 +437,7 @@ TEST (IRCaptureDialog, SaveWritesTheUnitsImageAndTheIrBesideIt)
         EXPECT_EQ (irName.trimEnd(), "Cab A");
         EXPECT_EQ (rig.host.preferences.irCaptureSaveDir, chosenFolder.getFullPathName());
         EXPECT_FALSE (rig.label ("unsavedIRLabel")->isVisible());
-        auto* bubble = findDescendant<juce::BubbleMessageComponent> (*rig.panel);
-        ASSERT_NE (bubble, nullptr);
-        EXPECT_TRUE (bubble->isVisible());
-        EXPECT_EQ (bubble->getTitle(), "File saved!");
+        EXPECT_EQ (shownBubbleTitle (*rig.panel), "File saved!");
     }
 }
 
@@ -464,10 +469,7 @@ TEST (IRCaptureDialog, SendWritesTheCaptureToTheChosenUserCab)
     ASSERT_EQ (saved.size(), 1u);
     EXPECT_EQ (saved[0].first, 99);
     EXPECT_EQ (saved[0].second.trimEnd(), "Cab A");
-    auto* bubble = findDescendant<juce::BubbleMessageComponent> (*rig.panel);
-    ASSERT_NE (bubble, nullptr);
-    EXPECT_TRUE (bubble->isVisible());
-    EXPECT_EQ (bubble->getTitle(), "IR Saved!");
+    EXPECT_EQ (shownBubbleTitle (*rig.panel), "IR Saved!");
 }
 
 // The generator's OK names the IR (the cab name and the iteration letter) and
