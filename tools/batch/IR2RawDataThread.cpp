@@ -3,9 +3,7 @@
 #include "ir/core/FileData.h"
 #include "ir/core/PlotMapping.h"
 #include "tools/batch/DeviceImageMaker.h"
-
-#include <charconv>
-#include <cmath>
+#include "tools/batch/ScientificFormat.h"
 
 IR2RawDataThread::IR2RawDataThread (BatchJob jobToRun, BatchReport& reportTo)
     : BatchWorker ("IR2Dat Thread", std::move (jobToRun), reportTo),
@@ -32,24 +30,16 @@ bool IR2RawDataThread::readIrSamples (const juce::File& file, double* out)
 
 bool IR2RawDataThread::writeValueList (const juce::File& file, const double* data, int count)
 {
-    // "-1.234560e+308,\n" is the longest a value gets.
-    static constexpr size_t longestLine = 24;
-    std::string text;
-    text.reserve ((size_t) count * longestLine);
-    char line[longestLine + 8];
+    static constexpr size_t longestLine = longestScientific + 2;
+    std::string text ((size_t) count * longestLine, '\0');
+    auto* end = text.data();
     for (int i = 0; i < count; ++i)
     {
-        // Half an IR's buffer is the silence after it: zeros skip the formatter.
-        if (data[i] == 0.0)
-        {
-            text += std::signbit (data[i]) ? "-0.000000e+00,\n" : "0.000000e+00,\n";
-            continue;
-        }
-        const auto end = std::to_chars (line, line + sizeof (line), data[i], std::chars_format::scientific, 6).ptr;
-        text.append (line, end);
-        text += ",\n";
+        end = formatScientific (end, data[i]);
+        *end++ = ',';
+        *end++ = '\n';
     }
-    return replaceFileContents (file, text.data(), text.size()).wasOk();
+    return replaceFileContents (file, text.data(), (size_t) (end - text.data())).wasOk();
 }
 
 bool IR2RawDataThread::writeList (const juce::File& file, const juce::String& extension, const double* data, int count)

@@ -11,5 +11,6 @@ set(folder_sources
     IR2SyxThread.cpp
     IRPhaseInvertThread.cpp
     RawSyx2IRThread.cpp
+    ScientificFormat.cpp
     Wav2SyxThread.cpp
 )
