@@ -9,6 +9,7 @@
 #include "tools/batch/IR2SyxThread.h"
 #include "tools/batch/IRPhaseInvertThread.h"
 #include "tools/batch/RawSyx2IRThread.h"
+#include "tools/batch/ScientificFormat.h"
 #include "tools/batch/Wav2SyxThread.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <map>
 
@@ -363,4 +365,23 @@ void BM_BatchToolStop (benchmark::State& state)
     state.counters["longest_ms"] = longest * 1000.0;
 }
 BENCHMARK (BM_BatchToolStop)->ArgsProduct ({ benchmark::CreateDenseRange (0, (int) std::size (tools) - 1, 1), { 0, 1 } })->Iterations (10)->Unit (benchmark::kMillisecond)->UseManualTime();
+
+// The raw data lists' "%e" text for an IR's kept samples: range(0) 0 the
+// library's scientific form, 1 our formatter, which writes the same bytes.
+void BM_ScientificFormat (benchmark::State& state)
+{
+    const auto library = state.range (0) == 0;
+    state.SetLabel (library ? "std::to_chars" : "formatScientific");
+    const auto samples = syxtest::decayingTone (irFileSampleCount, 500.0);
+    char text[longestScientific];
+    for (auto _ : state)
+        for (const auto sample : samples)
+        {
+            const auto end = library ? std::to_chars (text, text + longestScientific, sample, std::chars_format::scientific, 6).ptr
+                                     : formatScientific (text, sample);
+            benchmark::DoNotOptimize (end);
+        }
+    state.SetItemsProcessed (state.iterations() * (int64_t) samples.size());
+}
+BENCHMARK (BM_ScientificFormat)->DenseRange (0, 1);
 } // namespace
