@@ -5,6 +5,8 @@
 #include "tools/batch/DeviceImageMaker.h"
 #include "tools/batch/ScientificFormat.h"
 
+#include <algorithm>
+
 IR2RawDataThread::IR2RawDataThread (BatchJob jobToRun, BatchReport& reportTo)
     : BatchWorker ("IR2Dat Thread", std::move (jobToRun), reportTo),
       samples ((size_t) IRGeometry::bufferLength),
@@ -30,8 +32,10 @@ bool IR2RawDataThread::readIrSamples (const juce::File& file, double* out)
 
 bool IR2RawDataThread::writeValueList (const juce::File& file, const double* data, int count)
 {
+    // One buffer for the whole run: a fresh one per list costs more in page
+    // faults than the formatting.
     static constexpr size_t longestLine = longestScientific + 2;
-    std::string text ((size_t) count * longestLine, '\0');
+    text.resize (std::max (text.size(), (size_t) count * longestLine));
     auto* end = text.data();
     for (int i = 0; i < count; ++i)
     {

@@ -21,7 +21,7 @@ public:
 
     /** Writes count values as "%e" followed by ",\n" each, whatever the
         locale, replacing the file whole. */
-    static bool writeValueList (const juce::File& file, const double* data, int count);
+    bool writeValueList (const juce::File& file, const double* data, int count);
 
     /** Values of a ".dat" or ".udat" list: the block's 2040 and padding. */
     static constexpr int deviceListLength = 2048;
@@ -33,4 +33,5 @@ private:
     IRConditioner conditioner;
     LumaspanConverter converter;
     std::vector<double> samples, work, values;
+    std::vector<char> text;
 };

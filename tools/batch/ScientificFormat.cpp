@@ -14,42 +14,81 @@ using Wide = unsigned __int128;
 // the 2^k of 10^k joins the binary exponent as a shift. Other values, and
 // the exact halfway cases, go to the library.
 static constexpr int largestScale = 27;
-static constexpr uint64_t sevenDigits = 10'000'000;
 
-constexpr std::array<uint64_t, largestScale + 1> powersOfFive()
-{
-    std::array<uint64_t, largestScale + 1> powers {};
-    powers[0] = 1;
-    for (size_t k = 1; k < powers.size(); ++k)
-        powers[k] = powers[k - 1] * 5;
-    return powers;
-}
-
-constexpr auto fives = powersOfFive();
-
-// The seven leading digits of significand * 2^binaryExponent * 10^scale,
-// truncated, and whether the part cut off is below, at or above one half.
-struct Scaled
-{
-    uint64_t digits;
-    int roundingSide; // -1 below a half, 0 exactly a half, 1 above
-};
-
-Scaled scale (uint64_t significand, int binaryExponent, int decimalScale)
-{
-    const auto product = (Wide) significand * fives[(size_t) decimalScale];
-    const auto shift = -(binaryExponent + decimalScale); // 29 to 95 over the range taken
-    const auto rest = product & (((Wide) 1 << shift) - 1);
-    const auto half = (Wide) 1 << (shift - 1);
-    return { (uint64_t) (product >> shift), rest < half ? -1 : (rest == half ? 0 : 1) };
-}
+// The binary exponents p (|value| in [2^p, 2^(p+1))) whose values can lie in
+// that range: 2^-70 < 1e-21 and 2^23 < 1e7 < 2^24.
+static constexpr int lowestPower = -70, highestPower = 23;
 
 // floor (p * log10 (2)), exact for |p| < 1650.
-int floorLog10OfPowerOfTwo (int p)
+constexpr int floorLog10OfPowerOfTwo (int p)
 {
     const auto scaled = p * 78913;
     return scaled >= 0 ? scaled >> 18 : -((-scaled + (1 << 18) - 1) >> 18);
 }
+
+constexpr Wide powerOf (Wide base, int exponent)
+{
+    Wide power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= base;
+    return power;
+}
+
+// How the values of one binary exponent become seven digits: their
+// significand times fivePower, shifted right by shift, has decimalExponent
+// as the exponent of its first digit. A fivePower of 0 marks a scale
+// outside the exact range.
+struct Scaling
+{
+    uint64_t fivePower = 0;
+    int shift = 0;
+    int decimalExponent = 0;
+};
+
+constexpr Scaling scalingFor (int power, int decimalExponent)
+{
+    const auto decimalScale = 6 - decimalExponent;
+    if (decimalScale < 0 || decimalScale > largestScale)
+        return {};
+    // 29 to 95 over the range taken.
+    const auto shift = 52 - power - decimalScale;
+    return { (uint64_t) powerOf (5, decimalScale), shift, decimalExponent };
+}
+
+// A binary exponent's values have its floor (p log10 2) as their decimal
+// exponent, or one more from a threshold of the significand on: the
+// smallest significand whose value reaches the next power of ten.
+struct PowerOfTwo
+{
+    Scaling below, above;
+    uint64_t threshold = 0;
+};
+
+constexpr uint64_t significandReaching (int power, int decimalExponent)
+{
+    // significand * 2^(power - 52) >= 10^decimalExponent, exactly.
+    if (decimalExponent >= 0)
+        return (uint64_t) (powerOf (10, decimalExponent) << (52 - power));
+    const auto numerator = (Wide) 1 << (52 - power);
+    const auto denominator = powerOf (10, -decimalExponent);
+    return (uint64_t) ((numerator + denominator - 1) / denominator);
+}
+
+constexpr std::array<PowerOfTwo, highestPower - lowestPower + 1> makePowersOfTwo()
+{
+    std::array<PowerOfTwo, highestPower - lowestPower + 1> powers {};
+    for (int power = lowestPower; power <= highestPower; ++power)
+    {
+        const auto decimalExponent = floorLog10OfPowerOfTwo (power);
+        auto& entry = powers[(size_t) (power - lowestPower)];
+        entry.below = scalingFor (power, decimalExponent);
+        entry.above = scalingFor (power, decimalExponent + 1);
+        entry.threshold = significandReaching (power, decimalExponent + 1);
+    }
+    return powers;
+}
+
+constexpr auto powersOfTwo = makePowersOfTwo();
 
 // "00" to "99", two characters each.
 constexpr std::array<char, 200> makeDigitPairs()
@@ -114,33 +153,31 @@ char* formatScientific (char* out, double value)
         std::memcpy (out, zero, sizeof (zero) - 1);
         return out + sizeof (zero) - 1;
     }
-    // Denormals, infinities and NaN lie outside the exact range anyway.
-    if (biasedExponent == 0 || biasedExponent == 0x7ff)
+
+    // Denormals, infinities and NaN lie outside this range too.
+    const auto power = biasedExponent - 1023;
+    if (power < lowestPower || power > highestPower)
         return formatWithLibrary (out, value);
 
     const auto significand = fractionBits | (uint64_t (1) << 52);
-    const auto powerOfTwo = biasedExponent - 1023; // |value| in [2^p, 2^(p+1))
-    // The decimal exponent or one below it.
-    auto decimalExponent = floorLog10OfPowerOfTwo (powerOfTwo);
-    auto decimalScale = 6 - decimalExponent;
-    if (decimalScale < 0 || decimalScale > largestScale)
+    const auto& powerOfTwo = powersOfTwo[(size_t) (power - lowestPower)];
+    const auto& scaling = significand >= powerOfTwo.threshold ? powerOfTwo.above : powerOfTwo.below;
+    if (scaling.fivePower == 0)
         return formatWithLibrary (out, value);
 
-    auto scaled = scale (significand, powerOfTwo - 52, decimalScale);
-    if (scaled.digits >= sevenDigits)
-    {
-        if (decimalScale == 0)
-            return formatWithLibrary (out, value);
-        ++decimalExponent;
-        scaled = scale (significand, powerOfTwo - 52, --decimalScale);
-    }
-    if (scaled.roundingSide == 0)
+    // The seven leading digits, truncated, and the part cut off against one half.
+    const auto product = (Wide) significand * scaling.fivePower;
+    const auto rest = product & (((Wide) 1 << scaling.shift) - 1);
+    const auto half = (Wide) 1 << (scaling.shift - 1);
+    if (rest == half)
         return formatWithLibrary (out, value);
-    if (scaled.roundingSide > 0 && ++scaled.digits == sevenDigits)
+
+    auto digits = (uint64_t) (product >> scaling.shift) + (rest > half ? 1 : 0);
+    auto decimalExponent = scaling.decimalExponent;
+    if (digits == 10'000'000)
     {
-        scaled.digits /= 10;
+        digits = 1'000'000;
         ++decimalExponent;
     }
-
-    return writeDigits (writeSign (out, bits), scaled.digits, decimalExponent);
+    return writeDigits (writeSign (out, bits), digits, decimalExponent);
 }
