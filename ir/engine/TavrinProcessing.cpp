@@ -89,6 +89,13 @@ void TavrinProcessing::attach (LiveMonitorSink* sinkToUse, MixerOwner* ownerToUs
     liveMode.store (false);
     bypass.store (false);
     plotCounter.store (0);
+
+    if (auto* s = session())
+        s->setChangeSignal ([this, pending = std::weak_ptr<std::atomic<bool>> (workPending)]
+                            {
+                                if (pending.lock() != nullptr)
+                                    wake(); });
+    wake();
 }
 
 void TavrinProcessing::stopProcessing()
@@ -105,12 +112,42 @@ void TavrinProcessing::run()
     juce::FloatVectorOperations::disableDenormalisedNumberSupport();
     while (! threadShouldExit())
     {
-        runCycle();
-        wait (cyclePeriodMs);
+        workPending->store (false);
+        const bool mixed = runCycle();
+        // While anything changes the cycle keeps its period, however often it is woken.
+        pauseForCyclePeriod();
+        // A change made since the cycle began has raised the flag and the event.
+        if (! mixed && ! workPending->load() && ! threadShouldExit())
+            wait (-1);
     }
 }
 
-void TavrinProcessing::runCycle()
+void TavrinProcessing::pauseForCyclePeriod()
+{
+    const auto due = juce::Time::getMillisecondCounter() + (juce::uint32) cyclePeriodMs;
+    for (auto left = cyclePeriodMs; left > 0 && ! threadShouldExit(); left = (int) (due - juce::Time::getMillisecondCounter()))
+        wait (left);
+}
+
+void TavrinProcessing::wake()
+{
+    workPending->store (true);
+    notify();
+}
+
+void TavrinProcessing::setBypass (bool shouldBypass)
+{
+    bypass.store (shouldBypass);
+    wake();
+}
+
+void TavrinProcessing::requestRecompute()
+{
+    forceRecompute.store (true);
+    wake();
+}
+
+bool TavrinProcessing::runCycle()
 {
     if (isThreadRunning())
         TAVRIN_ASSERT_THREAD (tavrin::ThreadRole::mixEngine);
@@ -125,7 +162,8 @@ void TavrinProcessing::runCycle()
     const bool force = forceRecompute.exchange (false);
 
     const bool anySlotChanged = processSlots (force);
-    if (anySlotChanged || force || live != lastLive || bypassed != lastBypass || series != lastSeries)
+    const bool changed = anySlotChanged || force || live != lastLive || bypassed != lastBypass || series != lastSeries;
+    if (changed)
     {
         const bool ok = mixSlots();
         updatePlots (ok);
@@ -136,6 +174,7 @@ void TavrinProcessing::runCycle()
     lastLive = live;
     lastBypass = bypassed;
     lastSeries = series;
+    return changed;
 }
 
 // Slots ----------------------------------------------------------------------
@@ -429,6 +468,7 @@ void TavrinProcessing::startLiveMode()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     liveMode.store (true);
+    wake();
 }
 
 void TavrinProcessing::stopLiveMode()
@@ -439,6 +479,7 @@ void TavrinProcessing::stopLiveMode()
     // follows.
     const juce::ScopedLock lc (liveCopyLock);
     liveMode.store (false);
+    wake();
     if (liveSink == nullptr)
         return;
 

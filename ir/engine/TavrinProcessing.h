@@ -15,15 +15,18 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class LiveMonitorSink;
 class TavrinCommunicator;
 
-/** The mix engine: a thread that, every 35 ms, re-processes the mixer slots whose
-    settings changed, mixes them in parallel (gain-weighted average) or in
-    series (convolution chain), draws the plots and, in live mode, hands the mix
-    to the live-monitoring sink. It also builds the device images of the
+/** The mix engine: a thread that, every 35 ms while anything changes,
+    re-processes the mixer slots whose settings changed, mixes them in parallel
+    (gain-weighted average) or in series (convolution chain), draws the plots
+    and, in live mode, hands the mix to the live-monitoring sink. A cycle that
+    finds nothing changed sends the thread to sleep until the session, the live
+    or bypass switch or a recompute request wakes it. It also builds the device images of the
     mix and of single slots, and lends its conditioner to the tools.
 
     Thread contract:
@@ -59,7 +62,8 @@ public:
     ~TavrinProcessing() override;
 
     /** Binds the live-monitoring sink (may be null) and the owner, clears all state and
-        starts the thread. */
+        starts the thread. The owner's session, if it has one now, wakes the
+        thread with every change from then on. */
     void startProcessing (LiveMonitorSink* liveSink, MixerOwner* owner);
     /** Binds and clears as startProcessing does, without starting the thread, for
         a caller that runs the cycles itself. Only while the thread is stopped. */
@@ -71,8 +75,9 @@ public:
 
     /** One cycle of the thread, on the caller's thread; only while the thread is
         not running. The cycle itself follows the reference slot: a reference
-        loaded, cleared, muted or unmuted is compensated for at once. */
-    void runCycle();
+        loaded, cleared, muted or unmuted is compensated for at once. True when
+        it found anything changed and mixed again. */
+    bool runCycle();
 
     // Polling ------------------------------------------------------------------
     bool isMixBusy() const;
@@ -91,9 +96,9 @@ public:
     /** Leaves live mode: the live sink is silent when this returns (level 0,
         gain stage on), whatever a cycle running meanwhile had read. */
     void stopLiveMode();
-    void setBypass (bool shouldBypass) { bypass.store (shouldBypass); }
+    void setBypass (bool shouldBypass);
     bool isBypassed() const { return bypass.load(); }
-    void requestRecompute() { forceRecompute.store (true); }
+    void requestRecompute();
     /** Zeroes the first sample of a slot's processed IR. */
     void clearSlotOutput (int slot);
 
@@ -147,6 +152,10 @@ private:
     };
 
     void run() override;
+    /** Waits a whole cycle period; only a stop ends it early. */
+    void pauseForCyclePeriod();
+    /** Tells the thread that something a cycle reads has changed. Any thread. */
+    void wake();
     bool exitRequested() const { return threadShouldExit(); }
     TavrinSession* session() const;
 
@@ -200,6 +209,9 @@ private:
     std::atomic<int> plotCounter { 0 };
 
     std::atomic<bool> liveMode { false }, bypass { false };
+    /** Raised by wake, lowered as a cycle begins. Shared with the session's
+        change signal, which may outlive the engine and then does nothing. */
+    std::shared_ptr<std::atomic<bool>> workPending = std::make_shared<std::atomic<bool>> (true);
 
     juce::CriticalSection mixLock, plotLock, liveCopyLock, dspLock;
 

@@ -172,6 +172,7 @@ juce::Result TavrinSession::loadDocument (const juce::File& file)
     sessionName = file.getFileNameWithoutExtension();
     unsaved = false;
     mixChanged = true;
+    signalChange();
     return juce::Result::ok();
 }
 
@@ -182,6 +183,19 @@ void TavrinSession::markChanged()
     const juce::ScopedLock sl (lock);
     unsaved = true;
     mixChanged = true;
+    signalChange();
+}
+
+void TavrinSession::setChangeSignal (std::function<void()> signal)
+{
+    const juce::ScopedLock sl (lock);
+    changeSignal = std::move (signal);
+}
+
+void TavrinSession::signalChange() const
+{
+    if (changeSignal)
+        changeSignal();
 }
 
 template <typename Setter>
@@ -513,6 +527,7 @@ void TavrinSession::resetAllSlots()
     const juce::ScopedLock sl (lock);
     for (int i = 0; i < numSlots; ++i)
         slots[(size_t) i].reset (i, mode);
+    signalChange();
 }
 
 void TavrinSession::resetSession()
@@ -535,6 +550,7 @@ void TavrinSession::applyDefaultProcessingMode()
     for (int i = 0; i < numMixerSlots; ++i)
         if (! isLoaded (slots[(size_t) i]))
             slots[(size_t) i].parameters.processingMode = mode;
+    signalChange();
 }
 
 bool TavrinSession::isSerialMix() const

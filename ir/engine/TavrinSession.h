@@ -7,6 +7,7 @@
 #include "ir/core/IRConditioner.h"
 
 #include <array>
+#include <functional>
 
 struct IRRecord;
 
@@ -143,10 +144,16 @@ public:
 
     const juce::CriticalSection& getLock() const { return lock; }
 
+    /** Called after every change of what the mix engine reads (slot settings and
+        contents, the series flag), on the thread that made it and possibly under
+        getLock, so it must only raise a flag or an event. Empty to stop. */
+    void setChangeSignal (std::function<void()> signal);
+
 private:
     ProcessingMode defaultProcessingMode() const;
     juce::File defaultSessionFile() const;
     void markChanged();
+    void signalChange() const;
     void fillSlot (int slotNumber, const IRRecord& record, ProcessingMode defaultMode);
     /** Fills a slot from a record with the settings a session file kept for it. */
     void restoreSlot (const SessionFile::Slot& saved, IRRecord& record, ProcessingMode defaultMode);
@@ -167,6 +174,7 @@ private:
     IRConditioner conditioner;
     juce::CriticalSection lock;
     MixerOwner* owner = nullptr;
+    std::function<void()> changeSignal;
 
     JUCE_DECLARE_NON_COPYABLE (TavrinSession)
 };

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -376,4 +378,92 @@ TEST_F (EngineFixture, AMixTakesEachSlotAsItWasLastProcessed)
 
     const auto next = mixAfterCycle();
     EXPECT_EQ (next, buffer (1, 2)) << "the next cycle brings both changes in";
+}
+
+namespace
+{
+/** An owner that counts how often the engine asks it for the session: every
+    cycle does, so the count shows whether the thread is cycling. */
+struct CountingOwner : public FakeMixerOwner
+{
+    std::atomic<int> asked { 0 };
+    TavrinSession* getSession() override
+    {
+        ++asked;
+        return session;
+    }
+};
+
+/** True once the count has stood still for quietMs, false if it still moves
+    at the deadline. */
+bool settles (const std::atomic<int>& count, juce::uint32 quietMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    auto last = count.load();
+    auto since = juce::Time::getMillisecondCounter();
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        juce::Thread::sleep (5);
+        const auto now = juce::Time::getMillisecondCounter();
+        if (count.load() != last)
+        {
+            last = count.load();
+            since = now;
+        }
+        else if (now - since >= quietMs)
+            return true;
+    }
+    return false;
+}
+
+bool plotCounterMoves (const TavrinProcessing& engine, int from)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (engine.getPlotCounter() == from && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (2);
+    return engine.getPlotCounter() != from;
+}
+} // namespace
+
+// Between changes the thread sleeps (several cycle periods pass without one
+// cycle); each kind of change wakes it and is mixed.
+TEST_F (EngineFixture, TheThreadSleepsUntilSomethingChanges)
+{
+    CountingOwner counting;
+    counting.session = session.get();
+    loadSlot (0, 81);
+    loadSlot (1, 82);
+    engine->startProcessing (&liveSink, &counting);
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        { "a level", [this]
+          { session->setSlotLevel (1, -6.0); } },
+        { "the series flag", [this]
+          { session->setSerialMix (true); } },
+        { "a loaded IR", [this]
+          { loadSlot (2, 83); } },
+        { "a recompute request", [this]
+          { engine->requestRecompute(); } },
+        { "bypass", [this]
+          { engine->setBypass (true); } },
+        { "live mode on", [this]
+          { engine->startLiveMode(); } },
+        { "live mode off", [this]
+          { engine->stopLiveMode(); } },
+    };
+    for (const auto& c : changes)
+    {
+        ASSERT_TRUE (settles (counting.asked, 6 * TavrinProcessing::cyclePeriodMs)) << "the thread still cycles before " << c.what;
+        const auto before = engine->getPlotCounter();
+        c.change();
+        EXPECT_TRUE (plotCounterMoves (*engine, before)) << c.what << " woke no cycle";
+    }
+
+    // The session keeps the signal after the engine is gone; it then does nothing.
+    engine.reset();
+    session->setSlotLevel (0, -1.0);
 }
