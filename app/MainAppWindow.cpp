@@ -233,7 +233,6 @@ void MainAppWindow::setupAudio()
         preferences.audioBufferSize = defaultBufferSize;
     }
 
-    StartupAudioDevice::quietenJackMessages();
     auto& manager = deviceIO->getAudioDeviceManager();
     StartupAudioDevice::createDeviceTypes (manager);
     // The stored type and format open in one go; a type this system lacks (the

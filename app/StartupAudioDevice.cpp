@@ -1,8 +1,8 @@
 #include "app/StartupAudioDevice.h"
 
 #include "app/AppPreferences.h"
-
-#include <dlfcn.h>
+#include "app/TavrinApplication.h"
+#include "ir/live/JackAudioDeviceType.h"
 
 namespace
 {
@@ -26,10 +26,10 @@ void createDeviceTypes (juce::AudioDeviceManager& manager)
     // The manager has a current type object as soon as it has any type.
     if (manager.getCurrentDeviceTypeObject() != nullptr)
         return;
-    juce::OwnedArray<juce::AudioIODeviceType> types;
-    manager.createAudioDeviceTypes (types);
-    while (! types.isEmpty())
-        manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (types.removeAndReturn (0)));
+    // JACK's type is the program's own: it holds one client of the server
+    // where the framework's opens one more for each listing.
+    manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_ALSA()));
+    manager.addAudioDeviceType (std::make_unique<JackAudioDeviceType> (TavrinApplication::productName));
 }
 
 bool isDeviceTypeAvailable (juce::AudioDeviceManager& manager, const juce::String& typeName)
@@ -72,17 +72,5 @@ std::unique_ptr<juce::XmlElement> defaultState (juce::AudioDeviceManager& manage
         return state;
     }
     return nullptr;
-}
-
-void quietenJackMessages()
-{
-    using MessageFunction = void (*) (const char*);
-    // The library stays loaded: the JACK device type loads it too.
-    auto* library = ::dlopen ("libjack.so.0", RTLD_LAZY);
-    if (library == nullptr)
-        return;
-    for (const auto* setter : { "jack_set_error_function", "jack_set_info_function" })
-        if (auto* set = reinterpret_cast<void (*) (MessageFunction)> (::dlsym (library, setter)))
-            set ([] (const char*) {});
 }
 } // namespace StartupAudioDevice

@@ -5,15 +5,16 @@
 class AppPreferences;
 
 /** The audio device's opening at start-up, kept to the fewest device
-    listings and device openings: with a JACK server running, each listing of
-    its ports and each device made opens a client of the server.
+    listings and device openings: each opening of a sound card takes time,
+    and each device opened on a JACK server shows as a client of it.
 
     Message thread only. */
 namespace StartupAudioDevice
 {
 /** Creates the system's device types without listing their devices, so that
     the manager's first listing is its only one (its own creation of the types
-    lists every type twice). Does nothing once the types exist. */
+    lists every type twice): ALSA's from the framework and JACK's of the
+    program's own. Does nothing once the types exist. */
 void createDeviceTypes (juce::AudioDeviceManager& manager);
 
 bool isDeviceTypeAvailable (juce::AudioDeviceManager& manager, const juce::String& typeName);
@@ -28,7 +29,4 @@ std::unique_ptr<juce::XmlElement> storedState (const AppPreferences& preferences
     first to compare their sample rates. */
 std::unique_ptr<juce::XmlElement> defaultState (juce::AudioDeviceManager& manager, double sampleRate, int bufferSize);
 
-/** Keeps libjack from reporting a missing server on the error stream: looking
-    for one is not an error the user needs to see. */
-void quietenJackMessages();
 } // namespace StartupAudioDevice

@@ -84,20 +84,24 @@ JackDummyServer::~JackDummyServer()
         ::close (machineLock);
 }
 
-void JackDummyServer::stop()
+void JackDummyServer::stop (int signal)
 {
     if (pid <= 0)
         return;
 
-    ::kill (pid, SIGTERM);
+    ::kill (pid, signal);
     const auto deadline = std::chrono::steady_clock::now() + quitTimeout;
-    while (std::chrono::steady_clock::now() < deadline)
+    bool quit = false;
+    while (! quit && std::chrono::steady_clock::now() < deadline)
     {
-        if (::waitpid (pid, nullptr, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        quit = ::waitpid (pid, nullptr, WNOHANG) == pid;
+        if (! quit)
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
-
-    ::kill (pid, SIGKILL);
-    ::waitpid (pid, nullptr, 0);
+    if (! quit)
+    {
+        ::kill (pid, SIGKILL);
+        ::waitpid (pid, nullptr, 0);
+    }
+    pid = -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <sys/types.h>
 
@@ -21,9 +22,12 @@ public:
     bool started() const { return pid > 0; }
     const std::string& getName() const { return name; }
 
-private:
-    void stop();
+    /** Quits the server now (SIGKILL: kills it, leaving its clients
+        without a word); no other server of ours starts on the machine until
+        this object goes. */
+    void stop (int signal = SIGTERM);
 
+private:
     int machineLock = -1;
     std::string name;
     pid_t pid = -1;

@@ -3,6 +3,7 @@
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
 #include "ir/live/CabinetAudioProcessor.h"
+#include "ir/live/JackAudioDeviceType.h"
 #include "tests/ir/engine/EngineTestSupport.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -115,14 +116,6 @@ std::vector<double> delayedTap (int delay)
     return mix;
 }
 
-juce::AudioIODeviceType* findJack (juce::AudioDeviceManager& manager)
-{
-    for (auto* type : manager.getAvailableDeviceTypes())
-        if (type->getTypeName() == "JACK")
-            return type;
-    return nullptr;
-}
-
 class LiveMonitoringJack : public ::testing::TestWithParam<int>
 {
 protected:
@@ -150,8 +143,8 @@ TEST_P (LiveMonitoringJack, MixesSwappedWhileTheDeviceRunsAreHeardAtTheDeviceRat
     MonitoringHarness harness (player, recordSeconds * rate);
 
     juce::AudioDeviceManager manager;
-    auto* jack = findJack (manager);
-    ASSERT_NE (jack, nullptr) << "JUCE built without JACK";
+    auto* jack = new JackAudioDeviceType ("tavrin-test-device");
+    manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (jack));
     ASSERT_TRUE (waitFor ([jack]
                           {
                               jack->scanForDevices();
@@ -170,17 +163,9 @@ TEST_P (LiveMonitoringJack, MixesSwappedWhileTheDeviceRunsAreHeardAtTheDeviceRat
     ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
     EXPECT_EQ (manager.getCurrentAudioDevice()->getCurrentSampleRate(), rate);
 
-    // The framework counts a channel active once the server shows its port
-    // connected; when that shows only after the open, the update comes as a
-    // message to this thread.
     auto* device = manager.getCurrentAudioDevice();
-    ASSERT_TRUE (waitFor ([device]
-                          {
-                              juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-                              return device->getActiveInputChannels().countNumberOfSetBits() == 2
-                                     && device->getActiveOutputChannels().countNumberOfSetBits() == 2; },
-                          std::chrono::seconds (10)))
-        << "the device's ports never showed as connected";
+    EXPECT_EQ (device->getActiveInputChannels().countNumberOfSetBits(), 2);
+    EXPECT_EQ (device->getActiveOutputChannels().countNumberOfSetBits(), 2);
 
     manager.addAudioCallback (&harness);
     ASSERT_TRUE (waitFor ([&]
