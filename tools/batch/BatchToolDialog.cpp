@@ -3,6 +3,7 @@
 #include "app/AlertBoxes.h"
 #include "app/AppPreferences.h"
 #include "tools/batch/BatchPaths.h"
+#include "widgets/TaskProgressBar.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/skin/SkinManager.h"
@@ -62,7 +63,7 @@ std::unique_ptr<juce::Component> readTextBox (const juce::XmlElement& element)
 
 std::unique_ptr<juce::Component> readProgressBar (const juce::XmlElement& element, double& progress)
 {
-    auto bar = std::make_unique<juce::ProgressBar> (progress);
+    auto bar = std::make_unique<TaskProgressBar> (progress);
     bar->setColour (juce::ProgressBar::foregroundColourId, readHexColour (element, "foregroundColor"));
     bar->setColour (juce::ProgressBar::backgroundColourId, readHexColour (element, "backgroundColor"));
     bar->setBounds (readBounds (element, "bounds"));
@@ -485,6 +486,13 @@ void BatchToolDialog::startConversion()
     worker = settings.makeWorker (std::move (job), runReport);
     worker->startThread();
     startTimer (pollIntervalMs);
+    setBarPolling (true);
+}
+
+void BatchToolDialog::setBarPolling (bool shouldPoll)
+{
+    if (auto* bar = dynamic_cast<TaskProgressBar*> (findWidget ("progressBar")))
+        bar->setPolling (shouldPoll);
 }
 
 bool BatchToolDialog::isConverting() const
@@ -517,6 +525,7 @@ void BatchToolDialog::timerCallback()
         return;
 
     stopTimer();
+    setBarPolling (false);
     if (auto* label = dynamic_cast<juce::Label*> (findWidget (settings.countLabel)))
         label->setText (juce::String (worker->getNumConverted()) + settings.countSuffix, juce::dontSendNotification);
     updateButtons (false);

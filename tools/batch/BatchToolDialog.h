@@ -95,6 +95,9 @@ private:
         folder), shown in the box, and marked chosen. */
     void keepChoice (BatchToolSettings::FolderSetting setting, const juce::File& folderToKeep, const juce::File& chosen, const char* box, juce::File& choice, bool& wasChosen);
 
+    /** The bar follows the run's progress only while a run is on. */
+    void setBarPolling (bool shouldPoll);
+
     void buttonClicked (juce::Button* button) override;
     void timerCallback() override;
 
