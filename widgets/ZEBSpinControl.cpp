@@ -37,6 +37,7 @@ void ZEBSpinControl::buildChildren (const SpinControlSkinProperties& p)
     editor.setSelectAllWhenFocused (true);
     editor.setInputRestrictions (4, "1234567890");
     editor.setText (initialText, false);
+    editor.setCaretVisible (false);
     editor.addListener (this);
 
     if (p.hasStepButtons)
@@ -145,6 +146,8 @@ void ZEBSpinControl::mouseDown (const juce::MouseEvent& e)
 
 void ZEBSpinControl::focusOfChildComponentChanged (FocusChangeType)
 {
+    // A caret blinks on its own timer even while its editor has no focus.
+    editor.setCaretVisible (editor.hasKeyboardFocus (false));
     if (isEnabled())
         sendChangeMessage();
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 struct ChangeCounter : public juce::ChangeListener
@@ -95,6 +97,39 @@ TEST (ZEBSpinControl, FocusLossClampsTheText)
     s.window.click (s.window.centreOf (elsewhere));
     s.settle();
     EXPECT_EQ (s.spin.getEditor().getText(), "100");
+}
+
+// A caret runs a blink timer for as long as it exists, so the editor has one
+// only while it holds the keyboard focus.
+TEST (ZEBSpinControl, TheCaretExistsOnlyWhileTheEditorHasFocus)
+{
+    const auto hasCaret = [] (juce::Component& editor)
+    {
+        std::function<bool (juce::Component&)> search = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+                if (dynamic_cast<juce::CaretComponent*> (child) != nullptr || search (*child))
+                    return true;
+            return false;
+        };
+        return search (editor);
+    };
+    Spin s (1, 100, "50");
+    juce::TextButton elsewhere ("elsewhere");
+    elsewhere.setBounds (200, 20, 80, 24);
+    s.window.add (elsewhere);
+    s.settle();
+    EXPECT_FALSE (hasCaret (s.spin.getEditor())) << "disabled";
+
+    s.window.click (s.editorArea());
+    s.settle();
+    ASSERT_TRUE (s.spin.getEditor().hasKeyboardFocus (false));
+    EXPECT_TRUE (hasCaret (s.spin.getEditor())) << "focused";
+
+    s.window.click (s.window.centreOf (elsewhere));
+    s.settle();
+    ASSERT_FALSE (s.spin.getEditor().hasKeyboardFocus (false));
+    EXPECT_FALSE (hasCaret (s.spin.getEditor())) << "focus gone, caret gone";
 }
 
 TEST (ZEBSpinControl, StepsByOneAndStopsAtTheLimits)
