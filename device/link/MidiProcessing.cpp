@@ -186,6 +186,7 @@ bool MidiProcessing::connect()
 
     if (! isThreadRunning())
         startThread();
+    paceRescanTimer();
     return true;
 }
 
@@ -193,6 +194,7 @@ bool MidiProcessing::disconnect()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     stopThreadAndClearFlags();
+    paceRescanTimer();
     const bool closedInput = portManager.closeInput();
     const bool closedOutput = portManager.closeOutput();
     return closedInput || closedOutput;
@@ -202,6 +204,7 @@ void MidiProcessing::stopIO()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     stopThreadAndClearFlags();
+    paceRescanTimer();
 }
 
 void MidiProcessing::stopThreadAndClearFlags()
@@ -405,6 +408,7 @@ void MidiProcessing::enableSerialPortScan()
 
     serialScan = true;
     scanDue = true;
+    startTimer (rescanTimerMs);
 }
 
 void MidiProcessing::setSerialPortLister (SerialPortLister lister)
@@ -420,6 +424,7 @@ void MidiProcessing::setMidiDeviceLister (MidiDeviceLister lister)
 void MidiProcessing::timerCallback()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
+    paceRescanTimer();
     const auto now = readClock();
     if (! scanDue && elapsedSince (lastScanTime, now) <= static_cast<juce::uint32> (rescanIntervalMs))
         return;
@@ -427,6 +432,15 @@ void MidiProcessing::timerCallback()
     scanDue = false;
     lastScanTime = now;
     rescanPorts (serialScan);
+}
+
+void MidiProcessing::paceRescanTimer()
+{
+    // Unlinked, nothing but the listing needs the tick: it then comes only as
+    // often as a listing may run.
+    const auto period = isThreadRunning() ? rescanTimerMs : rescanIntervalMs + rescanTimerMs;
+    if (getTimerInterval() != period)
+        startTimer (period);
 }
 
 void MidiProcessing::rescanPorts (bool withSerial)

@@ -19,8 +19,9 @@
     program. Requesters queue SysExRequest objects; the "MidiProcessing" thread
     puts exactly one of them on the wire at a time, feeds it the replies that
     answer it, retires it when it is complete or has timed out, and then sends
-    the next. A 100 ms timer re-lists the MIDI and serial ports on the message
-    thread at most every 2001 ms.
+    the next. A timer re-lists the MIDI and serial ports on the message
+    thread at most every 2001 ms; it ticks every 100 ms while a link is up or a
+    listing is asked for, and every 2.1 s while no link is up.
 
     Threads and locks:
     - Message thread: the timer, connect, disconnect, stopIO, the getters.
@@ -48,6 +49,7 @@ public:
         it holds the port manager's lock. */
     static constexpr int stopWaitMs = CommPortThread::stopWaitMs + 1000;
     static constexpr int portCheckIntervalMs = 1000;
+    /** The timer's tick while a link is up or a listing is asked for. */
     static constexpr int rescanTimerMs = 100;
     /** A listing runs when more than this has passed since the last one. */
     static constexpr int rescanIntervalMs = 2000;
@@ -104,6 +106,8 @@ public:
 private:
     void run() override;
     void timerCallback() override;
+    /** Sets the timer's tick for the link's state. Message thread. */
+    void paceRescanTimer();
 
     void pumpIO();
     juce::uint32 readClock() const;
