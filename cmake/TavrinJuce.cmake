@@ -24,7 +24,7 @@ set(TAVRIN_JUCE_SETTINGS
     JUCE_PLUGINHOST_LADSPA=0
     JUCE_PLUGINHOST_LV2=0
     JUCE_ALSA=1
-    JUCE_JACK=1
+    JUCE_JACK=0
     JUCE_MODAL_LOOPS_PERMITTED=1)
 
 # Link-time optimisation in Release, run on as many jobs as the machine has.

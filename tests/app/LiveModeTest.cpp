@@ -2,6 +2,7 @@
 // the test's own as the audio device, and with no device at all.
 
 #include "app/MainAppWindow.h"
+#include "app/StartupAudioDevice.h"
 #include "app/TavrinDialog.h"
 #include "device/link/MidiProcessing.h"
 #include "ir/live/CabinetAudioProcessor.h"
@@ -46,6 +47,7 @@ protected:
 
 bool openJack (juce::AudioDeviceManager& manager)
 {
+    StartupAudioDevice::createDeviceTypes (manager);
     juce::AudioIODeviceType* jack = nullptr;
     for (auto* type : manager.getAvailableDeviceTypes())
         if (type->getTypeName() == "JACK")
@@ -63,11 +65,8 @@ bool openJack (juce::AudioDeviceManager& manager)
     setup.outputDeviceName = jack->getDeviceNames (false)[0];
     if (manager.initialise (2, 2, nullptr, false, {}, &setup).isNotEmpty())
         return false;
-    // The framework counts a channel active once the server shows it connected.
     auto* device = manager.getCurrentAudioDevice();
-    return device != nullptr && runMessagesUntil ([device]
-                                                  { return ! device->getActiveInputChannels().isZero() && ! device->getActiveOutputChannels().isZero(); },
-                                                  5000);
+    return device != nullptr && ! device->getActiveInputChannels().isZero() && ! device->getActiveOutputChannels().isZero();
 }
 } // namespace
 
