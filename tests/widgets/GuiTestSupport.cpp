@@ -41,6 +41,16 @@ bool runMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+double filledShare (juce::Component& bar)
+{
+    const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
+    const int y = image.getHeight() / 2;
+    int filled = 0;
+    for (int x = 0; x < image.getWidth(); ++x)
+        filled += image.getPixelAt (x, y).getRed() > 0xC0 ? 1 : 0;
+    return filled / (double) image.getWidth();
+}
+
 HeldModifierKeys::HeldModifierKeys (int flags)
     : previous (juce::ModifierKeys::currentModifiers)
 {

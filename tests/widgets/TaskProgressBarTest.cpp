@@ -7,17 +7,6 @@
 
 namespace
 {
-// The share of the bar's middle row drawn in the (light) fill colour.
-double filledShare (juce::Component& bar)
-{
-    const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
-    const int y = image.getHeight() / 2;
-    int filled = 0;
-    for (int x = 0; x < image.getWidth(); ++x)
-        filled += image.getPixelAt (x, y).getRed() > 0xC0 ? 1 : 0;
-    return filled / (double) image.getWidth();
-}
-
 void idleFor (int ms)
 {
     runMessagesUntil ([]

@@ -9,17 +9,6 @@ namespace
 const auto fillColour = juce::Colour (0xFFFFBC00);
 const auto trackColour = juce::Colour (0xFF141517);
 
-// The share of the bar's middle row drawn in the fill colour, read from the screen.
-double filledShare (juce::Component& bar)
-{
-    const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
-    const int y = image.getHeight() / 2;
-    int filled = 0;
-    for (int x = 0; x < image.getWidth(); ++x)
-        filled += image.getPixelAt (x, y).getRed() > 0xC0 ? 1 : 0;
-    return filled / (double) image.getWidth();
-}
-
 class BarWindow
 {
 public:
