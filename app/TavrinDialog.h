@@ -233,6 +233,7 @@ public:
     void handleCommunicatorEvent();
     bool validateConnectedDevice();
     void closeDeviceLink();
+    bool isQuitting();
     void continueQuitAfterMute();
     void muteDeviceForQuit();
     juce::String getDeviceMenuText() override;

@@ -167,7 +167,9 @@ void TavrinDialog::handleCommunicatorEvent()
             continueQuitAfterMute();
             break;
         case commEventConnectionLost:
-            showWarningBox ("Tavrin 3", linkLostText);
+            // A unit unplugged while the program quits is no news to the user.
+            if (! isQuitting())
+                showWarningBox ("Tavrin 3", linkLostText);
             continueQuitAfterMute();
             break;
         case commEventQueryDeviceEnd:
@@ -224,6 +226,12 @@ void TavrinDialog::muteDeviceForQuit()
 {
     if (QuitSequence::needsMuteBeforeQuit (communicator->getConnectedModel()))
         communicator->startHardwareMute();
+}
+
+bool TavrinDialog::isQuitting()
+{
+    auto* window = findParentComponentOfClass<MainAppWindow>();
+    return window != nullptr && window->getQuitState() != QuitSequence::normal;
 }
 
 void TavrinDialog::continueQuitAfterMute()
