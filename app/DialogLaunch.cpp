@@ -1,5 +1,7 @@
 #include "app/DialogLaunch.h"
 
+#include "app/TavrinApplication.h"
+
 std::unique_ptr<juce::DialogWindow> createDialogWindow (juce::DialogWindow::LaunchOptions& options)
 {
     auto* content = options.content.get();
@@ -8,6 +10,8 @@ std::unique_ptr<juce::DialogWindow> createDialogWindow (juce::DialogWindow::Laun
     std::unique_ptr<juce::DialogWindow> window (options.create());
     if (content != nullptr)
         window->setContentComponentSize (width, height);
+    if (auto* tooltips = TavrinApplication::getHoverTooltips())
+        tooltips->watch (*window);
     return window;
 }
 

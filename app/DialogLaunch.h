@@ -5,7 +5,8 @@
 /** Makes the dialog window the options describe, with its content at the size
     the content had. The framework sizes a dialog for its own title bar and
     only then switches to the desktop's, which would stretch the content by
-    that bar and the border. Message thread only. */
+    that bar and the border. The running program's tooltips show in it.
+    Message thread only. */
 std::unique_ptr<juce::DialogWindow> createDialogWindow (juce::DialogWindow::LaunchOptions& options);
 
 /** Shows the dialog as launchAsync does: modal without blocking, deleted when

@@ -58,6 +58,7 @@ void TavrinApplication::initialise (const juce::String&)
     }
 
     mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), tools);
+    hoverTooltips.watch (*mainWindow);
 }
 
 void TavrinApplication::shutdown()
@@ -69,6 +70,12 @@ void TavrinApplication::shutdown()
 juce::String TavrinApplication::anotherInstanceMessage()
 {
     return "Another instance of " + juce::String (productName) + " was trying to start.\nOnly one instance can execute at a time.";
+}
+
+HoverTooltips* TavrinApplication::getHoverTooltips()
+{
+    auto* application = dynamic_cast<TavrinApplication*> (juce::JUCEApplicationBase::getInstance());
+    return application != nullptr ? &application->hoverTooltips : nullptr;
 }
 
 void TavrinApplication::anotherInstanceStarted (const juce::String&)

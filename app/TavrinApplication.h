@@ -4,6 +4,7 @@
 
 #include "app/ToolPanels.h"
 #include "platform/InstanceChannel.h"
+#include "widgets/HoverTooltips.h"
 
 class MainAppWindow;
 
@@ -33,8 +34,12 @@ public:
     // The text shown in the running instance when the program is started again.
     static juce::String anotherInstanceMessage();
 
+    /** The running program's tooltips, which its windows register with;
+        nullptr when no Tavrin application runs (as in tests). */
+    static HoverTooltips* getHoverTooltips();
+
 private:
-    juce::TooltipWindow tooltipWindow { nullptr, 700 };
+    HoverTooltips hoverTooltips;
     ToolFactories tools;
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<MainAppWindow> mainWindow;

@@ -964,3 +964,68 @@ TEST (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpenA
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
     EXPECT_EQ (settingsValues (home)["SAVE_DIR"], folder.getFullPathName()) << "the save folder follows the chosen one";
 }
+
+namespace
+{
+// The mixer button at 244, 38 of the content, 96 by 28, below the 28-pixel
+// title bar; Wav2Syx's Convert button at 15, 225 of its window.
+constexpr int mixerButtonX = 244 + 48, mixerButtonY = 28 + 38 + 14;
+constexpr int convertButtonX = 55, convertButtonY = 239;
+
+// The pointer over a spot of the window, as a user's hand puts it there.
+bool pointerTo (const juce::String& window, int x, int y)
+{
+    const auto [left, top] = windowPosition (window);
+    return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + x), juce::String (top + y) });
+}
+
+// The tip's window, once one shows.
+juce::String waitForTip()
+{
+    const auto tips = waitForWindows ("tooltip", 1);
+    return tips.size() == 1 ? tips[0] : juce::String();
+}
+} // namespace
+
+// Resting the pointer on a skinned button shows its tip beside the pointer, in
+// the main window and in a tool's window; a click hides it.
+TEST (ProgramShell, SkinnedButtonsShowTheirTipsInTheMainWindowAndAToolWindow)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+
+    ASSERT_TRUE (pointerTo (window, mixerButtonX, mixerButtonY));
+    const auto mainTip = waitForTip();
+    ASSERT_TRUE (mainTip.isNotEmpty()) << "no tip over the mixer button";
+    const auto [windowLeft, windowTop] = windowPosition (window);
+    const auto [tipLeft, tipTop] = windowPosition (mainTip);
+    EXPECT_NEAR (tipLeft, windowLeft + mixerButtonX + 24, 2) << "right of the pointer";
+    EXPECT_NEAR (tipTop, windowTop + mixerButtonY + 6, 2) << "just below it";
+    const auto mainShot = settledScreenshot (mainTip, "e2e-main-window-tip", "main-window-tip");
+    EXPECT_TRUE (ReferenceImage::matches (mainShot, "main-window-tip", screenTolerance));
+    screenshotScreen ("e2e-main-window-tip-screen.png");
+
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "click", "1" }));
+    for (int i = 0; i < 50 && ! findWindows ("tooltip").isEmpty(); ++i)
+        juce::Thread::sleep (100);
+    EXPECT_TRUE (findWindows ("tooltip").isEmpty()) << "a click hides the tip";
+
+    // Tools > Wav2Syx...: the first item.
+    ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Down", "Return" }));
+    const auto dialogs = waitForWindows ("Wav2Syx", 1);
+    ASSERT_EQ (dialogs.size(), 1) << "no Wav2Syx window";
+    ASSERT_TRUE (pointerTo (dialogs[0], convertButtonX, convertButtonY));
+    const auto toolTip = waitForTip();
+    ASSERT_TRUE (toolTip.isNotEmpty()) << "no tip over Convert";
+    const auto toolShot = settledScreenshot (toolTip, "e2e-wav2syx-tip", "wav2syx-tip");
+    EXPECT_TRUE (ReferenceImage::matches (toolShot, "wav2syx-tip", screenTolerance));
+
+    ASSERT_TRUE (closesWithKey (dialogs[0], "Wav2Syx", "Escape"));
+    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+}
