@@ -62,12 +62,13 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
 
     content->getLookAndFeel()->setConnectionStatus (this, 0);
     setVisible (true);
-    startTimer (tickPeriodMs);
+    paceTicks (true);
 }
 
 MainAppWindow::~MainAppWindow()
 {
     stopTimer();
+    idleTicks.setPaused (true);
     saveAudioSettings();
     if (deviceIO != nullptr)
     {
@@ -140,6 +141,11 @@ void MainAppWindow::paint (juce::Graphics& g)
 
 void MainAppWindow::timerCallback()
 {
+    deviceTick();
+}
+
+void MainAppWindow::deviceTick()
+{
     if (closeRequest)
     {
         closeRequest = false;
@@ -160,9 +166,12 @@ bool MainAppWindow::hasDeviceWork() const
 
 void MainAppWindow::paceTicks (bool fast)
 {
-    const auto period = fast ? tickPeriodMs : idleTickPeriodMs;
-    if (getTimerInterval() != period)
-        startTimer (period);
+    // Idle ticks ride on the window's frames and wake the program no more often.
+    idleTicks.setPaused (fast);
+    if (! fast)
+        stopTimer();
+    else if (! isTimerRunning())
+        startTimer (tickPeriodMs);
 }
 
 void MainAppWindow::tick()

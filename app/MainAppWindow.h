@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FrameTicker.h"
 #include "app/QuitSequence.h"
 #include "app/TavrinLookAndFeel.h"
 #include "app/ToolPanels.h"
@@ -29,7 +30,8 @@ public:
     static constexpr int tickPeriodMs = 10;
     // With no link up and no transaction running a tick has nothing to do
     // but look for a link and for window events left waiting; it comes this
-    // often then, and every tickPeriodMs again from the tick that finds work.
+    // often then, on the window's frames, and every tickPeriodMs again from
+    // the tick that finds work.
     static constexpr int idleTickPeriodMs = 100;
     static constexpr const char* resourcesFailedMessage = "Unable to load application resources.";
 
@@ -76,6 +78,7 @@ private:
     void openDefaultAudioDevice();
     void paint (juce::Graphics&) override;
     void timerCallback() override;
+    void deviceTick();
     bool hasDeviceWork() const;
     void paceTicks (bool fast);
 
@@ -97,6 +100,8 @@ private:
     bool closeRequest = false;
     bool resourcesLoaded = false;
     bool audioScheduled = false;
+    FrameTicker idleTicks { *this, idleTickPeriodMs, [this]
+                            { deviceTick(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainAppWindow)
 };

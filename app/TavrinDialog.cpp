@@ -34,7 +34,7 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
 
 TavrinDialog::~TavrinDialog()
 {
-    stopTimer (refreshTimerId);
+    refreshTicker.reset();
     communicator->setProgressBar (nullptr);
     communicator->setAlertSink (nullptr);
     savePreferences();
@@ -106,7 +106,9 @@ void TavrinDialog::loadSkin()
         progressSink = std::make_unique<ProgressBarSink> (*progressBar);
         communicator->setProgressBar (progressSink.get());
     }
-    startTimer (refreshTimerId, refreshPeriodMs);
+    // The refresh rides on the window's frames: an idle program wakes no more often for it.
+    refreshTicker = std::make_unique<FrameTicker> (*this, refreshPeriodMs, [this]
+                                                   { updateMixProgress(); });
 }
 
 void TavrinDialog::createMenuBar()
@@ -229,9 +231,7 @@ void TavrinDialog::paint (juce::Graphics& g)
 
 void TavrinDialog::timerCallback (int timerId)
 {
-    if (timerId == refreshTimerId)
-        updateMixProgress();
-    else if (timerId == toolsAnimationTimerId)
+    if (timerId == toolsAnimationTimerId)
         endToolsAnimation();
     else if (timerId == scrollTimerId)
         scrollTowardsDrawer();

@@ -2,6 +2,7 @@
 
 #include "app/AlertBoxes.h"
 #include "app/AppPreferences.h"
+#include "app/FrameTicker.h"
 #include "app/MixerPanels.h"
 #include "app/MixerStripHost.h"
 #include "app/ProgressBarSink.h"
@@ -51,7 +52,6 @@ class TavrinDialog : public juce::Component,
 public:
     static constexpr int contentWidth = 1026;
     static constexpr int contentHeight = 648;
-    static constexpr int refreshTimerId = 3;
     static constexpr int refreshPeriodMs = 100;
     static constexpr const char* mixInProgressText = "IR Mix in progress...";
 
@@ -384,6 +384,9 @@ private:
     bool pendingSwitch = false;
     int pendingModel = noDeviceModel;
     CabEasySetupInfo easySetupInfo;
+
+    // The 100 ms refresh; made once the content is built.
+    std::unique_ptr<FrameTicker> refreshTicker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinDialog)
 };
