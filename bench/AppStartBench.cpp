@@ -123,44 +123,50 @@ double residentMiB (pid_t pid)
     return 0.0;
 }
 
-struct Idle
+/** A program started and painted, idling beside the other one measured. */
+struct IdleProgram
 {
-    double cpuPercent = -1.0;
-    double residentMiB = 0.0;
+    IdleProgram (const char* path, const std::string& title, const std::vector<std::string>& environment)
+        : process ({ path }, environment)
+    {
+        painted = watch.waitForFirstPaint (title, Clock::now() + std::chrono::seconds (20)) != Clock::time_point();
+    }
+
+    double cpuSecondsSoFar() const { return cpuSeconds (process.getPid()); }
+
+    FirstPaintWatch watch;
+    SpawnedProcess process;
+    bool painted = false;
 };
 
-/** Starts a program, waits for its first paint and a second's settling, then
-    measures its share of one core and its memory over `seconds` of idling. */
-Idle idleOf (const char* path, const std::string& title, const std::vector<std::string>& environment, int seconds)
-{
-    FirstPaintWatch watch;
-    SpawnedProcess program ({ path }, environment);
-    if (watch.waitForFirstPaint (title, Clock::now() + std::chrono::seconds (20)) == Clock::time_point())
-        return {};
-    std::this_thread::sleep_for (std::chrono::seconds (1));
-    const auto before = cpuSeconds (program.getPid());
-    std::this_thread::sleep_for (std::chrono::seconds (seconds));
-    return { 100.0 * (cpuSeconds (program.getPid()) - before) / seconds, residentMiB (program.getPid()) };
-}
-
+/** Both programs idle over the same seconds, so that what else the machine
+    does weighs on both alike. */
 void BM_IdleAfterStart (benchmark::State& state)
 {
-    constexpr int seconds = 5;
+    constexpr int seconds = 10;
     const StartConditions conditions (false);
     for (auto _ : state)
     {
-        const auto minimal = idleOf (TAVRIN_MINIMAL_WINDOW_PATH, "Minimal Window", conditions.environment, seconds);
-        const auto program = idleOf (TAVRIN_PROGRAM_PATH, "New Session", conditions.environment, seconds);
-        if (minimal.cpuPercent < 0.0 || program.cpuPercent < 0.0)
+        const IdleProgram minimal (TAVRIN_MINIMAL_WINDOW_PATH, "Minimal Window", conditions.environment);
+        const IdleProgram program (TAVRIN_PROGRAM_PATH, "New Session", conditions.environment);
+        if (! minimal.painted || ! program.painted)
             return state.SkipWithError ("a window was not painted within 20 s");
+        std::this_thread::sleep_for (std::chrono::seconds (1));
+        const auto minimalBefore = minimal.cpuSecondsSoFar();
+        const auto programBefore = program.cpuSecondsSoFar();
+        std::this_thread::sleep_for (std::chrono::seconds (seconds));
+        const auto minimalPercent = 100.0 * (minimal.cpuSecondsSoFar() - minimalBefore) / seconds;
+        const auto programPercent = 100.0 * (program.cpuSecondsSoFar() - programBefore) / seconds;
+        const auto minimalMiB = residentMiB (minimal.process.getPid());
+        const auto programMiB = residentMiB (program.process.getPid());
         state.SetIterationTime (seconds);
-        state.counters["cpu_percent"] = program.cpuPercent;
-        state.counters["minimal_cpu_percent"] = minimal.cpuPercent;
-        state.counters["cpu_ratio"] = program.cpuPercent / minimal.cpuPercent;
-        state.counters["rss_MiB"] = program.residentMiB;
-        state.counters["minimal_rss_MiB"] = minimal.residentMiB;
-        state.counters["rss_ratio"] = program.residentMiB / minimal.residentMiB;
+        state.counters["cpu_percent"] = programPercent;
+        state.counters["minimal_cpu_percent"] = minimalPercent;
+        state.counters["cpu_ratio"] = programPercent / minimalPercent;
+        state.counters["rss_MiB"] = programMiB;
+        state.counters["minimal_rss_MiB"] = minimalMiB;
+        state.counters["rss_ratio"] = programMiB / minimalMiB;
     }
 }
-BENCHMARK (BM_IdleAfterStart)->UseManualTime()->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (true)->Unit (benchmark::kSecond);
+BENCHMARK (BM_IdleAfterStart)->UseManualTime()->Iterations (1)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kSecond);
 } // namespace
