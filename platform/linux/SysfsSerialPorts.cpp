@@ -95,7 +95,11 @@ std::optional<serial::SerialPortInfo> describeTerminal (const fs::path& terminal
     if (name.find ("LPT") != std::string::npos)
         return std::nullopt;
 
+    // Most terminals (consoles, pseudo-terminals) have no device: one look
+    // settles them, where resolving the whole path takes a dozen.
     std::error_code error;
+    if (! fs::exists (fs::symlink_status (terminal / "device", error)))
+        return std::nullopt;
     const auto device = fs::canonical (terminal / "device", error);
     if (error)
         return std::nullopt;
