@@ -97,20 +97,35 @@ BENCHMARK (BM_StartToTitledFirstPaint)
     ->ReportAggregatesOnly (true)
     ->Unit (benchmark::kMillisecond);
 
-/** CPU time of all of a process's threads so far, in seconds. */
-double cpuSeconds (pid_t pid)
+/** What all of a process's threads have used so far: CPU time, and the
+    number of times they were scheduled in, which counts every wake. */
+struct TaskTotals
 {
-    double total = 0.0;
+    double cpuSeconds = 0.0;
+    double timeslices = 0.0;
+
+    TaskTotals operator- (const TaskTotals& earlier) const { return { cpuSeconds - earlier.cpuSeconds, timeslices - earlier.timeslices }; }
+    TaskTotals& operator+= (const TaskTotals& more)
+    {
+        cpuSeconds += more.cpuSeconds;
+        timeslices += more.timeslices;
+        return *this;
+    }
+};
+
+TaskTotals taskTotals (pid_t pid)
+{
+    TaskTotals totals;
     const auto tasks = std::filesystem::path ("/proc") / std::to_string (pid) / "task";
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator (tasks, error))
     {
         std::ifstream schedstat (task.path() / "schedstat");
-        double nanoseconds = 0.0;
-        if (schedstat >> nanoseconds)
-            total += nanoseconds / 1e9;
+        double onCpuNanoseconds = 0.0, waitingNanoseconds = 0.0, timeslices = 0.0;
+        if (schedstat >> onCpuNanoseconds >> waitingNanoseconds >> timeslices)
+            totals += { onCpuNanoseconds / 1e9, timeslices };
     }
-    return total;
+    return totals;
 }
 
 /** The process's resident memory in MiB. */
@@ -132,7 +147,7 @@ struct IdleProgram
         painted = watch.waitForFirstPaint (title, Clock::now() + std::chrono::seconds (20)) != Clock::time_point();
     }
 
-    double cpuSecondsSoFar() const { return cpuSeconds (process.getPid()); }
+    TaskTotals totalsSoFar() const { return taskTotals (process.getPid()); }
 
     FirstPaintWatch watch;
     SpawnedProcess process;
@@ -140,11 +155,15 @@ struct IdleProgram
 };
 
 /** Both programs idle over the same seconds, so that what else the machine
-    does weighs on both alike. */
+    does weighs on both alike; the ratios are of the totals over all of a
+    repetition's iterations, as a few idle percent of a core vary much from
+    one span of seconds to the next. */
 void BM_IdleAfterStart (benchmark::State& state)
 {
     constexpr int seconds = 10;
     const StartConditions conditions (false);
+    TaskTotals minimalTotal, programTotal;
+    double programMiB = 0.0, minimalMiB = 0.0;
     for (auto _ : state)
     {
         const IdleProgram minimal (TAVRIN_MINIMAL_WINDOW_PATH, "Minimal Window", conditions.environment);
@@ -152,21 +171,25 @@ void BM_IdleAfterStart (benchmark::State& state)
         if (! minimal.painted || ! program.painted)
             return state.SkipWithError ("a window was not painted within 20 s");
         std::this_thread::sleep_for (std::chrono::seconds (1));
-        const auto minimalBefore = minimal.cpuSecondsSoFar();
-        const auto programBefore = program.cpuSecondsSoFar();
+        const auto minimalBefore = minimal.totalsSoFar();
+        const auto programBefore = program.totalsSoFar();
         std::this_thread::sleep_for (std::chrono::seconds (seconds));
-        const auto minimalPercent = 100.0 * (minimal.cpuSecondsSoFar() - minimalBefore) / seconds;
-        const auto programPercent = 100.0 * (program.cpuSecondsSoFar() - programBefore) / seconds;
-        const auto minimalMiB = residentMiB (minimal.process.getPid());
-        const auto programMiB = residentMiB (program.process.getPid());
+        minimalTotal += minimal.totalsSoFar() - minimalBefore;
+        programTotal += program.totalsSoFar() - programBefore;
+        minimalMiB = residentMiB (minimal.process.getPid());
+        programMiB = residentMiB (program.process.getPid());
         state.SetIterationTime (seconds);
-        state.counters["cpu_percent"] = programPercent;
-        state.counters["minimal_cpu_percent"] = minimalPercent;
-        state.counters["cpu_ratio"] = programPercent / minimalPercent;
-        state.counters["rss_MiB"] = programMiB;
-        state.counters["minimal_rss_MiB"] = minimalMiB;
-        state.counters["rss_ratio"] = programMiB / minimalMiB;
     }
+    const double totalSeconds = double (state.iterations()) * seconds;
+    state.counters["cpu_percent"] = 100.0 * programTotal.cpuSeconds / totalSeconds;
+    state.counters["minimal_cpu_percent"] = 100.0 * minimalTotal.cpuSeconds / totalSeconds;
+    state.counters["cpu_ratio"] = programTotal.cpuSeconds / minimalTotal.cpuSeconds;
+    state.counters["wakes_per_s"] = programTotal.timeslices / totalSeconds;
+    state.counters["minimal_wakes_per_s"] = minimalTotal.timeslices / totalSeconds;
+    state.counters["wake_ratio"] = programTotal.timeslices / minimalTotal.timeslices;
+    state.counters["rss_MiB"] = programMiB;
+    state.counters["minimal_rss_MiB"] = minimalMiB;
+    state.counters["rss_ratio"] = programMiB / minimalMiB;
 }
-BENCHMARK (BM_IdleAfterStart)->UseManualTime()->Iterations (1)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kSecond);
+BENCHMARK (BM_IdleAfterStart)->UseManualTime()->Iterations (4)->Repetitions (3)->ReportAggregatesOnly (true)->Unit (benchmark::kSecond);
 } // namespace
