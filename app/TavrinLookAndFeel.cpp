@@ -103,6 +103,10 @@ void TavrinLookAndFeel::readAlertWindowSkin (const juce::XmlElement& section)
     setColour (juce::AlertWindow::backgroundColourId, getSkinColour (section, "backgroundColor"));
     setColour (juce::AlertWindow::textColourId, getSkinColour (section, "fontColor"));
     setColour (juce::AlertWindow::outlineColourId, getSkinColour (section, "borderColor"));
+    // Tooltips are small boxes of the same kind.
+    setColour (juce::TooltipWindow::backgroundColourId, findColour (juce::AlertWindow::backgroundColourId));
+    setColour (juce::TooltipWindow::textColourId, findColour (juce::AlertWindow::textColourId));
+    setColour (juce::TooltipWindow::outlineColourId, findColour (juce::AlertWindow::outlineColourId));
     alertFont = readFont (section, "font", "fontSize");
     alertFontSize = readSize (section, "fontSize");
     messageFont = readFont (section, "msgFont", "msgFontSize");

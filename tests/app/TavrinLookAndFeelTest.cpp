@@ -297,6 +297,24 @@ TEST (TavrinLookAndFeel, AlertBoxesAndTheirButtonsAreReadable)
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
+// A tooltip is drawn in the alert boxes' colours, and its text reads at 4.5 : 1.
+TEST (TavrinLookAndFeel, TooltipsTakeTheAlertBoxesColoursAndAreReadable)
+{
+    auto skin = shippedSkin();
+    TavrinLookAndFeel look (*skin);
+    look.reloadSkin();
+
+    const juce::String tip ("Show the mixer");
+    const auto bounds = look.getTooltipBounds (tip, { 100, 100 }, { 0, 0, 800, 600 });
+    juce::Image shot (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+    {
+        juce::Graphics g (shot);
+        look.drawTooltip (g, tip, bounds.getWidth(), bounds.getHeight());
+    }
+    EXPECT_EQ (shot.getPixelAt (2, 2), look.findColour (juce::AlertWindow::backgroundColourId));
+    EXPECT_GE (TextContrast::ofTextIn (shot, shot.getBounds().reduced (2)), 4.5);
+}
+
 TEST (TavrinLookAndFeel, TextButtonCaptionsAreReadableInEveryState)
 {
     auto skin = shippedSkin();
