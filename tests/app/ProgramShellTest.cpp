@@ -139,6 +139,14 @@ juce::StringArray waitForWindows (const juce::String& title, int count)
     return ids;
 }
 
+// Waits up to timeoutMs for every window of the title to go; true when none is left.
+bool waitForNoWindows (const juce::String& title, int timeoutMs = 5000)
+{
+    for (int waited = 0; waited < timeoutMs && ! findWindows (title).isEmpty(); waited += 100)
+        juce::Thread::sleep (100);
+    return findWindows (title).isEmpty();
+}
+
 juce::String windowGeometry (const juce::String& id)
 {
     juce::ChildProcess query;
@@ -416,9 +424,7 @@ juce::String focusedMainWindow()
 {
     if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) || ! run (juce::StringArray { "xdotool", "key", key }))
         return ::testing::AssertionFailure() << "could not press " << key << " in " << title;
-    for (int i = 0; i < 50 && ! findWindows (title).isEmpty(); ++i)
-        juce::Thread::sleep (100);
-    if (! findWindows (title).isEmpty())
+    if (! waitForNoWindows (title))
         return ::testing::AssertionFailure() << key << " did not close " << title;
     return ::testing::AssertionSuccess();
 }
@@ -477,8 +483,7 @@ TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     {
         run (juce::StringArray { "xdotool", "windowfocus", "--sync", notes[0] });
         run (juce::StringArray { "xdotool", "key", "Escape" });
-        for (int i = 0; i < 20 && ! findWindows ("Release Notes").isEmpty(); ++i)
-            juce::Thread::sleep (100);
+        waitForNoWindows ("Release Notes", 2000);
     }
     EXPECT_TRUE (findWindows ("Release Notes").isEmpty()) << "Escape closes the release notes";
 
@@ -662,9 +667,7 @@ TEST (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
     // The chooser opens at the home folder: the path typed names another one.
     ASSERT_TRUE (clickAt (window, loadX, loadY));
     ASSERT_TRUE (chooseInChooser (loadChooserTitle, wav));
-    for (int i = 0; i < 50 && ! findWindows (loadChooserTitle).isEmpty(); ++i)
-        juce::Thread::sleep (100);
-    ASSERT_TRUE (findWindows (loadChooserTitle).isEmpty()) << "the chooser stayed open";
+    ASSERT_TRUE (waitForNoWindows (loadChooserTitle)) << "the chooser stayed open";
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
     ASSERT_TRUE (pointerAside (window));
     juce::Thread::sleep (500); // the load and the 100 ms refresh
@@ -752,9 +755,7 @@ TEST (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
 
     ASSERT_TRUE (openFolderChooser (window));
     ASSERT_TRUE (chooseInChooser ("Select a folder.", folder));
-    for (int i = 0; i < 50 && ! findWindows ("Select a folder.").isEmpty(); ++i)
-        juce::Thread::sleep (100);
-    ASSERT_TRUE (findWindows ("Select a folder.").isEmpty()) << "the chooser stayed open";
+    ASSERT_TRUE (waitForNoWindows ("Select a folder.")) << "the chooser stayed open";
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
     juce::Thread::sleep (800); // the scan and the two polls that end it
 
@@ -825,8 +826,7 @@ TEST (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
     const auto dialog = dialogs[0];
     ASSERT_TRUE (clickAt (dialog, renameBrowseX, renameBrowseY));
     ASSERT_TRUE (chooseInChooser ("Select file...", original));
-    for (int i = 0; i < 50 && ! findWindows ("Select file...").isEmpty(); ++i)
-        juce::Thread::sleep (100);
+    waitForNoWindows ("Select file...");
 
     // The name's editor opens with the file's IR name; it is cleared and typed over.
     ASSERT_TRUE (clickAt (dialog, renameNameX, renameNameY));
@@ -919,8 +919,7 @@ TEST (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpenA
     ASSERT_TRUE (keys (window, { "Down", "Down", "Return" }));
     ASSERT_TRUE (chooseInChooser ("Load Session", sessionFile));
     ASSERT_EQ (waitForWindows ("export", 1).size(), 1) << "the session did not open";
-    for (int i = 0; i < 50 && ! findWindows ("Load Session").isEmpty(); ++i)
-        juce::Thread::sleep (100);
+    waitForNoWindows ("Load Session");
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
     const auto [left, top] = windowPosition (window);
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + saveExportRestX), juce::String (top + saveExportRestY) }));
@@ -955,9 +954,7 @@ TEST (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpenA
     // OK: 161, 104 in the box's content, 78 by 25, below its title bar.
     const int titleBarHeight = lumaspanShot.getHeight() - 140;
     ASSERT_TRUE (clickAt (lumaspan[0], 161 + 39, titleBarHeight + 104 + 12));
-    for (int i = 0; i < 50 && ! findWindows ("Tavrin 3 Lumaspan Information").isEmpty(); ++i)
-        juce::Thread::sleep (100);
-    EXPECT_TRUE (findWindows ("Tavrin 3 Lumaspan Information").isEmpty()) << "OK did not close the Lumaspan box";
+    EXPECT_TRUE (waitForNoWindows ("Tavrin 3 Lumaspan Information")) << "OK did not close the Lumaspan box";
 
     // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
     ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
@@ -1010,9 +1007,7 @@ TEST (ProgramShell, SkinnedButtonsShowTheirTipsInTheMainWindowAndAToolWindow)
     screenshotScreen ("e2e-main-window-tip-screen.png");
 
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "click", "1" }));
-    for (int i = 0; i < 50 && ! findWindows ("tooltip").isEmpty(); ++i)
-        juce::Thread::sleep (100);
-    EXPECT_TRUE (findWindows ("tooltip").isEmpty()) << "a click hides the tip";
+    EXPECT_TRUE (waitForNoWindows ("tooltip")) << "a click hides the tip";
 
     // Tools > Wav2Syx...: the first item.
     ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
