@@ -18,7 +18,6 @@ public:
 
     /** A paused ticker skips every frame; resumed, it ticks one period later. */
     void setPaused (bool paused);
-    bool isPaused() const { return paused; }
 
 private:
     void onFrame();

@@ -42,7 +42,7 @@ public:
     const juce::String& getTipShowing() const noexcept { return popup.getText(); }
     /** True while a tip waits for the pointer to rest long enough. */
     bool isWaiting() const { return isTimerRunning(); }
-    const TipPopup& getPopup() const noexcept { return popup; }
+    TipPopup& getPopup() noexcept { return popup; }
 
     /** The text the component would show as its tip now; empty when none may show. */
     static juce::String tipFor (juce::Component& component);

@@ -175,7 +175,7 @@ TEST (HoverTooltips, TheTipIsDrawnByItsComponentsLookAndFeel)
     look.setColour (juce::TooltipWindow::outlineColourId, juce::Colour (0xFF2060A0));
     w.bypass.setLookAndFeel (&look);
     ASSERT_TRUE (w.restOn (w.bypass));
-    auto& popup = const_cast<TipPopup&> (w.tips.getPopup());
+    auto& popup = w.tips.getPopup();
     const auto tip = popup.createComponentSnapshot (popup.getLocalBounds());
     const auto inside = tip.getPixelAt (3, tip.getHeight() / 2);
     EXPECT_NEAR (inside.getRed(), 0x20, 2);
@@ -189,7 +189,7 @@ TEST (HoverTooltips, ATipOverAButtonLooksAsItsReference)
 {
     TipsWindow w;
     ASSERT_TRUE (w.restOn (w.mix));
-    auto& popup = const_cast<TipPopup&> (w.tips.getPopup());
+    auto& popup = w.tips.getPopup();
     auto shot = w.window.snapshot();
     {
         juce::Graphics g (shot);
