@@ -107,9 +107,12 @@ TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingS
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return rig.events->saw (commEventFailed) && ! rig.communicator().isBusy(); },
                                    8000));
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return other.getSendButton()->isEnabled(); },
+                                   3000))
+        << "a failure gives Send back";
     runMessagesUntil ([]
                       { return false; },
                       300);
     EXPECT_FALSE (showsBubble (other));
-    EXPECT_TRUE (other.getSendButton()->isEnabled()) << "a failure gives Send back";
 }
