@@ -36,7 +36,11 @@ juce::File targetFile (const juce::String& path, const char* extension)
     if (! juce::File::isAbsolutePath (path))
         return {};
 
+    // A name that already ends in the extension, in whatever case, is kept:
+    // rewriting Z.IR in place must not leave a Z.ir beside it.
     const juce::File given (path);
+    if (given.getFileExtension().equalsIgnoreCase (extension))
+        return given;
     return given.getParentDirectory().getChildFile (given.getFileNameWithoutExtension() + extension);
 }
 

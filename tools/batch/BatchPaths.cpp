@@ -5,17 +5,33 @@
 #include <filesystem>
 #include <set>
 
+namespace
+{
+// IRs come from systems whose file names ignore case, so X.WAV is a WAV here too.
+bool matchesAny (const juce::File& file, const juce::StringArray& wildcards)
+{
+    const auto name = file.getFileName();
+    for (const auto& wildcard : wildcards)
+        if (name.matchesWildcard (wildcard, true))
+            return true;
+    return false;
+}
+} // namespace
+
 namespace BatchPaths
 {
 juce::Array<juce::File> findFiles (const juce::File& folder, const juce::String& pattern)
 {
-    auto found = folder.findChildFiles (juce::File::findFiles, true, pattern, juce::File::FollowSymlinks::noCycles);
+    auto found = folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::noCycles);
     found.sort();
 
+    const auto wildcards = juce::StringArray::fromTokens (pattern, ";", {});
     juce::Array<juce::File> files;
     std::set<std::string> seen;
     for (const auto& file : found)
     {
+        if (! matchesAny (file, wildcards))
+            continue;
         std::error_code error;
         const auto real = std::filesystem::canonical (file.getFullPathName().toStdString(), error);
         if (seen.insert (error ? file.getFullPathName().toStdString() : real.string()).second)

@@ -8,8 +8,8 @@
     Stateless; any thread. */
 namespace BatchPaths
 {
-/** Every file below folder whose name matches pattern ("*.wav", "*.syx;*.ir"),
-    hidden ones too, sorted by path so a run visits them in a stable order.
+/** Every file below folder whose name matches pattern ("*.wav", "*.syx;*.ir")
+    without regard to case, hidden ones too, sorted by path so a run visits them in a stable order.
     Linked folders are followed, and a file reached along two ways (a link to
     a folder that is also below folder, say) is listed once. */
 juce::Array<juce::File> findFiles (const juce::File& folder, const juce::String& pattern);

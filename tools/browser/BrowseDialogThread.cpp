@@ -104,8 +104,8 @@ void BrowseDialogThread::walkFolder (const juce::File& folderToWalk, std::set<ju
 
 void BrowseDialogThread::examineFile (const juce::File& file)
 {
-    const auto extension = file.getFileExtension();
-    if (extension != ".syx" && extension != ".ir" && extension != ".wav")
+    const auto type = IRFileLoader::getIRFileType (file);
+    if (type != IRFileType::syx && type != IRFileType::ir && type != IRFileType::wav)
         return;
 
     {
@@ -126,13 +126,13 @@ void BrowseDialogThread::examineFile (const juce::File& file)
 
 bool BrowseDialogThread::isListedFile (const juce::File& file)
 {
-    const auto extension = file.getFileExtension();
+    const auto type = IRFileLoader::getIRFileType (file);
     juce::MemoryBlock data;
-    if (extension == ".wav")
+    if (type == IRFileType::wav)
         return true;
-    if (extension == ".ir")
+    if (type == IRFileType::ir)
         return readRegularFileStart (file, irSignatureEnd, data) && hasIrFileSignature (data.getData(), data.getSize());
-    if (extension == ".syx")
+    if (type == IRFileType::syx)
         return readRegularFile (file, (size_t) IRFileLoader::maxIRFileBytes, data) && classifySyxIR (data.getData(), data.getSize()) == syxUsable;
     return false;
 }

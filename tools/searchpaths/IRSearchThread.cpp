@@ -2,6 +2,21 @@
 
 #include "app/AppPreferences.h"
 
+namespace
+{
+// The session's name as the file's own, but for the extension's case: a
+// library copied from a system whose names ignore case may end in .SYX where
+// the session wrote .syx.
+bool isNamed (const juce::String& fileName, const juce::String& name)
+{
+    const auto extensionStart = name.lastIndexOfChar ('.');
+    if (extensionStart < 0)
+        return fileName == name;
+    return fileName.substring (0, extensionStart) == name.substring (0, extensionStart)
+           && fileName.substring (extensionStart).equalsIgnoreCase (name.substring (extensionStart));
+}
+} // namespace
+
 IRSearchThread::IRSearchThread (juce::StringArray& pathsToSearch, const AppPreferences* prefs, bool notifyWhenDone)
     : juce::Thread ("IRSearchThread"), paths (pathsToSearch), preferences (prefs), notify (notifyWhenDone)
 {
@@ -58,7 +73,6 @@ void IRSearchThread::searchEntry (int index)
 
 juce::String IRSearchThread::findInSearchPaths (const juce::String& name)
 {
-    const auto ignoreCase = ! juce::File::areFileNamesCaseSensitive();
     for (auto& folder : folders)
     {
         const auto root = juce::File::getCurrentWorkingDirectory().getChildFile (folder);
@@ -73,11 +87,8 @@ juce::String IRSearchThread::findInSearchPaths (const juce::String& name)
             if (entry.isDirectory())
                 continue;
             const auto file = entry.getFile();
-            if (! file.getFileName().matchesWildcard (name, ignoreCase))
-                continue;
-            if (file.getFileName() == name)
+            if (isNamed (file.getFileName(), name))
                 return file.getFullPathName();
-            break;
         }
     }
     return {};

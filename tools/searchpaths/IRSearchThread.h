@@ -34,10 +34,9 @@ public:
 
     void run() override;
 
-    /** The full path of the first file named exactly name under the search
-        folders, in their order; empty when there is none. Within a folder
-        only the first file whose name matches as the system matches file
-        names is looked at. */
+    /** The full path of the first file named name under the search folders,
+        in their order, its extension compared without regard to case; empty
+        when there is none. */
     juce::String findInSearchPaths (const juce::String& name);
 
     double getProgress() const { return progress.load(); }

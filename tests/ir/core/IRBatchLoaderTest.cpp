@@ -386,7 +386,7 @@ TEST (IRBatchLoader, IrFilesReadBackWithNameFlagAndMetadata)
     ASSERT_TRUE (writeIrFile (folder.file ("plain.IR").getFullPathName(), "Plain", tone.data(), true));
     ASSERT_TRUE (writeIrxFile (folder.file ("meta.irx").getFullPathName(), "With Meta", tone.data(), false, texts));
 
-    const auto plain = loadOne (folder.file ("plain.ir").getFullPathName());
+    const auto plain = loadOne (folder.file ("plain.IR").getFullPathName());
     ASSERT_TRUE (plain->ok);
     EXPECT_EQ (plain->fileType, IRFileType::ir);
     EXPECT_EQ (plain->name, "Plain");

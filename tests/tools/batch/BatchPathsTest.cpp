@@ -57,3 +57,24 @@ TEST (BatchPaths, FindsHiddenFilesFollowsLinksAndListsEachFileOnce)
     const auto output = BatchPaths::makeOutputFile (viaLink[1], "b.syx", folder.file ("linked"), folder.file ("out"), "SYX");
     EXPECT_EQ (output, folder.file ("out/SYX").getChildFile (viaLink[1].getParentDirectory().getRelativePathFrom (folder.file ("linked"))).getChildFile ("b.syx"));
 }
+
+// IRs come from systems whose file names ignore case.
+TEST (BatchPaths, FindsExtensionsInAnyCase)
+{
+    TestFolder folder;
+    for (const auto* name : { "a.wav", "X.WAV", "sub/Y.SYX", "Z.IR", "b.Ir", "c.wave", "wav", "note.txt" })
+    {
+        folder.file (name).getParentDirectory().createDirectory();
+        folder.file (name).create();
+    }
+
+    const auto names = [&] (const char* pattern)
+    {
+        juce::StringArray found;
+        for (const auto& file : BatchPaths::findFiles (folder.getFolder(), pattern))
+            found.add (file.getRelativePathFrom (folder.getFolder()));
+        return found;
+    };
+    EXPECT_EQ (names ("*.wav"), juce::StringArray ({ "X.WAV", "a.wav" }));
+    EXPECT_EQ (names ("*.syx;*.ir"), juce::StringArray ({ "Z.IR", "b.Ir", "sub/Y.SYX" }));
+}

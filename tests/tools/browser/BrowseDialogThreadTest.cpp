@@ -34,8 +34,9 @@ juce::MemoryBlock irFileImage (const juce::String& name)
 } // namespace
 
 // What a folder of every kind of file lists: usable IRs in name order, digits
-// by value; nothing whose content or exact extension says it cannot load; and
-// a FIFO, a link loop and a link back into the tree neither block nor repeat.
+// by value, extensions in any case; nothing whose content or extension says it
+// cannot load; and a FIFO, a link loop and a link back into the tree neither
+// block nor repeat.
 TEST (BrowseDialogThread, ListsLoadableIRsInNaturalOrderAndSkipsTheRest)
 {
     TestFolder folder;
@@ -52,6 +53,7 @@ TEST (BrowseDialogThread, ListsLoadableIRsInNaturalOrderAndSkipsTheRest)
     folder.writeBytes ("sub/hires.syx", cabImage (scrambled, 7));
     folder.writeBytes ("sub/text.syx", juce::MemoryBlock ("not an image", 12));
     folder.writeBytes ("sub/deeper/good.ir", irFileImage ("Good"));
+    folder.writeBytes ("sub/deeper/Z.IR", irFileImage ("Upper"));
     folder.writeBytes ("sub/deeper/short.ir", juce::MemoryBlock (irFileImage ("Short").getData(), 100));
     folder.writeBytes ("sub/notes.txt", juce::MemoryBlock ("x", 1));
     ASSERT_EQ (::mkfifo (folder.file ("f.syx").getFullPathName().toRawUTF8(), 0600), 0);
@@ -59,7 +61,7 @@ TEST (BrowseDialogThread, ListsLoadableIRsInNaturalOrderAndSkipsTheRest)
     ASSERT_TRUE (folder.file ("sub").createSymbolicLink (folder.file ("again"), false));
 
     BrowseDialogThread thread;
-    EXPECT_EQ (scan (thread, folder.getFolder().getFullPathName()), juce::StringArray ({ "A2.wav", "a9.wav", "a10.wav", "good.ir", "plain.syx" }));
+    EXPECT_EQ (scan (thread, folder.getFolder().getFullPathName()), juce::StringArray ({ "A2.wav", "a9.wav", "a10.wav", "good.ir", "IR.WAV", "plain.syx", "x.Syx", "Z.IR" }));
 }
 
 // Entries carry what the panel and the slots use: the path as the tooltip,

@@ -102,6 +102,33 @@ TEST (IRSearchThread, TakesTheFileNameAfterTheLastSeparatorOfEitherKind)
     }
 }
 
+// Libraries move between systems whose names ignore case and this one: the
+// extension is found in any case, the rest of the name only as written.
+TEST (IRSearchThread, FindsTheNameWithItsExtensionInAnyCase)
+{
+    SearchFolders folders;
+    const auto wav = folders.file ("lib/X.WAV");
+    const auto syx = folders.file ("lib/deep/cab.SyX");
+    folders.file ("lib/CAB2.ir");
+    const struct
+    {
+        const char* entry;
+        juce::String found; // empty: the entry stays
+    } cases[] = {
+        { "/gone/X.wav", wav.getFullPathName() },
+        { "/gone/cab.syx", syx.getFullPathName() },
+        { "/gone/cab2.ir", {} },
+        { "/gone/X.WAVE", {} },
+    };
+    for (auto& c : cases)
+    {
+        auto paths = nineEntries();
+        paths.set (0, c.entry);
+        const auto result = searchPass (paths, folders.root.getFile().getFullPathName());
+        EXPECT_EQ (result[0], c.found.isNotEmpty() ? c.found : juce::String (c.entry)) << c.entry;
+    }
+}
+
 TEST (IRSearchThread, LooksOnlyAtTheFirstFileEachFolderYieldsForTheName)
 {
     // "?" is a wildcard to the walk: cab1.syx matches it without being the file.
