@@ -587,11 +587,17 @@ TEST (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
     ASSERT_TRUE (clickAt (dialog, 55, 200));
     ASSERT_TRUE (chooseInChooser ("Select a destination folder.", dest));
     ASSERT_TRUE (clickAt (dialog, 55, 239));
-    ASSERT_TRUE (clickAt (dialog, 650, 20)); // the pointer leaves the buttons
 
     const juce::StringArray outputs { "SYX/mono.syx", "SYX/sub/st_L.syx", "SYX/sub/st_R.syx" };
     for (int i = 0; i < 100 && ! dest.getChildFile (outputs[2]).existsAsFile(); ++i)
         juce::Thread::sleep (100);
+    // The run's end names the log that lists the bad file, in one box.
+    const auto errors = waitForWindows ("Error", 1);
+    ASSERT_EQ (errors.size(), 1) << "no box naming the log";
+    juce::Thread::sleep (500);
+    screenshot (errors[0], "e2e-wav2syx-log-box");
+    ASSERT_TRUE (closesWithKey (errors[0], "Error", "Return"));
+    ASSERT_TRUE (clickAt (dialog, 650, 20)); // the pointer leaves the buttons
     // The count, the bar and the buttons once the run's end shows (its log is
     // written by then); the rows above show the test's own temporary paths.
     const auto shot = settledScreenshot (dialog, "e2e-wav2syx-done", "wav2syx-after-run", { 0, 220, 700, 80 });
@@ -611,6 +617,53 @@ TEST (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
     const auto values = settingsValues (home);
     EXPECT_EQ (values["WAV2SYX_SOURCE_DIR"], source.getFullPathName());
     EXPECT_EQ (values["WAV2SYX_DEST_DIR"], dest.getFullPathName());
+}
+
+// Tools > IR Phase Invert... on the real program with a FIFO among the IRs:
+// the run ends there without waiting on it and one box says so; the window
+// closes and the program quits at once.
+TEST (ProgramShell, PhaseInvertStopsAtAFifoAndSaysSo)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    const auto source = home.getFolder().getChildFile ("IRs");
+    const auto dest = home.getFolder().getChildFile ("Out");
+    const std::vector<float> samples (irFileSampleCount, 0.25f);
+    source.createDirectory();
+    dest.createDirectory();
+    for (const auto* name : { "a.ir", "c.ir" })
+        ASSERT_TRUE (source.getChildFile (name).replaceWithData (makeIrFileImage (name, samples.data(), false).getData(), (size_t) irFileBytes));
+    ASSERT_EQ (::mkfifo (source.getChildFile ("b.ir").getFullPathName().toRawUTF8(), 0600), 0);
+
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+
+    // Tools > IR Phase Invert...: the third item.
+    ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Return" }));
+    const auto dialogs = waitForWindows ("IR Phase Invert", 1);
+    ASSERT_EQ (dialogs.size(), 1) << "no IR Phase Invert window";
+    const auto dialog = dialogs[0];
+
+    ASSERT_TRUE (clickAt (dialog, 55, 80));
+    ASSERT_TRUE (chooseInChooser ("Select a source folder.", source));
+    ASSERT_TRUE (clickAt (dialog, 55, 140));
+    ASSERT_TRUE (chooseInChooser ("Select a destination folder.", dest));
+    ASSERT_TRUE (clickAt (dialog, 55, 175));
+
+    const auto errors = waitForWindows ("Error", 1);
+    ASSERT_EQ (errors.size(), 1) << "no box at the run's end";
+    juce::Thread::sleep (500);
+    screenshot (errors[0], "e2e-phase-invert-stopped");
+    EXPECT_TRUE (dest.getChildFile ("a.ir").existsAsFile());
+    EXPECT_FALSE (dest.getChildFile ("c.ir").exists());
+    ASSERT_TRUE (closesWithKey (errors[0], "Error", "Return"));
+    ASSERT_TRUE (closesWithKey (dialog, "IR Phase Invert", "Escape"));
+
+    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
 }
 
 namespace

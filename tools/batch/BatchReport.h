@@ -2,10 +2,28 @@
 
 #include <juce_core/juce_core.h>
 
+/** How a run ended: what it converted, the failures it went on past, and the
+    file a failure ended it at, if one did. A plain value. */
+struct BatchOutcome
+{
+    int converted = 0; // files or channels, as the tool counts
+
+    // One line per failure the run went on past, each naming its file.
+    juce::StringArray problems;
+
+    // The file a failure ended the run at (none when the run went through or
+    // was cancelled), what went wrong with it, and the files after it that
+    // the run never reached.
+    juce::File stoppedAt;
+    juce::String stopReason;
+    int filesLeft = 0;
+
+    bool stoppedEarly() const { return stoppedAt != juce::File(); }
+};
+
 /** What a batch worker tells the world while it runs. The worker calls every
-    function on its own thread and never waits for what they start: a box is
-    posted to the message thread, never awaited, so a worker that is being
-    stopped by a closing window can always finish. */
+    function on its own thread and never waits for what they start, so a
+    worker that is being stopped by a closing window can always finish. */
 class BatchReport
 {
 public:
@@ -18,9 +36,6 @@ public:
     /** A file the run has written (replaced whole) or rewritten in place. */
     virtual void itemWritten (const juce::File& output) = 0;
 
-    /** A failure the user is told of at once with a warning box. */
-    virtual void failed (const juce::String& title, const juce::String& message) = 0;
-
-    /** The run is over; count is what it converted (files or channels). */
-    virtual void ended (int count) = 0;
+    /** The run is over. */
+    virtual void ended (const BatchOutcome& outcome) = 0;
 };

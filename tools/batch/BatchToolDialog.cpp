@@ -3,6 +3,7 @@
 #include "app/AlertBoxes.h"
 #include "app/AppPreferences.h"
 #include "tools/batch/BatchPaths.h"
+#include "tools/batch/BatchRunSummary.h"
 #include "widgets/TaskProgressBar.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -506,15 +507,16 @@ void BatchToolDialog::cancel()
         worker->cancel();
 }
 
-void BatchToolDialog::stopWorker (int)
+void BatchToolDialog::stopWorker (int timeoutMs)
 {
-    // Waits for the file in work however long it takes: a killed worker would
-    // leave a partial file and could hold a lock.
+    // A worker still in its file after the time given finishes that file on
+    // its own, as a killed one would leave a partial file; the poll goes on
+    // until it has ended, so the dialog stays busy meanwhile.
     if (worker != nullptr)
     {
         worker->cancel();
         worker->signalThreadShouldExit();
-        worker->waitForThreadToExit (-1);
+        worker->waitForThreadToExit (timeoutMs);
     }
 }
 
@@ -529,7 +531,17 @@ void BatchToolDialog::timerCallback()
     if (auto* label = dynamic_cast<juce::Label*> (findWidget (settings.countLabel)))
         label->setText (juce::String (worker->getNumConverted()) + settings.countSuffix, juce::dontSendNotification);
     updateButtons (false);
-    runEnded (*worker);
+    showRunSummary();
+}
+
+void BatchToolDialog::showRunSummary()
+{
+    juce::String logPath;
+    if (! worker->hasLoggedErrors (logPath))
+        logPath = {};
+    const auto text = BatchRunSummary::describe (runReport.takeOutcome(), settings.activity, logPath);
+    if (text.isNotEmpty())
+        showErrorAlert (text);
 }
 
 void BatchToolDialog::buttonClicked (juce::Button* button)
@@ -549,9 +561,14 @@ void BatchToolDialog::buttonClicked (juce::Button* button)
         buttonClickedByTool (*button);
 }
 
-void BatchToolDialog::RunReport::failed (const juce::String& title, const juce::String& message)
+void BatchToolDialog::RunReport::ended (const BatchOutcome& result)
 {
-    // Posted, never awaited: the worker goes on at once.
-    juce::MessageManager::callAsync ([title, message]
-                                     { showWarningBox (title, message); });
+    const std::scoped_lock lock (outcomeLock);
+    outcome = result;
+}
+
+BatchOutcome BatchToolDialog::RunReport::takeOutcome()
+{
+    const std::scoped_lock lock (outcomeLock);
+    return std::exchange (outcome, {});
 }

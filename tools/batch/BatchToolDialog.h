@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 
 class ZEBDrawableButton;
 class ZEBLabelComponent;
@@ -17,8 +18,9 @@ class ZEBLabelComponent;
     every 500 ms and shows the count at the end.
 
     Message thread only, except the report functions, which the worker calls
-    from its thread: they touch only an atomic and post boxes. The worker is
-    the dialog's own and is stopped (never killed) before the dialog goes. */
+    from its thread: they touch only an atomic and the outcome under its
+    lock. The worker is the dialog's own and is stopped (never killed) before
+    the dialog goes; closing the window waits for it only so long. */
 class BatchToolDialog : public juce::Component,
                         public ToolPanel,
                         private juce::Button::Listener,
@@ -67,8 +69,6 @@ protected:
     virtual void completeJob (BatchJob&) {}
     /** A widget the frame does not know, given with its element ("question"). */
     virtual void buttonClickedByTool (juce::Button&) {}
-    /** Called by the poll once a run is over. */
-    virtual void runEnded (BatchWorker&) {}
 
     ToolHost& host;
     const BatchToolSettings& settings;
@@ -97,6 +97,8 @@ private:
 
     /** The bar follows the run's progress only while a run is on. */
     void setBarPolling (bool shouldPoll);
+    /** One box at a run's end for all it has to say beyond the count. */
+    void showRunSummary();
 
     void buttonClicked (juce::Button* button) override;
     void timerCallback() override;
@@ -108,10 +110,16 @@ private:
     public:
         void progressed (double value) override { progress = value; }
         void itemWritten (const juce::File&) override {}
-        void failed (const juce::String& title, const juce::String& message) override;
-        void ended (int) override {}
+        void ended (const BatchOutcome& outcome) override;
+
+        /** The last run's outcome, once; read by the poll after the run. */
+        BatchOutcome takeOutcome();
 
         std::atomic<double> progress { 0.0 };
+
+    private:
+        std::mutex outcomeLock;
+        BatchOutcome outcome;
     };
 
     std::map<juce::String, std::unique_ptr<juce::Component>> widgets;

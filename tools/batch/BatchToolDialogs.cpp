@@ -1,6 +1,5 @@
 #include "tools/batch/BatchToolDialogs.h"
 
-#include "app/AlertBoxes.h"
 #include "app/AppPreferences.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "tools/batch/BatchCompensationThread.h"
@@ -87,6 +86,7 @@ const BatchToolSettings copyFileNameSettings = []
     s.startButton = "rename";
     s.countLabel = "numRenamedLabel";
     s.countSuffix = " IRs renamed.";
+    s.activity = "renaming";
     s.height = 200;
     return s;
 }();
@@ -97,6 +97,7 @@ const BatchToolSettings compensationSettings = []
     s.sourceChooserPattern = s.destChooserPattern = "*.wav";
     s.noFilesMessage = "The SOURCE directory does not contain any .wav, .syx, or .ir files.";
     s.referenceSetting = &AppPreferences::batchcompRefirDir;
+    s.activity = "compensating";
     s.hasFormatPopup = true;
     return s;
 }();
@@ -137,13 +138,6 @@ void BatchCompensationDialog::completeJob (BatchJob& job)
 {
     auto* preferences = host.getPreferences();
     job.applicationFormat = preferences != nullptr && preferences->outputFormat == (int) OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
-}
-
-void BatchCompensationDialog::runEnded (BatchWorker& worker)
-{
-    juce::String logPath;
-    if (worker.hasLoggedErrors (logPath))
-        showErrorAlert ("Errors were encountered while compensating the specified IRs.\n\nPlease see the file " + logPath + " for a listing of errors.");
 }
 
 void installBatchTools (ToolFactories& tools)

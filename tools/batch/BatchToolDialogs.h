@@ -50,8 +50,7 @@ private:
     void buttonClickedByTool (juce::Button& button) override;
 };
 
-/** Takes a reference IR beside the two folders, and announces a run that
-    logged errors. */
+/** Takes a reference IR beside the two folders. */
 class BatchCompensationDialog : public BatchToolDialog
 {
 public:
@@ -59,7 +58,6 @@ public:
 
 private:
     void completeJob (BatchJob& job) override;
-    void runEnded (BatchWorker& worker) override;
 };
 
 /** Installs the batch tools the commands open into the program's tool

@@ -32,6 +32,7 @@ struct BatchToolSettings
     const char* startButton = "convert";
     const char* countLabel = "numConvertedLabel";
     const char* countSuffix = " IRs converted.";
+    const char* activity = "converting"; // the tool's work, as its error texts name it
     int height = 300;
 
     static constexpr int width = 700;

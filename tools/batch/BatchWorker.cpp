@@ -2,6 +2,27 @@
 
 #include "tools/batch/BatchPaths.h"
 
+#include "ir/core/IRFileLoader.h"
+#include "platform/FileRead.h"
+
+#include <filesystem>
+
+namespace
+{
+// The path a file lies at once every link is resolved; empty when it does not exist.
+std::string resolvedPath (const juce::File& file)
+{
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical (file.getFullPathName().toStdString(), error);
+    return error ? std::string() : resolved.string();
+}
+
+juce::String stillToReadText (const juce::File& source, const juce::File& output)
+{
+    return "The output of " + source.getFullPathName() + " would replace " + output.getFullPathName() + ", which the run had still to read; it was skipped.";
+}
+} // namespace
+
 BatchWorker::BatchWorker (const juce::String& threadName, BatchJob jobToRun, BatchReport& reportTo)
     : juce::Thread (threadName), job (std::move (jobToRun)), report (reportTo)
 {
@@ -32,7 +53,9 @@ double BatchWorker::progressAfter (int index, int count) noexcept
 void BatchWorker::run()
 {
     numConverted = 0;
+    outcome = {};
     const auto count = job.files.size();
+    indexSources();
 
     if (prepareRun())
     {
@@ -41,9 +64,16 @@ void BatchWorker::run()
             if (threadShouldExit() || ! running)
                 break;
 
-            const auto result = convertFile (i, job.files.getReference (i));
+            currentIndex = i;
+            const auto& file = job.files.getReference (i);
+            const auto result = convertFile (i, file);
             if (result.endRun)
+            {
+                outcome.stoppedAt = file;
+                outcome.stopReason = result.stopReason;
+                outcome.filesLeft = count - i - 1;
                 break;
+            }
 
             numConverted += result.converted;
             if (result.converted > 0 || result.advance)
@@ -51,8 +81,26 @@ void BatchWorker::run()
         }
     }
 
+    outcome.converted = numConverted;
     report.progressed (0.0);
-    report.ended (numConverted);
+    report.ended (outcome);
+}
+
+void BatchWorker::indexSources()
+{
+    sourceIndex.clear();
+    for (int i = 0; i < job.files.size(); ++i)
+        if (const auto path = resolvedPath (job.files.getReference (i)); ! path.empty())
+            sourceIndex.emplace (path, i);
+}
+
+bool BatchWorker::isStillToRead (const juce::File& output) const
+{
+    const auto path = resolvedPath (output);
+    if (path.empty())
+        return false;
+    const auto found = sourceIndex.find (path);
+    return found != sourceIndex.end() && found->second > currentIndex;
 }
 
 BatchWorker::FileResult BatchWorker::convertChannels (const IRRecord& record, const std::function<bool (int)>& convertChannel)
@@ -68,8 +116,29 @@ juce::File BatchWorker::outputFor (const juce::File& file, const juce::String& o
 {
     const auto output = BatchPaths::makeOutputFile (file, outputName, job.sourceFolder, job.destFolder, subFolder);
     if (output == juce::File())
-        report.failed ("Error", BatchPaths::outsideDestinationText (file));
+    {
+        noteProblem (BatchPaths::outsideDestinationText (file));
+        return {};
+    }
+    if (isStillToRead (output))
+    {
+        noteProblem (stillToReadText (file, output));
+        return {};
+    }
     return output;
+}
+
+juce::String BatchWorker::writeErrorText (const juce::File& output)
+{
+    return "An error was encountered while writing " + output.getFullPathName() + " to disk.";
+}
+
+void BatchWorker::noteProblem (const juce::String& line)
+{
+    if (logName.isNotEmpty())
+        logError (line);
+    else
+        outcome.problems.add (line);
 }
 
 bool BatchWorker::hasLoggedErrors (juce::String& logPath) const
@@ -95,10 +164,15 @@ void BatchWorker::createErrorLog()
         errorLog = std::make_unique<juce::FileLogger> (job.logFolder.getChildFile (logName + ".log"), juce::String(), logSizeLimit);
 }
 
+bool BatchWorker::readSourceFile (const juce::File& file, juce::MemoryBlock& data)
+{
+    return readRegularFile (file, (size_t) IRFileLoader::maxIRFileBytes, data);
+}
+
 bool BatchWorker::readIrFileFrom (const juce::File& file, IrFileContents& contents)
 {
     juce::MemoryBlock data;
-    return file.loadFileAsData (data) && readIrFile (data.getData(), data.getSize(), contents);
+    return readSourceFile (file, data) && readIrFile (data.getData(), data.getSize(), contents);
 }
 
 juce::StringArray BatchWorker::getJobPaths() const

@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 /** One batch run on its own thread: the loop every batch tool shares. It
     visits the job's files in order, checking before each one whether it was
@@ -47,17 +49,19 @@ public:
 
 protected:
     /** What one file gave: how much it converted, whether the bar moves past
-        it when nothing was converted, and whether the run ends there. */
+        it when nothing was converted, and whether the run ends there (and
+        why, as the end tells the user: "it could not be read"). */
     struct FileResult
     {
         int converted = 0;
         bool advance = false;
         bool endRun = false;
+        juce::String stopReason;
 
-        static FileResult ended() { return { 0, false, true }; }
+        static FileResult ended (const juce::String& why) { return { 0, false, true, why }; }
         static FileResult skipped() { return {}; }
-        static FileResult passed() { return { 0, true, false }; }
-        static FileResult done (int count) { return { count, false, false }; }
+        static FileResult passed() { return { 0, true, false, {} }; }
+        static FileResult done (int count) { return { count, false, false, {} }; }
     };
 
     /** Called once before the first file; false converts nothing. */
@@ -73,8 +77,18 @@ protected:
     void stopRun();
 
     /** The output of file named outputName below the destination (and
-        subFolder); an empty file, reported, when it would lie outside. */
+        subFolder); an empty file, reported, when it would lie outside or
+        would replace a file of the job the run has still to read. */
     juce::File outputFor (const juce::File& file, const juce::String& outputName, const juce::String& subFolder = {});
+
+    /** A failure the run goes on past, one line naming its file: it goes to
+        the tool's log, or, for a tool without one, to the run's outcome. */
+    void noteProblem (const juce::String& line);
+
+    // What the tools say of a file that ends or fails a run.
+    static constexpr const char* unreadableText = "it could not be read";
+    static constexpr const char* unreadableIrText = "it could not be read as an .ir file";
+    static juce::String writeErrorText (const juce::File& output);
 
     /** Appends a line to the tool's log on the desktop, opening it at the
         first line of the worker's life. Tools with a log name their file. */
@@ -83,6 +97,10 @@ protected:
 
     /** The full paths of the job's files, in the run's order. */
     juce::StringArray getJobPaths() const;
+
+    /** Reads a whole file of the job: a regular file no larger than any IR
+        file, or false (a FIFO or a device is not waited for). */
+    static bool readSourceFile (const juce::File& file, juce::MemoryBlock& data);
 
     /** Reads a whole .ir file; false for one that cannot be read or fails its
         checks. */
@@ -93,9 +111,16 @@ protected:
 
 private:
     void createErrorLog();
+    void indexSources();
+    bool isStillToRead (const juce::File& output) const;
 
     std::atomic<bool> running { true };
     std::atomic<int> numConverted { 0 };
+    BatchOutcome outcome;
+    // Where each file of the job lies once links are resolved, and its index:
+    // an output landing on one the run has not reached yet is refused.
+    std::map<std::string, int> sourceIndex;
+    int currentIndex = 0;
     juce::String logName;
     std::unique_ptr<juce::FileLogger> errorLog;
     std::atomic<bool> errorsLogged { false };

@@ -1,6 +1,7 @@
 #include "tools/batch/CopyFilenameToIRNameThread.h"
 
 #include "ir/core/FileData.h"
+#include "ir/core/IRFileLoader.h"
 #include "ir/core/IRNameHelpers.h"
 #include "ir/core/IRSyxImage.h"
 
@@ -21,23 +22,23 @@ bool CopyFilenameToIRNameThread::writeFile (const juce::File& file, const juce::
 
 BatchWorker::FileResult CopyFilenameToIRNameThread::convertFile (int, const juce::File& file)
 {
-    const auto extension = file.getFileExtension();
+    const auto type = IRFileLoader::getIRFileType (file);
     fileData.reset();
-    if (! file.loadFileAsData (fileData))
-        return FileResult::ended();
+    if (! readSourceFile (file, fileData))
+        return FileResult::ended (unreadableText);
 
     const auto name = removeNonPrintableAscii (file.getFileNameWithoutExtension());
-    if (extension == ".syx")
+    if (type == IRFileType::syx)
     {
         if (! renameSyxIR (fileData, padIRName (name, false)))
-            return FileResult::ended();
+            return FileResult::ended ("it holds no IR whose name can be rewritten");
     }
-    else if (extension == ".ir")
+    else if (type == IRFileType::ir)
     {
         // Only a genuine .ir image has its name where this writes it.
         if (fileData.getSize() != (size_t) irFileBytes || ! hasIrFileSignature (fileData.getData(), fileData.getSize()))
         {
-            report.failed ("Error", file.getFileName() + " is not a valid .ir file; it was left unchanged.");
+            noteProblem (file.getFullPathName() + " is not a valid .ir file; it was left unchanged.");
             return FileResult::skipped();
         }
         const auto field = name.substring (0, irFileNameLength).paddedRight (' ', irFileNameLength);
@@ -48,10 +49,7 @@ BatchWorker::FileResult CopyFilenameToIRNameThread::convertFile (int, const juce
         return FileResult::skipped();
 
     if (! writeFile (file, fileData))
-    {
-        report.failed ("Error", "An error was encountered while renaming " + file.getFileName() + ".");
-        return FileResult::ended();
-    }
+        return FileResult::ended ("an error was encountered while renaming it");
 
     report.itemWritten (file);
     return FileResult::done (1);

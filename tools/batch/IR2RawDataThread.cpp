@@ -53,7 +53,7 @@ bool IR2RawDataThread::writeList (const juce::File& file, const juce::String& ex
         return false;
     if (! writeValueList (output, data, count))
     {
-        report.failed ("Error", "An error was encountered while writing the " + extension + " file to disk.");
+        noteProblem (writeErrorText (output));
         return false;
     }
     report.itemWritten (output);
@@ -65,7 +65,7 @@ BatchWorker::FileResult IR2RawDataThread::convertFile (int, const juce::File& fi
     std::fill (work.begin(), work.end(), 0.0);
     std::fill (values.begin(), values.end(), 0.0);
     if (! readIrSamples (file, samples.data()))
-        return FileResult::ended();
+        return FileResult::ended (unreadableIrText);
 
     applyProcessingMode (conditioner, samples.data(), job.processingMode);
     if (! writeList (file, ".irdat", samples.data(), IRGeometry::bufferLength))

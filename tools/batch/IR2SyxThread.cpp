@@ -37,8 +37,13 @@ BatchWorker::FileResult IR2SyxThread::convertFile (int, const juce::File& file)
         return FileResult::passed();
 
     const auto output = outputFor (file, file.getFileNameWithoutExtension() + ".syx", BatchPaths::getDeviceSubFolder (model));
-    if (output == juce::File() || writeFileData (output.getFullPathName(), image).isNotEmpty())
+    if (output == juce::File())
         return FileResult::passed();
+    if (writeFileData (output.getFullPathName(), image).isNotEmpty())
+    {
+        noteProblem (writeErrorText (output));
+        return FileResult::passed();
+    }
 
     report.itemWritten (output);
     return FileResult::done (1);

@@ -26,7 +26,7 @@ BatchWorker::FileResult IRPhaseInvertThread::convertFile (int, const juce::File&
 {
     irName = {};
     if (! readIrFile (file, samples.data(), irName, minPhaseFlag))
-        return FileResult::ended();
+        return FileResult::ended (unreadableIrText);
 
     for (auto& sample : samples)
         sample = -sample;
@@ -36,7 +36,7 @@ BatchWorker::FileResult IRPhaseInvertThread::convertFile (int, const juce::File&
         return FileResult::skipped();
     if (! writeIrFile (output.getFullPathName(), irName, samples.data(), minPhaseFlag))
     {
-        report.failed ("Error", "An error was encountered while writing the .ir file to disk.");
+        noteProblem (writeErrorText (output));
         return FileResult::skipped();
     }
 

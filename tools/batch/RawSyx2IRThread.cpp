@@ -28,9 +28,11 @@ BatchWorker::FileResult RawSyx2IRThread::convertFile (int, const juce::File& fil
     std::fill (doubleSamples.begin(), doubleSamples.end(), 0.0);
 
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data) || data.getSize() <= functionByte || (juce::uint8) data[functionByte] != SYSEX_RAWIR_START
+    if (! readSourceFile (file, data))
+        return FileResult::ended (unreadableText);
+    if (data.getSize() <= functionByte || (juce::uint8) data[functionByte] != SYSEX_RAWIR_START
         || ! decodeRawIRSyx (data.getData(), data.getSize(), words.data(), maxWords))
-        return FileResult::ended();
+        return FileResult::ended ("it is not a whole raw IR dump");
 
     const auto name = file.getFileNameWithoutExtension();
     if (job.processingMode == ProcessingMode::none)
@@ -46,7 +48,7 @@ BatchWorker::FileResult RawSyx2IRThread::convertFile (int, const juce::File& fil
     if (output == juce::File())
         return FileResult::skipped();
     if (! writeIrFileFromFloats (output.getFullPathName(), name, floatSamples.data(), job.processingMode == ProcessingMode::minimumPhase))
-        return FileResult::ended();
+        return FileResult::ended ("an error was encountered while writing " + output.getFullPathName() + " to disk");
 
     report.itemWritten (output);
     return FileResult::done (1);

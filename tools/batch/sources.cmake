@@ -2,6 +2,7 @@
 set(folder_sources
     BatchCompensationThread.cpp
     BatchPaths.cpp
+    BatchRunSummary.cpp
     BatchToolDialog.cpp
     BatchToolDialogs.cpp
     BatchWorker.cpp

@@ -2,6 +2,7 @@
 
 #include "../../ir/core/FileSizeLimit.h"
 #include "../../ir/core/TestFolder.h"
+#include "tools/batch/BatchPaths.h"
 #include "tools/batch/BatchWorker.h"
 
 #include <gtest/gtest.h>
@@ -31,21 +32,18 @@ public:
             onItem();
     }
 
-    void failed (const juce::String& title, const juce::String& message) override
+    void ended (const BatchOutcome& result) override
     {
         const std::scoped_lock lock (mutex);
-        failures.add (title + ": " + message);
-    }
-
-    void ended (int count) override
-    {
-        const std::scoped_lock lock (mutex);
-        endedCount = count;
+        outcome = result;
+        endedCount = result.converted;
+        failures = result.problems;
     }
 
     std::mutex mutex;
     std::vector<double> progress;
     juce::Array<juce::File> written;
+    BatchOutcome outcome;
     juce::StringArray failures;
     int endedCount = -1;
     std::function<void()> onItem;
@@ -83,7 +81,6 @@ inline BatchJob makeJob (const TestFolder& folder, const juce::String& pattern)
     job.destFolder = folder.file ("dest");
     job.logFolder = folder.file ("desktop");
     job.logFolder.createDirectory();
-    job.files = job.sourceFolder.findChildFiles (juce::File::findFiles, true, pattern);
-    job.files.sort();
+    job.files = BatchPaths::findFiles (job.sourceFolder, pattern);
     return job;
 }

@@ -1,6 +1,7 @@
 #include "BatchDialogRig.h"
 #include "BatchTestSupport.h"
 
+#include "ir/core/IrFile.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
@@ -298,28 +299,74 @@ TEST (BatchToolDialogs, TheRawDataToolDropTestsTheApplicationsFormatAndTheCompen
     BoxAnswerer::closeAll();
 }
 
-TEST (BatchToolDialogs, ACompensationRunThatLoggedErrorsNamesItsLog)
+// The tools with a log name it in one box at a run's end, however many
+// lines the run wrote.
+TEST (BatchToolDialogs, ARunThatLoggedErrorsNamesItsLog)
 {
     TestFolder folder;
     folder.file ("source").createDirectory();
     folder.file ("dest").createDirectory();
     folder.writeWav ("source/a.wav", { std::vector<float> (800, 0.25f) }, 48000, 16);
+    folder.file ("source/b.wav").replaceWithText ("no IR");
+    folder.file ("source/c.wav").replaceWithText ("no IR either");
     folder.file ("bad.syx").replaceWithText ("no IR");
     const ScopedHome home;
 
+    const auto expectLogBox = [&] (BatchToolDialog& dialog, const char* activity, const char* logName, const char* count)
+    {
+        BoxAnswerer boxes;
+        dialog.setOutputFormat (1);
+        dialog.setSourceFolder (folder.file ("source"));
+        dialog.setDestFolder (folder.file ("dest"));
+        dialog.startConversion();
+
+        EXPECT_TRUE (boxes.waitForText ("Errors were encountered while " + juce::String (activity) + " the specified IRs.\n\nPlease see the file "
+                                            + home.getDesktop().getChildFile (logName).getFullPathName()
+                                            + " for a listing of errors.",
+                                        10000));
+        EXPECT_EQ (labelText (dialog, "numConvertedLabel"), count);
+        EXPECT_EQ (boxes.getBoxes().size(), 1u);
+        BoxAnswerer::closeAll();
+    };
+
     BatchDialogHost host;
-    BatchCompensationDialog dialog (host);
+    BatchCompensationDialog compensation (host);
+    compensation.setReference (folder.file ("bad.syx"));
+    expectLogBox (compensation, "compensating", "Tavrin-Ref-IR-Batch-Errors.log", "0 IRs converted.");
+
+    Wav2SyxDialog wav2Syx (host);
+    expectLogBox (wav2Syx, "converting", "Tavrin-Wav2Syx-Batch-Errors.log", "1 IRs converted.");
+}
+
+// Phase invert goes on past a file it cannot write and ends at one it cannot
+// read: one box at the end says both, naming the files.
+TEST (BatchToolDialogs, ARunThatStoppedEarlyOrFailedToWriteSaysSoInOneBox)
+{
+    TestFolder folder;
+    const std::vector<float> samples (irFileSampleCount, 0.25f);
+    for (const auto* name : { "a", "b", "c", "d", "e", "f" })
+        folder.writeBytes ("source/" + juce::String (name) + ".ir", makeIrFileImage (name, samples.data(), false));
+    folder.file ("source/d.ir").replaceWithText ("broken");
+    // A folder where an output belongs cannot be replaced by a file.
+    for (const auto* name : { "a", "b", "c" })
+        folder.file ("dest/" + juce::String (name) + ".ir").createDirectory();
+
+    BatchDialogHost host;
+    IRPhaseInvertDialog dialog (host);
     BoxAnswerer boxes;
-    dialog.setOutputFormat (1);
     dialog.setSourceFolder (folder.file ("source"));
-    dialog.setReference (folder.file ("bad.syx"));
     dialog.setDestFolder (folder.file ("dest"));
     dialog.startConversion();
 
-    EXPECT_TRUE (boxes.waitForText ("Errors were encountered while compensating the specified IRs.\n\nPlease see the file "
-                                        + home.getDesktop().getChildFile ("Tavrin-Ref-IR-Batch-Errors.log").getFullPathName()
-                                        + " for a listing of errors.",
+    const auto written = [&] (const char* name)
+    { return "An error was encountered while writing " + folder.file ("dest").getChildFile (name).getFullPathName() + " to disk."; };
+    EXPECT_TRUE (boxes.waitForText ("The run stopped early at " + folder.file ("source/d.ir").getFullPathName() + ": it could not be read as an .ir file.\n"
+                                        + "2 files after it were left untouched.\n\n"
+                                        + "Errors were encountered while converting the specified IRs:\n\n"
+                                        + written ("a.ir") + "\n" + written ("b.ir") + "\n" + written ("c.ir"),
                                     10000));
     EXPECT_EQ (labelText (dialog, "numConvertedLabel"), "0 IRs converted.");
+    EXPECT_EQ (boxes.getBoxes().size(), 1u);
+    EXPECT_FALSE (folder.file ("dest/e.ir").exists());
     BoxAnswerer::closeAll();
 }

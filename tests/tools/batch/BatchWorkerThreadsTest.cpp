@@ -3,6 +3,7 @@
 #include "BatchDialogRig.h"
 #include "BatchTestSupport.h"
 
+#include "app/AppPreferences.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tools/batch/BatchToolDialogs.h"
 #include "tools/batch/Wav2SyxThread.h"
@@ -61,6 +62,35 @@ void expectNoPartialFile (const TestFolder& folder)
         EXPECT_EQ (file.getSize(), 10905) << file.getFullPathName();
     }
 }
+
+// A worker whose every file takes until the test lets it go (or ten seconds).
+class HeldWorker : public BatchWorker
+{
+public:
+    HeldWorker (BatchJob job, BatchReport& report) : BatchWorker ("Held", std::move (job), report) {}
+    ~HeldWorker() override { stopRun(); }
+
+    static inline juce::WaitableEvent entered { false }, release { false };
+
+private:
+    FileResult convertFile (int, const juce::File&) override
+    {
+        entered.signal();
+        release.wait (10000);
+        return FileResult::done (1);
+    }
+};
+
+const BatchToolSettings heldSettings = []
+{
+    BatchToolSettings s;
+    s.makeWorker = makeBatchWorker<HeldWorker>;
+    s.section = "IRPhaseInvertSkin";
+    s.searchPattern = "*.ir";
+    s.sourceSetting = &AppPreferences::irphaseinvertSourceDir;
+    s.destSetting = &AppPreferences::irphaseinvertDestDir;
+    return s;
+}();
 } // namespace
 
 TEST (BatchWorkerThreads, CancelFromAnotherThreadStopsBeforeTheNextFile)
@@ -142,4 +172,33 @@ TEST (BatchWorkerThreads, ClosingAToolMidRunEndsItsWorkerAndLeavesOnlyWholeFiles
     }
     EXPECT_LT (countOutputs (folder), longRunFiles);
     expectNoPartialFile (folder);
+}
+
+// Closing a tool's window waits for its worker only as long as it says: a
+// worker still in a file then finishes it on its own, and the dialog shows
+// the run's end once it has.
+TEST (BatchWorkerThreads, ClosingAToolWaitsForItsWorkerOnlyForTheTimeGiven)
+{
+    TestFolder folder;
+    folder.file ("source").createDirectory();
+    folder.file ("source/a.ir").create();
+    folder.file ("source/b.ir").create();
+    BatchDialogHost host;
+    BatchToolDialog dialog (host, heldSettings);
+    dialog.setSourceFolder (folder.file ("source"));
+    dialog.setDestFolder (folder.file ("dest"));
+    dialog.startConversion();
+    ASSERT_TRUE (HeldWorker::entered.wait (10000));
+
+    dialog.stopWorker (100);
+    const auto stillInItsFile = dialog.isConverting();
+    HeldWorker::release.signal();
+    EXPECT_TRUE (stillInItsFile) << "closing waited for the file in work";
+
+    auto* count = dynamic_cast<juce::Label*> (dialog.findWidget ("numConvertedLabel"));
+    ASSERT_NE (count, nullptr);
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return count->getText().isNotEmpty(); },
+                                   10000));
+    EXPECT_EQ (count->getText(), "1 IRs converted.") << "the file in work was finished and the next never begun";
 }

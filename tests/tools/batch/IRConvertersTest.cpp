@@ -239,6 +239,49 @@ TEST (IRPhaseInvertThread, AFailedWriteIsReportedAndTheRunGoesOn)
     run<IRPhaseInvertThread> (makeJob (folder, "*.ir"), report);
 
     EXPECT_EQ (report.endedCount, 1);
-    EXPECT_EQ (report.failures, juce::StringArray ("Error: An error was encountered while writing the .ir file to disk."));
+    EXPECT_EQ (report.failures, juce::StringArray ("An error was encountered while writing " + folder.file ("dest/a.ir").getFullPathName() + " to disk."));
     EXPECT_TRUE (folder.file ("dest/b.ir").existsAsFile());
+}
+
+// A destination above the source can put an output where a source still to be
+// read lies: Pack/Pack/z.ir's output lands on Pack/z.ir, read after it. That
+// output is refused; a file rewritten in place was read first.
+TEST (IRPhaseInvertThread, NeverReplacesASourceItHasStillToRead)
+{
+    TestFolder folder;
+    writeIr (folder, "Pack/Pack/Pack/z.ir", tone(), false, "inner");
+    writeIr (folder, "Pack/Pack/z.ir", tone(), false, "outer");
+    const auto outer = loadBytes (folder.file ("Pack/Pack/z.ir"));
+
+    auto job = makeJob (folder, "*.ir");
+    job.sourceFolder = folder.file ("Pack/Pack");
+    job.destFolder = folder.file ("Pack");
+    job.files = BatchPaths::findFiles (job.sourceFolder, "*.ir");
+    ASSERT_EQ (job.files.getFirst(), folder.file ("Pack/Pack/Pack/z.ir")) << "the inner file comes first";
+    RecordingReport report;
+    run<IRPhaseInvertThread> (job, report);
+
+    EXPECT_EQ (loadBytes (folder.file ("Pack/Pack/z.ir")), outer);
+    EXPECT_EQ (report.endedCount, 1);
+    ASSERT_EQ (report.failures.size(), 1);
+    EXPECT_EQ (report.failures[0], "The output of " + folder.file ("Pack/Pack/Pack/z.ir").getFullPathName() + " would replace " + folder.file ("Pack/Pack/z.ir").getFullPathName() + ", which the run had still to read; it was skipped.");
+    IrFileContents written;
+    ASSERT_TRUE (readIrFile (loadBytes (folder.file ("Pack/z.ir")).getData(), (size_t) irFileBytes, written));
+    EXPECT_EQ (written.name, "outer");
+
+    // The destination the source itself: each file is rewritten once read,
+    // under its own name whatever the case of its extension.
+    writeIr (folder, "Pack/Pack/Y.IR", tone());
+    job.destFolder = job.sourceFolder;
+    job.files = BatchPaths::findFiles (job.sourceFolder, "*.ir");
+    RecordingReport inPlace;
+    run<IRPhaseInvertThread> (job, inPlace);
+    EXPECT_EQ (inPlace.endedCount, 3);
+    EXPECT_TRUE (inPlace.failures.isEmpty());
+    for (const auto* name : { "Pack/Pack/z.ir", "Pack/Pack/Y.IR" })
+    {
+        ASSERT_TRUE (readIrFile (loadBytes (folder.file (name)).getData(), (size_t) irFileBytes, written)) << name;
+        EXPECT_FLOAT_EQ ((float) written.samples[100], -(float) tone()[100]) << name;
+    }
+    EXPECT_FALSE (folder.file ("Pack/Pack/Y.ir").exists());
 }

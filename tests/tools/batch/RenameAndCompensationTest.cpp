@@ -59,6 +59,24 @@ TEST (CopyFilenameToIRNameThread, RenamesDeviceAndIrFilesInPlaceAndLeavesOthersW
     EXPECT_TRUE (report.failures[0].contains ("fake.ir"));
 }
 
+TEST (CopyFilenameToIRNameThread, RenamesFilesWhoseExtensionsAreInCapitals)
+{
+    TestFolder folder;
+    folder.file ("source").createDirectory();
+    const auto syx = folder.writeBytes ("source/Y.SYX", cabImage ("old", tone (2040), 7));
+    const std::vector<float> samples (irFileSampleCount, 0.25f);
+    const auto ir = folder.writeBytes ("source/Z.Ir", makeIrFileImage ("old", samples.data(), false));
+
+    RecordingReport report;
+    CopyFilenameToIRNameThread worker (makeJob (folder, "*.syx;*.ir"), report);
+    runToEnd (worker);
+
+    EXPECT_EQ (report.endedCount, 2);
+    EXPECT_EQ (syxName (syx), "Y");
+    const auto irAfter = loadBytes (ir);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) irAfter.getData(), irFileNameLength), juce::String ("Z").paddedRight (' ', irFileNameLength));
+}
+
 TEST (CopyFilenameToIRNameThread, ARawDumpEndsTheRunAndEarlierFilesKeepTheirNewNames)
 {
     TestFolder folder;
