@@ -40,6 +40,8 @@ const MenuTableEntry toolsMenuTable[] = {
     { ir2Syx, "IR2Syx...", "", "File", true, false },
     { irPhaseInvert, "IR Phase Invert...", "", "File", true, false },
     { refIRBatch, "Ref IR Batch...", "", "File", true, false },
+    { rawSyx2IR, "RawSyx2IR...", "", "File", true, false },
+    { ir2RawData, "IR2RawData...", "", "File", true, false },
     { separator, "", "", "", true, false },
     { irCapture, "IR Capture...", "", "File", true, false },
     { separator, "", "", "", true, false },

@@ -50,6 +50,9 @@ constexpr int hideWaitCursor = 1104;
 constexpr int clearSelectedParameter = 1105;
 constexpr int connectVortanIII = 1106;
 constexpr int connectCompacta = 1107;
+// The raw converters' commands, numbered after the rest of the set.
+constexpr int rawSyx2IR = 1108;
+constexpr int ir2RawData = 1109;
 
 constexpr int slotCommands = 8;
 constexpr int removeIRCommands = 9;

@@ -22,6 +22,8 @@ constexpr std::pair<int, ToolKind> toolCommands[] = {
     { ir2Syx, ToolKind::ir2Syx },
     { irPhaseInvert, ToolKind::phaseInvert },
     { refIRBatch, ToolKind::refIRBatch },
+    { rawSyx2IR, ToolKind::rawSyx2IR },
+    { ir2RawData, ToolKind::ir2RawData },
     { irCapture, ToolKind::capture },
     { irRename, ToolKind::rename },
     { copyFilenameToIRName, ToolKind::copyFileName },

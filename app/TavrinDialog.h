@@ -373,7 +373,7 @@ private:
     std::unique_ptr<SearchPathsPanel> searchPaths;
     std::unique_ptr<ToolPanel> copyFileName;
     std::unique_ptr<EasySetupPanel> easySetup;
-    std::unique_ptr<ToolPanel> wav2Syx, ir2Syx, phaseInvert, refIRBatch;
+    std::unique_ptr<ToolPanel> wav2Syx, ir2Syx, phaseInvert, refIRBatch, rawSyx2IR, ir2RawData;
 
     // The device connection flow.
     AlertBoxSink alertSink;

@@ -171,6 +171,10 @@ TavrinDialog::FirstUseTool TavrinDialog::firstUseTool (ToolKind kind)
             return { &phaseInvert, &tools.phaseInvert };
         case ToolKind::refIRBatch:
             return { &refIRBatch, &tools.refIRBatch };
+        case ToolKind::rawSyx2IR:
+            return { &rawSyx2IR, &tools.rawSyx2IR };
+        case ToolKind::ir2RawData:
+            return { &ir2RawData, &tools.ir2RawData };
         case ToolKind::capture:
         case ToolKind::rename:
         case ToolKind::copyFileName:
@@ -192,6 +196,10 @@ ToolPanel* TavrinDialog::findTool (ToolKind kind) const
             return phaseInvert.get();
         case ToolKind::refIRBatch:
             return refIRBatch.get();
+        case ToolKind::rawSyx2IR:
+            return rawSyx2IR.get();
+        case ToolKind::ir2RawData:
+            return ir2RawData.get();
         case ToolKind::capture:
             return capture.get();
         case ToolKind::rename:

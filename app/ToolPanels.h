@@ -170,6 +170,8 @@ struct ToolFactories
     Factory<ToolPanel> ir2Syx;
     Factory<ToolPanel> phaseInvert;
     Factory<ToolPanel> refIRBatch;
+    Factory<ToolPanel> rawSyx2IR;
+    Factory<ToolPanel> ir2RawData;
 };
 
 /** The tools a command opens in a modal window. */
@@ -179,6 +181,8 @@ enum class ToolKind
     ir2Syx,
     phaseInvert,
     refIRBatch,
+    rawSyx2IR,
+    ir2RawData,
     capture,
     rename,
     copyFileName,

@@ -180,10 +180,10 @@ TEST_F (CommandTargetTest, DescribesEachCommandWithItsNameCategoryAndKey)
 
     juce::Array<juce::CommandID> all;
     target().getAllCommands (all);
-    const juce::Array<juce::CommandID> start { 1024, 1025, 1066, 1106, 1100, 1107, 1026, 1000, 1001, 1002, 1003, 1012, 1016, 1092, 1064, 1014, 1015, 1019, 1018, 1021, 1022, 1023, 1093, 1094, 1095, 1083, 1082, 1067, 1013, 1102, 1101, 1004 };
+    const juce::Array<juce::CommandID> start { 1024, 1025, 1066, 1106, 1100, 1107, 1026, 1000, 1001, 1002, 1003, 1012, 1016, 1092, 1064, 1108, 1109, 1014, 1015, 1019, 1018, 1021, 1022, 1023, 1093, 1094, 1095, 1083, 1082, 1067, 1013, 1102, 1101, 1004 };
     for (int i = 0; i < start.size(); ++i)
         EXPECT_EQ (all[i], start[i]) << "position " << i;
-    EXPECT_EQ (all.size(), 31 + 8 + 10 + 8 + 8 + 8);
+    EXPECT_EQ (all.size(), 33 + 8 + 10 + 8 + 8 + 8);
     EXPECT_EQ (all.getLast(), 1091);
     EXPECT_FALSE (all.contains (1073) || all.contains (1103) || all.contains (1065));
 }
@@ -218,7 +218,7 @@ TEST_F (CommandTargetTest, TicksFollowTheSettingsAndUnbuiltCommandsStayDisabled)
     target().invokeCommand (1082);
     EXPECT_TRUE (animationTicked());
 
-    for (int id : { 1026, 1012, 1016, 1092, 1064, 1014, 1015, 1018, 1019 })
+    for (int id : { 1026, 1012, 1016, 1092, 1064, 1108, 1109, 1014, 1015, 1018, 1019 })
         EXPECT_TRUE (info (id).flags & juce::ApplicationCommandInfo::isDisabled) << id;
     for (int id : { 1000, 1004, 1011, 1013, 1021, 1022, 1024, 1067, 1101, 1102, 1106 })
         EXPECT_FALSE (info (id).flags & juce::ApplicationCommandInfo::isDisabled) << id;
@@ -246,7 +246,7 @@ TEST_F (CommandTargetTest, TheMenuBarShowsFiveMenusWhoseTicksMoveAfterACommand)
     juce::StringArray toolNames;
     for (auto& item : tools)
         toolNames.add (item.text);
-    ASSERT_EQ (tools.size(), 7u) << toolNames.joinIntoString (", ");
+    EXPECT_EQ (toolNames, juce::StringArray ({ "Wav2Syx...", "IR2Syx...", "IR Phase Invert...", "Ref IR Batch...", "RawSyx2IR...", "IR2RawData...", "IR Capture...", "IR Rename...", "Copy Filename to IR Name..." }));
     for (auto& item : tools)
         EXPECT_FALSE (item.enabled) << item.text;
 

@@ -1077,3 +1077,81 @@ TEST (ProgramShell, SkinnedButtonsShowTheirTipsInTheMainWindowAndAToolWindow)
     ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
 }
+
+namespace
+{
+// The raw converters' windows share one layout: the two folder buttons,
+// Convert, and the row that shows the run's end.
+constexpr int rawSourceBrowseX = 55, rawSourceBrowseY = 90 + 14;
+constexpr int rawDestBrowseX = 55, rawDestBrowseY = 150 + 14;
+constexpr int rawConvertX = 55, rawConvertY = 185 + 14;
+const juce::Rectangle<int> rawRunEndArea { 0, 180, 700, 80 };
+
+// Opens a tool from the Tools menu by its place, converts the source folder
+// into the destination and waits for the file the run must write; the
+// window's id, or empty when a step failed.
+juce::String convertWithTool (const juce::String& window, int menuPlace, const juce::String& title, const juce::File& source, const juce::File& dest, const juce::File& expected)
+{
+    juce::StringArray downs;
+    for (int i = 0; i < menuPlace; ++i)
+        downs.add ("Down");
+    downs.add ("Return");
+    if (! clickAt (window, toolsMenuX, menuBarY) || ! keys (window, downs))
+        return {};
+    const auto dialogs = waitForWindows (title, 1);
+    if (dialogs.size() != 1)
+        return {};
+    const auto dialog = dialogs[0];
+    if (! clickAt (dialog, rawSourceBrowseX, rawSourceBrowseY) || ! chooseInChooser ("Select a source folder.", source)
+        || ! clickAt (dialog, rawDestBrowseX, rawDestBrowseY) || ! chooseInChooser ("Select a destination folder.", dest)
+        || ! clickAt (dialog, rawConvertX, rawConvertY) || ! clickAt (dialog, 650, 20)) // the pointer leaves the buttons
+        return {};
+    for (int i = 0; i < 100 && ! expected.existsAsFile(); ++i)
+        juce::Thread::sleep (100);
+    return dialog;
+}
+} // namespace
+
+// Tools > RawSyx2IR... and Tools > IR2RawData..., after Ref IR Batch...: each
+// opens its converter, which turns a raw dump into an .ir file and that file
+// into raw sample lists in the application's output format.
+TEST (ProgramShell, TheRawConvertersOpenFromTheToolsMenuAndConvert)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    const auto dumps = home.getFolder().getChildFile ("Dumps");
+    const auto irs = home.getFolder().getChildFile ("IRs");
+    const auto lists = home.getFolder().getChildFile ("Lists");
+    ASSERT_TRUE (dumps.createDirectory() && irs.createDirectory() && lists.createDirectory());
+    const auto dump = syxtest::rawDump (syxtest::rawSamples(), 7);
+    ASSERT_TRUE (dumps.getChildFile ("capture.syx").replaceWithData (dump.getData(), dump.getSize()));
+
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+
+    const auto ir = irs.getChildFile ("capture.ir");
+    const auto rawSyx2IR = convertWithTool (window, 5, "RawSyx2IR", dumps, irs, ir);
+    ASSERT_TRUE (rawSyx2IR.isNotEmpty()) << "Tools > RawSyx2IR... did not open its window";
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (rawSyx2IR, "e2e-rawsyx2ir-done", "e2e-rawsyx2ir-done", rawRunEndArea), "e2e-rawsyx2ir-done", screenTolerance));
+    EXPECT_EQ (ir.getSize(), irFileBytes);
+    ASSERT_TRUE (closesWithKey (rawSyx2IR, "RawSyx2IR", "Escape"));
+
+    // The program starts with the Lumaspan output format: a Lumaspan list
+    // beside the plain one.
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    const auto udat = lists.getChildFile ("capture.udat");
+    const auto ir2RawData = convertWithTool (window, 6, "IR2RawData", irs, lists, udat);
+    ASSERT_TRUE (ir2RawData.isNotEmpty()) << "Tools > IR2RawData... did not open its window";
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (ir2RawData, "e2e-ir2rawdata-done", "e2e-ir2rawdata-done", rawRunEndArea), "e2e-ir2rawdata-done", screenTolerance));
+    EXPECT_TRUE (udat.existsAsFile());
+    EXPECT_TRUE (lists.getChildFile ("capture.irdat").existsAsFile());
+    ASSERT_TRUE (closesWithKey (ir2RawData, "IR2RawData", "Escape"));
+
+    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    const auto values = settingsValues (home);
+    EXPECT_EQ (values["RAWSYX2IR_SOURCE_DIR"], dumps.getFullPathName());
+    EXPECT_EQ (values["IR2RAWSYX_DEST_DIR"], lists.getFullPathName());
+}

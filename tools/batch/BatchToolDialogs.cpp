@@ -150,6 +150,10 @@ void installBatchTools (ToolFactories& tools)
     { return std::make_unique<IRPhaseInvertDialog> (host); };
     tools.refIRBatch = [] (ToolHost& host)
     { return std::make_unique<BatchCompensationDialog> (host); };
+    tools.rawSyx2IR = [] (ToolHost& host)
+    { return std::make_unique<RawSyx2IRDialog> (host); };
+    tools.ir2RawData = [] (ToolHost& host)
+    { return std::make_unique<IR2RawDataDialog> (host); };
     tools.copyFileName = [] (ToolHost& host)
     { return std::make_unique<CopyFilenameToIRNameDialog> (host); };
 }

@@ -61,5 +61,5 @@ private:
 };
 
 /** Installs the batch tools the commands open into the program's tool
-    factories. The raw SysEx and raw data tools have no command. */
+    factories. */
 void installBatchTools (ToolFactories& tools);
