@@ -365,6 +365,7 @@ TEST (ZebScrollableListCtrl, DoubleClickSendsPressReleaseAndActivate)
     EXPECT_EQ (cellEvents.codes, (std::vector<int> { ScrollableListCell::leftPress, ScrollableListCell::leftRelease, ScrollableListCell::activate }));
     EXPECT_FALSE (detail) << "a cell without an icon has no icon column";
     EXPECT_EQ (rig.events.codes, (std::vector<int> { List::pressed, List::activated }));
+    EXPECT_FALSE (rig.list.wasActivatedByKey());
 }
 
 TEST (ZebScrollableListCtrl, KeysMoveTheSelectionAndStopAtTheEdges)
@@ -443,7 +444,8 @@ TEST (ZebScrollableListCtrl, EnterSpaceAndCtrlKeys)
         EXPECT_EQ (rig.list.getViewport().getViewPositionX(), 0);
     }
     {
-        // Enter on a focused cell activates that cell.
+        // Enter on a focused cell reaches the list, which activates that cell
+        // and tells a key from a second click.
         ListRig rig (10);
         rig.click (6);
         settle();
@@ -451,6 +453,7 @@ TEST (ZebScrollableListCtrl, EnterSpaceAndCtrlKeys)
         EXPECT_TRUE (rig.window.key (juce::KeyPress (juce::KeyPress::returnKey)));
         settle();
         EXPECT_EQ (rig.events.codes, std::vector<int> { List::activated });
+        EXPECT_TRUE (rig.list.wasActivatedByKey());
     }
 }
 

@@ -105,13 +105,15 @@ void CabListContent::show (juce::ChangeListener* listener, const juce::Array<Scr
     banks = newBanks;
     showBank (allBanks);
 
-    for (auto* button : { saveButton.get(), cancelButton.get() })
-        if (button != nullptr)
-        {
-            button->setEnabled (true);
-            button->setAlpha (1.0f);
-            button->setVisible (true);
-        }
+    if (cancelButton != nullptr)
+    {
+        cancelButton->setEnabled (true);
+        cancelButton->setAlpha (1.0f);
+        cancelButton->setVisible (true);
+    }
+    if (saveButton != nullptr)
+        saveButton->setVisible (true);
+    showSaveState();
     if (pushpin != nullptr)
     {
         pushpin->setEnabled (false);
@@ -139,7 +141,13 @@ void CabListContent::hide()
     setVisible (false);
 }
 
-void CabListContent::setConnected (bool connected)
+void CabListContent::setConnected (bool isConnected)
+{
+    connected = isConnected;
+    showSaveState();
+}
+
+void CabListContent::showSaveState()
 {
     if (saveButton == nullptr)
         return;
@@ -267,7 +275,7 @@ void CabListContent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (list != nullptr && source == list.get())
     {
-        if (list->getEventCode() == ZebScrollableListCtrl::activated)
+        if (list->getEventCode() == ZebScrollableListCtrl::activated && ! list->wasActivatedByKey())
             chooseCell (list->getFirstSelectedCell());
         focusToolList (list.get());
     }

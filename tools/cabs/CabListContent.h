@@ -19,7 +19,9 @@ struct BankEntry
 /** The pop-over list in which the user picks a cab location of the unit:
     rows of location labels and cab names grouped in banks, with a bank menu,
     a search field, Save and Cancel. It covers the whole window; a click
-    outside the dialog rectangle cancels. It reports a choice or a cancel as a
+    outside the dialog rectangle cancels. Only a double click on a row, or
+    Save, chooses: Enter, which moves through many lists, never writes to
+    the unit. It reports a choice or a cancel as a
     result code and an asynchronous change message to the listener given to
     show(); it knows nothing of the unit.
 
@@ -47,7 +49,8 @@ public:
     /** Shows rows (copied) in banks, highlighting the row with the given id. */
     void show (juce::ChangeListener* listener, const juce::Array<ScrollableListItem*>& rows, const juce::Array<BankEntry>& banks, juce::uint16 highlightRowId);
     void hide();
-    /** Without a unit Save is disabled and dimmed; Cancel still works. */
+    /** Without a unit Save is disabled and dimmed, also across showings;
+        Cancel still works. The list starts without one. */
     void setConnected (bool connected);
     int getResult (juce::uint16& id) const;
     void setResult (int code, juce::uint16 id);
@@ -75,6 +78,7 @@ private:
     void readWidget (const juce::XmlElement& widget);
     void showBankMenu();
     void chooseCell (ScrollableListCell* cell);
+    void showSaveState();
     void clearSearch();
     void searchFieldChanged();
 
@@ -86,6 +90,7 @@ private:
     juce::uint16 currentBank = allBanks;
     juce::uint16 highlightId = noRow;
     juce::uint32 showTime = 0;
+    bool connected = false;
     juce::ChangeListener* resultListener = nullptr;
 
     mutable juce::CriticalSection resultLock;

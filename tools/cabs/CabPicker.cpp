@@ -88,6 +88,8 @@ void CabPicker::createContent()
 {
     // A second call replaces the list, which must then be added to the window again.
     content = std::make_unique<CabListContent> (host.getSkinManager());
+    // A new list learns at once whether the unit's ports are open.
+    setConnected (communicator != nullptr && communicator->isDeviceConnected());
 }
 
 void CabPicker::setConnected (bool)

@@ -391,15 +391,6 @@ void ScrollableListCell::updateEditorLook()
 }
 
 //==============================================================================
-bool ScrollableListCell::keyPressed (const juce::KeyPress& key)
-{
-    if (key.getKeyCode() != juce::KeyPress::returnKey || ! hasText())
-        return false;
-
-    setEventCode (activate, false);
-    return true;
-}
-
 void ScrollableListCell::focusGained (FocusChangeType)
 {
     setMouseOver (hasKeyboardFocus (true));

@@ -96,7 +96,7 @@ public:
     {
         leftPress = 1,
         leftRelease = 2,
-        activate = 3, // a second click, or Enter
+        activate = 3, // a second click; Enter goes on to the list
         filesDrop = 4,
         nameEdit = 5,
         rightPress = 6,
@@ -164,7 +164,6 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
     void mouseEnter (const juce::MouseEvent& e) override;

@@ -398,6 +398,21 @@ int ZebScrollableListCtrl::getEventCode() const
     return eventCode;
 }
 
+bool ZebScrollableListCtrl::wasActivatedByKey() const
+{
+    const juce::ScopedLock sl (eventLock);
+    return activatedByKey;
+}
+
+void ZebScrollableListCtrl::activateFrom (ScrollableListCell* cell, bool byKey)
+{
+    {
+        const juce::ScopedLock sl (eventLock);
+        activatedByKey = byKey;
+    }
+    cellActivated (cell);
+}
+
 void ZebScrollableListCtrl::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* cell = dynamic_cast<ScrollableListCell*> (source);
@@ -418,7 +433,7 @@ void ZebScrollableListCtrl::changeListenerCallback (juce::ChangeBroadcaster* sou
             cellReleased (cell, detail);
             break;
         case ScrollableListCell::activate:
-            cellActivated (cell);
+            activateFrom (cell, false);
             break;
         case ScrollableListCell::filesDrop:
             cellFilesDropped (cell);
@@ -957,7 +972,7 @@ bool ZebScrollableListCtrl::keyPressed (const juce::KeyPress& key)
         const auto before = firstSelectedPosition();
         auto* reached = along ? moveSelectionAlong (forward) : moveSelectionAcross (forward);
         if (keyboardNavigationActivates && reached != nullptr && positionOf (reached) != before)
-            cellActivated (reached);
+            activateFrom (reached, true);
         return true;
     };
 
@@ -978,7 +993,7 @@ bool ZebScrollableListCtrl::keyPressed (const juce::KeyPress& key)
     {
         if (getNumSelectedCells() != 1)
             return false;
-        cellActivated (getFirstSelectedCell());
+        activateFrom (getFirstSelectedCell(), true);
         return true;
     }
 

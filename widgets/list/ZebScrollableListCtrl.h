@@ -111,6 +111,9 @@ public:
     void setCellDragOver (int position, bool over);
 
     int getEventCode() const;
+    /** Whether the last `activated` came from the keyboard (Enter, or an arrow
+        key where navigation activates) rather than a second click. */
+    bool wasActivatedByKey() const;
     const juce::String& getDragSourceDescription() const noexcept { return dragSourceDescription; }
     const juce::StringArray& getAcceptedDragDescriptions() const noexcept { return acceptedDragDescriptions; }
     const juce::MouseCursor* getDragCursor (int mode) const;
@@ -207,6 +210,7 @@ private:
     };
 
     void sendEvent (int code, bool synchronous = false);
+    void activateFrom (ScrollableListCell* cell, bool byKey);
     void rebuild (const juce::Array<ScrollableListItem*>& items);
     void deferRebuild (const juce::Array<ScrollableListItem*>& items, std::optional<juce::int32> reselectId);
     void reselectItemWithId (juce::int32 id);
@@ -278,6 +282,7 @@ private:
 
     mutable juce::CriticalSection eventLock;
     int eventCode = 0;
+    bool activatedByKey = false;
     int anchor = 0;
     bool justPressed = false;
     bool handlingCellEvent = false;

@@ -140,6 +140,7 @@ TEST_F (CabListContentTest, ADoubleClickChoosesOnlyAfterTheOpeningMoment)
 
 TEST_F (CabListContentTest, SaveChoosesTheSelectedRowAndNothingWithoutOne)
 {
+    content->setConnected (true);
     show();
     waitPastTheOpeningClick();
     content->getSaveButton()->triggerClick();
@@ -179,16 +180,46 @@ TEST_F (CabListContentTest, EveryWayOutCancels)
     }
 }
 
+// Showing the list never turns Save on: only a unit does, and it stays on
+// across showings until the unit goes.
 TEST_F (CabListContentTest, WithoutAUnitSaveIsDimmedAndTheListLooksAsReferenced)
 {
-    show (1);
-    content->setConnected (false);
-    EXPECT_FALSE (content->getSaveButton()->isEnabled());
-    EXPECT_NEAR (content->getSaveButton()->getAlpha(), 77.0f / 255.0f, 0.01f);
+    for (const bool connected : { false, true, false })
+    {
+        content->setConnected (connected);
+        content->hide();
+        show (1);
+        EXPECT_EQ (content->getSaveButton()->isEnabled(), connected);
+        EXPECT_NEAR (content->getSaveButton()->getAlpha(), connected ? 1.0f : 77.0f / 255.0f, 0.01f);
+    }
     WidgetTestWindow::runFor (100);
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot(), "CabListContent"));
 
+    content->getList()->setCellSelected (2, true, true, false);
+    waitPastTheOpeningClick();
+    content->getSaveButton()->triggerClick();
+    WidgetTestWindow::runFor (100);
+    EXPECT_TRUE (counter.results.empty()) << "a dimmed Save chooses nothing";
+}
+
+// Enter on a selected row, from the list or from the row itself, chooses
+// nothing: a row is written to only by a double click or Save.
+TEST_F (CabListContentTest, EnterOnASelectedRowChoosesNothing)
+{
     content->setConnected (true);
-    EXPECT_TRUE (content->getSaveButton()->isEnabled());
-    EXPECT_EQ (content->getSaveButton()->getAlpha(), 1.0f);
+    show();
+    waitPastTheOpeningClick();
+    window.click (cellCentre (3));
+    WidgetTestWindow::runFor (100);
+    ASSERT_EQ (content->getList()->getNumSelectedCells(), 1);
+    EXPECT_TRUE (window.key (juce::KeyPress (juce::KeyPress::returnKey)));
+    ASSERT_TRUE (window.focus (*content->getList()->getCell (3)));
+    EXPECT_TRUE (window.key (juce::KeyPress (juce::KeyPress::returnKey)));
+    WidgetTestWindow::runFor (200);
+    EXPECT_TRUE (counter.results.empty());
+
+    window.doubleClick (cellCentre (3));
+    ASSERT_TRUE (WidgetTestWindow::runUntil ([this]
+                                             { return ! counter.results.empty(); }));
+    EXPECT_EQ (counter.results.back(), std::make_pair (CabListContent::resultChosen, 3));
 }
