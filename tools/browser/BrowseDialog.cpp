@@ -4,7 +4,6 @@
 #include "app/ImportNotification.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/transactions/TavrinCommunicator.h"
-#include "ir/core/DeviceBlockExport.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/engine/TavrinProcessing.h"
@@ -356,14 +355,10 @@ bool BrowseDialog::auditionFile (const juce::String& path)
     if (preferences != nullptr)
         processingModeFromNumber (preferences->defaultProcessingMode, mode);
 
-    // The loader conditions the IR as every export does, with its own work
-    // objects: an audition never waits on the mix engine's locks.
-    juce::MemoryBlock blockBytes;
     IRDataBlock block;
     juce::MemoryBlock image;
-    if (! loader.appendDeviceBlock (records[0], mode, format, blockBytes) || blockBytes.getSize() != sizeof (block.bytes))
+    if (! auditionBlockMaker.makeBlock (*records[0], mode, format, block))
         return false;
-    std::memcpy (block.bytes, blockBytes.getData(), sizeof (block.bytes));
     if (! encodeIRBlockToSyx (block, LocationKind::scratchPad, auditionScratchpad, device, hasSystem ? &system : nullptr, image)
         || (int) image.getSize() < getSyxImageSize (communicator->getConnectedModel()))
         return false;

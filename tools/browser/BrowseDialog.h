@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ToolPanels.h"
+#include "tools/browser/AuditionBlockMaker.h"
 #include "tools/browser/BrowseDialogThread.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/ZEBDrawableButton.h"
@@ -12,8 +13,9 @@
     narrows the list by a search text, lets entries be dragged onto the mixer
     slots, and auditions an entry on the unit's scratch pad: with a double
     click or Enter at any time, with a single selection while Auto is on.
-    Auditioning loads the file, builds the unit's image on the spot as every
-    export does, and sends it through the mix engine; nothing is written to
+    Auditioning loads the file, levels and shapes it as the Default
+    Processing Mode says, builds the unit's image on the spot and sends it
+    through the mix engine; nothing is written to
     disk and no lock of the mix engine is taken. Every audition is refused in live mode. The end of any
     "Load Preset" opens the cab easy setup.
 
@@ -109,6 +111,7 @@ private:
     bool connected = false;
     bool busy = false;
     int auditionScratchpad = 0;
+    AuditionBlockMaker auditionBlockMaker;
 
     std::unique_ptr<ZEBLabelComponent> instructionsLabel, auditionToLabel, scratchpadLabel;
     std::unique_ptr<juce::ProgressBar> progressBar;

@@ -2,5 +2,6 @@
 set(folder_sources
     BrowseDialogThread.cpp
     BrowseDialog.cpp
+    AuditionBlockMaker.cpp
     BrowserTools.cpp
 )

@@ -8,6 +8,8 @@
 #include "app/AppPreferences.h"
 #include "app/StereoIRChannelChooser.h"
 #include "device/protocol/DeviceSlotCounts.h"
+#include "ir/core/IRBatchLoader.h"
+#include "ir/core/IRConditioner.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "resources/EmbeddedSkin.h"
 #include "tools/browser/BrowseDialog.h"
@@ -310,6 +312,52 @@ TEST (BrowseDialogAudition, AFailedOrStereoFileGoesThroughTheAuditionNotice)
         EXPECT_EQ (r.audition (wide), chooseRight ? rightSamples : leftSamples) << chooseRight;
         EXPECT_EQ (boxes.getBoxes().back().title, "Audition Notification");
         EXPECT_EQ (boxes.getBoxes().back().text, "A stereo IR has been selected. Use the option below to choose which channel to audition.");
+    }
+}
+
+// A unit's own dump is auditioned as a WAV or an .ir file is: levelled to
+// unit energy and shaped by the Default Processing Mode, not sent as the
+// file holds it.
+TEST (BrowseDialogAudition, ADumpIsLevelledAndShapedByTheDefaultProcessingMode)
+{
+    AuditionRig r (7);
+    ASSERT_TRUE (r.isReady());
+    r.host.preferences.outputFormat = (int) OutputFormat::standard;
+    TestFolder folder;
+    // A quiet IR behind a pre-delay, so that levelling and each mode change it.
+    std::vector<double> quiet (16384, 0.0);
+    const auto tone = decayingTone (2000);
+    for (size_t i = 0; i < 2000; ++i)
+        quiet[i + 300] = 0.05 * tone[i];
+    const auto dump = folder.writeBytes ("quiet.syx", cabImage ("Quiet", quiet, 7));
+
+    IRBatchLoader loader (juce::StringArray { dump.getFullPathName() });
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+    ASSERT_TRUE (records.size() == 1 && records[0]->ok);
+    const auto& record = *records[0];
+
+    IRConditioner conditioner;
+    const std::pair<int, std::function<void (double*)>> modes[] = {
+        { 1, [] (double*) {} },
+        { 2, [] (double* x)
+          { trimPreDelay (x); } },
+        { 3, [&conditioner] (double* x)
+          { conditioner.makeMinimumPhase (0.0, x); } },
+    };
+    for (const auto& [mode, shape] : modes)
+    {
+        std::vector<double> expected (16384);
+        record.left.copyTo (expected.data(), (int) expected.size());
+        normaliseEnergy (expected.data(), record.length);
+        shape (expected.data());
+        const auto block = blockOf ("Quiet", expected);
+
+        r.host.preferences.defaultProcessingMode = mode;
+        const auto sent = r.audition (dump);
+        ASSERT_EQ (sent.getSize(), sizeof (block.bytes) - 32) << mode;
+        EXPECT_EQ (std::memcmp (sent.getData(), block.bytes + 32, sent.getSize()), 0) << "mode " << mode;
     }
 }
 
