@@ -312,28 +312,39 @@ void IRSearchPathDialog::chooseFolderToAdd()
 
 void IRSearchPathDialog::chooseFolderForSelected()
 {
-    const auto selected = getSelectedIndices();
-    if (selected.isEmpty())
+    editSelection = getSelectedIndices();
+    editsLeft = editSelection;
+    chooseFolderForNextEdit();
+}
+
+void IRSearchPathDialog::chooseFolderForNextEdit()
+{
+    if (editsLeft.isEmpty())
         return;
 
-    // One chooser at a time: the first selected entry is chosen again.
-    const auto index = selected.getFirst();
-    chooser = std::make_unique<juce::FileChooser> ("Choose folder...", juce::File (paths[index]));
-    juce::Component::SafePointer<IRSearchPathDialog> self (this);
+    // One chooser at a time, in list order; a cancelled one skips its entry.
+    const auto index = editsLeft.removeAndReturn (0);
     const auto before = paths[index];
+    chooser = std::make_unique<juce::FileChooser> ("Choose folder...", juce::File (before));
+    juce::Component::SafePointer<IRSearchPathDialog> self (this);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                           [self, index, before] (const juce::FileChooser& finished)
                           {
                               const auto folder = finished.getResult().getFullPathName();
-                              if (self == nullptr || folder.isEmpty() || self->paths[index] != before)
+                              if (self == nullptr)
                                   return;
                               if (folder.containsChar (';'))
-                              {
                                   showErrorAlert (semicolonMessage);
-                                  return;
+                              else if (folder.isNotEmpty() && self->paths[index] == before)
+                              {
+                                  self->paths.set (index, folder);
+                                  self->rebuildList (self->editSelection);
                               }
-                              self->paths.set (index, folder);
-                              self->rebuildList ({ index });
+                              // The next chooser opens once this one has let go.
+                              juce::MessageManager::callAsync ([self]
+                                                               {
+                                                                   if (self != nullptr)
+                                                                       self->chooseFolderForNextEdit(); });
                           });
 }
 

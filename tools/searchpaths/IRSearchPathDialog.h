@@ -10,7 +10,8 @@ class ZebScrollableListCtrl;
 /** Edits the list of IR search folders (the setting IR_SEARCH_PATHS, folders
     joined with ";"), in the order the missing-IR search tries them. Folders
     are added by a chooser or by dropping them on the list; entries are
-    removed, moved, chosen again or typed over in place. OK writes the list to
+    removed, moved, chosen again (each selected entry in turn, one chooser
+    after the other) or typed over in place. OK writes the list to
     the setting; Cancel writes nothing but keeps the edited list for the next
     showing, since the panel reads the setting only once.
 
@@ -56,6 +57,7 @@ private:
     void rebuildList (const juce::Array<int>& selected = {});
     void chooseFolderToAdd();
     void chooseFolderForSelected();
+    void chooseFolderForNextEdit();
     void beginEdit();
     void endEdit();
     void endModalState (int result);
@@ -71,6 +73,8 @@ private:
     std::unique_ptr<ZEBDrawableButton> addButton, removeButton, upButton, downButton, editButton, okButton, cancelButton;
     std::unique_ptr<ZebScrollableListCtrl> list;
     std::unique_ptr<juce::FileChooser> chooser;
+    /** Entries Edit has still to choose again, and the selection it keeps. */
+    juce::Array<int> editsLeft, editSelection;
 
     JUCE_DECLARE_NON_COPYABLE (IRSearchPathDialog)
 };

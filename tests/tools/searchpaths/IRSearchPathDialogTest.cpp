@@ -34,6 +34,56 @@ struct SearchPathPanel
     AppPreferences preferences;
     IRSearchPathDialog panel { &preferences, &skin.skin };
 };
+
+template <typename Wanted>
+Wanted* findDescendant (juce::Component& root)
+{
+    if (auto* found = dynamic_cast<Wanted*> (&root))
+        return found;
+    for (auto* child : root.getChildren())
+        if (auto* found = findDescendant<Wanted> (*child))
+            return found;
+    return nullptr;
+}
+
+juce::Button* captionedButton (juce::Component& root, const juce::String& caption)
+{
+    if (auto* button = dynamic_cast<juce::TextButton*> (&root); button != nullptr && button->getButtonText() == caption)
+        return button;
+    for (auto* child : root.getChildren())
+        if (auto* found = captionedButton (*child, caption))
+            return found;
+    return nullptr;
+}
+
+/** Waits for a shown folder chooser that starts at the folder, then picks
+    another folder in it, or cancels it with none; false when none showed. */
+bool answerChooserAt (const juce::File& start, const juce::File& pick)
+{
+    juce::FileChooserDialogBox* box = nullptr;
+    juce::FileBrowserComponent* browser = nullptr;
+    runMessagesUntil ([&]
+                      {
+                          for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+                              if (auto* shown = dynamic_cast<juce::FileChooserDialogBox*> (juce::TopLevelWindow::getTopLevelWindow (i)); shown != nullptr && shown->isShowing())
+                                  if (auto* b = findDescendant<juce::FileBrowserComponent> (*shown); b != nullptr && b->getRoot() == start)
+                                  {
+                                      box = shown;
+                                      browser = b;
+                                  }
+                          return box != nullptr; },
+                      3000);
+    if (box == nullptr)
+        return false;
+    if (pick == juce::File())
+        captionedButton (*box, "Cancel")->triggerClick();
+    else
+    {
+        browser->setRoot (pick);
+        captionedButton (*box, "Open")->triggerClick();
+    }
+    return true;
+}
 } // namespace
 
 TEST (IRSearchPathDialog, ReadsAndWritesTheSettingUnchanged)
@@ -159,4 +209,35 @@ TEST (IRSearchPathDialog, OkWritesAndCancelKeepsTheEditsForTheNextShowing)
     findChildButton (p.panel, "OkayButton")->triggerClick();
     EXPECT_EQ (shown.waitForResult(), 1);
     EXPECT_EQ (p.preferences.irSearchPaths, "/a;/b");
+}
+
+// Edit chooses each selected entry again in turn, one chooser after the
+// other in list order; a cancelled chooser keeps its entry, and the
+// selection stays.
+TEST (IRSearchPathDialog, EditChoosesEverySelectedEntryAgainInTurn)
+{
+    juce::TemporaryFile base ("edit");
+    const auto folder = [&base] (const char* name)
+    {
+        const auto f = base.getFile().getChildFile (name);
+        f.createDirectory();
+        return f;
+    };
+    const auto a = folder ("a"), b = folder ("b"), c = folder ("c"), d = folder ("d"), x = folder ("x"), z = folder ("z");
+    SearchPathPanel p (juce::StringArray { a.getFullPathName(), b.getFullPathName(), c.getFullPathName(), d.getFullPathName() }.joinIntoString (";"));
+    ShownToolPanel shown (p.panel, "IR Search Paths");
+    p.select ({ 0, 1, 3 });
+
+    findChildButton (p.panel, "editPath")->triggerClick();
+    EXPECT_TRUE (answerChooserAt (a, x));
+    EXPECT_TRUE (answerChooserAt (b, {}));
+    EXPECT_TRUE (answerChooserAt (d, z));
+    runMessagesUntil ([&p, &z]
+                      { return p.panel.getPaths()[3] == z.getFullPathName(); },
+                      3000);
+
+    const juce::StringArray expected { x.getFullPathName(), b.getFullPathName(), c.getFullPathName(), z.getFullPathName() };
+    EXPECT_EQ (p.panel.getPaths(), expected);
+    EXPECT_EQ (p.panel.getSelectedIndices(), juce::Array<int> ({ 0, 1, 3 }));
+    base.getFile().deleteRecursively();
 }
