@@ -4,9 +4,11 @@
 #include "app/AppPreferences.h"
 #include "app/SaveExportDialog.h"
 #include "ir/core/FileData.h"
+#include "ir/core/IRFileLoader.h"
 #include "ir/core/IRNameHelpers.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
+#include "platform/FileRead.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/skin/SkinManager.h"
@@ -148,11 +150,10 @@ bool IRRenameDialog::loadFile (const juce::File& file)
 {
     juce::MemoryBlock data;
     juce::String name;
-    if (! file.existsAsFile() || ! file.loadFileAsData (data) || ! readIRName (file.getFileExtension(), data, name))
+    if (! readRegularFile (file, (size_t) IRFileLoader::maxIRFileBytes, data) || ! readIRName (file.getFileExtension(), data, name))
         return false;
 
     loadedFile = file;
-    fileData = std::move (data);
     irName = name;
     if (nameLabel != nullptr)
         nameLabel->setInputRestrictions (file.getFileExtension() == ".syx" ? syxNameLength : irFileNameLength, printableAscii());
@@ -234,40 +235,56 @@ void IRRenameDialog::okPressed()
 {
     if (loadedFile == juce::File())
         return;
-    if (nameEdited && ! renameIR())
-        return;
-    if (renameFileToggle != nullptr && renameFileToggle->getToggleState())
+
+    const bool fileRenameWanted = renameFileToggle != nullptr && renameFileToggle->getToggleState();
+    if (nameEdited)
+    {
+        // A file is never given a name its IR does not hold: when the name
+        // step fails the file rename waits for a name step that succeeds.
+        if (const auto named = renameIR(); named.failed())
+        {
+            showErrorAlert (juce::String (renameIRErrorText) + "\n\n" + named.getErrorMessage() + "\n\n"
+                            + (fileRenameWanted ? leftAndNotRenamedText : leftAsItWasText));
+            return;
+        }
+    }
+    if (fileRenameWanted)
         renameFile();
 }
 
-bool IRRenameDialog::renameIR()
+bool IRRenameDialog::storeName (const juce::String& extension, juce::MemoryBlock& data, const juce::String& name)
 {
-    const auto extension = loadedFile.getFileExtension();
-    const auto name = removeNonPrintableAscii (nameLabel->getText());
     if (extension == ".syx")
-    {
-        if (! renameSyxIR (fileData, name))
-            return false;
-    }
-    else if (extension == ".ir" && fileData.getSize() >= (size_t) irFileNameLength)
-    {
-        const auto padded = (padIRName (name, true) + juce::String::repeatedString (" ", irFileNameLength)).substring (0, irFileNameLength);
-        auto* bytes = static_cast<juce::uint8*> (fileData.getData());
-        for (int k = 0; k < irFileNameLength; ++k)
-            bytes[k] = (juce::uint8) (padded[k] & 0xff);
-    }
-    else
+        return renameSyxIR (data, name);
+    if (extension != ".ir" || data.getSize() < (size_t) irFileNameLength)
         return false;
 
-    if (replaceFileContents (loadedFile, fileData.getData(), fileData.getSize()).failed())
-    {
-        showErrorAlert (renameIRErrorText);
-        return false;
-    }
+    const auto padded = (padIRName (name, true) + juce::String::repeatedString (" ", irFileNameLength)).substring (0, irFileNameLength);
+    auto* bytes = static_cast<juce::uint8*> (data.getData());
+    for (int k = 0; k < irFileNameLength; ++k)
+        bytes[k] = (juce::uint8) (padded[k] & 0xff);
+    return true;
+}
+
+juce::Result IRRenameDialog::renameIR()
+{
+    // Read again: another program may have changed the file since it was
+    // chosen, and its new samples must not be overwritten with the old ones.
+    const auto extension = loadedFile.getFileExtension();
+    juce::MemoryBlock data;
+    juce::String current;
+    if (! readRegularFile (loadedFile, (size_t) IRFileLoader::maxIRFileBytes, data) || ! readIRName (extension, data, current))
+        return juce::Result::fail (unreadableAtOkText);
+    if (! storeName (extension, data, removeNonPrintableAscii (nameLabel->getText())))
+        return juce::Result::fail (nameNotStoredText);
+
+    if (const auto written = replaceFileContents (loadedFile, data.getData(), data.getSize()); written.failed())
+        return juce::Result::fail (juce::String (notWrittenText) + ": " + written.getErrorMessage());
+
     showBubble (renamedText);
     okButton->setEnabledAndDim (false, true);
     nameEdited = false;
-    return true;
+    return juce::Result::ok();
 }
 
 void IRRenameDialog::renameFile()

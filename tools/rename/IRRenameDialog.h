@@ -9,11 +9,14 @@ class ZEBLabelComponent;
 
 /** Changes the IR name stored in one .syx or .ir file and, when asked, the
     file's own name to match. A file is chosen or dropped on the file box; its
-    IR name shows in an editor; OK writes the edited name into the file (whole
-    file replaced atomically) and then, with "Rename file" on, renames the file
-    to the name plus its extension in the same folder. A name that is no plain
-    file name, or a file that already exists under it, is refused and nothing
-    changes. Message thread only. */
+    IR name shows in an editor; OK reads the file again, so that whatever
+    changed it meanwhile is kept, writes the edited name into it (whole file
+    replaced atomically) and then, with "Rename file" on, renames the file to
+    the name plus its extension in the same folder. Only regular files are
+    read. When the name cannot be written the box says why and the file is
+    left as it was, under its old name. A name that is no plain file name, or
+    a file that already exists under it, is refused and nothing changes.
+    Message thread only. */
 class IRRenameDialog : public ToolPanel,
                        public juce::Component,
                        public juce::Button::Listener,
@@ -23,6 +26,11 @@ class IRRenameDialog : public ToolPanel,
 public:
     static constexpr const char* invalidFileText = "Invalid file.";
     static constexpr const char* renameIRErrorText = "An error was encountered while renaming the IR.";
+    static constexpr const char* unreadableAtOkText = "The file can no longer be read as an IR file.";
+    static constexpr const char* nameNotStoredText = "The new name cannot be stored in this file.";
+    static constexpr const char* notWrittenText = "The file could not be written";
+    static constexpr const char* leftAsItWasText = "The file was left as it was.";
+    static constexpr const char* leftAndNotRenamedText = "The file was left as it was and was not renamed.";
     static constexpr const char* renameFileErrorText = "An error was encountered while renaming the file.";
     static constexpr const char* targetExistsText = "A file with that name already exists.";
     static constexpr const char* renamedText = "IR renamed!";
@@ -58,7 +66,8 @@ private:
     bool loadFile (const juce::File& file);
     void chooseFile();
     void okPressed();
-    bool renameIR();
+    juce::Result renameIR();
+    static bool storeName (const juce::String& extension, juce::MemoryBlock& data, const juce::String& name);
     void renameFile();
     void showBubble (const juce::String& text);
 
@@ -66,7 +75,6 @@ private:
     const SkinManager* skinManager;
     juce::File browseFile;
     juce::File loadedFile;
-    juce::MemoryBlock fileData;
     juce::String irName;
     bool nameEdited = false;
 

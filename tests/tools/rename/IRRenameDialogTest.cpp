@@ -9,6 +9,7 @@
 #include "widgets/ZEBLabelComponent.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -197,4 +198,88 @@ TEST (IRRenameDialog, TakesTheFirstFileDroppedOnTheFileBoxOnly)
     EXPECT_FALSE (rig.panel.loadAndShow (broken));
     EXPECT_TRUE (rig.boxes.waitForText (IRRenameDialog::invalidFileText));
     EXPECT_EQ (rig.panel.getLoadedFile(), first);
+}
+
+// Only regular files are read: a FIFO or a link to an endless device under an
+// IR's name is a file that cannot be read, and the file before stays loaded.
+TEST (IRRenameDialog, RefusesAFileThatIsNotARegularOne)
+{
+    RenameRig rig;
+    const auto first = rig.syx ("first.syx", "First");
+    ASSERT_TRUE (rig.panel.loadAndShow (first));
+
+    const auto fifo = rig.folderFile.getChildFile ("pipe.syx");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto endless = rig.folderFile.getChildFile ("zero.ir");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (endless, false));
+    for (const auto& file : { fifo, endless })
+    {
+        EXPECT_FALSE (rig.panel.loadAndShow (file)) << file.getFileName();
+        EXPECT_EQ (rig.panel.getLoadedFile(), first) << file.getFileName();
+    }
+    EXPECT_TRUE (runMessagesUntil ([&rig]
+                                   { return rig.boxes.countText (IRRenameDialog::invalidFileText) == 2; },
+                                   5000));
+}
+
+// OK reads the file again: samples another program wrote meanwhile are kept
+// under the new name.
+TEST (IRRenameDialog, OkKeepsWhatChangedTheFileSinceItWasChosen)
+{
+    RenameRig rig;
+    const auto file = rig.syx ("cab.syx", "Cab");
+    ASSERT_TRUE (rig.panel.loadAndShow (file));
+    const auto newer = syxtest::cabImage ("Cab", syxtest::decayingTone (2000, 220.0), 7);
+    ASSERT_TRUE (file.replaceWithData (newer.getData(), newer.getSize()));
+
+    rig.type ("Renamed");
+    rig.click ("OkayButton");
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    IRDataBlock expected, written;
+    ASSERT_TRUE (decodeCabIRSyx (newer, expected));
+    ASSERT_TRUE (decodeCabIRSyx (after, written));
+    constexpr size_t sampleStart = 32; // after the name and the flag word
+    EXPECT_EQ (std::memcmp (written.bytes + sampleStart, expected.bytes + sampleStart, sizeof (written.bytes) - sampleStart), 0) << "the newer samples";
+    EXPECT_EQ (irNameOf (file), "Renamed");
+}
+
+// When the name cannot be written the box says so, and says that the file
+// was left as it was and, with "Rename file" on, not renamed either.
+TEST (IRRenameDialog, AFailedNameWriteSaysWhyAndLeavesTheFileAndItsName)
+{
+    const struct
+    {
+        const char* change;
+        std::function<void (const juce::File&)> make;
+    } cases[] = {
+        { "overwritten by another program", [] (const juce::File& f)
+          { f.replaceWithText ("no longer an IR"); } },
+        { "deleted", [] (const juce::File& f)
+          { f.deleteFile(); } },
+    };
+    for (const bool renameFile : { false, true })
+        for (const auto& c : cases)
+        {
+            RenameRig rig;
+            const auto file = rig.syx ("cab.syx", "Cab");
+            ASSERT_TRUE (rig.panel.loadAndShow (file));
+            c.make (file);
+            const auto before = file.existsAsFile() ? file.loadFileAsString() : juce::String();
+
+            rig.type ("New Name");
+            if (renameFile)
+                rig.click ("renameFileToggle");
+            rig.click ("OkayButton");
+
+            const auto expected = juce::String (IRRenameDialog::renameIRErrorText) + "\n\n" + IRRenameDialog::unreadableAtOkText + "\n\n"
+                                  + (renameFile ? IRRenameDialog::leftAndNotRenamedText : IRRenameDialog::leftAsItWasText);
+            EXPECT_TRUE (rig.boxes.waitForText (expected)) << c.change << ", rename file " << renameFile;
+            EXPECT_EQ (file.existsAsFile() ? file.loadFileAsString() : juce::String(), before) << c.change;
+            EXPECT_FALSE (rig.folderFile.getChildFile ("New Name.syx").exists()) << c.change;
+            EXPECT_EQ (rig.panel.getLoadedFile(), file) << c.change;
+            EXPECT_TRUE (findChildButton (rig.panel, "OkayButton")->isEnabled()) << "OK stays for another try";
+            BoxAnswerer::closeAll();
+        }
 }
