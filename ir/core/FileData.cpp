@@ -1,19 +1,25 @@
 #include "ir/core/FileData.h"
 
 #include "platform/FileSync.h"
+#include "platform/ReplacedFile.h"
 
 namespace
 {
 // Writes the whole of data to a new file in one unbuffered write, so the
 // write's own error is what fails it. Nothing is synced here: JUCE's stream
 // flush would put every file on the disk, new ones too.
-juce::Result writeNewFile (const juce::File& file, const void* data, size_t size)
+juce::Result writeNewFile (const juce::File& file, const void* data, size_t size, std::optional<unsigned> permissions)
 {
     {
         juce::FileOutputStream out (file, 0);
 
         if (out.failedToOpen())
             return out.getStatus();
+
+        // Before the first byte, so content the old file kept private is
+        // never readable by others here.
+        if (permissions && ! setPermissionBits (file, *permissions))
+            return juce::Result::fail ("Could not set the permissions of " + file.getFullPathName());
 
         if (size > 0 && ! out.write (data, size))
             return out.getStatus().failed() ? out.getStatus() : juce::Result::fail ("Could not write " + file.getFullPathName());
@@ -26,12 +32,36 @@ juce::Result writeNewFile (const juce::File& file, const void* data, size_t size
 
     return juce::Result::ok();
 }
+
+// The file a write to path replaces: where its links lead, so the link stays
+// and the file it names takes the new content.
+juce::Result findFileToReplace (const juce::File& path, juce::File& target)
+{
+    if (path == juce::File())
+        return juce::Result::fail ("Not a file path: " + path.getFullPathName());
+
+    const auto followed = followLinks (path, target);
+    if (followed.failed())
+        return followed;
+
+    if (target.isDirectory())
+        return juce::Result::fail ("Not a file path: " + path.getFullPathName());
+
+    // A folder is made for a new file, not for a link that points nowhere:
+    // that is more likely a library moved away than a place to fill.
+    if (target != path && ! target.getParentDirectory().isDirectory())
+        return juce::Result::fail ("The link " + path.getFullPathName() + " points into a missing folder: " + target.getFullPathName());
+
+    return juce::Result::ok();
+}
 } // namespace
 
-juce::Result replaceFileContents (const juce::File& target, const void* data, size_t size)
+juce::Result replaceFileContents (const juce::File& path, const void* data, size_t size)
 {
-    if (target == juce::File() || target.isDirectory())
-        return juce::Result::fail ("Not a file path: " + target.getFullPathName());
+    juce::File target;
+    const auto found = findFileToReplace (path, target);
+    if (found.failed())
+        return found;
 
     const auto folder = target.getParentDirectory();
 
@@ -49,7 +79,7 @@ juce::Result replaceFileContents (const juce::File& target, const void* data, si
     const auto replacing = target.existsAsFile();
     juce::TemporaryFile temporary (target);
 
-    const auto written = writeNewFile (temporary.getFile(), data, size);
+    const auto written = writeNewFile (temporary.getFile(), data, size, replacing ? getPermissionBits (target) : std::nullopt);
 
     if (written.failed())
         return written;

@@ -10,8 +10,11 @@
 // write-back. Missing parent folders are created. Callable from any thread;
 // they touch nothing but the file system.
 
-// Writes size bytes as the whole content of target.
-juce::Result replaceFileContents (const juce::File& target, const void* data, size_t size);
+// Writes size bytes as the whole content of the file at path. When path is a
+// symbolic link (or a chain of them), the file it finally names is replaced
+// and the link stays; a link into a folder that does not exist fails. A file
+// replaced keeps its permission bits.
+juce::Result replaceFileContents (const juce::File& path, const void* data, size_t size);
 
 // Writes data to the file at path; the result is empty on success, else the
 // reason the write failed.

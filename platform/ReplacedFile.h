@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+// What a file written in place of another must keep: the place a path's
+// links finally lead to, so the file the link names is the one replaced and
+// the link stays, and the permission bits of the file replaced.
+
+// The path a chain of symbolic links at path finally names, or path itself
+// when it is no link. The result need not exist (a dangling link). Fails for
+// a link that cannot be read and for a loop or a chain longer than the
+// system itself follows.
+juce::Result followLinks (const juce::File& path, juce::File& finalPath);
+
+// The permission bits (owner, group, others, and the set-id and sticky bits)
+// of an existing file; nothing when it cannot be looked at.
+std::optional<unsigned> getPermissionBits (const juce::File& file);
+bool setPermissionBits (const juce::File& file, unsigned bits);

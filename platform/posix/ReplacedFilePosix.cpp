@@ -1,0 +1,121 @@
+#include "platform/ReplacedFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+// The kernel gives up on a lookup after as many links (ELOOP).
+constexpr int maxLinksFollowed = 40;
+constexpr unsigned permissionMask = 07777;
+
+bool isLink (const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat (path.c_str(), &info) == 0 && S_ISLNK (info.st_mode);
+}
+
+std::optional<std::string> readLink (const std::string& path)
+{
+    std::string target (PATH_MAX, '\0');
+    const auto length = ::readlink (path.c_str(), target.data(), target.size());
+
+    if (length <= 0 || (size_t) length >= target.size())
+        return std::nullopt;
+
+    target.resize ((size_t) length);
+    return target;
+}
+
+std::string folderOf (const std::string& path)
+{
+    const auto slash = path.find_last_of ('/');
+    return slash == std::string::npos ? std::string (".") : slash == 0 ? std::string ("/") : path.substr (0, slash);
+}
+
+std::string nameOf (const std::string& path)
+{
+    const auto slash = path.find_last_of ('/');
+    return slash == std::string::npos ? path : path.substr (slash + 1);
+}
+
+// The folder's path with every link and "." or ".." in it resolved, as the
+// system resolves a relative link from it; nothing when it does not exist.
+std::optional<std::string> realFolder (const std::string& folder)
+{
+    const std::unique_ptr<char, decltype (&std::free)> resolved (::realpath (folder.c_str(), nullptr), &std::free);
+    if (resolved == nullptr)
+        return std::nullopt;
+    return std::string (resolved.get());
+}
+
+std::string joined (const std::string& folder, const std::string& name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// A relative link's target is taken from the folder the link sits in.
+std::optional<std::string> linkDestination (const std::string& link)
+{
+    const auto target = readLink (link);
+    if (! target || target->front() == '/')
+        return target;
+
+    const auto folder = realFolder (folderOf (link));
+    if (! folder)
+        return std::nullopt;
+    return joined (*folder, *target);
+}
+
+// The same path with its folder part resolved, so the result names the
+// folder the file really sits in; unchanged when that folder is missing.
+std::string withRealFolder (const std::string& path)
+{
+    const auto folder = realFolder (folderOf (path));
+    return folder ? joined (*folder, nameOf (path)) : path;
+}
+} // namespace
+
+juce::Result followLinks (const juce::File& path, juce::File& finalPath)
+{
+    auto current = path.getFullPathName().toStdString();
+    int followed = 0;
+
+    for (; isLink (current); ++followed)
+    {
+        if (followed == maxLinksFollowed)
+            return juce::Result::fail ("Too many levels of links: " + path.getFullPathName());
+
+        const auto destination = linkDestination (current);
+        if (! destination)
+            return juce::Result::fail ("Could not read the link " + juce::String (current));
+
+        current = *destination;
+    }
+
+    finalPath = followed == 0 ? path : juce::File (juce::String (withRealFolder (current)));
+    return juce::Result::ok();
+}
+
+std::optional<unsigned> getPermissionBits (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return std::nullopt;
+    return (unsigned) info.st_mode & permissionMask;
+}
+
+bool setPermissionBits (const juce::File& file, unsigned bits)
+{
+    return ::chmod (file.getFullPathName().toRawUTF8(), (mode_t) (bits & permissionMask)) == 0;
+}
