@@ -73,7 +73,7 @@ void SelectDialog::refreshFromSession (TavrinSession& session)
                      session.getSlotParameters (index, parameters);
                      const bool hasMetadata = session.hasSlotMetadata (index);
                      const bool nameEditable = session.isSlotFileDataLoaded (index);
-                     slot.updateFromSession (parameters, hasMetadata, nameEditable); });
+                     slot.updateFromSession (parameters, hasMetadata, nameEditable, session.getMissingSlotPath (index)); });
 }
 
 void SelectDialog::browseSlot (int slot)

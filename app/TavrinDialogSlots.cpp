@@ -160,7 +160,12 @@ void TavrinDialog::removeIR (int slot, bool closeTools)
 {
     juce::String path;
     if (session != nullptr)
+    {
         session->getSlotPath (sessionIndex (slot), path);
+        // A slot whose IR was not found is removed like a loaded one.
+        if (path.isEmpty())
+            path = session->getMissingSlotPath (sessionIndex (slot));
+    }
     if (path.isEmpty())
         return;
 

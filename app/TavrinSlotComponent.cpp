@@ -244,11 +244,11 @@ void TavrinSlotComponent::showChild (juce::Component& child)
 
 // Showing the session ----------------------------------------------------------
 
-void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable)
+void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath)
 {
     if (parameters.path.isEmpty())
     {
-        showEmpty();
+        showEmpty (missingPath);
         return;
     }
 
@@ -272,13 +272,16 @@ void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, b
         sendButton->setEnabled (connected && ! busy);
 }
 
-void TavrinSlotComponent::showEmpty()
+void TavrinSlotComponent::showEmpty (const juce::String& missingPath)
 {
     loaded = false;
     if (nameLabel != nullptr && ! nameLabel->isBeingEdited())
     {
-        nameLabel->setText ({}, juce::dontSendNotification);
-        nameLabel->setTooltip ({});
+        // The file's name says which IR to find; the tooltip says where it
+        // was, which may be a path of another system.
+        const auto fileName = missingPath.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+        nameLabel->setText (missingPath.isEmpty() ? juce::String() : missingPrefix + fileName, juce::dontSendNotification);
+        nameLabel->setTooltip (missingPath);
         nameLabel->setEditable (false);
     }
     if (lumaspanIcon != nullptr)

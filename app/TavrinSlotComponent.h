@@ -41,6 +41,7 @@ public:
     static constexpr const char* transferCompleteText = "Transfer complete!";
     static constexpr const char* emptyNameText = "You must enter a new name for the IR.";
     static constexpr const char* metadataTitle = "IR Metadata";
+    static constexpr const char* missingPrefix = "Missing: ";
     /** The symbol face draws the send arrow here. */
     static constexpr juce::juce_wchar sendGlyph = 199;
 
@@ -49,8 +50,10 @@ public:
 
     int getSlotIndex() const { return slotIndex; }
 
-    /** Shows the session slot: its name, mark, mode, dephase and buttons. */
-    void updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable);
+    /** Shows the session slot: its name, mark, mode, dephase and buttons. An
+        empty slot with a missing path shows that the session's IR there was
+        not found. */
+    void updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath);
     void setConnected (bool isConnected);
     void setToolsOpen (bool open) { toolsOpen = open; }
     bool isToolsOpen() const { return toolsOpen; }
@@ -139,7 +142,7 @@ private:
     void importFromBrowser (const SourceDetails& details);
     int maxFiles() const;
 
-    void showEmpty();
+    void showEmpty (const juce::String& missingPath);
     void showName (const juce::String& name, const juce::String& path, bool nameEditable);
     void showDephase (double value);
     void dephaseKnobChanged();

@@ -80,6 +80,22 @@ juce::StringArray TavrinSession::getMissingFiles() const
     return paths;
 }
 
+juce::String TavrinSession::getMissingSlotPath (unsigned index) const
+{
+    const juce::ScopedLock sl (lock);
+    for (const auto& saved : missingSlots)
+        if ((unsigned) saved.number == index)
+            return saved.parameters.path;
+    return {};
+}
+
+void TavrinSession::forgetMissingSlot (int slotNumber)
+{
+    missingSlots.erase (std::remove_if (missingSlots.begin(), missingSlots.end(), [slotNumber] (const SessionFile::Slot& saved)
+                                        { return saved.number == slotNumber; }),
+                        missingSlots.end());
+}
+
 bool TavrinSession::relocateMissingFile (const juce::String& missingPath, const juce::File& replacement)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
@@ -123,6 +139,11 @@ juce::Result TavrinSession::saveDocument (const juce::File& file)
         for (const auto& slot : slots)
             if (isLoaded (slot))
                 content.slots.push_back ({ slot.parameters.index, slot.channel, slot.parameters });
+        // A slot whose IR was not found is the user's still: it goes back
+        // as the file had it, for when the IR is found again.
+        content.slots.insert (content.slots.end(), missingSlots.begin(), missingSlots.end());
+        std::stable_sort (content.slots.begin(), content.slots.end(), [] (const SessionFile::Slot& a, const SessionFile::Slot& b)
+                          { return a.number < b.number; });
     }
 
     if (file == juce::File() || ! SessionFile::write (file, content))
@@ -498,6 +519,7 @@ void TavrinSession::loadSlots (const juce::Array<IRRecord*>& records, int firstS
         if (auto* record = records[r])
         {
             fillSlot (b, *record, mode);
+            forgetMissingSlot (b);
             filled = true;
         }
     }
@@ -516,6 +538,7 @@ void TavrinSession::clearSlot (unsigned index)
     {
         const juce::ScopedLock sl (lock);
         slots[index].reset ((int) index, mode);
+        forgetMissingSlot ((int) index);
     }
     markChanged();
 }

@@ -48,7 +48,9 @@ public:
     /** Reads a session file, reloads every slot's IR from its path and replaces the
         whole session. A file that is not a valid session changes nothing and
         fails with "Invalid session file.". Slots whose IR can no longer be
-        loaded stay empty and are listed by getMissingFiles. */
+        loaded stay empty and are listed by getMissingFiles; the session keeps
+        what the file held for them and writes it back on saving, until the
+        slot is cleared, filled or its file relocated. */
     juce::Result loadDocument (const juce::File& file);
 
     /** Writes the session to the file, replacing it only once the new content is
@@ -59,6 +61,10 @@ public:
     /** Paths the last loadDocument could not load an IR from and that have not
         been relocated since. */
     juce::StringArray getMissingFiles() const;
+
+    /** The path the session file gave a slot whose IR could not be loaded;
+        empty when the slot is not missing its IR. */
+    juce::String getMissingSlotPath (unsigned index) const;
 
     /** Loads a missing file's IR from the file the user located in its place
         into every still-empty slot that used it, with the settings the session
@@ -155,6 +161,8 @@ private:
     void markChanged();
     void signalChange() const;
     void fillSlot (int slotNumber, const IRRecord& record, ProcessingMode defaultMode);
+    /** The user gave the slot another IR or none: its missing one is let go. */
+    void forgetMissingSlot (int slotNumber);
     /** Fills a slot from a record with the settings a session file kept for it. */
     void restoreSlot (const SessionFile::Slot& saved, IRRecord& record, ProcessingMode defaultMode);
     static bool isLoaded (const SessionSlot& slot) { return slot.parameters.path.isNotEmpty(); }

@@ -455,3 +455,78 @@ TEST_F (SessionDocumentFixture, SettingsBeyondTheMixerRangesAreSavedAsTheEngineA
     EXPECT_EQ (p.dephase, 10.0);
     EXPECT_EQ (p.level, 20.0) << "any finite level is kept; the engine limits the gain";
 }
+
+// A slot whose IR is not found stays the session's: saved back as the file
+// had it until the user removes it or gives the slot another IR.
+TEST_F (SessionDocumentFixture, ASlotWhoseIRIsMissingIsSavedBackUntilTheUserReplacesOrRemovesIt)
+{
+    const auto present = folder.getChildFile ("present.wav");
+    ASSERT_TRUE (writeTestWav (present, { makeTestIR (8192, 1) }, 8192));
+
+    auto missingSlot = [&] (int number, const char* name)
+    {
+        SessionFile::Slot slot;
+        slot.number = number;
+        slot.channel = 2;
+        slot.parameters.path = folder.getChildFile ("gone").getChildFile (name).getFullPathName();
+        slot.parameters.level = -7.5;
+        slot.parameters.processingMode = ProcessingMode::autoTrim;
+        slot.parameters.delay = 0.5;
+        slot.parameters.lowCut = 80.0;
+        slot.parameters.highCut = 9000.0;
+        slot.parameters.phaseInverted = true;
+        slot.parameters.muted = true;
+        return slot;
+    };
+    SessionFile::Content written;
+    written.slots.push_back (missingSlot (1, "cab.wav"));
+    SessionFile::Slot loaded;
+    loaded.number = 3;
+    loaded.parameters.path = present.getFullPathName();
+    loaded.parameters.lowCut = SlotParameters::lowCutOffHz;
+    loaded.parameters.highCut = SlotParameters::highCutOffHz;
+    written.slots.push_back (loaded);
+    written.slots.push_back (missingSlot (8, "reference.wav"));
+    const auto file = folder.getChildFile ("set.cls");
+    ASSERT_TRUE (SessionFile::write (file, written));
+
+    auto savedAgain = [&]
+    {
+        const auto copy = folder.getChildFile ("copy.cls");
+        EXPECT_TRUE (session->saveDocument (copy).wasOk());
+        SessionFile::Content content;
+        EXPECT_TRUE (SessionFile::read (copy, content));
+        return content;
+    };
+    auto expectSlots = [] (const SessionFile::Content& content, const std::vector<SessionFile::Slot>& expected)
+    {
+        ASSERT_EQ (content.slots.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_EQ (content.slots[i].number, expected[i].number);
+            EXPECT_EQ (content.slots[i].channel, expected[i].channel);
+            EXPECT_EQ (content.slots[i].parameters, expected[i].parameters);
+        }
+    };
+
+    ASSERT_TRUE (session->loadDocument (file).wasOk());
+    EXPECT_EQ (session->getMissingSlotPath (1), written.slots[0].parameters.path);
+    EXPECT_EQ (session->getMissingSlotPath (8), written.slots[2].parameters.path);
+    EXPECT_EQ (session->getMissingSlotPath (3), "");
+    EXPECT_EQ (session->countLoadedSlots(), 1);
+    EXPECT_FALSE (session->hasUnsavedChanges()) << "nothing the file holds was changed";
+
+    expectSlots (savedAgain(), written.slots);
+
+    // Another IR in slot 1, the reference removed: neither comes back.
+    load ({ record ("new", 4) }, 1);
+    session->clearSlot (8);
+    EXPECT_EQ (session->getMissingSlotPath (1), "");
+    EXPECT_EQ (session->getMissingSlotPath (8), "");
+    EXPECT_TRUE (session->getMissingFiles().isEmpty());
+    const auto content = savedAgain();
+    ASSERT_EQ (content.slots.size(), 2u);
+    EXPECT_EQ (content.slots[0].parameters.path, "/irs/new.wav");
+    EXPECT_EQ (content.slots[1].parameters.path, present.getFullPathName());
+}
