@@ -4,6 +4,7 @@
 #include "app/AppPreferences.h"
 #include "app/PaddedEditorText.h"
 #include "app/SaveExportDialog.h"
+#include "app/SaveTarget.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
@@ -31,23 +32,13 @@ void SaveExportDialog::saveMixToFile()
                               const auto chosen = fc.getResult();
                               if (self == nullptr || chosen == juce::File())
                                   return;
-                              const auto folder = chosen.getParentDirectory();
-                              const auto name = removeIllegalFileNameChars (chosen.getFileNameWithoutExtension());
-                              const auto syx = folder.getChildFile (name + ".syx");
-                              const auto ir = folder.getChildFile (name + ".ir");
-                              if (! syx.exists() && ! ir.exists())
-                                  return (void) self->saveMixToFiles (folder, name);
-
-                              const auto question = juce::MessageBoxOptions()
-                                                        .withIconType (juce::MessageBoxIconType::QuestionIcon)
-                                                        .withTitle (saveTitle)
-                                                        .withMessage (name + ".syx or " + name + ".ir already exists. Do you want to replace them?")
-                                                        .withButton ("Replace")
-                                                        .withButton ("Cancel");
-                              juce::AlertWindow::showAsync (question, [self, folder, name] (int result)
+                              const auto typed = chosen.getSiblingFile (removeIllegalFileNameChars (chosen.getFileName()));
+                              const auto syx = SaveTarget::withExtension (typed, { ".syx", ".ir" });
+                              const auto ir = syx.withFileExtension (".ir");
+                              SaveTarget::confirmReplacing ({ syx, ir }, [self, syx]
                                                             {
-                                                                if (self != nullptr && result == 1)
-                                                                    self->saveMixToFiles (folder, name); });
+                                                                if (self != nullptr)
+                                                                    self->saveMixToFiles (syx.getParentDirectory(), syx.getFileNameWithoutExtension()); });
                           });
 }
 

@@ -1,5 +1,7 @@
 #include "app/SessionCommands.h"
 
+#include "app/SaveTarget.h"
+
 namespace
 {
 // A dialog's answer may come after its command's owner is gone.
@@ -74,14 +76,29 @@ void SessionCommands::saveAs (std::function<void()> onSaved)
 {
     host.chooseFile (true, startFolder(), whileAlive (alive, [this, onSaved] (const juce::File& chosen)
                                                       {
-                                                                            if (chosen == juce::File())
-                                                                                return;
-                                                                            const auto file = chosen.withFileExtension (TavrinSession::fileExtension);
-                                                                            if (writeTo (file))
-                                                                            {
-                                                                                remember (file);
-                                                                                onSaved();
-                                                                            } }));
+                                                          if (chosen != juce::File())
+                                                              saveAsChosen (SaveTarget::withExtension (chosen, { TavrinSession::fileExtension }), onSaved); }));
+}
+
+void SessionCommands::saveAsChosen (const juce::File& file, std::function<void()> onSaved)
+{
+    const auto write = [this, file, onSaved]
+    {
+        if (writeTo (file))
+        {
+            remember (file);
+            onSaved();
+        }
+    };
+    if (! file.exists())
+    {
+        write();
+        return;
+    }
+    host.askToReplace (file, whileAlive (alive, [write] (bool replace)
+                                         {
+                                             if (replace)
+                                                 write(); }));
 }
 
 bool SessionCommands::writeTo (const juce::File& file)

@@ -8,7 +8,9 @@
 /** New, Open, Save and Save As of the session. New and Open offer to save a
     modified session first; Save of a session that has no file yet is Save As.
     The file chooser starts in "SAVE_DIR_SESSION" and a chosen file updates it;
-    the folder of the file last opened or saved also becomes "LAST_SESSION". A failure is shown
+    the folder of the file last opened or saved also becomes "LAST_SESSION".
+    Save As adds ".cls" to the name typed unless it ends with it, and asks
+    before that file replaces another. A failure is shown
     with the session's own message and changes nothing: a damaged file leaves
     the session as it was, a failed save keeps it marked unsaved. The IRs of
     an opened session that are not where it says are looked for under the IR
@@ -38,6 +40,9 @@ public:
         /** A session file to open or to save to, starting in the folder; an
             empty file when the user cancels. */
         virtual void chooseFile (bool forSaving, const juce::File& start, std::function<void (const juce::File&)> chosen) = 0;
+        /** Whether the existing file may be replaced by the session saved;
+            true when the user said yes. */
+        virtual void askToReplace (const juce::File& file, std::function<void (bool)> answer) = 0;
         virtual void showError (const juce::String& message) = 0;
         /** The session was replaced or saved under a new name. */
         virtual void sessionChanged() = 0;
@@ -71,6 +76,8 @@ private:
     /** Saves, then runs onSaved when the session was written. */
     void save (std::function<void()> onSaved);
     void saveAs (std::function<void()> onSaved);
+    /** Writes to a file the user chose, asking first when it exists. */
+    void saveAsChosen (const juce::File& file, std::function<void()> onSaved);
     bool writeTo (const juce::File& file);
     void chooseAndOpen();
     /** IRs the opened session could not find are looked for under the search

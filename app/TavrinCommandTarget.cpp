@@ -6,6 +6,7 @@
 #include "app/DialogLaunch.h"
 #include "app/ImportNotification.h"
 #include "app/MainAppWindow.h"
+#include "app/SaveTarget.h"
 #include "app/SessionDocumentTexts.h"
 #include "app/TavrinDialog.h"
 #include "device/link/MidiProcessing.h"
@@ -119,10 +120,20 @@ public:
                                                        start,
                                                        SessionDocumentTexts::fileWildcard,
                                                        false);
-        const auto flags = forSaving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
-                                     : juce::FileBrowserComponent::openMode;
+        // The commands ask before replacing the file they write, which may
+        // not be the one named here.
+        const auto flags = forSaving ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode;
         chooser->launchAsync (flags | juce::FileBrowserComponent::canSelectFiles, [chosen] (const juce::FileChooser& fc)
                               { chosen (fc.getResult()); });
+    }
+
+    void askToReplace (const juce::File& file, std::function<void (bool)> answer) override
+    {
+        SaveTarget::confirmReplacing (
+            { file }, [answer]
+            { answer (true); },
+            [answer]
+            { answer (false); });
     }
 
     void showError (const juce::String& message) override

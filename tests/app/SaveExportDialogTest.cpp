@@ -239,3 +239,75 @@ TEST_F (SaveExportTest, SavingWritesTheModelsImageAndAnIrFileAndARefusedFolderLe
     EXPECT_FALSE (locked.getChildFile ("ab.syx").exists());
     EXPECT_FALSE (locked.getChildFile ("ab.ir").exists());
 }
+
+namespace
+{
+juce::FileChooserDialogBox* shownChooser()
+{
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::TopLevelWindow::getTopLevelWindow (i)); box != nullptr && box->isShowing())
+            return box;
+    return nullptr;
+}
+
+template <typename Wanted, typename Test>
+Wanted* descendant (juce::Component& root, Test&& isWanted)
+{
+    if (auto* found = dynamic_cast<Wanted*> (&root); found != nullptr && isWanted (*found))
+        return found;
+    for (auto* child : root.getChildren())
+        if (auto* found = descendant<Wanted> (*child, isWanted))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+// The name typed in the chooser keeps its dot, and the save asks before
+// either of the files it writes replaces one, whichever of them exists.
+TEST_F (SaveExportTest, SaveMixToFileKeepsADotInTheNameAndAsksBeforeReplacingEitherFile)
+{
+    ASSERT_TRUE (load (0, "Cab"));
+    ASSERT_TRUE (waitUntilSaveEnabled());
+    const auto dir = folder.getFile();
+    const auto syx = dir.getChildFile ("Gig 2.0.syx"), ir = dir.getChildFile ("Gig 2.0.ir");
+    ASSERT_TRUE (ir.replaceWithText ("the user's own IR"));
+
+    auto saveAs = [&] (const juce::String& typed)
+    {
+        panel().saveMixToFile();
+        juce::FileChooserDialogBox* box = nullptr;
+        ASSERT_TRUE (runMessagesUntil ([&]
+                                       { return (box = shownChooser()) != nullptr; },
+                                       5000));
+        auto* browser = descendant<juce::FileBrowserComponent> (*box, [] (juce::FileBrowserComponent&)
+                                                                { return true; });
+        ASSERT_NE (browser, nullptr);
+        browser->setRoot (dir);
+        browser->setFileName (typed);
+        auto* save = descendant<juce::TextButton> (*box, [] (juce::TextButton& button)
+                                                   { return button.getButtonText() == "Save"; });
+        ASSERT_NE (save, nullptr);
+        save->triggerClick();
+    };
+
+    saveAs ("Gig 2.0");
+    auto* alert = waitForAlert();
+    ASSERT_NE (alert, nullptr) << "the .ir the save would write exists";
+    EXPECT_EQ (messageOf (*alert), "There's already a file called: " + ir.getFullPathName() + "\n\nAre you sure you want to overwrite it?");
+    alert->exitModalState (0);
+    runMessagesUntil ([]
+                      { return false; },
+                      300);
+    EXPECT_EQ (ir.loadFileAsString(), "the user's own IR");
+    EXPECT_FALSE (syx.exists());
+    EXPECT_FALSE (dir.getChildFile ("Gig 2.syx").exists()) << "the dot is part of the name";
+
+    saveAs ("Gig 2.0");
+    alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    alert->exitModalState (1);
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return syx.existsAsFile() && ir.getSize() == (juce::int64) irFileBytes; },
+                                   5000));
+    EXPECT_FALSE (dir.getChildFile ("Gig 2.ir").exists());
+}

@@ -30,6 +30,12 @@ struct ScriptedHost : public SessionCommands::Host
         chosen (fileToChoose);
     }
 
+    void askToReplace (const juce::File& file, std::function<void (bool)> reply) override
+    {
+        replaceAsked.add (file);
+        reply (replace);
+    }
+
     void showError (const juce::String& message) override { errors.add (message); }
     void sessionChanged() override { ++changes; }
 
@@ -59,7 +65,9 @@ struct ScriptedHost : public SessionCommands::Host
 
     juce::NamedValueSet foundFiles, filesLocated;
     juce::StringArray searched, listedAsMissing, locateAsked;
+    juce::Array<juce::File> replaceAsked;
     bool locate = false;
+    bool replace = false;
 };
 
 juce::File soxWav (const juce::File& folder, const juce::String& name)
@@ -283,4 +291,56 @@ TEST_F (SessionCommandsTest, IRsTheSearchMissesAreLocatedByHandOneChooserAfterTh
         EXPECT_EQ (path, pack.getChildFile (names[slot]).getFullPathName());
     }
     EXPECT_EQ (host.changes, changesBefore + 3) << "opened, relocated by the search, then by hand";
+}
+
+// Save As writes the typed name with ".cls" added unless it ends with it, and
+// asks before that file, not the name as typed, replaces another.
+TEST_F (SessionCommandsTest, SaveAsAsksBeforeReplacingTheFileItWritesAndKeepsADotInTheName)
+{
+    const auto liveSet = folder.getChildFile ("Live Set.cls");
+    const auto gig = folder.getChildFile ("Gig 2.cls");
+    ASSERT_TRUE (liveSet.replaceWithText ("the user's other session"));
+    ASSERT_TRUE (gig.replaceWithText ("the user's gig"));
+    session.setSerialMix (true);
+
+    const struct
+    {
+        const char* typed;
+        bool replace;
+        const char* asked; // nullptr when nothing is asked
+        const char* written; // nullptr when nothing is written
+    } cases[] = {
+        { "Live Set", false, "Live Set.cls", nullptr },
+        { "Live Set.cls", false, "Live Set.cls", nullptr },
+        { "Gig 2.0", false, nullptr, "Gig 2.0.cls" },
+        { "Live Set", true, "Live Set.cls", "Live Set.cls" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        host.replaceAsked.clear();
+        host.replace = c.replace;
+        host.fileToChoose = folder.getChildFile (c.typed);
+        const auto filesBefore = folder.getNumberOfChildFiles (juce::File::findFiles);
+
+        commands.saveSessionAs();
+
+        EXPECT_EQ (host.replaceAsked, c.asked != nullptr ? juce::Array<juce::File> { folder.getChildFile (c.asked) } : juce::Array<juce::File>());
+        EXPECT_EQ (gig.loadFileAsString(), "the user's gig");
+        if (c.written != nullptr)
+        {
+            const auto written = folder.getChildFile (c.written);
+            EXPECT_EQ (session.getFile(), written);
+            EXPECT_EQ (session.getSessionName(), written.getFileNameWithoutExtension());
+            SessionFile::Content content;
+            EXPECT_TRUE (SessionFile::read (written, content));
+            EXPECT_TRUE (content.serialMix);
+        }
+        else
+        {
+            EXPECT_EQ (liveSet.loadFileAsString(), "the user's other session");
+            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), filesBefore);
+        }
+    }
 }

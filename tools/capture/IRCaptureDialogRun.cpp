@@ -8,6 +8,7 @@
 #include "app/DialogLaunch.h"
 #include "app/PaddedEditorText.h"
 #include "app/SaveExportDialog.h"
+#include "app/SaveTarget.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
 #include "device/transactions/TavrinCommunicator.h"
@@ -184,7 +185,7 @@ void IRCaptureDialog::saveCaptureToFiles()
 
     chooser = std::make_unique<juce::FileChooser> ("Save", proposed, "*.syx");
     juce::Component::SafePointer<IRCaptureDialog> self (this);
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting,
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                           [self, model, image] (const juce::FileChooser& fileChooser)
                           {
                               if (self == nullptr)
@@ -199,29 +200,22 @@ void IRCaptureDialog::saveCaptureToFiles()
 
 void IRCaptureDialog::confirmAndWrite (const juce::File& chosen, juce::uint8 model, const juce::MemoryBlock& image)
 {
-    // The files always take ".syx"; a name the chooser did not warn about may
-    // still meet an existing file once it has it.
-    const auto target = chosen.withFileExtension (".syx");
-    if (target == chosen || ! target.existsAsFile())
-    {
-        writeCaptureFiles (target, model, image);
-        applyGeneratedNames();
-        return;
-    }
+    const auto target = SaveTarget::withExtension (chosen, { ".syx", ".ir" });
     juce::Component::SafePointer<IRCaptureDialog> self (this);
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon,
-                                        "File already exists",
-                                        "There's already a file called: " + target.getFullPathName() + "\n\nAre you sure you want to overwrite it?",
-                                        "Overwrite",
-                                        "Cancel",
-                                        nullptr,
-                                        juce::ModalCallbackFunction::create ([self, target, model, image] (int result)
-                                                                             {
-                                                                                 if (self == nullptr)
-                                                                                     return;
-                                                                                 if (result != 0)
-                                                                                     self->writeCaptureFiles (target, model, image);
-                                                                                 self->applyGeneratedNames(); }));
+    SaveTarget::confirmReplacing (
+        { target, target.withFileExtension (".ir") },
+        [self, target, model, image]
+        {
+            if (self == nullptr)
+                return;
+            self->writeCaptureFiles (target, model, image);
+            self->applyGeneratedNames();
+        },
+        [self]
+        {
+            if (self != nullptr)
+                self->applyGeneratedNames();
+        });
 }
 
 void IRCaptureDialog::writeCaptureFiles (const juce::File& target, juce::uint8 model, const juce::MemoryBlock& image)
