@@ -38,7 +38,8 @@ std::optional<std::string> readLink (const std::string& path)
 std::string folderOf (const std::string& path)
 {
     const auto slash = path.find_last_of ('/');
-    return slash == std::string::npos ? std::string (".") : slash == 0 ? std::string ("/") : path.substr (0, slash);
+    return slash == std::string::npos ? std::string (".") : slash == 0 ? std::string ("/")
+                                                                       : path.substr (0, slash);
 }
 
 std::string nameOf (const std::string& path)
