@@ -36,15 +36,29 @@ SysExImageAssembler::Frame asFrame (bool ok)
 }
 } // namespace
 
-SysExImageAssembler::SysExImageAssembler (Family familyToUse, Source sourceToUse, int capacityInWords, juce::MemoryBlock& wordsOut)
-    : family (familyToUse), source (sourceToUse), capacity (juce::jmax (0, capacityInWords)), words (wordsOut)
+namespace
 {
-    words.setSize (static_cast<size_t> (capacity) * sizeof (juce::uint32));
+juce::uint32* sizedForCapacity (juce::MemoryBlock& block, int capacity)
+{
+    block.setSize (static_cast<size_t> (juce::jmax (0, capacity)) * sizeof (juce::uint32));
+    return static_cast<juce::uint32*> (block.getData());
+}
+} // namespace
+
+SysExImageAssembler::SysExImageAssembler (Family familyToUse, Source sourceToUse, int capacityInWords, juce::MemoryBlock& wordsOut)
+    : family (familyToUse), source (sourceToUse), capacity (juce::jmax (0, capacityInWords)), block (&wordsOut), words (sizedForCapacity (wordsOut, capacityInWords))
+{
+}
+
+SysExImageAssembler::SysExImageAssembler (Family familyToUse, Source sourceToUse, juce::uint32* wordsOut, int capacityInWords)
+    : family (familyToUse), source (sourceToUse), capacity (wordsOut != nullptr ? juce::jmax (0, capacityInWords) : 0), block (nullptr), words (wordsOut)
+{
 }
 
 SysExImageAssembler::~SysExImageAssembler()
 {
-    words.setSize (static_cast<size_t> (gatheredWords) * sizeof (juce::uint32));
+    if (block != nullptr)
+        block->setSize (static_cast<size_t> (gatheredWords) * sizeof (juce::uint32));
 }
 
 SysExImageAssembler::Frame SysExImageAssembler::addFrame (SysExView frame)
@@ -94,7 +108,7 @@ SysExImageAssembler::Frame SysExImageAssembler::addData (SysExView frame)
     if (source == Source::file && startSeen && getWordCount() + data.count > startWordCount)
         return Frame::failed;
 
-    auto* end = static_cast<juce::uint32*> (words.getData()) + gatheredWords;
+    auto* end = words + gatheredWords;
     std::copy_n (static_cast<const juce::uint32*> (data.words.getData()), data.count, end);
     gatheredWords += data.count;
     return Frame::accepted;

@@ -5,9 +5,9 @@
 // Gathers an IR image that travels as START, DATA and END frames (a cab-IR
 // image or a raw-IR dump) into a block of 32-bit words in native order, and
 // checks the frames against each other. The words go into a block the caller
-// owns, so what was gathered before a failing frame stays there. The block is
+// owns, so what was gathered before a failing frame stays there. A block is
 // sized for the whole capacity once, when the assembler starts, and cut to the
-// words gathered when it goes: no frame allocates.
+// words gathered when it goes; an array is filled as it is: no frame allocates.
 //
 // The rules depend on where the frames come from:
 // - A file is read as it lies on disk. Nothing checked it before, so every
@@ -44,6 +44,9 @@ public:
     };
 
     SysExImageAssembler (Family family, Source source, int capacityInWords, juce::MemoryBlock& words);
+    // The same gathering into the caller's array of capacityInWords words,
+    // which is never resized: for decoding a file into a buffer kept for it.
+    SysExImageAssembler (Family family, Source source, juce::uint32* words, int capacityInWords);
     ~SysExImageAssembler();
 
     Frame addFrame (SysExView frame);
@@ -52,7 +55,7 @@ public:
 
     int getWordCount() const noexcept { return gatheredWords; }
     // The gathered words; getWordCount of them.
-    const juce::uint32* getWords() const noexcept { return static_cast<const juce::uint32*> (words.getData()); }
+    const juce::uint32* getWords() const noexcept { return words; }
     bool hasStart() const noexcept { return startSeen; }
     // START's first field: the slot of a cab-IR image, the index of a raw dump.
     int getStartField() const noexcept { return startField; }
@@ -66,7 +69,10 @@ private:
     const Family family;
     const Source source;
     const int capacity;
-    juce::MemoryBlock& words;
+    // The block cut to the words gathered when the assembler goes; null when
+    // the caller gave an array.
+    juce::MemoryBlock* const block;
+    juce::uint32* const words;
     int gatheredWords = 0;
     // One DATA frame's words, reused by every frame.
     IRDataWords data;

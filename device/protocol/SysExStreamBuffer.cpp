@@ -3,23 +3,36 @@
 #include "device/protocol/SysExFrame.h"
 
 #include <cstring>
+#include <limits>
 
 bool SysExStreamBuffer::load (const void* bytes, size_t size, int model)
 {
     if (bytes == nullptr)
         return false;
 
+    copy.replaceAll (bytes, size);
+    return startCutting (static_cast<const juce::uint8*> (copy.getData()), size, model);
+}
+
+bool SysExStreamBuffer::view (const void* bytes, size_t size, int model)
+{
+    if (bytes == nullptr)
+        return false;
+
+    copy.reset();
+    return startCutting (static_cast<const juce::uint8*> (bytes), size, model);
+}
+
+bool SysExStreamBuffer::startCutting (const juce::uint8* bytes, size_t size, int model)
+{
     const auto modelByte = static_cast<juce::uint8> (model & 0xFF);
     const juce::uint8 header[] = { sysExStartByte, makerIdBytes[0], makerIdBytes[1], makerIdBytes[2], modelByte };
+    static_assert (sizeof (header) == maxPatternSize);
 
-    if (modelByte == anyHeaderModel)
-        pattern.replaceAll (header, 1);
-    else if (modelByte == anyMakerModel)
-        pattern.replaceAll (header, 4);
-    else
-        pattern.replaceAll (header, 5);
-
-    data.replaceAll (bytes, size);
+    patternSize = modelByte == anyHeaderModel ? 1 : (modelByte == anyMakerModel ? 4 : 5);
+    std::memcpy (pattern, header, maxPatternSize);
+    data = bytes;
+    dataSize = static_cast<int> (juce::jmin (size, static_cast<size_t> (std::numeric_limits<int>::max())));
     messageCount = countMessages();
     readPosition = 0;
     return true;
@@ -27,13 +40,11 @@ bool SysExStreamBuffer::load (const void* bytes, size_t size, int model)
 
 int SysExStreamBuffer::findPattern (int from, int lastStart) const
 {
-    const auto patternSize = pattern.getSize();
-
     if (patternSize == 0)
         return -1;
 
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-    const auto* header = static_cast<const juce::uint8*> (pattern.getData());
+    const auto* bytes = data;
+    const auto* header = pattern;
 
     // Every header starts with the same byte: jump from one of those to the
     // next and compare the rest only there.
@@ -44,7 +55,7 @@ int SysExStreamBuffer::findPattern (int from, int lastStart) const
         if (candidate == nullptr)
             return -1;
 
-        if (std::memcmp (candidate + 1, header + 1, patternSize - 1) == 0)
+        if (std::memcmp (candidate + 1, header + 1, static_cast<size_t> (patternSize - 1)) == 0)
             return static_cast<int> (candidate - bytes);
 
         i = static_cast<int> (candidate - bytes) + 1;
@@ -55,12 +66,11 @@ int SysExStreamBuffer::findPattern (int from, int lastStart) const
 
 int SysExStreamBuffer::findPattern (int from) const
 {
-    return findPattern (from, getDataSize() - static_cast<int> (pattern.getSize()));
+    return findPattern (from, getDataSize() - patternSize);
 }
 
 int SysExStreamBuffer::countMessages() const
 {
-    const auto patternSize = static_cast<int> (pattern.getSize());
     // A header is counted only with at least one byte after it.
     const auto lastStart = getDataSize() - patternSize - 1;
     int count = 0;
@@ -84,7 +94,7 @@ bool SysExStreamBuffer::nextMessage (juce::MemoryBlock& out)
 
 bool SysExStreamBuffer::nextMessage (SysExView& out)
 {
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    const auto* bytes = data;
 
     auto start = findPattern (readPosition);
 
@@ -95,7 +105,7 @@ bool SysExStreamBuffer::nextMessage (SysExView& out)
 
     while (start >= 0)
     {
-        auto end = start + static_cast<int> (pattern.getSize());
+        auto end = start + patternSize;
 
         // An F0 cannot lie inside a frame: meeting one first means this frame
         // was cut off, and the search goes on from there.
@@ -121,8 +131,10 @@ bool SysExStreamBuffer::nextMessage (SysExView& out)
 
 void SysExStreamBuffer::release()
 {
-    pattern.reset();
-    data.reset();
+    patternSize = 0;
+    copy.reset();
+    data = nullptr;
+    dataSize = 0;
     messageCount = 0;
     readPosition = 0;
 }

@@ -26,6 +26,10 @@ public:
     // model: anyHeaderModel, anyMakerModel, or F0 00 01 74 <model>. False,
     // keeping what was held, when bytes is null.
     bool load (const void* bytes, size_t size, int model);
+    // The same, cutting the bytes where they lie instead of a copy: for data
+    // read once and decoded at once, such as a file's bytes. They must stay
+    // as they are until the next load, view or release.
+    bool view (const void* bytes, size_t size, int model);
 
     // Appends the next whole frame to out and moves past it. False when no
     // whole frame is left; out is never touched then.
@@ -36,20 +40,28 @@ public:
 
     void rewind() noexcept { readPosition = 0; }
     int getReadPosition() const noexcept { return readPosition; }
-    int getDataSize() const noexcept { return static_cast<int> (data.getSize()); }
+    int getDataSize() const noexcept { return dataSize; }
     // The number of headers in the data.
     int getMessageCount() const noexcept { return messageCount; }
     void release();
 
 private:
+    // At most five header bytes: F0, the maker's three and the model.
+    static constexpr int maxPatternSize = 5;
+
+    bool startCutting (const juce::uint8* bytes, size_t size, int model);
     int countMessages() const;
     // The first header starting at or after from and no later than lastStart;
     // -1 when there is none. Linear in the bytes searched.
     int findPattern (int from, int lastStart) const;
     int findPattern (int from) const;
 
-    juce::MemoryBlock pattern;
-    juce::MemoryBlock data;
+    juce::uint8 pattern[maxPatternSize] = {};
+    int patternSize = 0;
+    // The copy load keeps; a view leaves it empty.
+    juce::MemoryBlock copy;
+    const juce::uint8* data = nullptr;
+    int dataSize = 0;
     int messageCount = 0;
     int readPosition = 0;
 };

@@ -44,7 +44,8 @@ void IRFileLoader::load (const juce::String& path, IRRecord& record)
     record.path = path;
 
     // Paths are listed in full; a relative one is taken from the working folder.
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (record.path);
+    const auto file = juce::File::isAbsolutePath (record.path) ? juce::File (record.path)
+                                                               : juce::File::getCurrentWorkingDirectory().getChildFile (record.path);
 
     // A device or a FIFO under an IR's name is no plain file: reading it
     // would never end or never start.
@@ -88,7 +89,6 @@ void IRFileLoader::loadFile (const juce::File& file, IRRecord& record)
 void IRFileLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record)
 {
     block.clear();
-    std::fill (channelBuffer.begin(), channelBuffer.end(), 0.0);
     record.ok = false;
     record.errorCode = IRErrorCode::notIrSyx;
 
@@ -129,8 +129,10 @@ void IRFileLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record)
         return;
     }
 
+    // Past its length the record's channel reads as silence anyway: only the
+    // samples the file gave are looked at.
     silenceNonFiniteSamples (channelBuffer, record.length);
-    record.left.assign (channelBuffer.data(), IRSamples::bufferLength);
+    record.left.assign (channelBuffer.data(), record.length);
     record.channelCount = 1;
     record.errorCode = IRErrorCode::none;
     record.ok = true;

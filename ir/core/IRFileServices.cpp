@@ -50,7 +50,7 @@ int classifySyxIR (const void* data, size_t size)
     {
         IRDataBlock block;
 
-        if (! decodeCabIRSyx (juce::MemoryBlock (bytes.data, (size_t) bytes.size), block))
+        if (! decodeCabIRSyx (bytes.data, (size_t) bytes.size, block))
             return syxNotUsable;
 
         return block.isLumaspan() ? syxLumaspan : syxUsable;

@@ -29,10 +29,10 @@ bool decodeImage (SysExImageAssembler::Family family, const void* data, size_t s
         return false;
 
     SysExStreamBuffer stream;
-    stream.load (bytes.data, static_cast<size_t> (bytes.size), bytes.modelByte());
+    stream.view (bytes.data, static_cast<size_t> (bytes.size), bytes.modelByte());
 
-    juce::MemoryBlock words;
-    SysExImageAssembler image (family, SysExImageAssembler::Source::file, capacity, words);
+    // The words go straight where they are wanted.
+    SysExImageAssembler image (family, SysExImageAssembler::Source::file, out, capacity);
     int framesRead = 0;
 
     for (SysExView frame; stream.nextMessage (frame);)
@@ -48,8 +48,6 @@ bool decodeImage (SysExImageAssembler::Family family, const void* data, size_t s
         return false;
 
     const auto count = image.getWordCount();
-    const auto* gathered = image.getWords();
-    std::copy (gathered, gathered + count, out);
     std::fill (out + count, out + capacity, juce::uint32 (0));
 
     if (numWords != nullptr)
@@ -161,17 +159,22 @@ bool decodeRawIRSyx (const void* data, size_t size, juce::uint32* out, int capac
     return decodeImage (SysExImageAssembler::Family::rawIR, data, size, out, capacity, numWords, nullptr);
 }
 
-bool decodeCabIRSyx (const juce::MemoryBlock& data, IRDataBlock& block, int* slot)
+bool decodeCabIRSyx (const void* data, size_t size, IRDataBlock& block, int* slot)
 {
     juce::uint32 words[IRDataBlock::numWords];
 
-    if (! decodeCabIRSyx (data.getData(), data.getSize(), words, IRDataBlock::numWords, nullptr, slot))
+    if (! decodeCabIRSyx (data, size, words, IRDataBlock::numWords, nullptr, slot))
         return false;
 
     for (int i = 0; i < IRDataBlock::numWords; ++i)
         block.setWord (i, words[i]);
 
     return true;
+}
+
+bool decodeCabIRSyx (const juce::MemoryBlock& data, IRDataBlock& block, int* slot)
+{
+    return decodeCabIRSyx (data.getData(), data.getSize(), block, slot);
 }
 
 bool renameSyxIR (juce::MemoryBlock& data, const juce::String& name)

@@ -49,6 +49,7 @@ bool decodeCabIRSyx (const void* data, size_t size, juce::uint32* out, int capac
 bool decodeRawIRSyx (const void* data, size_t size, juce::uint32* out, int capacity, int* numWords = nullptr);
 
 // A cab-IR image into a block (2048 words).
+bool decodeCabIRSyx (const void* data, size_t size, IRDataBlock& block, int* slot = nullptr);
 bool decodeCabIRSyx (const juce::MemoryBlock& data, IRDataBlock& block, int* slot = nullptr);
 
 // Rewrites the IR name inside a cab-IR image: decodes it, sets the name and

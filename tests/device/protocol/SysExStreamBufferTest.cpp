@@ -220,3 +220,24 @@ TEST (SysExStreamBuffer, FindsTheHeadersAPlainSearchFinds)
         }
     }
 }
+
+// A view cuts the frames where the bytes lie, the same frames a load cuts
+// from its copy; the copy stays the load's own whatever becomes of the bytes
+// it was given.
+TEST (SysExStreamBuffer, AViewCutsWhatALoadCuts)
+{
+    juce::Random random (31);
+    for (int trial = 0; trial < 500; ++trial)
+    {
+        auto data = randomStream (random);
+        SysExStreamBuffer loaded, viewed;
+        ASSERT_EQ (viewed.view (data.data(), data.size(), 3), loaded.load (data.data(), data.size(), 3)) << "trial " << trial;
+        ASSERT_EQ (viewed.getMessageCount(), loaded.getMessageCount()) << "trial " << trial;
+        const auto frames = cutAll (viewed);
+        std::fill (data.begin(), data.end(), juce::uint8 (0));
+        ASSERT_EQ (cutAll (loaded), frames) << "trial " << trial;
+    }
+
+    SysExStreamBuffer stream;
+    EXPECT_FALSE (stream.view (nullptr, 10, 3));
+}
