@@ -22,7 +22,7 @@
 // depths, and 1,000 device .syx images of mixed models, each cold (the first
 // load in a process) and warm, with repetitions, on all cores as the loader
 // runs and on one. Beside each, the floors: reading the same files' bytes
-// alone, which no loader can beat, and for the WAV files a general-purpose
+// alone on all cores and keeping them, which no loader can beat, and for the WAV files a general-purpose
 // audio file library reading their samples, alone and followed by our
 // resampler with the resampled channels kept as records keep them, on one
 // thread and on all cores: the same work the loader does, done the plain way. The cold runs report the process's peak memory, and a
@@ -167,16 +167,38 @@ bool loadAllOn (const juce::StringArray& paths, int threads)
 bool loadAll (const juce::StringArray& paths) { return loadAllOn (paths, allCores); }
 bool loadAllOnOneThread (const juce::StringArray& paths) { return loadAllOn (paths, 1); }
 
+// Runs work for every index of paths on the given threads, each taking the
+// next index not yet taken, as the loader does; false when one call failed.
+bool shareOut (const juce::StringArray& paths, int threads, const std::function<bool (int)>& work)
+{
+    std::atomic<int> next { 0 };
+    std::atomic<bool> allOk { true };
+    const auto takeFiles = [&]
+    {
+        for (auto i = next++; i < paths.size(); i = next++)
+            if (! work (i))
+                allOk = false;
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back (takeFiles);
+    takeFiles();
+    for (auto& helper : helpers)
+        helper.join();
+    return allOk;
+}
+
+// The bytes of every file, read on all cores as the loader reads them and
+// kept, as records are kept, until the batch is done.
 bool readBytes (const juce::StringArray& paths)
 {
-    for (auto& path : paths)
-    {
-        juce::MemoryBlock data;
-        if (! juce::File (path).loadFileAsData (data))
-            return false;
-        benchmark::DoNotOptimize (data.getData());
-    }
-    return true;
+    std::vector<juce::MemoryBlock> kept ((size_t) paths.size());
+    return shareOut (paths, allCores, [&paths, &kept] (int i)
+                     {
+                         auto& data = kept[(size_t) i];
+                         const auto ok = juce::File (paths[i]).loadFileAsData (data);
+                         benchmark::DoNotOptimize (data.getData());
+                         return ok; });
 }
 
 // The general-purpose audio file library's read of every sample of one file
