@@ -47,43 +47,51 @@ void IRFileLoader::load (const juce::String& path, IRRecord& record)
     const auto file = juce::File::isAbsolutePath (record.path) ? juce::File (record.path)
                                                                : juce::File::getCurrentWorkingDirectory().getChildFile (record.path);
 
-    // A device or a FIFO under an IR's name is no plain file: reading it
-    // would never end or never start.
-    if (record.path.isEmpty() || ! isRegularFile (file))
+    if (record.path.isEmpty() || ! loadFile (file, record))
     {
+        record.fileType = IRFileType::none;
         record.errorCode = IRErrorCode::noSuchFile;
         return;
     }
-
-    loadFile (file, record);
 
     if (! record.ok)
         record.name = file.getFileName();
 }
 
-void IRFileLoader::loadFile (const juce::File& file, IRRecord& record)
+bool IRFileLoader::loadFile (const juce::File& file, IRRecord& record)
 {
     record.fileType = getIRFileType (file);
 
-    if (record.fileType == IRFileType::wav)
+    if (record.fileType == IRFileType::wav || record.fileType == IRFileType::other)
     {
-        wavReader.read (file, record);
-        return;
+        // A device or a FIFO under an IR's name is no plain file: reading it
+        // would never end or never start.
+        if (! isRegularFile (file))
+            return false;
+
+        if (record.fileType == IRFileType::wav)
+            wavReader.read (file, record);
+        else
+            record.errorCode = IRErrorCode::unknownExtension;
+
+        return true;
     }
 
-    if (record.fileType == IRFileType::other)
-    {
-        record.errorCode = IRErrorCode::unknownExtension;
-        return;
-    }
-
+    // The read refuses anything but a regular file by itself; only a read
+    // that failed asks again what the name is.
     const auto data = readWholeFile (file);
+
+    if (data.isEmpty() && ! isRegularFile (file))
+        return false;
+
     record.isFileDataLoaded = true;
 
     if (record.fileType == IRFileType::syx)
         loadSyxData (data, record);
     else
         loadIrData (data, record.fileType == IRFileType::irx, record);
+
+    return true;
 }
 
 void IRFileLoader::loadSyxData (const juce::MemoryBlock& data, IRRecord& record)

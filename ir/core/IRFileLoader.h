@@ -30,7 +30,8 @@ public:
     static IRFileType getIRFileType (const juce::File& file);
 
 private:
-    void loadFile (const juce::File& file, IRRecord& record);
+    // False when the path names no regular file.
+    bool loadFile (const juce::File& file, IRRecord& record);
     void loadSyxData (const juce::MemoryBlock& data, IRRecord& record);
     void loadIrData (const juce::MemoryBlock& data, bool withMetadata, IRRecord& record);
 
