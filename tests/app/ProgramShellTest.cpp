@@ -5,197 +5,20 @@
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
 #include "ir/engine/SessionFile.h"
+#include "tests/app/ProgramDriver.h"
 #include "tests/ir/core/SyxTestImages.h"
 #include "tests/widgets/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
-#include <csignal>
 #include <functional>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-extern char** environ;
+using namespace programtest;
 
 namespace
 {
-// The window takes the session's name at its first refresh.
-constexpr const char* windowTitle = "New Session";
-constexpr int startTimeoutMs = 20000;
-
-// A home folder of the test's own, removed afterwards.
-class TestHome
-{
-public:
-    TestHome() { folder.getFile().getChildFile (".config").createDirectory(); }
-    ~TestHome() { folder.getFile().deleteRecursively(); }
-
-    juce::File getFolder() const { return folder.getFile(); }
-    juce::File getSettingsFile() const
-    {
-        return folder.getFile().getChildFile (".config/Quarvel Audio/Tavrin 3/Tavrin 3.settings");
-    }
-
-private:
-    juce::TemporaryFile folder { "home" };
-};
-
-class Program
-{
-public:
-    explicit Program (const TestHome& home)
-        : homeSetting ("HOME=" + home.getFolder().getFullPathName().toStdString()),
-          configSetting ("XDG_CONFIG_HOME=" + home.getFolder().getChildFile (".config").getFullPathName().toStdString())
-    {
-        char* argv[] = { const_cast<char*> (TAVRIN_PROGRAM_PATH), nullptr };
-        auto environment = programEnvironment();
-        if (posix_spawn (&pid, TAVRIN_PROGRAM_PATH, nullptr, nullptr, argv, environment.data()) != 0)
-            pid = -1;
-    }
-
-    ~Program()
-    {
-        if (running())
-        {
-            kill (pid, SIGKILL);
-            waitpid (pid, nullptr, 0);
-        }
-    }
-
-    bool started() const { return pid > 0; }
-    pid_t getPid() const { return pid; }
-
-    // The exit status once the process ended within the time, or -1.
-    int waitForExit (int timeoutMs)
-    {
-        for (auto start = juce::Time::getMillisecondCounter();
-             juce::Time::getMillisecondCounter() - start < (juce::uint32) timeoutMs;)
-        {
-            int status = 0;
-            if (waitpid (pid, &status, WNOHANG) == pid)
-            {
-                pid = -1;
-                return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
-            }
-            juce::Thread::sleep (20);
-        }
-        return -1;
-    }
-
-    void interrupt() { kill (pid, SIGINT); }
-
-private:
-    // The X libraries that the window layer loads at run time are unloaded again
-    // at exit, so the leak checker cannot tell their process-lifetime caches from
-    // leaks of ours. The program's own classes are leak-checked in their own tests.
-    std::vector<char*> programEnvironment()
-    {
-        std::vector<char*> environment;
-        for (auto** entry = environ; *entry != nullptr; ++entry)
-        {
-            const juce::String setting (*entry);
-            if (! setting.startsWith ("ASAN_OPTIONS=") && ! setting.startsWith ("HOME=") && ! setting.startsWith ("XDG_CONFIG_HOME="))
-                environment.push_back (*entry);
-        }
-        environment.push_back (asanOptions.data());
-        environment.push_back (homeSetting.data());
-        environment.push_back (configSetting.data());
-        environment.push_back (nullptr);
-        return environment;
-    }
-
-    std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
-    std::string homeSetting, configSetting;
-
-    bool running() const { return pid > 0 && waitpid (pid, nullptr, WNOHANG) == 0; }
-
-    pid_t pid = -1;
-};
-
-// The ids of the visible windows whose title is exactly the given text.
-juce::StringArray findWindows (const juce::String& title)
-{
-    juce::ChildProcess search;
-    // Only its output: xdotool reports on its error stream a window still being made.
-    if (! search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }, juce::ChildProcess::wantStdOut))
-        return {};
-    return juce::StringArray::fromLines (search.readAllProcessOutput().trim());
-}
-
-juce::StringArray waitForWindows (const juce::String& title, int count)
-{
-    juce::StringArray ids;
-    for (auto start = juce::Time::getMillisecondCounter();
-         juce::Time::getMillisecondCounter() - start < (juce::uint32) startTimeoutMs;
-         juce::Thread::sleep (100))
-    {
-        ids = findWindows (title);
-        ids.removeEmptyStrings();
-        if (ids.size() >= count)
-            break;
-    }
-    return ids;
-}
-
-// Waits up to timeoutMs for every window of the title to go; true when none is left.
-bool waitForNoWindows (const juce::String& title, int timeoutMs = 5000)
-{
-    for (int waited = 0; waited < timeoutMs && ! findWindows (title).isEmpty(); waited += 100)
-        juce::Thread::sleep (100);
-    return findWindows (title).isEmpty();
-}
-
-juce::String windowGeometry (const juce::String& id)
-{
-    juce::ChildProcess query;
-    query.start (juce::StringArray { "xdotool", "getwindowgeometry", id });
-    return query.readAllProcessOutput();
-}
-
-bool run (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
-}
-
-// The window's top-left corner on the screen.
-std::pair<int, int> windowPosition (const juce::String& id)
-{
-    juce::ChildProcess query;
-    query.start (juce::StringArray { "xdotool", "getwindowgeometry", "--shell", id });
-    juce::StringPairArray values;
-    for (auto& line : juce::StringArray::fromLines (query.readAllProcessOutput()))
-        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-    return { values["X"].getIntValue(), values["Y"].getIntValue() };
-}
-
-// Another visible window of the program than the given one, once one shows.
-juce::String waitForOtherWindow (pid_t pid, const juce::String& known)
-{
-    for (auto start = juce::Time::getMillisecondCounter();
-         juce::Time::getMillisecondCounter() - start < (juce::uint32) startTimeoutMs;
-         juce::Thread::sleep (100))
-    {
-        juce::ChildProcess search;
-        if (search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--pid", juce::String (pid) }))
-            for (auto& id : juce::StringArray::fromLines (search.readAllProcessOutput().trim()))
-                if (id.isNotEmpty() && id != known)
-                    return id;
-    }
-    return {};
-}
-
-// The window as the screen shows it, kept beside the test binary for a person to look at.
-juce::Image screenshot (const juce::String& windowId, const juce::String& name)
-{
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (name + ".png");
-    if (! run (juce::StringArray { "import", "-window", windowId, file.getFullPathName() }))
-        return {};
-    return juce::ImageFileFormat::loadFrom (file);
-}
-
 juce::String kindAndSize (const juce::File& file)
 {
     struct stat info
@@ -204,51 +27,6 @@ juce::String kindAndSize (const juce::File& file)
     if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
         return "nothing";
     return (S_ISFIFO (info.st_mode) ? "a FIFO of " : "a file of ") + juce::String ((juce::int64) info.st_size);
-}
-
-// The screen's copy of a window may differ from the program's own drawing by a
-// few levels where anti-aliased corners meet the window's background.
-constexpr int screenTolerance = 6;
-
-// The window (or the area of it) once it matches its reference, or what it showed
-// last: a loaded machine can take a while to paint what the step changed.
-juce::Image settledScreenshot (const juce::String& windowId, const juce::String& name, const juce::String& reference, juce::Rectangle<int> area = {})
-{
-    juce::Image shot;
-    for (int attempt = 0; attempt < 40; ++attempt)
-    {
-        shot = screenshot (windowId, name);
-        if (shot.isValid() && ! area.isEmpty())
-            shot = shot.getClippedImage (area);
-        if (shot.isValid() && ReferenceImage::matchesFile (shot, ReferenceImage::fileFor (reference), screenTolerance))
-            break;
-        juce::Thread::sleep (250);
-    }
-    return shot;
-}
-
-// Without a window manager the keyboard focus follows the pointer, and the
-// other tests' windows open under it: a test that moves it puts it back.
-struct PointerKeptInPlace
-{
-    PointerKeptInPlace()
-    {
-        juce::ChildProcess query;
-        query.start (juce::StringArray { "xdotool", "getmouselocation", "--shell" });
-        for (auto& line : juce::StringArray::fromLines (query.readAllProcessOutput()))
-            position.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-    }
-    ~PointerKeptInPlace() { run (juce::StringArray { "xdotool", "mousemove", position["X"], position["Y"] }); }
-    juce::StringPairArray position;
-};
-
-juce::StringPairArray settingsValues (const TestHome& home)
-{
-    juce::StringPairArray values;
-    if (auto settings = juce::parseXML (home.getSettingsFile()))
-        for (auto* value : settings->getChildWithTagNameIterator ("VALUE"))
-            values.set (value->getStringAttribute ("name"), value->getStringAttribute ("val"));
-    return values;
 }
 } // namespace
 
@@ -380,63 +158,6 @@ TEST (ProgramShell, MainWindowAndLiveModeHelpBoxLookAsTheirReferences)
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
 }
 
-namespace
-{
-// The menu bar's titles, in window coordinates (below the 28-pixel title bar).
-constexpr int menuBarY = 28 + 13;
-constexpr int connectMenuX = 285;
-constexpr int settingsMenuX = 512;
-constexpr int toolsMenuX = 438;
-constexpr int helpMenuX = 584;
-
-bool keys (const juce::String& window, const juce::StringArray& keyNames)
-{
-    for (auto& key : keyNames)
-    {
-        if (! run (juce::StringArray { "xdotool", "key", "--window", window, key }))
-            return false;
-        juce::Thread::sleep (150);
-    }
-    return true;
-}
-
-bool clickAt (const juce::String& window, int x, int y)
-{
-    const auto [left, top] = windowPosition (window);
-    const auto done = run (juce::StringArray { "xdotool", "mousemove", juce::String (left + x), juce::String (top + y), "click", "1" });
-    juce::Thread::sleep (300);
-    return done;
-}
-
-// The main window once it shows, with the keyboard focus; empty if it did not show.
-juce::String focusedMainWindow()
-{
-    const auto windows = waitForWindows (windowTitle, 1);
-    if (windows.size() != 1 || ! run (juce::StringArray { "xdotool", "windowfocus", "--sync", windows[0] }))
-        return {};
-    return windows[0];
-}
-
-// Whether the key, given to the window, closes it. The key goes to the focus:
-// the window can be gone before the key's release, which a key sent to the
-// window's own id would then report as a failure.
-::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key)
-{
-    if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) || ! run (juce::StringArray { "xdotool", "key", key }))
-        return ::testing::AssertionFailure() << "could not press " << key << " in " << title;
-    if (! waitForNoWindows (title))
-        return ::testing::AssertionFailure() << key << " did not close " << title;
-    return ::testing::AssertionSuccess();
-}
-
-// The whole screen, menus included, kept beside the test binary for a person to look at.
-void screenshotScreen (const juce::String& name)
-{
-    juce::Thread::sleep (700); // a submenu opens after a short pause
-    run (juce::StringArray { "import", "-window", "root", juce::File::getCurrentWorkingDirectory().getChildFile (name).getFullPathName() });
-}
-} // namespace
-
 // A user's way through the menus and keys, with the mouse and the keyboard.
 TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
 {
@@ -528,31 +249,6 @@ TEST (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnecte
     ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
     EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
 }
-
-namespace
-{
-// Makes a short WAV with sox's synthesiser.
-bool makeWav (const juce::File& file, int rate, int channels)
-{
-    file.getParentDirectory().createDirectory();
-    return run (juce::StringArray { "sox", "-n", "-r", juce::String (rate), "-c", juce::String (channels), file.getFullPathName(), "synth", "0.05", "sine", "440", "fade", "0", "0.05", "0.04" });
-}
-
-// Picks a folder or a file in the framework's chooser: the path is typed into
-// its file box, Return takes it, and Open chooses it.
-bool chooseInChooser (const juce::String& title, const juce::File& path)
-{
-    const auto choosers = waitForWindows (title, 1);
-    if (choosers.size() != 1)
-        return false;
-    const auto [left, top] = windowPosition (choosers[0]);
-    constexpr int fileBoxX = 324, fileBoxY = 438, openX = 544, openY = 475;
-    return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + fileBoxX), juce::String (top + fileBoxY), "click", "1" })
-           && run (juce::StringArray { "xdotool", "type", "--delay", "20", path.getFullPathName() })
-           && run (juce::StringArray { "xdotool", "key", "Return" })
-           && run (juce::StringArray { "xdotool", "sleep", "0.7", "mousemove", juce::String (left + openX), juce::String (top + openY), "click", "1" });
-}
-} // namespace
 
 // Tools > Wav2Syx... on the real program: the format from the popup, both
 // folders typed into the chooser, Convert, and Escape closes the window.
@@ -689,13 +385,6 @@ constexpr const char* loadChooserTitle = "Select file\\(s\\)\\.\\.\\.";
 juce::Image stripOne (const juce::String& window, const juce::String& name)
 {
     return screenshot (window, name).getClippedImage (stripOneArea);
-}
-
-// The pointer leaves the window's controls, so no hover look shows in the pictures.
-bool pointerAside (const juce::String& window)
-{
-    const auto [left, top] = windowPosition (window);
-    return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 800), juce::String (top + 300) });
 }
 } // namespace
 
@@ -917,8 +606,6 @@ TEST (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
 
 namespace
 {
-// The Session menu's title, between Connect and Tools.
-constexpr int sessionMenuX = 360;
 // The save-and-export panel in the window: at 639, 110 of the content, below
 // the 28-pixel title bar; its Save Mix to File button at 8, 430, 232 by 28.
 const juce::Rectangle<int> saveExportArea { 639, 28 + 110, 375, 510 };

@@ -1,0 +1,279 @@
+#include "tests/app/ProgramDriver.h"
+
+#include "tests/widgets/ReferenceImage.h"
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace programtest
+{
+TestHome::TestHome()
+{
+    folder.getFile().getChildFile (".config").createDirectory();
+}
+
+TestHome::~TestHome()
+{
+    folder.getFile().deleteRecursively();
+}
+
+juce::File TestHome::getSettingsFile() const
+{
+    return folder.getFile().getChildFile (".config/Quarvel Audio/Tavrin 3/Tavrin 3.settings");
+}
+
+Program::Program (const TestHome& home)
+    : homeSetting ("HOME=" + home.getFolder().getFullPathName().toStdString()),
+      configSetting ("XDG_CONFIG_HOME=" + home.getFolder().getChildFile (".config").getFullPathName().toStdString())
+{
+    char* argv[] = { const_cast<char*> (TAVRIN_PROGRAM_PATH), nullptr };
+    auto environment = programEnvironment();
+    if (posix_spawn (&pid, TAVRIN_PROGRAM_PATH, nullptr, nullptr, argv, environment.data()) != 0)
+        pid = -1;
+}
+
+Program::~Program()
+{
+    if (running())
+    {
+        kill (pid, SIGKILL);
+        waitpid (pid, nullptr, 0);
+    }
+}
+
+int Program::waitForExit (int timeoutMs)
+{
+    for (auto start = juce::Time::getMillisecondCounter();
+         juce::Time::getMillisecondCounter() - start < (juce::uint32) timeoutMs;)
+    {
+        int status = 0;
+        if (waitpid (pid, &status, WNOHANG) == pid)
+        {
+            pid = -1;
+            return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+        }
+        juce::Thread::sleep (20);
+    }
+    return -1;
+}
+
+void Program::interrupt()
+{
+    kill (pid, SIGINT);
+}
+
+// The X libraries that the window layer loads at run time are unloaded again
+// at exit, so the leak checker cannot tell their process-lifetime caches from
+// leaks of ours. The program's own classes are leak-checked in their own tests.
+std::vector<char*> Program::programEnvironment()
+{
+    std::vector<char*> environment;
+    for (auto** entry = environ; *entry != nullptr; ++entry)
+    {
+        const juce::String setting (*entry);
+        if (! setting.startsWith ("ASAN_OPTIONS=") && ! setting.startsWith ("HOME=") && ! setting.startsWith ("XDG_CONFIG_HOME="))
+            environment.push_back (*entry);
+    }
+    environment.push_back (asanOptions.data());
+    environment.push_back (homeSetting.data());
+    environment.push_back (configSetting.data());
+    environment.push_back (nullptr);
+    return environment;
+}
+
+bool Program::running() const
+{
+    return pid > 0 && waitpid (pid, nullptr, WNOHANG) == 0;
+}
+
+PointerKeptInPlace::PointerKeptInPlace()
+{
+    juce::ChildProcess query;
+    query.start (juce::StringArray { "xdotool", "getmouselocation", "--shell" });
+    for (auto& line : juce::StringArray::fromLines (query.readAllProcessOutput()))
+        position.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+}
+
+PointerKeptInPlace::~PointerKeptInPlace()
+{
+    run (juce::StringArray { "xdotool", "mousemove", position["X"], position["Y"] });
+}
+
+bool run (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+}
+
+juce::StringArray findWindows (const juce::String& title)
+{
+    juce::ChildProcess search;
+    // Only its output: xdotool reports on its error stream a window still being made.
+    if (! search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }, juce::ChildProcess::wantStdOut))
+        return {};
+    return juce::StringArray::fromLines (search.readAllProcessOutput().trim());
+}
+
+juce::StringArray waitForWindows (const juce::String& title, int count)
+{
+    juce::StringArray ids;
+    for (auto start = juce::Time::getMillisecondCounter();
+         juce::Time::getMillisecondCounter() - start < (juce::uint32) startTimeoutMs;
+         juce::Thread::sleep (100))
+    {
+        ids = findWindows (title);
+        ids.removeEmptyStrings();
+        if (ids.size() >= count)
+            break;
+    }
+    return ids;
+}
+
+bool waitForNoWindows (const juce::String& title, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs && ! findWindows (title).isEmpty(); waited += 100)
+        juce::Thread::sleep (100);
+    return findWindows (title).isEmpty();
+}
+
+juce::String waitForOtherWindow (pid_t pid, const juce::String& known)
+{
+    for (auto start = juce::Time::getMillisecondCounter();
+         juce::Time::getMillisecondCounter() - start < (juce::uint32) startTimeoutMs;
+         juce::Thread::sleep (100))
+    {
+        juce::ChildProcess search;
+        if (search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--pid", juce::String (pid) }))
+            for (auto& id : juce::StringArray::fromLines (search.readAllProcessOutput().trim()))
+                if (id.isNotEmpty() && id != known)
+                    return id;
+    }
+    return {};
+}
+
+juce::String focusedMainWindow()
+{
+    const auto windows = waitForWindows (windowTitle, 1);
+    if (windows.size() != 1 || ! run (juce::StringArray { "xdotool", "windowfocus", "--sync", windows[0] }))
+        return {};
+    return windows[0];
+}
+
+juce::String windowGeometry (const juce::String& id)
+{
+    juce::ChildProcess query;
+    query.start (juce::StringArray { "xdotool", "getwindowgeometry", id });
+    return query.readAllProcessOutput();
+}
+
+std::pair<int, int> windowPosition (const juce::String& id)
+{
+    juce::ChildProcess query;
+    query.start (juce::StringArray { "xdotool", "getwindowgeometry", "--shell", id });
+    juce::StringPairArray values;
+    for (auto& line : juce::StringArray::fromLines (query.readAllProcessOutput()))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+    return { values["X"].getIntValue(), values["Y"].getIntValue() };
+}
+
+bool keys (const juce::String& window, const juce::StringArray& keyNames)
+{
+    for (auto& key : keyNames)
+    {
+        if (! run (juce::StringArray { "xdotool", "key", "--window", window, key }))
+            return false;
+        juce::Thread::sleep (150);
+    }
+    return true;
+}
+
+bool clickAt (const juce::String& window, int x, int y)
+{
+    const auto [left, top] = windowPosition (window);
+    const auto done = run (juce::StringArray { "xdotool", "mousemove", juce::String (left + x), juce::String (top + y), "click", "1" });
+    juce::Thread::sleep (300);
+    return done;
+}
+
+bool pointerAside (const juce::String& window)
+{
+    const auto [left, top] = windowPosition (window);
+    return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 800), juce::String (top + 300) });
+}
+
+// The key goes to the focus: the window can be gone before the key's release,
+// which a key sent to the window's own id would then report as a failure.
+::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key)
+{
+    if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) || ! run (juce::StringArray { "xdotool", "key", key }))
+        return ::testing::AssertionFailure() << "could not press " << key << " in " << title;
+    if (! waitForNoWindows (title))
+        return ::testing::AssertionFailure() << key << " did not close " << title;
+    return ::testing::AssertionSuccess();
+}
+
+juce::Image screenshot (const juce::String& windowId, const juce::String& name)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (name + ".png");
+    if (! run (juce::StringArray { "import", "-window", windowId, file.getFullPathName() }))
+        return {};
+    return juce::ImageFileFormat::loadFrom (file);
+}
+
+// A loaded machine can take a while to paint what the step changed.
+juce::Image settledScreenshot (const juce::String& windowId, const juce::String& name, const juce::String& reference, juce::Rectangle<int> area)
+{
+    juce::Image shot;
+    for (int attempt = 0; attempt < 40; ++attempt)
+    {
+        shot = screenshot (windowId, name);
+        if (shot.isValid() && ! area.isEmpty())
+            shot = shot.getClippedImage (area);
+        if (shot.isValid() && ReferenceImage::matchesFile (shot, ReferenceImage::fileFor (reference), screenTolerance))
+            break;
+        juce::Thread::sleep (250);
+    }
+    return shot;
+}
+
+void screenshotScreen (const juce::String& name)
+{
+    juce::Thread::sleep (700); // a submenu opens after a short pause
+    run (juce::StringArray { "import", "-window", "root", juce::File::getCurrentWorkingDirectory().getChildFile (name).getFullPathName() });
+}
+
+juce::StringPairArray settingsValues (const TestHome& home)
+{
+    juce::StringPairArray values;
+    if (auto settings = juce::parseXML (home.getSettingsFile()))
+        for (auto* value : settings->getChildWithTagNameIterator ("VALUE"))
+            values.set (value->getStringAttribute ("name"), value->getStringAttribute ("val"));
+    return values;
+}
+
+bool makeWav (const juce::File& file, int rate, int channels)
+{
+    file.getParentDirectory().createDirectory();
+    return run (juce::StringArray { "sox", "-n", "-r", juce::String (rate), "-c", juce::String (channels), file.getFullPathName(), "synth", "0.05", "sine", "440", "fade", "0", "0.05", "0.04" });
+}
+
+bool chooseInChooser (const juce::String& title, const juce::File& path)
+{
+    const auto choosers = waitForWindows (title, 1);
+    if (choosers.size() != 1)
+        return false;
+    const auto [left, top] = windowPosition (choosers[0]);
+    constexpr int fileBoxX = 324, fileBoxY = 438, openX = 544, openY = 475;
+    if (! (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + fileBoxX), juce::String (top + fileBoxY), "click", "1" })
+           && run (juce::StringArray { "xdotool", "type", "--delay", "20", path.getFullPathName() })
+           && run (juce::StringArray { "xdotool", "key", "Return" })))
+        return false;
+    // Return on a file chooses it; on a folder it only opens it in the list.
+    if (waitForNoWindows (title, 1500))
+        return true;
+    return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + openX), juce::String (top + openY), "click", "1" });
+}
+} // namespace programtest

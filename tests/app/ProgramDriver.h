@@ -1,0 +1,120 @@
+#pragma once
+
+// Starts the real program in the test's X display and drives it from outside,
+// as a user's desktop would: windows found by their titles, the pointer and the
+// keys through xdotool, pictures of the screen through ImageMagick's import.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace programtest
+{
+// The window takes the session's name at its first refresh.
+constexpr const char* windowTitle = "New Session";
+constexpr int startTimeoutMs = 20000;
+
+// The screen's copy of a window may differ from the program's own drawing by a
+// few levels where anti-aliased corners meet the window's background.
+constexpr int screenTolerance = 6;
+
+// The menu bar's titles, in window coordinates (below the 28-pixel title bar).
+constexpr int menuBarY = 28 + 13;
+constexpr int connectMenuX = 285;
+constexpr int sessionMenuX = 360;
+constexpr int toolsMenuX = 438;
+constexpr int settingsMenuX = 512;
+constexpr int helpMenuX = 584;
+
+// The main window's close button sits 25 pixels in from the right edge, 4 down, 20 square.
+constexpr int closeButtonX = 1026 - 25 + 9, closeButtonY = 4 + 9;
+
+// A home folder of the test's own, removed afterwards.
+class TestHome
+{
+public:
+    TestHome();
+    ~TestHome();
+
+    juce::File getFolder() const { return folder.getFile(); }
+    juce::File getSettingsFile() const;
+
+private:
+    juce::TemporaryFile folder { "home" };
+};
+
+// The program, started with the home's folders; killed if still running at the end.
+class Program
+{
+public:
+    explicit Program (const TestHome& home);
+    ~Program();
+
+    bool started() const { return pid > 0; }
+    pid_t getPid() const { return pid; }
+
+    // The exit status once the process ended within the time, or -1.
+    int waitForExit (int timeoutMs);
+    void interrupt();
+
+private:
+    std::vector<char*> programEnvironment();
+    bool running() const;
+
+    std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
+    std::string homeSetting, configSetting;
+    pid_t pid = -1;
+};
+
+// Without a window manager the keyboard focus follows the pointer, and the
+// other tests' windows open under it: a test that moves it puts it back.
+struct PointerKeptInPlace
+{
+    PointerKeptInPlace();
+    ~PointerKeptInPlace();
+    juce::StringPairArray position;
+};
+
+bool run (const juce::StringArray& command);
+
+// The ids of the visible windows whose title matches the pattern exactly.
+juce::StringArray findWindows (const juce::String& title);
+juce::StringArray waitForWindows (const juce::String& title, int count);
+// Waits up to timeoutMs for every window of the title to go; true when none is left.
+bool waitForNoWindows (const juce::String& title, int timeoutMs = 5000);
+// Another visible window of the program than the given one, once one shows.
+juce::String waitForOtherWindow (pid_t pid, const juce::String& known);
+// The main window once it shows, with the keyboard focus; empty if it did not show.
+juce::String focusedMainWindow();
+
+juce::String windowGeometry (const juce::String& id);
+// The window's top-left corner on the screen.
+std::pair<int, int> windowPosition (const juce::String& id);
+
+bool keys (const juce::String& window, const juce::StringArray& keyNames);
+bool clickAt (const juce::String& window, int x, int y);
+// The pointer leaves the window's controls, so no hover look shows in the pictures.
+bool pointerAside (const juce::String& window);
+// Whether the key, given to the window, closes it.
+::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key);
+
+// The window as the screen shows it, kept beside the test binary for a person to look at.
+juce::Image screenshot (const juce::String& windowId, const juce::String& name);
+// The window (or the area of it) once it matches its reference, or what it showed last.
+juce::Image settledScreenshot (const juce::String& windowId, const juce::String& name, const juce::String& reference, juce::Rectangle<int> area = {});
+// The whole screen, menus included, kept beside the test binary for a person to look at.
+void screenshotScreen (const juce::String& name);
+
+juce::StringPairArray settingsValues (const TestHome& home);
+
+// Makes a short WAV with sox's synthesiser.
+bool makeWav (const juce::File& file, int rate, int channels);
+// Picks a folder or a file in a chooser: the path is typed into its file box
+// and Return takes it, which chooses a file; a folder is then chosen with Open.
+bool chooseInChooser (const juce::String& title, const juce::File& path);
+} // namespace programtest
