@@ -122,6 +122,8 @@ void TavrinDialog::createMenuBar()
 void TavrinDialog::refreshMenus()
 {
     menuBarModel.rebuildMenus();
+    // The scratch pads are those of the unit linked when the menu is next shown.
+    scratchpadPopup.reset();
 }
 
 void TavrinDialog::attachCommandTarget()

@@ -101,7 +101,6 @@ void TavrinDialog::connectionStateChanged (bool connected)
     if (connected != lastConnected)
     {
         lastConnected = connected;
-        scratchpadPopup.reset();
         refreshMenus();
         if (connected && requestedModel != noDeviceModel)
             communicator->startQueryDevice();
@@ -177,7 +176,8 @@ void TavrinDialog::handleCommunicatorEvent()
             if (communicator->getRequestedModel() != noDeviceModel && validateConnectedDevice())
             {
                 communicator->startRefreshCabNames();
-                scratchpadPopup.reset();
+                // The Connect menu ticks the unit now known and offers Disconnect.
+                refreshMenus();
             }
             break;
         case commEventAppDisconnectEnd:

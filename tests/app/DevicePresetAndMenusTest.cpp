@@ -308,3 +308,43 @@ TEST (DeviceMenus, TheTitleBarShowsWhetherAUnitIsConnected)
                                    3000));
     EXPECT_TRUE (ReferenceImage::matches (titleBar(), "title-bar-not-connected"));
 }
+
+// The Connect menu as the user opens it once the unit has said what it is:
+// its model ticked and Disconnect offered, with no other command run before.
+TEST (DeviceMenus, TheConnectMenuTicksTheIdentifiedUnitAndOffersDisconnect)
+{
+    ConnectionRig rig;
+    EmulatedConnection unit (rig.io, 6, EmulatedConnection::Transport::inMemory);
+    nameCabs (unit.unit());
+    ASSERT_TRUE (rig.connectAndIdentify (6));
+
+    auto* menuBar = rig.content().getMenuBar();
+    ASSERT_NE (menuBar, nullptr);
+    menuBar->showMenu (0);
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return (menu = findOpenMenu()) != nullptr; },
+                                   3000));
+    EXPECT_TRUE (ReferenceImage::matches (menu->createComponentSnapshot (menu->getLocalBounds()), "connect-menu-vortan-ii-max"));
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    runMessagesUntil ([]
+                      { return findOpenMenu() == nullptr; },
+                      3000);
+
+    // What the bar opened, item by item.
+    const auto connectMenu = rig.content().getMenuBarModel().getMenuForIndex (0, "Connect");
+    juce::StringArray ticked, enabled;
+    for (juce::PopupMenu::MenuItemIterator item (connectMenu); item.next();)
+    {
+        if (item.getItem().isTicked)
+            ticked.add (item.getItem().text);
+        if (item.getItem().isEnabled && ! item.getItem().isSeparator)
+            enabled.add (item.getItem().text);
+    }
+    EXPECT_EQ (ticked.joinIntoString ("|"), "Vortan II Max");
+    EXPECT_TRUE (enabled.contains ("Disconnect")) << enabled.joinIntoString ("|");
+
+    ASSERT_TRUE (rig.waitUntilIdle());
+    rig.content().disconnectDevice();
+    ASSERT_TRUE (rig.waitUntilIdleAndDown());
+}
