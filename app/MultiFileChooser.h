@@ -10,8 +10,8 @@
 
     Files picked in the list are chosen as they stand; text typed into the box
     (an absolute path, or a name or path within the folder shown) chooses that
-    one file when it exists. Return on a typed path moves the list to its
-    folder, as the framework's single-file chooser does.
+    one file when it exists. Return on a typed path to a folder moves the
+    list there.
 
     The window is modal without blocking: `launch` returns at once and the
     callback gets the files (none on Cancel) once the window has closed.

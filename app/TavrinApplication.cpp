@@ -57,6 +57,7 @@ void TavrinApplication::initialise (const juce::String&)
         return;
     }
 
+    fileBoxReturnKey = std::make_unique<FileBoxReturnKey>();
     mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), tools);
     hoverTooltips.watch (*mainWindow);
 }
@@ -64,6 +65,7 @@ void TavrinApplication::initialise (const juce::String&)
 void TavrinApplication::shutdown()
 {
     mainWindow.reset();
+    fileBoxReturnKey.reset();
     instanceChannel.reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/FileBoxReturnKey.h"
 #include "app/ToolPanels.h"
 #include "platform/InstanceChannel.h"
 #include "widgets/HoverTooltips.h"
@@ -42,6 +43,7 @@ private:
     HoverTooltips hoverTooltips;
     ToolFactories tools;
     std::unique_ptr<InstanceChannel> instanceChannel;
+    std::unique_ptr<FileBoxReturnKey> fileBoxReturnKey;
     std::unique_ptr<MainAppWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinApplication)
