@@ -2,6 +2,7 @@
 
 #include "app/AlertBoxes.h"
 #include "app/AppPreferences.h"
+#include "app/ImportNotification.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRNameHelpers.h"
@@ -631,9 +632,16 @@ bool SaveExportDialog::loadReferenceFile (const juce::File& file)
 
     IRBatchLoader loader (juce::StringArray (file.getFullPathName()));
     IRRecord record;
-    if (! loader.loadNextFile (record) || ! record.ok)
+    // One path: the record tells how its load went.
+    loader.loadNextFile (record);
+    // As for a slot: why a file failed, and which channel of a stereo one.
+    ImportNotification (ImportNotification::Kind::import).show ({ &record });
+    if (! record.ok)
+        return false;
+    // Nothing can be compensated by silence.
+    if (record.getChosenChannel().getNumKept() == 0)
     {
-        showErrorAlert ("The reference IR could not be loaded.");
+        showErrorAlert (silentReferenceText);
         return false;
     }
     session->loadSlots ({ &record }, TavrinSession::referenceSlot);

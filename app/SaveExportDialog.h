@@ -36,6 +36,7 @@ public:
     static constexpr const char* emptyNameText = "You must specify a name for the new IR.";
     static constexpr const char* mixSavedText = "Mix saved.";
     static constexpr const char* saveFailedText = "The mix could not be saved.";
+    static constexpr const char* silentReferenceText = "The reference IR holds no samples, so it cannot correct the mix. The reference IR was not loaded.";
     /** The mix must have stood still this long before it can leave. */
     static constexpr juce::uint32 readyAfterMs = 499;
     /** The unit's name field and the mix name's suffix. */

@@ -1,9 +1,11 @@
 // The save-and-export panel in the real main window, its engine mixing.
 
 #include "app/MainAppWindow.h"
+#include "app/StereoIRChannelChooser.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/BoxAnswerer.h"
 #include "tests/app/SaveExportTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
@@ -209,6 +211,74 @@ TEST_F (SaveExportTest, AReferenceIRShowsItsFileNameWithThePathAsTooltipAndADrop
     ASSERT_NE (alert, nullptr) << "two files are refused";
     alert->exitModalState (0);
     EXPECT_FALSE (session().isReferenceSlotLoaded());
+}
+
+namespace
+{
+// A stereo 48 kHz WAV whose left channel is a decaying tone and whose right is silent.
+juce::File writeLeftOnlyStereoWav (const juce::File& file)
+{
+    juce::AudioBuffer<float> samples (2, 4800);
+    samples.clear();
+    for (int i = 0; i < samples.getNumSamples(); ++i)
+        samples.setSample (0, i, std::sin ((float) i * 0.3f) * std::exp (-(float) i / 400.0f));
+    file.deleteFile();
+    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), 48000.0, 2, 24, {}, 0));
+    if (writer != nullptr)
+    {
+        stream.release();
+        writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
+    }
+    return file;
+}
+
+// Picks the channel in the notice's chooser, as the user does before OK.
+void chooseChannelInShownNotice (const juce::String& channel)
+{
+    auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    if (alert == nullptr)
+        return;
+    for (auto* child : alert->getChildren())
+        if (auto* line = dynamic_cast<StereoIRChannelChooser*> (child))
+            line->getComboBox().setText (channel, juce::sendNotificationSync);
+}
+} // namespace
+
+// A stereo reference asks which channel to take, as a slot does; a channel,
+// or a file, that gives no samples is refused with a message and the loaded
+// reference stays.
+TEST_F (SaveExportTest, AStereoReferenceAsksItsChannelAndOneWithoutSamplesIsRefused)
+{
+    BoxAnswerer boxes;
+    juce::String channel;
+    boxes.onBox = [&channel] (const BoxAnswerer::Box&)
+    { chooseChannelInShownNotice (channel); };
+    const auto stereo = writeLeftOnlyStereoWav (folder.getFile().getChildFile ("Amp.wav"));
+    juce::String name;
+
+    channel = "Left";
+    panel().filesDropped ({ stereo.getFullPathName() }, 10, 10);
+    ASSERT_EQ (boxes.getBoxes().size(), 1u) << "the channel question";
+    EXPECT_EQ (boxes.getBoxes()[0].title, "Import Notification");
+    EXPECT_TRUE (boxes.getBoxes()[0].text.startsWith ("The following stereo IRs have been selected.")) << boxes.getBoxes()[0].text;
+    ASSERT_TRUE (session().isReferenceSlotLoaded());
+    session().getSlotName (TavrinSession::referenceSlot, name);
+    EXPECT_EQ (name, "L-Amp");
+
+    channel = "Right";
+    panel().filesDropped ({ stereo.getFullPathName() }, 10, 10);
+    ASSERT_TRUE (boxes.waitForText (SaveExportDialog::silentReferenceText));
+    session().getSlotName (TavrinSession::referenceSlot, name);
+    EXPECT_EQ (name, "L-Amp") << "the silent channel was not loaded over it";
+
+    const auto broken = folder.getFile().getChildFile ("broken.wav");
+    ASSERT_TRUE (broken.replaceWithText ("no sound in here"));
+    panel().filesDropped ({ broken.getFullPathName() }, 10, 10);
+    EXPECT_TRUE (boxes.sawText ("The following file(s) could not be imported.\n\nbroken.wav: File data cannot be read.\n")) << boxes.getBoxes().back().text;
+    session().getSlotName (TavrinSession::referenceSlot, name);
+    EXPECT_EQ (name, "L-Amp");
+    EXPECT_EQ (panel().getReferenceLabel()->getText(), "Amp.wav");
 }
 
 TEST_F (SaveExportTest, SavingWritesTheModelsImageAndAnIrFileAndARefusedFolderLeavesNothing)
