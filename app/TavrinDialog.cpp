@@ -338,6 +338,8 @@ void TavrinDialog::buttonClicked (juce::Button* button)
         AboutDialog box (skinManager.get());
     else if (button == lumaspanIcon.get())
         LumaspanDialog box (skinManager.get());
+    else if (button == removeAllButton.get())
+        removeAllIRs();
 }
 
 void TavrinDialog::mouseDown (const juce::MouseEvent& event)
