@@ -288,6 +288,9 @@ private:
 
     void readViewport (const juce::XmlElement& widget);
     void placeInContent (juce::Component& panel, juce::Rectangle<int> bounds);
+    /** The content's height with every drawer closed: the viewport's, or
+        the rows' when they reach lower. */
+    int closedContentHeight() const;
     int contentTargetHeight() const;
     void animateBounds (juce::Component& component, juce::Rectangle<int> bounds);
     void showViewButtons (bool mixerView);
@@ -353,6 +356,8 @@ private:
     std::unique_ptr<juce::Viewport> viewport;
     std::unique_ptr<juce::Component> viewportContent;
     int viewportX = 0, viewportY = 0, viewportHeight = 0, scrollBarPadding = 0;
+    // The lowest panel's bottom in the content with every drawer closed.
+    int rowsBottom = 0;
     int savedContentHeight = 0;
     std::array<bool, TavrinSession::numMixerSlots> slotToolsOpen {};
     int toolsSlot = -1;

@@ -196,9 +196,9 @@ void TavrinDialog::removeAllIRs()
     // opened or closed starts from what the user sees.
     slotToolsOpen.fill (false);
     if (viewportContent != nullptr)
-        animateContentHeight (viewportHeight);
+        animateContentHeight (closedContentHeight());
     if (auto* browserView = browserComponent(); browserView != nullptr && browserView->isVisible())
-        savedContentHeight = viewportHeight;
+        savedContentHeight = closedContentHeight();
 
     if (selectDialog != nullptr)
     {

@@ -37,7 +37,10 @@ void TavrinDialog::placeInContent (juce::Component& panel, juce::Rectangle<int> 
 {
     if (viewportContent == nullptr)
         return;
-    panel.setBounds (bounds);
+    // An open drawer moves the rows below it down: the panel has room for
+    // every drawer open, and the content's height decides how much shows.
+    rowsBottom = juce::jmax (rowsBottom, bounds.getBottom());
+    panel.setBounds (bounds.withHeight (bounds.getHeight() + TavrinSession::numMixerSlots * drawerHeight));
     viewportContent->addAndMakeVisible (panel);
 }
 
@@ -77,7 +80,7 @@ void TavrinDialog::layoutPanels()
         viewport->setBounds (viewportX, viewportY, scrollBarPadding + panelsWidth + contentMargin, viewportHeight);
         viewport->setViewedComponent (viewportContent.get(), false);
         addAndMakeVisible (*viewport);
-        viewportContent->setBounds (0, 0, panelsWidth + contentMargin, viewportHeight);
+        viewportContent->setBounds (0, 0, panelsWidth + contentMargin, closedContentHeight());
     }
 
     juce::Component* const onTop[] = { selectorFrameTop.get(), selectorFrameBottom.get(), mixerFrameTop.get(), mixerFrameBottom.get(), mixModeLabel.get(), seriesButton.get(), parallelButton.get(), mixModeHelpButton.get(), removeAllButton.get() };
@@ -134,7 +137,7 @@ void TavrinDialog::showMixerView (bool showMixer)
     else
     {
         savedContentHeight = contentTargetHeight();
-        animateContentHeight (viewportHeight);
+        animateContentHeight (closedContentHeight());
         // The open drawers are shown closed while the browser is up.
         if (selectDialog != nullptr)
         {
@@ -157,10 +160,15 @@ void TavrinDialog::showMixerView (bool showMixer)
 
 // Drawers ----------------------------------------------------------------------
 
+int TavrinDialog::closedContentHeight() const
+{
+    return juce::jmax (viewportHeight, rowsBottom);
+}
+
 int TavrinDialog::contentTargetHeight() const
 {
     const auto open = (int) std::count (slotToolsOpen.begin(), slotToolsOpen.end(), true);
-    return viewportHeight + open * drawerHeight;
+    return closedContentHeight() + open * drawerHeight;
 }
 
 void TavrinDialog::showSlotTools (int slot, bool open)

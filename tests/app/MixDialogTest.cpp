@@ -100,7 +100,7 @@ TEST (MixerFaderLaw, LevelsAndPositionsMeetAtTheirKnownPoints)
 TEST_F (Mixer, BuildsEightDimmedStripsAtTheirSkinPlaces)
 {
     ASSERT_NE (mixer, nullptr);
-    EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (268, 0, 329, 496));
+    EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (268, 0, 329, 510 + 8 * 64));
     for (int slot = 0; slot < MixDialog::numStrips; ++slot)
     {
         ASSERT_NE (mixer->getStrip (slot), nullptr);

@@ -385,7 +385,9 @@ TEST_F (Selector, LooksAsTheSkinDrawsIt)
     ASSERT_TRUE (runMessagesUntil ([this]
                                    { return slot (2).getY() == 126 + 64; },
                                    3000));
-    EXPECT_TRUE (ReferenceImage::matches (selector.createComponentSnapshot (selector.getLocalBounds()), "selector"));
+    // The part of the selector that the content shows: the eight rows and the open drawer.
+    const auto shown = selector.getLocalBounds().withHeight (content.getViewportContent()->getHeight());
+    EXPECT_TRUE (ReferenceImage::matches (selector.createComponentSnapshot (shown), "selector"));
 }
 
 TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)

@@ -100,7 +100,9 @@ TEST_F (SelectMixViewport, LayoutFollowsTheSkinAndTheMixerViewComesFirst)
     EXPECT_EQ (content.getViewport()->getBounds(), juce::Rectangle<int> (0, 110, 18 + 268 + 329 + 12, 510));
     EXPECT_EQ (content.getViewportContent()->getBounds(), juce::Rectangle<int> (0, 0, 268 + 329 + 12, 510));
     EXPECT_EQ (mixer->getParentComponent(), content.getViewportContent());
-    EXPECT_EQ (selector->getBounds(), juce::Rectangle<int> (0, 0, 268, 496));
+    // The eight rows reach 510 down; every drawer open moves the last one 8 × 64 lower.
+    EXPECT_EQ (selector->getBounds(), juce::Rectangle<int> (0, 0, 268, 510 + 8 * 64));
+    EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (268, 0, 329, 510 + 8 * 64));
     EXPECT_FALSE (browser.isVisible());
     EXPECT_TRUE (saveExport->isVisible());
     EXPECT_EQ (content.getMixerButton()->getToggleState(), 1);
