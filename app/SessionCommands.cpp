@@ -25,6 +25,7 @@ void SessionCommands::newSession()
 {
     afterSavingChanges ([this]
                         {
+                            host.prepareNewSession();
                             session.resetSession();
                             host.sessionChanged(); });
 }

@@ -44,6 +44,9 @@ public:
             true when the user said yes. */
         virtual void askToReplace (const juce::File& file, std::function<void (bool)> answer) = 0;
         virtual void showError (const juce::String& message) = 0;
+        /** The session is about to start afresh: the window lets go of
+            what it shows of the old one. */
+        virtual void prepareNewSession() {}
         /** The session was replaced or saved under a new name. */
         virtual void sessionChanged() = 0;
         /** Looks for the files under the IR search folders, replacing each

@@ -141,6 +141,8 @@ public:
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, SessionDocumentTexts::errorTitle, message, "OK");
     }
 
+    void prepareNewSession() override { dialog.clearForNewSession(); }
+
     void sessionChanged() override { changed(); }
 
     void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done) override

@@ -113,6 +113,9 @@ public:
     void removeIR (int slot, bool closeTools);
     /** Empties the mixer slots (the reference stays) and shows every drawer closed. */
     void removeAllIRs();
+    /** Before a new session: every slot emptied, the reference too, every
+        drawer shown closed and the mix name's prompt back. */
+    void clearForNewSession();
     void clearSelectedParameter();
     void setSelectedSlot (int slot, int kind) override;
     void unsoloOthers (int slot);

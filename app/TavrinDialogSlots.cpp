@@ -209,6 +209,15 @@ void TavrinDialog::removeAllIRs()
         mixDialog->resetStripPositions();
 }
 
+void TavrinDialog::clearForNewSession()
+{
+    removeAllIRs();
+    removeIR (TavrinSession::referenceSlot, true);
+    // A name typed while no IR was loaded goes too.
+    if (saveExportDialog != nullptr)
+        saveExportDialog->sessionSlotsCleared (false);
+}
+
 void TavrinDialog::clearSelectedParameter()
 {
     if (selectDialog != nullptr)

@@ -561,6 +561,7 @@ void TavrinSession::resetSession()
     sessionName = newSessionName;
     missingSlots.clear();
     resetAllSlots();
+    serialMix = false;
     unsaved = false;
     mixChanged = false;
 }

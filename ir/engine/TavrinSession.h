@@ -120,7 +120,7 @@ public:
     void clearSlot (unsigned index);
     /** Resets all nine slots without touching the flags. */
     void resetAllSlots();
-    /** Back to a new, empty session at the default session file. */
+    /** Back to a new, empty session at the default session file, mixed in parallel. */
     void resetSession();
     /** Gives every empty mixer slot the default processing mode. */
     void applyDefaultProcessingMode();

@@ -279,6 +279,7 @@ TEST_F (SessionFixture, FlagsFollowEditsAndClearing)
     EXPECT_FALSE (session->hasUnsavedChanges());
     EXPECT_FALSE (session->isMixChanged());
     EXPECT_EQ (nameOf (0), "");
+    EXPECT_FALSE (session->isSerialMix()) << "a new session mixes in parallel";
 }
 
 TEST_F (SessionFixture, DefaultProcessingModeReachesOnlyEmptyMixerSlots)
