@@ -446,7 +446,10 @@ juce::Button* TavrinLookAndFeel::createDocumentWindowButton (int buttonType)
 
     auto* button = new juce::DrawableButton (images->toolTip, juce::DrawableButton::ImageRaw);
     const bool separateOnImages = buttonType == juce::DocumentWindow::maximiseButton;
-    button->setImages (images->up.get(), images->over.get(), images->down.get(), images->down.get(), separateOnImages ? images->upOn.get() : images->up.get(), separateOnImages ? images->overOn.get() : images->over.get(), separateOnImages ? images->downOn.get() : images->down.get(), nullptr);
+    // The window disables its buttons while it is not the active one (under a
+    // box, say): with no disabled image they show their resting art dimmed,
+    // never pressed or lit.
+    button->setImages (images->up.get(), images->over.get(), images->down.get(), nullptr, separateOnImages ? images->upOn.get() : images->up.get(), separateOnImages ? images->overOn.get() : images->over.get(), separateOnImages ? images->downOn.get() : images->down.get(), nullptr);
     return button;
 }
 
