@@ -1,0 +1,258 @@
+// What a new user meets in the main window of the real program, driven from
+// outside: the remove-all button, the eighth slot, a new session after a
+// mixed one, a stereo reference IR and the title bar after a box.
+
+#include "ir/engine/SessionFile.h"
+#include "tests/app/ProgramDriver.h"
+#include "tests/widgets/ReferenceImage.h"
+
+#include <gtest/gtest.h>
+
+using namespace programtest;
+
+namespace
+{
+// The Select & Mix view: 110 below the content's top, itself below the
+// 28-pixel title bar; the selector's slots and the mixer's strips side by side.
+constexpr int selectMixTop = 28 + 110;
+const juce::Rectangle<int> selectMixArea { 0, selectMixTop, 627, 510 };
+// Slot 1's and strip 1's rows, 64 high each.
+const juce::Rectangle<int> firstRowsArea { 0, selectMixTop, 597, 128 };
+// The remove-all button at 238, 83 of the content, 24 square.
+constexpr int removeAllX = 238 + 12, removeAllY = 28 + 83 + 12;
+// Strip 1's drawer button (293, 23 in the strip, 24 square).
+constexpr int drawerButtonX = 268 + 293 + 12, drawerButtonY = selectMixTop + 23 + 12;
+// LOAD in a slot: 8, 34 of it, 56 by 24.
+constexpr int loadOffsetX = 8 + 28, loadOffsetY = 34 + 12;
+// LOAD's chooser, "Select file(s)...", as a pattern for xdotool's search.
+constexpr const char* loadChooserTitle = "Select file\\(s\\)\\.\\.\\.";
+// The mix-mode label and buttons, and the save-and-export panel's name field.
+const juce::Rectangle<int> mixModeArea { 280, 28 + 82, 240, 26 };
+const juce::Rectangle<int> mixNameArea { 639 + 8, selectMixTop + 262, 336, 28 };
+// The series button at 332, 82 of the content, 80 by 26.
+constexpr int seriesX = 332 + 40, seriesY = 28 + 82 + 13;
+
+// A sox-made mono IR of a tone.
+bool makeIR (const juce::File& file, int frequency)
+{
+    file.getParentDirectory().createDirectory();
+    return run (juce::StringArray { "sox", "-n", "-r", "48000", "-b", "24", "-c", "1", file.getFullPathName(), "synth", "0.05", "sine", juce::String (frequency), "fade", "0", "0.05", "0.04" });
+}
+
+// A session file whose slots, by number from 0, hold the IRs.
+bool writeSession (const juce::File& file, const std::vector<std::pair<int, juce::File>>& irs)
+{
+    SessionFile::Content session;
+    for (const auto& [number, ir] : irs)
+    {
+        SessionFile::Slot slot;
+        slot.number = number;
+        slot.parameters.path = ir.getFullPathName();
+        slot.parameters.lowCut = SlotParameters::lowCutOffHz;
+        slot.parameters.highCut = SlotParameters::highCutOffHz;
+        session.slots.push_back (slot);
+    }
+    return SessionFile::write (file, session);
+}
+
+// Session > Open Session, the file typed into its chooser; true once the
+// window bears the session's name.
+bool openSession (const juce::String& window, const juce::File& file)
+{
+    return clickAt (window, sessionMenuX, menuBarY)
+           && keys (window, { "Down", "Down", "Return" })
+           && chooseInChooser ("Load Session", file)
+           && waitForWindows (file.getFileNameWithoutExtension(), 1).size() == 1
+           && run (juce::StringArray { "xdotool", "windowfocus", "--sync", window });
+}
+
+// The pointer over a spot of the window and the wheel turned down.
+bool wheelDown (const juce::String& window, int x, int y, int clicks)
+{
+    const auto [left, top] = windowPosition (window);
+    return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + x), juce::String (top + y), "click", "--repeat", juce::String (clicks), "--delay", "50", "5" });
+}
+} // namespace
+
+// Two IRs loaded, then the × above slot 1: every slot is empty, on screen and
+// in the session saved after it.
+TEST (ProgramMainWindow, TheRemoveAllButtonEmptiesEverySlot)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    const auto low = home.getFolder().getChildFile ("IRs/low.wav"), high = home.getFolder().getChildFile ("IRs/high.wav");
+    ASSERT_TRUE (makeIR (low, 300));
+    ASSERT_TRUE (makeIR (high, 3000));
+    const auto sessionFile = home.getFolder().getChildFile ("two.cls");
+    ASSERT_TRUE (writeSession (sessionFile, { { 0, low }, { 1, high } }));
+
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+
+    ASSERT_TRUE (clickAt (window, removeAllX, removeAllY));
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-remove-all", "e2e-remove-all", firstRowsArea), "e2e-remove-all", screenTolerance));
+
+    const auto before = sessionFile.getLastModificationTime();
+    ASSERT_TRUE (keys (window, { "ctrl+s" }));
+    for (int i = 0; i < 50 && sessionFile.getLastModificationTime() == before; ++i)
+        juce::Thread::sleep (100);
+    SessionFile::Content saved;
+    ASSERT_TRUE (SessionFile::read (sessionFile, saved));
+    EXPECT_TRUE (saved.slots.empty()) << saved.slots.size() << " slots saved";
+
+    program.interrupt();
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+}
+
+// Slot 8 and strip 8 show whole at the start; with the drawers of slots 1
+// and 7 open the wheel scrolls them into view, and slot 8's LOAD takes an IR
+// from a path typed into its chooser and one Return.
+TEST (ProgramMainWindow, SlotEightIsReachableWithDrawersOpenOrClosedAndLoadsFromATypedPath)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    const auto first = home.getFolder().getChildFile ("IRs/first.wav"), seventh = home.getFolder().getChildFile ("IRs/seventh.wav");
+    const auto eighth = home.getFolder().getChildFile ("IRs/eighth.wav");
+    for (const auto& ir : { first, seventh, eighth })
+        ASSERT_TRUE (makeIR (ir, 1000));
+    const auto sessionFile = home.getFolder().getChildFile ("drawers.cls");
+    ASSERT_TRUE (writeSession (sessionFile, { { 0, first }, { 6, seventh } }));
+
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-select-mix-closed", "e2e-select-mix-closed", selectMixArea), "e2e-select-mix-closed", screenTolerance));
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+
+    // Strip 7's drawer first, while strip 7 is still at its own place.
+    ASSERT_TRUE (clickAt (window, drawerButtonX, drawerButtonY + 6 * 64 - 2));
+    juce::Thread::sleep (700); // the drawer's slide and the scroll that shows it
+    ASSERT_TRUE (clickAt (window, drawerButtonX, drawerButtonY));
+    juce::Thread::sleep (700);
+    ASSERT_TRUE (wheelDown (window, 130, selectMixTop + 20, 10));
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-select-mix-scrolled", "e2e-select-mix-scrolled", selectMixArea), "e2e-select-mix-scrolled", screenTolerance));
+
+    // Scrolled to its end, the view shows slot 8's row at its bottom.
+    const int slotEightTop = selectMixTop + 510 - 64;
+    ASSERT_TRUE (clickAt (window, loadOffsetX, slotEightTop + loadOffsetY));
+    ASSERT_TRUE (chooseInChooser (loadChooserTitle, eighth));
+    EXPECT_TRUE (waitForNoWindows (loadChooserTitle)) << "one Return did not choose the typed file";
+
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    const auto before = sessionFile.getLastModificationTime();
+    ASSERT_TRUE (keys (window, { "ctrl+s" }));
+    for (int i = 0; i < 50 && sessionFile.getLastModificationTime() == before; ++i)
+        juce::Thread::sleep (100);
+    SessionFile::Content saved;
+    ASSERT_TRUE (SessionFile::read (sessionFile, saved));
+    ASSERT_EQ (saved.slots.size(), 3u);
+    EXPECT_EQ (saved.slots[2].number, 7);
+    EXPECT_EQ (saved.slots[2].parameters.path, eighth.getFullPathName());
+
+    program.interrupt();
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+}
+
+// A mixed session in series, then Session > New Session and "Don't Save":
+// the mix-name field shows its prompt and the mode is Parallel, as at a start.
+TEST (ProgramMainWindow, ANewSessionStartsWithTheNamePromptInParallel)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    const auto wav = home.getFolder().getChildFile ("cab.wav");
+    ASSERT_TRUE (makeIR (wav, 1000));
+    const auto sessionFile = home.getFolder().getChildFile ("series.cls");
+    ASSERT_TRUE (writeSession (sessionFile, { { 0, wav } }));
+
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (pointerAside (window));
+    const auto freshMode = settledScreenshot (window, "e2e-fresh-mode", "e2e-mix-mode-parallel", mixModeArea);
+    const auto freshName = settledScreenshot (window, "e2e-fresh-name", "e2e-mix-name-prompt", mixNameArea);
+    EXPECT_TRUE (ReferenceImage::matches (freshMode, "e2e-mix-mode-parallel", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (freshName, "e2e-mix-name-prompt", screenTolerance));
+
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+    ASSERT_TRUE (clickAt (window, seriesX, seriesY));
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-series-name", "e2e-mix-name-proposed", mixNameArea), "e2e-mix-name-proposed", screenTolerance));
+
+    ASSERT_TRUE (keys (window, { "ctrl+n" }));
+    const auto question = waitForWindows ("Tavrin 3", 1);
+    ASSERT_EQ (question.size(), 1) << "no question about the unsaved session";
+    juce::Thread::sleep (300);
+    const auto questionShot = screenshot (question[0], "e2e-new-session-question");
+    // "Don't Save", the middle of the box's three buttons, along its bottom.
+    ASSERT_TRUE (clickAt (question[0], questionShot.getWidth() / 2, questionShot.getHeight() - 22));
+    ASSERT_TRUE (waitForNoWindows ("Tavrin 3")) << "the question stayed";
+    ASSERT_EQ (waitForWindows (windowTitle, 1).size(), 1) << "no new session";
+    ASSERT_TRUE (pointerAside (window));
+
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-new-session-mode", "e2e-mix-mode-parallel", mixModeArea), "e2e-mix-mode-parallel", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-new-session-name", "e2e-mix-name-prompt", mixNameArea), "e2e-mix-name-prompt", screenTolerance));
+
+    program.interrupt();
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+}
+
+namespace
+{
+// The minimise and close buttons at the title bar's right end.
+const juce::Rectangle<int> titleButtonsArea { 1026 - 56, 0, 56, 28 };
+
+// Whether the title bar's buttons show their resting art: full while the
+// window is the active one, dimmed while it is not; never pressed or lit.
+::testing::AssertionResult titleButtonsAtRest (const juce::String& window, const juce::String& name)
+{
+    juce::Image shot;
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        shot = screenshot (window, name).getClippedImage (titleButtonsArea);
+        for (const auto* reference : { "e2e-title-buttons-active", "e2e-title-buttons-inactive" })
+            if (shot.isValid() && ReferenceImage::matchesFile (shot, ReferenceImage::fileFor (reference), screenTolerance))
+                return ::testing::AssertionSuccess() << reference;
+        juce::Thread::sleep (250);
+    }
+    return ::testing::AssertionFailure() << "the title bar's buttons are not at rest; see " << name << ".png";
+}
+} // namespace
+
+// A box opened from the Help menu and closed again: the title bar's buttons go
+// back to their resting look, dimmed while the window waits to be active again.
+TEST (ProgramMainWindow, TitleBarButtonsRestAfterABoxCloses)
+{
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    Program program (home);
+    ASSERT_TRUE (program.started());
+    const auto window = focusedMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-title-buttons-start", "e2e-title-buttons-active", titleButtonsArea), "e2e-title-buttons-active", screenTolerance));
+
+    // Help > About...: the fourth item, past the separator.
+    ASSERT_TRUE (clickAt (window, helpMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Down", "Return" }));
+    const auto about = waitForWindows ("About Tavrin", 1);
+    ASSERT_EQ (about.size(), 1) << "no about box";
+    juce::Thread::sleep (300);
+    EXPECT_TRUE (ReferenceImage::matches (screenshot (window, "e2e-title-buttons-under-box").getClippedImage (titleButtonsArea), "e2e-title-buttons-inactive", screenTolerance));
+    ASSERT_TRUE (closesWithKey (about[0], "About Tavrin", "Escape"));
+
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (titleButtonsAtRest (window, "e2e-title-buttons-after-box"));
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-title-buttons-active-again", "e2e-title-buttons-active", titleButtonsArea), "e2e-title-buttons-active", screenTolerance));
+
+    program.interrupt();
+    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+}
