@@ -129,13 +129,13 @@ TEST (WidgetKitScreenshot, KnobSliderButtonsAndGraphFromTheEmbeddedSkin)
     panel.addAndMakeVisible (*ledOn);
     panel.addAndMakeVisible (*ledOff);
 
-    ZEBGraphComponent graph (skin.getImage ("plot_frequency.png"), { 8, 8, 344, 164 }, amber, 2.0f, false);
+    ZEBGraphComponent graph (skin.getImage ("plot_frequency.png"), { 34, 8, 312, 148 }, amber, 2.0f, false);
     graph.setTopLeftPosition (348, 16);
     const auto curve = responseCurve (256);
     graph.setCurve (curve.data(), (int) curve.size());
     panel.addAndMakeVisible (graph);
 
-    ZEBGraphComponent timePlot (skin.getImage ("plot_time.png"), { 8, 8, 344, 164 }, amber, 2.0f, true);
+    ZEBGraphComponent timePlot (skin.getImage ("plot_time.png"), { 34, 8, 312, 148 }, amber, 2.0f, true);
     timePlot.setTopLeftPosition (348, 216);
     std::vector<float> impulse (256);
     for (size_t i = 0; i < impulse.size(); ++i)
