@@ -496,3 +496,32 @@ TEST_F (Selector, ARenameWritesTheFileFirstAndTheSessionFollows)
     EXPECT_EQ (label.getText(), "Studio Far");
     EXPECT_FALSE (file.exists());
 }
+
+// A session's IR that was not found shows in its slot until the slot's
+// remove button lets it go.
+TEST_F (Selector, ASlotWhoseIRIsMissingSaysSoUntilItIsRemoved)
+{
+    SessionFile::Content written;
+    SessionFile::Slot missing;
+    missing.number = 4;
+    missing.parameters.path = files.file ("gone").getChildFile ("Green 4x12.syx").getFullPathName();
+    missing.parameters.lowCut = SlotParameters::lowCutOffHz;
+    missing.parameters.highCut = SlotParameters::highCutOffHz;
+    written.slots.push_back (missing);
+    const auto sessionFile = files.file ("set.cls");
+    ASSERT_TRUE (SessionFile::write (sessionFile, written));
+    ASSERT_TRUE (session().loadDocument (sessionFile).wasOk());
+    content.updateMixProgress();
+
+    auto& label = *slot (4).getNameLabel();
+    EXPECT_EQ (label.getText(), "Missing: Green 4x12.syx");
+    EXPECT_EQ (label.getTooltip(), missing.parameters.path);
+    EXPECT_FALSE (label.isEditableOnDoubleClick());
+    EXPECT_FALSE (session().hasUnsavedChanges());
+
+    content.removeIR (4, false);
+    content.updateMixProgress();
+    EXPECT_EQ (label.getText(), "");
+    EXPECT_EQ (session().getMissingSlotPath (4), "");
+    EXPECT_TRUE (session().hasUnsavedChanges()) << "the session lost a slot";
+}
