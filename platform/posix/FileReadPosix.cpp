@@ -1,6 +1,7 @@
 #include "platform/FileRead.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +75,44 @@ bool readUpTo (int descriptor, size_t limit, size_t claimedSize, juce::MemoryBlo
 
     return true;
 }
+
+// Opens for reading without blocking on a FIFO or making a terminal the
+// controlling one: what was opened is checked before anything is read.
+constexpr int readFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Reads the whole of an opened regular file of at most maxBytes into out
+// (empty on failure) and closes the descriptor; false for -1.
+bool readOpenedFile (int descriptor, size_t maxBytes, juce::MemoryBlock& out)
+{
+    if (descriptor < 0)
+        return false;
+
+    // One byte past the limit tells a file of exactly maxBytes from a longer one.
+    const auto claimedSize = regularFileSize (descriptor);
+    const bool ok = claimedSize >= 0 && readUpTo (descriptor, maxBytes + 1, (size_t) claimedSize, out) && out.getSize() <= maxBytes;
+    ::close (descriptor);
+
+    if (! ok)
+        out.reset();
+
+    return ok;
+}
+
+// The same for the first count bytes.
+bool readOpenedFileStart (int descriptor, size_t count, juce::MemoryBlock& out)
+{
+    if (descriptor < 0)
+        return false;
+
+    const auto claimedSize = regularFileSize (descriptor);
+    const bool ok = claimedSize >= 0 && readUpTo (descriptor, count, juce::jmin ((size_t) claimedSize, count), out);
+    ::close (descriptor);
+
+    if (! ok)
+        out.reset();
+
+    return ok;
+}
 } // namespace
 
 bool isRegularFile (const juce::File& file)
@@ -94,43 +133,134 @@ int openRegularFile (const juce::File& file)
 {
     if (! isRegularFile (file))
         return -1;
-    return ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return ::open (file.getFullPathName().toRawUTF8(), readFlags);
+}
+
+FolderReader::EntryType typeOf (const struct stat& info)
+{
+    if (S_ISREG (info.st_mode))
+        return FolderReader::EntryType::regularFile;
+    return S_ISDIR (info.st_mode) ? FolderReader::EntryType::folder : FolderReader::EntryType::other;
+}
+
+// The type the listing gives, or for a link or an entry of no given type,
+// that of what its name leads to.
+FolderReader::EntryType typeOf (int folderDescriptor, const dirent& found)
+{
+    if (found.d_type == DT_REG)
+        return FolderReader::EntryType::regularFile;
+    if (found.d_type == DT_DIR)
+        return FolderReader::EntryType::folder;
+    if (found.d_type != DT_LNK && found.d_type != DT_UNKNOWN)
+        return FolderReader::EntryType::other;
+
+    struct stat info
+    {
+    };
+    return ::fstatat (folderDescriptor, found.d_name, &info, 0) == 0 ? typeOf (info) : FolderReader::EntryType::other;
+}
+
+bool isDotOrDotDot (const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 } // namespace
 
 bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& out)
 {
     out.reset();
-    const int descriptor = openRegularFile (file);
-
-    if (descriptor < 0)
-        return false;
-
-    // One byte past the limit tells a file of exactly maxBytes from a longer one.
-    const auto claimedSize = regularFileSize (descriptor);
-    const bool ok = claimedSize >= 0 && readUpTo (descriptor, maxBytes + 1, (size_t) claimedSize, out) && out.getSize() <= maxBytes;
-    ::close (descriptor);
-
-    if (! ok)
-        out.reset();
-
-    return ok;
+    return readOpenedFile (openRegularFile (file), maxBytes, out);
 }
 
 bool readRegularFileStart (const juce::File& file, size_t count, juce::MemoryBlock& out)
 {
     out.reset();
-    const int descriptor = openRegularFile (file);
+    return readOpenedFileStart (openRegularFile (file), count, out);
+}
 
+struct FolderReader::Listing
+{
+    explicit Listing (DIR* opened) : stream (opened) {}
+    ~Listing() { ::closedir (stream); }
+
+    int descriptor() const { return ::dirfd (stream); }
+
+    DIR* const stream;
+};
+
+FolderReader::FolderReader (const juce::File& folderToRead) : folder (folderToRead)
+{
+    if (folder != juce::File())
+        open (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+}
+
+FolderReader::FolderReader (const FolderReader& parent, const Entry& entry) : folder (parent.getFile (entry))
+{
+    if (parent.isOpen() && entry.type == EntryType::folder)
+        open (::openat (parent.listing->descriptor(), entry.name.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+}
+
+FolderReader::~FolderReader() = default;
+
+void FolderReader::open (int descriptor)
+{
     if (descriptor < 0)
+        return;
+
+    struct stat info
+    {
+    };
+    auto* stream = ::fstat (descriptor, &info) == 0 ? ::fdopendir (descriptor) : nullptr;
+
+    if (stream == nullptr)
+    {
+        ::close (descriptor);
+        return;
+    }
+
+    identity = { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino };
+    listing = std::make_unique<Listing> (stream);
+}
+
+juce::File FolderReader::getFile (const Entry& entry) const
+{
+    // Joined as it stands: a name such as "~x" is no path of its own here.
+    return juce::File::createFileWithoutCheckingPath (juce::File::addTrailingSeparator (folder.getFullPathName()) + entry.name);
+}
+
+bool FolderReader::nextEntry (Entry& entry)
+{
+    if (listing == nullptr)
         return false;
 
-    const auto claimedSize = regularFileSize (descriptor);
-    const bool ok = claimedSize >= 0 && readUpTo (descriptor, count, juce::jmin ((size_t) claimedSize, count), out);
-    ::close (descriptor);
+    for (const dirent* found = ::readdir (listing->stream); found != nullptr; found = ::readdir (listing->stream))
+    {
+        if (isDotOrDotDot (found->d_name))
+            continue;
 
-    if (! ok)
-        out.reset();
+        entry.name = juce::String::fromUTF8 (found->d_name);
+        entry.type = typeOf (listing->descriptor(), *found);
+        return true;
+    }
 
-    return ok;
+    return false;
+}
+
+int FolderReader::openEntry (const Entry& entry) const
+{
+    if (listing == nullptr || entry.type != EntryType::regularFile)
+        return -1;
+    return ::openat (listing->descriptor(), entry.name.toRawUTF8(), readFlags);
+}
+
+bool FolderReader::readRegularFile (const Entry& entry, size_t maxBytes, juce::MemoryBlock& out) const
+{
+    out.reset();
+    return readOpenedFile (openEntry (entry), maxBytes, out);
+}
+
+bool FolderReader::readRegularFileStart (const Entry& entry, size_t count, juce::MemoryBlock& out) const
+{
+    out.reset();
+    return readOpenedFileStart (openEntry (entry), count, out);
 }

@@ -6,20 +6,16 @@
 #include "platform/FileRead.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace
 {
 // The signature ends an .ir file's header: all that its check reads.
 constexpr size_t irSignatureEnd = irFileSignatureOffset + irFileSignatureLength;
 
-// The folder a path names once every link on the way is resolved; empty when
-// it cannot be resolved.
-juce::String resolvedFolder (const juce::File& folder)
+// The loader's type for the entry's name, its case ignored.
+IRFileType typeByName (const FolderReader::Entry& entry)
 {
-    std::error_code error;
-    const auto resolved = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
-    return error ? juce::String() : juce::String (resolved.string());
+    return IRFileLoader::getIRFileType (juce::File::createFileWithoutCheckingPath (entry.name));
 }
 } // namespace
 
@@ -73,9 +69,12 @@ void BrowseDialogThread::run()
             root = juce::File (folder);
     }
 
-    std::set<juce::String> walkedFolders;
+    std::set<FolderReader::Identity> walkedFolders;
     if (root != juce::File())
-        walkFolder (root, walkedFolders);
+    {
+        FolderReader top (root);
+        walkFolder (top, walkedFolders);
+    }
 
     // Entries arrive in the walk's order and are sorted once at the end; the
     // stable sort keeps equal names in the order they were found.
@@ -84,55 +83,58 @@ void BrowseDialogThread::run()
                       { return compareItemNamesNatural (*a, *b) < 0; });
 }
 
-void BrowseDialogThread::walkFolder (const juce::File& folderToWalk, std::set<juce::String>& walkedFolders)
+void BrowseDialogThread::walkFolder (FolderReader& folderToWalk, std::set<FolderReader::Identity>& walkedFolders)
 {
-    if (! walkedFolders.insert (resolvedFolder (folderToWalk)).second)
+    if (! folderToWalk.isOpen() || ! walkedFolders.insert (folderToWalk.getIdentity()).second)
         return;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folderToWalk, false, "*", juce::File::findFilesAndDirectories))
+    for (FolderReader::Entry entry; folderToWalk.nextEntry (entry);)
     {
         // A cancelled scan stops walking too: the rest of a large tree would
         // keep the thread busy for as long as the scan itself.
         if (threadShouldExit() || ! runFlag)
             return;
-        if (entry.isDirectory())
-            walkFolder (entry.getFile(), walkedFolders);
+        if (entry.type == FolderReader::EntryType::folder)
+        {
+            FolderReader subfolder (folderToWalk, entry);
+            walkFolder (subfolder, walkedFolders);
+        }
         else
-            examineFile (entry.getFile());
+            examineFile (folderToWalk, entry);
     }
 }
 
-void BrowseDialogThread::examineFile (const juce::File& file)
+void BrowseDialogThread::examineFile (const FolderReader& folderOfFile, const FolderReader::Entry& entry)
 {
-    const auto type = IRFileLoader::getIRFileType (file);
+    const auto type = typeByName (entry);
     if (type != IRFileType::syx && type != IRFileType::ir && type != IRFileType::wav)
         return;
 
     {
         const juce::ScopedLock lock (currentFileLock);
-        currentFileName = file.getFileName();
+        currentFileName = entry.name;
     }
 
-    if (! isListedFile (file))
+    if (! isListedFile (folderOfFile, entry))
         return;
 
-    auto entry = std::make_unique<ScrollableListItem>();
-    entry->name = file.getFileName();
-    entry->tooltip = file.getFullPathName();
-    entry->id = acceptedCount++;
+    auto item = std::make_unique<ScrollableListItem>();
+    item->name = entry.name;
+    item->tooltip = folderOfFile.getFile (entry).getFullPathName();
+    item->id = acceptedCount++;
     const juce::ScopedLock lock (resultsLock);
-    results.push_back (std::move (entry));
+    results.push_back (std::move (item));
 }
 
-bool BrowseDialogThread::isListedFile (const juce::File& file)
+bool BrowseDialogThread::isListedFile (const FolderReader& folderOfFile, const FolderReader::Entry& entry)
 {
-    const auto type = IRFileLoader::getIRFileType (file);
+    const auto type = typeByName (entry);
     juce::MemoryBlock data;
     if (type == IRFileType::wav)
         return true;
     if (type == IRFileType::ir)
-        return readRegularFileStart (file, irSignatureEnd, data) && hasIrFileSignature (data.getData(), data.getSize());
+        return folderOfFile.readRegularFileStart (entry, irSignatureEnd, data) && hasIrFileSignature (data.getData(), data.getSize());
     if (type == IRFileType::syx)
-        return readRegularFile (file, (size_t) IRFileLoader::maxIRFileBytes, data) && classifySyxIR (data.getData(), data.getSize()) == syxUsable;
+        return folderOfFile.readRegularFile (entry, (size_t) IRFileLoader::maxIRFileBytes, data) && classifySyxIR (data.getData(), data.getSize()) == syxUsable;
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileRead.h"
 #include "widgets/list/ScrollableListItem.h"
 
 #include <juce_core/juce_core.h>
@@ -21,7 +22,9 @@
     Only regular files are opened: a .syx file whole (up to the loader's
     size cap), an .ir file only as far as its signature, a .wav file not at
     all. A FIFO or device under an IR's name is skipped without being opened,
-    and a linked folder is walked once, so a link loop ends. */
+    and a linked folder is walked once, so a link loop ends. The walk takes
+    each entry's type from the folder's listing and opens files relative to
+    their folder. */
 class BrowseDialogThread : public juce::Thread
 {
 public:
@@ -40,14 +43,14 @@ public:
 
     void run() override;
 
-    /** Whether the scan lists a file: a .wav by its name alone, a .syx that
-        holds a plain IR image or dump, an .ir file with the signature. The
-        extensions are matched with their case. */
-    static bool isListedFile (const juce::File& file);
+    /** Whether the scan lists a file of the folder: a .wav by its name alone,
+        a .syx that holds a plain IR image or dump, an .ir file with the
+        signature. The extensions are matched without regard to case. */
+    static bool isListedFile (const FolderReader& folderOfFile, const FolderReader::Entry& entry);
 
 private:
-    void walkFolder (const juce::File& folder, std::set<juce::String>& walkedFolders);
-    void examineFile (const juce::File& file);
+    void walkFolder (FolderReader& folder, std::set<FolderReader::Identity>& walkedFolders);
+    void examineFile (const FolderReader& folderOfFile, const FolderReader::Entry& entry);
 
     juce::String folder;
     juce::CriticalSection folderLock;
