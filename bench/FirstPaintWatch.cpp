@@ -4,7 +4,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <cerrno>
 #include <poll.h>
+#include <thread>
 
 namespace
 {
@@ -14,11 +16,27 @@ int ignoreError (Display*, XErrorEvent*)
 {
     return 0;
 }
+
+// A busy server (one that is still taking down the last program's
+// connections while the next program connects, say) can turn a connection
+// away at once, the socket's queue full: that is worth another try.
+Display* openDisplay()
+{
+    constexpr int attempts = 50;
+    for (int attempt = 1;; ++attempt)
+    {
+        if (auto* display = XOpenDisplay (nullptr))
+            return display;
+        if (attempt == attempts || (errno != EAGAIN && errno != ECONNRESET))
+            return nullptr;
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
+}
 } // namespace
 
 FirstPaintWatch::FirstPaintWatch()
 {
-    display = XOpenDisplay (nullptr);
+    display = openDisplay();
     if (display == nullptr)
         return;
     XSetErrorHandler (ignoreError);
@@ -56,11 +74,20 @@ std::string FirstPaintWatch::nameOf (Window window) const
 
 bool FirstPaintWatch::waitForEvents (Clock::time_point deadline) const
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - Clock::now()).count();
-    if (left <= 0)
-        return false;
-    pollfd connection { ConnectionNumber (display), POLLIN, 0 };
-    return poll (&connection, 1, (int) left) > 0;
+    for (;;)
+    {
+        // Rounded up, so the last wait does not end a millisecond early and spin.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds> (deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd connection { ConnectionNumber (display), POLLIN, 0 };
+        const auto ready = poll (&connection, 1, (int) left);
+        // A signal to this process (a child's end, say) breaks the wait off
+        // before the server said anything: wait again for what is left.
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready > 0;
+    }
 }
 
 FirstPaintWatch::Clock::time_point FirstPaintWatch::waitForFirstPaint (const std::string& title, Clock::time_point deadline)
