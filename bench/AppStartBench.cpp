@@ -5,8 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -27,19 +30,93 @@ bool startedAndReady (const JackDummyServer& server)
     return server.started() && wait.waitForExit() == 0;
 }
 
-/** Starts the program at `path` and times it to the first paint of the
-    window titled `title`; a negative time when it did not come in 20 s. */
-double millisecondsToFirstPaint (const char* path, const std::string& title, const std::vector<std::string>& environment)
+/** A program started from the benchmark, painted or not: how long its
+    window took to be first drawn, or why it was not. The process is stopped
+    when this goes. */
+struct StartedProgram
 {
+    std::unique_ptr<SpawnedProcess> process;
+    double milliseconds = 0.0;
+    std::string failure;
+
+    bool painted() const { return failure.empty(); }
+};
+
+/** Starts the program at `path` and times it to the first paint of the
+    window titled `title`, giving it 20 s. */
+StartedProgram startOnce (const char* path, const std::string& title, const std::vector<std::string>& environment)
+{
+    StartedProgram started;
     FirstPaintWatch watch;
     if (! watch.isAvailable())
-        return -1.0;
-    const auto start = Clock::now();
-    SpawnedProcess program ({ path }, environment);
-    const auto painted = watch.waitForFirstPaint (title, start + std::chrono::seconds (20));
-    if (! program.isRunning() || painted == Clock::time_point())
-        return -1.0;
-    return std::chrono::duration<double, std::milli> (painted - start).count();
+    {
+        started.failure = "the display could not be watched";
+        return started;
+    }
+    const auto began = Clock::now();
+    started.process = std::make_unique<SpawnedProcess> (std::vector<std::string> { path }, environment);
+    if (! started.process->isRunning())
+    {
+        started.failure = "the program could not be started";
+        return started;
+    }
+    const auto painted = watch.waitForFirstPaint (title, began + std::chrono::seconds (20));
+    if (painted == Clock::time_point())
+        started.failure = started.process->hasEnded() ? "the program ended before its window was drawn" : "no paint within 20 s";
+    else
+        started.milliseconds = std::chrono::duration<double, std::milli> (painted - began).count();
+    return started;
+}
+
+/** The starts that failed, by reason, so that a run says beside its figures
+    what went wrong and how often. */
+class FailedStarts
+{
+public:
+    void add (const std::string& reason) { ++counts[reason]; }
+
+    int total() const
+    {
+        int sum = 0;
+        for (const auto& [reason, count] : counts)
+            sum += count;
+        return sum;
+    }
+
+    std::string describe() const
+    {
+        std::string text;
+        for (const auto& [reason, count] : counts)
+            text += (text.empty() ? "failed starts: " : "; ") + reason + " (" + std::to_string (count) + ")";
+        return text;
+    }
+
+private:
+    std::map<std::string, int> counts;
+};
+
+/** A start that fails is recorded and made again, so that one bad start
+    (on a busy machine) costs a figure nothing; only a program that fails
+    every time fails the benchmark. */
+StartedProgram startPainted (const char* path, const std::string& title, const std::vector<std::string>& environment, FailedStarts& failures)
+{
+    constexpr int attempts = 3;
+    StartedProgram started;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        started = startOnce (path, title, environment);
+        if (started.painted())
+            break;
+        failures.add (started.failure);
+    }
+    return started;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
 
 /** What a start is measured in: the children's environment, with a home of
@@ -66,35 +143,47 @@ struct StartConditions
     std::vector<std::string> environment;
 };
 
+// Each iteration starts both programs, one after the other; the medians of
+// their times and of the iterations' ratios are reported. The benchmark is
+// not repeated: the framework's statistics over repetitions do not survive
+// one that ends without a figure.
 void BM_StartToTitledFirstPaint (benchmark::State& state)
 {
     const StartConditions conditions (state.range (0) != 0);
     if (! conditions.isReady())
         return state.SkipWithError ("the JACK server did not start");
 
-    double minimalTotal = 0.0;
-    double programTotal = 0.0;
+    FailedStarts failures;
+    std::vector<double> minimalMs, programMs, ratios;
     for (auto _ : state)
     {
-        const auto minimal = millisecondsToFirstPaint (TAVRIN_MINIMAL_WINDOW_PATH, "Minimal Window", conditions.environment);
-        const auto program = millisecondsToFirstPaint (TAVRIN_PROGRAM_PATH, "New Session", conditions.environment);
-        if (minimal < 0.0 || program < 0.0)
-            return state.SkipWithError ("a window was not painted within 20 s");
+        // Each program is stopped before the other starts.
+        const auto minimal = startPainted (TAVRIN_MINIMAL_WINDOW_PATH, "Minimal Window", conditions.environment, failures).milliseconds;
+        const auto program = startPainted (TAVRIN_PROGRAM_PATH, "New Session", conditions.environment, failures).milliseconds;
+        if (minimal <= 0.0 || program <= 0.0)
+        {
+            state.SkipWithError (("a window was not painted: " + failures.describe()).c_str());
+            break;
+        }
         state.SetIterationTime (program / 1000.0);
-        minimalTotal += minimal;
-        programTotal += program;
+        minimalMs.push_back (minimal);
+        programMs.push_back (program);
+        ratios.push_back (program / minimal);
     }
-    state.counters["minimal_ms"] = benchmark::Counter (minimalTotal, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = programTotal / minimalTotal;
+    if (ratios.empty())
+        return;
+    state.counters["program_ms"] = median (programMs);
+    state.counters["minimal_ms"] = median (minimalMs);
+    state.counters["ratio"] = median (ratios);
+    state.counters["failed_starts"] = failures.total();
+    state.SetLabel (failures.describe());
 }
 BENCHMARK (BM_StartToTitledFirstPaint)
     ->ArgName ("jack")
     ->Arg (0)
     ->Arg (1)
     ->UseManualTime()
-    ->Iterations (1)
-    ->Repetitions (7)
-    ->ReportAggregatesOnly (true)
+    ->Iterations (7)
     ->Unit (benchmark::kMillisecond);
 
 /** What all of a process's threads have used so far: CPU time, and the
@@ -138,58 +227,66 @@ double residentMiB (pid_t pid)
     return 0.0;
 }
 
-/** A program started and painted, idling beside the other one measured. */
-struct IdleProgram
-{
-    IdleProgram (const char* path, const std::string& title, const std::vector<std::string>& environment)
-        : process ({ path }, environment)
-    {
-        painted = watch.waitForFirstPaint (title, Clock::now() + std::chrono::seconds (20)) != Clock::time_point();
-    }
-
-    TaskTotals totalsSoFar() const { return taskTotals (process.getPid()); }
-
-    FirstPaintWatch watch;
-    SpawnedProcess process;
-    bool painted = false;
-};
-
-/** Both programs idle over the same seconds, so that what else the machine
-    does weighs on both alike; the ratios are of the totals over all of a
-    repetition's iterations, as a few idle percent of a core vary much from
-    one span of seconds to the next. */
+/** The CPU share, wakes and memory of the program beside the minimal
+    window, both idling over the same seconds, so that what else the machine
+    does weighs on both alike. Each iteration starts both and measures one
+    span; the ratios are of the totals over four spans, as a few idle percent
+    of a core vary much from one span of seconds to the next, and the median
+    of three such ratios is reported. Not repeated, as the start-up benchmark
+    is not. */
 void BM_IdleAfterStart (benchmark::State& state)
 {
     constexpr int seconds = 10;
+    constexpr int spansPerRatio = 4;
     const StartConditions conditions (false);
-    TaskTotals minimalTotal, programTotal;
+    FailedStarts failures;
+    TaskTotals minimalSpans, programSpans, minimalTotal, programTotal;
+    std::vector<double> cpuRatios, wakeRatios;
     double programMiB = 0.0, minimalMiB = 0.0;
+    int spans = 0;
     for (auto _ : state)
     {
-        const IdleProgram minimal (TAVRIN_MINIMAL_WINDOW_PATH, "Minimal Window", conditions.environment);
-        const IdleProgram program (TAVRIN_PROGRAM_PATH, "New Session", conditions.environment);
-        if (! minimal.painted || ! program.painted)
-            return state.SkipWithError ("a window was not painted within 20 s");
+        const auto minimal = startPainted (TAVRIN_MINIMAL_WINDOW_PATH, "Minimal Window", conditions.environment, failures);
+        const auto program = startPainted (TAVRIN_PROGRAM_PATH, "New Session", conditions.environment, failures);
+        if (! minimal.painted() || ! program.painted())
+        {
+            state.SkipWithError (("a window was not painted: " + failures.describe()).c_str());
+            break;
+        }
         std::this_thread::sleep_for (std::chrono::seconds (1));
-        const auto minimalBefore = minimal.totalsSoFar();
-        const auto programBefore = program.totalsSoFar();
+        const auto minimalBefore = taskTotals (minimal.process->getPid());
+        const auto programBefore = taskTotals (program.process->getPid());
         std::this_thread::sleep_for (std::chrono::seconds (seconds));
-        minimalTotal += minimal.totalsSoFar() - minimalBefore;
-        programTotal += program.totalsSoFar() - programBefore;
-        minimalMiB = residentMiB (minimal.process.getPid());
-        programMiB = residentMiB (program.process.getPid());
+        minimalSpans += taskTotals (minimal.process->getPid()) - minimalBefore;
+        programSpans += taskTotals (program.process->getPid()) - programBefore;
+        minimalMiB = residentMiB (minimal.process->getPid());
+        programMiB = residentMiB (program.process->getPid());
         state.SetIterationTime (seconds);
+        if (++spans % spansPerRatio == 0)
+        {
+            cpuRatios.push_back (programSpans.cpuSeconds / minimalSpans.cpuSeconds);
+            wakeRatios.push_back (programSpans.timeslices / minimalSpans.timeslices);
+            minimalTotal += minimalSpans;
+            programTotal += programSpans;
+            minimalSpans = programSpans = {};
+        }
     }
-    const double totalSeconds = double (state.iterations()) * seconds;
+    if (cpuRatios.empty())
+        return;
+    const double totalSeconds = double (cpuRatios.size() * spansPerRatio * seconds);
     state.counters["cpu_percent"] = 100.0 * programTotal.cpuSeconds / totalSeconds;
     state.counters["minimal_cpu_percent"] = 100.0 * minimalTotal.cpuSeconds / totalSeconds;
-    state.counters["cpu_ratio"] = programTotal.cpuSeconds / minimalTotal.cpuSeconds;
+    state.counters["cpu_ratio"] = median (cpuRatios);
+    state.counters["cpu_ratio_lowest"] = *std::min_element (cpuRatios.begin(), cpuRatios.end());
+    state.counters["cpu_ratio_highest"] = *std::max_element (cpuRatios.begin(), cpuRatios.end());
     state.counters["wakes_per_s"] = programTotal.timeslices / totalSeconds;
     state.counters["minimal_wakes_per_s"] = minimalTotal.timeslices / totalSeconds;
-    state.counters["wake_ratio"] = programTotal.timeslices / minimalTotal.timeslices;
+    state.counters["wake_ratio"] = median (wakeRatios);
     state.counters["rss_MiB"] = programMiB;
     state.counters["minimal_rss_MiB"] = minimalMiB;
     state.counters["rss_ratio"] = programMiB / minimalMiB;
+    state.counters["failed_starts"] = failures.total();
+    state.SetLabel (failures.describe());
 }
-BENCHMARK (BM_IdleAfterStart)->UseManualTime()->Iterations (4)->Repetitions (3)->ReportAggregatesOnly (true)->Unit (benchmark::kSecond);
+BENCHMARK (BM_IdleAfterStart)->UseManualTime()->Iterations (12)->Unit (benchmark::kSecond);
 } // namespace

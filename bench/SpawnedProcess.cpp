@@ -62,6 +62,14 @@ SpawnedProcess::~SpawnedProcess()
     stop();
 }
 
+bool SpawnedProcess::hasEnded() const
+{
+    if (pid <= 0)
+        return false;
+    siginfo_t info {};
+    return waitid (P_PID, (id_t) pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
 int SpawnedProcess::waitForExit()
 {
     if (pid <= 0)

@@ -19,6 +19,9 @@ public:
     ~SpawnedProcess();
 
     bool isRunning() const { return pid > 0; }
+
+    /** Whether the process has ended by itself (it is left to be reaped). */
+    bool hasEnded() const;
     pid_t getPid() const { return pid; }
 
     /** Waits for the process to end by itself; its exit status, -1 when it
