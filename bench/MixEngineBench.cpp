@@ -14,8 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <random>
 #include <string>
 
@@ -107,11 +107,13 @@ void BM_EngineIdleCycle (benchmark::State& state)
 }
 BENCHMARK (BM_EngineIdleCycle)->Unit (benchmark::kMicrosecond);
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince (Clock::time_point began)
+// CPU time of the calling thread: what the machine's other work does shows
+// in wall-clock time, but hardly in the time this thread spent running.
+double threadCpuMilliseconds()
 {
-    return std::chrono::duration<double, std::milli> (Clock::now() - began).count();
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 }
 
 double median (std::vector<double> values)
@@ -132,9 +134,10 @@ constexpr int transformRunsPerTiming = 100;
 // it: the slowest case for the transforms.
 //
 // Each iteration times the transforms over many runs and then the direct sum
-// once, back to back, so both see the same load on the machine; the ratio is
-// taken within each iteration and the medians over all iterations are
-// reported, so one slow direct sum cannot swing it.
+// once, back to back, both in the CPU time of this thread (both run on it
+// alone), so a busy machine stretches neither; the ratio is taken within
+// each iteration and the medians over all iterations are reported, so one
+// slow direct sum cannot swing it.
 void BM_SeriesMix (benchmark::State& state)
 {
     const int length = (int) state.range (0);
@@ -149,7 +152,7 @@ void BM_SeriesMix (benchmark::State& state)
 
     for (auto _ : state)
     {
-        const auto began = Clock::now();
+        const auto began = threadCpuMilliseconds();
         for (int run = 0; run < transformRunsPerTiming; ++run)
         {
             convolver.start (inputs[0].data());
@@ -158,14 +161,14 @@ void BM_SeriesMix (benchmark::State& state)
             convolver.getProduct (viaTransform.data());
             benchmark::DoNotOptimize (viaTransform.data());
         }
-        transformMs.push_back (millisecondsSince (began) / transformRunsPerTiming);
+        transformMs.push_back ((threadCpuMilliseconds() - began) / transformRunsPerTiming);
 
-        const auto directBegan = Clock::now();
+        const auto directBegan = threadCpuMilliseconds();
         reference = inputs[0];
         for (int s = 1; s < slots; ++s)
             FftConvolver::convolveDirect (reference.data(), inputs[(size_t) s].data(), reference.data());
         benchmark::DoNotOptimize (reference.data());
-        directMs.push_back (millisecondsSince (directBegan));
+        directMs.push_back (threadCpuMilliseconds() - directBegan);
 
         ratios.push_back (directMs.back() / transformMs.back());
         state.SetIterationTime (transformMs.back() / 1000.0);
