@@ -1,7 +1,9 @@
 #include "../tests/ir/core/SyxTestImages.h"
 #include "ir/core/FileData.h"
 #include "ir/core/IRBatchLoader.h"
+#include "ir/core/IRConditioner.h"
 #include "ir/core/IrFile.h"
+#include "ir/core/ReferenceCompensator.h"
 #include "tools/batch/BatchCompensationThread.h"
 #include "tools/batch/BatchPaths.h"
 #include "tools/batch/CopyFilenameToIRNameThread.h"
@@ -20,16 +22,22 @@
 #include <charconv>
 #include <chrono>
 #include <map>
+#include <optional>
 
 // Each batch converter over 1,000 files, warm, beside its floor: the same
 // files loaded one after another by the landed loader, each followed by a
-// plain write of as many bytes as the converter wrote for it. A converter
-// should stay within twice its floor ("floor_ms", "ratio"). The converters
+// plain write of as many bytes as the converter wrote for it. The reference
+// compensation tool's floor also divides each IR by the reference's spectrum,
+// as that division is the tool's task and no converter could skip it. A
+// converter should stay within twice its floor ("floor_ms", "ratio"). The converters
 // write through the atomic writer, which syncs a file and its folder only
 // when the file replaces another (the renaming tool's, which works in
 // place); a second floor writes through the writer too, over files already
 // there where the tool's were ("writer_floor_ms", "writer_ratio"), so the
-// converter's own work shows apart from what the disk takes to sync. The longest time
+// converter's own work shows apart from what the disk takes to sync. The
+// tool and its floors take turns several times, and the medians of the
+// turns' times and ratios are reported, so a spell of load on the machine
+// weighs on one turn, not on the figure. The longest time
 // between two moves of the bar ("longest_step_ms") must stay below the
 // dialog's 500 ms poll. A stop is timed from the call to the thread's end
 // while a run is on: Cancel within 100 ms, closing (deleting the worker, as a
@@ -154,6 +162,7 @@ struct Tool
 
     // The renaming tool rewrites its sources where they are.
     bool worksInPlace() const { return juce::String (kind) == "cab"; }
+    bool compensates() const { return make == makeBatchWorker<BatchCompensationThread>; }
 };
 
 const Tool tools[] = {
@@ -231,9 +240,39 @@ enum class FloorWrite
     writerReplacing
 };
 
-// The floor of a run: each file loaded by the loader on this thread, then as
-// many bytes as the run wrote for it written as write says.
-double timeFloor (const juce::Array<juce::File>& sources, const juce::Array<juce::int64>& sizes, FloorWrite write)
+// The compensation tool's own work on a loaded IR: its channel divided by the
+// reference's spectrum and brought to unit energy.
+class Compensation
+{
+public:
+    Compensation()
+    {
+        std::vector<double> referenceSamples ((size_t) IRGeometry::bufferLength);
+        loaded = loadReferenceSpectrum (referenceIR().getFullPathName(), referenceSamples.data(), referenceRe.data(), referenceIm.data());
+    }
+
+    bool isLoaded() const { return loaded; }
+
+    void apply (const IRRecord& record)
+    {
+        record.left.copyTo (samples.data(), IRGeometry::bufferLength);
+        compensator.compensateWithReference (samples.data(), referenceRe.data(), referenceIm.data());
+        normaliseEnergy (samples.data(), IRGeometry::bufferLength);
+        benchmark::DoNotOptimize (samples.data());
+    }
+
+private:
+    std::vector<double> referenceRe = std::vector<double> ((size_t) IRGeometry::bufferLength);
+    std::vector<double> referenceIm = std::vector<double> ((size_t) IRGeometry::bufferLength);
+    std::vector<double> samples = std::vector<double> ((size_t) IRGeometry::bufferLength);
+    ReferenceCompensator compensator;
+    bool loaded = false;
+};
+
+// The floor of a run: each file loaded by the loader on this thread (and
+// compensated, given a compensation), then as many bytes as the run wrote
+// for it written as write says.
+double timeFloor (const juce::Array<juce::File>& sources, const juce::Array<juce::int64>& sizes, FloorWrite write, Compensation* compensation)
 {
     const auto folder = benchFolder ("floor");
     folder.createDirectory();
@@ -254,6 +293,8 @@ double timeFloor (const juce::Array<juce::File>& sources, const juce::Array<juce
     // One size per source.
     for (int i = 0; loader.loadNextFile (record); ++i)
     {
+        if (compensation != nullptr)
+            compensation->apply (record);
         if (write == FloorWrite::plain)
             outputOf (i).replaceWithData (bytes.getData(), (size_t) sizes[i]);
         else
@@ -275,45 +316,79 @@ juce::Array<juce::int64> bytesPerInput (const TimedReport& report, int inputs)
     return sizes;
 }
 
-void BM_BatchTool (benchmark::State& state)
+double median (std::vector<double> values)
 {
-    const auto& tool = tools[state.range (0)];
-    state.SetLabel (tool.name);
-    double floorSeconds = 0.0, ratios = 0.0, writerSeconds = 0.0, writerRatios = 0.0, longestStep = 0.0;
+    std::sort (values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
 
-    for (auto _ : state)
+// One turn: the tool's run, then its two floors over the same files.
+struct Turn
+{
+    double toolSeconds = 0.0, floorSeconds = 0.0, writerFloorSeconds = 0.0, longestStep = 0.0;
+};
+
+// Empty when the run converted nothing or reported a failure.
+std::optional<Turn> takeTurn (const Tool& tool, Compensation* compensation)
+{
+    Turn turn;
+    juce::Array<juce::int64> sizes;
     {
         Run run (tool);
         const auto start = Clock::now();
         run.report.lastMove = start;
         run.worker->startThread();
         run.worker->waitForThreadToExit (-1);
-        const auto seconds = secondsSince (start);
-        state.SetIterationTime (seconds);
-
+        turn.toolSeconds = secondsSince (start);
         if (run.report.converted <= 0 || run.report.failures > 0)
+            return std::nullopt;
+        turn.longestStep = run.report.longestStep;
+        sizes = bytesPerInput (run.report, numFiles);
+    }
+    const auto sources = BatchPaths::findFiles (sourceOf (tool.kind), tool.pattern);
+    turn.floorSeconds = timeFloor (sources, sizes, FloorWrite::plain, compensation);
+    turn.writerFloorSeconds = timeFloor (sources, sizes, tool.worksInPlace() ? FloorWrite::writerReplacing : FloorWrite::writer, compensation);
+    return turn;
+}
+
+constexpr int turnsPerIteration = 4;
+
+void BM_BatchTool (benchmark::State& state)
+{
+    const auto& tool = tools[state.range (0)];
+    state.SetLabel (tool.name);
+    Compensation compensation;
+    if (tool.compensates() && ! compensation.isLoaded())
+        return state.SkipWithError ("the reference IR did not load");
+
+    std::vector<double> floors, ratios, writerFloors, writerRatios;
+    double longestStep = 0.0;
+    for (auto _ : state)
+    {
+        double toolSeconds = 0.0;
+        for (int i = 0; i < turnsPerIteration; ++i)
         {
-            state.SkipWithError ("the run converted nothing or reported a failure");
-            break;
+            const auto turn = takeTurn (tool, tool.compensates() ? &compensation : nullptr);
+            if (! turn)
+                return state.SkipWithError ("the run converted nothing or reported a failure");
+            toolSeconds += turn->toolSeconds;
+            floors.push_back (turn->floorSeconds);
+            ratios.push_back (turn->toolSeconds / turn->floorSeconds);
+            writerFloors.push_back (turn->writerFloorSeconds);
+            writerRatios.push_back (turn->toolSeconds / turn->writerFloorSeconds);
+            longestStep = std::max (longestStep, turn->longestStep);
         }
-        const auto sources = BatchPaths::findFiles (sourceOf (tool.kind), tool.pattern);
-        const auto sizes = bytesPerInput (run.report, numFiles);
-        const auto floor = timeFloor (sources, sizes, FloorWrite::plain);
-        const auto writerFloor = timeFloor (sources, sizes, tool.worksInPlace() ? FloorWrite::writerReplacing : FloorWrite::writer);
-        floorSeconds += floor;
-        ratios += seconds / floor;
-        writerSeconds += writerFloor;
-        writerRatios += seconds / writerFloor;
-        longestStep = std::max (longestStep, run.report.longestStep);
+        state.SetIterationTime (toolSeconds / turnsPerIteration);
     }
 
-    state.counters["floor_ms"] = benchmark::Counter (floorSeconds * 1000.0, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = benchmark::Counter (ratios, benchmark::Counter::kAvgIterations);
-    state.counters["writer_floor_ms"] = benchmark::Counter (writerSeconds * 1000.0, benchmark::Counter::kAvgIterations);
-    state.counters["writer_ratio"] = benchmark::Counter (writerRatios, benchmark::Counter::kAvgIterations);
+    state.counters["floor_ms"] = median (floors) * 1000.0;
+    state.counters["ratio"] = median (ratios);
+    state.counters["writer_floor_ms"] = median (writerFloors) * 1000.0;
+    state.counters["writer_ratio"] = median (writerRatios);
     state.counters["longest_step_ms"] = longestStep * 1000.0;
 }
-BENCHMARK (BM_BatchTool)->DenseRange (0, (int) std::size (tools) - 1)->Iterations (2)->Unit (benchmark::kMillisecond)->UseManualTime();
+BENCHMARK (BM_BatchTool)->DenseRange (0, (int) std::size (tools) - 1)->Iterations (1)->Unit (benchmark::kMillisecond)->UseManualTime();
 
 // Every file below the destination is one the run reported whole: nothing
 // half written, no temporary sibling left.
