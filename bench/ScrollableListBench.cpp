@@ -4,9 +4,9 @@
 
 // The IR browser's list with a folder of 10,000 IRs: filling it and laying out
 // the first view, and scrolling it by one page. Beside each, the framework's
-// floor: making one plain component per item (what any list that gave every
-// item its own component would pay at least), and moving a plain viewport's
-// content by a page.
+// floor: laying out the rows in view alone, a plain label per cell given its
+// item's text and the width that text takes (what any list must do to show
+// its first view), and moving a plain viewport's content by a page.
 namespace
 {
 constexpr int itemCount = 10000;
@@ -53,18 +53,33 @@ void BM_ScrollableList_SetItemsAndFirstLayout (benchmark::State& state)
     state.counters["cells"] = list.getNumCellComponents();
 }
 
-void BM_ScrollableList_FloorOneComponentPerItem (benchmark::State& state)
+void BM_ScrollableList_FloorLayOutTheVisibleRows (benchmark::State& state)
 {
     Framework framework;
+    auto items = folderOfIRs();
+    constexpr int cellWidth = 200, cellHeight = 20;
+    constexpr int rows = listHeight / cellHeight;
+    constexpr int columns = (listWidth + cellWidth - 1) / cellWidth;
+    const juce::Font font (14.0f);
     for (auto _ : state)
     {
         juce::Component parent;
-        juce::OwnedArray<juce::Component> components;
-        for (int i = 0; i < itemCount; ++i)
-            parent.addAndMakeVisible (components.add (new juce::Component()));
+        juce::OwnedArray<juce::Label> labels;
+        for (int column = 0; column < columns; ++column)
+            for (int row = 0; row < rows; ++row)
+            {
+                const auto& item = items[(size_t) (column * rows + row)];
+                auto* label = labels.add (new juce::Label());
+                label->setFont (font);
+                label->setText (item.number + item.name, juce::dontSendNotification);
+                const auto width = juce::jmax (cellWidth, font.getStringWidth (label->getText()));
+                label->setBounds (column * cellWidth, row * cellHeight, width, cellHeight);
+                parent.addAndMakeVisible (label);
+            }
         benchmark::DoNotOptimize (parent.getNumChildComponents());
         parent.removeAllChildren();
     }
+    state.counters["cells"] = rows * columns;
 }
 
 // Each step moves the view by one page, turning back at either end.
@@ -119,6 +134,6 @@ void BM_ScrollableList_FloorMoveAPlainViewport (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_ScrollableList_SetItemsAndFirstLayout)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_ScrollableList_FloorOneComponentPerItem)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ScrollableList_FloorLayOutTheVisibleRows)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ScrollableList_ScrollByOnePage)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ScrollableList_FloorMoveAPlainViewport)->Unit (benchmark::kMillisecond);

@@ -3,9 +3,10 @@
 #include <benchmark/benchmark.h>
 
 // Loading the built-in skin as the program does at start-up: the layout parsed
-// and checked, then every image decoded into the image cache and every typeface
-// read. Beside it, the reference: inflating the same archive's entries alone,
-// which no loader can beat.
+// and checked, every image opened as far as its header (its pixels are
+// decoded when it is first drawn, which this does not time) and every
+// typeface read. Beside it, the reference: inflating the same archive's
+// entries alone, which the loader does for every entry.
 namespace
 {
 // The framework's message manager, which the image cache's timer needs.
