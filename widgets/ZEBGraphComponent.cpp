@@ -2,6 +2,25 @@
 
 #include <cmath>
 
+namespace
+{
+// Whether every pixel of the picture inside area is opaque. It reads the
+// pixels, so a picture decoded on first use is decoded here.
+bool coversOpaquely (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    if (! picture.isValid() || area.isEmpty() || ! picture.getBounds().contains (area))
+        return false;
+    if (! picture.hasAlphaChannel())
+        return true;
+    const juce::Image::BitmapData pixels (picture, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() != 0xFF)
+                return false;
+    return true;
+}
+} // namespace
+
 ZEBGraphDisplay::ZEBGraphDisplay (juce::Colour defaultColour, float thickness, bool isBipolar)
     : defaultCurveColour (defaultColour),
       lineThickness (thickness),
@@ -40,6 +59,14 @@ void ZEBGraphDisplay::setCurve (const float* samples, int count, juce::Colour co
     repaint();
 }
 
+void ZEBGraphDisplay::setBackdrop (const juce::Image& picture, juce::Point<int> origin)
+{
+    backdrop = picture;
+    backdropOrigin = origin;
+    setOpaque (coversOpaquely (picture, getLocalBounds() - origin));
+    repaint();
+}
+
 float ZEBGraphDisplay::toY (float value) const
 {
     const auto height = static_cast<float> (getHeight());
@@ -50,6 +77,10 @@ float ZEBGraphDisplay::toY (float value) const
 
 void ZEBGraphDisplay::paint (juce::Graphics& g)
 {
+    // Opaque, nothing behind the display is drawn: its part of the picture is drawn here.
+    if (isOpaque())
+        g.drawImageAt (backdrop, backdropOrigin.x, backdropOrigin.y);
+
     for (const auto& curve : curves)
     {
         const auto count = curve.samples.size();
@@ -80,16 +111,17 @@ ZEBGraphComponent::ZEBGraphComponent (const juce::Image& image,
     : graphArea (area),
       display (curveColour, lineThickness, bipolar)
 {
-    setBackgroundImage (image);
-    setBounds (image.isValid() ? backgroundRect : graphArea.withZeroOrigin());
+    setBounds (image.isValid() ? image.getBounds() : graphArea.withZeroOrigin());
     display.setBounds (graphArea);
     addAndMakeVisible (display);
+    setBackgroundImage (image);
 }
 
 void ZEBGraphComponent::setBackgroundImage (const juce::Image& image)
 {
     backgroundImage = image;
     backgroundRect = image.isValid() ? image.getBounds() : juce::Rectangle<int>();
+    display.setBackdrop (image, backgroundRect.getPosition() - graphArea.getPosition());
     repaint();
 }
 

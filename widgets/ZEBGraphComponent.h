@@ -9,7 +9,12 @@
 /** Draws one curve of float samples as a polyline scaled to its own size.
     Unipolar: 0 at the bottom edge, 1 at the top; bipolar: -1 at the bottom,
     0 on the centre line, +1 at the top. Samples are copied in; values that are
-    not finite are kept as 0. Message thread only. */
+    not finite are kept as 0.
+
+    It can lie on a picture that it draws under its curves: where the picture
+    covers all of the display with opaque pixels, the display is opaque, so a
+    new curve redraws the display alone and nothing behind it. Message thread
+    only. */
 class ZEBGraphDisplay : public juce::Component
 {
 public:
@@ -20,6 +25,11 @@ public:
     void setCurve (const float* samples, int count);
 
     int getNumCurves() const noexcept { return static_cast<int> (curves.size()); }
+
+    /** The picture under the display, its top left corner at origin in the
+        display's coordinates; a null image for none. The display is opaque
+        from here on when the picture's pixels under it all are. */
+    void setBackdrop (const juce::Image& picture, juce::Point<int> origin);
 
     void paint (juce::Graphics& g) override;
 
@@ -33,6 +43,8 @@ private:
     float toY (float value) const;
 
     std::vector<Curve> curves;
+    juce::Image backdrop;
+    juce::Point<int> backdropOrigin;
     juce::Colour defaultCurveColour;
     float lineThickness;
     bool bipolar;

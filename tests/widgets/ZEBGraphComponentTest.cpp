@@ -114,3 +114,85 @@ TEST (ZEBGraphComponent, TakesItsSizeFromTheBackgroundOrTheGraphArea)
     ZEBGraphComponent bare ({}, { 10, 8, 220, 100 }, curve, 2.0f, false);
     EXPECT_EQ (bare.getBounds(), juce::Rectangle<int> (0, 0, 220, 100));
 }
+
+namespace
+{
+// A 60 x 40 plot picture: dark, with a lighter grid line through the plot
+// area, its corners cut away (transparent) as the skin's are rounded.
+juce::Image plotPicture()
+{
+    juce::Image picture (juce::Image::ARGB, 60, 40, true);
+    juce::Graphics g (picture);
+    g.setColour (juce::Colour (0xFF141517));
+    g.fillRoundedRectangle (picture.getBounds().toFloat(), 4.0f);
+    g.setColour (juce::Colour (0xFF2E3136));
+    g.fillRect (5, 20, 50, 1);
+    return picture;
+}
+
+// Counts the paints of the component the plot sits in.
+struct Counting : public juce::Component
+{
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        g.fillAll (juce::Colours::red);
+    }
+    int paints = 0;
+};
+} // namespace
+
+TEST (ZEBGraphComponent, PlotAreaOnAnOpaquePictureRedrawsAloneAndLooksTheSame)
+{
+    const juce::Rectangle<int> area { 5, 5, 50, 30 };
+    auto holed = plotPicture();
+    holed.setPixelAt (30, 10, juce::Colours::transparentBlack);
+    const struct
+    {
+        const char* name;
+        juce::Image picture;
+        bool opaque;
+    } cases[] = {
+        { "opaque plot area, transparent corners", plotPicture(), true },
+        { "a transparent pixel in the plot area", holed, false },
+        { "no picture", {}, false },
+    };
+
+    const float samples[] = { 0.2f, 0.9f, 0.4f };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Counting parent;
+        parent.setBounds (0, 0, 100, 80);
+        ZEBGraphComponent plot (c.picture, area, curve, 2.0f, false);
+        plot.setTopLeftPosition (10, 10);
+        parent.addAndMakeVisible (plot);
+        plot.setCurve (samples, 3);
+        auto& display = plot.getDisplay();
+        EXPECT_EQ (display.isOpaque(), c.opaque);
+
+        // What the window does when the curve changes: everything under the
+        // display's area drawn, behind and in front.
+        juce::Image window (juce::Image::ARGB, parent.getWidth(), parent.getHeight(), true);
+        {
+            juce::Graphics g (window);
+            g.reduceClipRegion (area + plot.getPosition());
+            parent.paintEntireComponent (g, true);
+        }
+        EXPECT_EQ (parent.paints, c.opaque ? 0 : 1);
+
+        // Drawn alone, the opaque display shows what the whole plot shows there.
+        if (c.opaque)
+        {
+            const auto whole = plot.createComponentSnapshot (area);
+            const auto alone = display.createComponentSnapshot (display.getLocalBounds());
+            int differing = 0;
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                    differing += whole.getPixelAt (x, y) != alone.getPixelAt (x, y)
+                                 || whole.getPixelAt (x, y) != window.getPixelAt (x + area.getX() + 10, y + area.getY() + 10);
+            EXPECT_EQ (differing, 0);
+            EXPECT_EQ (alone.getPixelAt (1, 15), juce::Colour (0xFF2E3136)) << "the picture's grid line, under the curve";
+        }
+    }
+}
