@@ -192,8 +192,11 @@ public:
     }
 
     void itemWritten (const juce::File& output) override { written.add (output); }
-    void failed (const juce::String&, const juce::String&) override { ++failures; }
-    void ended (int count) override { converted = count; }
+    void ended (const BatchOutcome& outcome) override
+    {
+        converted = outcome.converted;
+        failures = outcome.problems.size() + (outcome.stoppedEarly() ? 1 : 0);
+    }
 
     Clock::time_point lastMove = Clock::now();
     double longestStep = 0.0;
