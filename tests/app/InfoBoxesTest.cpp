@@ -6,6 +6,7 @@
 #include "app/MainAppWindow.h"
 #include "app/TavrinDialog.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 
@@ -146,6 +147,7 @@ TEST_F (InfoBoxesTest, AboutOpensFromTheCommandAndTheLogoTheSameEachTimeAndEachC
                           if (std::exchange (first, false))
                           {
                               EXPECT_TRUE (ReferenceImage::matches (box.createComponentSnapshot (box.getLocalBounds()), "about-box"));
+                              EXPECT_TRUE (FrameworkLight::isSkinned (box.createComponentSnapshot (box.getLocalBounds())));
                           }
                           closeBox (box, closer, "okButton"); });
 }
@@ -216,6 +218,7 @@ TEST_F (InfoBoxesTest, LumaspanOpensFromTheIconAndALabelPressWithTheMarkInItsTex
                           if (std::exchange (first, false))
                           {
                               EXPECT_TRUE (ReferenceImage::matches (box.createComponentSnapshot (box.getLocalBounds()), "lumaspan-box"));
+                              EXPECT_TRUE (FrameworkLight::isSkinned (box.createComponentSnapshot (box.getLocalBounds())));
                           }
                           closeBox (box, closer, "OkayButton"); });
 }
