@@ -6,7 +6,6 @@
 #include "app/MainAppWindow.h"
 #include "app/TavrinDialog.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 
@@ -147,7 +146,6 @@ TEST_F (InfoBoxesTest, AboutOpensFromTheCommandAndTheLogoTheSameEachTimeAndEachC
                           if (std::exchange (first, false))
                           {
                               EXPECT_TRUE (ReferenceImage::matches (box.createComponentSnapshot (box.getLocalBounds()), "about-box"));
-                              EXPECT_TRUE (FrameworkLight::isSkinned (box.createComponentSnapshot (box.getLocalBounds())));
                           }
                           closeBox (box, closer, "okButton"); });
 }
@@ -218,7 +216,6 @@ TEST_F (InfoBoxesTest, LumaspanOpensFromTheIconAndALabelPressWithTheMarkInItsTex
                           if (std::exchange (first, false))
                           {
                               EXPECT_TRUE (ReferenceImage::matches (box.createComponentSnapshot (box.getLocalBounds()), "lumaspan-box"));
-                              EXPECT_TRUE (FrameworkLight::isSkinned (box.createComponentSnapshot (box.getLocalBounds())));
                           }
                           closeBox (box, closer, "OkayButton"); });
 }

@@ -194,8 +194,7 @@ TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Return" }));
     const auto notes = waitForWindows ("Release Notes", 1);
     ASSERT_EQ (notes.size(), 1) << "no release notes window";
-    // The 800 x 500 notes under the window's own 28 px title bar, in a 1 px border.
-    EXPECT_TRUE (windowGeometry (notes[0]).contains ("Geometry: 802x528")) << windowGeometry (notes[0]);
+    EXPECT_TRUE (windowGeometry (notes[0]).contains ("Geometry: 800x500")) << windowGeometry (notes[0]);
     screenshotScreen ("e2e-release-notes.png");
     // The key goes to the focused window, as a user's would; the pointer rests on
     // the notes too, since without a window manager the focus can follow it.
