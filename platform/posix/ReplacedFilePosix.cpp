@@ -102,6 +102,14 @@ juce::Result followLinks (const juce::File& path, juce::File& finalPath)
         current = *destination;
     }
 
+    // Only a regular file is replaced: renaming over a device or a FIFO that
+    // a link names would put a plain file in its place.
+    struct stat info
+    {
+    };
+    if (::lstat (current.c_str(), &info) == 0 && ! S_ISREG (info.st_mode) && ! S_ISDIR (info.st_mode))
+        return juce::Result::fail ("Not a regular file: " + juce::String (current));
+
     finalPath = followed == 0 ? path : juce::File (juce::String (withRealFolder (current)));
     return juce::Result::ok();
 }

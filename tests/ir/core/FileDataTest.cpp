@@ -2,6 +2,8 @@
 #include "FileSizeLimit.h"
 #include "TestFolder.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,6 +98,8 @@ std::map<std::string, std::string> snapshot (const juce::File& root)
             entries[name] = "link to " + fs::read_symlink (entry.path()).string();
         else if (fs::is_directory (status))
             entries[name] = "folder";
+        else if (fs::is_fifo (status))
+            entries[name] = "fifo";
         else
             entries[name] = load (juce::File (entry.path().string())).toBase64Encoding().toStdString()
                             + " mode " + std::to_string ((unsigned) status.permissions());
@@ -177,6 +181,12 @@ TEST (ReplaceFileContents, WritesThroughLinksAndKeepsPermissions)
           { link (r, "a", "b");
             link (r, "b", "a"); },
           "a",
+          nullptr,
+          P::none },
+        { "a link to a FIFO, which stays a FIFO", [&] (const juce::File& r)
+          { ASSERT_EQ (::mkfifo (r.getChildFile ("pipe").getFullPathName().toRawUTF8(), 0600), 0);
+            link (r, "to-pipe", "pipe"); },
+          "to-pipe",
           nullptr,
           P::none },
         { "a link to a folder", [&] (const juce::File& r)
