@@ -9,7 +9,8 @@
 // the link stays, and the permission bits of the file replaced.
 
 // The path a chain of symbolic links at path finally names, or path itself
-// when it is no link. The result need not exist (a dangling link). Fails for
+// when it is no link, or when the chain ends on a device or a FIFO (the link
+// is then what gets replaced). The result need not exist (a dangling link). Fails for
 // a link that cannot be read and for a loop or a chain longer than the
 // system itself follows.
 juce::Result followLinks (const juce::File& path, juce::File& finalPath);

@@ -102,13 +102,16 @@ juce::Result followLinks (const juce::File& path, juce::File& finalPath)
         current = *destination;
     }
 
-    // Only a regular file is replaced: renaming over a device or a FIFO that
-    // a link names would put a plain file in its place.
+    // A link that names a device or a FIFO is itself replaced: renaming over
+    // what it names would put a plain file in the place of /dev/zero or a pipe.
     struct stat info
     {
     };
-    if (::lstat (current.c_str(), &info) == 0 && ! S_ISREG (info.st_mode) && ! S_ISDIR (info.st_mode))
-        return juce::Result::fail ("Not a regular file: " + juce::String (current));
+    if (followed > 0 && ::lstat (current.c_str(), &info) == 0 && ! S_ISREG (info.st_mode) && ! S_ISDIR (info.st_mode))
+    {
+        finalPath = path;
+        return juce::Result::ok();
+    }
 
     finalPath = followed == 0 ? path : juce::File (juce::String (withRealFolder (current)));
     return juce::Result::ok();

@@ -183,11 +183,11 @@ TEST (ReplaceFileContents, WritesThroughLinksAndKeepsPermissions)
           "a",
           nullptr,
           P::none },
-        { "a link to a FIFO, which stays a FIFO", [&] (const juce::File& r)
+        { "a link to a FIFO: the link is replaced, the FIFO stays", [&] (const juce::File& r)
           { ASSERT_EQ (::mkfifo (r.getChildFile ("pipe").getFullPathName().toRawUTF8(), 0600), 0);
             link (r, "to-pipe", "pipe"); },
           "to-pipe",
-          nullptr,
+          "to-pipe",
           P::none },
         { "a link to a folder", [&] (const juce::File& r)
           { r.getChildFile ("lib").createDirectory();
