@@ -1,5 +1,5 @@
-#include "app/MainAppWindow.h"
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
+#include "app/shell/MainAppWindow.h"
 #include "device/link/BytePort.h"
 #include "device/link/MidiProcessing.h"
 #include "tests/widgets/BareXServer.h"

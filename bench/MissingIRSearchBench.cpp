@@ -1,4 +1,4 @@
-#include "app/AppPreferences.h"
+#include "app/shell/AppPreferences.h"
 #include "tools/searchpaths/IRSearchThread.h"
 
 #include <benchmark/benchmark.h>

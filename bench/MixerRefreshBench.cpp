@@ -1,4 +1,4 @@
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
 #include "bench/BenchHome.h"
 #include "device/link/MidiProcessing.h"
 #include "ir/core/IRRecord.h"

@@ -1,5 +1,5 @@
-#include "app/SaveExportDialog.h"
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
+#include "app/export/SaveExportDialog.h"
 #include "bench/BenchHome.h"
 #include "device/link/MidiProcessing.h"
 #include "ir/core/IRRecord.h"

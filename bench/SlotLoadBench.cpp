@@ -1,4 +1,4 @@
-#include "app/TavrinSlotComponent.h"
+#include "app/mixer/TavrinSlotComponent.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/engine/TavrinSession.h"
 

@@ -1,4 +1,4 @@
-#include "app/TavrinApplication.h"
+#include "app/shell/TavrinApplication.h"
 #include "tools/batch/BatchToolDialogs.h"
 #include "tools/browser/BrowserTools.h"
 #include "tools/cabs/CabTools.h"

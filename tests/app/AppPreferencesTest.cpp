@@ -1,4 +1,4 @@
-#include "app/AppPreferences.h"
+#include "app/shell/AppPreferences.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/fuzz/SettingsFuzzInputs.h"
 

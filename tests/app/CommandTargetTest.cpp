@@ -1,9 +1,9 @@
 // The command target and the menu bar in the real main window, with the
 // program's skin, under a home of the test's own.
 
-#include "app/CommandTables.h"
-#include "app/MainAppWindow.h"
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
+#include "app/shell/CommandTables.h"
+#include "app/shell/MainAppWindow.h"
 #include "device/link/MidiProcessing.h"
 #include "ir/core/IRBatchLoader.h"
 #include "tests/app/AppTestSupport.h"

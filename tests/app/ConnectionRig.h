@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/MainAppWindow.h"
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
+#include "app/shell/MainAppWindow.h"
 #include "device/link/MidiProcessing.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/BoxAnswerer.h"

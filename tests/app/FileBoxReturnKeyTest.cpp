@@ -1,8 +1,8 @@
 // One Return on a path typed into a chooser's file box, in the framework's
 // choosers for opening and saving and in the slots' own multi-file chooser.
 
-#include "app/FileBoxReturnKey.h"
-#include "app/MultiFileChooser.h"
+#include "app/shell/FileBoxReturnKey.h"
+#include "app/boxes/MultiFileChooser.h"
 #include "tests/widgets/GuiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/app/FixturePanels.h"
 
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
 
 namespace
 {

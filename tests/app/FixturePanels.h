@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/MixerPanels.h"
-#include "app/ToolPanels.h"
+#include "app/content/ToolPanels.h"
+#include "app/mixer/MixerPanels.h"
 
 #include <array>
 #include <memory>

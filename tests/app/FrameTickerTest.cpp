@@ -1,4 +1,4 @@
-#include "app/FrameTicker.h"
+#include "app/shell/FrameTicker.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The about and Lumaspan boxes in the real main window: each runs its modal
 // loop while it is constructed, so the checks run from a timer inside it.
 
-#include "app/AboutDialog.h"
-#include "app/LumaspanDialog.h"
-#include "app/MainAppWindow.h"
-#include "app/TavrinDialog.h"
+#include "app/boxes/AboutDialog.h"
+#include "app/boxes/LumaspanDialog.h"
+#include "app/content/TavrinDialog.h"
+#include "app/shell/MainAppWindow.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"

@@ -1,9 +1,9 @@
 // Live mode from the main content component's buttons: with a JACK server of
 // the test's own as the audio device, and with no device at all.
 
-#include "app/MainAppWindow.h"
-#include "app/StartupAudioDevice.h"
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
+#include "app/shell/MainAppWindow.h"
+#include "app/shell/StartupAudioDevice.h"
 #include "device/link/MidiProcessing.h"
 #include "ir/live/CabinetAudioProcessor.h"
 #include "resources/EmbeddedSkin.h"

@@ -1,5 +1,5 @@
-#include "app/MainAppWindow.h"
-#include "app/TavrinDialog.h"
+#include "app/shell/MainAppWindow.h"
+#include "app/content/TavrinDialog.h"
 #include "device/link/MidiProcessing.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/app/AppTestSupport.h"

@@ -2,8 +2,8 @@
 // program's skin, in a real window: the user's clicks, drags, keys and wheel go
 // in through the window, and the session is what they must change.
 
-#include "app/MixDialog.h"
-#include "app/TavrinDialog.h"
+#include "app/mixer/MixDialog.h"
+#include "app/content/TavrinDialog.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/ir/engine/EngineTestSupport.h"

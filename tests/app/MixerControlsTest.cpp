@@ -1,8 +1,8 @@
 // The mixer's own fader and knob: the fader's "OFF" rule and inactive text,
 // the wheel rule both share, and the knob factory, in a real window.
 
-#include "app/TavrinRotaryKnob.h"
-#include "app/TavrinSliderComponent.h"
+#include "app/mixer/TavrinRotaryKnob.h"
+#include "app/mixer/TavrinSliderComponent.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/EventRecorder.h"
 #include "tests/widgets/WidgetTestWindow.h"

@@ -1,4 +1,4 @@
-#include "app/QuitSequence.h"
+#include "app/shell/QuitSequence.h"
 #include "device/protocol/DeviceModel.h"
 
 #include <gtest/gtest.h>

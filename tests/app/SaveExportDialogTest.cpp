@@ -1,7 +1,7 @@
 // The save-and-export panel in the real main window, its engine mixing.
 
-#include "app/MainAppWindow.h"
-#include "app/StereoIRChannelChooser.h"
+#include "app/mixer/StereoIRChannelChooser.h"
+#include "app/shell/MainAppWindow.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
 #include "tests/app/AppTestSupport.h"

@@ -1,5 +1,5 @@
-#include "app/PaddedEditorText.h"
-#include "app/SaveExportDialog.h"
+#include "app/boxes/PaddedEditorText.h"
+#include "app/export/SaveExportDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SaveExportDialog.h"
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
+#include "app/export/SaveExportDialog.h"
 #include "ir/core/IRBatchLoader.h"
 
 /** A decaying noise burst written as a mono 48 kHz WAV file, the IR a test loads. */

@@ -1,4 +1,4 @@
-#include "app/SaveTarget.h"
+#include "app/shell/SaveTarget.h"
 
 #include <gtest/gtest.h>
 

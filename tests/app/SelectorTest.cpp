@@ -2,11 +2,11 @@
 // files made by sox and the program's own writers, loaded as a user loads
 // them, and the notice answered as a user answers it.
 
-#include "app/AppPreferences.h"
-#include "app/MainAppWindow.h"
-#include "app/SelectDialog.h"
-#include "app/StereoIRChannelChooser.h"
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
+#include "app/mixer/SelectDialog.h"
+#include "app/mixer/StereoIRChannelChooser.h"
+#include "app/shell/AppPreferences.h"
+#include "app/shell/MainAppWindow.h"
 #include "ir/core/IRRecord.h"
 #include "ir/core/IrFile.h"
 #include "tests/app/AppTestSupport.h"

@@ -1,7 +1,7 @@
 // The session commands over a real session and real files; the dialogs are a
 // host that answers as the test says and records what the user would see.
 
-#include "app/SessionCommands.h"
+#include "app/shell/SessionCommands.h"
 #include "ir/core/IRBatchLoader.h"
 #include "tests/app/AppTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/SessionDocument.h"
+#include "app/shell/SessionDocument.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // engine: a picker standing in for the cab picker sends an IR image as the real
 // one does, and only the slot that was pressed confirms the end of the transfer.
 
-#include "app/SelectDialog.h"
+#include "app/mixer/SelectDialog.h"
 #include "device/protocol/SysExFunction.h"
 #include "tests/app/ConnectionRig.h"
 #include "tests/ir/core/TestFolder.h"

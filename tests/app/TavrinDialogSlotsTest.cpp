@@ -1,7 +1,7 @@
 // The main content component's slot operations, on a content component of
 // its own (no window, no skin) with the test's panels in place.
 
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/FixturePanels.h"
 #include "tests/ir/engine/EngineTestSupport.h"

@@ -2,8 +2,8 @@
 // test's panels stand in for the selector, the mixer, the save-and-export panel
 // and the browser, at the skin's rectangles.
 
-#include "app/MainAppWindow.h"
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
+#include "app/shell/MainAppWindow.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/FixturePanels.h"
 #include "tests/widgets/GuiTestSupport.h"

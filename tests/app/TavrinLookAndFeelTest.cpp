@@ -1,5 +1,5 @@
-#include "app/TavrinLookAndFeel.h"
-#include "app/TavrinDialog.h"
+#include "app/shell/TavrinLookAndFeel.h"
+#include "app/content/TavrinDialog.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/TextContrast.h"

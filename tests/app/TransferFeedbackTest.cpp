@@ -2,8 +2,8 @@
 // in-memory port that takes its time to answer, and the cursor as the X
 // server shows it.
 
-#include "app/MainAppWindow.h"
-#include "app/TavrinDialog.h"
+#include "app/content/TavrinDialog.h"
+#include "app/shell/MainAppWindow.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/CursorProbe.h"
 #include "tests/support/EmulatedConnection.h"

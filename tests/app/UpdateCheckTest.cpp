@@ -2,7 +2,7 @@
 // interface: the answers a version-check page could give, and one that never
 // comes.
 
-#include "app/UpdateCheck.h"
+#include "app/shell/UpdateCheck.h"
 #include "tests/widgets/GuiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 // a sanitizer report or a stack overflow is a failure too.
 
 #include "IRFuzzInputs.h"
-#include "app/AppPreferencesFile.h"
+#include "app/shell/AppPreferencesFile.h"
 
 namespace settingsfuzz
 {

@@ -1,7 +1,7 @@
 #include "tools/batch/BatchToolDialog.h"
 
-#include "app/AlertBoxes.h"
-#include "app/AppPreferences.h"
+#include "app/boxes/AlertBoxes.h"
+#include "app/shell/AppPreferences.h"
 #include "tools/batch/BatchPaths.h"
 #include "tools/batch/BatchRunSummary.h"
 #include "widgets/TaskProgressBar.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolPanels.h"
+#include "app/content/ToolPanels.h"
 #include "tools/batch/BatchReport.h"
 #include "tools/batch/BatchToolSettings.h"
 #include "tools/batch/BatchWorker.h"

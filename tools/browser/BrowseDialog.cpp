@@ -1,7 +1,7 @@
 #include "tools/browser/BrowseDialog.h"
 
-#include "app/AppPreferences.h"
-#include "app/ImportNotification.h"
+#include "app/mixer/ImportNotification.h"
+#include "app/shell/AppPreferences.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRBatchLoader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolPanels.h"
+#include "app/content/ToolPanels.h"
 #include "tools/browser/AuditionBlockMaker.h"
 #include "tools/browser/BrowseDialogThread.h"
 #include "widgets/VortanReadout.h"

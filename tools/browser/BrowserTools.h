@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolPanels.h"
+#include "app/content/ToolPanels.h"
 
 /** Installs the IR browser into the program's tools. */
 void installBrowserTools (ToolFactories& tools);

@@ -1,7 +1,7 @@
 #include "tools/cabs/CabPicker.h"
 
-#include "app/AlertBoxes.h"
-#include "app/CommandTables.h"
+#include "app/boxes/AlertBoxes.h"
+#include "app/shell/CommandTables.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRNameHelpers.h"

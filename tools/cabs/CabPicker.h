@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolPanels.h"
+#include "app/content/ToolPanels.h"
 #include "device/protocol/DeviceRecords.h"
 #include "ir/core/IRSyxImage.h"
 #include "tools/cabs/CabListContent.h"

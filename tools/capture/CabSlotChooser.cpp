@@ -1,7 +1,7 @@
 #include "tools/capture/CabSlotChooser.h"
 
-#include "app/AlertBoxes.h"
-#include "app/DialogLaunch.h"
+#include "app/boxes/AlertBoxes.h"
+#include "app/shell/DialogLaunch.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"

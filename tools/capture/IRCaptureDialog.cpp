@@ -1,8 +1,8 @@
 #include "tools/capture/IRCaptureDialog.h"
 
-#include "app/AlertBoxes.h"
-#include "app/AppPreferences.h"
-#include "app/CommandTables.h"
+#include "app/boxes/AlertBoxes.h"
+#include "app/shell/AppPreferences.h"
+#include "app/shell/CommandTables.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
 #include "device/transactions/TavrinCommunicator.h"

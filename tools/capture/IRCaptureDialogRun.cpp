@@ -3,12 +3,12 @@
 
 #include "tools/capture/IRCaptureDialog.h"
 
-#include "app/AlertBoxes.h"
-#include "app/AppPreferences.h"
-#include "app/DialogLaunch.h"
-#include "app/PaddedEditorText.h"
-#include "app/SaveExportDialog.h"
-#include "app/SaveTarget.h"
+#include "app/boxes/AlertBoxes.h"
+#include "app/boxes/PaddedEditorText.h"
+#include "app/export/SaveExportDialog.h"
+#include "app/shell/AppPreferences.h"
+#include "app/shell/DialogLaunch.h"
+#include "app/shell/SaveTarget.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
 #include "device/transactions/TavrinCommunicator.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppPreferences.h"
-#include "app/ToolPanels.h"
+#include "app/content/ToolPanels.h"
+#include "app/shell/AppPreferences.h"
 #include "tools/capture/MetaCtrlRow.h"
 #include "widgets/ZEBResizableComponent.h"
 

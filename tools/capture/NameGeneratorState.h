@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppPreferences.h"
+#include "app/shell/AppPreferences.h"
 
 #include <optional>
 #include <vector>

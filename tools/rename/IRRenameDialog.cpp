@@ -1,8 +1,8 @@
 #include "tools/rename/IRRenameDialog.h"
 
-#include "app/AlertBoxes.h"
-#include "app/AppPreferences.h"
-#include "app/SaveExportDialog.h"
+#include "app/boxes/AlertBoxes.h"
+#include "app/export/SaveExportDialog.h"
+#include "app/shell/AppPreferences.h"
 #include "ir/core/FileData.h"
 #include "ir/core/IRFileLoader.h"
 #include "ir/core/IRNameHelpers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolPanels.h"
+#include "app/content/ToolPanels.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

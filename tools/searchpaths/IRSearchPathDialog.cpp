@@ -1,7 +1,7 @@
 #include "tools/searchpaths/IRSearchPathDialog.h"
 
-#include "app/AlertBoxes.h"
-#include "app/AppPreferences.h"
+#include "app/boxes/AlertBoxes.h"
+#include "app/shell/AppPreferences.h"
 #include "tools/searchpaths/IRSearchThread.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"

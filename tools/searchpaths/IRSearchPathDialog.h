@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolPanels.h"
+#include "app/content/ToolPanels.h"
 
 class ZEBDrawableButton;
 class ZEBLabelComponent;

@@ -1,6 +1,6 @@
 #include "tools/searchpaths/IRSearchThread.h"
 
-#include "app/AppPreferences.h"
+#include "app/shell/AppPreferences.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppPreferences.h"
-#include "app/ToolPanels.h"
+#include "app/content/ToolPanels.h"
+#include "app/shell/AppPreferences.h"
 #include "resources/EmbeddedSkin.h"
 #include "widgets/skin/SkinManager.h"
 

@@ -3,7 +3,7 @@
 #include "BatchDialogRig.h"
 #include "BatchTestSupport.h"
 
-#include "app/AppPreferences.h"
+#include "app/shell/AppPreferences.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tools/batch/BatchToolDialogs.h"
 #include "tools/batch/Wav2SyxThread.h"

@@ -5,8 +5,8 @@
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
-#include "app/AppPreferences.h"
-#include "app/StereoIRChannelChooser.h"
+#include "app/mixer/StereoIRChannelChooser.h"
+#include "app/shell/AppPreferences.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRConditioner.h"

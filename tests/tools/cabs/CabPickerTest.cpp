@@ -2,7 +2,7 @@
 #include "tests/support/EngineRig.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
-#include "app/CommandTables.h"
+#include "app/shell/CommandTables.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/protocol/SysExFunction.h"
 #include "ir/engine/TavrinProcessing.h"

@@ -1,7 +1,7 @@
 #include "tools/capture/IRCaptureDialog.h"
 
-#include "app/AppPreferences.h"
-#include "app/CommandTables.h"
+#include "app/shell/AppPreferences.h"
+#include "app/shell/CommandTables.h"
 #include "device/protocol/SysExFunction.h"
 #include "ir/core/IrFile.h"
 #include "resources/EmbeddedSkin.h"

@@ -1,4 +1,4 @@
-#include "app/AppPreferences.h"
+#include "app/shell/AppPreferences.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"

@@ -1,0 +1,93 @@
+#include "app/boxes/AboutDialog.h"
+
+#include "app/boxes/ModalInfoBox.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+
+AboutDialog::AboutDialog (SkinManager* manager)
+    : skinManager (manager)
+{
+    loadSkin();
+    showModal();
+}
+
+AboutDialog::~AboutDialog() = default;
+
+juce::String AboutDialog::getVersionText()
+{
+    return "Version" + juce::String::formatted (" %d.%d.%d", 3, 5, 0);
+}
+
+void AboutDialog::loadSkin()
+{
+    auto* section = findLoadedSection (skinManager, "AboutSkin");
+    if (section == nullptr)
+        return;
+
+    setSize (getSkinInt (*section, "width"), getSkinInt (*section, "height"));
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+        readWidget (*widget);
+}
+
+void AboutDialog::readWidget (const juce::XmlElement& widget)
+{
+    const auto name = widget.getStringAttribute ("name");
+    if (name == "okButton")
+    {
+        okButton = skinManager->createPaintedButton (&widget, true);
+        okButton->setName (name);
+        okButton->addChangeListener (this);
+        addAndMakeVisible (*okButton);
+    }
+    else if (name == "QuarvelLogo")
+    {
+        logo = skinManager->getImage (widget.getStringAttribute ("icon"));
+        logoPosition = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
+    }
+    else if (name == "verionLabel")
+    {
+        versionLabel = createTextLabel (widget, getVersionText());
+        versionLabel->setWantsKeyboardFocus (false);
+    }
+    else if (name == "rightsLabel")
+        rightsLabel = createTextLabel (widget, rightsText);
+    else if (name == "linkLabel")
+    {
+        linkLabel = createTextLabel (widget, linkText);
+        linkLabel->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        linkLabel->addMouseListener (this, false);
+    }
+}
+
+std::unique_ptr<ZEBLabelComponent> AboutDialog::createTextLabel (const juce::XmlElement& widget, const juce::String& text)
+{
+    auto label = skinManager->createLabel (&widget, widget.getStringAttribute ("name"));
+    label->setEditable (false);
+    label->setMinimumHorizontalScale (1.0f);
+    label->setText (text, juce::dontSendNotification);
+    addAndMakeVisible (*label);
+    return label;
+}
+
+void AboutDialog::showModal()
+{
+    modalResult = runInfoBox (*this, title);
+}
+
+void AboutDialog::mouseDown (const juce::MouseEvent& event)
+{
+    if (linkLabel != nullptr && event.eventComponent == linkLabel.get())
+        webPage.launchInDefaultBrowser();
+}
+
+void AboutDialog::paint (juce::Graphics& g)
+{
+    if (logo.isValid())
+        g.drawImageAt (logo, logoPosition.x, logoPosition.y);
+}
+
+void AboutDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (okButton != nullptr && source == okButton.get())
+        closeInfoBox (*this);
+}

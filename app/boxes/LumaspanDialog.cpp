@@ -1,0 +1,54 @@
+#include "app/boxes/LumaspanDialog.h"
+
+#include "app/boxes/ModalInfoBox.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+
+LumaspanDialog::LumaspanDialog (SkinManager* manager)
+    : skinManager (manager)
+{
+    loadSkin();
+    modalResult = runInfoBox (*this, title);
+}
+
+LumaspanDialog::~LumaspanDialog() = default;
+
+juce::String LumaspanDialog::getInfoText()
+{
+    // The symbol face draws the Lumaspan mark at this code point.
+    constexpr juce::juce_wchar lumaspanMark = 209;
+    return "Lumaspan" + juce::String::charToString (lumaspanMark)
+           + " is Quarvel Audio Systems' proprietary technique to enhance the spectral resolution of an Impulse "
+             "Response without adding excessive CPU burden and any additional latency.";
+}
+
+void LumaspanDialog::loadSkin()
+{
+    auto* section = findLoadedSection (skinManager, "LumaspanInfoSkin");
+    if (section == nullptr)
+        return;
+
+    setSize (getSkinInt (*section, "width"), getSkinInt (*section, "height"));
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = widget->getStringAttribute ("name");
+        if (name == "OkayButton")
+        {
+            okButton = skinManager->createPaintedButton (widget, true);
+            okButton->setName (name);
+            okButton->addChangeListener (this);
+            addAndMakeVisible (*okButton);
+        }
+        else if (name == "LumaspanInfoLabel")
+        {
+            infoLabel = skinManager->createMultiLineLabel (widget, name, getInfoText());
+            addAndMakeVisible (*infoLabel);
+        }
+    }
+}
+
+void LumaspanDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (okButton != nullptr && source == okButton.get())
+        closeInfoBox (*this);
+}

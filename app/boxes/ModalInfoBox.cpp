@@ -1,0 +1,33 @@
+#include "app/boxes/ModalInfoBox.h"
+
+#include "app/shell/DialogLaunch.h"
+#include "widgets/skin/SkinManager.h"
+
+juce::XmlElement* findLoadedSection (const SkinManager* skinManager, const juce::String& sectionName)
+{
+    if (skinManager == nullptr || ! skinManager->isLoaded())
+        return nullptr;
+    return skinManager->getSection (sectionName);
+}
+
+int runInfoBox (juce::Component& content, const juce::String& title)
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = title;
+    options.content.setNonOwned (&content);
+    options.componentToCentreAround = content.getParentComponent();
+    options.dialogBackgroundColour = juce::Colour (0xFFD3D3D3);
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+    return createDialogWindow (options)->runModalLoop();
+}
+
+void closeInfoBox (juce::Component& content)
+{
+    // The OK button ends the box with this result, as the close button and Escape do with theirs.
+    constexpr int okResult = 2;
+    if (auto* window = content.findParentComponentOfClass<juce::DialogWindow>())
+        window->exitModalState (okResult);
+}

@@ -1,0 +1,421 @@
+#include "app/content/TavrinDialog.h"
+
+#include "app/boxes/AboutDialog.h"
+#include "app/boxes/LumaspanDialog.h"
+#include "app/shell/MainAppWindow.h"
+#include "device/protocol/DeviceModel.h"
+#include "device/protocol/DeviceRecords.h"
+
+TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
+    : tools (std::move (toolsToInstall))
+{
+    commandManager = std::make_unique<juce::ApplicationCommandManager>();
+    preferences = std::make_unique<AppPreferences>();
+    processing = std::make_unique<TavrinProcessing>();
+    communicator = std::make_unique<TavrinCommunicator>();
+    // The mix and a slot leave for the unit through the engine's "Send IR".
+    processing->setCommunicator (communicator.get());
+    commandTarget = std::make_unique<TavrinCommandTarget>();
+    communicator->setAlertSink (&alertSink);
+    skinManager = std::make_unique<SkinManager>();
+    lookAndFeel = std::make_unique<TavrinLookAndFeel> (*skinManager);
+
+    setOpaque (true);
+    preferences->load();
+    session = std::make_unique<TavrinSession> (this);
+    sessionDocument = std::make_unique<SessionDocument> (*session);
+    // Until the user says otherwise, the easy setup shows after each preset load.
+    easySetupInfo.dontShowAgain = false;
+
+    addChildComponent (bubble);
+    bubble.setAlwaysOnTop (true);
+    setSize (contentWidth, contentHeight);
+}
+
+TavrinDialog::~TavrinDialog()
+{
+    refreshTicker.reset();
+    communicator->setProgressBar (nullptr);
+    communicator->setAlertSink (nullptr);
+    savePreferences();
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    // Commands still coming in (a check's answer, a dialog's choice) find no target.
+    menuBar.reset();
+    commandTarget.reset();
+
+    // The engine's thread reads the session and the preferences: it stops
+    // before either goes away. The rest goes in reverse order of declaration,
+    // the widgets before the skin manager and look-and-feel they were made from.
+    processing.reset();
+}
+
+void TavrinDialog::startProcessing (CabinetAudioProcessor* processor)
+{
+    processing->startProcessing (processor, this);
+}
+
+bool TavrinDialog::savePreferences()
+{
+    return preferences != nullptr && preferences->save();
+}
+
+void TavrinDialog::loadPreferences()
+{
+    if (preferences != nullptr)
+        preferences->load();
+}
+
+void TavrinDialog::setWaitCursor (bool on)
+{
+    if (on)
+        juce::MouseCursor::showWaitCursor();
+    else
+        juce::MouseCursor::hideWaitCursor();
+}
+
+// Skin -------------------------------------------------------------------------
+
+void TavrinDialog::loadSkin()
+{
+    commandManager->setFirstCommandTarget (commandTarget.get());
+    commandManager->registerAllCommandsForTarget (commandTarget.get());
+
+    lookAndFeel->reloadSkin();
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+    menuBarModel.setCommandManager (commandManager.get());
+    menuBarModel.setLookAndFeel (lookAndFeel.get());
+
+    if (skinManager->isLoaded())
+    {
+        createCabPicker();
+        if (auto* section = skinManager->getSection ("MainSkin"))
+            readMainSkin (*section);
+        createToolPanels();
+        adoptCaptureLabels();
+    }
+    layoutPanels();
+    createMenuBar();
+
+    communicator->addChangeListener (this);
+    loadPanelSkins();
+    // Transactions show their progress on the window's bar.
+    if (progressBar != nullptr)
+    {
+        progressSink = std::make_unique<ProgressBarSink> (*progressBar);
+        communicator->setProgressBar (progressSink.get());
+    }
+    // The refresh rides on the window's frames: an idle program wakes no more often for it.
+    refreshTicker = std::make_unique<FrameTicker> (*this, refreshPeriodMs, [this]
+                                                   { updateMixProgress(); });
+}
+
+void TavrinDialog::createMenuBar()
+{
+    menuBarModel.rebuildMenus();
+    menuBar = std::make_unique<juce::MenuBarComponent> (&menuBarModel);
+    menuBar->setBounds (menuBarModel.getMenuBarBounds());
+    addAndMakeVisible (*menuBar);
+}
+
+void TavrinDialog::refreshMenus()
+{
+    menuBarModel.rebuildMenus();
+    // The scratch pads are those of the unit linked when the menu is next shown.
+    scratchpadPopup.reset();
+}
+
+void TavrinDialog::attachCommandTarget()
+{
+    communicator->setCommandTarget (&commandTarget->getCommandSink());
+}
+
+void TavrinDialog::readMainSkin (const juce::XmlElement& section)
+{
+    for (auto* widget : section.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = widget->getStringAttribute ("name");
+        if (name == "TavrinBackground")
+            background = skinManager->getImage (widget->getStringAttribute ("icon"));
+        else if (name == "progressBar")
+            readProgressBar (*widget);
+        else if (name == "bubbleMessage")
+            bubbleStyle = skinManager->readBubbleProperties (*widget);
+        else if (name == "SelectorMixerViewport")
+            readViewport (*widget);
+        else if (! readPanel (name, *widget) && ! readButton (name, *widget))
+            readLabel (name, *widget);
+    }
+    showMixMode (session->isSerialMix());
+    repaint();
+}
+
+bool TavrinDialog::readButton (const juce::String& name, const juce::XmlElement& widget)
+{
+    const std::pair<const char*, std::unique_ptr<ZEBDrawableButton>*> drawables[] = {
+        { "TavrinAbout", &aboutButton },
+        { "liveModeHelp", &liveModeHelpButton },
+        { "mixModeHelp", &mixModeHelpButton },
+        { "LumaspanIcon", &lumaspanIcon },
+        { "XAll", &removeAllButton },
+        { "SelectorFrameTop", &selectorFrameTop },
+        { "SelectorFrameBottom", &selectorFrameBottom },
+        { "MixerFrameTop", &mixerFrameTop },
+        { "MixerFrameBottom", &mixerFrameBottom },
+    };
+    for (auto& [widgetName, member] : drawables)
+        if (name == widgetName)
+        {
+            *member = skinManager->createDrawableButton (&widget, name, this);
+            addAndMakeVisible (member->get());
+            return true;
+        }
+
+    // Each pair shows its current choice on and disabled, the other off and enabled.
+    const struct
+    {
+        const char* widgetName;
+        std::unique_ptr<ZEBPaintedButton>* member;
+        bool enabled;
+        int state;
+    } painted[] = {
+        { "liveModeButton", &liveModeButton, true, processing->isLiveMode() ? 1 : 0 },
+        { "liveModeBypassButton", &liveBypassButton, false, 0 },
+        { "mixerButton", &mixerButton, false, 1 },
+        { "browserButton", &browserButton, true, 0 },
+        { "seriesButton", &seriesButton, true, 0 },
+        { "parallelButton", &parallelButton, false, 1 },
+    };
+    for (auto& button : painted)
+        if (name == button.widgetName)
+        {
+            *button.member = skinManager->createPaintedButton (&widget, name != "browserButton");
+            auto& created = **button.member;
+            created.setToggleState (button.state);
+            created.setEnabled (button.enabled);
+            created.addChangeListener (this);
+            addAndMakeVisible (created);
+            return true;
+        }
+    return false;
+}
+
+bool TavrinDialog::readLabel (const juce::String& name, const juce::XmlElement& widget)
+{
+    auto* member = name == "mixModeLabel" ? &mixModeLabel : name == "LumaspanLabel" ? &lumaspanLabel
+                                                                                    : nullptr;
+    if (member == nullptr)
+        return false;
+    *member = skinManager->createLabel (&widget, name);
+    (*member)->setEditable (false);
+    (*member)->setText (member == &mixModeLabel ? juce::String ("Mode") : lumaspanLabelText(), juce::dontSendNotification);
+    if (member == &lumaspanLabel)
+        lumaspanLabel->addMouseListener (this, false);
+    addAndMakeVisible (member->get());
+    return true;
+}
+
+void TavrinDialog::readProgressBar (const juce::XmlElement& widget)
+{
+    progressBar = skinManager->createProgressBar (&widget);
+    addChildComponent (*progressBar);
+}
+
+void TavrinDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+    if (background.isValid())
+        g.drawImageAt (background, 0, 0);
+}
+
+// Refresh ----------------------------------------------------------------------
+
+void TavrinDialog::timerCallback (int timerId)
+{
+    if (timerId == toolsAnimationTimerId)
+        endToolsAnimation();
+    else if (timerId == scrollTimerId)
+        scrollTowardsDrawer();
+}
+
+void TavrinDialog::updateMixProgress()
+{
+    const bool mixSlotLoaded = session->hasMixSlotLoaded();
+    // Only tried, never waited for: a long mix must not stall the interface.
+    const bool busy = processing->isMixBusy();
+
+    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
+    {
+        refreshPanels();
+        showMixMode (session->isSerialMix());
+        if (saveExportDialog != nullptr)
+            saveExportDialog->refresh (*session);
+        if (selectDialog != nullptr)
+            selectDialog->refreshFromSession (*session);
+    }
+    updateWindowTitle();
+
+    // With no mix slot the bar belongs to whoever else shows progress on it.
+    if (progressBar == nullptr || ! mixSlotLoaded)
+        return;
+    if (busy)
+    {
+        progressBar->setTextToDisplay (mixInProgressText);
+        progressBar->progress = 1.0;
+        progressBar->setVisible (true);
+    }
+    else
+    {
+        progressBar->setVisible (false);
+    }
+}
+
+void TavrinDialog::updateWindowTitle()
+{
+    const auto name = session->getSessionName();
+    if (name.isEmpty())
+        return;
+
+    const auto title = name + (session->hasUnsavedChanges() ? "*" : "");
+    lookAndFeel->setTitleText (title);
+    if (title == shownTitle)
+        return;
+
+    shownTitle = title;
+    if (auto* window = findParentComponentOfClass<MainAppWindow>())
+        window->setName (title);
+}
+
+void TavrinDialog::showMixMode (bool serial)
+{
+    if (seriesButton != nullptr)
+    {
+        seriesButton->setToggleState (serial ? 1 : 0);
+        seriesButton->setEnabled (! serial);
+    }
+    if (parallelButton != nullptr)
+    {
+        parallelButton->setToggleState (serial ? 0 : 1);
+        parallelButton->setEnabled (serial);
+    }
+}
+
+// Events -----------------------------------------------------------------------
+
+juce::String TavrinDialog::liveModeHelpText()
+{
+    return "LIVE MODE allows you to monitor your mix in real time using your connected Vortan or any other audio "
+           "interface.\n\nYou must first make port selections for both \"Output\" and \"Input\" under Settings | "
+           "Audio Settings.\n\nPress the BYPASS button to route the input directly to the output, bypassing Tavrin.";
+}
+
+juce::String TavrinDialog::mixModeHelpText()
+{
+    return "Like a mixer, Tavrin normally blends the sounds of different IRs together in parallel.\n\nTavrin can also "
+           "combine IRs in series. This allows you, for example, to consolidate a Cab IR and an exported Voicefit IR "
+           "into a single IR.\n\nTo use this feature, load two or more IRs into Tavrin, set the IR MIXER mode to "
+           "\"Series\" and send or save the combined IR.";
+}
+
+juce::String TavrinDialog::lumaspanLabelText()
+{
+    // The symbol face draws the Lumaspan mark at this code point.
+    return juce::String ("indicates Lumaspan") + juce::String::charToString ((juce::juce_wchar) 209);
+}
+
+void TavrinDialog::buttonClicked (juce::Button* button)
+{
+    // Help answers are non-blocking boxes with the info icon and no title.
+    const auto showHelp = [] (const juce::String& text)
+    { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, {}, text, "OK"); };
+
+    if (button == liveModeHelpButton.get())
+        showHelp (liveModeHelpText());
+    else if (button == mixModeHelpButton.get())
+        showHelp (mixModeHelpText());
+    else if (button == aboutButton.get())
+        AboutDialog box (skinManager.get());
+    else if (button == lumaspanIcon.get())
+        LumaspanDialog box (skinManager.get());
+    else if (button == removeAllButton.get())
+        removeAllIRs();
+}
+
+void TavrinDialog::mouseDown (const juce::MouseEvent& event)
+{
+    if (lumaspanLabel == nullptr || event.eventComponent != lumaspanLabel.get())
+        return;
+    // The box's modal loop runs after the press, not inside it.
+    juce::MessageManager::callAsync ([self = juce::Component::SafePointer<TavrinDialog> (this)]
+                                     {
+                                         if (self != nullptr)
+                                             LumaspanDialog box (self->skinManager.get()); });
+}
+
+void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == communicator.get())
+    {
+        handleCommunicatorEvent();
+        return;
+    }
+    if (easySetup != nullptr && source == easySetup.get())
+    {
+        if (const auto result = easySetup->getResult(); result == EasySetupPanel::resultCancelled || result == EasySetupPanel::resultAccepted)
+            cabEasySetupFinished (result == EasySetupPanel::resultAccepted);
+        return;
+    }
+    if (source == liveModeButton.get())
+    {
+        if (liveModeButton->getToggleState() == 1)
+            startLiveMode();
+        else
+            stopLiveMode();
+    }
+    else if (source == liveBypassButton.get())
+        setLiveBypass();
+    else if (source == mixerButton.get())
+        showMixerView (true);
+    else if (source == browserButton.get())
+        showMixerView (false);
+    else if (source == seriesButton.get() || source == parallelButton.get())
+    {
+        setSerialMix (source == seriesButton.get());
+        showMixMode (isSerialMix());
+    }
+}
+
+// The engine's owner ------------------------------------------------------------
+
+ProcessingMode TavrinDialog::getDefaultProcessingMode()
+{
+    auto mode = ProcessingMode::none;
+    if (preferences != nullptr)
+        processingModeFromNumber (preferences->defaultProcessingMode, mode);
+    return mode;
+}
+
+OutputFormat TavrinDialog::getOutputFormat()
+{
+    return preferences != nullptr && preferences->outputFormat == static_cast<int> (OutputFormat::lumaspan)
+               ? OutputFormat::lumaspan
+               : OutputFormat::standard;
+}
+
+juce::String TavrinDialog::getLastSessionFolder()
+{
+    return preferences != nullptr ? preferences->lastSession : juce::String();
+}
+
+void TavrinDialog::getDeviceRecords (DeviceInfo& device, SystemInfo& system)
+{
+    device = {};
+    system = {};
+    // Both stay zeroed until a unit has identified itself.
+    if (communicator->getConnectedModel() != noDeviceModel)
+    {
+        communicator->getDeviceInfo (device);
+        communicator->getSystemInfo (system);
+    }
+}

@@ -1,0 +1,400 @@
+#pragma once
+
+#include "app/boxes/AlertBoxes.h"
+#include "app/content/ToolPanels.h"
+#include "app/export/ProgressBarSink.h"
+#include "app/export/SaveExportHost.h"
+#include "app/mixer/MixerPanels.h"
+#include "app/mixer/MixerStripHost.h"
+#include "app/mixer/SelectorHost.h"
+#include "app/shell/AppPreferences.h"
+#include "app/shell/FrameTicker.h"
+#include "app/shell/SessionDocument.h"
+#include "app/shell/TavrinCommandTarget.h"
+#include "app/shell/TavrinLookAndFeel.h"
+#include "app/shell/TavrinMenuBarModel.h"
+#include "device/protocol/DeviceModel.h"
+#include "device/transactions/TavrinCommunicator.h"
+#include "ir/engine/MixerOwner.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/TavrinSession.h"
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/ZEBPaintedButton.h"
+#include "widgets/ZEBProgressBar.h"
+#include "widgets/skin/SkinManager.h"
+
+class CabinetAudioProcessor;
+
+/** The main window's content, of a fixed size: the owner of every long-lived object
+    of the program (preferences, mix engine, skin manager, look-and-feel,
+    session) and of the widgets the skin's "MainSkin" section names. Every
+    100 ms it refreshes from the session: the window title and, while the mix
+    engine is busy, "IR Mix in progress...". The settings file is written when
+    it is destroyed.
+
+    The objects are created in the order the others rely on (preferences before
+    the session reads them, the engine before anything drives it) and deleted
+    with the engine's thread stopped before the session it reads goes away.
+
+    Message thread only; the mix engine's thread reaches the session and the
+    preferences through the owner interface. */
+class TavrinDialog : public juce::Component,
+                     public juce::Button::Listener,
+                     public juce::ChangeListener,
+                     public juce::DragAndDropContainer,
+                     public juce::ChangeBroadcaster,
+                     public juce::MultiTimer,
+                     public MixerOwner,
+                     public SelectorHost,
+                     public MixerStripHost
+{
+public:
+    static constexpr int contentWidth = 1026;
+    static constexpr int contentHeight = 648;
+    static constexpr int refreshPeriodMs = 100;
+    static constexpr const char* mixInProgressText = "IR Mix in progress...";
+
+    /** How confirmations near a button are shown. */
+    using BubbleStyle = BubbleSkinProperties;
+
+    explicit TavrinDialog (ToolFactories tools = {});
+    ~TavrinDialog() override;
+
+    /** Builds the widgets from the loaded skin and starts the refresh. */
+    void loadSkin();
+
+    /** Starts the mix engine, which feeds the live processor. */
+    void startProcessing (CabinetAudioProcessor* processor);
+
+    // Panels of the Select & Mix area ----------------------------------------------
+
+    /** Puts a panel in place at its skin rectangle: the selector and the mixer
+        inside the viewport's content (a panel that comes before the viewport is
+        kept but not placed), the save-and-export panel visible on this
+        component. */
+    void setSelectDialog (std::unique_ptr<SelectorPanel> panel, juce::Rectangle<int> bounds);
+    void setMixDialog (std::unique_ptr<MixerPanel> panel, juce::Rectangle<int> bounds);
+    void setSaveExportDialog (std::unique_ptr<SaveExportPanel> panel, juce::Rectangle<int> bounds);
+    SelectorPanel* getSelectDialog() { return selectDialog.get(); }
+    MixerPanel* getMixDialog() { return mixDialog.get(); }
+    SaveExportPanel* getSaveExportDialog() { return saveExportDialog.get(); }
+
+    // Session slots (TavrinDialogSlots.cpp) ------------------------------------------
+    // Slots 0 to 7 are the mixer's, 8 the reference IR; any other index (-1
+    // too) changes no slot, yet a setter still marks the session changed, and a
+    // getter gives an empty slot's value.
+
+    void setSlotLevel (int slot, double levelDb) override;
+    void setSlotProcessingMode (int slot, ProcessingMode mode) override;
+    void setSlotDephase (int slot, double dephase) override;
+    void setSlotDelay (int slot, double delayMs) override;
+    void setSlotLowCut (int slot, double hz) override;
+    void setSlotHighCut (int slot, double hz) override;
+    void setSlotPhaseInverted (int slot, bool inverted) override;
+    void setSlotMuted (int slot, bool muted) override;
+    void setSlotSoloed (int slot, bool soloed) override;
+    double getSlotDephase (int slot);
+    double getSlotDelay (int slot) override;
+    double getSlotLowCut (int slot) override;
+    double getSlotHighCut (int slot) override;
+    /** Copies the slot's settings; leaves out untouched for another index. */
+    void getSlotParameters (int slot, SlotParameters& out);
+
+    bool isSessionModified();
+    void clearMixChangedFlag();
+    bool isSerialMix();
+    void setSerialMix (bool serial);
+    bool hasMixSlotLoaded();
+    void clearSlot (int slot);
+    juce::String getReferenceIRPath();
+    /** Empties a loaded slot, its output in the engine and its strip; with
+        closeTools an open drawer closes. An empty slot stays untouched. */
+    void removeIR (int slot, bool closeTools);
+    /** Empties the mixer slots (the reference stays) and shows every drawer closed. */
+    void removeAllIRs();
+    /** Before a new session: every slot emptied, the reference too, every
+        drawer shown closed and the mix name's prompt back. */
+    void clearForNewSession();
+    void clearSelectedParameter();
+    void setSelectedSlot (int slot, int kind) override;
+    void unsoloOthers (int slot);
+    /** Stores the mode and gives it to every empty mixer slot. */
+    void setDefaultProcessingMode (ProcessingMode mode);
+    void toggleSingleSoloMode();
+    bool isSingleSoloMode();
+    void setOutputFormat (OutputFormat format);
+    /** The slots and the save-and-export panel forget which button started a transfer. */
+    void resetTransferButtons();
+
+    static constexpr const char* liveModeDeviceWarning = "Live mode needs an audio device with an input and an output. "
+                                                         "Choose them under Settings | Audio Settings.";
+    /** The mix is heard through the audio device; without one that has an
+        input and an output, a warning, and the button goes back off. */
+    void startLiveMode();
+    /** Also whenever the link goes down: silent, bypass disabled and off. */
+    void stopLiveMode();
+    /** The engine's bypass follows the bypass button. */
+    void setLiveBypass();
+    ZEBPaintedButton* getLiveModeButton() { return liveModeButton.get(); }
+    ZEBPaintedButton* getLiveBypassButton() { return liveBypassButton.get(); }
+
+    // Select & Mix viewport (TavrinDialogViewport.cpp) -------------------------------
+
+    /** A drawer makes its slot and its strip this much taller. */
+    static constexpr int drawerHeight = MixerPanel::drawerHeight;
+    static constexpr int animationTimeMs = 150;
+    static constexpr int toolsAnimationTimerId = 0;
+    /** Past the content's growth (animationTimeMs) the opened drawer is brought into view. */
+    static constexpr int toolsAnimationEndMs = 160;
+    static constexpr int scrollTimerId = 1;
+    static constexpr int scrollStepPixels = 16;
+    static constexpr int scrollPeriodMs = 16;
+    /** A strip with less room than this below its top is scrolled up until it
+        has scrollTargetPixels. */
+    static constexpr int visibilityMarginPixels = 64;
+    static constexpr int scrollTargetPixels = 128;
+
+    /** Places the viewport, its content, the frames and the mix-mode controls. */
+    void layoutPanels();
+    /** The mixer view (true) or the browser view (false). */
+    void showMixerView (bool showMixer) override;
+    void showSlotTools (int slot, bool open);
+    void animateContentHeight (int height);
+    void adjustSavedContentHeight (bool open);
+    /** Animations 150 ms <-> off, for this component and both panels; kept in "ENABLE_ANIMATION". */
+    void toggleAnimation();
+    /** Switches animations off when the preferences say so. */
+    void applyAnimationPreference();
+    bool isAnimationEnabled() const { return animationTime == animationTimeMs; }
+    int getAnimationTime() const { return animationTime; }
+    bool isSlotToolsOpen (int slot) const { return isMixerSlot (slot) && slotToolsOpen[(size_t) slot]; }
+    juce::Viewport* getViewport() { return viewport.get(); }
+    juce::Component* getViewportContent() { return viewportContent.get(); }
+    ZEBPaintedButton* getMixerButton() { return mixerButton.get(); }
+    ZEBPaintedButton* getBrowserButton() { return browserButton.get(); }
+
+    AppPreferences* getPreferences() override { return preferences.get(); }
+    TavrinProcessing* getProcessing() override { return processing.get(); }
+    TavrinCommunicator* getCommunicator() override { return communicator.get(); }
+    SkinManager* getSkinManager() override { return skinManager.get(); }
+    TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
+    juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
+    TavrinCommandTarget* getCommandTarget() override { return commandTarget.get(); }
+    void invokeCommand (int commandId) override
+    {
+        if (commandTarget != nullptr)
+            commandTarget->invokeCommand (commandId);
+    }
+    TavrinMenuBarModel& getMenuBarModel() { return menuBarModel; }
+    juce::MenuBarComponent* getMenuBar() { return menuBar.get(); }
+    ZEBProgressBar* getProgressBar() override { return progressBar.get(); }
+    BrowserPanel* getBrowseDialog() { return browser.get(); }
+    CabPickerPanel* getCabPicker() override { return cabPicker.get(); }
+    std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override;
+    juce::StringArray getBrowserSelection() override;
+    CapturePanel* getCapturePanel() { return capture.get(); }
+    EasySetupPanel* getEasySetupDialog() { return easySetup.get(); }
+    SessionDocument* getSessionDocument() { return sessionDocument.get(); }
+    ZEBPaintedButton* getSeriesButton() { return seriesButton.get(); }
+    ZEBPaintedButton* getParallelButton() { return parallelButton.get(); }
+    ZEBLabelComponent* getLumaspanLabel() { return lumaspanLabel.get(); }
+    const BubbleStyle& getBubbleStyle() const { return bubbleStyle; }
+
+    /** Rebuilds the menus, whose items take their state when they are built. */
+    void refreshMenus();
+    /** The transaction engine shows and hides the wait cursor through the command target. */
+    void attachCommandTarget();
+
+    bool savePreferences();
+    void loadPreferences();
+
+    /** Runs the missing-IR search over the paths when it is installed, then done. */
+    void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done);
+
+    /** True when the tool's panel exists or its factory is installed. */
+    bool hasTool (ToolKind kind);
+
+    /** Shows the tool's panel in a modal window with the given title, creating
+        the panel on first use; when the window closes, the panel's worker is
+        stopped. */
+    void openTool (ToolKind kind, const juce::String& title);
+
+    static constexpr int toolWorkerStopTimeoutMs = 5000;
+
+    /** The framework's wait cursor on or off. */
+    void setWaitCursor (bool on);
+
+    // The device connection flow; TavrinDialogConnection.cpp. Models are the
+    // units' model bytes, noDeviceModel for none.
+    static constexpr const char* connectToText = "    Connect to...";
+    void selectDevice (int model);
+    void connectToDevice (int model);
+    void disconnectDevice();
+    /** The link's state, told by the main window on every tick. */
+    void connectionStateChanged (bool connected);
+    void handleCommunicatorEvent();
+    bool validateConnectedDevice();
+    void closeDeviceLink();
+    bool isQuitting();
+    void continueQuitAfterMute();
+    void muteDeviceForQuit();
+    juce::String getDeviceMenuText() override;
+    void showDeviceMenu (juce::Label* deviceLabelToUse, juce::Label* statusLabelToUse) override;
+    void adoptCaptureLabels();
+    void setDeviceLabelText (const juce::String& text);
+    void setStatusLabelText (const juce::String& text);
+    void showConnectionStatus (bool connected);
+    /** The requester is the browser's or the save-and-export panel's component. */
+    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override;
+    /** The scratch-pad popup, built for the unit the frames carry on first use. */
+    juce::PopupMenu& getScratchpadMenu();
+    void scratchpadChosen (int itemId, juce::Label* dropdown, juce::Component* requester);
+    juce::PopupMenu& getDeviceMenu();
+    /** Scratch pads of the identified unit, or of the model the frames carry. */
+    int getScratchpadCount() const;
+    void readCabBlockSetup() override;
+    void showCabEasySetup() override;
+    bool shouldShowEasySetup() const override;
+    void cabEasySetupFinished (bool accepted);
+    const CabEasySetupInfo& getEasySetupInfo() const { return easySetupInfo; }
+    AlertBoxSink& getAlertSink() { return alertSink; }
+
+    /** The 100 ms refresh. */
+    void updateMixProgress();
+    void updateWindowTitle();
+
+    static juce::String liveModeHelpText();
+    static juce::String mixModeHelpText();
+    /** "indicates Lumaspan" followed by the symbol face's Lumaspan mark. */
+    static juce::String lumaspanLabelText();
+
+    // MixerOwner
+    TavrinSession* getSession() override { return session.get(); }
+    ProcessingMode getDefaultProcessingMode() override;
+    OutputFormat getOutputFormat() override;
+    juce::String getLastSessionFolder() override;
+    void getDeviceRecords (DeviceInfo& device, SystemInfo& system) override;
+
+    void paint (juce::Graphics&) override;
+    void buttonClicked (juce::Button*) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void timerCallback (int timerId) override;
+
+private:
+    /** The session's index for a slot number: anything outside 0 to 8 stays outside. */
+    static unsigned sessionIndex (int slot);
+    void mixEdited();
+    static bool isMixerSlot (int slot) { return slot >= 0 && slot < TavrinSession::numMixerSlots; }
+    bool hasDuplexAudioDevice() const;
+
+    void readViewport (const juce::XmlElement& widget);
+    void placeInContent (juce::Component& panel, juce::Rectangle<int> bounds);
+    /** The content's height with every drawer closed: the viewport's, or
+        the rows' when they reach lower. */
+    int closedContentHeight() const;
+    int contentTargetHeight() const;
+    void animateBounds (juce::Component& component, juce::Rectangle<int> bounds);
+    void showViewButtons (bool mixerView);
+    /** The browser panel's component, null without a browser. */
+    juce::Component* browserComponent();
+    void endToolsAnimation();
+    void scrollTowardsDrawer();
+
+    void readMainSkin (const juce::XmlElement& section);
+    void createMenuBar();
+    bool readButton (const juce::String& name, const juce::XmlElement& widget);
+    bool readLabel (const juce::String& name, const juce::XmlElement& widget);
+    void showMixMode (bool serial);
+    void reportLinkDown (int requestedModel);
+    void forgetUnseenLink();
+    void runPendingSwitch();
+    void readProgressBar (const juce::XmlElement& widget);
+
+    // The panels, each made in one place; TavrinDialogPanels.cpp.
+    void createSelectorBox (const juce::XmlElement& widget);
+    void createMixerBox (const juce::XmlElement& widget);
+    void createBrowserBox (const juce::XmlElement& widget);
+    void createSaveExportBox (const juce::XmlElement& widget);
+    void readCaptureBackground (const juce::XmlElement& widget);
+    bool readPanel (const juce::String& name, const juce::XmlElement& widget);
+    /** Each panel reads its own skin section, once they all exist. */
+    void loadPanelSkins();
+    /** The 100 ms refresh of the panels from the session. */
+    void refreshPanels();
+    void createCabPicker();
+    void createToolPanels();
+    // A batch panel, made when its command first opens it.
+    struct FirstUseTool
+    {
+        std::unique_ptr<ToolPanel>* panel = nullptr;
+        const ToolFactories::Factory<ToolPanel>* factory = nullptr;
+    };
+    FirstUseTool firstUseTool (ToolKind kind);
+    ToolPanel* findTool (ToolKind kind) const;
+
+    std::unique_ptr<juce::ApplicationCommandManager> commandManager;
+    std::unique_ptr<AppPreferences> preferences;
+    std::unique_ptr<TavrinProcessing> processing;
+    std::unique_ptr<TavrinCommunicator> communicator;
+    std::unique_ptr<TavrinCommandTarget> commandTarget;
+    std::unique_ptr<SkinManager> skinManager;
+    std::unique_ptr<TavrinLookAndFeel> lookAndFeel;
+    std::unique_ptr<TavrinSession> session;
+    std::unique_ptr<SessionDocument> sessionDocument;
+
+    TavrinMenuBarModel menuBarModel;
+    std::unique_ptr<juce::MenuBarComponent> menuBar;
+    juce::BubbleMessageComponent bubble;
+    BubbleStyle bubbleStyle;
+    juce::Image background;
+    std::unique_ptr<ZEBProgressBar> progressBar;
+    std::unique_ptr<ProgressBarSink> progressSink;
+    std::unique_ptr<ZEBDrawableButton> aboutButton, liveModeHelpButton, mixModeHelpButton, lumaspanIcon, removeAllButton;
+    std::unique_ptr<ZEBDrawableButton> selectorFrameTop, selectorFrameBottom, mixerFrameTop, mixerFrameBottom;
+    std::unique_ptr<ZEBPaintedButton> liveModeButton, liveBypassButton, mixerButton, browserButton, seriesButton, parallelButton;
+    std::unique_ptr<ZEBLabelComponent> mixModeLabel, lumaspanLabel;
+    juce::ComponentAnimator animator;
+    std::unique_ptr<juce::Viewport> viewport;
+    std::unique_ptr<juce::Component> viewportContent;
+    int viewportX = 0, viewportY = 0, viewportHeight = 0, scrollBarPadding = 0;
+    // The lowest panel's bottom in the content with every drawer closed.
+    int rowsBottom = 0;
+    int savedContentHeight = 0;
+    std::array<bool, TavrinSession::numMixerSlots> slotToolsOpen {};
+    int toolsSlot = -1;
+    int animationTime = animationTimeMs;
+    int scrollRemainder = 0;
+    std::unique_ptr<SelectorPanel> selectDialog;
+    std::unique_ptr<MixerPanel> mixDialog;
+    std::unique_ptr<SaveExportHost> saveExportHost;
+    std::unique_ptr<SaveExportPanel> saveExportDialog;
+    juce::String shownTitle;
+
+    ToolFactories tools;
+    juce::Image captureBackground;
+    std::unique_ptr<BrowserPanel> browser;
+    std::unique_ptr<CabPickerPanel> cabPicker;
+    std::unique_ptr<CapturePanel> capture;
+    std::unique_ptr<ToolPanel> rename;
+    std::unique_ptr<SearchPathsPanel> searchPaths;
+    std::unique_ptr<ToolPanel> copyFileName;
+    std::unique_ptr<EasySetupPanel> easySetup;
+    std::unique_ptr<ToolPanel> wav2Syx, ir2Syx, phaseInvert, refIRBatch, rawSyx2IR, ir2RawData;
+
+    // The device connection flow.
+    AlertBoxSink alertSink;
+    juce::Component::SafePointer<juce::Label> deviceLabel, statusLabel;
+    std::unique_ptr<juce::PopupMenu> devicePopup, scratchpadPopup;
+    bool lastConnected = false;
+    bool disconnectPending = false;
+    bool pendingSwitch = false;
+    int pendingModel = noDeviceModel;
+    CabEasySetupInfo easySetupInfo;
+
+    // The 100 ms refresh; made once the content is built.
+    std::unique_ptr<FrameTicker> refreshTicker;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinDialog)
+};

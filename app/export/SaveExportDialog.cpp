@@ -1,0 +1,671 @@
+#include "app/export/SaveExportDialog.h"
+
+#include "app/boxes/AlertBoxes.h"
+#include "app/mixer/ImportNotification.h"
+#include "app/shell/AppPreferences.h"
+#include "device/transactions/TavrinCommunicator.h"
+#include "ir/core/IRBatchLoader.h"
+#include "ir/core/IRNameHelpers.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/TavrinSession.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+
+namespace
+{
+juce::String printableAscii()
+{
+    juce::String characters;
+    for (juce::juce_wchar c = ' '; c <= '~'; ++c)
+        characters += c;
+    return characters;
+}
+
+// Drawable buttons dim with their state; other widgets dim themselves.
+void setControlEnabled (juce::Component* control, bool enabled)
+{
+    if (auto* drawable = dynamic_cast<ZEBDrawableButton*> (control))
+        drawable->setEnabledAndDim (enabled, true);
+    else if (control != nullptr)
+        control->setEnabled (enabled);
+}
+
+juce::String quoted (const char* text)
+{
+    return juce::String ("\"") + text + "\"";
+}
+} // namespace
+
+SaveExportDialog::SaveExportDialog (ToolHost& toolHost, SaveExportHost& panelHost)
+    : tools (toolHost),
+      host (panelHost)
+{
+    setInterceptsMouseClicks (true, true);
+}
+
+SaveExportDialog::~SaveExportDialog()
+{
+    if (auto* communicator = tools.getCommunicator())
+        communicator->removeChangeListener (this);
+}
+
+// Set-up -----------------------------------------------------------------------
+
+void SaveExportDialog::initialise (const juce::Image& backgroundImage)
+{
+    removeAllChildren();
+    for (auto* button : { &loadReferenceIR, &freqPlotButton, &timePlotButton, &sendToScratchpad, &easyCabButton, &sendToUserCab, &saveAsFile })
+        button->reset();
+    for (auto* button : { &removeReferenceIR, &muteReferenceIR, &unmuteReferenceIR, &referenceIRQuestion, &scratchpadDropdown, &scratchpadQuestion, &sendToUserCabQuestion, &saveAsFileQuestion })
+        button->reset();
+    for (auto* label : { &referenceIRLabel, &irPlotLabel, &bypassedLabel, &auditionToLabel, &scratchpadLabel, &mixedIrNameLabel })
+        label->reset();
+    irPlot.reset();
+    editLed.reset();
+    editLabel.reset();
+
+    mixName.clear();
+    pendingScratchpadName.clear();
+    pendingScratchpad = -1;
+    sending = refreshing = mixReady = plotRefreshWanted = false;
+    plotCounterSeen = readyPlotCounter = -1;
+    bubbleTarget = nullptr;
+
+    background = backgroundImage;
+    if (auto* preferences = tools.getPreferences())
+    {
+        saveFolder = juce::File (preferences->saveDir);
+        referenceFolder = juce::File (preferences->browseRefirDir);
+    }
+    if (auto* communicator = tools.getCommunicator())
+        communicator->addChangeListener (this);
+
+    bubbleSettings = {};
+    bubble.setAlwaysOnTop (true);
+    addChildComponent (bubble);
+}
+
+void SaveExportDialog::loadSkin()
+{
+    auto* skin = tools.getSkinManager();
+    auto* section = skin != nullptr && skin->isLoaded() ? skin->getSection ("SaveExportSkin") : nullptr;
+    if (section == nullptr)
+        return;
+
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+        readWidget (widget->getStringAttribute ("name"), *widget);
+    setReferenceLabel (false);
+    // The first paint shows the controls as they stand, not as built.
+    if (auto* session = tools.getSession())
+        updateControls (*session);
+}
+
+void SaveExportDialog::place (juce::Component& component)
+{
+    addAndMakeVisible (component);
+}
+
+void SaveExportDialog::readWidget (const juce::String& name, const juce::XmlElement& widget)
+{
+    auto& skin = *tools.getSkinManager();
+    if (readPaintedButton (name, widget) || readDrawableButton (name, widget) || readLabel (name, widget))
+        return;
+    if (name == "mixedIrNameLabel")
+        readMixNameLabel (widget);
+    else if (name == "irPlot")
+        readPlot (widget);
+    else if (name == "divider")
+    {
+        divider = skin.getImage (widget.getStringAttribute ("icon"));
+        dividerPosition = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
+    }
+    else if (name == "bubbleMessage")
+        readBubble (widget);
+    else if (name == "editLed")
+    {
+        editLed = skin.createLed (&widget, name);
+        editLed->setEnabled (false);
+        place (*editLed);
+    }
+    else if (name == "editLabel")
+    {
+        editLabel = skin.createReadout (&widget, name, nullptr);
+        place (*editLabel);
+    }
+}
+
+bool SaveExportDialog::readPaintedButton (const juce::String& name, const juce::XmlElement& widget)
+{
+    const struct
+    {
+        const char* widgetName;
+        std::unique_ptr<ZEBPaintedButton>* member;
+        bool enabled;
+    } buttons[] = {
+        { "loadReferenceIR", &loadReferenceIR, true },
+        { "freqPlotButton", &freqPlotButton, true },
+        { "timePlotButton", &timePlotButton, true },
+        { "sendToScratchpad", &sendToScratchpad, false },
+        { "easyCabButton", &easyCabButton, true },
+        { "sendToUserCab", &sendToUserCab, false },
+        { "saveAsFile", &saveAsFile, false },
+    };
+    for (auto& button : buttons)
+        if (name == button.widgetName)
+        {
+            *button.member = tools.getSkinManager()->createPaintedButton (&widget, false);
+            auto& created = **button.member;
+            created.setName (name);
+            created.setEnabled (button.enabled);
+            created.addChangeListener (this);
+            if (button.member == &freqPlotButton)
+                created.setToggleState (1);
+            place (created);
+            return true;
+        }
+    return false;
+}
+
+bool SaveExportDialog::readDrawableButton (const juce::String& name, const juce::XmlElement& widget)
+{
+    const std::pair<const char*, std::unique_ptr<ZEBDrawableButton>*> buttons[] = {
+        { "removeReferenceIR", &removeReferenceIR },
+        { "muteReferenceIR", &muteReferenceIR },
+        { "unmuteReferenceIR", &unmuteReferenceIR },
+        { "referenceIRQuestion", &referenceIRQuestion },
+        { "scratchpadDropdown", &scratchpadDropdown },
+        { "scratchpadQuestion", &scratchpadQuestion },
+        { "sendToUserCabQuestion", &sendToUserCabQuestion },
+        { "saveAsFileQuestion", &saveAsFileQuestion },
+    };
+    for (auto& [widgetName, member] : buttons)
+        if (name == widgetName)
+        {
+            *member = tools.getSkinManager()->createDrawableButton (&widget, name, this);
+            place (**member);
+            if (member == &unmuteReferenceIR)
+                unmuteReferenceIR->setVisible (false);
+            if (member == &scratchpadQuestion || member == &sendToUserCabQuestion || member == &saveAsFileQuestion)
+                (*member)->setEnabledAndDim (true, true);
+            return true;
+        }
+    return false;
+}
+
+bool SaveExportDialog::readLabel (const juce::String& name, const juce::XmlElement& widget)
+{
+    const struct
+    {
+        const char* widgetName;
+        std::unique_ptr<ZEBLabelComponent>* member;
+        const char* text;
+    } labels[] = {
+        { "referenceIRLabel", &referenceIRLabel, referencePrompt },
+        { "irPlotLabel", &irPlotLabel, "Mix Output Plot (Hz/db)" },
+        { "cabProcessingBypassedLabel", &bypassedLabel, "PROCESSING BYPASSED" },
+        { "auditionToLabel", &auditionToLabel, "Audition to:" },
+        { "scratchpadLabel", &scratchpadLabel, "Scratch Pad 1" },
+    };
+    for (auto& label : labels)
+        if (name == label.widgetName)
+        {
+            *label.member = tools.getSkinManager()->createLabel (&widget, name);
+            auto& created = **label.member;
+            created.setEditable (false);
+            created.setMinimumHorizontalScale (1.0f);
+            created.setText (label.text, juce::dontSendNotification);
+            place (created);
+            if (label.member == &bypassedLabel)
+            {
+                created.setAlwaysOnTop (true);
+                created.setVisible (false);
+            }
+            if (label.member == &auditionToLabel || label.member == &scratchpadLabel)
+                created.addMouseListener (this, false);
+            return true;
+        }
+    return false;
+}
+
+void SaveExportDialog::readMixNameLabel (const juce::XmlElement& widget)
+{
+    mixedIrNameLabel = tools.getSkinManager()->createLabel (&widget, "mixedIrNameLabel");
+    auto& label = *mixedIrNameLabel;
+    label.setEditable (true, true, false);
+    label.setMinimumHorizontalScale (1.0f);
+    const std::pair<const char*, int> colours[] = {
+        { "backgroundColourId", juce::Label::backgroundColourId },
+        { "outlineColourId", juce::Label::outlineColourId },
+        { "textColourId", juce::Label::textColourId },
+        { "outlineColourId", juce::Label::outlineWhenEditingColourId },
+        { "textColourId", juce::Label::textWhenEditingColourId },
+    };
+    for (auto& [attribute, id] : colours)
+        if (widget.hasAttribute (attribute))
+            label.setColour (id, getSkinColour (widget, attribute));
+    const std::pair<const char*, int> editorColours[] = {
+        { "outlineColourId", juce::TextEditor::outlineColourId },
+        { "focusedOutlineColourId", juce::TextEditor::focusedOutlineColourId },
+        { "textColourId", juce::TextEditor::textColourId },
+        { "highlightColourId", juce::TextEditor::highlightColourId },
+        { "highlightedTextColourId", juce::TextEditor::highlightedTextColourId },
+        { "caretColourId", juce::CaretComponent::caretColourId },
+    };
+    for (auto& [attribute, id] : editorColours)
+        if (widget.hasAttribute (attribute))
+            label.setColour (id, getSkinColour (widget, attribute));
+    label.setText (mixNamePrompt, juce::dontSendNotification);
+    label.setInputRestrictions (maxMixNameLength, printableAscii());
+    place (label);
+}
+
+void SaveExportDialog::readPlot (const juce::XmlElement& widget)
+{
+    auto& skin = *tools.getSkinManager();
+    frequencyBackground = skin.getImage (widget.getStringAttribute ("backgroundFreq"));
+    timeBackground = skin.getImage (widget.getStringAttribute ("backgroundTime"));
+    irPlot = std::make_unique<ZEBGraphComponent> (frequencyBackground,
+                                                  getSkinRectangle (widget, "drawableBounds"),
+                                                  getSkinColour (widget, "lineColor"),
+                                                  (float) getSkinReal (widget, "lineThickness"),
+                                                  getSkinBool (widget, "centerYZero"));
+    irPlot->setName ("irPlot");
+    irPlot->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
+    place (*irPlot);
+}
+
+void SaveExportDialog::readBubble (const juce::XmlElement& widget)
+{
+    auto font = juce::Font ((float) getSkinReal (widget, "fontSize", 12.0));
+    if (auto typeface = tools.getSkinManager()->getTypeface (widget.getStringAttribute ("font")))
+        font = juce::Font (typeface).withHeight (font.getHeight());
+    if (getSkinInt (widget, "fontBold") != 0)
+        font = font.boldened();
+    bubbleSettings.font = font;
+    bubbleSettings.textColour = getSkinColour (widget, "fontColor", juce::Colours::black);
+    bubbleSettings.backgroundColour = getSkinColour (widget, "backgroundColor", juce::Colours::white);
+    bubbleSettings.popTimeMs = getSkinInt (widget, "bubblePopTime", 2000);
+}
+
+// State from the main content component -----------------------------------------
+
+void SaveExportDialog::setScratchpadIndex (int index)
+{
+    scratchpadIndex = index;
+    if (scratchpadLabel != nullptr)
+        scratchpadLabel->setText ("Scratch Pad " + juce::String (index + 1), juce::dontSendNotification);
+}
+
+void SaveExportDialog::setConnected (bool isConnected)
+{
+    connected = isConnected;
+    if (isConnected)
+        return;
+    sending = refreshing = false;
+    // A confirmation of a transfer over a link that went down never comes.
+    bubbleTarget = nullptr;
+    pendingScratchpad = -1;
+}
+
+void SaveExportDialog::sessionSlotsCleared (bool referenceRemoved)
+{
+    if (referenceRemoved)
+        setReferenceLabel (false);
+    else if (auto* session = tools.getSession(); session != nullptr && ! session->hasMixSlotLoaded())
+        resetMixName();
+}
+
+void SaveExportDialog::cancelPendingTransfer()
+{
+    bubbleTarget = nullptr;
+}
+
+void SaveExportDialog::mixEdited()
+{
+    // Nothing leaves until the engine has mixed the edit and the new mix has
+    // stood still; the refresh takes it from here.
+    mixReady = false;
+    readySince = juce::Time::getMillisecondCounter();
+    if (auto* session = tools.getSession())
+        updateControls (*session);
+}
+
+// Refresh ------------------------------------------------------------------------
+
+void SaveExportDialog::refresh (TavrinSession& session)
+{
+    bool mixChanged = false;
+    bool referenceLoaded = false;
+    {
+        const juce::ScopedLock sl (session.getLock());
+        mixChanged = session.isMixChanged();
+        referenceLoaded = session.isReferenceSlotLoaded();
+    }
+    if (referenceLoaded)
+        setReferenceLabel (true);
+    if (editLed != nullptr)
+        editLed->setEnabled (mixChanged);
+
+    if (auto* processing = tools.getProcessing())
+    {
+        const int counter = processing->getPlotCounter();
+        if (plotRefreshWanted || counter != plotCounterSeen)
+        {
+            plotCounterSeen = counter;
+            plotRefreshWanted = false;
+            if (counter != 0)
+                updatePlot();
+            else
+                clearPlot();
+        }
+    }
+    updateMixName (session);
+    updateMixReady();
+    updateControls (session);
+}
+
+void SaveExportDialog::setReferenceLabel (bool loaded)
+{
+    if (referenceIRLabel == nullptr)
+        return;
+    if (! loaded)
+    {
+        referenceIRLabel->setText (referencePrompt, juce::dontSendNotification);
+        referenceIRLabel->setTooltip ({});
+        return;
+    }
+    const auto path = host.getReferenceIRPath().trimEnd();
+    referenceIRLabel->setText (juce::File (path).getFileName(), juce::dontSendNotification);
+    referenceIRLabel->setTooltip (path);
+}
+
+void SaveExportDialog::resetMixName()
+{
+    if (mixedIrNameLabel != nullptr)
+        mixedIrNameLabel->setText (mixNamePrompt, juce::dontSendNotification);
+}
+
+juce::String SaveExportDialog::proposeMixName (const juce::String& slotName)
+{
+    // Names made from other names keep to what the unit can show.
+    const auto name = removeNonPrintableAscii (slotName);
+    const int kept = maxMixNameLength - (int) std::strlen (mixNameSuffix);
+    return name.substring (0, kept) + mixNameSuffix;
+}
+
+void SaveExportDialog::updateMixName (TavrinSession& session)
+{
+    if (mixedIrNameLabel == nullptr || mixedIrNameLabel->getText() != mixNamePrompt || mixedIrNameLabel->isBeingEdited())
+        return;
+
+    juce::String firstName;
+    {
+        const juce::ScopedLock sl (session.getLock());
+        if (! session.hasMixSlotLoaded())
+            return;
+        for (unsigned slot = 0; slot < TavrinSession::numMixerSlots && firstName.isEmpty(); ++slot)
+            session.getSlotName (slot, firstName);
+    }
+    mixedIrNameLabel->setText (proposeMixName (firstName), juce::dontSendNotification);
+}
+
+void SaveExportDialog::updateMixReady()
+{
+    auto* processing = tools.getProcessing();
+    const auto now = juce::Time::getMillisecondCounter();
+    const int counter = processing != nullptr ? processing->getPlotCounter() : 0;
+    // A new mix restarts the wait too: a remix between two refreshes must not
+    // count as a mix that stood still.
+    if (processing == nullptr || processing->isMixBusy() || ! processing->isMixValid() || counter != readyPlotCounter)
+    {
+        readyPlotCounter = counter;
+        mixReady = false;
+        readySince = now;
+        return;
+    }
+    mixReady = now - readySince > readyAfterMs;
+}
+
+void SaveExportDialog::updateControls (TavrinSession& session)
+{
+    bool mixLoaded = false, referenceLoaded = false, referenceMuted = false, allMuted = false;
+    {
+        const juce::ScopedLock sl (session.getLock());
+        mixLoaded = session.hasMixSlotLoaded();
+        referenceLoaded = session.isReferenceSlotLoaded();
+        SlotParameters reference;
+        referenceMuted = session.getSlotParameters (TavrinSession::referenceSlot, reference) && reference.muted;
+        allMuted = session.areAllLoadedSlotsMuted();
+    }
+    auto* communicator = tools.getCommunicator();
+    auto* processing = tools.getProcessing();
+    const bool busy = sending || refreshing || (communicator != nullptr && communicator->isBusy());
+
+    for (auto* button : { removeReferenceIR.get(), muteReferenceIR.get(), unmuteReferenceIR.get() })
+        setControlEnabled (button, referenceLoaded && ! busy);
+    if (muteReferenceIR != nullptr)
+        muteReferenceIR->setVisible (! referenceMuted);
+    if (unmuteReferenceIR != nullptr)
+        unmuteReferenceIR->setVisible (referenceMuted);
+
+    if (bypassedLabel != nullptr)
+    {
+        const bool live = processing != nullptr && processing->isLiveMode();
+        bypassedLabel->setVisible (live && (processing->isBypassed() || allMuted));
+    }
+
+    const bool canSave = mixLoaded && mixReady && ! busy;
+    const bool canSend = canSave && connected;
+    for (juce::Component* control : { static_cast<juce::Component*> (mixedIrNameLabel.get()), static_cast<juce::Component*> (saveAsFile.get()) })
+        setControlEnabled (control, canSave);
+    for (juce::Component* control : { static_cast<juce::Component*> (sendToScratchpad.get()),
+                                      static_cast<juce::Component*> (scratchpadDropdown.get()),
+                                      static_cast<juce::Component*> (scratchpadLabel.get()),
+                                      static_cast<juce::Component*> (auditionToLabel.get()),
+                                      static_cast<juce::Component*> (easyCabButton.get()),
+                                      static_cast<juce::Component*> (sendToUserCab.get()) })
+        setControlEnabled (control, canSend);
+}
+
+// Plot ---------------------------------------------------------------------------
+
+void SaveExportDialog::setPlotMode (bool frequency)
+{
+    if (freqPlotButton != nullptr && freqPlotButton->getToggleState() != (frequency ? 1 : 0))
+        freqPlotButton->setToggleState (frequency ? 1 : 0);
+    if (timePlotButton != nullptr && timePlotButton->getToggleState() != (frequency ? 0 : 1))
+        timePlotButton->setToggleState (frequency ? 0 : 1);
+    if (irPlot != nullptr)
+        irPlot->setBackgroundImage (frequency ? frequencyBackground : timeBackground);
+    plotRefreshWanted = true;
+    // Redrawn now, not at the next refresh.
+    if (auto* session = tools.getSession())
+        refresh (*session);
+    if (irPlot != nullptr)
+        irPlot->repaint();
+}
+
+void SaveExportDialog::updatePlot()
+{
+    auto* processing = tools.getProcessing();
+    if (irPlot == nullptr || processing == nullptr)
+        return;
+    const juce::ScopedLock pl (plotLock);
+    juce::MemoryBlock values;
+    if (freqPlotButton != nullptr && freqPlotButton->getToggleState() == 1)
+        processing->getSpectrumPlot (values);
+    else if (timePlotButton != nullptr && timePlotButton->getToggleState() == 1)
+        processing->getWaveformPlot (values);
+    irPlot->clearCurves();
+    if (values.getSize() > 0)
+        irPlot->setCurve (static_cast<const float*> (values.getData()), (int) (values.getSize() / sizeof (float)));
+}
+
+void SaveExportDialog::clearPlot()
+{
+    const juce::ScopedLock pl (plotLock);
+    if (irPlot != nullptr)
+        irPlot->clearCurves();
+}
+
+// Painting and user actions ------------------------------------------------------------
+
+void SaveExportDialog::paint (juce::Graphics& g)
+{
+    if (g.getClipBounds().isEmpty())
+        return;
+    if (background.isValid())
+        g.drawImageAt (background, 0, 0);
+    if (divider.isValid())
+        g.drawImageAt (divider, dividerPosition.x, dividerPosition.y);
+}
+
+juce::String SaveExportDialog::referenceHelpText()
+{
+    return "An IR created using a power amp will bear the tonal coloration of that power amp. A separate IR of JUST the "
+           "power amp can be used to correct this effect. When you load a reference IR here, it is subtracted "
+           "individually from every IR in your cab mix to correct the response. A separate batch utility is included "
+           "under TOOLS.  IRs captured using the new DI-box-based "
+           + quoted ("Method 2")
+           + " are created without the tonal coloration of a power amp. See Help | IR Capture Guide for details.";
+}
+
+juce::String SaveExportDialog::scratchpadHelpText()
+{
+    return "The Scratchpad allows you to audition a mix in the Vortan II without over-writing any of its User Cab "
+           "slots.\n\nUse the EZ Setup button below to temporarily configure the cab block(s) of your current preset "
+           "to use the Scratchpad.\n\nPress the "
+           + quoted ("Send Mix to Scratchpad")
+           + " button to send your mix to the Vortan Scratchpad. This must be done every time you make a change to "
+             "your cab mix.\n\nTavrin must be connected to an Vortan II for this button to do anything.\n\nThis "
+             "feature is only available in the standalone version of Tavrin.";
+}
+
+juce::String SaveExportDialog::userCabHelpText()
+{
+    return "The Vortan II stores User Cabs in its own memory slots.\n\nPress the " + quoted ("Send Mix to User Cab #")
+           + " button to write your cab mix directly to a memory slot in the Vortan.\n\nTavrin must be connected to an "
+             "Vortan II for this button to do anything.\n\nThis feature is only available in the standalone version "
+             "of Tavrin.";
+}
+
+juce::String SaveExportDialog::saveHelpText()
+{
+    return "Press the " + quoted ("Save Mix to File")
+           + " button to save your cab mix to your computer.\n\nThis creates TWO files: One .syx for use with Quarvel "
+             "Audio hardware products and a .IR file for use in Tavrin.\n\nThis feature is available even when Tavrin "
+             "is not connected to an Vortan II.\n\nTIP: You may also want to save your entire Session from the Tavrin "
+             "main menu.";
+}
+
+void SaveExportDialog::showHelp (const juce::String& text)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, {}, text, "OK");
+}
+
+void SaveExportDialog::buttonClicked (juce::Button* button)
+{
+    if (button == referenceIRQuestion.get())
+        showHelp (referenceHelpText());
+    else if (button == scratchpadQuestion.get())
+        showHelp (scratchpadHelpText());
+    else if (button == sendToUserCabQuestion.get())
+        showHelp (userCabHelpText());
+    else if (button == saveAsFileQuestion.get())
+        showHelp (saveHelpText());
+    else if (button == scratchpadDropdown.get())
+        host.showScratchpadMenu (scratchpadLabel.get(), this);
+    else if (button == muteReferenceIR.get() || button == unmuteReferenceIR.get())
+        host.setSlotMuted (TavrinSession::referenceSlot, button == muteReferenceIR.get());
+    else if (button == removeReferenceIR.get())
+        host.removeIR (TavrinSession::referenceSlot, false);
+}
+
+void SaveExportDialog::mouseDown (const juce::MouseEvent& event)
+{
+    if (scratchpadLabel != nullptr && event.eventComponent == scratchpadLabel.get() && scratchpadLabel->isEnabled()
+        && isEnabled())
+        host.showScratchpadMenu (scratchpadLabel.get(), this);
+}
+
+void SaveExportDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == tools.getCommunicator())
+        followTransactions();
+    else if (source == freqPlotButton.get() || source == timePlotButton.get())
+        setPlotMode (source == freqPlotButton.get());
+    else if (source == loadReferenceIR.get())
+        chooseReferenceIR();
+    else if (source == sendToScratchpad.get())
+        sendMixToDevice();
+    else if (source == sendToUserCab.get())
+        sendMixToUserCab();
+    else if (source == easyCabButton.get())
+        startEasySetup();
+    else if (source == saveAsFile.get())
+        saveMixToFile();
+}
+
+// The reference IR and file drops ---------------------------------------------------
+
+void SaveExportDialog::chooseReferenceIR()
+{
+    auto chooser = std::make_shared<juce::FileChooser> ("Load Reference IR", referenceFolder, "*.wav;*.syx;*.ir;*.irx");
+    juce::Component::SafePointer<SaveExportDialog> self (this);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [self, chooser] (const juce::FileChooser& fc)
+                          {
+                              if (self != nullptr && fc.getResult() != juce::File())
+                                  self->loadReferenceFile (fc.getResult());
+                          });
+}
+
+bool SaveExportDialog::loadReferenceFile (const juce::File& file)
+{
+    auto* session = tools.getSession();
+    if (session == nullptr)
+        return false;
+
+    referenceFolder = file.getParentDirectory();
+    if (auto* preferences = tools.getPreferences())
+        preferences->browseRefirDir = referenceFolder.getFullPathName();
+
+    IRBatchLoader loader (juce::StringArray (file.getFullPathName()));
+    IRRecord record;
+    // One path: the record tells how its load went.
+    loader.loadNextFile (record);
+    // As for a slot: why a file failed, and which channel of a stereo one.
+    ImportNotification (ImportNotification::Kind::import).show ({ &record });
+    if (! record.ok)
+        return false;
+    // Nothing can be compensated by silence.
+    if (record.getChosenChannel().getNumKept() == 0)
+    {
+        showErrorAlert (silentReferenceText);
+        return false;
+    }
+    session->loadSlots ({ &record }, TavrinSession::referenceSlot);
+    setReferenceLabel (true);
+    return true;
+}
+
+bool SaveExportDialog::isInterestedInFileDrag (const juce::StringArray&)
+{
+    return true;
+}
+
+void SaveExportDialog::filesDropped (const juce::StringArray& files, int, int)
+{
+    // The panel's one file input is the reference IR.
+    if (files.size() != 1)
+    {
+        showErrorAlert ("Drop one IR file here to load it as the reference IR.");
+        return;
+    }
+    loadReferenceFile (juce::File (files[0]));
+}
+
+juce::String SaveExportDialog::removeIllegalFileNameChars (const juce::String& text)
+{
+    return text.removeCharacters ("\\/:*?\"<>|");
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "app/content/ToolPanels.h"
+#include "app/export/SaveExportHost.h"
+#include "app/mixer/MixerPanels.h"
+#include "widgets/VortanReadout.h"
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/ZEBGraphComponent.h"
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/ZEBLedComponent.h"
+#include "widgets/ZEBPaintedButton.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+class TavrinSession;
+
+/** The panel beside the mixer through which the mix leaves the program: the
+    reference IR (load, mute, remove), the plot of the mix, the mix's name and
+    the three ways out (send to a scratch pad, send to a user cab through the
+    cab picker, save as files). The main content component refreshes it every
+    100 ms; it reads the session, the engine and the transaction engine there
+    and in the transaction engine's change messages.
+
+    Message thread only. The engine's mix lock is only tried, never waited
+    for; the plot lock guards the plot's curve. */
+class SaveExportDialog : public SaveExportPanel,
+                         public juce::Button::Listener,
+                         public juce::ChangeListener,
+                         public juce::FileDragAndDropTarget
+{
+public:
+    static constexpr const char* mixNamePrompt = "Enter a name for the mixed IR";
+    static constexpr const char* referencePrompt = "Load an optional Reference IR";
+    static constexpr const char* transferCompleteText = "Transfer complete!";
+    static constexpr const char* liveModeWarningText = "Please disable Live Mode before sending a mix to the connected device or enabling Auto Audition.";
+    static constexpr const char* emptyNameText = "You must specify a name for the new IR.";
+    static constexpr const char* mixSavedText = "Mix saved.";
+    static constexpr const char* saveFailedText = "The mix could not be saved.";
+    static constexpr const char* silentReferenceText = "The reference IR holds no samples, so it cannot correct the mix. The reference IR was not loaded.";
+    /** The mix must have stood still this long before it can leave. */
+    static constexpr juce::uint32 readyAfterMs = 499;
+    /** The unit's name field and the mix name's suffix. */
+    static constexpr int maxMixNameLength = 31;
+    static constexpr const char* mixNameSuffix = "-mix";
+    /** Model of the .syx written when no unit is connected; its images are written with location kind 0. */
+    static constexpr int defaultSaveModel = 7;
+
+    SaveExportDialog (ToolHost& tools, SaveExportHost& host);
+    ~SaveExportDialog() override;
+
+    /** Forgets every widget and state, takes the background and the folders. */
+    void initialise (const juce::Image& background);
+    /** Builds the widgets of the skin's "SaveExportSkin" section. */
+    void loadSkin();
+
+    // SaveExportPanel
+    void refresh (TavrinSession& session) override;
+    void setScratchpadIndex (int index) override;
+    void setConnected (bool connected) override;
+    void sessionSlotsCleared (bool referenceRemoved) override;
+    void cancelPendingTransfer() override;
+    void mixEdited() override;
+
+    /** The text without the nine characters no file name may hold on any
+        system (\ / : * ? " < > |); every other character stays, in order. */
+    static juce::String removeIllegalFileNameChars (const juce::String& text);
+    /** The name proposed for a mix whose first named slot has this IR name. */
+    static juce::String proposeMixName (const juce::String& slotName);
+
+    static juce::String referenceHelpText();
+    static juce::String scratchpadHelpText();
+    static juce::String userCabHelpText();
+    static juce::String saveHelpText();
+
+    // The sends (SaveExportDialogSends.cpp).
+    void sendMixToDevice();
+    void sendMixToUserCab();
+    void startEasySetup();
+    void showLiveModeWarning (const juce::String& text);
+    bool validateMixName (juce::Label* nameField);
+    void transferFinished();
+    void showTransferMessage (const juce::String& text);
+
+    /** Writes the mix as "<name>.syx" and "<name>.ir" into the folder
+        (SaveExportDialogFile.cpp); false, with an error box, when it cannot. */
+    bool saveMixToFiles (const juce::File& folder, const juce::String& baseName);
+    /** Asks for the folder and base name, then saves. */
+    void saveMixToFile();
+    /** Loads one IR file into the reference slot; false when it does not load. */
+    bool loadReferenceFile (const juce::File& file);
+
+    void setPlotMode (bool frequency);
+
+    // Read by tests and the main content component.
+    ZEBLabelComponent* getMixNameLabel() { return mixedIrNameLabel.get(); }
+    ZEBLabelComponent* getReferenceLabel() { return referenceIRLabel.get(); }
+    ZEBLabelComponent* getScratchpadLabel() { return scratchpadLabel.get(); }
+    ZEBLabelComponent* getBypassedLabel() { return bypassedLabel.get(); }
+    ZEBPaintedButton* getScratchpadButton() { return sendToScratchpad.get(); }
+    ZEBPaintedButton* getUserCabButton() { return sendToUserCab.get(); }
+    ZEBPaintedButton* getSaveButton() { return saveAsFile.get(); }
+    ZEBPaintedButton* getEasySetupButton() { return easyCabButton.get(); }
+    ZEBPaintedButton* getFrequencyButton() { return freqPlotButton.get(); }
+    ZEBPaintedButton* getTimeButton() { return timePlotButton.get(); }
+    ZEBLedComponent* getEditLed() { return editLed.get(); }
+    ZEBGraphComponent* getPlot() { return irPlot.get(); }
+    juce::Component* getBubbleTarget() const { return bubbleTarget; }
+    int getScratchpadIndex() const { return scratchpadIndex; }
+    const juce::String& getMixName() const { return mixName; }
+
+    void paint (juce::Graphics& g) override;
+    void buttonClicked (juce::Button* button) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+private:
+    struct BubbleSettings
+    {
+        juce::Font font { 12.0f };
+        juce::Colour textColour { juce::Colours::black };
+        juce::Colour backgroundColour { juce::Colours::white };
+        int popTimeMs = 2000;
+    };
+
+    void readWidget (const juce::String& name, const juce::XmlElement& widget);
+    bool readPaintedButton (const juce::String& name, const juce::XmlElement& widget);
+    bool readDrawableButton (const juce::String& name, const juce::XmlElement& widget);
+    bool readLabel (const juce::String& name, const juce::XmlElement& widget);
+    void readMixNameLabel (const juce::XmlElement& widget);
+    void readPlot (const juce::XmlElement& widget);
+    void readBubble (const juce::XmlElement& widget);
+    void place (juce::Component& component);
+
+    void setReferenceLabel (bool loaded);
+    void resetMixName();
+    void updateMixName (TavrinSession& session);
+    void updateMixReady();
+    void updateControls (TavrinSession& session);
+    void updatePlot();
+    void clearPlot();
+    void showHelp (const juce::String& text);
+    void chooseReferenceIR();
+    void followTransactions();
+    void applyPendingScratchpadName();
+
+    ToolHost& tools;
+    SaveExportHost& host;
+
+    juce::Image background, divider;
+    juce::Point<int> dividerPosition;
+    juce::Image frequencyBackground, timeBackground;
+    juce::File saveFolder, referenceFolder;
+
+    std::unique_ptr<ZEBPaintedButton> loadReferenceIR, freqPlotButton, timePlotButton, sendToScratchpad, easyCabButton, sendToUserCab, saveAsFile;
+    std::unique_ptr<ZEBDrawableButton> removeReferenceIR, muteReferenceIR, unmuteReferenceIR, referenceIRQuestion, scratchpadDropdown;
+    std::unique_ptr<ZEBDrawableButton> scratchpadQuestion, sendToUserCabQuestion, saveAsFileQuestion;
+    std::unique_ptr<ZEBLabelComponent> referenceIRLabel, irPlotLabel, bypassedLabel, auditionToLabel, scratchpadLabel, mixedIrNameLabel;
+    std::unique_ptr<ZEBGraphComponent> irPlot;
+    std::unique_ptr<ZEBLedComponent> editLed;
+    std::unique_ptr<VortanReadout> editLabel;
+
+    juce::String mixName;
+    int scratchpadIndex = 0;
+    bool sending = false, refreshing = false, connected = false;
+    bool mixReady = false;
+    juce::uint32 readySince = 0;
+    int plotCounterSeen = -1;
+    int readyPlotCounter = -1;
+    bool plotRefreshWanted = false;
+    juce::Component* bubbleTarget = nullptr;
+    /** The scratch pad this panel's send is writing, renamed once the send ends well. */
+    int pendingScratchpad = -1;
+    juce::String pendingScratchpadName;
+    juce::BubbleMessageComponent bubble;
+    BubbleSettings bubbleSettings;
+    juce::CriticalSection plotLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SaveExportDialog)
+};

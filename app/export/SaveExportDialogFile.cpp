@@ -1,0 +1,85 @@
+// Saving the mix as a device .syx file and an .ir file of the program's own.
+
+#include "app/boxes/AlertBoxes.h"
+#include "app/boxes/PaddedEditorText.h"
+#include "app/export/SaveExportDialog.h"
+#include "app/shell/AppPreferences.h"
+#include "app/shell/SaveTarget.h"
+#include "device/transactions/TavrinCommunicator.h"
+#include "ir/core/IRFileServices.h"
+#include "ir/core/IrFile.h"
+#include "ir/engine/TavrinProcessing.h"
+
+namespace
+{
+constexpr const char* saveTitle = "Save Mix to File";
+} // namespace
+
+void SaveExportDialog::saveMixToFile()
+{
+    const auto baseName = removeIllegalFileNameChars (mixedIrNameLabel != nullptr ? mixedIrNameLabel->getText() : juce::String()).trim();
+    if (baseName.isEmpty())
+    {
+        showErrorAlert ("You must specify a name for the new IR.");
+        return;
+    }
+
+    auto chooser = std::make_shared<juce::FileChooser> (saveTitle, saveFolder.getChildFile (baseName + ".syx"), "*.syx");
+    juce::Component::SafePointer<SaveExportDialog> self (this);
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                          [self, chooser] (const juce::FileChooser& fc)
+                          {
+                              const auto chosen = fc.getResult();
+                              if (self == nullptr || chosen == juce::File())
+                                  return;
+                              const auto typed = chosen.getSiblingFile (removeIllegalFileNameChars (chosen.getFileName()));
+                              const auto syx = SaveTarget::withExtension (typed, { ".syx", ".ir" });
+                              const auto ir = syx.withFileExtension (".ir");
+                              SaveTarget::confirmReplacing ({ syx, ir }, [self, syx]
+                                                            {
+                                                                if (self != nullptr)
+                                                                    self->saveMixToFiles (syx.getParentDirectory(), syx.getFileNameWithoutExtension()); });
+                          });
+}
+
+bool SaveExportDialog::saveMixToFiles (const juce::File& folder, const juce::String& baseName)
+{
+    auto* processing = tools.getProcessing();
+    auto* communicator = tools.getCommunicator();
+    const auto name = removeIllegalFileNameChars (baseName);
+    if (processing == nullptr || name.isEmpty())
+    {
+        showErrorAlert (saveFailedText);
+        return false;
+    }
+
+    // The image for the connected unit; without one, for the model most files are made for.
+    DeviceInfo device {};
+    SystemInfo system {};
+    const bool identified = communicator != nullptr && communicator->getConnectedModel() != noDeviceModel && communicator->getDeviceInfo (device);
+    if (identified)
+        communicator->getSystemInfo (system);
+    else
+        device.modelByte = (juce::uint8) defaultSaveModel;
+
+    const auto irName = getPaddedEditorText (mixedIrNameLabel.get());
+    std::vector<double> mix;
+    const bool saved = processing->encodeMixForDevice (LocationKind::none, 0, &device, &system, irName)
+                       && writeSyxFile (folder.getChildFile (name + ".syx").getFullPathName(),
+                                        juce::MemoryBlock (processing->getMixImage(), (size_t) processing->getMixImageSize()),
+                                        device.modelByte)
+                       && (processing->getMix (mix), (int) mix.size() >= irFileSampleCount)
+                       && writeIrFile (folder.getChildFile (name + ".ir").getFullPathName(), irName.trimEnd(), mix.data(), true);
+    if (! saved)
+    {
+        showErrorAlert (saveFailedText);
+        return false;
+    }
+
+    saveFolder = folder;
+    if (auto* preferences = tools.getPreferences())
+        preferences->saveDir = folder.getFullPathName();
+    bubbleTarget = saveAsFile.get();
+    showTransferMessage (mixSavedText);
+    return true;
+}

@@ -1,0 +1,151 @@
+// Sending the mix to the connected unit, and following the transaction
+// engine's transfers.
+
+#include "app/boxes/AlertBoxes.h"
+#include "app/boxes/PaddedEditorText.h"
+#include "app/export/SaveExportDialog.h"
+#include "device/transactions/TavrinCommunicator.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/TavrinSession.h"
+
+void SaveExportDialog::showLiveModeWarning (const juce::String& text)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, {}, text, "OK");
+}
+
+bool SaveExportDialog::validateMixName (juce::Label* nameField)
+{
+    if (nameField != nullptr && nameField->getText().isNotEmpty())
+        return true;
+    showErrorAlert (emptyNameText);
+    return false;
+}
+
+void SaveExportDialog::sendMixToDevice()
+{
+    auto* processing = tools.getProcessing();
+    auto* communicator = tools.getCommunicator();
+    if (processing == nullptr)
+        return;
+
+    DeviceInfo device {};
+    SystemInfo system {};
+    if (communicator != nullptr)
+    {
+        communicator->getDeviceInfo (device);
+        communicator->getSystemInfo (system);
+    }
+    if (processing->isLiveMode())
+        return showLiveModeWarning (liveModeWarningText);
+    if (! validateMixName (mixedIrNameLabel.get()))
+        return;
+
+    const auto name = getPaddedEditorText (mixedIrNameLabel.get());
+    if (! processing->encodeMixForDevice (LocationKind::scratchPad, scratchpadIndex, &device, &system, name))
+        return;
+
+    // A send already under way keeps the unit; this one then never started,
+    // and the end of that other send confirms nothing at this button.
+    const bool idleBefore = communicator != nullptr && ! communicator->getTransaction (TransactionId::sendIR).isActive();
+    processing->sendSyxImage (processing->getMixImage());
+    if (! idleBefore || ! communicator->getTransaction (TransactionId::sendIR).isActive())
+        return;
+
+    bubbleTarget = sendToScratchpad.get();
+    sending = true;
+    mixName = name;
+    // The cached list shows the new name once the unit has taken it.
+    pendingScratchpad = scratchpadIndex;
+    pendingScratchpadName = name;
+}
+
+void SaveExportDialog::sendMixToUserCab()
+{
+    auto* processing = tools.getProcessing();
+    if (processing == nullptr)
+        return;
+    if (processing->isLiveMode())
+        return showLiveModeWarning (liveModeWarningText);
+    if (! validateMixName (mixedIrNameLabel.get()))
+        return;
+
+    auto* picker = host.getCabPicker();
+    if (picker == nullptr)
+        return;
+    picker->show (-1, mixedIrNameLabel->getText());
+    bubbleTarget = sendToUserCab.get();
+}
+
+void SaveExportDialog::startEasySetup()
+{
+    auto* processing = tools.getProcessing();
+    if (processing == nullptr)
+        return;
+    if (processing->isLiveMode())
+        return showLiveModeWarning (liveModeWarningText);
+    if (auto* communicator = tools.getCommunicator())
+        communicator->startLoadPreset();
+}
+
+void SaveExportDialog::followTransactions()
+{
+    auto* communicator = tools.getCommunicator();
+    const int event = communicator->getLastEvent();
+    // Change messages coalesce: a begin and its end can arrive as one, and
+    // another event can follow them. The transactions' own state settles it.
+    if (event == commEventFailed)
+        cancelPendingTransfer();
+    if (event == commEventSendIRBegin || event == commEventSendIREnd)
+        sending = true;
+
+    const auto& send = communicator->getTransaction (TransactionId::sendIR);
+    if (sending && ! send.isActive())
+    {
+        if (send.getResult() == TransactionResult::done)
+            transferFinished();
+        else
+        {
+            sending = false;
+            pendingScratchpad = -1;
+            cancelPendingTransfer();
+        }
+    }
+    refreshing = communicator->getTransaction (TransactionId::refreshCabNamesLegacy).isActive()
+                 || communicator->getTransaction (TransactionId::refreshCabNamesV3).isActive();
+}
+
+void SaveExportDialog::transferFinished()
+{
+    sending = false;
+    if (auto* session = tools.getSession())
+    {
+        const juce::ScopedLock sl (session->getLock());
+        session->clearMixChangedFlag();
+    }
+    if (editLed != nullptr)
+        editLed->setEnabled (false);
+    applyPendingScratchpadName();
+    showTransferMessage (transferCompleteText);
+}
+
+void SaveExportDialog::applyPendingScratchpadName()
+{
+    if (pendingScratchpad < 0)
+        return;
+    if (auto* communicator = tools.getCommunicator())
+        communicator->setScratchpadCabName ((juce::uint16) pendingScratchpad, pendingScratchpadName);
+    pendingScratchpad = -1;
+}
+
+void SaveExportDialog::showTransferMessage (const juce::String& text)
+{
+    auto* target = std::exchange (bubbleTarget, nullptr);
+    if (target == nullptr || (target != sendToScratchpad.get() && target != sendToUserCab.get() && target != saveAsFile.get()))
+        return;
+
+    juce::AttributedString message;
+    message.append (text, bubbleSettings.font, bubbleSettings.textColour);
+    message.setJustification (juce::Justification::centred);
+    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleSettings.backgroundColour);
+    bubble.showAt (target, message, bubbleSettings.popTimeMs, false, false);
+}

@@ -1,0 +1,127 @@
+#include "app/mixer/ImportNotification.h"
+
+juce::String getImportErrorText (IRErrorCode code)
+{
+    switch (code)
+    {
+        case IRErrorCode::noSuchFile:
+            return "File could not be located.";
+        case IRErrorCode::unknownExtension:
+            return "File type not supported.";
+        case IRErrorCode::unreadableIrFile:
+            return "File is not a valid IR file.";
+        case IRErrorCode::lumaspanSyx:
+            return "Lumaspan .syx is not supported.*";
+        case IRErrorCode::notIrSyx:
+            return "File contains invalid data.";
+        case IRErrorCode::channelCount:
+            return "File contains an unsupported number of channels.";
+        case IRErrorCode::unreadableWav:
+            return "File data cannot be read.";
+        case IRErrorCode::none:
+            break;
+    }
+    return "Unknown error.";
+}
+
+ImportNotification::ImportNotification (Kind noticeKind)
+    : title (noticeKind == Kind::audition ? auditionTitle : importTitle),
+      kind (noticeKind)
+{
+}
+
+bool ImportNotification::isListedFailure (const IRRecord& record)
+{
+    // A record without a path stands for no file the user chose.
+    return ! record.ok && record.path.isNotEmpty();
+}
+
+bool ImportNotification::isLoadedStereo (const IRRecord& record)
+{
+    return record.ok && record.isStereo;
+}
+
+ImportNotification::Notice ImportNotification::describe (const juce::Array<IRRecord*>& records, Kind kind)
+{
+    const bool audition = kind == Kind::audition;
+    Notice notice;
+    juce::String failures;
+    bool lumaspanNote = false;
+
+    for (auto* record : records)
+    {
+        if (record == nullptr)
+            continue;
+        if (isListedFailure (*record))
+        {
+            const auto name = juce::File (record->path).getFileName();
+            notice.failedNames.add (name);
+            failures << name << ": " << getImportErrorText (record->errorCode) << "\n";
+            lumaspanNote = lumaspanNote || record->errorCode == IRErrorCode::lumaspanSyx;
+        }
+        else if (isLoadedStereo (*record))
+            notice.stereoNames.add (record->name);
+    }
+
+    if (! notice.failedNames.isEmpty())
+        notice.message << (audition ? "The following file(s) could not be auditioned.\n\n" : "The following file(s) could not be imported.\n\n") << failures;
+    if (lumaspanNote)
+        notice.message << "\n*To include an Lumaspan IR in your mix, please use the .ir file created at the time of Lumaspan capture or conversion.";
+    if (! notice.stereoNames.isEmpty())
+    {
+        if (! notice.failedNames.isEmpty())
+            notice.message << "\n\n\n";
+        notice.message << (audition ? "A stereo IR has been selected. Use the option below to choose which channel to audition."
+                                    : "The following stereo IRs have been selected. Use the options below to choose which channel to import for each IR.");
+    }
+    return notice;
+}
+
+void ImportNotification::show (const juce::Array<IRRecord*>& records)
+{
+    const auto notice = describe (records, kind);
+    if (! notice.isWorthShowing())
+        return;
+
+    juce::AlertWindow window (title, {}, juce::MessageBoxIconType::InfoIcon);
+    window.setMessage (notice.message);
+    for (const auto& name : notice.stereoNames)
+        window.addCustomComponent (choosers.add (new StereoIRChannelChooser (name, { "Left", "Right" }, IRRecord::leftChannel)));
+    if (! notice.stereoNames.isEmpty())
+        window.addTextBlock ({});
+    window.addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    window.runModalLoop();
+
+    int next = 0;
+    for (auto* record : records)
+        if (record != nullptr && isLoadedStereo (*record) && next < choosers.size())
+            record->channel = choosers[next++]->getSelectedId();
+
+    // The window lets go of its custom components before they go.
+    window.removeAllChildren();
+    choosers.clear();
+}
+
+bool ImportNotification::askLocateManually (const juce::Array<IRRecord*>& records)
+{
+    juce::StringArray missing;
+    for (auto* record : records)
+        if (record != nullptr && isListedFailure (*record) && record->errorCode == IRErrorCode::noSuchFile)
+            missing.add (juce::File (record->path).getFileName());
+
+    locateAnswer = false;
+    if (missing.isEmpty())
+        return locateAnswer;
+
+    juce::String message ("The following file(s) could not be located.\n\n");
+    for (const auto& name : missing)
+        message << "\n"
+                << name;
+    message << locateQuestion;
+
+    juce::AlertWindow window (title, message, juce::MessageBoxIconType::InfoIcon);
+    window.addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    locateAnswer = window.runModalLoop() == 1;
+    return locateAnswer;
+}

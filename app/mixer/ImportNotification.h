@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/mixer/StereoIRChannelChooser.h"
+#include "ir/core/IRRecord.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The text the import notice gives for an IR loader's error code. */
+juce::String getImportErrorText (IRErrorCode code);
+
+/** The report after a set of IR files was read: which files could not be used
+    and why, and, for each stereo IR, which channel to take. The same object
+    asks whether to look by hand for files that could not be located.
+    Message thread only; its windows are modal and block the caller. */
+class ImportNotification
+{
+public:
+    enum class Kind
+    {
+        import = 2,
+        audition = 3
+    };
+
+    static constexpr const char* importTitle = "Import Notification";
+    static constexpr const char* auditionTitle = "Audition Notification";
+
+    /** What a notice says about a set of records. */
+    struct Notice
+    {
+        juce::String message;
+        juce::StringArray failedNames;
+        juce::StringArray stereoNames;
+
+        bool isWorthShowing() const { return ! failedNames.isEmpty() || ! stereoNames.isEmpty(); }
+    };
+
+    explicit ImportNotification (Kind kind);
+
+    static Notice describe (const juce::Array<IRRecord*>& records, Kind kind);
+
+    /** Shows the notice when it has something to say and writes the chosen
+        channel into every stereo record that loaded. */
+    void show (const juce::Array<IRRecord*>& records);
+
+    /** Lists the files that could not be located and asks whether to look for
+        them by hand; false, without asking, when there are none. */
+    bool askLocateManually (const juce::Array<IRRecord*>& records);
+
+    static constexpr const char* locateQuestion = "\nLocate file(s) manually?";
+
+    juce::String getTitle() const { return title; }
+
+private:
+    static bool isListedFailure (const IRRecord& record);
+    static bool isLoadedStereo (const IRRecord& record);
+
+    juce::OwnedArray<StereoIRChannelChooser> choosers;
+    juce::String title;
+    Kind kind;
+    bool locateAnswer = false;
+};

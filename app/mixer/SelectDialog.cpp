@@ -1,0 +1,186 @@
+#include "app/mixer/SelectDialog.h"
+
+#include "device/transactions/TavrinCommunicator.h"
+#include "ir/engine/TavrinSession.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+
+SelectDialog::SelectDialog (SelectorHost* hostToUse)
+    : host (hostToUse)
+{
+}
+
+SelectDialog::~SelectDialog()
+{
+    if (host != nullptr)
+        if (auto* communicator = host->getCommunicator())
+            communicator->removeChangeListener (this);
+}
+
+void SelectDialog::initialise()
+{
+    setOpaque (false);
+    animationTime = defaultAnimationTimeMs;
+}
+
+void SelectDialog::loadSkin()
+{
+    if (host == nullptr)
+        return;
+    auto* skin = host->getSkinManager();
+    auto* section = skin != nullptr && skin->isLoaded() ? skin->getSection ("SelectorSkin") : nullptr;
+    if (section == nullptr)
+        return;
+
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = widget->getStringAttribute ("name");
+        for (int i = 0; i < slotCount; ++i)
+            if (name == "slot" + juce::String (i + 1))
+            {
+                auto& slot = slots[(size_t) i];
+                slot = std::make_unique<TavrinSlotComponent> (host, i);
+                skinPositions[(size_t) i] = { getSkinInt (*widget, "positionX"), getSkinInt (*widget, "positionY") };
+                targetPositions[(size_t) i] = skinPositions[(size_t) i];
+                slot->setTopLeftPosition (skinPositions[(size_t) i]);
+                addAndMakeVisible (*slot);
+            }
+    }
+
+    if (auto* communicator = host->getCommunicator())
+        communicator->addChangeListener (this);
+}
+
+TavrinSlotComponent* SelectDialog::getSlot (int slot) const
+{
+    return slot >= 0 && slot < slotCount ? slots[(size_t) slot].get() : nullptr;
+}
+
+template <typename Action>
+void SelectDialog::forEachSlot (Action&& action)
+{
+    for (auto& slot : slots)
+        if (slot != nullptr)
+            action (*slot);
+}
+
+void SelectDialog::refreshFromSession (TavrinSession& session)
+{
+    forEachSlot ([&session] (TavrinSlotComponent& slot)
+                 {
+                     const auto index = (unsigned) slot.getSlotIndex();
+                     SlotParameters parameters;
+                     session.getSlotParameters (index, parameters);
+                     const bool hasMetadata = session.hasSlotMetadata (index);
+                     const bool nameEditable = session.isSlotFileDataLoaded (index);
+                     slot.updateFromSession (parameters, hasMetadata, nameEditable, session.getMissingSlotPath (index)); });
+}
+
+void SelectDialog::browseSlot (int slot)
+{
+    if (auto* s = getSlot (slot))
+        s->browseForIRs();
+}
+
+void SelectDialog::setConnected (bool connected)
+{
+    forEachSlot ([connected] (TavrinSlotComponent& slot)
+                 { slot.setConnected (connected); });
+}
+
+void SelectDialog::setSelectedSlot (int slot, int kind)
+{
+    forEachSlot ([slot, kind] (TavrinSlotComponent& s)
+                 { s.setSelection (slot, kind); });
+}
+
+void SelectDialog::clearSelection()
+{
+    forEachSlot ([] (TavrinSlotComponent& slot)
+                 { slot.clearSelection(); });
+    repaint();
+}
+
+void SelectDialog::cancelPendingTransfers()
+{
+    forEachSlot ([] (TavrinSlotComponent& slot)
+                 { slot.forgetSendSource(); });
+}
+
+// Moving the slots -------------------------------------------------------------
+
+void SelectDialog::animateSlot (TavrinSlotComponent& slot, juce::Point<int> position)
+{
+    animator.animateComponent (&slot, slot.getBounds().withPosition (position), 1.0f, animationTime, false, 1.0, 1.0);
+}
+
+int SelectDialog::drawerY (int slot) const
+{
+    // From the skin and the drawers, never from where a running animation has got to.
+    int open = 0;
+    for (int above = 0; above < slot; ++above)
+        if (drawerOpen[(size_t) above])
+            ++open;
+    return skinPositions[(size_t) slot].y + open * drawerHeight;
+}
+
+void SelectDialog::animateSlotTools (int slot, bool open)
+{
+    if (auto* s = getSlot (slot))
+    {
+        drawerOpen[(size_t) slot] = open;
+        s->setToolsOpen (open);
+    }
+    for (int i = slot + 1; i < slotCount; ++i)
+        if (auto* s = getSlot (i))
+            animateSlot (*s, { s->getX(), drawerY (i) });
+}
+
+void SelectDialog::shiftSlotTargets (int slot, bool open, bool reset)
+{
+    if (reset)
+        drawerOpen = {};
+    else if (auto* s = getSlot (slot))
+    {
+        drawerOpen[(size_t) slot] = open;
+        s->setToolsOpen (open);
+    }
+    forEachSlot ([this, reset] (TavrinSlotComponent& s)
+                 {
+                     const auto i = s.getSlotIndex();
+                     targetPositions[(size_t) i] = reset ? skinPositions[(size_t) i] : juce::Point<int> (targetPositions[(size_t) i].x, drawerY (i)); });
+}
+
+void SelectDialog::storeSlotPositions()
+{
+    forEachSlot ([this] (TavrinSlotComponent& slot)
+                 { targetPositions[(size_t) slot.getSlotIndex()] = slot.getPosition(); });
+}
+
+void SelectDialog::animateToTargets()
+{
+    forEachSlot ([this] (TavrinSlotComponent& slot)
+                 { animateSlot (slot, { slot.getX(), targetPositions[(size_t) slot.getSlotIndex()].y }); });
+}
+
+void SelectDialog::animateToSkinPositions()
+{
+    forEachSlot ([this] (TavrinSlotComponent& slot)
+                 { animateSlot (slot, { slot.getX(), skinPositions[(size_t) slot.getSlotIndex()].y }); });
+}
+
+// Transfers --------------------------------------------------------------------
+
+void SelectDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* communicator = host != nullptr ? host->getCommunicator() : nullptr;
+    if (communicator == nullptr || source != communicator)
+        return;
+
+    const auto event = communicator->getLastEvent();
+    if (event == commEventFailed)
+        cancelPendingTransfers();
+    else if (event == commEventSendIREnd)
+        forEachSlot ([] (TavrinSlotComponent& slot)
+                     { slot.showTransferMessage (TavrinSlotComponent::transferCompleteText); });
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/mixer/MixerPanels.h"
+#include "app/mixer/SelectorHost.h"
+#include "app/mixer/TavrinSlotComponent.h"
+
+#include <array>
+
+/** The column of the eight IR slots beside the mixer, built from the skin's
+    "SelectorSkin" section. It mirrors the session into the slots on every
+    refresh, passes the link's state and the end of a transfer to them, shares
+    the selection and slides the slots below an opened drawer. A slot whose
+    skin element is missing stays null and every operation skips it.
+    Message thread only. */
+class SelectDialog : public SelectorPanel,
+                     public juce::ChangeListener,
+                     public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int slotCount = 8;
+    static constexpr int drawerHeight = 64;
+    static constexpr int defaultAnimationTimeMs = 150;
+
+    explicit SelectDialog (SelectorHost* host);
+    ~SelectDialog() override;
+
+    /** Not opaque; moves take 150 ms. */
+    void initialise();
+    /** Builds the slots from the skin. */
+    void loadSkin();
+
+    TavrinSlotComponent* getSlot (int slot) const;
+
+    // SelectorPanel
+    void refreshFromSession (TavrinSession& session) override;
+    void browseSlot (int slot) override;
+    void setConnected (bool connected) override;
+    void setSelectedSlot (int slot, int kind) override;
+    void clearSelection() override;
+    void cancelPendingTransfers() override;
+    void animateSlotTools (int slot, bool open) override;
+    void shiftSlotTargets (int slot, bool open, bool reset) override;
+    void storeSlotPositions() override;
+    void animateToTargets() override;
+    void animateToSkinPositions() override;
+    void setAnimationTime (int milliseconds) override { animationTime = milliseconds; }
+
+    void paint (juce::Graphics&) override {}
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+private:
+    template <typename Action>
+    void forEachSlot (Action&& action);
+    void animateSlot (TavrinSlotComponent& slot, juce::Point<int> position);
+    /** Where a slot belongs with the drawers above it as they are. */
+    int drawerY (int slot) const;
+
+    SelectorHost* host = nullptr;
+    std::array<std::unique_ptr<TavrinSlotComponent>, slotCount> slots;
+    std::array<juce::Point<int>, slotCount> skinPositions {};
+    std::array<juce::Point<int>, slotCount> targetPositions {};
+    std::array<bool, slotCount> drawerOpen {};
+    juce::ComponentAnimator animator;
+    int animationTime = defaultAnimationTimeMs;
+};

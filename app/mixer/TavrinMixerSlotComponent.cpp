@@ -1,0 +1,588 @@
+#include "app/mixer/TavrinMixerSlotComponent.h"
+
+#include "app/mixer/MixerStripHost.h"
+#include "app/shell/CommandTables.h"
+#include "ir/engine/SlotParameters.h"
+#include "widgets/VortanReadout.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+#include "widgets/skin/SkinnedControls.h"
+
+#include <cmath>
+
+namespace
+{
+// The fader law: a level in dB against a position 0..1 along the fader.
+constexpr double faderCurve = 0.0127;
+constexpr double faderDecades = 1.9;
+constexpr double faderFloorGain = 0.0001; // -80 dB below the +12 dB top: the -68 dB floor
+constexpr double fineLevelStep = 0.1;
+constexpr double coarseLevelStep = 1.0;
+// The readout squeezes a nine-character level such as "-68.00 dB" into its
+// 55-pixel field rather than cutting it short.
+constexpr float faderReadoutMinimumScale = 0.85f;
+
+struct KnobLaw
+{
+    const char* widgetName;
+    int unit;
+    const char* format;
+    float startPosition;
+    double minimum, maximum, step;
+    double (*valueOf) (double position);
+    double (*positionOf) (double value);
+};
+
+// Delay in ms straight along the knob; the cut-offs over one decade each.
+const KnobLaw knobLaws[] = {
+    { "delayKnob", 4, "%.2f", 0.0f, 0.0, 1.0, 0.01, [] (double p)
+      { return p; },
+      [] (double v)
+      { return v; } },
+    { "lowCutKnob", 2, "%.0f", 0.0f, 20.0, 200.0, 1.0, [] (double p)
+      { return 20.0 * std::pow (10.0, p); },
+      [] (double v)
+      { return std::log10 (v / 20.0); } },
+    { "highCutKnob", 2, "%.0f", 1.0f, 2000.0, 20000.0, 100.0, [] (double p)
+      { return 2000.0 * std::pow (10.0, p); },
+      [] (double v)
+      { return std::log10 (v / 2000.0); } },
+};
+
+const KnobLaw& lawOf (TavrinMixerSlotComponent::Knob knob)
+{
+    return knobLaws[(size_t) knob];
+}
+
+juce::String knobText (const KnobLaw& law, double value)
+{
+    return juce::String::formatted (law.format, value);
+}
+} // namespace
+
+TavrinMixerSlotComponent::TavrinMixerSlotComponent (MixerStripHost* hostToUse, int slotIndex)
+    : host (hostToUse),
+      slot (slotIndex)
+{
+    setWantsKeyboardFocus (false);
+    auto* skin = host != nullptr ? host->getSkinManager() : nullptr;
+    if (skin != nullptr && skin->isLoaded())
+        if (auto* section = skin->getSection ("MixerSkin"))
+            loadSkin (*section);
+    if (background.image.isValid())
+        setSize (background.image.getWidth(), background.image.getHeight());
+}
+
+TavrinMixerSlotComponent::~TavrinMixerSlotComponent() = default;
+
+// Skin -------------------------------------------------------------------------
+
+void TavrinMixerSlotComponent::loadSkin (const juce::XmlElement& section)
+{
+    for (auto* widget : section.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = widget->getStringAttribute ("name");
+        if (name == "slider")
+            createLevelSlider (*widget);
+        else if (! readPicture (name, *widget) && ! readButton (name, *widget))
+            readKnob (name, *widget);
+    }
+}
+
+bool TavrinMixerSlotComponent::readPicture (const juce::String& name, const juce::XmlElement& widget)
+{
+    auto* picture = name == "background" ? &background : name == "divider" ? &divider
+                                                                           : nullptr;
+    if (picture == nullptr)
+        return false;
+    picture->image = host->getSkinManager()->getImage (widget.getStringAttribute ("icon"));
+    picture->position = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
+    return true;
+}
+
+bool TavrinMixerSlotComponent::readButton (const juce::String& name, const juce::XmlElement& widget)
+{
+    auto& skin = *host->getSkinManager();
+    if (name == "muteButton" || name == "soloButton")
+    {
+        auto& button = name == "muteButton" ? muteButton : soloButton;
+        button = skin.createPaintedButton (&widget, false);
+        button->addChangeListener (this);
+        addAndMakeVisible (*button);
+        return true;
+    }
+
+    const std::pair<const char*, std::unique_ptr<ZEBDrawableButton>*> drawables[] = {
+        { "toolsButtonClosed", &toolsClosedButton },
+        { "toolsButtonOpen", &toolsOpenButton },
+        { "phaseInvertButtonOff", &phaseOffButton },
+        { "phaseInvertButtonOn", &phaseOnButton },
+    };
+    for (auto& [widgetName, member] : drawables)
+        if (name == widgetName)
+        {
+            *member = skin.createDrawableButton (&widget, name, this);
+            // The drawer starts closed and the phase normal.
+            addChildComponent (member->get());
+            (*member)->setVisible (member == &toolsClosedButton || member == &phaseOffButton);
+            return true;
+        }
+
+    if (name == "enableStateOverlay")
+    {
+        overlay = skin.createOverlay (&widget, name);
+        overlay->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
+        addAndMakeVisible (*overlay);
+        overlay->setAlwaysOnTop (true);
+        return true;
+    }
+    return false;
+}
+
+bool TavrinMixerSlotComponent::readKnob (const juce::String& name, const juce::XmlElement& widget)
+{
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        const auto& law = knobLaws[i];
+        if (name != law.widgetName)
+            continue;
+
+        auto* skin = host->getSkinManager();
+        skin->readKnobSettings (&widget, knobSettings);
+        knobs[i] = createRotaryKnob (skin, knobSettings);
+        if (auto* knob = knobs[i].get())
+        {
+            knob->setLinearDrag();
+            knob->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
+            knob->setDisplayText (widget.getStringAttribute ("labelText"));
+            knob->setUnit (law.unit);
+            setKnobPosition (law.startPosition, (Knob) i);
+            knob->addChangeListener (this);
+            addAndMakeVisible (*knob);
+        }
+        return true;
+    }
+    return false;
+}
+
+void TavrinMixerSlotComponent::createLevelSlider (const juce::XmlElement& widget)
+{
+    host->getSkinManager()->readSliderSettings (&widget, faderSettings);
+    fader = makeSkinnedSlider<TavrinSliderComponent> (faderSettings, {});
+    if (fader == nullptr)
+        return;
+    if (auto* field = fader->getReadout())
+        field->setMinimumHorizontalScale (faderReadoutMinimumScale);
+    fader->setUnit (TavrinSliderComponent::decibelUnit);
+    fader->addChangeListener (this);
+
+    setLevelFromPosition (levelToFaderPosition (0.0));
+    fader->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
+    addAndMakeVisible (*fader);
+}
+
+// Fader law --------------------------------------------------------------------
+
+float TavrinMixerSlotComponent::levelToFaderPosition (double levelDb)
+{
+    const auto gain = std::pow (10.0, (levelDb - SlotParameters::maxLevelDb) / 20.0);
+    return (float) (std::log10 ((gain + faderCurve) / faderCurve) / faderDecades);
+}
+
+juce::String TavrinMixerSlotComponent::faderPositionToLevel (float position)
+{
+    if (position == 1.0f)
+        return formatLevel (SlotParameters::maxLevelDb);
+
+    auto gain = (std::pow (10.0, faderDecades * position) - 1.0) * faderCurve;
+    if (! (gain > faderFloorGain))
+        gain = faderFloorGain;
+    return formatLevel (20.0 * std::log10 (gain) + SlotParameters::maxLevelDb);
+}
+
+juce::String TavrinMixerSlotComponent::formatLevel (double levelDb)
+{
+    const auto text = juce::String::formatted ("%.2f", levelDb);
+    // A level a hair below zero is still 0 dB to the user.
+    return text == "-0.00" ? juce::String ("0.00") : text;
+}
+
+void TavrinMixerSlotComponent::setLevel (double levelDb)
+{
+    if (fader == nullptr || ! fader->isEnabled())
+        return;
+
+    // A damaged value reads as the floor, never as -inf or nan.
+    const auto level = std::isnan (levelDb) ? SlotParameters::offLevelDb : juce::jlimit (SlotParameters::offLevelDb, SlotParameters::maxLevelDb, levelDb);
+    fader->setLevel (levelToFaderPosition (level), formatLevel (level));
+}
+
+void TavrinMixerSlotComponent::setLevelFromPosition (float position)
+{
+    if (fader != nullptr)
+        fader->setLevel (position, faderPositionToLevel (position));
+}
+
+juce::String TavrinMixerSlotComponent::getLevelText() const
+{
+    return faderPositionToLevel (fader != nullptr ? fader->getThumbPosition() : 0.0f);
+}
+
+// Knobs ------------------------------------------------------------------------
+
+void TavrinMixerSlotComponent::setKnobPosition (float position, Knob knob)
+{
+    auto* widget = getKnob (knob);
+    if (widget == nullptr)
+        return;
+
+    const auto& law = lawOf (knob);
+    if (std::isnan (position))
+        position = law.startPosition;
+    widget->setValue (position, knobText (law, law.valueOf (position)));
+}
+
+double TavrinMixerSlotComponent::setKnobValue (Knob knob, double value)
+{
+    const auto& law = lawOf (knob);
+    const auto limited = value < law.minimum ? law.minimum : juce::jmin (value, law.maximum);
+    if (auto* widget = getKnob (knob))
+        widget->setValue ((float) law.positionOf (limited), knobText (law, limited));
+    return limited;
+}
+
+// Buttons ----------------------------------------------------------------------
+
+void TavrinMixerSlotComponent::setMuted (bool muted)
+{
+    if (muteButton != nullptr)
+        muteButton->setToggleState (muted ? 1 : 0);
+}
+
+void TavrinMixerSlotComponent::setSoloed (bool soloed)
+{
+    if (soloButton != nullptr)
+        soloButton->setToggleState (soloed ? 1 : 0);
+}
+
+void TavrinMixerSlotComponent::setPhaseInverted (bool inverted)
+{
+    if (phaseOnButton != nullptr)
+        phaseOnButton->setVisible (inverted);
+    if (phaseOffButton != nullptr)
+        phaseOffButton->setVisible (! inverted);
+}
+
+bool TavrinMixerSlotComponent::isMuted() const
+{
+    return muteButton != nullptr && muteButton->getToggleState() == 1;
+}
+
+bool TavrinMixerSlotComponent::isSoloed() const
+{
+    return soloButton != nullptr && soloButton->getToggleState() == 1;
+}
+
+bool TavrinMixerSlotComponent::isPhaseInverted() const
+{
+    return phaseOnButton != nullptr && phaseOnButton->isVisible();
+}
+
+// State ------------------------------------------------------------------------
+
+void TavrinMixerSlotComponent::setActive (bool active)
+{
+    if (fader != nullptr)
+    {
+        fader->setSliderEnabled (active);
+        if (! active)
+            fader->setThumbPosition (levelToFaderPosition (0.0));
+    }
+    if (! active)
+    {
+        setMuted (false);
+        setSoloed (false);
+    }
+    if (overlay != nullptr)
+    {
+        overlay->setVisible (! active);
+        overlay->setAlwaysOnTop (! active);
+    }
+}
+
+bool TavrinMixerSlotComponent::isActive() const
+{
+    return fader != nullptr && fader->isEnabled();
+}
+
+void TavrinMixerSlotComponent::resetTools()
+{
+    setPhaseInverted (false);
+    for (auto knob : { Knob::delay, Knob::lowCut, Knob::highCut })
+        setKnobPosition (lawOf (knob).startPosition, knob);
+}
+
+void TavrinMixerSlotComponent::showToolsClosed()
+{
+    if (toolsOpenButton != nullptr)
+        toolsOpenButton->setVisible (false);
+    if (toolsClosedButton != nullptr)
+        toolsClosedButton->setVisible (true);
+}
+
+void TavrinMixerSlotComponent::closeTools()
+{
+    showToolsClosed();
+    if (host != nullptr && slot >= 0 && slot < CommandIds::slotCommands)
+        host->invokeCommand (CommandIds::hideIRToolsFirst + slot);
+}
+
+void TavrinMixerSlotComponent::openTools()
+{
+    if (toolsClosedButton != nullptr)
+        toolsClosedButton->setVisible (false);
+    if (toolsOpenButton != nullptr)
+        toolsOpenButton->setVisible (true);
+    if (host != nullptr && slot >= 0 && slot < CommandIds::slotCommands)
+        host->invokeCommand (CommandIds::showIRToolsFirst + slot);
+}
+
+bool TavrinMixerSlotComponent::isToolsOpen() const
+{
+    return toolsOpenButton != nullptr && toolsOpenButton->isVisible();
+}
+
+// Selection --------------------------------------------------------------------
+
+void TavrinMixerSlotComponent::setSelection (int selectedSlot, int kind)
+{
+    markerSlot = selectedSlot;
+    markerKind = kind;
+    repaint();
+}
+
+void TavrinMixerSlotComponent::clearSelection()
+{
+    selectedWidget = nullptr;
+}
+
+void TavrinMixerSlotComponent::giveFocus (juce::Component& widget)
+{
+    // The fader and knobs never take the focus from a click or Tab; being
+    // selected is the one way in, so the arrow keys step what was touched last.
+    widget.setWantsKeyboardFocus (true);
+    widget.grabKeyboardFocus();
+    widget.setWantsKeyboardFocus (false);
+}
+
+void TavrinMixerSlotComponent::selectParameter (juce::Component* widget)
+{
+    ZEBEffectParam* const values[] = { fader.get(), knobs[0].get(), knobs[1].get(), knobs[2].get() };
+    juce::Component* editing = nullptr;
+    for (auto* value : values)
+        if (value != nullptr && value->isTextEntryActive())
+            editing = dynamic_cast<juce::Component*> (value);
+
+    if (editing != nullptr)
+        selectedWidget = editing;
+    else if (widget != nullptr)
+    {
+        selectedWidget = widget;
+        giveFocus (*widget);
+    }
+    repaint();
+
+    if (host != nullptr)
+        host->setSelectedSlot (slot, selectionKind);
+}
+
+bool TavrinMixerSlotComponent::isKnob (const juce::Component* widget) const
+{
+    for (auto& knob : knobs)
+        if (widget != nullptr && widget == knob.get())
+            return true;
+    return false;
+}
+
+// Painting ---------------------------------------------------------------------
+
+void TavrinMixerSlotComponent::paint (juce::Graphics& g)
+{
+    if (background.image.isValid())
+        g.drawImageAt (background.image, background.position.x, background.position.y);
+    if (slot != 0 && divider.image.isValid())
+        g.drawImageAt (divider.image, divider.position.x, divider.position.y);
+
+    if (markerSlot != slot || markerKind != selectionKind || toolsOpenButton == nullptr || selectedWidget == nullptr)
+        return;
+    // A knob in a closed drawer is out of sight: it gets no outline.
+    if (toolsOpenButton->isVisible() || ! isKnob (selectedWidget))
+        drawSelectionOutline (g, *selectedWidget);
+}
+
+void TavrinMixerSlotComponent::drawSelectionOutline (juce::Graphics& g, const juce::Component& widget) const
+{
+    if (! widget.isVisible())
+        return;
+
+    const auto area = widget.getBounds().expanded (2);
+    juce::Path outline;
+    outline.addRectangle (area.withSize (juce::jmax (0, area.getWidth()), juce::jmax (0, area.getHeight())).toFloat());
+
+    juce::Path dashed;
+    const float dashes[] = { 3.0f, 3.0f };
+    juce::PathStrokeType (0.25f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createDashedStroke (dashed, outline, dashes, 2);
+    g.setColour (juce::Colours::white);
+    g.fillPath (dashed);
+}
+
+// User actions -----------------------------------------------------------------
+
+void TavrinMixerSlotComponent::buttonClicked (juce::Button* button)
+{
+    if (button == toolsClosedButton.get())
+        openTools();
+    else if (button == toolsOpenButton.get())
+        closeTools();
+    else if (button == phaseOffButton.get() || button == phaseOnButton.get())
+        phaseButtonClicked();
+}
+
+void TavrinMixerSlotComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (fader != nullptr && source == fader.get())
+        faderChanged();
+    else if (muteButton != nullptr && source == muteButton.get())
+        muteOrSoloClicked (true);
+    else if (soloButton != nullptr && source == soloButton.get())
+        muteOrSoloClicked (false);
+    else
+        for (size_t i = 0; i < knobs.size(); ++i)
+            if (knobs[i] != nullptr && source == knobs[i].get())
+                knobChanged ((Knob) i);
+}
+
+void TavrinMixerSlotComponent::faderChanged()
+{
+    const auto code = fader->getEventCode();
+    selectParameter (fader.get());
+
+    const auto value = (double) fader->getFloatValue();
+    switch (code)
+    {
+        case ZEBEffectParam::valueDragged:
+            fader->setValueText (getLevelText());
+            break;
+        case ZEBEffectParam::stepUpSmall:
+            setLevel (value + fineLevelStep);
+            break;
+        case ZEBEffectParam::stepUpLarge:
+            setLevel (value + coarseLevelStep);
+            break;
+        case ZEBEffectParam::stepDownSmall:
+            setLevel (value - fineLevelStep);
+            break;
+        case ZEBEffectParam::stepDownLarge:
+            setLevel (value - coarseLevelStep);
+            break;
+        case ZEBEffectParam::doubleClicked:
+            setLevelFromPosition (levelToFaderPosition (0.0));
+            break;
+        case ZEBEffectParam::valueTyped:
+            setLevel (value);
+            break;
+        default:
+            return;
+    }
+    // The fader holds the number of its text as a float: the session gets
+    // that number, with the text's two decimals.
+    if (canWrite())
+        host->setSlotLevel (slot, std::round ((double) fader->getFloatValue() * 100.0) / 100.0);
+}
+
+void TavrinMixerSlotComponent::knobChanged (Knob knob)
+{
+    auto* widget = getKnob (knob);
+    const auto& law = lawOf (knob);
+    const auto code = widget->getEventCode();
+
+    double (MixerStripHost::*getter) (int) = &MixerStripHost::getSlotDelay;
+    void (MixerStripHost::*setter) (int, double) = &MixerStripHost::setSlotDelay;
+    if (knob == Knob::lowCut)
+    {
+        getter = &MixerStripHost::getSlotLowCut;
+        setter = &MixerStripHost::setSlotLowCut;
+    }
+    else if (knob == Knob::highCut)
+    {
+        getter = &MixerStripHost::getSlotHighCut;
+        setter = &MixerStripHost::setSlotHighCut;
+    }
+    const auto current = [&]
+    { return host != nullptr ? (host->*getter) (slot) : law.valueOf (widget->getNormalisedValue()); };
+
+    auto value = 0.0;
+    switch (code)
+    {
+        case ZEBEffectParam::valueDragged:
+            // The session keeps the value unrounded; the readout rounds it.
+            value = law.valueOf (widget->getNormalisedValue());
+            widget->setValueText (knobText (law, value));
+            break;
+        case ZEBEffectParam::stepUpSmall:
+        case ZEBEffectParam::stepUpLarge:
+            value = setKnobValue (knob, current() + law.step);
+            break;
+        case ZEBEffectParam::stepDownSmall:
+        case ZEBEffectParam::stepDownLarge:
+            value = setKnobValue (knob, current() - law.step);
+            break;
+        case ZEBEffectParam::doubleClicked:
+            setKnobPosition (law.startPosition, knob);
+            value = law.valueOf (law.startPosition);
+            break;
+        case ZEBEffectParam::valueTyped:
+            value = setKnobValue (knob, widget->getFloatValue());
+            break;
+        default:
+            selectParameter (widget);
+            return;
+    }
+    if (canWrite())
+        (host->*setter) (slot, value);
+    selectParameter (widget);
+}
+
+void TavrinMixerSlotComponent::muteOrSoloClicked (bool mute)
+{
+    auto* clicked = mute ? muteButton.get() : soloButton.get();
+    if (clicked->getEventCode() != ZEBEffectParam::clicked)
+        return;
+
+    // Mute and solo exclude each other within a strip.
+    if (clicked->getToggleState() == 1)
+    {
+        if (mute)
+            setSoloed (false);
+        else
+            setMuted (false);
+    }
+    if (canWrite())
+    {
+        host->setSlotMuted (slot, isMuted());
+        host->setSlotSoloed (slot, isSoloed());
+    }
+    if (! mute && singleSoloMode && host != nullptr)
+        host->invokeCommand (CommandIds::unsoloOthersFirst + (slot >= 1 && slot < CommandIds::slotCommands ? slot : 0));
+    if (host != nullptr)
+        host->invokeCommand (CommandIds::clearSelectedParameter);
+}
+
+void TavrinMixerSlotComponent::phaseButtonClicked()
+{
+    setPhaseInverted (! isPhaseInverted());
+    if (canWrite())
+        host->setSlotPhaseInverted (slot, isPhaseInverted());
+    if (host != nullptr)
+        host->invokeCommand (CommandIds::clearSelectedParameter);
+}

@@ -1,0 +1,21 @@
+#include "app/mixer/TavrinRotaryKnob.h"
+
+#include "app/mixer/MixerWheel.h"
+#include "widgets/skin/SkinnedControls.h"
+
+TavrinRotaryKnob::TavrinRotaryKnob (juce::Rectangle<int> bounds, const juce::Image& background, const juce::Image& knobTop, int knobPlacementX, int knobPlacementY, int knobTopOffsetX, int knobTopOffsetY)
+    : ZEBRotaryKnob (bounds, background, knobTop, knobPlacementX, knobPlacementY, knobTopOffsetX, knobTopOffsetY)
+{
+}
+
+void TavrinRotaryKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    handleMixerWheel (*this, *this, event, wheel);
+}
+
+std::unique_ptr<TavrinRotaryKnob> createRotaryKnob (const SkinManager* skin, const KnobSkinSettings& settings)
+{
+    if (skin == nullptr)
+        return nullptr;
+    return makeSkinnedKnob<TavrinRotaryKnob> (settings);
+}

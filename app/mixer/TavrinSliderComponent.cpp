@@ -1,0 +1,68 @@
+#include "app/mixer/TavrinSliderComponent.h"
+
+#include "app/mixer/MixerWheel.h"
+#include "widgets/VortanReadout.h"
+#include "widgets/ZEBSliderButton.h"
+
+TavrinSliderComponent::TavrinSliderComponent (juce::Rectangle<int> boundsWithUnit,
+                                              juce::Rectangle<int> boundsWithoutUnit,
+                                              int backgroundX,
+                                              int backgroundY,
+                                              int thumbX,
+                                              int thumbY,
+                                              int travelStart,
+                                              int travelEnd,
+                                              const juce::String& thumbTooltip,
+                                              const juce::Image& background,
+                                              const juce::Image& thumb,
+                                              const juce::Image& pressedThumb)
+    : ZEBSliderComponent (boundsWithUnit, boundsWithoutUnit, backgroundX, backgroundY, thumbX, thumbY, travelStart, travelEnd, thumbTooltip, background, thumb, pressedThumb)
+{
+    setWantsKeyboardFocus (false);
+}
+
+juce::String TavrinSliderComponent::floorText()
+{
+    return juce::String::formatted ("%.2f", (double) floorDb);
+}
+
+void TavrinSliderComponent::setValueText (const juce::String& levelText)
+{
+    if (levelText != floorText())
+    {
+        setUnit (decibelUnit);
+        ZEBSliderComponent::setValueText (levelText);
+        return;
+    }
+
+    setUnit (noUnit);
+    if (auto* field = getReadout())
+        field->setValueText (offText);
+    setFloatValue (floorDb);
+}
+
+void TavrinSliderComponent::setLevel (float position, const juce::String& levelText)
+{
+    // While the user holds the thumb the drag owns the readout, so "OFF" at the
+    // floor stays until the thumb is let go.
+    if (auto* thumb = getThumb(); thumb != nullptr && thumb->isDragging())
+        return;
+    setUnit (decibelUnit);
+    setValue (position, levelText);
+}
+
+void TavrinSliderComponent::setSliderEnabled (bool enabled)
+{
+    if (! enabled)
+    {
+        setUnit (noUnit);
+        if (auto* field = getReadout())
+            field->setValueText (inactiveText);
+    }
+    setEnabled (enabled);
+}
+
+void TavrinSliderComponent::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    handleMixerWheel (*this, *this, event, wheel);
+}

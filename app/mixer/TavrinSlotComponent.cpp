@@ -1,0 +1,745 @@
+#include "app/mixer/TavrinSlotComponent.h"
+
+#include "app/boxes/AlertBoxes.h"
+#include "app/mixer/ImportNotification.h"
+#include "app/shell/AppPreferences.h"
+#include "app/shell/CommandTables.h"
+#include "app/shell/DialogLaunch.h"
+#include "app/shell/TavrinCommandTarget.h"
+#include "device/transactions/TavrinCommunicator.h"
+#include "ir/core/IRBatchLoader.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/TavrinSession.h"
+#include "widgets/FontHeight.h"
+#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinValues.h"
+
+namespace
+{
+/** IR names take the 95 printable ASCII characters. */
+juce::String printableAscii()
+{
+    juce::String characters;
+    for (juce::juce_wchar c = ' '; c <= '~'; ++c)
+        characters += juce::String::charToString (c);
+    return characters;
+}
+
+constexpr int syxNameLength = 31;
+constexpr int irNameLength = 64;
+
+juce::String modeText (int mode)
+{
+    switch (mode)
+    {
+        case 1:
+            return "None";
+        case 2:
+            return "Auto Trim";
+        case 3:
+            return "Min Phase";
+        default:
+            return {};
+    }
+}
+
+constexpr int minPhaseMode = static_cast<int> (ProcessingMode::minimumPhase);
+
+MetadataEditorPanel::Values editorValues (const IRMetadata& metadata)
+{
+    MetadataEditorPanel::Values values;
+    for (int id = 0; id < MetadataEditorPanel::numValues; ++id)
+        values[(size_t) id] = metadata.getField (id);
+    return values;
+}
+
+// The knob from its skin record: its pictures, its name and its value field.
+std::unique_ptr<ZEBRotaryKnob> createSlotKnob (const SkinManager& skin, const KnobSkinSettings& settings)
+{
+    if (! settings.valid)
+        return {};
+
+    auto knob = std::make_unique<ZEBRotaryKnob> (settings.controlBounds, settings.background, settings.knobTop, settings.knobPlacementX, settings.knobPlacementY, settings.knobTopOffsetX, settings.knobTopOffsetY);
+    knob->createNameLabel (settings.labelTextRect, settings.labelTextJustify, skin.getTypeface (settings.labelFont), settings.labelFontColour, settings.labelFontSize);
+    const auto fieldFont = skin.makeFont (settings.fieldFont);
+    knob->createValueReadout ({ settings.fieldPosition.getX(), settings.fieldPosition.getY(), 0, 0 }, settings.fieldBackground, &fieldFont, settings.fieldFontSize, settings.fieldFontColour, settings.fieldTextJustify, settings.fieldTextRect, 1.0f);
+    knob->setWantsKeyboardFocus (false);
+    return knob;
+}
+} // namespace
+
+TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, int index)
+    : host (hostToUse), slotIndex (index)
+{
+    setOpaque (false);
+    addChildComponent (bubble);
+    bubble.setAlwaysOnTop (true);
+    // The slot below covers this one's lower part: the bubble opens beside the button.
+    bubble.setAllowedPlacement (juce::BubbleComponent::left | juce::BubbleComponent::right);
+
+    if (host == nullptr)
+        return;
+    if (auto* communicator = host->getCommunicator())
+        communicator->addChangeListener (this);
+    loadSkin();
+    metadataEditor = host->createMetadataEditor();
+    if (metadataEditor != nullptr)
+        metadataEditor->addChangeListener (this);
+}
+
+TavrinSlotComponent::~TavrinSlotComponent()
+{
+    if (host != nullptr)
+        if (auto* communicator = host->getCommunicator())
+            communicator->removeChangeListener (this);
+}
+
+// Skin -------------------------------------------------------------------------
+
+void TavrinSlotComponent::loadSkin()
+{
+    auto* skin = host->getSkinManager();
+    if (skin == nullptr || ! skin->isLoaded())
+        return;
+    auto* section = skin->getSection ("SlotSkin");
+    if (section == nullptr)
+        return;
+
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = widget->getStringAttribute ("name");
+        if (name == "dephaseKnob")
+            readDephaseKnob (*widget);
+        else if (name == "bubbleMessage")
+            readBubbleStyle (*widget);
+        else if (! readImage (name, *widget) && ! readButton (name, *widget))
+            readLabel (name, *widget);
+    }
+}
+
+bool TavrinSlotComponent::readImage (const juce::String& name, const juce::XmlElement& widget)
+{
+    PlacedImage* target = nullptr;
+    if (name == "background")
+        target = &background;
+    else if (name == "divider")
+        target = &divider;
+    else if (name == "SlotNumber" + juce::String (slotIndex + 1))
+        target = &slotNumber;
+    else
+        return name.startsWith ("SlotNumber");
+
+    target->image = host->getSkinManager()->getImage (widget.getStringAttribute ("icon"));
+    target->position = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
+    if (target == &background)
+        setSize (target->image.getWidth(), target->image.getHeight());
+    return true;
+}
+
+bool TavrinSlotComponent::readButton (const juce::String& name, const juce::XmlElement& widget)
+{
+    auto& skin = *host->getSkinManager();
+    if (name == "Browse" || name == "Send" || name == "Metadata")
+    {
+        auto& button = name == "Browse" ? browseButton : name == "Send" ? sendButton
+                                                                        : metadataButton;
+        button = skin.createPaintedButton (&widget, false);
+        button->addChangeListener (this);
+        showChild (*button);
+        if (name == "Send")
+        {
+            button->setDisplayText (juce::String::charToString (sendGlyph));
+            button->setEnabled (false);
+        }
+        else if (name == "Metadata")
+        {
+            button->setVisible (false);
+            button->setEnabled (false);
+        }
+        return true;
+    }
+
+    if (name == "RemoveIR" || name == "LumaspanIcon" || name == "processingModeDropdown")
+    {
+        auto& button = name == "RemoveIR" ? removeButton : name == "LumaspanIcon" ? lumaspanIcon
+                                                                                  : processingModeArrow;
+        button = skin.createDrawableButton (&widget, name, name == "RemoveIR" ? this : nullptr);
+        showChild (*button);
+        if (name == "LumaspanIcon")
+        {
+            button->setEnabledAndDim (true, true);
+            button->setVisible (false);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TavrinSlotComponent::readLabel (const juce::String& name, const juce::XmlElement& widget)
+{
+    auto& skin = *host->getSkinManager();
+    if (name == "IRName")
+    {
+        nameLabel = skin.createLabel (&widget, name);
+        nameLabel->setEditable (false);
+        nameLabel->setInputRestrictions (syxNameLength, printableAscii());
+        nameLabel->setMinimumHorizontalScale (1.0f);
+        editorColours = { getSkinColour (widget, "outlineColourId"), getSkinColour (widget, "focusedOutlineColourId"), getSkinColour (widget, "textColourId"), getSkinColour (widget, "highlightColourId"), getSkinColour (widget, "highlightedTextColourId"), getSkinColour (widget, "caretColourId") };
+        nameLabel->addListener (this);
+        showChild (*nameLabel);
+    }
+    else if (name == "processingModeLabel")
+    {
+        processingModeLabel = skin.createLabel (&widget, name);
+        processingModeLabel->setText ("Processing Mode", juce::dontSendNotification);
+        showChild (*processingModeLabel);
+    }
+    else if (name == "processingModeDropdownLabel")
+    {
+        processingModeText = skin.createLabel (&widget, name);
+        processingModeText->addMouseListener (this, false);
+        showChild (*processingModeText);
+    }
+    else
+        return false;
+    return true;
+}
+
+void TavrinSlotComponent::readDephaseKnob (const juce::XmlElement& widget)
+{
+    KnobSkinSettings settings;
+    host->getSkinManager()->readKnobSettings (&widget, settings);
+    dephaseKnob = createSlotKnob (*host->getSkinManager(), settings);
+    if (dephaseKnob == nullptr)
+        return;
+
+    dephaseKnob->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
+    dephaseKnob->setDisplayText (widget.getStringAttribute ("labelText"));
+    dephaseKnob->setUnit (0);
+    dephaseKnob->setValue (0.0f, juce::String (0.0, 2));
+    dephaseKnob->addChangeListener (this);
+    showChild (*dephaseKnob);
+}
+
+void TavrinSlotComponent::readBubbleStyle (const juce::XmlElement& widget)
+{
+    auto font = juce::Font (clampFontHeight ((float) getSkinReal (widget, "fontSize", 12.0)));
+    if (auto typeface = host->getSkinManager()->getTypeface (widget.getStringAttribute ("font")))
+        font = juce::Font (typeface).withHeight (font.getHeight());
+    if (getSkinInt (widget, "fontBold") != 0)
+        font = font.boldened();
+
+    bubbleStyle.font = font;
+    bubbleStyle.textColour = getSkinColour (widget, "fontColor", bubbleStyle.textColour);
+    bubbleStyle.backgroundColour = getSkinColour (widget, "backgroundColor", bubbleStyle.backgroundColour);
+    bubbleStyle.timeMs = getSkinInt (widget, "bubblePopTime", bubbleStyle.timeMs);
+}
+
+void TavrinSlotComponent::showChild (juce::Component& child)
+{
+    addAndMakeVisible (child);
+    // The bubble stays above every widget.
+    bubble.toFront (false);
+}
+
+// Showing the session ----------------------------------------------------------
+
+void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath)
+{
+    if (parameters.path.isEmpty())
+    {
+        showEmpty (missingPath);
+        return;
+    }
+
+    loaded = true;
+    showName (parameters.name, parameters.path, nameEditable);
+    if (lumaspanIcon != nullptr)
+        lumaspanIcon->setVisible (parameters.isWavSource);
+
+    const auto mode = static_cast<int> (parameters.processingMode);
+    if (processingModeText != nullptr)
+        processingModeText->setText (modeText (mode), juce::dontSendNotification);
+    dephaseValue = parameters.dephase;
+    setDephaseEnabled (mode == minPhaseMode);
+
+    if (metadataButton != nullptr)
+    {
+        metadataButton->setVisible (hasMetadata);
+        metadataButton->setEnabled (hasMetadata);
+    }
+    if (sendButton != nullptr)
+        sendButton->setEnabled (connected && ! busy);
+}
+
+void TavrinSlotComponent::showEmpty (const juce::String& missingPath)
+{
+    loaded = false;
+    if (nameLabel != nullptr && ! nameLabel->isBeingEdited())
+    {
+        // The file's name says which IR to find; the tooltip says where it
+        // was, which may be a path of another system.
+        const auto fileName = missingPath.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+        nameLabel->setText (missingPath.isEmpty() ? juce::String() : missingPrefix + fileName, juce::dontSendNotification);
+        nameLabel->setTooltip (missingPath);
+        nameLabel->setEditable (false);
+    }
+    if (lumaspanIcon != nullptr)
+        lumaspanIcon->setVisible (false);
+    if (metadataButton != nullptr)
+    {
+        metadataButton->setVisible (false);
+        metadataButton->setEnabled (false);
+    }
+    if (sendButton != nullptr)
+        sendButton->setEnabled (false);
+}
+
+void TavrinSlotComponent::showName (const juce::String& name, const juce::String& path, bool nameEditable)
+{
+    // The refresh must not close an editor the user is typing in.
+    if (nameLabel == nullptr || nameLabel->isBeingEdited())
+        return;
+
+    nameLabel->setText (name.trimEnd(), juce::dontSendNotification);
+    nameLabel->setTooltip (name.length() > syxNameLength ? name : juce::String());
+
+    const auto extension = juce::File (path).getFileExtension();
+    if (extension == ".syx")
+        nameLabel->setInputRestrictions (syxNameLength, printableAscii());
+    else if (extension == ".ir" || extension == ".irx")
+        nameLabel->setInputRestrictions (irNameLength, printableAscii());
+
+    nameLabel->setEditable (false, nameEditable, false);
+}
+
+void TavrinSlotComponent::setConnected (bool isConnected)
+{
+    connected = isConnected;
+    if (! connected)
+    {
+        busy = false;
+        sendSource = nullptr;
+    }
+}
+
+// Dephase ----------------------------------------------------------------------
+
+void TavrinSlotComponent::showDephase (double value)
+{
+    const auto shown = juce::jlimit (0.0, SlotParameters::maxDephase, value);
+    if (dephaseKnob != nullptr)
+        dephaseKnob->setValue ((float) (shown / SlotParameters::maxDephase), juce::String (shown, 2));
+}
+
+void TavrinSlotComponent::setDephaseEnabled (bool enabled)
+{
+    if (dephaseKnob == nullptr)
+        return;
+    dephaseKnob->setEnabled (enabled);
+    showDephase (enabled ? dephaseValue : 0.0);
+}
+
+void TavrinSlotComponent::dephaseKnobChanged()
+{
+    if (! dephaseKnob->isEnabled())
+        return;
+
+    auto* session = host->getSession();
+    const auto current = session != nullptr ? session->getSlotDephase ((unsigned) slotIndex) : dephaseValue;
+    const auto clamp = [] (double v)
+    { return juce::jlimit (0.0, SlotParameters::maxDephase, v); };
+
+    double value = current;
+    bool store = true;
+    switch (dephaseKnob->getEventCode())
+    {
+        case ZEBEffectParam::valueDragged:
+            value = SlotParameters::maxDephase * dephaseKnob->getNormalisedValue();
+            dephaseKnob->setValueText (juce::String (value, 2));
+            break;
+        case ZEBEffectParam::stepUpSmall:
+            value = clamp (current + 1.0);
+            break;
+        case ZEBEffectParam::stepUpLarge:
+            value = clamp (current + 0.1);
+            break;
+        case ZEBEffectParam::stepDownSmall:
+            value = clamp (current - 1.0);
+            break;
+        case ZEBEffectParam::stepDownLarge:
+            value = clamp (current - 0.1);
+            break;
+        case ZEBEffectParam::doubleClicked:
+            value = 0.0;
+            break;
+        case ZEBEffectParam::valueTyped:
+            value = clamp (dephaseKnob->getFloatValue());
+            break;
+        default:
+            store = false;
+            break;
+    }
+
+    if (store)
+    {
+        if (dephaseKnob->getEventCode() != ZEBEffectParam::valueDragged)
+            showDephase (value);
+        dephaseValue = value;
+        host->setSlotDephase (slotIndex, value);
+    }
+    selectParameter (dephaseKnob.get());
+}
+
+// Selection --------------------------------------------------------------------
+
+void TavrinSlotComponent::selectParameter (juce::Component* widget)
+{
+    const bool entryOpen = dephaseKnob != nullptr && dephaseKnob->isTextEntryActive();
+    if (! (entryOpen && selectedWidget == dephaseKnob.get()))
+    {
+        selectedWidget = entryOpen ? dephaseKnob.get() : widget;
+        if (! entryOpen && selectedWidget != nullptr)
+        {
+            // The knob is no stop for a click or Tab, yet the selected one takes
+            // the arrow keys.
+            selectedWidget->setWantsKeyboardFocus (true);
+            selectedWidget->grabKeyboardFocus();
+            selectedWidget->setWantsKeyboardFocus (false);
+        }
+        repaint();
+    }
+    host->setSelectedSlot (slotIndex, selectorKind);
+}
+
+void TavrinSlotComponent::setSelection (int slot, int kind)
+{
+    selectedSlot = slot;
+    selectionKind = kind;
+    repaint();
+}
+
+void TavrinSlotComponent::clearSelection()
+{
+    selectedWidget = nullptr;
+    repaint();
+}
+
+void TavrinSlotComponent::paint (juce::Graphics& g)
+{
+    if (g.getClipBounds().isEmpty())
+        return;
+    for (auto* placed : { &background, &slotNumber, &divider })
+        if (placed->image.isValid() && (placed != &divider || slotIndex != 0))
+            g.drawImageAt (placed->image, placed->position.x, placed->position.y);
+
+    if (selectedSlot != slotIndex || selectionKind != selectorKind || selectedWidget == nullptr)
+        return;
+    // With the drawer closed the knob lies under the next slot.
+    if (toolsOpen || selectedWidget != dephaseKnob.get())
+        drawSelectionFrame (g, *selectedWidget);
+}
+
+void TavrinSlotComponent::drawSelectionFrame (juce::Graphics& g, juce::Component& widget) const
+{
+    if (! widget.isVisible())
+        return;
+    const auto bounds = widget.getBounds();
+    juce::Path frame;
+    frame.addRectangle ((float) bounds.getX() - 2.0f, (float) bounds.getY() - 2.0f, (float) juce::jmax (bounds.getWidth() + 4, 0), (float) juce::jmax (bounds.getHeight() + 4, 0));
+
+    const float dashes[] = { 3.0f, 3.0f };
+    juce::Path dashed;
+    juce::PathStrokeType (0.25f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createDashedStroke (dashed, frame, dashes, 2);
+    g.setColour (juce::Colours::white);
+    g.fillPath (dashed);
+}
+
+// Processing mode --------------------------------------------------------------
+
+void TavrinSlotComponent::mouseDown (const juce::MouseEvent& event)
+{
+    if (processingModeText != nullptr && event.eventComponent == processingModeText.get())
+        showProcessingModeMenu();
+}
+
+void TavrinSlotComponent::showProcessingModeMenu()
+{
+    if (auto* commands = host->getCommandTarget())
+        commands->invokeCommand (CommandIds::clearSelectedParameter);
+
+    if (processingModeMenu.getNumItems() == 0)
+    {
+        processingModeMenu.addItem (1, "None");
+        processingModeMenu.addItem (3, "Min Phase");
+        processingModeMenu.addItem (2, "Auto Trim");
+    }
+    const auto choice = processingModeMenu.showMenu (juce::PopupMenu::Options().withTargetComponent (processingModeText.get()));
+    if (choice != 0)
+        chooseProcessingMode (choice);
+}
+
+void TavrinSlotComponent::chooseProcessingMode (int mode)
+{
+    processingMode = mode;
+    const bool minPhase = mode == minPhaseMode;
+    if (dephaseKnob != nullptr)
+    {
+        setDephaseEnabled (minPhase);
+        if (! minPhase && selectedWidget == dephaseKnob.get())
+        {
+            selectedWidget = nullptr;
+            repaint();
+        }
+    }
+    if (processingModeText != nullptr)
+        processingModeText->setText (modeText (mode), juce::dontSendNotification);
+
+    auto processing = ProcessingMode::none;
+    processingModeFromNumber (mode, processing);
+    host->setSlotProcessingMode (slotIndex, processing);
+}
+
+// Name -------------------------------------------------------------------------
+
+void TavrinSlotComponent::editorShown (juce::Label*, juce::TextEditor& editor)
+{
+    editor.setColour (juce::TextEditor::outlineColourId, editorColours.outline);
+    editor.setColour (juce::TextEditor::focusedOutlineColourId, editorColours.focusedOutline);
+    editor.setColour (juce::TextEditor::textColourId, editorColours.text);
+    editor.setColour (juce::TextEditor::highlightColourId, editorColours.highlight);
+    editor.setColour (juce::TextEditor::highlightedTextColourId, editorColours.highlightedText);
+    editor.setColour (juce::CaretComponent::caretColourId, editorColours.caret);
+}
+
+void TavrinSlotComponent::labelTextChanged (juce::Label* label)
+{
+    if (label == nameLabel.get())
+        renameIR();
+}
+
+void TavrinSlotComponent::renameIR()
+{
+    auto* session = host->getSession();
+    if (session == nullptr)
+        return;
+
+    const auto newName = nameLabel->getText();
+    juce::String oldName, path;
+    session->getSlotName ((unsigned) slotIndex, oldName);
+    session->getSlotPath ((unsigned) slotIndex, path);
+
+    if (newName.isEmpty())
+    {
+        nameLabel->setText (oldName, juce::dontSendNotification);
+        nameLabel->showEditor();
+        showErrorAlert (emptyNameText);
+        return;
+    }
+
+    // The file takes the name first; the session follows only when it did.
+    auto* processing = host->getProcessing();
+    const auto result = processing != nullptr ? processing->renameSlotIR (slotIndex, newName, path) : juce::Result::fail ({});
+    if (result.wasOk())
+        session->setSlotName ((unsigned) slotIndex, newName);
+    else
+    {
+        nameLabel->setText (oldName, juce::dontSendNotification);
+        if (result.getErrorMessage().isNotEmpty())
+            showErrorAlert (result.getErrorMessage());
+    }
+}
+
+// Buttons and events -----------------------------------------------------------
+
+void TavrinSlotComponent::buttonClicked (juce::Button* button)
+{
+    if (button == removeButton.get())
+        if (auto* commands = host->getCommandTarget())
+            commands->invokeCommand (CommandIds::removeIRFirst + slotIndex);
+}
+
+void TavrinSlotComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    const auto isClick = [] (ZEBPaintedButton& button)
+    { return button.getEventCode() == ZEBEffectParam::clicked; };
+
+    if (host != nullptr && source == host->getCommunicator())
+        communicatorChanged();
+    else if (dephaseKnob != nullptr && source == static_cast<ZEBEffectParam*> (dephaseKnob.get()))
+        dephaseKnobChanged();
+    else if (browseButton != nullptr && source == static_cast<ZEBEffectParam*> (browseButton.get()) && isClick (*browseButton))
+        browseForIRs();
+    else if (sendButton != nullptr && source == static_cast<ZEBEffectParam*> (sendButton.get()) && isClick (*sendButton))
+    {
+        sendSource = sendButton.get();
+        sendSlotToDevice();
+    }
+    else if (metadataButton != nullptr && source == static_cast<ZEBEffectParam*> (metadataButton.get()) && isClick (*metadataButton))
+        editMetadata();
+    else if (metadataEditor != nullptr && source == metadataEditor.get())
+        metadataEdited();
+}
+
+void TavrinSlotComponent::communicatorChanged()
+{
+    auto* communicator = host->getCommunicator();
+    const auto event = communicator->getLastEvent();
+    // Events arrive coalesced: between them, busy follows what the engine runs.
+    const auto running = [communicator] (TransactionId id)
+    { return communicator->getTransaction (id).isActive(); };
+    const bool engineBusy = running (TransactionId::sendIR) || running (TransactionId::refreshCabNamesLegacy) || running (TransactionId::refreshCabNamesV3);
+    busy = event == commEventSendIRBegin || event == commEventRefreshCabNamesBegin || (event != commEventFailed && engineBusy);
+}
+
+void TavrinSlotComponent::sendSlotToDevice()
+{
+    auto* session = host->getSession();
+    auto* picker = host->getCabPicker();
+    if (session == nullptr || picker == nullptr)
+        return;
+
+    juce::String path, name;
+    bool rawDump = false;
+    {
+        const juce::ScopedLock sl (session->getLock());
+        session->getSlotPath ((unsigned) slotIndex, path);
+        session->getSlotName ((unsigned) slotIndex, name);
+        rawDump = session->isSlotRawDump ((unsigned) slotIndex);
+    }
+    const auto extension = juce::File (path).getFileExtension();
+    const bool namedInFile = (extension == ".syx" || extension == ".ir") && ! rawDump;
+    picker->show (slotIndex, namedInFile ? name : juce::File (path).getFileNameWithoutExtension());
+}
+
+void TavrinSlotComponent::showTransferMessage (const juce::String& text)
+{
+    if (sendSource == nullptr || sendSource != sendButton.get())
+        return;
+
+    juce::AttributedString message;
+    message.append (text, bubbleStyle.font, bubbleStyle.textColour);
+    message.setJustification (juce::Justification::centred);
+    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleStyle.backgroundColour);
+    bubble.setColour (juce::BubbleComponent::outlineColourId, bubbleStyle.backgroundColour);
+    bubble.showAt (sendButton.get(), message, bubbleStyle.timeMs, false, false);
+    sendSource = nullptr;
+}
+
+void TavrinSlotComponent::editMetadata()
+{
+    auto* session = host->getSession();
+    if (session == nullptr || metadataEditor == nullptr)
+        return;
+
+    IRMetadata metadata;
+    session->getSlotMetadata ((unsigned) slotIndex, metadata);
+    metadataEditor->setValues (editorValues (metadata));
+
+    runToolWindow (metadataTitle, metadataEditor->getComponent(), getParentComponent());
+}
+
+void TavrinSlotComponent::metadataEdited()
+{
+    auto* session = host->getSession();
+    if (session == nullptr || ! metadataEditor->isAccepted())
+        return;
+
+    IRMetadata metadata;
+    session->getSlotMetadata ((unsigned) slotIndex, metadata);
+    auto values = editorValues (metadata);
+    metadataEditor->getValues (values);
+    for (int id = 0; id < MetadataEditorPanel::numValues; ++id)
+        metadata.setField (id, values[(size_t) id]);
+    session->setSlotMetadata ((unsigned) slotIndex, metadata);
+}
+
+// Loading ----------------------------------------------------------------------
+
+int TavrinSlotComponent::maxFiles() const
+{
+    return TavrinSession::numMixerSlots - slotIndex;
+}
+
+void TavrinSlotComponent::browseForIRs()
+{
+    auto* preferences = host->getPreferences();
+    chooser = std::make_unique<MultiFileChooser> (chooserTitle, juce::File (preferences != nullptr ? preferences->browseDir : juce::String()), chooserPatterns);
+    chooser->launch ([self = juce::Component::SafePointer<TavrinSlotComponent> (this)] (const juce::Array<juce::File>& files)
+                     {
+                         if (self == nullptr)
+                             return;
+                         self->chooser.reset();
+                         self->importChosenFiles (files); });
+}
+
+void TavrinSlotComponent::importChosenFiles (const juce::Array<juce::File>& files)
+{
+    if (files.isEmpty())
+        return;
+
+    juce::StringArray paths;
+    for (const auto& file : files)
+        paths.add (file.getFullPathName());
+    loadAndPlace (paths, nullptr);
+
+    const auto folder = files.getFirst().getParentDirectory().getFullPathName();
+    if (auto* preferences = host->getPreferences(); preferences != nullptr && folder.isNotEmpty())
+        preferences->browseDir = folder;
+}
+
+void TavrinSlotComponent::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    importFiles (files, x, y);
+}
+
+void TavrinSlotComponent::importFiles (const juce::StringArray& files, int x, int y)
+{
+    const juce::Point<int> point (x, y);
+    loadAndPlace (files, &point);
+}
+
+void TavrinSlotComponent::itemDropped (const SourceDetails& details)
+{
+    importFromBrowser (details);
+}
+
+void TavrinSlotComponent::importFromBrowser (const SourceDetails& details)
+{
+    // The browser's own selection is what is dragged, whatever the description says.
+    if (details.sourceComponent == nullptr)
+        return;
+    const auto paths = host->getBrowserSelection();
+    if (! paths.isEmpty())
+        importFiles (paths, details.localPosition.x, details.localPosition.y);
+}
+
+void TavrinSlotComponent::loadAndPlace (juce::StringArray files, const juce::Point<int>* dropPoint)
+{
+    files.removeRange (maxFiles(), files.size());
+    if (files.isEmpty())
+        return;
+
+    IRBatchLoader loader;
+    loader.prepareTables();
+    loader.setFileList (files);
+    loader.loadAllFiles();
+    juce::Array<IRRecord*> records;
+    loader.getRecords (records);
+
+    ImportNotification (ImportNotification::Kind::import).show (records);
+
+    juce::Array<IRRecord*> good;
+    for (auto* record : records)
+        if (record != nullptr && record->ok)
+            good.add (record);
+
+    auto* session = host->getSession();
+    if (good.isEmpty() || session == nullptr)
+        return;
+    // Only a load that fills every slot may land from a drop on the drawer.
+    if (dropPoint != nullptr && good.size() < TavrinSession::numMixerSlots && ! dropArea.contains (*dropPoint))
+        return;
+
+    session->loadSlots (good, slotIndex);
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "app/boxes/MultiFileChooser.h"
+#include "app/mixer/SelectorHost.h"
+#include "ir/engine/SlotParameters.h"
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/ZEBPaintedButton.h"
+#include "widgets/ZEBRotaryKnob.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+struct IRRecord;
+
+/** One row of the selector: the IR in one mixer slot of the session with its
+    controls (LOAD, Send, Metadata, remove, the name and the Lumaspan mark) and,
+    in the drawer below, the processing mode and the dephase knob. It keeps no
+    copy of the IR: every change goes to the session, the engine or the host,
+    and comes back through the selector's refresh.
+
+    Files reach the slot from its chooser, from the desktop and from the IR
+    browser; they are read, reported and placed from this slot on.
+
+    Message thread only. */
+class TavrinSlotComponent : public juce::Component,
+                            public juce::Button::Listener,
+                            public juce::ChangeListener,
+                            public juce::Label::Listener,
+                            public juce::ChangeBroadcaster,
+                            public juce::FileDragAndDropTarget,
+                            public juce::DragAndDropTarget
+{
+public:
+    /** The row that stays in view with the drawer closed; files dropped below
+        it (on an open drawer) are reported but not placed. */
+    static constexpr int dropAreaWidth = 268;
+    static constexpr int dropAreaHeight = 64;
+    static constexpr int selectorKind = 1;
+    static constexpr const char* chooserTitle = "Select file(s)...";
+    static constexpr const char* chooserPatterns = "*.syx;*.wav;*.ir";
+    static constexpr const char* transferCompleteText = "Transfer complete!";
+    static constexpr const char* emptyNameText = "You must enter a new name for the IR.";
+    static constexpr const char* metadataTitle = "IR Metadata";
+    static constexpr const char* missingPrefix = "Missing: ";
+    /** The symbol face draws the send arrow here. */
+    static constexpr juce::juce_wchar sendGlyph = 199;
+
+    TavrinSlotComponent (SelectorHost* host, int slotIndex);
+    ~TavrinSlotComponent() override;
+
+    int getSlotIndex() const { return slotIndex; }
+
+    /** Shows the session slot: its name, mark, mode, dephase and buttons. An
+        empty slot with a missing path shows that the session's IR there was
+        not found. */
+    void updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath);
+    void setConnected (bool isConnected);
+    void setToolsOpen (bool open) { toolsOpen = open; }
+    bool isToolsOpen() const { return toolsOpen; }
+    /** The bubble at the Send button, only when that button started the transfer. */
+    void showTransferMessage (const juce::String& text);
+    void setSelection (int slot, int kind);
+    void clearSelection();
+    void forgetSendSource() { sendSource = nullptr; }
+
+    // Loading ---------------------------------------------------------------------
+
+    /** Opens the chooser at BROWSE_DIR and returns; the files chosen there are
+        then imported from this slot on. */
+    void browseForIRs();
+    /** The chooser while it is open, for tests to drive. */
+    MultiFileChooser* getChooser() { return chooser.get(); }
+    /** The files a chooser gave: read, reported and placed from this slot on;
+        BROWSE_DIR becomes the first file's folder. */
+    void importChosenFiles (const juce::Array<juce::File>& files);
+    /** Dropped files, placed only when the drop point lies on the row (or
+        when they fill all eight slots). */
+    void importFiles (const juce::StringArray& files, int x, int y);
+
+    // Widgets, for the panel and for tests --------------------------------------
+
+    ZEBPaintedButton* getBrowseButton() { return browseButton.get(); }
+    ZEBLabelComponent* getNameLabel() { return nameLabel.get(); }
+    ZEBDrawableButton* getRemoveButton() { return removeButton.get(); }
+    ZEBPaintedButton* getSendButton() { return sendButton.get(); }
+    ZEBPaintedButton* getMetadataButton() { return metadataButton.get(); }
+    ZEBDrawableButton* getLumaspanIcon() { return lumaspanIcon.get(); }
+    ZEBLabelComponent* getProcessingModeText() { return processingModeText.get(); }
+    ZEBRotaryKnob* getDephaseKnob() { return dephaseKnob.get(); }
+    juce::Component* getSelectedWidget() const { return selectedWidget; }
+    bool isBusy() const { return busy; }
+    bool isLoaded() const { return loaded; }
+
+    /** The processing-mode menu's choice (1 None, 2 Auto Trim, 3 Min Phase). */
+    void chooseProcessingMode (int mode);
+    /** Enabled, the knob shows the stored dephase; disabled, it shows 0. */
+    void setDephaseEnabled (bool enabled);
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void buttonClicked (juce::Button* button) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void labelTextChanged (juce::Label* label) override;
+    void editorShown (juce::Label* label, juce::TextEditor& editor) override;
+
+    bool isInterestedInFileDrag (const juce::StringArray&) override { return true; }
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    bool isInterestedInDragSource (const SourceDetails&) override { return true; }
+    void itemDropped (const SourceDetails& details) override;
+    bool shouldDrawDragImageWhenOver() override { return true; }
+
+private:
+    struct PlacedImage
+    {
+        juce::Image image;
+        juce::Point<int> position;
+    };
+
+    struct EditorColours
+    {
+        juce::Colour outline, focusedOutline, text, highlight, highlightedText, caret;
+    };
+
+    struct BubbleStyle
+    {
+        juce::Font font { 12.0f };
+        juce::Colour textColour { juce::Colours::black };
+        juce::Colour backgroundColour { juce::Colours::white };
+        int timeMs = 2000;
+    };
+
+    void loadSkin();
+    bool readImage (const juce::String& name, const juce::XmlElement& widget);
+    bool readButton (const juce::String& name, const juce::XmlElement& widget);
+    bool readLabel (const juce::String& name, const juce::XmlElement& widget);
+    void readDephaseKnob (const juce::XmlElement& widget);
+    void readBubbleStyle (const juce::XmlElement& widget);
+    void showChild (juce::Component& child);
+
+    /** Reads the files, reports them and places the good ones from this slot on. */
+    void loadAndPlace (juce::StringArray files, const juce::Point<int>* dropPoint);
+    void importFromBrowser (const SourceDetails& details);
+    int maxFiles() const;
+
+    void showEmpty (const juce::String& missingPath);
+    void showName (const juce::String& name, const juce::String& path, bool nameEditable);
+    void showDephase (double value);
+    void dephaseKnobChanged();
+    void selectParameter (juce::Component* widget);
+    void drawSelectionFrame (juce::Graphics& g, juce::Component& widget) const;
+    void showProcessingModeMenu();
+    void renameIR();
+    void sendSlotToDevice();
+    void editMetadata();
+    void metadataEdited();
+    void communicatorChanged();
+
+    SelectorHost* host = nullptr;
+    const int slotIndex;
+
+    std::unique_ptr<ZEBPaintedButton> browseButton, sendButton, metadataButton;
+    std::unique_ptr<ZEBLabelComponent> nameLabel, processingModeLabel, processingModeText;
+    std::unique_ptr<ZEBDrawableButton> removeButton, lumaspanIcon, processingModeArrow;
+    std::unique_ptr<ZEBRotaryKnob> dephaseKnob;
+    PlacedImage background, slotNumber, divider;
+    EditorColours editorColours;
+
+    juce::PopupMenu processingModeMenu;
+    int processingMode = 1;
+    double dephaseValue = 0.0;
+    bool loaded = false;
+    bool connected = false;
+    bool busy = false;
+    bool toolsOpen = false;
+    ZEBPaintedButton* sendSource = nullptr;
+    juce::Component* selectedWidget = nullptr;
+    int selectedSlot = -1;
+    int selectionKind = 0;
+    juce::Rectangle<int> dropArea { 0, 0, dropAreaWidth, dropAreaHeight };
+
+    juce::BubbleMessageComponent bubble;
+    BubbleStyle bubbleStyle;
+    std::unique_ptr<MetadataEditorPanel> metadataEditor;
+    std::unique_ptr<MultiFileChooser> chooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinSlotComponent)
+};

@@ -1,0 +1,240 @@
+#include "app/shell/AppPreferences.h"
+
+#include "platform/SettingsFolder.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace
+{
+struct TextKey
+{
+    const char* key;
+    juce::String AppPreferences::*member;
+    bool isFolder;
+};
+
+// The text settings, in the order the file is written; the audio format,
+// channel masks and options follow them.
+const TextKey textKeys[] = {
+    { "MAIN_WINDOW_STATE", &AppPreferences::mainWindowState, false },
+    { "SAVE_DIR_SESSION", &AppPreferences::saveDirSession, true },
+    { "LAST_SESSION", &AppPreferences::lastSession, true },
+    { "IR_SEARCH_PATH_BROWSE_DIR", &AppPreferences::irSearchPathBrowseDir, true },
+    { "IR_SEARCH_PATHS", &AppPreferences::irSearchPaths, false },
+    { "BROWSE_DIR", &AppPreferences::browseDir, true },
+    { "BROWSE_REFIR_DIR", &AppPreferences::browseRefirDir, true },
+    { "SAVE_DIR", &AppPreferences::saveDir, true },
+    { "IR_CAPTURE_SAVE_DIR", &AppPreferences::irCaptureSaveDir, true },
+    { "IR_RENAME_BROWSE_DIR", &AppPreferences::irRenameBrowseDir, true },
+    { "COPY_FILENAME_TO_IR_NAME_SOURCE_DIR", &AppPreferences::copyFilenameToIrNameSourceDir, true },
+    { "WAV2SYX_SOURCE_DIR", &AppPreferences::wav2syxSourceDir, true },
+    { "WAV2SYX_DEST_DIR", &AppPreferences::wav2syxDestDir, true },
+    { "IR2SYX_SOURCE_DIR", &AppPreferences::ir2syxSourceDir, true },
+    { "IR2SYX_DEST_DIR", &AppPreferences::ir2syxDestDir, true },
+    { "IRPHASEINVERT_SOURCE_DIR", &AppPreferences::irphaseinvertSourceDir, true },
+    { "IRPHASEINVERT_DEST_DIR", &AppPreferences::irphaseinvertDestDir, true },
+    { "RAWSYX2IR_SOURCE_DIR", &AppPreferences::rawsyx2irSourceDir, true },
+    { "RAWSYX2IR_DEST_DIR", &AppPreferences::rawsyx2irDestDir, true },
+    { "IR2RAWSYX_SOURCE_DIR", &AppPreferences::ir2rawsyxSourceDir, true },
+    { "IR2RAWSYX_DEST_DIR", &AppPreferences::ir2rawsyxDestDir, true },
+    { "BATCHCOMP_SOURCE_DIR", &AppPreferences::batchcompSourceDir, true },
+    { "BATCHCOMP_REFIR_DIR", &AppPreferences::batchcompRefirDir, true },
+    { "BATCHCOMP_DEST_DIR", &AppPreferences::batchcompDestDir, true },
+    { "AUDIO_DEVICE_TYPE", &AppPreferences::audioDeviceType, false },
+    { "AUDIO_INPUT_DEVICE", &AppPreferences::audioInputDevice, false },
+    { "AUDIO_OUTPUT_DEVICE", &AppPreferences::audioOutputDevice, false },
+};
+
+const std::pair<const char*, juce::String AppPreferences::*> channelMaskKeys[] = {
+    { "AUDIO_INPUT_CHANNEL", &AppPreferences::audioInputChannel },
+    { "AUDIO_OUTPUT_CHANNEL", &AppPreferences::audioOutputChannel },
+};
+
+constexpr double defaultSampleRate = 48000.0;
+constexpr int defaultBufferSize = 64;
+constexpr int defaultOutputFormat = 2; // the high-resolution Lumaspan form
+constexpr int defaultProcessingMode = 3; // minimum phase
+
+// More channels than any audio interface offers; a mask of this many bits
+// takes at most maxChannelMaskDigits decimal digits.
+constexpr int maxAudioChannels = 1024;
+constexpr int maxChannelMaskDigits = 309;
+
+// A channel mask as stored, or empty (the device's default channels) for one
+// wider than any device. Parsing and printing a mask take time that grows with
+// the square of its length, so an overlong text is refused before parsing.
+juce::String usableChannelMask (const juce::String& decimal)
+{
+    if (decimal.length() > maxChannelMaskDigits)
+        return {};
+    juce::BigInteger mask;
+    mask.parseString (decimal, 10);
+    return mask.getHighestBit() < maxAudioChannels ? decimal : juce::String();
+}
+
+// Values the program cannot use (a hand-edited file, another version's) read
+// as the key's default rather than reaching the engine or the audio device.
+int inRangeOr (int value, int lowest, int highest, int fallback)
+{
+    return value >= lowest && value <= highest ? value : fallback;
+}
+
+// The shortest decimal text that reads back as the same double.
+juce::String exactDecimalText (double value)
+{
+    std::ostringstream text;
+    text.imbue (std::locale::classic());
+    text << std::setprecision (std::numeric_limits<double>::max_digits10) << value;
+    return text.str();
+}
+
+} // namespace
+
+AppPreferences::AppPreferences()
+    : file (getSettingsFile())
+{
+    static const std::pair<int, const char*> generatorRows[numMetaValueEntries] = {
+        { 6, "Speaker Count" },
+        { 5, "Speaker Size" },
+        { 1, "Cabinet Manufacturer" },
+        { 2, "Cabinet Model" },
+        { 3, "Speaker Manufacturer" },
+        { 4, "Speaker Model" },
+        { 7, "Mic Manufacturer" },
+        { 8, "Mic Model" },
+        { 9, "Mic Position" },
+        { 10, "Mic Orientation" },
+        { 11, "Mic Distance" },
+        { 12, "Mic Distance Units" },
+        { 17, "Iteration" },
+    };
+    for (size_t i = 0; i < metaValueEntries.size(); ++i)
+    {
+        metaValueEntries[i].id = generatorRows[i].first;
+        metaValueEntries[i].name = generatorRows[i].second;
+    }
+}
+
+AppPreferences::~AppPreferences() = default;
+
+juce::File AppPreferences::getSettingsFile()
+{
+    return getUserSettingsFolder().getChildFile ("Quarvel Audio").getChildFile ("Tavrin 3").getChildFile ("Tavrin 3.settings");
+}
+
+AppPreferencesFile& AppPreferences::openFile()
+{
+    if (! fileRead)
+    {
+        // A refused file reads as one holding no keys: every key its default.
+        file.reload();
+        fileRead = true;
+    }
+    return file;
+}
+
+void AppPreferences::validateDirectory (juce::String& folder)
+{
+    if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder) || ! juce::File (folder).exists())
+        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName();
+}
+
+void AppPreferences::load()
+{
+    const auto& settings = openFile();
+    for (const auto& text : textKeys)
+    {
+        auto& member = this->*text.member;
+        member = settings.getValue (text.key, {});
+        if (text.isFolder)
+            validateDirectory (member);
+    }
+    loadAudioFormat (settings);
+    loadChannelMasks (settings);
+    loadOptions (settings);
+
+    for (auto& entry : metaValueEntries)
+        syncMetaDataField (entry, false);
+}
+
+void AppPreferences::loadAudioFormat (const AppPreferencesFile& settings)
+{
+    audioSampleRate = settings.getValue ("AUDIO_SAMPLE_RATE", juce::String (defaultSampleRate)).getDoubleValue();
+    if (! std::isfinite (audioSampleRate) || audioSampleRate <= 0.0)
+        audioSampleRate = defaultSampleRate;
+
+    audioBufferSize = settings.getValue ("AUDIO_BUFFER_SIZE", juce::String (defaultBufferSize)).getIntValue();
+    if (audioBufferSize <= 0)
+        audioBufferSize = defaultBufferSize;
+}
+
+void AppPreferences::loadChannelMasks (const AppPreferencesFile& settings)
+{
+    for (const auto& [key, member] : channelMaskKeys)
+        this->*member = usableChannelMask (settings.getValue (key, {}));
+}
+
+void AppPreferences::loadOptions (const AppPreferencesFile& settings)
+{
+    enableAnimation = settings.getBoolValue ("ENABLE_ANIMATION", true);
+    singleSoloMode = settings.getBoolValue ("SINGLE_SOLO_MODE", true);
+    outputFormat = inRangeOr (settings.getIntValue ("OUTPUT_FORMAT", defaultOutputFormat), 1, 2, defaultOutputFormat);
+    defaultProcessingMode = inRangeOr (settings.getIntValue ("DEFAULT_PROCESSING_MODE", ::defaultProcessingMode), 1, 3, ::defaultProcessingMode);
+}
+
+bool AppPreferences::save()
+{
+    auto& settings = openFile();
+    for (const auto& text : textKeys)
+        settings.setValue (text.key, this->*text.member);
+    saveAudioFormat (settings);
+    saveChannelMasks (settings);
+    saveOptions (settings);
+
+    for (auto& entry : metaValueEntries)
+        syncMetaDataField (entry, true);
+
+    return settings.saveIfNeeded();
+}
+
+void AppPreferences::saveAudioFormat (AppPreferencesFile& settings) const
+{
+    settings.setValue ("AUDIO_SAMPLE_RATE", exactDecimalText (audioSampleRate));
+    settings.setValue ("AUDIO_BUFFER_SIZE", juce::String (audioBufferSize));
+}
+
+void AppPreferences::saveChannelMasks (AppPreferencesFile& settings) const
+{
+    for (const auto& [key, member] : channelMaskKeys)
+        settings.setValue (key, this->*member);
+}
+
+void AppPreferences::saveOptions (AppPreferencesFile& settings) const
+{
+    settings.setValue ("ENABLE_ANIMATION", enableAnimation ? "1" : "0");
+    settings.setValue ("SINGLE_SOLO_MODE", singleSoloMode ? "1" : "0");
+    settings.setValue ("OUTPUT_FORMAT", juce::String (outputFormat));
+    settings.setValue ("DEFAULT_PROCESSING_MODE", juce::String (defaultProcessingMode));
+}
+
+void AppPreferences::syncMetaDataField (MetaValueEntry& entry, bool saving)
+{
+    if (entry.name.isEmpty())
+        return;
+    auto& settings = openFile();
+
+    const auto valueKey = entry.name + ": Value";
+    const auto cabKey = entry.name + ": Cab";
+    const auto fileKey = entry.name + ": File";
+    if (saving)
+    {
+        settings.setValue (valueKey, entry.value);
+        settings.setValue (cabKey, juce::String (entry.cab));
+        settings.setValue (fileKey, juce::String (entry.file));
+        return;
+    }
+    entry.value = settings.getValue (valueKey, {});
+    entry.cab = settings.getIntValue (cabKey, -1);
+    entry.file = settings.getIntValue (fileKey, -1);
+}

@@ -1,0 +1,42 @@
+#include "app/shell/DialogLaunch.h"
+
+#include "app/shell/TavrinApplication.h"
+
+std::unique_ptr<juce::DialogWindow> createDialogWindow (juce::DialogWindow::LaunchOptions& options)
+{
+    auto* content = options.content.get();
+    const auto width = content != nullptr ? content->getWidth() : 0;
+    const auto height = content != nullptr ? content->getHeight() : 0;
+    std::unique_ptr<juce::DialogWindow> window (options.create());
+    if (content != nullptr)
+        window->setContentComponentSize (width, height);
+    if (auto* tooltips = TavrinApplication::getHoverTooltips())
+        tooltips->watch (*window);
+    return window;
+}
+
+juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& options)
+{
+    auto* window = createDialogWindow (options).release();
+    window->enterModalState (true, nullptr, true);
+    return window;
+}
+
+void setToolWindowOptions (juce::DialogWindow::LaunchOptions& options, const juce::String& title, juce::Component& content, juce::Component* centreAround)
+{
+    options.dialogTitle = title;
+    options.content.setNonOwned (&content);
+    options.componentToCentreAround = centreAround;
+    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+}
+
+void runToolWindow (const juce::String& title, juce::Component& content, juce::Component* centreAround)
+{
+    juce::DialogWindow::LaunchOptions options;
+    setToolWindowOptions (options, title, content, centreAround);
+    createDialogWindow (options)->runModalLoop();
+}

@@ -1,0 +1,97 @@
+#include "app/shell/TavrinApplication.h"
+
+#include "app/shell/AppPreferences.h"
+#include "app/shell/MainAppWindow.h"
+#include "device/link/MidiProcessing.h"
+
+namespace
+{
+// One instance per settings folder: two instances would overwrite each
+// other's settings, while another user, or another home, runs its own.
+juce::String instanceChannelName()
+{
+    const auto folder = AppPreferences::getSettingsFile().getParentDirectory().getFullPathName();
+    return "Tavrin3-" + juce::String::toHexString (folder.hashCode64());
+}
+} // namespace
+
+TavrinApplication::TavrinApplication (ToolFactories toolsToInstall)
+    : tools (std::move (toolsToInstall))
+{
+}
+
+TavrinApplication::~TavrinApplication()
+{
+    mainWindow.reset();
+    MidiProcessing::deleteInstance();
+}
+
+const juce::String TavrinApplication::getApplicationName()
+{
+    return "Quarvel Audio Systems - Tavrin 3";
+}
+
+const juce::String TavrinApplication::getApplicationVersion()
+{
+    return "3.5.0";
+}
+
+// The instance channel is the instance lock: the framework's own lock is a
+// file shared by every user and home on the machine.
+bool TavrinApplication::moreThanOneInstanceAllowed()
+{
+    return true;
+}
+
+void TavrinApplication::initialise (const juce::String&)
+{
+    const auto channelName = instanceChannelName();
+    instanceChannel = std::make_unique<InstanceChannel> (channelName,
+                                                         [this] (const juce::String& message)
+                                                         { anotherInstanceStarted (message); });
+
+    if (! instanceChannel->isListening() && InstanceChannel::tellRunningInstance (channelName, "started"))
+    {
+        instanceChannel.reset();
+        quit();
+        return;
+    }
+
+    fileBoxReturnKey = std::make_unique<FileBoxReturnKey>();
+    mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), tools);
+    hoverTooltips.watch (*mainWindow);
+}
+
+void TavrinApplication::shutdown()
+{
+    mainWindow.reset();
+    fileBoxReturnKey.reset();
+    instanceChannel.reset();
+}
+
+juce::String TavrinApplication::anotherInstanceMessage()
+{
+    return "Another instance of " + juce::String (productName) + " was trying to start.\nOnly one instance can execute at a time.";
+}
+
+HoverTooltips* TavrinApplication::getHoverTooltips()
+{
+    auto* application = dynamic_cast<TavrinApplication*> (juce::JUCEApplicationBase::getInstance());
+    return application != nullptr ? &application->hoverTooltips : nullptr;
+}
+
+void TavrinApplication::anotherInstanceStarted (const juce::String&)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            productName,
+                                            anotherInstanceMessage());
+}
+
+void TavrinApplication::systemRequestedQuit()
+{
+    if (mainWindow != nullptr && ! mainWindow->canQuit())
+        return;
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    quit();
+}

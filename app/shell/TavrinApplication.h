@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/content/ToolPanels.h"
+#include "app/shell/FileBoxReturnKey.h"
+#include "platform/InstanceChannel.h"
+#include "widgets/HoverTooltips.h"
+
+class MainAppWindow;
+
+// The process's application object. Only one instance of the program runs:
+// a second start finds the instance channel taken, tells the running
+// instance through it and ends. Message thread only.
+class TavrinApplication : public juce::JUCEApplication,
+                          public juce::ChangeListener
+{
+public:
+    static constexpr const char* productName = "Tavrin 3";
+
+    explicit TavrinApplication (ToolFactories tools = {});
+    ~TavrinApplication() override;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+
+    // The text shown in the running instance when the program is started again.
+    static juce::String anotherInstanceMessage();
+
+    /** The running program's tooltips, which its windows register with;
+        nullptr when no Tavrin application runs (as in tests). */
+    static HoverTooltips* getHoverTooltips();
+
+private:
+    HoverTooltips hoverTooltips;
+    ToolFactories tools;
+    std::unique_ptr<InstanceChannel> instanceChannel;
+    std::unique_ptr<FileBoxReturnKey> fileBoxReturnKey;
+    std::unique_ptr<MainAppWindow> mainWindow;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinApplication)
+};

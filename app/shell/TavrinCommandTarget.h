@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/shell/SessionCommands.h"
+#include "app/shell/UpdateCheck.h"
+#include "device/transactions/CommSinks.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MainAppWindow;
+class TavrinCommunicator;
+class TavrinDialog;
+
+/** The program's one command target: it lists the commands of
+    app/CommandTables, describes each (name, category, default key, enabled
+    and ticked state) and performs them on the main content component. The
+    menu bar and the window's keys reach it through the command manager; other
+    code calls invokeCommand, which also runs the commands the manager does not
+    list (the wait cursor, the transfer buttons' reset, the selection's clear).
+
+    A command whose panel or operation the program does not have yet is
+    disabled in menus and keys and does nothing when invoked. Every action
+    needs the dialog; without one nothing happens but perform still reports the
+    command handled.
+
+    Message thread only. */
+class TavrinCommandTarget : public juce::ApplicationCommandTarget
+{
+public:
+    static constexpr const char* releaseNotesEntry = "TavrinReleaseNotes.txt";
+    static constexpr const char* releaseNotesTitle = "Release Notes";
+    static constexpr int releaseNotesWidth = 800;
+    static constexpr int releaseNotesHeight = 500;
+    static constexpr const char* notImplementedText = "Not yet implemented.";
+    static constexpr const char* captureGuideAddress = "https://www.quarvelaudio.com/support/Tavrin3-IR-Capture-Guide.pdf";
+    static constexpr const char* audioSettingsTitle = "Audio Settings";
+
+    TavrinCommandTarget();
+    ~TavrinCommandTarget() override;
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& info) override;
+    bool perform (const InvocationInfo& info) override;
+
+    /** Performs the command directly, as if chosen from a menu. */
+    bool invokeCommand (int commandId);
+
+    /** The transaction engine's way to the wait-cursor commands. */
+    CommCommandSink& getCommandSink() { return commandSink; }
+
+    void setDialog (TavrinDialog* dialog);
+    void setWindow (MainAppWindow* window) { mainWindow = window; }
+
+    void showAbout();
+    void showReleaseNotes();
+    void showToolsNotice();
+    void showAudioSettings();
+    void showCaptureGuide();
+
+    static juce::String toolsNoticeText();
+    /** The release notes of the built-in skin, empty when it has none. */
+    static juce::String readReleaseNotes();
+
+    /** The session commands' decisions; null until the dialog is set. */
+    SessionCommands* getSessionCommands() { return sessionCommands.get(); }
+    UpdateCheck* getUpdateCheck() { return updateCheck.get(); }
+
+    /** Where the update check asks; tests point it at a server of their own. */
+    void setUpdateCheckAddress (const juce::URL& address) { updateCheckAddress = address; }
+
+private:
+    struct State
+    {
+        bool enabled = true;
+        bool ticked = false;
+    };
+
+    State getState (int commandId);
+    bool isAvailable (int commandId);
+    bool performOnDialog (int commandId);
+    bool performSetting (int commandId);
+    bool performSlotCommand (int commandId);
+    void openTool (int commandId);
+    void startUpdateCheck();
+    void showNotImplemented (int commandId);
+
+    struct CommandSink : public CommCommandSink
+    {
+        explicit CommandSink (TavrinCommandTarget& owner) : target (owner) {}
+        void invokeCommand (int commandId) override { target.invokeCommand (commandId); }
+        TavrinCommandTarget& target;
+    };
+
+    CommandSink commandSink { *this };
+    TavrinDialog* dialog = nullptr;
+    TavrinCommunicator* communicator = nullptr;
+    MainAppWindow* mainWindow = nullptr;
+
+    std::unique_ptr<juce::Component> releaseNotesComponent;
+    std::unique_ptr<juce::TextEditor> releaseNotesEditor;
+    std::unique_ptr<SessionCommands::Host> sessionHost;
+    std::unique_ptr<SessionCommands> sessionCommands;
+    juce::URL updateCheckAddress { UpdateCheck::checkAddress() };
+    std::unique_ptr<UpdateCheck> updateCheck;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinCommandTarget)
+};
