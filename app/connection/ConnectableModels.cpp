@@ -1,6 +1,7 @@
 #include "app/connection/ConnectableModels.h"
 
 #include "app/shell/CommandTables.h"
+#include "device/link/MidiProcessing.h"
 
 using namespace CommandIds;
 
@@ -28,4 +29,23 @@ const ConnectableModel* findConnectCommand (int commandId)
         if (row->connectCommand == commandId)
             return row;
     return nullptr;
+}
+
+bool openPortsOfModel (MidiProcessing& io, int model)
+{
+    const juce::String portText (getConnectableModel (model).portText);
+    auto& ports = io.getPortManager();
+    juce::String name;
+    if (portText.isNotEmpty())
+    {
+        if (! ports.getCurrentInputName (name))
+            ports.openInputByName (portText);
+        if (! ports.getCurrentOutputName (name))
+            ports.openOutputByName (portText);
+        if (ports.getCurrentInputName (name) && ports.getCurrentOutputName (name) && io.connect())
+            return true;
+    }
+    // A link is both sides or none: a side that did open is closed again.
+    io.disconnect();
+    return false;
 }

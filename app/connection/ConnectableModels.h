@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+class MidiProcessing;
+
 /** The units the program connects to: how the user picks each one and how
     its ports call themselves. */
 struct ConnectableModel
@@ -24,3 +26,8 @@ const ConnectableModel& getConnectableModel (int model);
 
 /** The row whose "Connect" command is commandId; null for any other command. */
 const ConnectableModel* findConnectCommand (int commandId);
+
+/** Opens both of the unit's ports, found by the model's port text, and starts
+    the link; true when it runs. Otherwise no side stays open and the link's
+    thread stops, so the next attempt starts afresh. */
+bool openPortsOfModel (MidiProcessing& io, int model);

@@ -17,6 +17,7 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     processing->setCommunicator (communicator.get());
     commandTarget = std::make_unique<TavrinCommandTarget>();
     communicator->setAlertSink (&alertSink);
+    createConnectionFlow();
     skinManager = std::make_unique<SkinManager>();
     lookAndFeel = std::make_unique<TavrinLookAndFeel> (*skinManager);
 
@@ -123,7 +124,7 @@ void TavrinDialog::refreshMenus()
 {
     menuBarModel.rebuildMenus();
     // The scratch pads are those of the unit linked when the menu is next shown.
-    scratchpadPopup.reset();
+    connection->forgetScratchpadMenu();
 }
 
 void TavrinDialog::attachCommandTarget()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/boxes/AlertBoxes.h"
+#include "app/connection/DeviceConnectionFlow.h"
 #include "app/content/ToolPanels.h"
 #include "app/export/ProgressBarSink.h"
 #include "app/export/SaveExportHost.h"
@@ -225,34 +226,30 @@ public:
     /** The framework's wait cursor on or off. */
     void setWaitCursor (bool on);
 
-    // The device connection flow; TavrinDialogConnection.cpp. Models are the
-    // units' model bytes, noDeviceModel for none.
-    static constexpr const char* connectToText = "    Connect to...";
-    void selectDevice (int model);
-    void connectToDevice (int model);
-    void disconnectDevice();
-    /** The link's state, told by the main window on every tick. */
+    // The device connection flow, in DeviceConnectionFlow; TavrinDialogConnection.cpp.
+    // Models are the units' model bytes, noDeviceModel for none.
+    static constexpr const char* connectToText = DeviceConnectionFlow::connectToText;
+    /** The window that opens the unit's ports and runs the quit. */
+    void attachDeviceWindow (DeviceConnectionFlow::Window& window) { connection->setWindow (&window); }
+    void selectDevice (int model) { connection->selectDevice (model); }
+    void connectToDevice (int model) { connection->connectToDevice (model); }
+    void disconnectDevice() { connection->disconnectDevice(); }
+    /** The link's state, told by the main window on every tick: to the panels, then to the flow. */
     void connectionStateChanged (bool connected);
-    void handleCommunicatorEvent();
-    bool validateConnectedDevice();
-    void closeDeviceLink();
-    bool isQuitting();
-    void continueQuitAfterMute();
-    void muteDeviceForQuit();
-    juce::String getDeviceMenuText() override;
-    void showDeviceMenu (juce::Label* deviceLabelToUse, juce::Label* statusLabelToUse) override;
+    void handleCommunicatorEvent() { connection->handleCommunicatorEvent(); }
+    bool validateConnectedDevice() { return connection->validateConnectedDevice(); }
+    void closeDeviceLink() { connection->closeDeviceLink(); }
+    void continueQuitAfterMute() { connection->continueQuitAfterMute(); }
+    void muteDeviceForQuit() { connection->muteDeviceForQuit(); }
+    juce::String getDeviceMenuText() override { return connection->getDeviceMenuText(); }
+    void showDeviceMenu (juce::Label* device, juce::Label* status) override { connection->showDeviceMenu (device, status); }
     void adoptCaptureLabels();
-    void setDeviceLabelText (const juce::String& text);
-    void setStatusLabelText (const juce::String& text);
-    void showConnectionStatus (bool connected);
+    void setDeviceLabelText (const juce::String& text) { connection->setDeviceLabelText (text); }
+    void setStatusLabelText (const juce::String& text) { connection->setStatusLabelText (text); }
+    void showConnectionStatus (bool connected) { connection->showConnectionStatus (connected); }
     /** The requester is the browser's or the save-and-export panel's component. */
-    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override;
-    /** The scratch-pad popup, built for the unit the frames carry on first use. */
-    juce::PopupMenu& getScratchpadMenu();
-    void scratchpadChosen (int itemId, juce::Label* dropdown, juce::Component* requester);
-    juce::PopupMenu& getDeviceMenu();
-    /** Scratch pads of the identified unit, or of the model the frames carry. */
-    int getScratchpadCount() const;
+    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override { connection->showScratchpadMenu (dropdown, requester); }
+    juce::PopupMenu& getDeviceMenu() { return connection->getDeviceMenu(); }
     void readCabBlockSetup() override;
     void showCabEasySetup() override;
     bool shouldShowEasySetup() const override;
@@ -307,9 +304,7 @@ private:
     bool readButton (const juce::String& name, const juce::XmlElement& widget);
     bool readLabel (const juce::String& name, const juce::XmlElement& widget);
     void showMixMode (bool serial);
-    void reportLinkDown (int requestedModel);
-    void forgetUnseenLink();
-    void runPendingSwitch();
+    void createConnectionFlow();
     void readProgressBar (const juce::XmlElement& widget);
 
     // The panels, each made in one place; TavrinDialogPanels.cpp.
@@ -383,14 +378,9 @@ private:
     std::unique_ptr<EasySetupPanel> easySetup;
     std::unique_ptr<ToolPanel> wav2Syx, ir2Syx, phaseInvert, refIRBatch, rawSyx2IR, ir2RawData;
 
-    // The device connection flow.
     AlertBoxSink alertSink;
-    juce::Component::SafePointer<juce::Label> deviceLabel, statusLabel;
-    std::unique_ptr<juce::PopupMenu> devicePopup, scratchpadPopup;
-    bool lastConnected = false;
-    bool disconnectPending = false;
-    bool pendingSwitch = false;
-    int pendingModel = noDeviceModel;
+    std::unique_ptr<DeviceConnectionFlow::Host> connectionHost;
+    std::unique_ptr<DeviceConnectionFlow> connection;
     CabEasySetupInfo easySetupInfo;
 
     // The 100 ms refresh; made once the content is built.

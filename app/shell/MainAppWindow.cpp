@@ -33,6 +33,7 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
     centreWithSize (TavrinDialog::contentWidth, TavrinDialog::contentHeight + getTitleBarHeight());
 
     content = new TavrinDialog (tools);
+    content->attachDeviceWindow (*this);
     resourcesLoaded = loadApplicationResources();
     content->startProcessing (&cabinetProcessor);
     content->loadSkin();
@@ -199,29 +200,11 @@ void MainAppWindow::setConnected (bool connected)
 
 bool MainAppWindow::openMidiPortsForModel (int model)
 {
-    if (deviceIO == nullptr)
+    if (deviceIO == nullptr || ! openPortsOfModel (*deviceIO, model))
         return false;
-
-    const juce::String portText (getConnectableModel (model).portText);
-    auto& ports = deviceIO->getPortManager();
-    juce::String name;
-    if (portText.isNotEmpty())
-    {
-        if (! ports.getCurrentInputName (name))
-            ports.openInputByName (portText);
-        if (! ports.getCurrentOutputName (name))
-            ports.openOutputByName (portText);
-        if (ports.getCurrentInputName (name) && ports.getCurrentOutputName (name) && deviceIO->connect())
-        {
-            // The new link is seen, and the unit asked what it is, at the next fast tick.
-            paceTicks (true);
-            return true;
-        }
-    }
-    // A link is both sides or none: a side that did open is closed again and
-    // the thread stops, so the next attempt starts afresh.
-    deviceIO->disconnect();
-    return false;
+    // The new link is seen, and the unit asked what it is, at the next fast tick.
+    paceTicks (true);
+    return true;
 }
 
 // Audio ------------------------------------------------------------------------
@@ -329,6 +312,11 @@ void MainAppWindow::requestClose (bool now)
 bool MainAppWindow::isSessionModified()
 {
     return content != nullptr && content->getSession()->hasUnsavedChanges();
+}
+
+void MainAppWindow::continueQuit()
+{
+    requestClose (true);
 }
 
 int MainAppWindow::getConnectedModel()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/connection/DeviceConnectionFlow.h"
 #include "app/content/ToolPanels.h"
 #include "app/shell/FrameTicker.h"
 #include "app/shell/QuitSequence.h"
@@ -24,7 +25,8 @@ class MainAppWindow : public juce::DocumentWindow,
                       public MainWindowTitleBar,
                       public juce::Button::Listener,
                       private juce::Timer,
-                      private QuitSequence::Host
+                      private QuitSequence::Host,
+                      private DeviceConnectionFlow::Window
 {
 public:
     static constexpr int tickPeriodMs = 10;
@@ -45,7 +47,7 @@ public:
 
     /** The quit checks; true lets the program quit now. */
     bool canQuit();
-    int getQuitState() const { return quitSequence.getState(); }
+    int getQuitState() const override { return quitSequence.getState(); }
 
     /** false: close at the next tick; true: the unit's mute has ended, run the
         final quit pass now. */
@@ -53,7 +55,7 @@ public:
 
     /** Opens the unit's ports, found by the model's port text; true when both
         sides are open and the link runs. Otherwise no side stays open. */
-    bool openMidiPortsForModel (int model);
+    bool openMidiPortsForModel (int model) override;
 
     /** One device tick, every tickPeriodMs (idleTickPeriodMs while nothing is
         connected or running): the link's state to the content, then one step
@@ -81,6 +83,8 @@ private:
     void deviceTick();
     bool hasDeviceWork() const;
     void paceTicks (bool fast);
+
+    void continueQuit() override;
 
     bool isSessionModified() override;
     int getConnectedModel() override;

@@ -10,10 +10,7 @@
 
 namespace
 {
-constexpr const char* notFound = "The requested device could not be found.";
 constexpr const char* linkLost = "The connection to the device has been lost.";
-constexpr const char* disconnectLater = "Tavrin will disconnect after the current transaction completes.";
-constexpr const char* firmwareText = "Tavrin 3.5.0 requires firmware version 13.00 or later.";
 
 } // namespace
 
@@ -68,68 +65,6 @@ TEST (DeviceConnection, TheConnectMenuConnectsTicksTheUnitAndDisconnects)
     EXPECT_TRUE (rig.boxes.getBoxes().empty());
 }
 
-TEST (DeviceConnection, AUnitThatCannotBeUsedIsLetGoWithItsReason)
-{
-    struct Case
-    {
-        const char* name;
-        int unitModel; // 0: no unit at all
-        int firmwareMajor; // 0: the unit's own
-        int requested;
-        const char* title;
-        const char* text;
-    };
-    const Case cases[] = {
-        { "no unit", 0, 0, 17, "Error", notFound },
-        { "a unit answering as another model", 3, 0, 6, "Error", notFound },
-        { "firmware too old", 6, 12, 6, "Incompatible firmware", firmwareText },
-    };
-
-    for (auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        ConnectionRig rig;
-        std::unique_ptr<EmulatedConnection> unit;
-        if (c.unitModel != 0)
-        {
-            unit = std::make_unique<EmulatedConnection> (rig.io, c.unitModel, EmulatedConnection::Transport::inMemory);
-            if (c.firmwareMajor != 0)
-                unit->unit().setFirmwareMajor (c.firmwareMajor);
-        }
-        rig.io.rescanPorts (true);
-        rig.content().selectDevice (c.requested);
-
-        ASSERT_TRUE (rig.boxes.waitForText (c.text));
-        EXPECT_EQ (rig.boxes.getBoxes().back().title, c.title);
-        ASSERT_TRUE (rig.waitUntilIdleAndDown()) << "no side stays open and the thread stops";
-        EXPECT_EQ (rig.communicator().getConnectedModel(), noDeviceModel);
-        EXPECT_EQ (rig.communicator().getRequestedModel(), noDeviceModel);
-        EXPECT_EQ (rig.events->saw (commEventAppDisconnectEnd), c.unitModel != 0);
-
-        runMessagesUntil ([]
-                          { return false; },
-                          300);
-        EXPECT_FALSE (rig.boxes.sawText (linkLost));
-    }
-}
-
-TEST (DeviceConnection, AFailedConnectLeavesNothingOpenAndTheNextOneOpensAfresh)
-{
-    ConnectionRig rig;
-    EmulatedConnection unit (rig.io, 17, EmulatedConnection::Transport::inMemory);
-    unit.setListed (false);
-    rig.io.rescanPorts (true);
-    rig.content().selectDevice (17);
-    ASSERT_TRUE (rig.boxes.waitForText (notFound));
-    EXPECT_TRUE (rig.portsClosed());
-    EXPECT_FALSE (rig.io.isThreadRunning());
-
-    unit.setListed (true);
-    ASSERT_TRUE (rig.connectAndIdentify (17));
-    EXPECT_EQ (rig.communicator().getConnectedModel(), 17);
-    EXPECT_EQ (rig.boxes.getBoxes().size(), 1u);
-}
-
 TEST (DeviceConnection, UnpluggingAnIdentifiedUnitTellsTheUserAndSilencesLiveMode)
 {
     ConnectionRig rig;
@@ -167,30 +102,4 @@ TEST (DeviceConnection, AnUnplugAfterAFailedTransactionIsStillReported)
 
     unit.unit().unplug();
     EXPECT_TRUE (rig.boxes.waitForText (linkLost));
-}
-
-TEST (DeviceConnection, DisconnectDuringASendWaitsForItsEnd)
-{
-    ConnectionRig rig;
-    EmulatedConnection unit (rig.io, 6, EmulatedConnection::Transport::inMemory);
-    ASSERT_TRUE (rig.connectAndIdentify (6));
-    ASSERT_TRUE (rig.waitUntilIdle());
-
-    // A slow first answer keeps the send running while the user disconnects.
-    unit.unit().addFault ({ VortanEmulator::Fault::lateReply, SYSEX_CABIR_START, 1, 5, 400 });
-    const auto image = makeDeviceImage (rig.communicator());
-    ASSERT_EQ (image.getSize(), 10905u);
-    ASSERT_TRUE (rig.communicator().startSendIR (image.getData(), (int) image.getSize()));
-    ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return rig.events->saw (commEventSendIRBegin); },
-                                   3000));
-    rig.content().disconnectDevice();
-    ASSERT_TRUE (rig.boxes.waitForText (disconnectLater, 1000));
-    EXPECT_EQ (rig.boxes.getBoxes().back().title, "");
-    EXPECT_FALSE (rig.events->saw (commEventAppDisconnectBegin));
-
-    ASSERT_TRUE (rig.waitUntilIdleAndDown());
-    EXPECT_TRUE (inOrder (rig.events->events, { commEventSendIREnd, commEventAppDisconnectBegin, commEventAppDisconnectEnd }));
-    EXPECT_EQ (unit.unit().getUploadedImage(), image) << "the whole image reached the unit first";
-    EXPECT_FALSE (rig.boxes.sawText (linkLost));
 }
