@@ -23,10 +23,6 @@ BatchWorker::FileResult RawSyx2IRThread::convertFile (int, const juce::File& fil
     // Byte 5 is the function of the first message: a raw dump starts with its START.
     static constexpr size_t functionByte = 5;
 
-    std::fill (words.begin(), words.end(), 0u);
-    std::fill (floatSamples.begin(), floatSamples.end(), 0.0f);
-    std::fill (doubleSamples.begin(), doubleSamples.end(), 0.0);
-
     juce::MemoryBlock data;
     if (! readSourceFile (file, data))
         return FileResult::ended (unreadableText);
@@ -35,10 +31,13 @@ BatchWorker::FileResult RawSyx2IRThread::convertFile (int, const juce::File& fil
         return FileResult::ended ("it is not a whole raw IR dump");
 
     const auto name = file.getFileNameWithoutExtension();
+    // The decoder zeroes the words after the dump's own and every file writes
+    // the same kept floats, so only the processing buffer is cleared.
     if (job.processingMode == ProcessingMode::none)
         std::memcpy (floatSamples.data(), words.data(), sizeof (float) * (size_t) rawIRNumSamples);
     else
     {
+        std::fill (doubleSamples.begin(), doubleSamples.end(), 0.0);
         convertRawIRSamples (words.data(), doubleSamples.data());
         applyProcessingMode (conditioner, doubleSamples.data(), job.processingMode);
         convertSamplesToFloat (doubleSamples.data(), floatSamples.data());
