@@ -22,12 +22,12 @@ void writeWord (juce::uint8* p, juce::uint32 value)
 // the same sums and differs only in its key (the format's key plus the
 // block's index), so a group runs as arrays the compiler computes several
 // lanes at a time. Block by block it is the same cipher as scrambleBlock.
-// Each half cycle waits on the one before it, so a group of 32 keeps several
-// vectors in flight at once: about twice as fast as groups of 8 on SSE2.
-constexpr int groupBlocks = 32;
+// Each half cycle waits on the one before it, so a group of 64 keeps several
+// vectors in flight at once: more than twice as fast as groups of 8.
+constexpr int groupBlocks = 64;
 
 template <bool scramble>
-void runGroup (juce::uint8* bytes, juce::uint32 firstIndex, int count)
+forcedinline void runGroup (juce::uint8* bytes, juce::uint32 firstIndex, int count)
 {
     juce::uint32 v0[groupBlocks] {}, v1[groupBlocks] {}, key[4][groupBlocks];
 
@@ -76,10 +76,29 @@ void runGroup (juce::uint8* bytes, juce::uint32 firstIndex, int count)
 }
 
 template <bool scramble>
-void runBlocks (juce::uint8* bytes, int blockCount)
+forcedinline void runBlocks (juce::uint8* bytes, int blockCount)
 {
     for (int first = 0; first < blockCount; first += groupBlocks)
         runGroup<scramble> (bytes + 8 * first, (juce::uint32) first, juce::jmin (groupBlocks, blockCount - first));
+}
+
+// Where the system loads a function in the version the processor runs best,
+// the groups are also built for wider vectors: AVX2 and AVX-512 run two and
+// four times the lanes of an instruction of the x86-64 baseline.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define TAVRIN_WIDE_VECTOR_VERSIONS __attribute__ ((target_clones ("avx512f", "avx2", "default")))
+#else
+#define TAVRIN_WIDE_VECTOR_VERSIONS
+#endif
+
+TAVRIN_WIDE_VECTOR_VERSIONS void scrambleBlocks (juce::uint8* bytes, int blockCount)
+{
+    runBlocks<true> (bytes, blockCount);
+}
+
+TAVRIN_WIDE_VECTOR_VERSIONS void unscrambleBlocks (juce::uint8* bytes, int blockCount)
+{
+    runBlocks<false> (bytes, blockCount);
 }
 
 constexpr int blockScrambledBlocks = (scrambledBlockBytes - 4 * scrambledBlockFirstWord) / 8;
@@ -122,7 +141,7 @@ bool scrambleIRBlock (juce::uint8* block)
         return false;
 
     block[scrambledBlockFlagByte] = scrambledBlockFlag;
-    runBlocks<true> (block + 4 * scrambledBlockFirstWord, blockScrambledBlocks);
+    scrambleBlocks (block + 4 * scrambledBlockFirstWord, blockScrambledBlocks);
     return true;
 }
 
@@ -131,7 +150,7 @@ bool unscrambleIRBlock (juce::uint8* block)
     if (block == nullptr)
         return false;
 
-    runBlocks<false> (block + 4 * scrambledBlockFirstWord, blockScrambledBlocks);
+    unscrambleBlocks (block + 4 * scrambledBlockFirstWord, blockScrambledBlocks);
     return true;
 }
 
@@ -140,7 +159,7 @@ bool scrambleIrSamples (juce::uint8* samples)
     if (samples == nullptr)
         return false;
 
-    runBlocks<true> (samples, irFileBlocks);
+    scrambleBlocks (samples, irFileBlocks);
     return true;
 }
 
@@ -149,6 +168,6 @@ bool unscrambleIrSamples (juce::uint8* samples)
     if (samples == nullptr)
         return false;
 
-    runBlocks<false> (samples, irFileBlocks);
+    unscrambleBlocks (samples, irFileBlocks);
     return true;
 }
