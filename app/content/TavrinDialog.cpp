@@ -17,7 +17,7 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     processing->setCommunicator (communicator.get());
     commandTarget = std::make_unique<TavrinCommandTarget>();
     communicator->setAlertSink (&alertSink);
-    createConnectionFlow();
+    createDeviceFlows();
     skinManager = std::make_unique<SkinManager>();
     lookAndFeel = std::make_unique<TavrinLookAndFeel> (*skinManager);
 
@@ -25,8 +25,6 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     preferences->load();
     session = std::make_unique<TavrinSession> (this);
     sessionDocument = std::make_unique<SessionDocument> (*session);
-    // Until the user says otherwise, the easy setup shows after each preset load.
-    easySetupInfo.dontShowAgain = false;
 
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);

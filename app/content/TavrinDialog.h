@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/boxes/AlertBoxes.h"
+#include "app/connection/CabEasySetup.h"
 #include "app/connection/DeviceConnectionFlow.h"
 #include "app/content/ToolPanels.h"
 #include "app/export/ProgressBarSink.h"
@@ -250,11 +251,11 @@ public:
     /** The requester is the browser's or the save-and-export panel's component. */
     void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override { connection->showScratchpadMenu (dropdown, requester); }
     juce::PopupMenu& getDeviceMenu() { return connection->getDeviceMenu(); }
-    void readCabBlockSetup() override;
+    void readCabBlockSetup() override { cabEasySetup->readCabBlockSetup(); }
     void showCabEasySetup() override;
-    bool shouldShowEasySetup() const override;
-    void cabEasySetupFinished (bool accepted);
-    const CabEasySetupInfo& getEasySetupInfo() const { return easySetupInfo; }
+    bool shouldShowEasySetup() const override { return cabEasySetup->shouldShow(); }
+    void cabEasySetupFinished (bool accepted) { cabEasySetup->finished (easySetup.get(), accepted); }
+    const CabEasySetupInfo& getEasySetupInfo() const { return cabEasySetup->getInfo(); }
     AlertBoxSink& getAlertSink() { return alertSink; }
 
     /** The 100 ms refresh. */
@@ -304,7 +305,7 @@ private:
     bool readButton (const juce::String& name, const juce::XmlElement& widget);
     bool readLabel (const juce::String& name, const juce::XmlElement& widget);
     void showMixMode (bool serial);
-    void createConnectionFlow();
+    void createDeviceFlows();
     void readProgressBar (const juce::XmlElement& widget);
 
     // The panels, each made in one place; TavrinDialogPanels.cpp.
@@ -381,7 +382,7 @@ private:
     AlertBoxSink alertSink;
     std::unique_ptr<DeviceConnectionFlow::Host> connectionHost;
     std::unique_ptr<DeviceConnectionFlow> connection;
-    CabEasySetupInfo easySetupInfo;
+    std::unique_ptr<CabEasySetup> cabEasySetup;
 
     // The 100 ms refresh; made once the content is built.
     std::unique_ptr<FrameTicker> refreshTicker;

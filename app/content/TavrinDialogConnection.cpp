@@ -1,12 +1,7 @@
 #include "app/content/TavrinDialog.h"
 
-#include "device/protocol/DeviceModel.h"
-
 namespace
 {
-// The effect blocks of an older unit's preset that hold its two cabs.
-constexpr int cabBlockIds[] = { 108, 109 };
-
 /** The connection flow's view of the main content component. */
 class ConnectionBridge : public DeviceConnectionFlow::Host
 {
@@ -43,10 +38,11 @@ private:
 };
 } // namespace
 
-void TavrinDialog::createConnectionFlow()
+void TavrinDialog::createDeviceFlows()
 {
     connectionHost = std::make_unique<ConnectionBridge> (*this);
     connection = std::make_unique<DeviceConnectionFlow> (*communicator, *connectionHost);
+    cabEasySetup = std::make_unique<CabEasySetup> (*communicator);
 }
 
 void TavrinDialog::connectionStateChanged (bool connected)
@@ -71,59 +67,8 @@ void TavrinDialog::adoptCaptureLabels()
         connection->setLabels (capture->getDeviceLabel(), capture->getStatusLabel());
 }
 
-// Cab easy setup -----------------------------------------------------------------
-
-void TavrinDialog::readCabBlockSetup()
-{
-    const int model = communicator->getConnectedModel();
-    easySetupInfo = {};
-    communicator->getPresetName (easySetupInfo.presetName);
-    juce::uint16 number = 0, second = 0;
-    if (communicator->getCurrentPresetNumber (number, second))
-        easySetupInfo.presetNumber = number;
-
-    if (isThirdGenerationModel (model))
-    {
-        communicator->getPresetCabInfo (easySetupInfo);
-        return;
-    }
-    int location = 0;
-    for (const int blockId : cabBlockIds)
-    {
-        bool hasLeft = false, hasRight = false;
-        communicator->getCabBlockDescription (blockId, hasLeft, easySetupInfo.currentCab[location], hasRight, easySetupInfo.currentCab[location + 1]);
-        easySetupInfo.used[location] = hasLeft;
-        easySetupInfo.used[location + 1] = hasRight;
-        location += 2;
-    }
-}
-
 void TavrinDialog::showCabEasySetup()
 {
-    if (easySetup == nullptr)
-        return;
-    easySetup->getComponent().setAlwaysOnTop (true);
-    easySetup->showWithInfo (easySetupInfo, connection->getScratchpadCount());
-}
-
-bool TavrinDialog::shouldShowEasySetup() const
-{
-    return ! easySetupInfo.dontShowAgain;
-}
-
-void TavrinDialog::cabEasySetupFinished (bool accepted)
-{
     if (easySetup != nullptr)
-    {
-        easySetup->getComponent().setAlwaysOnTop (false);
-        if (accepted)
-            easySetupInfo = easySetup->getInfo();
-    }
-    const int model = communicator->getConnectedModel();
-    if (! accepted || model == noDeviceModel)
-        return;
-    if (isThirdGenerationModel (model))
-        communicator->setV3CabSelections (easySetupInfo);
-    else
-        communicator->setLegacyCabSelections (easySetupInfo);
+        cabEasySetup->show (*easySetup, connection->getScratchpadCount());
 }

@@ -5,6 +5,7 @@
 #include "device/link/MidiProcessing.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/BoxAnswerer.h"
+#include "tests/app/EasySetupChoices.h"
 #include "tests/support/EmulatedConnection.h"
 
 #include <initializer_list>
@@ -36,25 +37,6 @@ struct AuditionBrowser : BrowserPanel
     void setConnected (bool) override {}
     void setAuditionScratchpad (int index) override { auditionScratchpad = index; }
     void getSelectedItems (juce::Array<ScrollableListCell*>& cells) override { cells.clear(); }
-};
-
-/** The easy-setup dialog: keeps what it was shown and hands back the
-    choices the test made for it. */
-struct EasySetupChoices : EasySetupPanel
-{
-    juce::Component holder;
-    CabEasySetupInfo shown, chosen;
-    int shownScratchpads = 0;
-    int result = resultShown;
-
-    juce::Component& getComponent() override { return holder; }
-    int getResult() override { return result; }
-    void showWithInfo (const CabEasySetupInfo& info, int scratchpadCount) override
-    {
-        shown = info;
-        shownScratchpads = scratchpadCount;
-    }
-    CabEasySetupInfo getInfo() override { return chosen; }
 };
 
 /** Every event code a listener of the engine receives. */

@@ -395,11 +395,17 @@ TEST (DeviceConnectionFlow, ThePopupsOfferTheUnitsAndTheLinkedUnitsScratchPads)
             ++items;
         return items;
     };
-    EmulatedConnection unit (rig.io, 16, EmulatedConnection::Transport::inMemory);
-    const int before = scratchpadItems();
-    ASSERT_TRUE (rig.connectAndIdentify (16));
-    EXPECT_EQ (scratchpadItems(), 16) << "built anew for the unit linked";
-    EXPECT_NE (before, 16);
+    for (const auto& [model, pads] : { std::pair (16, 16), std::pair (6, 4) })
+    {
+        SCOPED_TRACE (model);
+        EmulatedConnection unit (rig.io, model, EmulatedConnection::Transport::inMemory);
+        ASSERT_TRUE (rig.connectAndIdentify (model));
+        EXPECT_EQ (scratchpadItems(), pads) << "built anew for the unit linked";
+        EXPECT_EQ (rig.flow.getScratchpadCount(), pads);
+        rig.events.clear();
+        unit.unit().unplug();
+        ASSERT_TRUE (rig.idleAndDown());
+    }
 
     juce::Label dropdown;
     juce::Component requester;

@@ -133,65 +133,6 @@ TEST (DeviceMenus, TheScratchpadMenuOffersTheConnectedUnitsPadsAndTellsTheReques
     EXPECT_FALSE (rig.boxes.sawText (linkLost)) << boxesShown (rig);
 }
 
-TEST (DeviceMenus, LoadPresetFillsTheEasySetupRecordAndItsChoicesReachTheUnit)
-{
-    ConnectionRig rig;
-    ASSERT_NE (rig.easySetup, nullptr);
-    EXPECT_FALSE (rig.content().getEasySetupInfo().dontShowAgain) << "the window's own record asks to be shown";
-
-    // An older unit: blocks 108 and 109 hold the preset's two stereo cabs.
-    EmulatedConnection unit (rig.io, 6, EmulatedConnection::Transport::inMemory);
-    VortanEmulator::Preset preset;
-    preset.name = "Crunch Stack";
-    preset.patchNumber = 41;
-    preset.grid = { { 108, 0 }, { 109, 0 } };
-    preset.blockStates = { 0x6C000001u, 0x6D000001u };
-    preset.params = { { 108, 0, 100, 0, 0, 0, "" }, { 108, 2, 101, 0, 0, 0, "" }, { 108, 12, 1, 0, 0, 0, "Stereo" }, { 109, 0, 102, 0, 0, 0, "" }, { 109, 2, 103, 0, 0, 0, "" }, { 109, 12, 1, 0, 0, 0, "Stereo" } };
-    unit.unit().setPreset (preset);
-    nameCabs (unit.unit());
-    ASSERT_TRUE (rig.connectAndIdentify (6));
-    ASSERT_TRUE (rig.waitUntilIdle());
-
-    ASSERT_TRUE (rig.communicator().startLoadPreset());
-    ASSERT_TRUE (rig.waitUntilIdle());
-    ASSERT_TRUE (rig.events->saw (commEventLoadPresetEnd));
-    rig.content().readCabBlockSetup();
-    const auto& record = rig.content().getEasySetupInfo();
-    EXPECT_EQ (record.presetName, "Crunch Stack");
-    EXPECT_EQ (record.presetNumber, 42);
-    for (int location = 0; location < CabEasySetupInfo::numLocations; ++location)
-    {
-        EXPECT_TRUE (record.used[location]) << location << " " << record.currentCab[location];
-        EXPECT_TRUE (record.currentCab[location].endsWith ("Cab " + juce::String (100 + location))) << record.currentCab[location];
-    }
-
-    rig.content().showCabEasySetup();
-    EXPECT_EQ (rig.easySetup->shown.presetName, "Crunch Stack");
-    EXPECT_EQ (rig.easySetup->shownScratchpads, 4);
-
-    // Cancel sends nothing; OK sends the chosen pad to the unit.
-    auto choices = record;
-    choices.choice[2] = 1;
-    rig.easySetup->chosen = choices;
-    const auto paramSetsBefore = unit.unit().countReceivedFrames (SYSEX_PARAM_SET);
-    rig.easySetup->result = EasySetupPanel::resultCancelled;
-    rig.easySetup->sendSynchronousChangeMessage();
-    EXPECT_FALSE (rig.communicator().isBusy());
-    EXPECT_EQ (unit.unit().countReceivedFrames (SYSEX_PARAM_SET), paramSetsBefore);
-
-    rig.easySetup->result = EasySetupPanel::resultAccepted;
-    rig.easySetup->sendSynchronousChangeMessage();
-    ASSERT_TRUE (rig.waitUntilIdle());
-    EXPECT_EQ (rig.communicator().getTransaction (TransactionId::setMultipleParamsLegacy).getResult(), TransactionResult::done);
-    EXPECT_GT (unit.unit().countReceivedFrames (SYSEX_PARAM_SET), paramSetsBefore);
-    int secondBlockLeftCab = -1;
-    for (const auto& param : unit.unit().getPreset().params)
-        if (param.blockId == 109 && param.parameterId == 0)
-            secondBlockLeftCab = param.value;
-    EXPECT_NE (secondBlockLeftCab, 102) << "the unit's second block now holds the chosen pad";
-    EXPECT_EQ (rig.content().getEasySetupInfo().choice[2], 1);
-}
-
 TEST (DeviceMenus, LoadPresetOnAThirdGenerationUnitFillsTheRecordFromItsCabBlock)
 {
     ConnectionRig rig;
@@ -215,6 +156,12 @@ TEST (DeviceMenus, LoadPresetOnAThirdGenerationUnitFillsTheRecordFromItsCabBlock
 
     rig.content().showCabEasySetup();
     EXPECT_EQ (rig.easySetup->shownScratchpads, 16);
+    EXPECT_TRUE (rig.easySetup->holder.isAlwaysOnTop());
+    rig.easySetup->result = EasySetupPanel::resultCancelled;
+    rig.easySetup->sendSynchronousChangeMessage();
+    EXPECT_FALSE (rig.easySetup->holder.isAlwaysOnTop()) << "a cancel closes the setup";
+    EXPECT_FALSE (rig.communicator().isBusy()) << "and sends nothing";
+
     auto choices = record;
     choices.choice[0] = 3;
     rig.easySetup->chosen = choices;
