@@ -41,7 +41,7 @@ void AboutDialog::readWidget (const juce::XmlElement& widget)
     }
     else if (name == "QuarvelLogo")
     {
-        logo = skinManager->getImage (widget.getStringAttribute ("icon"));
+        logo = skinManager->readImage (widget, "icon");
         logoPosition = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
     }
     else if (name == "verionLabel")

@@ -136,7 +136,7 @@ void TavrinDialog::readMainSkin (const juce::XmlElement& section)
     {
         const auto name = widget->getStringAttribute ("name");
         if (name == "TavrinBackground")
-            background = skinManager->getImage (widget->getStringAttribute ("icon"));
+            background = skinManager->readImage (*widget, "icon");
         else if (name == "progressBar")
             readProgressBar (*widget);
         else if (name == "bubbleMessage")

@@ -59,7 +59,7 @@ private:
 
 void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 {
-    const auto image = skinManager->getImage (widget.getStringAttribute ("icon"));
+    const auto image = skinManager->readImage (widget, "icon");
     saveExportHost = std::make_unique<SaveExportBridge> (*this);
     auto panel = std::make_unique<SaveExportDialog> (*this, *saveExportHost);
     panel->initialise (image);
@@ -94,7 +94,7 @@ void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)
     if (! tools.browser)
         return;
 
-    const auto image = skinManager->getImage (widget.getStringAttribute ("icon"));
+    const auto image = skinManager->readImage (widget, "icon");
     browser = tools.browser (*this);
     browser->initialise (image);
     browser->loadSkin();
@@ -105,7 +105,7 @@ void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)
 
 void TavrinDialog::readCaptureBackground (const juce::XmlElement& widget)
 {
-    captureBackground = skinManager->getImage (widget.getStringAttribute ("icon"));
+    captureBackground = skinManager->readImage (widget, "icon");
 }
 
 void TavrinDialog::createCabPicker()

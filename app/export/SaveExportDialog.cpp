@@ -116,11 +116,11 @@ void SaveExportDialog::readWidget (const juce::String& name, const juce::XmlElem
         readPlot (widget);
     else if (name == "divider")
     {
-        divider = skin.getImage (widget.getStringAttribute ("icon"));
+        divider = skin.readImage (widget, "icon");
         dividerPosition = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
     }
     else if (name == "bubbleMessage")
-        readBubble (widget);
+        bubbleSettings = skin.readBubbleProperties (widget);
     else if (name == "editLed")
     {
         editLed = skin.createLed (&widget, name);
@@ -262,8 +262,8 @@ void SaveExportDialog::readMixNameLabel (const juce::XmlElement& widget)
 void SaveExportDialog::readPlot (const juce::XmlElement& widget)
 {
     auto& skin = *tools.getSkinManager();
-    frequencyBackground = skin.getImage (widget.getStringAttribute ("backgroundFreq"));
-    timeBackground = skin.getImage (widget.getStringAttribute ("backgroundTime"));
+    frequencyBackground = skin.readImage (widget, "backgroundFreq");
+    timeBackground = skin.readImage (widget, "backgroundTime");
     irPlot = std::make_unique<ZEBGraphComponent> (frequencyBackground,
                                                   getSkinRectangle (widget, "drawableBounds"),
                                                   getSkinColour (widget, "lineColor"),
@@ -272,19 +272,6 @@ void SaveExportDialog::readPlot (const juce::XmlElement& widget)
     irPlot->setName ("irPlot");
     irPlot->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
     place (*irPlot);
-}
-
-void SaveExportDialog::readBubble (const juce::XmlElement& widget)
-{
-    auto font = juce::Font ((float) getSkinReal (widget, "fontSize", 12.0));
-    if (auto typeface = tools.getSkinManager()->getTypeface (widget.getStringAttribute ("font")))
-        font = juce::Font (typeface).withHeight (font.getHeight());
-    if (getSkinInt (widget, "fontBold") != 0)
-        font = font.boldened();
-    bubbleSettings.font = font;
-    bubbleSettings.textColour = getSkinColour (widget, "fontColor", juce::Colours::black);
-    bubbleSettings.backgroundColour = getSkinColour (widget, "backgroundColor", juce::Colours::white);
-    bubbleSettings.popTimeMs = getSkinInt (widget, "bubblePopTime", 2000);
 }
 
 // State from the main content component -----------------------------------------

@@ -9,6 +9,7 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBLedComponent.h"
 #include "widgets/ZEBPaintedButton.h"
+#include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -117,21 +118,12 @@ public:
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
 private:
-    struct BubbleSettings
-    {
-        juce::Font font { 12.0f };
-        juce::Colour textColour { juce::Colours::black };
-        juce::Colour backgroundColour { juce::Colours::white };
-        int popTimeMs = 2000;
-    };
-
     void readWidget (const juce::String& name, const juce::XmlElement& widget);
     bool readPaintedButton (const juce::String& name, const juce::XmlElement& widget);
     bool readDrawableButton (const juce::String& name, const juce::XmlElement& widget);
     bool readLabel (const juce::String& name, const juce::XmlElement& widget);
     void readMixNameLabel (const juce::XmlElement& widget);
     void readPlot (const juce::XmlElement& widget);
-    void readBubble (const juce::XmlElement& widget);
     void place (juce::Component& component);
 
     void setReferenceLabel (bool loaded);
@@ -175,7 +167,7 @@ private:
     int pendingScratchpad = -1;
     juce::String pendingScratchpadName;
     juce::BubbleMessageComponent bubble;
-    BubbleSettings bubbleSettings;
+    BubbleSkinProperties bubbleSettings;
     juce::CriticalSection plotLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SaveExportDialog)

@@ -95,7 +95,7 @@ bool TavrinMixerSlotComponent::readPicture (const juce::String& name, const juce
                                                                            : nullptr;
     if (picture == nullptr)
         return false;
-    picture->image = host->getSkinManager()->getImage (widget.getStringAttribute ("icon"));
+    picture->image = host->getSkinManager()->readImage (widget, "icon");
     picture->position = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
     return true;
 }

@@ -10,9 +10,9 @@
 #include "ir/core/IRBatchLoader.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
-#include "widgets/FontHeight.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
+#include "widgets/skin/SkinnedControls.h"
 
 namespace
 {
@@ -51,20 +51,6 @@ MetadataEditorPanel::Values editorValues (const IRMetadata& metadata)
     for (int id = 0; id < MetadataEditorPanel::numValues; ++id)
         values[(size_t) id] = metadata.getField (id);
     return values;
-}
-
-// The knob from its skin record: its pictures, its name and its value field.
-std::unique_ptr<ZEBRotaryKnob> createSlotKnob (const SkinManager& skin, const KnobSkinSettings& settings)
-{
-    if (! settings.valid)
-        return {};
-
-    auto knob = std::make_unique<ZEBRotaryKnob> (settings.controlBounds, settings.background, settings.knobTop, settings.knobPlacementX, settings.knobPlacementY, settings.knobTopOffsetX, settings.knobTopOffsetY);
-    knob->createNameLabel (settings.labelTextRect, settings.labelTextJustify, skin.getTypeface (settings.labelFont), settings.labelFontColour, settings.labelFontSize);
-    const auto fieldFont = skin.makeFont (settings.fieldFont);
-    knob->createValueReadout ({ settings.fieldPosition.getX(), settings.fieldPosition.getY(), 0, 0 }, settings.fieldBackground, &fieldFont, settings.fieldFontSize, settings.fieldFontColour, settings.fieldTextJustify, settings.fieldTextRect, 1.0f);
-    knob->setWantsKeyboardFocus (false);
-    return knob;
 }
 } // namespace
 
@@ -111,7 +97,7 @@ void TavrinSlotComponent::loadSkin()
         if (name == "dephaseKnob")
             readDephaseKnob (*widget);
         else if (name == "bubbleMessage")
-            readBubbleStyle (*widget);
+            bubbleStyle = skin->readBubbleProperties (*widget);
         else if (! readImage (name, *widget) && ! readButton (name, *widget))
             readLabel (name, *widget);
     }
@@ -129,7 +115,7 @@ bool TavrinSlotComponent::readImage (const juce::String& name, const juce::XmlEl
     else
         return name.startsWith ("SlotNumber");
 
-    target->image = host->getSkinManager()->getImage (widget.getStringAttribute ("icon"));
+    target->image = host->getSkinManager()->readImage (widget, "icon");
     target->position = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
     if (target == &background)
         setSize (target->image.getWidth(), target->image.getHeight());
@@ -209,7 +195,7 @@ void TavrinSlotComponent::readDephaseKnob (const juce::XmlElement& widget)
 {
     KnobSkinSettings settings;
     host->getSkinManager()->readKnobSettings (&widget, settings);
-    dephaseKnob = createSlotKnob (*host->getSkinManager(), settings);
+    dephaseKnob = makeSkinnedKnob (settings);
     if (dephaseKnob == nullptr)
         return;
 
@@ -219,20 +205,6 @@ void TavrinSlotComponent::readDephaseKnob (const juce::XmlElement& widget)
     dephaseKnob->setValue (0.0f, juce::String (0.0, 2));
     dephaseKnob->addChangeListener (this);
     showChild (*dephaseKnob);
-}
-
-void TavrinSlotComponent::readBubbleStyle (const juce::XmlElement& widget)
-{
-    auto font = juce::Font (clampFontHeight ((float) getSkinReal (widget, "fontSize", 12.0)));
-    if (auto typeface = host->getSkinManager()->getTypeface (widget.getStringAttribute ("font")))
-        font = juce::Font (typeface).withHeight (font.getHeight());
-    if (getSkinInt (widget, "fontBold") != 0)
-        font = font.boldened();
-
-    bubbleStyle.font = font;
-    bubbleStyle.textColour = getSkinColour (widget, "fontColor", bubbleStyle.textColour);
-    bubbleStyle.backgroundColour = getSkinColour (widget, "backgroundColor", bubbleStyle.backgroundColour);
-    bubbleStyle.timeMs = getSkinInt (widget, "bubblePopTime", bubbleStyle.timeMs);
 }
 
 void TavrinSlotComponent::showChild (juce::Component& child)
@@ -622,7 +594,7 @@ void TavrinSlotComponent::showTransferMessage (const juce::String& text)
     message.setJustification (juce::Justification::centred);
     bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleStyle.backgroundColour);
     bubble.setColour (juce::BubbleComponent::outlineColourId, bubbleStyle.backgroundColour);
-    bubble.showAt (sendButton.get(), message, bubbleStyle.timeMs, false, false);
+    bubble.showAt (sendButton.get(), message, bubbleStyle.popTimeMs, false, false);
     sendSource = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/ZEBRotaryKnob.h"
+#include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -121,20 +122,11 @@ private:
         juce::Colour outline, focusedOutline, text, highlight, highlightedText, caret;
     };
 
-    struct BubbleStyle
-    {
-        juce::Font font { 12.0f };
-        juce::Colour textColour { juce::Colours::black };
-        juce::Colour backgroundColour { juce::Colours::white };
-        int timeMs = 2000;
-    };
-
     void loadSkin();
     bool readImage (const juce::String& name, const juce::XmlElement& widget);
     bool readButton (const juce::String& name, const juce::XmlElement& widget);
     bool readLabel (const juce::String& name, const juce::XmlElement& widget);
     void readDephaseKnob (const juce::XmlElement& widget);
-    void readBubbleStyle (const juce::XmlElement& widget);
     void showChild (juce::Component& child);
 
     /** Reads the files, reports them and places the good ones from this slot on. */
@@ -179,7 +171,7 @@ private:
     juce::Rectangle<int> dropArea { 0, 0, dropAreaWidth, dropAreaHeight };
 
     juce::BubbleMessageComponent bubble;
-    BubbleStyle bubbleStyle;
+    BubbleSkinProperties bubbleStyle;
     std::unique_ptr<MetadataEditorPanel> metadataEditor;
     std::unique_ptr<MultiFileChooser> chooser;
 

@@ -38,7 +38,7 @@ TavrinLookAndFeel::~TavrinLookAndFeel() = default;
 
 void TavrinLookAndFeel::reloadSkin()
 {
-    if (! skin.isLoaded() || skin.getSkinRoot() == nullptr)
+    if (! skin.isLoaded())
         return;
 
     using Reader = void (TavrinLookAndFeel::*) (const juce::XmlElement&);
@@ -61,20 +61,15 @@ void TavrinLookAndFeel::reloadSkin()
 juce::Font TavrinLookAndFeel::readFont (const juce::XmlElement& element, const char* typefaceAttribute, const char* sizeAttribute) const
 {
     const auto height = clampFontHeight (readSize (element, sizeAttribute));
-    if (auto typeface = skin.getTypeface (element.getStringAttribute (typefaceAttribute)))
+    if (auto typeface = skin.readTypeface (element, typefaceAttribute))
         return juce::Font (typeface).withHeight (height);
     return juce::Font (height);
-}
-
-juce::Image TavrinLookAndFeel::readImage (const juce::XmlElement& element, const char* attribute) const
-{
-    return skin.getImage (element.getStringAttribute (attribute));
 }
 
 std::unique_ptr<juce::Drawable> TavrinLookAndFeel::readDrawable (const juce::XmlElement& element, const char* attribute) const
 {
     auto image = std::make_unique<juce::DrawableImage>();
-    image->setImage (readImage (element, attribute));
+    image->setImage (skin.readImage (element, attribute));
     return image;
 }
 
@@ -115,11 +110,11 @@ void TavrinLookAndFeel::readAlertWindowSkin (const juce::XmlElement& section)
     forEachWidget (section, [this] (const juce::String& name, const juce::XmlElement& widget)
                    {
                        if (name == "exclamationIcon")
-                           warningIcon = readImage (widget, "icon");
+                           warningIcon = skin.readImage (widget, "icon");
                        else if (name == "questionIcon")
-                           questionIcon = readImage (widget, "icon");
+                           questionIcon = skin.readImage (widget, "icon");
                        else if (name == "infoIcon")
-                           infoIcon = readImage (widget, "icon"); });
+                           infoIcon = skin.readImage (widget, "icon"); });
 }
 
 void TavrinLookAndFeel::readTitlebarSkin (const juce::XmlElement& section)
@@ -140,8 +135,8 @@ void TavrinLookAndFeel::readTitlebarSkin (const juce::XmlElement& section)
                            readTitleButton (widget, minimiseButton, false);
                        else if (name == "connectionStatusIcon")
                        {
-                           connectedIcon = readImage (widget, "iconConnected");
-                           disconnectedIcon = readImage (widget, "iconDisconnected");
+                           connectedIcon = skin.readImage (widget, "iconConnected");
+                           disconnectedIcon = skin.readImage (widget, "iconDisconnected");
                            statusIconPosition = { widget.getIntAttribute ("positionX"), widget.getIntAttribute ("positionY") };
                        }
                        else if (name == "connectionStatus")
@@ -200,13 +195,13 @@ void TavrinLookAndFeel::readInputMeterSkin (const juce::XmlElement& section)
 
 void TavrinLookAndFeel::readGenericDialog (const juce::XmlElement& section)
 {
-    dialogStyle.stopIcon = readImage (section, "iconStop");
-    dialogStyle.stopSmallIcon = readImage (section, "iconStopSmall");
-    dialogStyle.questionIcon = readImage (section, "iconQuestion");
-    dialogStyle.questionSmallIcon = readImage (section, "iconQuestionSmall");
-    dialogStyle.warningIcon = readImage (section, "iconWarning");
-    dialogStyle.warningSmallIcon = readImage (section, "iconWarningSmall");
-    dialogStyle.logo = readImage (section, "imageLogo");
+    dialogStyle.stopIcon = skin.readImage (section, "iconStop");
+    dialogStyle.stopSmallIcon = skin.readImage (section, "iconStopSmall");
+    dialogStyle.questionIcon = skin.readImage (section, "iconQuestion");
+    dialogStyle.questionSmallIcon = skin.readImage (section, "iconQuestionSmall");
+    dialogStyle.warningIcon = skin.readImage (section, "iconWarning");
+    dialogStyle.warningSmallIcon = skin.readImage (section, "iconWarningSmall");
+    dialogStyle.logo = skin.readImage (section, "imageLogo");
     dialogStyle.logoBounds = dialogStyle.logo.getBounds();
     dialogStyle.backgroundColour = getSkinColour (section, "backgroundColor");
     dialogStyle.imageYOffset = section.getIntAttribute ("yOffsetImage");
@@ -218,8 +213,8 @@ void TavrinLookAndFeel::readGenericDialog (const juce::XmlElement& section)
                    {
                        if (name != "okButton")
                            return;
-                       dialogStyle.okButtonUp = readImage (widget, "imageUp");
-                       dialogStyle.okButtonDown = readImage (widget, "imageDown");
+                       dialogStyle.okButtonUp = skin.readImage (widget, "imageUp");
+                       dialogStyle.okButtonDown = skin.readImage (widget, "imageDown");
                        dialogStyle.okLabelFont = readFont (widget, "labelFont", "labelFontSize");
                        dialogStyle.okLabelFontSize = readSize (widget, "labelFontSize");
                        dialogStyle.okLabelColour = getSkinColour (widget, "labelFontColor");

@@ -100,7 +100,6 @@ private:
     void readGenericDialog (const juce::XmlElement& section);
 
     juce::Font readFont (const juce::XmlElement& element, const char* typefaceAttribute, const char* sizeAttribute) const;
-    juce::Image readImage (const juce::XmlElement& element, const char* attribute) const;
     std::unique_ptr<juce::Drawable> readDrawable (const juce::XmlElement& element, const char* attribute) const;
     TitleButtonImages* titleButtonFor (int buttonType);
 

@@ -1,9 +1,13 @@
 // Widgets never see the skin manager: only the skin readers in widgets/skin/
 // include it, and a widget header names it only in the few entry points that
 // read a widget's record through it and forward to the record's constructor.
+// Windows and tools in app/ and tools/ see it, but take their art and fonts
+// from its readers and records: none looks an image, typeface, font or
+// drawable up in the skin's store by name, nor walks the layout from its root.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -70,6 +74,67 @@ std::vector<std::string> skinBoundaryViolations (const fs::path& root)
     return found;
 }
 
+/** The skin's store, looked up by an entry or typeface name. */
+const char* const storeLookups[] = { "getImage", "getTypeface", "findTypeface", "getDrawable", "makeFont", "getImageKey" };
+
+size_t skipBlanks (const std::string& line, size_t at)
+{
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    return at;
+}
+
+/** Whether the name at `at` is called with an argument, as a member. A call
+    without one, such as a device image maker's getImage(), is not the skin's. */
+bool isMemberCallWithArgument (const std::string& line, size_t at, size_t length)
+{
+    auto before = line.find_last_not_of (" \t", at == 0 ? std::string::npos : at - 1);
+    const bool member = at > 0 && before != std::string::npos
+                        && (line[before] == '.' || (line[before] == '>' && before > 0 && line[before - 1] == '-'));
+    auto after = skipBlanks (line, at + length);
+    if (! member || after >= line.size() || line[after] != '(')
+        return false;
+    after = skipBlanks (line, after + 1);
+    return after < line.size() && line[after] != ')';
+}
+
+/** A call into the skin's store: a lookup by name, the raw layout root, or an
+    image key made by hand. */
+bool looksUpTheStore (const std::string& line)
+{
+    for (const std::string name : storeLookups)
+        for (auto at = line.find (name); at != std::string::npos; at = line.find (name, at + 1))
+            if (isMemberCallWithArgument (line, at, name.size()))
+                return true;
+    return line.find ("getSkinRoot") != std::string::npos || line.find ("SkinManager::getImageKey") != std::string::npos;
+}
+
+/** Each line of a source in app/ or tools/ that looks a value up in the
+    skin's store instead of asking a reader in widgets/skin/. */
+std::vector<std::string> skinLookups (const fs::path& root)
+{
+    std::vector<std::string> found;
+    for (const auto* folder : { "app", "tools" })
+    {
+        if (! fs::exists (root / folder))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator (root / folder))
+        {
+            const auto extension = entry.path().extension();
+            if (! entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+                continue;
+
+            const auto file = fs::relative (entry.path(), root).generic_string();
+            std::ifstream in (entry.path());
+            std::string line;
+            for (int number = 1; std::getline (in, line); ++number)
+                if (looksUpTheStore (line))
+                    found.push_back (file + ":" + std::to_string (number) + ": " + line);
+        }
+    }
+    return found;
+}
+
 std::string joined (const std::vector<std::string>& lines)
 {
     std::string text;
@@ -115,4 +180,36 @@ TEST_F (BoundaryFixture, FindsAWidgetTakingTheSkinManagerAndOneIncludingIt)
     EXPECT_NE (all.find ("widgets/ZEBOverlay.h:1: class SkinManager;"), std::string::npos) << all;
     EXPECT_NE (all.find ("widgets/list/List.cpp:1:"), std::string::npos) << all;
     EXPECT_EQ (all.find ("ZEBOverlay.h:2"), std::string::npos) << "the overlay's forwarding constructor is allowed";
+}
+
+TEST (SkinBoundary, NoWindowOrToolLooksUpTheSkinsStore)
+{
+    const auto lookups = skinLookups (sourceRoot);
+    EXPECT_TRUE (lookups.empty()) << joined (lookups);
+}
+
+TEST_F (BoundaryFixture, FindsAWindowOrToolLookingUpArtOrFontsByName)
+{
+    write ("widgets/skin/Reader.cpp", "auto image = getImage (element.getStringAttribute (attribute));\n");
+    write ("app/mixer/Panel.cpp",
+           "background = skin->getImage (widget.getStringAttribute (\"icon\"));\n"
+           "divider = skin->readImage (widget, \"icon\");\n"
+           "if (skin.getSkinRoot() == nullptr)\n");
+    write ("app/shell/Look.cpp", "if (auto typeface = skin.getTypeface (name))\n");
+    write ("tools/batch/Writer.cpp", "write (maker.getImage());\n");
+    write ("tools/cabs/List.cpp",
+           "const auto font = skin.makeFont (element.getStringAttribute (attribute));\n"
+           "const auto bold = skin.readFont (element, \"fontBold\");\n"
+           "auto* art = skinManager->getDrawable (\"logo.svg\");\n");
+
+    auto lookups = skinLookups (root);
+    std::sort (lookups.begin(), lookups.end());
+    const std::vector<std::string> expected {
+        "app/mixer/Panel.cpp:1: background = skin->getImage (widget.getStringAttribute (\"icon\"));",
+        "app/mixer/Panel.cpp:3: if (skin.getSkinRoot() == nullptr)",
+        "app/shell/Look.cpp:1: if (auto typeface = skin.getTypeface (name))",
+        "tools/cabs/List.cpp:1: const auto font = skin.makeFont (element.getStringAttribute (attribute));",
+        "tools/cabs/List.cpp:3: auto* art = skinManager->getDrawable (\"logo.svg\");",
+    };
+    EXPECT_EQ (lookups, expected) << joined (lookups);
 }

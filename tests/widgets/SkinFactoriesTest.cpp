@@ -191,3 +191,82 @@ TEST (SkinFactories, ListTakesOnlyWhatItsElementGives)
         EXPECT_EQ (list->getBounds(), c.bounds);
     }
 }
+
+TEST (SkinFactories, TogglesComeFromEitherLayoutsSpelling)
+{
+    LoadedSkin loaded;
+    const struct
+    {
+        const char* attributes;
+        juce::Rectangle<int> bounds;
+        juce::Colour outline, text;
+    } cases[] = {
+        { R"(text="User" bounds="20,84,100,28" focusedOutlineColor="00000000" buttonColor="FF34373C" textColor="FFD8D8D8")",
+          { 20, 84, 100, 28 },
+          juce::Colour (0x00000000),
+          juce::Colour (0xFFD8D8D8) },
+        { R"(text="Min Phase" toggleRect="295,70,85,25" buttonColor="FF34373C" focusedOutlineColour="FFDF7824" toolTip="Switch ON")",
+          { 295, 70, 85, 25 },
+          juce::Colour (0xFFDF7824),
+          juce::Colours::red },
+    };
+    for (const auto& c : cases)
+    {
+        auto toggle = makeSkinnedToggle (loaded.skin.readToggleProperties (*widgetElement (c.attributes)), juce::Colours::red);
+        ASSERT_NE (toggle, nullptr) << c.attributes;
+        EXPECT_EQ (toggle->getBounds(), c.bounds) << c.attributes;
+        EXPECT_EQ (toggle->findColour (juce::TextEditor::focusedOutlineColourId), c.outline) << c.attributes;
+        EXPECT_EQ (toggle->findColour (juce::TextButton::buttonColourId), juce::Colour (0xFF34373C)) << c.attributes;
+        for (auto id : { juce::ToggleButton::textColourId, juce::ToggleButton::tickColourId, juce::ToggleButton::tickDisabledColourId })
+            EXPECT_EQ (toggle->findColour (id), c.text) << c.attributes;
+    }
+    auto toggle = makeSkinnedToggle (loaded.skin.readToggleProperties (*widgetElement (cases[1].attributes)), {});
+    EXPECT_EQ (toggle->getName(), "w");
+    EXPECT_EQ (toggle->getButtonText(), "Min Phase");
+    EXPECT_EQ (toggle->getTooltip(), "Switch ON");
+    EXPECT_EQ (makeSkinnedToggle (ToggleSkinProperties(), {}), nullptr) << "a record never read builds no toggle";
+}
+
+TEST (SkinFactories, TextBoxTakesOnlyTheColoursItsElementGives)
+{
+    LoadedSkin loaded;
+    const juce::TextEditor plain;
+    auto coloured = makeSkinnedTextBox (loaded.skin.readTextBoxProperties (*widgetElement (R"(bounds="100,50,270,20" backgroundColor="FF141517" textColor="FFD8D8D8" outlineColor="FF3A3D42")")));
+    auto bare = makeSkinnedTextBox (loaded.skin.readTextBoxProperties (*widgetElement (R"(bounds="100,90,585,20")")));
+    ASSERT_NE (coloured, nullptr);
+    ASSERT_NE (bare, nullptr);
+    EXPECT_EQ (coloured->getName(), "w");
+    EXPECT_EQ (coloured->getBounds(), juce::Rectangle<int> (100, 50, 270, 20));
+    EXPECT_EQ (bare->getBounds(), juce::Rectangle<int> (100, 90, 585, 20));
+
+    const std::pair<int, juce::Colour> colours[] = {
+        { juce::TextEditor::backgroundColourId, juce::Colour (0xFF141517) },
+        { juce::TextEditor::textColourId, juce::Colour (0xFFD8D8D8) },
+        { juce::TextEditor::outlineColourId, juce::Colour (0xFF3A3D42) },
+    };
+    for (const auto& [id, colour] : colours)
+    {
+        EXPECT_EQ (coloured->findColour (id), colour) << id;
+        EXPECT_FALSE (bare->isColourSpecified (id)) << id << ": the look-and-feel's stays";
+        EXPECT_EQ (bare->findColour (id), plain.findColour (id)) << id;
+    }
+}
+
+TEST (SkinFactories, BubbleKeepsItsDefaultsForWhatItsElementLeavesOut)
+{
+    LoadedSkin loaded;
+    const BubbleSkinProperties defaults;
+    const auto bare = loaded.skin.readBubbleProperties (*widgetElement (""));
+    EXPECT_EQ (bare.font.getHeight(), defaults.font.getHeight());
+    EXPECT_EQ (bare.textColour, defaults.textColour);
+    EXPECT_EQ (bare.backgroundColour, defaults.backgroundColour);
+    EXPECT_EQ (bare.popTimeMs, defaults.popTimeMs);
+
+    const auto given = loaded.skin.readBubbleProperties (*widgetElement (R"(font="_lug.stf" fontBold="1" fontSize="15" fontColor="FFD8D8D8" backgroundColor="FF3A3D42" bubblePopTime="3000")"));
+    EXPECT_EQ (given.font.getHeight(), 15.0f);
+    EXPECT_TRUE (given.font.isBold());
+    EXPECT_EQ (familyOf (given.font), loaded.skin.getTypeface ("_lug.stf")->getName());
+    EXPECT_EQ (given.textColour, juce::Colour (0xFFD8D8D8));
+    EXPECT_EQ (given.backgroundColour, juce::Colour (0xFF3A3D42));
+    EXPECT_EQ (given.popTimeMs, 3000);
+}

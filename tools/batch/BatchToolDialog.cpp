@@ -8,6 +8,7 @@
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinnedControls.h"
 
 namespace
 {
@@ -38,24 +39,17 @@ juce::Rectangle<int> readBounds (const juce::XmlElement& element, const char* at
     return juce::Rectangle<int>::fromString (element.getStringAttribute (attribute));
 }
 
-std::unique_ptr<juce::Component> readToggle (const juce::XmlElement& element, juce::Button::Listener& listener)
+std::unique_ptr<juce::Component> readToggle (const SkinManager& skin, const juce::XmlElement& element, juce::Button::Listener& listener)
 {
-    auto toggle = std::make_unique<juce::ToggleButton> (element.getStringAttribute ("text"));
-    toggle->setColour (juce::TextEditor::focusedOutlineColourId, readHexColour (element, "focusedOutlineColour"));
-    toggle->setColour (juce::TextButton::buttonColourId, readHexColour (element, "buttonColor"));
-    toggle->setColour (juce::ToggleButton::textColourId, dialogText);
-    toggle->setColour (juce::ToggleButton::tickColourId, dialogText);
+    auto toggle = makeSkinnedToggle (skin.readToggleProperties (element), dialogText);
     toggle->setColour (juce::ToggleButton::tickDisabledColourId, dialogText.withAlpha (0.4f));
-    toggle->setBounds (readBounds (element, "toggleRect"));
-    toggle->setTooltip (element.getStringAttribute ("toolTip"));
     toggle->addListener (&listener);
     return toggle;
 }
 
-std::unique_ptr<juce::Component> readTextBox (const juce::XmlElement& element)
+std::unique_ptr<juce::Component> readTextBox (const SkinManager& skin, const juce::XmlElement& element)
 {
-    auto box = std::make_unique<juce::TextEditor>();
-    box->setBounds (readBounds (element, "bounds"));
+    auto box = makeSkinnedTextBox (skin.readTextBoxProperties (element));
     box->setReadOnly (true);
     // It only shows the chosen path.
     box->setEnabled (false);
@@ -171,9 +165,9 @@ void BatchToolDialog::readWidget (const juce::XmlElement& element)
         widget = std::move (button);
     }
     else if (name == "minPhaseToggle" || name == "autoTrimToggle")
-        widget = readToggle (element, *this);
+        widget = readToggle (*skin, element, *this);
     else if (name.endsWith ("DirTextBox"))
-        widget = readTextBox (element);
+        widget = readTextBox (*skin, element);
     else if (name == "progressBar")
         widget = readProgressBar (element, progress);
 

@@ -26,7 +26,7 @@ std::unique_ptr<ZebScrollableListCtrl> createToolList (const SkinManager& skin, 
     list->setColumnWidthSpacer (getSkinInt (element, "columnWidthSpacer"));
 
     const auto font = [&skin, &element] (const char* attribute)
-    { return skin.makeFont (element.getStringAttribute (attribute)); };
+    { return skin.readFont (element, attribute); };
     const auto numbers = getSkinColour (element, "numbersColor", defaults.numbers);
     list->setNumberFont (font ("fontNumber"), (float) getSkinReal (element, "numbersFontSize"), numbers);
     const auto regular = font ("fontPresetName"), bold = font ("fontBold"), italic = font ("fontItalic"), boldItalic = font ("fontItalicBold");

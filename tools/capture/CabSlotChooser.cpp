@@ -8,6 +8,7 @@
 #include "widgets/ZEBSpinControl.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
+#include "widgets/skin/SkinnedControls.h"
 
 namespace
 {
@@ -116,14 +117,7 @@ void CabSlotChooser::readWidget (const juce::XmlElement& widget)
 
 std::unique_ptr<juce::ToggleButton> CabSlotChooser::makeToggle (const juce::XmlElement& widget, bool on)
 {
-    auto toggle = std::make_unique<juce::ToggleButton> (widget.getStringAttribute ("text"));
-    toggle->setName (widget.getStringAttribute ("name"));
-    toggle->setColour (juce::TextEditor::focusedOutlineColourId, getSkinColour (widget, "focusedOutlineColor"));
-    toggle->setColour (juce::TextButton::buttonColourId, getSkinColour (widget, "buttonColor"));
-    const auto text = getSkinColour (widget, "textColor", juce::Colours::black);
-    for (auto id : { juce::ToggleButton::textColourId, juce::ToggleButton::tickColourId, juce::ToggleButton::tickDisabledColourId })
-        toggle->setColour (id, text);
-    toggle->setBounds (getSkinRectangle (widget, "bounds"));
+    auto toggle = makeSkinnedToggle (skinManager->readToggleProperties (widget), juce::Colours::black);
     toggle->setRadioGroupId (radioGroup);
     toggle->setToggleState (on, juce::dontSendNotification);
     content.addAndMakeVisible (*toggle);

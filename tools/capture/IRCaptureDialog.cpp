@@ -126,14 +126,7 @@ void IRCaptureDialog::readWidget (const juce::XmlElement& widget)
     else if (name == "frequencyPlot")
         readPlot (widget);
     else if (name == "bubbleMessage")
-    {
-        bubbleFont = skinManager->makeFont (widget.getStringAttribute ("font"));
-        bubbleFont.setHeight ((float) getSkinReal (widget, "fontSize"));
-        bubbleFont.setBold (getSkinInt (widget, "fontBold") != 0);
-        bubbleTextColour = getSkinColour (widget, "fontColor");
-        bubbleBackgroundColour = getSkinColour (widget, "backgroundColor");
-        bubblePopTime = getSkinInt (widget, "bubblePopTime");
-    }
+        bubbleStyle = skinManager->readBubbleProperties (widget);
     else if (! readLabel (widget, name))
         readButton (widget, name);
 }
@@ -490,11 +483,11 @@ void IRCaptureDialog::showBubble (juce::Component& target, const juce::String& t
         return;
     juce::AttributedString message;
     message.setJustification (juce::Justification::centred);
-    message.append (text, bubbleFont, bubbleTextColour);
-    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleBackgroundColour);
+    message.append (text, bubbleStyle.font, bubbleStyle.textColour);
+    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleStyle.backgroundColour);
     bubble.setAllowedPlacement (juce::BubbleComponent::above | juce::BubbleComponent::below);
     // Its title gives assistive technology the text the bubble draws.
     bubble.setTitle (text);
     // The bubble lays its text out in balanced lines at most 256 pixels wide.
-    bubble.showAt (&target, message, bubblePopTime, true, false);
+    bubble.showAt (&target, message, bubbleStyle.popTimeMs, true, false);
 }

@@ -5,6 +5,7 @@
 #include "tools/capture/CabSlotChooser.h"
 #include "tools/capture/IRMetaDataDlg.h"
 #include "tools/capture/NameGeneratorState.h"
+#include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -189,9 +190,7 @@ private:
     std::array<float, plotPoints> plotSamples {};
 
     juce::BubbleMessageComponent bubble;
-    juce::Font bubbleFont;
-    juce::Colour bubbleTextColour { juce::Colours::black }, bubbleBackgroundColour { juce::Colours::white };
-    int bubblePopTime = 2000;
+    BubbleSkinProperties bubbleStyle;
 
     std::unique_ptr<ZEBOverlay> overlay;
     std::unique_ptr<ZEBLabelComponent> infoLabel1, infoLabel2, infoLabel3, guideLink, deviceLabel, statusLabel;

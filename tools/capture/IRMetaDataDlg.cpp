@@ -21,7 +21,7 @@ const char* sectionFor (int layout)
 
 juce::Font readFont (const juce::XmlElement& element, const SkinManager& skinManager)
 {
-    auto font = skinManager.makeFont (element.getStringAttribute ("font"));
+    auto font = skinManager.readFont (element, "font");
     font.setHeight ((float) juce::jlimit (0.1, 10000.0, (double) getSkinInt (element, "fontSize", 15)));
     return font;
 }

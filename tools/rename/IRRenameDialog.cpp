@@ -13,6 +13,7 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
+#include "widgets/skin/SkinnedControls.h"
 
 namespace
 {
@@ -93,41 +94,24 @@ void IRRenameDialog::readWidget (const juce::XmlElement& widget)
     }
     else if (name == "fileTextBox")
     {
-        fileTextBox = std::make_unique<juce::TextEditor> (name);
-        fileTextBox->setBounds (getSkinRectangle (widget, "bounds"));
-        fileTextBox->setColour (juce::TextEditor::backgroundColourId, getSkinColour (widget, "backgroundColor", juce::Colours::white));
-        fileTextBox->setColour (juce::TextEditor::textColourId, getSkinColour (widget, "textColor", juce::Colours::black));
-        fileTextBox->setColour (juce::TextEditor::outlineColourId, getSkinColour (widget, "outlineColor", juce::Colours::black));
-        fileTextBox->applyColourToAllText (fileTextBox->findColour (juce::TextEditor::textColourId));
+        auto look = skinManager->readTextBoxProperties (widget);
+        look.backgroundColour = look.backgroundColour.value_or (juce::Colours::white);
+        look.textColour = look.textColour.value_or (juce::Colours::black);
+        look.outlineColour = look.outlineColour.value_or (juce::Colours::black);
+        fileTextBox = makeSkinnedTextBox (look);
         fileTextBox->setEnabled (false);
         dropArea = fileTextBox->getBounds();
         addAndMakeVisible (*fileTextBox);
     }
     else if (name == "renameFileToggle")
     {
-        renameFileToggle = std::make_unique<juce::ToggleButton> ("Rename file");
-        renameFileToggle->setName (name);
-        renameFileToggle->setColour (juce::TextEditor::focusedOutlineColourId, getSkinColour (widget, "focusedOutlineColor"));
-        renameFileToggle->setColour (juce::TextButton::buttonColourId, getSkinColour (widget, "buttonColor"));
-        renameFileToggle->setColour (juce::ToggleButton::textColourId, getSkinColour (widget, "textColor", juce::Colours::black));
-        renameFileToggle->setColour (juce::ToggleButton::tickColourId, getSkinColour (widget, "textColor", juce::Colours::black));
-        renameFileToggle->setColour (juce::ToggleButton::tickDisabledColourId, getSkinColour (widget, "textColor", juce::Colours::black));
-        renameFileToggle->setBounds (getSkinRectangle (widget, "toggleRect"));
+        renameFileToggle = makeSkinnedToggle (skinManager->readToggleProperties (widget), juce::Colours::black);
+        renameFileToggle->setButtonText ("Rename file");
         renameFileToggle->addListener (this);
         addAndMakeVisible (*renameFileToggle);
     }
     else if (name == "bubbleMessage")
-        readBubbleStyle (widget);
-}
-
-void IRRenameDialog::readBubbleStyle (const juce::XmlElement& widget)
-{
-    bubbleFont = skinManager->makeFont (widget.getStringAttribute ("font"));
-    bubbleFont.setHeight ((float) getSkinReal (widget, "fontSize", 12.0));
-    bubbleFont.setBold (getSkinInt (widget, "fontBold") != 0);
-    bubbleTextColour = getSkinColour (widget, "fontColor", bubbleTextColour);
-    bubbleBackgroundColour = getSkinColour (widget, "backgroundColor", bubbleBackgroundColour);
-    bubblePopTime = getSkinInt (widget, "bubblePopTime", bubblePopTime);
+        bubbleStyle = skinManager->readBubbleProperties (widget);
 }
 
 void IRRenameDialog::paint (juce::Graphics& g)
@@ -320,10 +304,10 @@ void IRRenameDialog::showBubble (const juce::String& text)
 {
     if (okButton == nullptr || ! isShowing())
         return;
-    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleBackgroundColour);
+    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleStyle.backgroundColour);
     juce::AttributedString attributed;
-    attributed.append (text, bubbleFont, bubbleTextColour);
+    attributed.append (text, bubbleStyle.font, bubbleStyle.textColour);
     // Beside OK, where it hides none of the controls above.
     bubble.setAllowedPlacement (juce::BubbleComponent::right);
-    bubble.showAt (okButton.get(), attributed, bubblePopTime, false, false);
+    bubble.showAt (okButton.get(), attributed, bubbleStyle.popTimeMs, false, false);
 }

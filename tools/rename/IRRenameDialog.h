@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/content/ToolPanels.h"
+#include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -62,7 +63,6 @@ public:
 private:
     void loadSkin();
     void readWidget (const juce::XmlElement& widget);
-    void readBubbleStyle (const juce::XmlElement& widget);
     bool loadFile (const juce::File& file);
     void chooseFile();
     void okPressed();
@@ -79,9 +79,7 @@ private:
     bool nameEdited = false;
 
     juce::BubbleMessageComponent bubble;
-    juce::Font bubbleFont { 12.0f };
-    juce::Colour bubbleTextColour { 0xff000000 }, bubbleBackgroundColour { 0xffffffff };
-    int bubblePopTime = 2000;
+    BubbleSkinProperties bubbleStyle;
     juce::Rectangle<int> dropArea;
     juce::Colour backgroundColour;
 

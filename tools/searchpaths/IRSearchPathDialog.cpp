@@ -25,8 +25,7 @@ const juce::Colour defaultListBackground { 0xffffffff };
 
 juce::Font readListFont (const SkinManager& skin, const juce::XmlElement& widget, const char* attribute, float size)
 {
-    const auto name = widget.getStringAttribute (attribute);
-    return skin.makeFont (name).withHeight (size);
+    return skin.readFont (widget, attribute).withHeight (size);
 }
 
 void setColourIfGiven (const juce::XmlElement& widget, const char* attribute, juce::Colour& colour)

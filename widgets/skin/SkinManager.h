@@ -118,11 +118,19 @@ public:
     SpinControlSkinProperties readSpinControlProperties (const juce::XmlElement* element) const;
     ProgressBarSkinProperties readProgressBarProperties (const juce::XmlElement* element) const;
     ListSkinProperties readListProperties (const juce::XmlElement* element) const;
+    ToggleSkinProperties readToggleProperties (const juce::XmlElement& element) const;
+    TextBoxSkinProperties readTextBoxProperties (const juce::XmlElement& element) const;
     BubbleSkinProperties readBubbleProperties (const juce::XmlElement& element) const;
     ViewportSkinProperties readViewportProperties (const juce::XmlElement& element) const;
 
     /** The image an attribute names; a null image for an empty name. */
     juce::Image readImage (const juce::XmlElement& element, const char* attribute) const;
+
+    /** The typeface an attribute names, as getTypeface gives it. */
+    juce::Typeface::Ptr readTypeface (const juce::XmlElement& element, const char* attribute) const;
+
+    /** The font of the typeface an attribute names, as makeFont gives it. */
+    juce::Font readFont (const juce::XmlElement& element, const char* attribute) const;
 
     /** A font of the named typeface, or the framework's default font when the
         name is empty or unknown. */

@@ -250,17 +250,45 @@ ListSkinProperties SkinManager::readListProperties (const juce::XmlElement* elem
     return record;
 }
 
+ToggleSkinProperties SkinManager::readToggleProperties (const juce::XmlElement& e) const
+{
+    ToggleSkinProperties record;
+    record.name = e.getStringAttribute ("name");
+    record.text = e.getStringAttribute ("text");
+    record.tooltip = e.getStringAttribute ("toolTip");
+    // Windows laid out earlier place their boxes by "toggleRect" and spell
+    // the outline colour the British way.
+    record.bounds = getSkinRectangle (e, e.hasAttribute ("bounds") ? "bounds" : "toggleRect");
+    record.focusedOutlineColour = getSkinColour (e, e.hasAttribute ("focusedOutlineColor") ? "focusedOutlineColor" : "focusedOutlineColour");
+    record.buttonColour = getSkinColour (e, "buttonColor");
+    record.textColour = readColourIfGiven (e, "textColor");
+    record.valid = true;
+    return record;
+}
+
+TextBoxSkinProperties SkinManager::readTextBoxProperties (const juce::XmlElement& e) const
+{
+    TextBoxSkinProperties record;
+    record.name = e.getStringAttribute ("name");
+    record.bounds = getSkinRectangle (e, "bounds");
+    record.backgroundColour = readColourIfGiven (e, "backgroundColor");
+    record.textColour = readColourIfGiven (e, "textColor");
+    record.outlineColour = readColourIfGiven (e, "outlineColor");
+    record.valid = true;
+    return record;
+}
+
 BubbleSkinProperties SkinManager::readBubbleProperties (const juce::XmlElement& e) const
 {
     BubbleSkinProperties record;
-    record.font = juce::Font (clampFontHeight ((float) getSkinReal (e, "fontSize")));
-    if (auto typeface = getTypeface (e.getStringAttribute ("font")))
+    record.font = juce::Font (clampFontHeight ((float) getSkinReal (e, "fontSize", record.font.getHeight())));
+    if (auto typeface = readTypeface (e, "font"))
         record.font = juce::Font (typeface).withHeight (record.font.getHeight());
     if (getSkinInt (e, "fontBold") != 0)
         record.font = record.font.boldened();
-    record.textColour = getSkinColour (e, "fontColor");
-    record.backgroundColour = getSkinColour (e, "backgroundColor");
-    record.popTimeMs = getSkinInt (e, "bubblePopTime");
+    record.textColour = getSkinColour (e, "fontColor", record.textColour);
+    record.backgroundColour = getSkinColour (e, "backgroundColor", record.backgroundColour);
+    record.popTimeMs = getSkinInt (e, "bubblePopTime", record.popTimeMs);
     return record;
 }
 

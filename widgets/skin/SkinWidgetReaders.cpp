@@ -54,6 +54,16 @@ juce::Image SkinManager::readImage (const juce::XmlElement& element, const char*
     return name.isEmpty() ? juce::Image() : getImage (name);
 }
 
+juce::Typeface::Ptr SkinManager::readTypeface (const juce::XmlElement& element, const char* attribute) const
+{
+    return getTypeface (element.getStringAttribute (attribute));
+}
+
+juce::Font SkinManager::readFont (const juce::XmlElement& element, const char* attribute) const
+{
+    return makeFont (element.getStringAttribute (attribute));
+}
+
 juce::Font SkinManager::makeFont (const juce::String& typefaceName) const
 {
     if (typefaceName.isNotEmpty())

@@ -28,3 +28,38 @@ ValueReadoutSettings makeFaderReadoutSettings (const SliderSkinSettings& s)
     field.textRect = s.fieldTextRect;
     return field;
 }
+
+std::unique_ptr<juce::ToggleButton> makeSkinnedToggle (const ToggleSkinProperties& s, juce::Colour textWhenAbsent)
+{
+    if (! s.valid)
+        return {};
+    auto toggle = std::make_unique<juce::ToggleButton> (s.text);
+    toggle->setName (s.name);
+    toggle->setTooltip (s.tooltip);
+    toggle->setColour (juce::TextEditor::focusedOutlineColourId, s.focusedOutlineColour);
+    toggle->setColour (juce::TextButton::buttonColourId, s.buttonColour);
+    const auto text = s.textColour.value_or (textWhenAbsent);
+    for (auto id : { juce::ToggleButton::textColourId, juce::ToggleButton::tickColourId, juce::ToggleButton::tickDisabledColourId })
+        toggle->setColour (id, text);
+    toggle->setBounds (s.bounds);
+    return toggle;
+}
+
+std::unique_ptr<juce::TextEditor> makeSkinnedTextBox (const TextBoxSkinProperties& s)
+{
+    if (! s.valid)
+        return {};
+    auto box = std::make_unique<juce::TextEditor> (s.name);
+    box->setBounds (s.bounds);
+    const std::pair<const std::optional<juce::Colour>&, int> colours[] = {
+        { s.backgroundColour, juce::TextEditor::backgroundColourId },
+        { s.textColour, juce::TextEditor::textColourId },
+        { s.outlineColour, juce::TextEditor::outlineColourId },
+    };
+    for (const auto& [colour, id] : colours)
+        if (colour.has_value())
+            box->setColour (id, *colour);
+    if (s.textColour.has_value())
+        box->applyColourToAllText (*s.textColour);
+    return box;
+}

@@ -4,11 +4,13 @@
 #include "widgets/ZEBSliderComponent.h"
 #include "widgets/skin/KnobSkinSettings.h"
 #include "widgets/skin/SliderSkinSettings.h"
+#include "widgets/skin/WidgetSkinProperties.h"
 
 #include <memory>
 #include <utility>
 
-/** The one way to build a knob or a fader from its skin record. Each factory
+/** The one way to build a knob, a fader, a check box or a text box from its
+    skin record. Each factory
     builds the kit's control or a class derived from it (the mixer's own knob
     and fader); arguments before the record's own go first to the class's
     constructor. Null when the record was not read. */
@@ -19,6 +21,13 @@ void applyKnobSkin (ZEBRotaryKnob& knob, const KnobSkinSettings& settings);
 
 /** The value readout a fader's record describes. */
 ValueReadoutSettings makeFaderReadoutSettings (const SliderSkinSettings& settings);
+
+/** The check box a record describes; its caption and tick take the record's
+    caption colour, else the one given. */
+std::unique_ptr<juce::ToggleButton> makeSkinnedToggle (const ToggleSkinProperties& settings, juce::Colour textWhenAbsent);
+
+/** The text box a record describes, with the colours the record gives. */
+std::unique_ptr<juce::TextEditor> makeSkinnedTextBox (const TextBoxSkinProperties& settings);
 
 template <typename Knob = ZEBRotaryKnob>
 std::unique_ptr<Knob> makeSkinnedKnob (const KnobSkinSettings& s)

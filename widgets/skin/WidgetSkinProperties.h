@@ -110,8 +110,33 @@ struct ListSkinProperties
     std::optional<juce::Colour> mouseOverColour, selectionColour, overlapColour, numbersColour;
 };
 
+/** A check box with its caption: its place, caption and tooltip, the
+    colours of its focus outline and box, and its caption's colour, which
+    also colours the tick. Without a caption colour the window gives its own. */
+struct ToggleSkinProperties
+{
+    bool valid = false;
+    juce::String name;
+    juce::String text;
+    juce::String tooltip;
+    juce::Rectangle<int> bounds;
+    juce::Colour focusedOutlineColour;
+    juce::Colour buttonColour;
+    std::optional<juce::Colour> textColour;
+};
+
+/** A one-line box that shows a file or folder: its place and the colours the
+    element gives; the others stay the look-and-feel's. */
+struct TextBoxSkinProperties
+{
+    bool valid = false;
+    juce::String name;
+    juce::Rectangle<int> bounds;
+    std::optional<juce::Colour> backgroundColour, textColour, outlineColour;
+};
+
 /** How confirmations near a button are shown: a bubble's font, colours and
-    how long it stays. */
+    how long it stays. What the element leaves out keeps these defaults. */
 struct BubbleSkinProperties
 {
     juce::Font font { 12.0f };
