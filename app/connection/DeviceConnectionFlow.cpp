@@ -2,6 +2,7 @@
 
 #include "app/connection/ConnectableModels.h"
 #include "app/shell/QuitSequence.h"
+#include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceRecords.h"
 #include "device/protocol/DeviceSlotCounts.h"
 
@@ -14,13 +15,6 @@ juce::String incompatibleFirmwareText()
 {
     return juce::String ("Tavrin") + " " + juce::String (3) + "." + juce::String (5) + "." + juce::String (0)
            + " requires firmware version " + juce::String (13) + "." + "00" + " or later.";
-}
-
-// The older units whose firmware the program checks; the floor unit and the
-// third generation have no such check.
-bool hasFirmwareCheck (int model)
-{
-    return model == 3 || model == 6 || model == 7;
 }
 } // namespace
 
@@ -209,7 +203,7 @@ bool DeviceConnectionFlow::validateConnectedDevice()
         host.showAlert (juce::MessageBoxIconType::WarningIcon, errorTitle, notFoundText);
         return false;
     }
-    if (hasFirmwareCheck (reportedModel) && firmwareMajor < minimumFirmwareMajor)
+    if (getDeviceCapabilities (reportedModel).refusesOldFirmware && firmwareMajor < minimumFirmwareMajor)
     {
         disconnectDevice();
         host.showAlert (juce::MessageBoxIconType::WarningIcon, incompatibleFirmwareTitle, incompatibleFirmwareText());

@@ -29,6 +29,18 @@ struct DeviceCapabilities
     /** An identified unit below this firmware major version has a single
         scratch pad; 0 when no firmware of the model does. */
     juce::uint32 singleScratchPadBelowFirmware;
+    /** The unit is let go on connecting when its firmware is older than the
+        program needs. */
+    bool refusesOldFirmware;
+    /** The firmware major version from which the unit captures through a
+        microphone and a DI box together; -1 when it never does. */
+    int micAndDIFromFirmware;
+    /** Banks the unit's user cab slots are chosen from. */
+    int userCabBanks;
+    /** User cab slots the program offers at most; 0 for all the unit has. */
+    int offeredUserCabSlots;
+    /** The unit's cab images carry the slot in a single byte. */
+    bool singleByteCabSlot;
 };
 
 /** Every model with capabilities, ended by model -1 with none. */

@@ -2,6 +2,7 @@
 
 #include "app/boxes/AlertBoxes.h"
 #include "app/shell/CommandTables.h"
+#include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRNameHelpers.h"
@@ -11,8 +12,7 @@ namespace
 {
 // The third-generation units keep their user cabs in banks of this many.
 constexpr int thirdGenerationBankSize = 1024;
-// The one model whose cab images carry the slot in a single byte.
-constexpr int singleByteSlotModel = 3;
+// Slots a single byte can name.
 constexpr int singleByteSlotCount = 256;
 constexpr const char* labelGap = "  ";
 
@@ -26,8 +26,9 @@ CabPicker::Rows CabPicker::makeRows (const DeviceInfo& device, const juce::Strin
 {
     Rows rows;
     const int model = device.modelByte;
-    const bool thirdGeneration = model == 16 || model == 17;
-    const int userCount = model == 17 ? juce::jmin (users.size(), thirdGenerationBankSize) : users.size();
+    const auto& capabilities = getDeviceCapabilities (model);
+    const bool thirdGeneration = capabilities.thirdGeneration;
+    const int userCount = capabilities.offeredUserCabSlots > 0 ? juce::jmin (users.size(), capabilities.offeredUserCabSlots) : users.size();
     const int scratchCount = juce::jmin (scratches.size(), getScratchPadCount (model, &device));
 
     if (thirdGeneration)
@@ -66,7 +67,7 @@ bool CabPicker::canAddress (const DeviceInfo& device, const SystemInfo& system, 
         return false;
     if (location.kind == LocationKind::scratchPad)
         return location.index < getScratchPadCount (device.modelByte, &device);
-    if (device.modelByte == singleByteSlotModel && location.index >= singleByteSlotCount)
+    if (getDeviceCapabilities (device.modelByte).singleByteCabSlot && location.index >= singleByteSlotCount)
         return false;
     return location.index < getUserCabSlotCount (device, &system);
 }

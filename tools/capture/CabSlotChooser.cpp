@@ -2,6 +2,7 @@
 
 #include "app/boxes/AlertBoxes.h"
 #include "app/shell/DialogLaunch.h"
+#include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -12,8 +13,6 @@
 
 namespace
 {
-constexpr int floorUnitModel = 16;
-constexpr int compactUnitModel = 17;
 // The third generation's user cabs: banks of 1024 slots from 0x800.
 constexpr int slotsPerBank = 1024;
 constexpr int slotInBankMask = 0x3FF;
@@ -25,16 +24,18 @@ constexpr int radioGroup = 1;
 juce::uint16 getUserCabSlotCode (int model, int slot)
 {
     const auto inBank = slot & slotInBankMask;
-    if (model == floorUnitModel)
-        return (juce::uint16) (slot < slotsPerBank ? firstBankCode + inBank : secondBankCode + inBank);
-    if (model == compactUnitModel)
-        return (juce::uint16) (slot < slotsPerBank ? firstBankCode + inBank : inBank);
-    return (juce::uint16) slot;
+    const auto& capabilities = getDeviceCapabilities (model);
+    if (! capabilities.thirdGeneration)
+        return (juce::uint16) slot;
+    if (slot < slotsPerBank)
+        return (juce::uint16) (firstBankCode + inBank);
+    return (juce::uint16) (capabilities.userCabBanks > 1 ? secondBankCode + inBank : inBank);
 }
 
 int getOfferedUserCabSlotCount (int model, int reported)
 {
-    return model == compactUnitModel ? juce::jmin (reported, slotsPerBank) : reported;
+    const auto offered = getDeviceCapabilities (model).offeredUserCabSlots;
+    return offered > 0 ? juce::jmin (reported, offered) : reported;
 }
 
 CabSlotChooser::CabSlotChooser (const SkinManager* skin) : skinManager (skin)
@@ -170,7 +171,7 @@ void CabSlotChooser::setUpBanks (int model)
     if (first.toggle == nullptr || first.spin == nullptr || second.toggle == nullptr || second.spin == nullptr)
         return;
 
-    const bool twoBanks = model == floorUnitModel;
+    const bool twoBanks = getDeviceCapabilities (model).userCabBanks == 2;
     first.toggle->setButtonText (twoBanks ? "User 1" : "User");
     first.toggle->setToggleState (true, juce::sendNotification);
     first.spin->setRange (1, twoBanks ? slotCount / 2 : slotCount);

@@ -3,6 +3,7 @@
 #include "app/boxes/AlertBoxes.h"
 #include "app/shell/AppPreferences.h"
 #include "app/shell/CommandTables.h"
+#include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
 #include "device/transactions/TavrinCommunicator.h"
@@ -16,8 +17,6 @@
 
 namespace
 {
-// Units whose firmware takes a DI box beside the microphone from this major version on.
-constexpr int micAndDIFirmware = 18;
 // The symbol face's Lumaspan mark.
 constexpr juce::juce_wchar lumaspanMark = 209;
 
@@ -255,9 +254,8 @@ void IRCaptureDialog::paint (juce::Graphics& g)
 
 bool IRCaptureDialog::supportsMicAndDI (int model, int firmwareMajor)
 {
-    if (model == 16)
-        return true;
-    return (model == 3 || model == 6 || model == 7) && firmwareMajor >= micAndDIFirmware;
+    const auto fromFirmware = getDeviceCapabilities (model).micAndDIFromFirmware;
+    return fromFirmware >= 0 && firmwareMajor >= fromFirmware;
 }
 
 void IRCaptureDialog::updateConnectedDevice()

@@ -15,6 +15,7 @@ TEST (DeviceCapabilities, ModelSetsOfEveryKnownModel)
     const std::set<int> muted { 3, 6, 7, 16, 17 };
     const std::set<int> scratchPadNames { 3, 6, 7, 8 };
     const std::set<int> thirdGeneration { 16, 17 };
+    const std::set<int> firmwareChecked { 3, 6, 7 };
 
     std::vector<int> models { noDeviceModel };
     for (auto* row = deviceModelNames; row->id != -1; ++row)
@@ -27,6 +28,13 @@ TEST (DeviceCapabilities, ModelSetsOfEveryKnownModel)
         EXPECT_EQ (caps.namesDriverAndFirmware, muted.count (model) == 1) << model;
         EXPECT_EQ (caps.hasScratchPadNames, scratchPadNames.count (model) == 1) << model;
         EXPECT_EQ (caps.thirdGeneration, thirdGeneration.count (model) == 1) << model;
+        EXPECT_EQ (caps.refusesOldFirmware, firmwareChecked.count (model) == 1) << model;
+        EXPECT_EQ (caps.micAndDIFromFirmware, model == 16 ? 0 : firmwareChecked.count (model) == 1 ? 18
+                                                                                                   : -1)
+            << model;
+        EXPECT_EQ (caps.userCabBanks, model == 16 ? 2 : 1) << model;
+        EXPECT_EQ (caps.offeredUserCabSlots, model == 17 ? 1024 : 0) << model;
+        EXPECT_EQ (caps.singleByteCabSlot, model == 3) << model;
     }
 }
 
