@@ -389,10 +389,7 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 ProcessingMode TavrinDialog::getDefaultProcessingMode()
 {
-    auto mode = ProcessingMode::none;
-    if (preferences != nullptr)
-        processingModeFromNumber (preferences->defaultProcessingMode, mode);
-    return mode;
+    return preferences != nullptr ? preferences->defaultProcessingMode : ProcessingMode::none;
 }
 
 OutputFormat TavrinDialog::getOutputFormat()

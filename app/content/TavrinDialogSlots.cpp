@@ -253,7 +253,7 @@ void TavrinDialog::resetTransferButtons()
 void TavrinDialog::setDefaultProcessingMode (ProcessingMode mode)
 {
     if (preferences != nullptr)
-        preferences->defaultProcessingMode = static_cast<int> (mode);
+        preferences->defaultProcessingMode = mode;
     // The session reads the new default through its owner.
     if (session != nullptr)
         session->applyDefaultProcessingMode();

@@ -28,22 +28,25 @@ juce::String printableAscii()
 constexpr int syxNameLength = 31;
 constexpr int irNameLength = 64;
 
-juce::String modeText (int mode)
+juce::String modeText (ProcessingMode mode)
 {
     switch (mode)
     {
-        case 1:
+        case ProcessingMode::none:
             return "None";
-        case 2:
+        case ProcessingMode::autoTrim:
             return "Auto Trim";
-        case 3:
+        case ProcessingMode::minimumPhase:
             return "Min Phase";
-        default:
-            return {};
     }
+    return {};
 }
 
-constexpr int minPhaseMode = static_cast<int> (ProcessingMode::minimumPhase);
+// The menu's item ids are the modes' numbers.
+int menuId (ProcessingMode mode)
+{
+    return static_cast<int> (mode);
+}
 
 MetadataEditorPanel::Values editorValues (const IRMetadata& metadata)
 {
@@ -229,11 +232,11 @@ void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, b
     if (lumaspanIcon != nullptr)
         lumaspanIcon->setVisible (parameters.isWavSource);
 
-    const auto mode = static_cast<int> (parameters.processingMode);
+    const auto mode = parameters.processingMode;
     if (processingModeText != nullptr)
         processingModeText->setText (modeText (mode), juce::dontSendNotification);
     dephaseValue = parameters.dephase;
-    setDephaseEnabled (mode == minPhaseMode);
+    setDephaseEnabled (mode == ProcessingMode::minimumPhase);
 
     if (metadataButton != nullptr)
     {
@@ -442,19 +445,18 @@ void TavrinSlotComponent::showProcessingModeMenu()
 
     if (processingModeMenu.getNumItems() == 0)
     {
-        processingModeMenu.addItem (1, "None");
-        processingModeMenu.addItem (3, "Min Phase");
-        processingModeMenu.addItem (2, "Auto Trim");
+        for (auto mode : { ProcessingMode::none, ProcessingMode::minimumPhase, ProcessingMode::autoTrim })
+            processingModeMenu.addItem (menuId (mode), modeText (mode));
     }
     const auto choice = processingModeMenu.showMenu (juce::PopupMenu::Options().withTargetComponent (processingModeText.get()));
-    if (choice != 0)
-        chooseProcessingMode (choice);
+    auto mode = ProcessingMode::none;
+    if (processingModeFromNumber (choice, mode))
+        chooseProcessingMode (mode);
 }
 
-void TavrinSlotComponent::chooseProcessingMode (int mode)
+void TavrinSlotComponent::chooseProcessingMode (ProcessingMode mode)
 {
-    processingMode = mode;
-    const bool minPhase = mode == minPhaseMode;
+    const bool minPhase = mode == ProcessingMode::minimumPhase;
     if (dephaseKnob != nullptr)
     {
         setDephaseEnabled (minPhase);
@@ -467,9 +469,7 @@ void TavrinSlotComponent::chooseProcessingMode (int mode)
     if (processingModeText != nullptr)
         processingModeText->setText (modeText (mode), juce::dontSendNotification);
 
-    auto processing = ProcessingMode::none;
-    processingModeFromNumber (mode, processing);
-    host->setSlotProcessingMode (slotIndex, processing);
+    host->setSlotProcessingMode (slotIndex, mode);
 }
 
 // Name -------------------------------------------------------------------------

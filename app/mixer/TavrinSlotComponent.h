@@ -93,7 +93,7 @@ public:
     bool isLoaded() const { return loaded; }
 
     /** The processing-mode menu's choice (1 None, 2 Auto Trim, 3 Min Phase). */
-    void chooseProcessingMode (int mode);
+    void chooseProcessingMode (ProcessingMode mode);
     /** Enabled, the knob shows the stored dephase; disabled, it shows 0. */
     void setDephaseEnabled (bool enabled);
 
@@ -158,7 +158,6 @@ private:
     EditorColours editorColours;
 
     juce::PopupMenu processingModeMenu;
-    int processingMode = 1;
     double dephaseValue = 0.0;
     bool loaded = false;
     bool connected = false;

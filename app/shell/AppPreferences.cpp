@@ -54,7 +54,7 @@ const std::pair<const char*, juce::String AppPreferences::*> channelMaskKeys[] =
 constexpr double defaultSampleRate = 48000.0;
 constexpr int defaultBufferSize = 64;
 constexpr int defaultOutputFormat = 2; // the high-resolution Lumaspan form
-constexpr int defaultProcessingMode = 3; // minimum phase
+constexpr auto defaultProcessingMode = ProcessingMode::minimumPhase;
 
 // More channels than any audio interface offers; a mask of this many bits
 // takes at most maxChannelMaskDigits decimal digits.
@@ -180,7 +180,8 @@ void AppPreferences::loadOptions (const AppPreferencesFile& settings)
     enableAnimation = settings.getBoolValue ("ENABLE_ANIMATION", true);
     singleSoloMode = settings.getBoolValue ("SINGLE_SOLO_MODE", true);
     outputFormat = inRangeOr (settings.getIntValue ("OUTPUT_FORMAT", defaultOutputFormat), 1, 2, defaultOutputFormat);
-    defaultProcessingMode = inRangeOr (settings.getIntValue ("DEFAULT_PROCESSING_MODE", ::defaultProcessingMode), 1, 3, ::defaultProcessingMode);
+    defaultProcessingMode = ::defaultProcessingMode;
+    processingModeFromNumber (settings.getIntValue ("DEFAULT_PROCESSING_MODE", static_cast<int> (::defaultProcessingMode)), defaultProcessingMode);
 }
 
 bool AppPreferences::save()
@@ -215,7 +216,7 @@ void AppPreferences::saveOptions (AppPreferencesFile& settings) const
     settings.setValue ("ENABLE_ANIMATION", enableAnimation ? "1" : "0");
     settings.setValue ("SINGLE_SOLO_MODE", singleSoloMode ? "1" : "0");
     settings.setValue ("OUTPUT_FORMAT", juce::String (outputFormat));
-    settings.setValue ("DEFAULT_PROCESSING_MODE", juce::String (defaultProcessingMode));
+    settings.setValue ("DEFAULT_PROCESSING_MODE", juce::String (static_cast<int> (defaultProcessingMode)));
 }
 
 void AppPreferences::syncMetaDataField (MetaValueEntry& entry, bool saving)

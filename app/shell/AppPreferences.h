@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/AppPreferencesFile.h"
+#include "ir/core/IRExportOptions.h"
 
 #include <array>
 
@@ -86,7 +87,7 @@ public:
     bool enableAnimation = false;
     bool singleSoloMode = false;
     int outputFormat = 0;
-    int defaultProcessingMode = 1;
+    ProcessingMode defaultProcessingMode = ProcessingMode::none;
 
     std::array<MetaValueEntry, numMetaValueEntries> metaValueEntries;
 

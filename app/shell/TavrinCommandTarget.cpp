@@ -33,10 +33,10 @@ constexpr std::pair<int, ToolKind> toolCommands[] = {
 
 // Each setting command and the value its tick stands for.
 constexpr std::pair<int, int> outputFormatCommands[] = { { outputFormatNormal, 1 }, { outputFormatLumaspan, 2 } };
-constexpr std::pair<int, int> processingModeCommands[] = {
-    { processingModeNone, 1 },
-    { processingModeMinPhase, 3 },
-    { processingModeAutoTrim, 2 },
+constexpr std::pair<int, ProcessingMode> processingModeCommands[] = {
+    { processingModeNone, ProcessingMode::none },
+    { processingModeMinPhase, ProcessingMode::minimumPhase },
+    { processingModeAutoTrim, ProcessingMode::autoTrim },
 };
 
 bool inRange (int commandId, int first, int count)
@@ -371,11 +371,7 @@ bool TavrinCommandTarget::performSetting (int commandId)
     if (auto* row = findRow (outputFormatCommands, commandId))
         dialog->setOutputFormat (row->second == 2 ? OutputFormat::lumaspan : OutputFormat::standard);
     else if (auto* mode = findRow (processingModeCommands, commandId))
-    {
-        auto processingMode = ProcessingMode::none;
-        processingModeFromNumber (mode->second, processingMode);
-        dialog->setDefaultProcessingMode (processingMode);
-    }
+        dialog->setDefaultProcessingMode (mode->second);
     else if (commandId == singleSoloMode)
         dialog->toggleSingleSoloMode();
     else if (commandId == animation)

@@ -110,7 +110,7 @@ TEST (AppPreferences, AFirstStartGivesEveryDefault)
         EXPECT_TRUE (preferences.enableAnimation);
         EXPECT_TRUE (preferences.singleSoloMode);
         EXPECT_EQ (preferences.outputFormat, 2);
-        EXPECT_EQ (preferences.defaultProcessingMode, 3);
+        EXPECT_EQ (preferences.defaultProcessingMode, ProcessingMode::minimumPhase);
         EXPECT_EQ (preferences.audioSampleRate, 48000.0);
         EXPECT_EQ (preferences.audioBufferSize, 64);
         for (auto& entry : preferences.metaValueEntries)
@@ -182,7 +182,7 @@ TEST (AppPreferences, WhatIsSavedReadsBackUnchangedAndForeignKeysSurvive)
         preferences.enableAnimation = false;
         preferences.singleSoloMode = false;
         preferences.outputFormat = 1;
-        preferences.defaultProcessingMode = 2;
+        preferences.defaultProcessingMode = ProcessingMode::autoTrim;
         preferences.metaValueEntries[3].value = "4x12";
         preferences.metaValueEntries[3].cab = 1;
         preferences.metaValueEntries[3].file = 0;
@@ -213,7 +213,7 @@ TEST (AppPreferences, WhatIsSavedReadsBackUnchangedAndForeignKeysSurvive)
     EXPECT_FALSE (reread.enableAnimation);
     EXPECT_FALSE (reread.singleSoloMode);
     EXPECT_EQ (reread.outputFormat, 1);
-    EXPECT_EQ (reread.defaultProcessingMode, 2);
+    EXPECT_EQ (reread.defaultProcessingMode, ProcessingMode::autoTrim);
     EXPECT_EQ (reread.metaValueEntries[3].value, "4x12");
     EXPECT_EQ (reread.metaValueEntries[3].cab, 1);
     EXPECT_EQ (reread.metaValueEntries[3].file, 0);
@@ -284,7 +284,7 @@ TEST (AppPreferences, ValuesTheProgramCannotUseReadAsTheirDefaults)
         AppPreferences preferences;
         preferences.load();
         EXPECT_EQ (preferences.outputFormat, 2) << c.key << "=" << c.stored;
-        EXPECT_EQ (preferences.defaultProcessingMode, 3) << c.key << "=" << c.stored;
+        EXPECT_EQ (preferences.defaultProcessingMode, ProcessingMode::minimumPhase) << c.key << "=" << c.stored;
         EXPECT_EQ (preferences.audioBufferSize, 64) << c.key << "=" << c.stored;
         EXPECT_EQ (preferences.audioSampleRate, 48000.0) << c.key << "=" << c.stored;
     }
@@ -343,11 +343,11 @@ TEST (AppPreferences, ARefusedFileGivesDefaultsAndStaysAsItWasUntilTheNextSave)
         EXPECT_EQ (preferences.browseDir, home.getHome().getFullPathName()) << c.name;
         EXPECT_EQ (describe (file), before) << c.name;
 
-        preferences.defaultProcessingMode = 2;
+        preferences.defaultProcessingMode = ProcessingMode::autoTrim;
         EXPECT_TRUE (preferences.save()) << c.name;
         AppPreferences reread;
         reread.load();
-        EXPECT_EQ (reread.defaultProcessingMode, 2) << c.name;
+        EXPECT_EQ (reread.defaultProcessingMode, ProcessingMode::autoTrim) << c.name;
         EXPECT_EQ (reread.outputFormat, 2) << c.name;
     }
 }

@@ -195,10 +195,10 @@ TEST_F (CommandTargetTest, TicksFollowTheSettingsAndUnbuiltCommandsStayDisabled)
     const struct
     {
         int outputFormat;
-        int processingMode;
+        ProcessingMode processingMode;
         int tickedFormat;
         int tickedMode;
-    } cases[] = { { 1, 1, 1022, 1093 }, { 2, 3, 1023, 1094 }, { 1, 2, 1022, 1095 } };
+    } cases[] = { { 1, ProcessingMode::none, 1022, 1093 }, { 2, ProcessingMode::minimumPhase, 1023, 1094 }, { 1, ProcessingMode::autoTrim, 1022, 1095 } };
     for (const auto& c : cases)
     {
         preferences.outputFormat = c.outputFormat;

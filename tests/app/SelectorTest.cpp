@@ -35,7 +35,7 @@ juce::TextEditor* findEditor (juce::Component& parent)
 class Selector : public ::testing::Test
 {
 protected:
-    Selector() { content.getPreferences()->defaultProcessingMode = 1; }
+    Selector() { content.getPreferences()->defaultProcessingMode = ProcessingMode::none; }
     ~Selector() override { BoxAnswerer::closeAll(); }
 
     TavrinSession& session() { return *content.getSession(); }
@@ -404,7 +404,7 @@ TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)
     EXPECT_EQ (slot (0).getProcessingModeText()->getText(), "Min Phase");
 
     // Another mode shows 0 on a disabled knob; the session keeps its value.
-    slot (0).chooseProcessingMode (1);
+    slot (0).chooseProcessingMode (ProcessingMode::none);
     EXPECT_FALSE (knob.isEnabled());
     EXPECT_EQ (shown(), "0.00");
     EXPECT_EQ (slot (0).getProcessingModeText()->getText(), "None");
@@ -412,7 +412,7 @@ TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)
     SlotParameters parameters;
     session().getSlotParameters (0, parameters);
     EXPECT_EQ (parameters.processingMode, ProcessingMode::none);
-    slot (0).chooseProcessingMode (3);
+    slot (0).chooseProcessingMode (ProcessingMode::minimumPhase);
     EXPECT_TRUE (knob.isEnabled());
     EXPECT_EQ (shown(), "4.00");
 
@@ -451,7 +451,7 @@ TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)
                                    3000));
 
     // A mode without smoothing drops the knob's selection.
-    slot (0).chooseProcessingMode (2);
+    slot (0).chooseProcessingMode (ProcessingMode::autoTrim);
     EXPECT_EQ (slot (0).getSelectedWidget(), nullptr);
 }
 

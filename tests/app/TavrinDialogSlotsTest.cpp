@@ -156,7 +156,7 @@ TEST_F (SlotOperations, MixerWideSwitchesReachPreferencesSessionAndPanels)
     for (auto& c : modes)
     {
         content.setDefaultProcessingMode (c.mode);
-        EXPECT_EQ (content.getPreferences()->defaultProcessingMode, c.stored);
+        EXPECT_EQ (static_cast<int> (content.getPreferences()->defaultProcessingMode), c.stored);
         SlotParameters empty, loaded;
         session().getSlotParameters (5, empty);
         session().getSlotParameters (0, loaded);

@@ -264,7 +264,7 @@ void BatchToolDialog::updateButtons (bool busy)
         setButton (name, browse);
 }
 
-int BatchToolDialog::getProcessingMode() const
+ProcessingMode BatchToolDialog::getProcessingMode() const
 {
     const auto isOn = [this] (const char* name)
     {
@@ -272,10 +272,10 @@ int BatchToolDialog::getProcessingMode() const
         return toggle != nullptr && toggle->getToggleState();
     };
     if (isOn ("minPhaseToggle"))
-        return (int) ProcessingMode::minimumPhase;
+        return ProcessingMode::minimumPhase;
     if (isOn ("autoTrimToggle"))
-        return (int) ProcessingMode::autoTrim;
-    return (int) ProcessingMode::none;
+        return ProcessingMode::autoTrim;
+    return ProcessingMode::none;
 }
 
 void BatchToolDialog::keepTogglesExclusive (juce::Button& clicked)
@@ -472,7 +472,7 @@ void BatchToolDialog::startConversion()
     job.sourceFolder = sourceFolder;
     job.destFolder = destFolder;
     job.referenceIR = referenceFile;
-    processingModeFromNumber (getProcessingMode(), job.processingMode);
+    job.processingMode = getProcessingMode();
     job.outputFormat = outputFormat == (int) OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
     completeJob (job);
 

@@ -45,7 +45,7 @@ public:
     bool isConverting() const;
 
     int getOutputFormat() const noexcept { return outputFormat; }
-    int getProcessingMode() const;
+    ProcessingMode getProcessingMode() const;
     double getProgress() const noexcept { return progress; }
     juce::Component* findWidget (const juce::String& name) const;
     juce::Rectangle<int> getSourceDropArea() const noexcept { return sourceDropArea; }

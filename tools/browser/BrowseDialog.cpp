@@ -351,9 +351,7 @@ bool BrowseDialog::auditionFile (const juce::String& path)
         return false;
     const bool hasSystem = communicator->getSystemInfo (system);
     const auto format = preferences != nullptr && preferences->outputFormat == (int) OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
-    auto mode = ProcessingMode::none;
-    if (preferences != nullptr)
-        processingModeFromNumber (preferences->defaultProcessingMode, mode);
+    const auto mode = preferences != nullptr ? preferences->defaultProcessingMode : ProcessingMode::none;
 
     IRDataBlock block;
     juce::MemoryBlock image;

@@ -83,23 +83,23 @@ TEST (BatchToolDialog, TogglesAreExclusiveAndGiveTheProcessingMode)
     auto& minPhase = button (dialog, "minPhaseToggle");
     auto& autoTrim = button (dialog, "autoTrimToggle");
 
-    EXPECT_EQ (dialog.getProcessingMode(), 1);
+    EXPECT_EQ (dialog.getProcessingMode(), ProcessingMode::none);
     minPhase.triggerClick();
     runMessagesUntil ([&]
                       { return minPhase.getToggleState(); },
                       1000);
-    EXPECT_EQ (dialog.getProcessingMode(), 3);
+    EXPECT_EQ (dialog.getProcessingMode(), ProcessingMode::minimumPhase);
     autoTrim.triggerClick();
     runMessagesUntil ([&]
                       { return autoTrim.getToggleState(); },
                       1000);
     EXPECT_FALSE (minPhase.getToggleState());
-    EXPECT_EQ (dialog.getProcessingMode(), 2);
+    EXPECT_EQ (dialog.getProcessingMode(), ProcessingMode::autoTrim);
     autoTrim.triggerClick();
     runMessagesUntil ([&]
                       { return ! autoTrim.getToggleState(); },
                       1000);
-    EXPECT_EQ (dialog.getProcessingMode(), 1);
+    EXPECT_EQ (dialog.getProcessingMode(), ProcessingMode::none);
 }
 
 TEST (BatchToolDialog, DropsFollowTheFramesRules)

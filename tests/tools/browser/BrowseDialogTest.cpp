@@ -162,7 +162,7 @@ TEST (BrowseDialogAudition, SendsOneImageOfTheModelsSizeToThePad)
         ASSERT_TRUE (EmbeddedSkin::load (host.skin).wasOk());
         host.processing = &processing;
         host.communicator = &rig.comm;
-        host.preferences.defaultProcessingMode = 2;
+        host.preferences.defaultProcessingMode = ProcessingMode::autoTrim;
         BrowseDialog browser (host);
         browser.initialise ({});
         browser.loadSkin();
@@ -354,7 +354,7 @@ TEST (BrowseDialogAudition, ADumpIsLevelledAndShapedByTheDefaultProcessingMode)
         shape (expected.data());
         const auto block = blockOf ("Quiet", expected);
 
-        r.host.preferences.defaultProcessingMode = mode;
+        r.host.preferences.defaultProcessingMode = static_cast<ProcessingMode> (mode);
         const auto sent = r.audition (dump);
         ASSERT_EQ (sent.getSize(), sizeof (block.bytes) - 32) << mode;
         EXPECT_EQ (std::memcmp (sent.getData(), block.bytes + 32, sent.getSize()), 0) << "mode " << mode;
