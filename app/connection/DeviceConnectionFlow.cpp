@@ -2,6 +2,7 @@
 
 #include "app/connection/ConnectableModels.h"
 #include "app/shell/QuitSequence.h"
+#include "base/ThreadCheck.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceRecords.h"
 #include "device/protocol/DeviceSlotCounts.h"
@@ -37,6 +38,7 @@ int DeviceConnectionFlow::getQuitState() const
 
 void DeviceConnectionFlow::selectDevice (int model)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (model == noDeviceModel)
         return disconnectDevice();
 
@@ -50,6 +52,7 @@ void DeviceConnectionFlow::selectDevice (int model)
 
 void DeviceConnectionFlow::connectToDevice (int model)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     forgetUnseenLink();
     setDeviceLabelText (getDeviceModelName (model));
     host.resetScratchpadChoices();
@@ -63,6 +66,7 @@ void DeviceConnectionFlow::connectToDevice (int model)
 
 void DeviceConnectionFlow::disconnectDevice()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     communicator.setRequestedModel (noDeviceModel);
     if (communicator.isBusy())
     {

@@ -9,6 +9,7 @@
 #include "app/shell/MainAppWindow.h"
 #include "app/shell/SaveTarget.h"
 #include "app/shell/SessionDocumentTexts.h"
+#include "base/ThreadCheck.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"
 #include "resources/EmbeddedSkin.h"
@@ -233,6 +234,7 @@ void TavrinCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands
 
 void TavrinCommandTarget::getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& info)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     juce::KeyPress key;
     if (getDefaultKeyPress (CommandTables::defaultKeyTable, commandId, key))
         info.defaultKeypresses.add (key);
@@ -294,6 +296,7 @@ bool TavrinCommandTarget::invokeCommand (int commandId)
 
 bool TavrinCommandTarget::perform (const InvocationInfo& info)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     const auto commandId = (int) info.commandID;
     if (dialog == nullptr || ! isAvailable (commandId))
         return true;

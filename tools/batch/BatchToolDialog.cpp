@@ -2,6 +2,7 @@
 
 #include "app/boxes/AlertBoxes.h"
 #include "app/shell/AppPreferences.h"
+#include "base/ThreadCheck.h"
 #include "tools/batch/BatchPaths.h"
 #include "tools/batch/BatchRunSummary.h"
 #include "widgets/TaskProgressBar.h"
@@ -454,6 +455,7 @@ void BatchToolDialog::dropByPosition (const juce::File& item, int x, int y)
 
 void BatchToolDialog::startConversion()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     const auto files = BatchPaths::findFiles (sourceFolder, settings.searchPattern);
     if (files.isEmpty())
     {
@@ -497,6 +499,7 @@ bool BatchToolDialog::isConverting() const
 
 void BatchToolDialog::cancel()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (isConverting())
         worker->cancel();
 }
