@@ -47,10 +47,14 @@ private:
 };
 
 // What a slot reaches of the program, with a session and nothing else.
-class SessionOnlyHost : public SelectorHost
+class SessionOnlyHost : public SelectorHost,
+                        private SlotEditor::Host
 {
 public:
     TavrinSession session { nullptr };
+    TavrinProcessing processing;
+    AppPreferences preferences;
+    SlotEditor slotEditor { session, processing, preferences, *this };
 
     AppPreferences* getPreferences() override { return nullptr; }
     TavrinSession* getSession() override { return &session; }
@@ -59,12 +63,17 @@ public:
     SkinManager* getSkinManager() override { return nullptr; }
     ZEBProgressBar* getProgressBar() override { return nullptr; }
     TavrinCommandTarget* getCommandTarget() override { return nullptr; }
-    void setSlotProcessingMode (int, ProcessingMode) override {}
-    void setSlotDephase (int, double) override {}
-    void setSelectedSlot (int, int) override {}
     CabPickerPanel* getCabPicker() override { return nullptr; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
     juce::StringArray getBrowserSelection() override { return {}; }
+
+private:
+    SelectorPanel* getSelectDialog() override { return nullptr; }
+    MixerPanel* getMixDialog() override { return nullptr; }
+    SaveExportPanel* getSaveExportDialog() override { return nullptr; }
+    bool isSlotToolsOpen (int) const override { return false; }
+    void showSlotTools (int, bool) override {}
+    void showAllDrawersClosed() override {}
 };
 
 void BM_EightWavsDroppedOnSlotOne (benchmark::State& state)
@@ -72,7 +81,7 @@ void BM_EightWavsDroppedOnSlotOne (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI gui;
     DroppedFiles files;
     SessionOnlyHost host;
-    TavrinSlotComponent slot (&host, 0);
+    TavrinSlotComponent slot (&host, host.slotEditor, 0);
     slot.importFiles (files.paths, 20, 20); // warms the page cache
 
     for (auto _ : state)

@@ -3,6 +3,7 @@
 #include "app/boxes/AboutDialog.h"
 #include "app/boxes/LumaspanDialog.h"
 #include "app/shell/MainAppWindow.h"
+#include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceRecords.h"
 
@@ -25,6 +26,7 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     preferences->load();
     session = std::make_unique<TavrinSession> (this);
     sessionDocument = std::make_unique<SessionDocument> (*session);
+    slotEditor = std::make_unique<SlotEditor> (*session, *processing, *preferences, *this);
 
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);
@@ -338,7 +340,7 @@ void TavrinDialog::buttonClicked (juce::Button* button)
     else if (button == lumaspanIcon.get())
         LumaspanDialog box (skinManager.get());
     else if (button == removeAllButton.get())
-        removeAllIRs();
+        slotEditor->removeAllIRs();
 }
 
 void TavrinDialog::mouseDown (const juce::MouseEvent& event)
@@ -380,9 +382,57 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         showMixerView (false);
     else if (source == seriesButton.get() || source == parallelButton.get())
     {
-        setSerialMix (source == seriesButton.get());
-        showMixMode (isSerialMix());
+        slotEditor->setSerialMix (source == seriesButton.get());
+        showMixMode (session->isSerialMix());
     }
+}
+
+// Live mode --------------------------------------------------------------------
+
+bool TavrinDialog::hasDuplexAudioDevice() const
+{
+    auto* deviceIO = MidiProcessing::getInstance();
+    auto* device = deviceIO != nullptr ? deviceIO->getAudioDeviceManager().getCurrentAudioDevice() : nullptr;
+    return device != nullptr && ! device->getActiveInputChannels().isZero() && ! device->getActiveOutputChannels().isZero();
+}
+
+void TavrinDialog::startLiveMode()
+{
+    if (! hasDuplexAudioDevice())
+    {
+        if (liveModeButton != nullptr)
+            liveModeButton->setToggleState (0);
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Warning", liveModeDeviceWarning, "OK");
+        return;
+    }
+    processing->startLiveMode();
+    if (liveModeButton != nullptr)
+        liveModeButton->setToggleState (1);
+    if (liveBypassButton != nullptr)
+        liveBypassButton->setEnabled (true);
+}
+
+void TavrinDialog::stopLiveMode()
+{
+    if (liveModeButton != nullptr)
+    {
+        liveModeButton->setEnabled (true);
+        liveModeButton->setToggleState (0);
+    }
+    if (liveBypassButton != nullptr)
+    {
+        liveBypassButton->setEnabled (false);
+        liveBypassButton->setToggleState (0);
+    }
+    // Bypass goes with the button, so live mode never comes back bypassed.
+    processing->setBypass (false);
+    processing->stopLiveMode();
+}
+
+void TavrinDialog::setLiveBypass()
+{
+    if (liveBypassButton != nullptr)
+        processing->setBypass (liveBypassButton->getToggleState() == 1);
 }
 
 // The engine's owner ------------------------------------------------------------

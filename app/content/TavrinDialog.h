@@ -9,6 +9,7 @@
 #include "app/mixer/MixerPanels.h"
 #include "app/mixer/MixerStripHost.h"
 #include "app/mixer/SelectorHost.h"
+#include "app/mixer/SlotEditor.h"
 #include "app/shell/AppPreferences.h"
 #include "app/shell/FrameTicker.h"
 #include "app/shell/SessionDocument.h"
@@ -49,7 +50,8 @@ class TavrinDialog : public juce::Component,
                      public juce::MultiTimer,
                      public MixerOwner,
                      public SelectorHost,
-                     public MixerStripHost
+                     public MixerStripHost,
+                     public SlotEditor::Host
 {
 public:
     static constexpr int contentWidth = 1026;
@@ -78,56 +80,24 @@ public:
     void setSelectDialog (std::unique_ptr<SelectorPanel> panel, juce::Rectangle<int> bounds);
     void setMixDialog (std::unique_ptr<MixerPanel> panel, juce::Rectangle<int> bounds);
     void setSaveExportDialog (std::unique_ptr<SaveExportPanel> panel, juce::Rectangle<int> bounds);
-    SelectorPanel* getSelectDialog() { return selectDialog.get(); }
-    MixerPanel* getMixDialog() { return mixDialog.get(); }
-    SaveExportPanel* getSaveExportDialog() { return saveExportDialog.get(); }
+    SelectorPanel* getSelectDialog() override { return selectDialog.get(); }
+    MixerPanel* getMixDialog() override { return mixDialog.get(); }
+    SaveExportPanel* getSaveExportDialog() override { return saveExportDialog.get(); }
 
-    // Session slots (TavrinDialogSlots.cpp) ------------------------------------------
-    // Slots 0 to 7 are the mixer's, 8 the reference IR; any other index (-1
-    // too) changes no slot, yet a setter still marks the session changed, and a
-    // getter gives an empty slot's value.
+    /** The one way the panels and the commands change a slot. */
+    SlotEditor& getSlotEditor() { return *slotEditor; }
+    // The commands reach these by their names.
+    void removeIR (int slot, bool closeTools) { slotEditor->removeIR (slot, closeTools); }
+    void removeAllIRs() { slotEditor->removeAllIRs(); }
+    void clearSelectedParameter() { slotEditor->clearSelectedParameter(); }
+    void unsoloOthers (int slot) { slotEditor->unsoloOthers (slot); }
+    void resetTransferButtons() { slotEditor->resetTransferButtons(); }
+    void setDefaultProcessingMode (ProcessingMode mode) { slotEditor->setDefaultProcessingMode (mode); }
+    void toggleSingleSoloMode() { slotEditor->toggleSingleSoloMode(); }
+    bool isSingleSoloMode() { return slotEditor->isSingleSoloMode(); }
+    void setOutputFormat (OutputFormat format) { slotEditor->setOutputFormat (format); }
 
-    void setSlotLevel (int slot, double levelDb) override;
-    void setSlotProcessingMode (int slot, ProcessingMode mode) override;
-    void setSlotDephase (int slot, double dephase) override;
-    void setSlotDelay (int slot, double delayMs) override;
-    void setSlotLowCut (int slot, double hz) override;
-    void setSlotHighCut (int slot, double hz) override;
-    void setSlotPhaseInverted (int slot, bool inverted) override;
-    void setSlotMuted (int slot, bool muted) override;
-    void setSlotSoloed (int slot, bool soloed) override;
-    double getSlotDephase (int slot);
-    double getSlotDelay (int slot) override;
-    double getSlotLowCut (int slot) override;
-    double getSlotHighCut (int slot) override;
-    /** Copies the slot's settings; leaves out untouched for another index. */
-    void getSlotParameters (int slot, SlotParameters& out);
-
-    bool isSessionModified();
-    void clearMixChangedFlag();
-    bool isSerialMix();
-    void setSerialMix (bool serial);
-    bool hasMixSlotLoaded();
-    void clearSlot (int slot);
-    juce::String getReferenceIRPath();
-    /** Empties a loaded slot, its output in the engine and its strip; with
-        closeTools an open drawer closes. An empty slot stays untouched. */
-    void removeIR (int slot, bool closeTools);
-    /** Empties the mixer slots (the reference stays) and shows every drawer closed. */
-    void removeAllIRs();
-    /** Before a new session: every slot emptied, the reference too, every
-        drawer shown closed and the mix name's prompt back. */
-    void clearForNewSession();
-    void clearSelectedParameter();
-    void setSelectedSlot (int slot, int kind) override;
-    void unsoloOthers (int slot);
-    /** Stores the mode and gives it to every empty mixer slot. */
-    void setDefaultProcessingMode (ProcessingMode mode);
-    void toggleSingleSoloMode();
-    bool isSingleSoloMode();
-    void setOutputFormat (OutputFormat format);
-    /** The slots and the save-and-export panel forget which button started a transfer. */
-    void resetTransferButtons();
+    // Live mode -------------------------------------------------------------------
 
     static constexpr const char* liveModeDeviceWarning = "Live mode needs an audio device with an input and an output. "
                                                          "Choose them under Settings | Audio Settings.";
@@ -161,7 +131,8 @@ public:
     void layoutPanels();
     /** The mixer view (true) or the browser view (false). */
     void showMixerView (bool showMixer) override;
-    void showSlotTools (int slot, bool open);
+    void showSlotTools (int slot, bool open) override;
+    void showAllDrawersClosed() override;
     void animateContentHeight (int height);
     void adjustSavedContentHeight (bool open);
     /** Animations 150 ms <-> off, for this component and both panels; kept in "ENABLE_ANIMATION". */
@@ -170,7 +141,7 @@ public:
     void applyAnimationPreference();
     bool isAnimationEnabled() const { return animationTime == animationTimeMs; }
     int getAnimationTime() const { return animationTime; }
-    bool isSlotToolsOpen (int slot) const { return isMixerSlot (slot) && slotToolsOpen[(size_t) slot]; }
+    bool isSlotToolsOpen (int slot) const override { return isMixerSlot (slot) && slotToolsOpen[(size_t) slot]; }
     juce::Viewport* getViewport() { return viewport.get(); }
     juce::Component* getViewportContent() { return viewportContent.get(); }
     ZEBPaintedButton* getMixerButton() { return mixerButton.get(); }
@@ -281,9 +252,6 @@ public:
     void timerCallback (int timerId) override;
 
 private:
-    /** The session's index for a slot number: anything outside 0 to 8 stays outside. */
-    static unsigned sessionIndex (int slot);
-    void mixEdited();
     static bool isMixerSlot (int slot) { return slot >= 0 && slot < TavrinSession::numMixerSlots; }
     bool hasDuplexAudioDevice() const;
 
@@ -339,6 +307,7 @@ private:
     std::unique_ptr<TavrinLookAndFeel> lookAndFeel;
     std::unique_ptr<TavrinSession> session;
     std::unique_ptr<SessionDocument> sessionDocument;
+    std::unique_ptr<SlotEditor> slotEditor;
 
     TavrinMenuBarModel menuBarModel;
     std::unique_ptr<juce::MenuBarComponent> menuBar;

@@ -31,7 +31,7 @@ bool TavrinDialog::readPanel (const juce::String& name, const juce::XmlElement& 
 
 void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
 {
-    auto panel = std::make_unique<SelectDialog> (this);
+    auto panel = std::make_unique<SelectDialog> (this, *slotEditor);
     panel->initialise();
     auto& selector = *panel;
     setSelectDialog (std::move (panel), getSkinPosition (widget));
@@ -47,9 +47,6 @@ public:
     explicit SaveExportBridge (TavrinDialog& ownerToUse) : owner (ownerToUse) {}
 
     void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override { owner.showScratchpadMenu (dropdown, requester); }
-    juce::String getReferenceIRPath() override { return owner.getReferenceIRPath(); }
-    void setSlotMuted (int slot, bool muted) override { owner.setSlotMuted (slot, muted); }
-    void removeIR (int slot, bool closeTools) override { owner.removeIR (slot, closeTools); }
     CabPickerPanel* getCabPicker() override { return owner.getCabPicker(); }
 
 private:
@@ -61,7 +58,7 @@ void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 {
     const auto image = skinManager->readImage (widget, "icon");
     saveExportHost = std::make_unique<SaveExportBridge> (*this);
-    auto panel = std::make_unique<SaveExportDialog> (*this, *saveExportHost);
+    auto panel = std::make_unique<SaveExportDialog> (*this, *saveExportHost, *slotEditor);
     panel->initialise (image);
     panel->loadSkin();
     setSaveExportDialog (std::move (panel), { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"), image.getWidth(), image.getHeight() });
@@ -69,7 +66,7 @@ void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 
 void TavrinDialog::createMixerBox (const juce::XmlElement& widget)
 {
-    auto mixer = std::make_unique<MixDialog> (*this);
+    auto mixer = std::make_unique<MixDialog> (*this, *slotEditor);
     mixer->setAnimationTime (animationTime);
     setMixDialog (std::move (mixer), { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"), getSkinInt (widget, "width"), getSkinInt (widget, "height") });
 }
@@ -79,7 +76,7 @@ void TavrinDialog::loadPanelSkins()
     if (mixDialog != nullptr)
     {
         mixDialog->loadSkin();
-        mixDialog->setSingleSoloMode (isSingleSoloMode());
+        mixDialog->setSingleSoloMode (slotEditor->isSingleSoloMode());
     }
 }
 

@@ -204,6 +204,15 @@ void TavrinDialog::showSlotTools (int slot, bool open)
     }
 }
 
+void TavrinDialog::showAllDrawersClosed()
+{
+    slotToolsOpen.fill (false);
+    if (viewportContent != nullptr)
+        animateContentHeight (closedContentHeight());
+    if (auto* browserView = browserComponent(); browserView != nullptr && browserView->isVisible())
+        savedContentHeight = closedContentHeight();
+}
+
 void TavrinDialog::adjustSavedContentHeight (bool open)
 {
     savedContentHeight += open ? drawerHeight : -drawerHeight;

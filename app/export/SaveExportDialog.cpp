@@ -2,6 +2,7 @@
 
 #include "app/boxes/AlertBoxes.h"
 #include "app/mixer/ImportNotification.h"
+#include "app/mixer/SlotEditor.h"
 #include "app/shell/AppPreferences.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRBatchLoader.h"
@@ -36,9 +37,10 @@ juce::String quoted (const char* text)
 }
 } // namespace
 
-SaveExportDialog::SaveExportDialog (ToolHost& toolHost, SaveExportHost& panelHost)
+SaveExportDialog::SaveExportDialog (ToolHost& toolHost, SaveExportHost& panelHost, SlotEditor& slotEditor)
     : tools (toolHost),
-      host (panelHost)
+      host (panelHost),
+      slots (slotEditor)
 {
     setInterceptsMouseClicks (true, true);
 }
@@ -361,7 +363,7 @@ void SaveExportDialog::setReferenceLabel (bool loaded)
         referenceIRLabel->setTooltip ({});
         return;
     }
-    const auto path = host.getReferenceIRPath().trimEnd();
+    const auto path = slots.getReferenceIRPath().trimEnd();
     referenceIRLabel->setText (juce::File (path).getFileName(), juce::dontSendNotification);
     referenceIRLabel->setTooltip (path);
 }
@@ -563,9 +565,9 @@ void SaveExportDialog::buttonClicked (juce::Button* button)
     else if (button == scratchpadDropdown.get())
         host.showScratchpadMenu (scratchpadLabel.get(), this);
     else if (button == muteReferenceIR.get() || button == unmuteReferenceIR.get())
-        host.setSlotMuted (TavrinSession::referenceSlot, button == muteReferenceIR.get());
+        slots.setSlotMuted (TavrinSession::referenceSlot, button == muteReferenceIR.get());
     else if (button == removeReferenceIR.get())
-        host.removeIR (TavrinSession::referenceSlot, false);
+        slots.removeIR (TavrinSession::referenceSlot, false);
 }
 
 void SaveExportDialog::mouseDown (const juce::MouseEvent& event)

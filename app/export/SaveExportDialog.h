@@ -13,6 +13,7 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+class SlotEditor;
 class TavrinSession;
 
 /** The panel beside the mixer through which the mix leaves the program: the
@@ -46,7 +47,7 @@ public:
     /** Model of the .syx written when no unit is connected; its images are written with location kind 0. */
     static constexpr int defaultSaveModel = 7;
 
-    SaveExportDialog (ToolHost& tools, SaveExportHost& host);
+    SaveExportDialog (ToolHost& tools, SaveExportHost& host, SlotEditor& slots);
     ~SaveExportDialog() override;
 
     /** Forgets every widget and state, takes the background and the folders. */
@@ -140,6 +141,7 @@ private:
 
     ToolHost& tools;
     SaveExportHost& host;
+    SlotEditor& slots;
 
     juce::Image background, divider;
     juce::Point<int> dividerPosition;

@@ -5,9 +5,8 @@
 class CabPickerPanel;
 
 /** What the save-and-export panel reaches of the main content component
-    beyond the long-lived objects a ToolHost gives: the scratch-pad menu, the
-    reference slot's path and the slot operations, and the cab picker.
-    Slot 8 is the reference. Message thread only. */
+    beyond the long-lived objects a ToolHost gives and the slot editor: the
+    scratch-pad menu and the cab picker. Message thread only. */
 class SaveExportHost
 {
 public:
@@ -16,9 +15,6 @@ public:
     /** Shows the scratch-pad menu at the label; the choice comes back through
         SaveExportPanel::setScratchpadIndex when the requester is the panel. */
     virtual void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) = 0;
-    virtual juce::String getReferenceIRPath() = 0;
-    virtual void setSlotMuted (int slot, bool muted) = 0;
-    virtual void removeIR (int slot, bool closeTools) = 0;
     /** Null until the cab picker is installed. */
     virtual CabPickerPanel* getCabPicker() = 0;
 };

@@ -1,14 +1,16 @@
 #include "app/mixer/MixDialog.h"
 
 #include "app/mixer/MixerStripHost.h"
+#include "app/mixer/SlotEditor.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
 
 #include <cmath>
 
-MixDialog::MixDialog (MixerStripHost& hostToUse)
-    : host (hostToUse)
+MixDialog::MixDialog (MixerStripHost& hostToUse, SlotEditor& slotEditor)
+    : host (hostToUse),
+      slots (slotEditor)
 {
 }
 
@@ -41,7 +43,7 @@ void MixDialog::loadSkin()
         auto& strip = strips[(size_t) slot];
         if (strip != nullptr)
             removeChildComponent (strip.get());
-        strip = std::make_unique<TavrinMixerSlotComponent> (&host, slot);
+        strip = std::make_unique<TavrinMixerSlotComponent> (&host, &slots, slot);
         skinPositions[(size_t) slot] = { getSkinInt (*widget, "positionX"), getSkinInt (*widget, "positionY") };
         addAndMakeVisible (*strip);
         strip->setTopLeftPosition (targetPosition (slot));
@@ -152,7 +154,7 @@ void MixDialog::unsoloOthers (int keep)
         if (auto* strip = getStrip (slot); strip != nullptr && slot != keep && strip->isSoloed())
         {
             strip->setSoloed (false);
-            host.setSlotSoloed (slot, false);
+            slots.setSlotSoloed (slot, false);
         }
 }
 

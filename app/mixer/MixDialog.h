@@ -7,6 +7,7 @@
 #include <memory>
 
 class MixerStripHost;
+class SlotEditor;
 class TavrinSession;
 
 /** The mixer: eight channel strips, one per mixer slot, built from the skin's
@@ -25,7 +26,7 @@ class MixDialog : public MixerPanel
 public:
     static constexpr int numStrips = 8;
 
-    explicit MixDialog (MixerStripHost& host);
+    MixDialog (MixerStripHost& host, SlotEditor& slots);
     ~MixDialog() override;
 
     void loadSkin() override;
@@ -56,6 +57,7 @@ private:
     void moveStrip (int slot);
 
     MixerStripHost& host;
+    SlotEditor& slots;
     std::array<std::unique_ptr<TavrinMixerSlotComponent>, numStrips> strips;
     std::array<juce::Point<int>, numStrips> skinPositions {};
     std::array<bool, numStrips> drawerOpen {};

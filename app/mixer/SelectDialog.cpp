@@ -5,8 +5,9 @@
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
 
-SelectDialog::SelectDialog (SelectorHost* hostToUse)
-    : host (hostToUse)
+SelectDialog::SelectDialog (SelectorHost* hostToUse, SlotEditor& slotsToEdit)
+    : host (hostToUse),
+      slotEditor (slotsToEdit)
 {
 }
 
@@ -39,7 +40,7 @@ void SelectDialog::loadSkin()
             if (name == "slot" + juce::String (i + 1))
             {
                 auto& slot = slots[(size_t) i];
-                slot = std::make_unique<TavrinSlotComponent> (host, i);
+                slot = std::make_unique<TavrinSlotComponent> (host, slotEditor, i);
                 skinPositions[(size_t) i] = { getSkinInt (*widget, "positionX"), getSkinInt (*widget, "positionY") };
                 targetPositions[(size_t) i] = skinPositions[(size_t) i];
                 slot->setTopLeftPosition (skinPositions[(size_t) i]);

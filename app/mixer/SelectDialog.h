@@ -21,7 +21,7 @@ public:
     static constexpr int drawerHeight = 64;
     static constexpr int defaultAnimationTimeMs = 150;
 
-    explicit SelectDialog (SelectorHost* host);
+    SelectDialog (SelectorHost* host, SlotEditor& slots);
     ~SelectDialog() override;
 
     /** Not opaque; moves take 150 ms. */
@@ -56,6 +56,7 @@ private:
     int drawerY (int slot) const;
 
     SelectorHost* host = nullptr;
+    SlotEditor& slotEditor;
     std::array<std::unique_ptr<TavrinSlotComponent>, slotCount> slots;
     std::array<juce::Point<int>, slotCount> skinPositions {};
     std::array<juce::Point<int>, slotCount> targetPositions {};

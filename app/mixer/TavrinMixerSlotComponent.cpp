@@ -1,6 +1,7 @@
 #include "app/mixer/TavrinMixerSlotComponent.h"
 
 #include "app/mixer/MixerStripHost.h"
+#include "app/mixer/SlotEditor.h"
 #include "app/shell/CommandTables.h"
 #include "ir/engine/SlotParameters.h"
 #include "widgets/VortanReadout.h"
@@ -60,8 +61,9 @@ juce::String knobText (const KnobLaw& law, double value)
 }
 } // namespace
 
-TavrinMixerSlotComponent::TavrinMixerSlotComponent (MixerStripHost* hostToUse, int slotIndex)
+TavrinMixerSlotComponent::TavrinMixerSlotComponent (MixerStripHost* hostToUse, SlotEditor* slotEditor, int slotIndex)
     : host (hostToUse),
+      slots (slotEditor),
       slot (slotIndex)
 {
     setWantsKeyboardFocus (false);
@@ -392,8 +394,8 @@ void TavrinMixerSlotComponent::selectParameter (juce::Component* widget)
     }
     repaint();
 
-    if (host != nullptr)
-        host->setSelectedSlot (slot, selectionKind);
+    if (slots != nullptr)
+        slots->setSelectedSlot (slot, selectionKind);
 }
 
 bool TavrinMixerSlotComponent::isKnob (const juce::Component* widget) const
@@ -497,7 +499,7 @@ void TavrinMixerSlotComponent::faderChanged()
     // The fader holds the number of its text as a float: the session gets
     // that number, with the text's two decimals.
     if (canWrite())
-        host->setSlotLevel (slot, std::round ((double) fader->getFloatValue() * 100.0) / 100.0);
+        slots->setSlotLevel (slot, std::round ((double) fader->getFloatValue() * 100.0) / 100.0);
 }
 
 void TavrinMixerSlotComponent::knobChanged (Knob knob)
@@ -506,20 +508,20 @@ void TavrinMixerSlotComponent::knobChanged (Knob knob)
     const auto& law = lawOf (knob);
     const auto code = widget->getEventCode();
 
-    double (MixerStripHost::*getter) (int) = &MixerStripHost::getSlotDelay;
-    void (MixerStripHost::*setter) (int, double) = &MixerStripHost::setSlotDelay;
+    double (SlotEditor::*getter) (int) const = &SlotEditor::getSlotDelay;
+    void (SlotEditor::*setter) (int, double) = &SlotEditor::setSlotDelay;
     if (knob == Knob::lowCut)
     {
-        getter = &MixerStripHost::getSlotLowCut;
-        setter = &MixerStripHost::setSlotLowCut;
+        getter = &SlotEditor::getSlotLowCut;
+        setter = &SlotEditor::setSlotLowCut;
     }
     else if (knob == Knob::highCut)
     {
-        getter = &MixerStripHost::getSlotHighCut;
-        setter = &MixerStripHost::setSlotHighCut;
+        getter = &SlotEditor::getSlotHighCut;
+        setter = &SlotEditor::setSlotHighCut;
     }
     const auto current = [&]
-    { return host != nullptr ? (host->*getter) (slot) : law.valueOf (widget->getNormalisedValue()); };
+    { return slots != nullptr ? (slots->*getter) (slot) : law.valueOf (widget->getNormalisedValue()); };
 
     auto value = 0.0;
     switch (code)
@@ -549,7 +551,7 @@ void TavrinMixerSlotComponent::knobChanged (Knob knob)
             return;
     }
     if (canWrite())
-        (host->*setter) (slot, value);
+        (slots->*setter) (slot, value);
     selectParameter (widget);
 }
 
@@ -569,8 +571,8 @@ void TavrinMixerSlotComponent::muteOrSoloClicked (bool mute)
     }
     if (canWrite())
     {
-        host->setSlotMuted (slot, isMuted());
-        host->setSlotSoloed (slot, isSoloed());
+        slots->setSlotMuted (slot, isMuted());
+        slots->setSlotSoloed (slot, isSoloed());
     }
     if (! mute && singleSoloMode && host != nullptr)
         host->invokeCommand (CommandIds::unsoloOthersFirst + (slot >= 1 && slot < CommandIds::slotCommands ? slot : 0));
@@ -582,7 +584,7 @@ void TavrinMixerSlotComponent::phaseButtonClicked()
 {
     setPhaseInverted (! isPhaseInverted());
     if (canWrite())
-        host->setSlotPhaseInverted (slot, isPhaseInverted());
+        slots->setSlotPhaseInverted (slot, isPhaseInverted());
     if (host != nullptr)
         host->invokeCommand (CommandIds::clearSelectedParameter);
 }

@@ -11,11 +11,12 @@
 #include <memory>
 
 class MixerStripHost;
+class SlotEditor;
 
 /** One channel strip of the mixer: the level fader with its readout, mute and
     solo, the button of the slot's tools drawer and, in the drawer, phase
     invert and the delay, low-cut and high-cut knobs. Every user action is
-    written at once through the host's slot setters; the mixer panel's refresh
+    written at once through the slot editor; the mixer panel's refresh
     writes the session back, so the strip keeps nothing of its own but the
     selection marker and the drawer and phase buttons. Built from the skin's
     "MixerSkin" section; a control the skin lacks is simply not there.
@@ -40,8 +41,8 @@ public:
         highCut
     };
 
-    /** With a null host or a slot of -1 nothing is written. */
-    TavrinMixerSlotComponent (MixerStripHost* host, int slotIndex);
+    /** With a null slot editor or a slot of -1 nothing is written. */
+    TavrinMixerSlotComponent (MixerStripHost* host, SlotEditor* slots, int slotIndex);
     ~TavrinMixerSlotComponent() override;
 
     /** An inactive strip is dimmed, its fader reads "----" with the thumb at
@@ -117,7 +118,7 @@ private:
     bool readKnob (const juce::String& name, const juce::XmlElement& widget);
     void createLevelSlider (const juce::XmlElement& widget);
 
-    bool canWrite() const { return host != nullptr && slot != -1; }
+    bool canWrite() const { return slots != nullptr && slot != -1; }
     void faderChanged();
     void knobChanged (Knob knob);
     void muteOrSoloClicked (bool mute);
@@ -128,6 +129,7 @@ private:
     static void giveFocus (juce::Component& widget);
 
     MixerStripHost* host;
+    SlotEditor* slots;
     int slot;
     Picture background, divider;
     KnobSkinSettings knobSettings;

@@ -57,8 +57,8 @@ MetadataEditorPanel::Values editorValues (const IRMetadata& metadata)
 }
 } // namespace
 
-TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, int index)
-    : host (hostToUse), slotIndex (index)
+TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, SlotEditor& slotEditor, int index)
+    : host (hostToUse), slots (slotEditor), slotIndex (index)
 {
     setOpaque (false);
     addChildComponent (bubble);
@@ -320,8 +320,7 @@ void TavrinSlotComponent::dephaseKnobChanged()
     if (! dephaseKnob->isEnabled())
         return;
 
-    auto* session = host->getSession();
-    const auto current = session != nullptr ? session->getSlotDephase ((unsigned) slotIndex) : dephaseValue;
+    const auto current = slots.getSlotDephase (slotIndex);
     const auto clamp = [] (double v)
     { return juce::jlimit (0.0, SlotParameters::maxDephase, v); };
 
@@ -361,7 +360,7 @@ void TavrinSlotComponent::dephaseKnobChanged()
         if (dephaseKnob->getEventCode() != ZEBEffectParam::valueDragged)
             showDephase (value);
         dephaseValue = value;
-        host->setSlotDephase (slotIndex, value);
+        slots.setSlotDephase (slotIndex, value);
     }
     selectParameter (dephaseKnob.get());
 }
@@ -384,7 +383,7 @@ void TavrinSlotComponent::selectParameter (juce::Component* widget)
         }
         repaint();
     }
-    host->setSelectedSlot (slotIndex, selectorKind);
+    slots.setSelectedSlot (slotIndex, selectorKind);
 }
 
 void TavrinSlotComponent::setSelection (int slot, int kind)
@@ -469,7 +468,7 @@ void TavrinSlotComponent::chooseProcessingMode (ProcessingMode mode)
     if (processingModeText != nullptr)
         processingModeText->setText (modeText (mode), juce::dontSendNotification);
 
-    host->setSlotProcessingMode (slotIndex, mode);
+    slots.setSlotProcessingMode (slotIndex, mode);
 }
 
 // Name -------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/boxes/MultiFileChooser.h"
 #include "app/mixer/SelectorHost.h"
+#include "app/mixer/SlotEditor.h"
 #include "ir/engine/SlotParameters.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -16,7 +17,7 @@ struct IRRecord;
 /** One row of the selector: the IR in one mixer slot of the session with its
     controls (LOAD, Send, Metadata, remove, the name and the Lumaspan mark) and,
     in the drawer below, the processing mode and the dephase knob. It keeps no
-    copy of the IR: every change goes to the session, the engine or the host,
+    copy of the IR: every change goes to the slot editor, the session, the engine or the host,
     and comes back through the selector's refresh.
 
     Files reach the slot from its chooser, from the desktop and from the IR
@@ -46,7 +47,7 @@ public:
     /** The symbol face draws the send arrow here. */
     static constexpr juce::juce_wchar sendGlyph = 199;
 
-    TavrinSlotComponent (SelectorHost* host, int slotIndex);
+    TavrinSlotComponent (SelectorHost* host, SlotEditor& slots, int slotIndex);
     ~TavrinSlotComponent() override;
 
     int getSlotIndex() const { return slotIndex; }
@@ -148,6 +149,7 @@ private:
     void communicatorChanged();
 
     SelectorHost* host = nullptr;
+    SlotEditor& slots;
     const int slotIndex;
 
     std::unique_ptr<ZEBPaintedButton> browseButton, sendButton, metadataButton;

@@ -142,7 +142,7 @@ public:
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, SessionDocumentTexts::errorTitle, message, "OK");
     }
 
-    void prepareNewSession() override { dialog.clearForNewSession(); }
+    void prepareNewSession() override { dialog.getSlotEditor().clearForNewSession(); }
 
     void sessionChanged() override { changed(); }
 

@@ -119,7 +119,7 @@ TEST_F (SaveExportTest, MovingAFaderKeepsTheButtonsOffUntilTheMixStandsStill)
     for (int step = 0; step < 20; ++step)
     {
         lastStep = juce::Time::getMillisecondCounter();
-        content().setSlotLevel (0, -1.0 - step * 0.5);
+        content().getSlotEditor().setSlotLevel (0, -1.0 - step * 0.5);
         EXPECT_FALSE (panel().getSaveButton()->isEnabled()) << "off at once, step " << step;
         runMessagesUntil ([&]
                           { watchRemixes();
@@ -154,7 +154,7 @@ TEST_F (SaveExportTest, PlotKindSwitchesRedrawAtOnceAndLiveModeShowsBypassWhenAl
     EXPECT_EQ (panel().getPlot()->getDisplay().getNumCurves(), 1) << "drawn again without waiting for a new mix";
 
     EXPECT_FALSE (panel().getBypassedLabel()->isVisible());
-    content().setSlotMuted (0, true);
+    content().getSlotEditor().setSlotMuted (0, true);
     content().getProcessing()->startLiveMode();
     EXPECT_TRUE (runMessagesUntil ([this]
                                    { return panel().getBypassedLabel()->isVisible(); },

@@ -1,0 +1,174 @@
+#include "app/mixer/SlotEditor.h"
+
+SlotEditor::SlotEditor (TavrinSession& sessionToEdit, TavrinProcessing& engine, AppPreferences& preferencesToUse, Host& hostToUse)
+    : session (sessionToEdit),
+      processing (engine),
+      preferences (preferencesToUse),
+      host (hostToUse)
+{
+}
+
+unsigned SlotEditor::sessionIndex (int slot)
+{
+    return slot >= 0 && slot < TavrinSession::numSlots ? (unsigned) slot : (unsigned) TavrinSession::numSlots;
+}
+
+void SlotEditor::mixEdited()
+{
+    // The mix on show is out of date from now until the engine has remixed.
+    if (auto* saveExport = host.getSaveExportDialog())
+        saveExport->mixEdited();
+}
+
+template <typename Value>
+void SlotEditor::write (void (TavrinSession::*setter) (unsigned, Value), int slot, Value value)
+{
+    (session.*setter) (sessionIndex (slot), value);
+    mixEdited();
+}
+
+// Slot settings ----------------------------------------------------------------
+
+void SlotEditor::setSlotLevel (int slot, double levelDb) { write (&TavrinSession::setSlotLevel, slot, levelDb); }
+void SlotEditor::setSlotProcessingMode (int slot, ProcessingMode mode) { write (&TavrinSession::setSlotProcessingMode, slot, mode); }
+void SlotEditor::setSlotDephase (int slot, double dephase) { write (&TavrinSession::setSlotDephase, slot, dephase); }
+void SlotEditor::setSlotDelay (int slot, double delayMs) { write (&TavrinSession::setSlotDelay, slot, delayMs); }
+void SlotEditor::setSlotLowCut (int slot, double hz) { write (&TavrinSession::setSlotLowCut, slot, hz); }
+void SlotEditor::setSlotHighCut (int slot, double hz) { write (&TavrinSession::setSlotHighCut, slot, hz); }
+void SlotEditor::setSlotPhaseInverted (int slot, bool inverted) { write (&TavrinSession::setSlotPhaseInverted, slot, inverted); }
+void SlotEditor::setSlotMuted (int slot, bool muted) { write (&TavrinSession::setSlotMuted, slot, muted); }
+void SlotEditor::setSlotSoloed (int slot, bool soloed) { write (&TavrinSession::setSlotSoloed, slot, soloed); }
+
+double SlotEditor::getSlotDephase (int slot) const { return session.getSlotDephase (sessionIndex (slot)); }
+double SlotEditor::getSlotDelay (int slot) const { return session.getSlotDelay (sessionIndex (slot)); }
+double SlotEditor::getSlotLowCut (int slot) const { return session.getSlotLowCut (sessionIndex (slot)); }
+double SlotEditor::getSlotHighCut (int slot) const { return session.getSlotHighCut (sessionIndex (slot)); }
+
+void SlotEditor::setSerialMix (bool serial)
+{
+    session.setSerialMix (serial);
+    mixEdited();
+}
+
+juce::String SlotEditor::getReferenceIRPath() const
+{
+    juce::String path;
+    session.getSlotPath (TavrinSession::referenceSlot, path);
+    return path;
+}
+
+// Removing IRs -----------------------------------------------------------------
+
+void SlotEditor::removeIR (int slot, bool closeTools)
+{
+    juce::String path;
+    session.getSlotPath (sessionIndex (slot), path);
+    // A slot whose IR was not found is removed like a loaded one.
+    if (path.isEmpty())
+        path = session.getMissingSlotPath (sessionIndex (slot));
+    if (path.isEmpty())
+        return;
+
+    session.clearSlot ((unsigned) slot);
+    processing.clearSlotOutput (slot);
+
+    auto* mixer = host.getMixDialog();
+    if (slot < TavrinSession::numMixerSlots && mixer != nullptr)
+    {
+        mixer->setStripActive (slot, false);
+        mixer->resetStripTools (slot);
+    }
+    if (closeTools && host.isSlotToolsOpen (slot))
+    {
+        if (mixer != nullptr)
+            mixer->closeStripTools (slot);
+        host.showSlotTools (slot, false);
+    }
+    if (auto* saveExport = host.getSaveExportDialog())
+        saveExport->sessionSlotsCleared (slot == TavrinSession::referenceSlot);
+}
+
+void SlotEditor::removeAllIRs()
+{
+    for (int slot = 0; slot < TavrinSession::numMixerSlots; ++slot)
+        removeIR (slot, false);
+
+    // Every drawer is shown closed: the host's flags follow, so the next
+    // drawer opened or closed starts from what the user sees.
+    host.showAllDrawersClosed();
+
+    if (auto* selector = host.getSelectDialog())
+    {
+        selector->shiftSlotTargets (-1, false, true);
+        selector->animateToSkinPositions();
+    }
+    if (auto* mixer = host.getMixDialog())
+        mixer->resetStripPositions();
+}
+
+void SlotEditor::clearForNewSession()
+{
+    removeAllIRs();
+    removeIR (TavrinSession::referenceSlot, true);
+    // A name typed while no IR was loaded goes too.
+    if (auto* saveExport = host.getSaveExportDialog())
+        saveExport->sessionSlotsCleared (false);
+}
+
+// Selection and transfers ------------------------------------------------------
+
+void SlotEditor::setSelectedSlot (int slot, int kind)
+{
+    if (auto* mixer = host.getMixDialog())
+        mixer->setSelectedSlot (slot, kind);
+    if (auto* selector = host.getSelectDialog())
+        selector->setSelectedSlot (slot, kind);
+}
+
+void SlotEditor::clearSelectedParameter()
+{
+    if (auto* selector = host.getSelectDialog())
+        selector->clearSelection();
+    if (auto* mixer = host.getMixDialog())
+        mixer->clearSelection();
+}
+
+void SlotEditor::unsoloOthers (int slot)
+{
+    if (auto* mixer = host.getMixDialog())
+        mixer->unsoloOthers (slot);
+}
+
+void SlotEditor::resetTransferButtons()
+{
+    if (auto* selector = host.getSelectDialog())
+        selector->cancelPendingTransfers();
+    if (auto* saveExport = host.getSaveExportDialog())
+        saveExport->cancelPendingTransfer();
+}
+
+// Mixer-wide switches ----------------------------------------------------------
+
+void SlotEditor::setDefaultProcessingMode (ProcessingMode mode)
+{
+    preferences.defaultProcessingMode = mode;
+    // The session reads the new default through its owner.
+    session.applyDefaultProcessingMode();
+}
+
+void SlotEditor::toggleSingleSoloMode()
+{
+    preferences.singleSoloMode = ! preferences.singleSoloMode;
+    if (auto* mixer = host.getMixDialog())
+        mixer->setSingleSoloMode (preferences.singleSoloMode);
+}
+
+bool SlotEditor::isSingleSoloMode() const
+{
+    return preferences.singleSoloMode;
+}
+
+void SlotEditor::setOutputFormat (OutputFormat format)
+{
+    preferences.outputFormat = static_cast<int> (format);
+}
