@@ -16,7 +16,8 @@ namespace
 // The fader law: a level in dB against a position 0..1 along the fader.
 constexpr double faderCurve = 0.0127;
 constexpr double faderDecades = 1.9;
-constexpr double faderFloorGain = 0.0001; // -80 dB below the +12 dB top: the -68 dB floor
+// The fader's bottom: the gain of the level floor below the fader's top.
+const double faderFloorGain = std::pow (10.0, (SlotParameters::offLevelDb - SlotParameters::maxLevelDb) / 20.0);
 constexpr double fineLevelStep = 0.1;
 constexpr double coarseLevelStep = 1.0;
 // The readout squeezes a nine-character level such as "-68.00 dB" into its

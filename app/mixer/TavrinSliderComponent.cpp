@@ -1,6 +1,7 @@
 #include "app/mixer/TavrinSliderComponent.h"
 
 #include "app/mixer/MixerWheel.h"
+#include "ir/engine/SlotParameters.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/ZEBSliderButton.h"
 
@@ -23,7 +24,7 @@ TavrinSliderComponent::TavrinSliderComponent (juce::Rectangle<int> boundsWithUni
 
 juce::String TavrinSliderComponent::floorText()
 {
-    return juce::String::formatted ("%.2f", (double) floorDb);
+    return juce::String::formatted ("%.2f", SlotParameters::offLevelDb);
 }
 
 void TavrinSliderComponent::setValueText (const juce::String& levelText)
@@ -38,7 +39,7 @@ void TavrinSliderComponent::setValueText (const juce::String& levelText)
     setUnit (noUnit);
     if (auto* field = getReadout())
         field->setValueText (offText);
-    setFloatValue (floorDb);
+    setFloatValue ((float) SlotParameters::offLevelDb);
 }
 
 void TavrinSliderComponent::setLevel (float position, const juce::String& levelText)

@@ -3,15 +3,14 @@
 #include "widgets/ZEBSliderComponent.h"
 
 /** The level fader of a mixer strip: the kit's slider that reads "OFF" at the
-    floor of -68 dB when a drag puts it there, "----" while its strip is
-    inactive, and follows the mixer's wheel rule (see MixerWheel.h). It takes no
-    keyboard focus from a click or Tab; its strip gives it the focus when it
-    becomes the selected parameter. Its value is the number behind the readout.
+    level floor (SlotParameters::offLevelDb) when a drag puts it there, "----"
+    while its strip is inactive, and follows the mixer's wheel rule (see
+    MixerWheel.h). It takes no keyboard focus from a click or Tab; its strip
+    gives it the focus when it becomes the selected parameter. Its value is the number behind the readout.
     Message thread only. */
 class TavrinSliderComponent : public ZEBSliderComponent
 {
 public:
-    static constexpr float floorDb = -68.0f;
     static constexpr const char* offText = "OFF";
     static constexpr const char* inactiveText = "----";
     /** The unit ids of the binding. */
