@@ -144,7 +144,7 @@ void TavrinDialog::readMainSkin (const juce::XmlElement& section)
         else if (name == "bubbleMessage")
             bubbleStyle = skinManager->readBubbleProperties (*widget);
         else if (name == "SelectorMixerViewport")
-            readViewport (*widget);
+            selectMix.create (skinManager->readViewportProperties (*widget));
         else if (! readPanel (name, *widget) && ! readButton (name, *widget))
             readLabel (name, *widget);
     }
@@ -230,15 +230,56 @@ void TavrinDialog::paint (juce::Graphics& g)
         g.drawImageAt (background, 0, 0);
 }
 
-// Refresh ----------------------------------------------------------------------
+// Select & Mix area -------------------------------------------------------------
 
-void TavrinDialog::timerCallback (int timerId)
+void TavrinDialog::setSelectDialog (std::unique_ptr<SelectorPanel> panel, juce::Rectangle<int> bounds)
 {
-    if (timerId == toolsAnimationTimerId)
-        endToolsAnimation();
-    else if (timerId == scrollTimerId)
-        scrollTowardsDrawer();
+    selectDialog = std::move (panel);
+    if (selectDialog != nullptr)
+        selectMix.placeInContent (*selectDialog, bounds);
 }
+
+void TavrinDialog::setMixDialog (std::unique_ptr<MixerPanel> panel, juce::Rectangle<int> bounds)
+{
+    mixDialog = std::move (panel);
+    if (mixDialog != nullptr)
+        selectMix.placeInContent (*mixDialog, bounds);
+}
+
+void TavrinDialog::setSaveExportDialog (std::unique_ptr<SaveExportPanel> panel, juce::Rectangle<int> bounds)
+{
+    saveExportDialog = std::move (panel);
+    if (saveExportDialog == nullptr)
+        return;
+    saveExportDialog->setBounds (bounds);
+    addAndMakeVisible (*saveExportDialog);
+}
+
+void TavrinDialog::layoutPanels()
+{
+    selectMix.placeIn (*this);
+    juce::Component* const onTop[] = { selectorFrameTop.get(), selectorFrameBottom.get(), mixerFrameTop.get(), mixerFrameBottom.get(), mixModeLabel.get(), seriesButton.get(), parallelButton.get(), mixModeHelpButton.get(), removeAllButton.get() };
+    for (auto* component : onTop)
+        if (component != nullptr)
+        {
+            addAndMakeVisible (component);
+            component->toFront (false);
+        }
+    if (auto* browserView = getBrowserView())
+    {
+        addChildComponent (*browserView);
+        browserView->toFront (false);
+        browserView->setVisible (false);
+    }
+    selectMix.showViewButtons (true);
+}
+
+juce::Component* TavrinDialog::getBrowserView()
+{
+    return browser != nullptr ? &browser->getComponent() : nullptr;
+}
+
+// Refresh ----------------------------------------------------------------------
 
 void TavrinDialog::updateMixProgress()
 {

@@ -8,6 +8,7 @@
 #include "app/export/SaveExportHost.h"
 #include "app/mixer/MixerPanels.h"
 #include "app/mixer/MixerStripHost.h"
+#include "app/mixer/SelectMixArea.h"
 #include "app/mixer/SelectorHost.h"
 #include "app/mixer/SlotEditor.h"
 #include "app/shell/AppPreferences.h"
@@ -47,11 +48,11 @@ class TavrinDialog : public juce::Component,
                      public juce::ChangeListener,
                      public juce::DragAndDropContainer,
                      public juce::ChangeBroadcaster,
-                     public juce::MultiTimer,
                      public MixerOwner,
                      public SelectorHost,
                      public MixerStripHost,
-                     public SlotEditor::Host
+                     public SlotEditor::Host,
+                     public SelectMixArea::Host
 {
 public:
     static constexpr int contentWidth = 1026;
@@ -111,41 +112,23 @@ public:
     ZEBPaintedButton* getLiveModeButton() { return liveModeButton.get(); }
     ZEBPaintedButton* getLiveBypassButton() { return liveBypassButton.get(); }
 
-    // Select & Mix viewport (TavrinDialogViewport.cpp) -------------------------------
-
-    /** A drawer makes its slot and its strip this much taller. */
-    static constexpr int drawerHeight = MixerPanel::drawerHeight;
-    static constexpr int animationTimeMs = 150;
-    static constexpr int toolsAnimationTimerId = 0;
-    /** Past the content's growth (animationTimeMs) the opened drawer is brought into view. */
-    static constexpr int toolsAnimationEndMs = 160;
-    static constexpr int scrollTimerId = 1;
-    static constexpr int scrollStepPixels = 16;
-    static constexpr int scrollPeriodMs = 16;
-    /** A strip with less room than this below its top is scrolled up until it
-        has scrollTargetPixels. */
-    static constexpr int visibilityMarginPixels = 64;
-    static constexpr int scrollTargetPixels = 128;
+    // Select & Mix viewport, in SelectMixArea -----------------------------------
 
     /** Places the viewport, its content, the frames and the mix-mode controls. */
     void layoutPanels();
-    /** The mixer view (true) or the browser view (false). */
-    void showMixerView (bool showMixer) override;
-    void showSlotTools (int slot, bool open) override;
-    void showAllDrawersClosed() override;
-    void animateContentHeight (int height);
-    void adjustSavedContentHeight (bool open);
-    /** Animations 150 ms <-> off, for this component and both panels; kept in "ENABLE_ANIMATION". */
-    void toggleAnimation();
-    /** Switches animations off when the preferences say so. */
-    void applyAnimationPreference();
-    bool isAnimationEnabled() const { return animationTime == animationTimeMs; }
-    int getAnimationTime() const { return animationTime; }
-    bool isSlotToolsOpen (int slot) const override { return isMixerSlot (slot) && slotToolsOpen[(size_t) slot]; }
-    juce::Viewport* getViewport() { return viewport.get(); }
-    juce::Component* getViewportContent() { return viewportContent.get(); }
-    ZEBPaintedButton* getMixerButton() { return mixerButton.get(); }
-    ZEBPaintedButton* getBrowserButton() { return browserButton.get(); }
+    void showMixerView (bool showMixer) override { selectMix.showMixerView (showMixer); }
+    void showSlotTools (int slot, bool open) override { selectMix.showSlotTools (slot, open); }
+    void showAllDrawersClosed() override { selectMix.showAllDrawersClosed(); }
+    bool isSlotToolsOpen (int slot) const override { return selectMix.isSlotToolsOpen (slot); }
+    void toggleAnimation() { selectMix.toggleAnimation(); }
+    void applyAnimationPreference() { selectMix.applyAnimationPreference(); }
+    bool isAnimationEnabled() const { return selectMix.isAnimationEnabled(); }
+    int getAnimationTime() const { return selectMix.getAnimationTime(); }
+    juce::Viewport* getViewport() { return selectMix.getViewport(); }
+    juce::Component* getViewportContent() { return selectMix.getContent(); }
+    juce::Component* getBrowserView() override;
+    ZEBPaintedButton* getMixerButton() override { return mixerButton.get(); }
+    ZEBPaintedButton* getBrowserButton() override { return browserButton.get(); }
 
     AppPreferences* getPreferences() override { return preferences.get(); }
     TavrinProcessing* getProcessing() override { return processing.get(); }
@@ -249,24 +232,9 @@ public:
     void buttonClicked (juce::Button*) override;
     void mouseDown (const juce::MouseEvent& event) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void timerCallback (int timerId) override;
 
 private:
-    static bool isMixerSlot (int slot) { return slot >= 0 && slot < TavrinSession::numMixerSlots; }
     bool hasDuplexAudioDevice() const;
-
-    void readViewport (const juce::XmlElement& widget);
-    void placeInContent (juce::Component& panel, juce::Rectangle<int> bounds);
-    /** The content's height with every drawer closed: the viewport's, or
-        the rows' when they reach lower. */
-    int closedContentHeight() const;
-    int contentTargetHeight() const;
-    void animateBounds (juce::Component& component, juce::Rectangle<int> bounds);
-    void showViewButtons (bool mixerView);
-    /** The browser panel's component, null without a browser. */
-    juce::Component* browserComponent();
-    void endToolsAnimation();
-    void scrollTowardsDrawer();
 
     void readMainSkin (const juce::XmlElement& section);
     void createMenuBar();
@@ -320,17 +288,8 @@ private:
     std::unique_ptr<ZEBDrawableButton> selectorFrameTop, selectorFrameBottom, mixerFrameTop, mixerFrameBottom;
     std::unique_ptr<ZEBPaintedButton> liveModeButton, liveBypassButton, mixerButton, browserButton, seriesButton, parallelButton;
     std::unique_ptr<ZEBLabelComponent> mixModeLabel, lumaspanLabel;
-    juce::ComponentAnimator animator;
-    std::unique_ptr<juce::Viewport> viewport;
-    std::unique_ptr<juce::Component> viewportContent;
-    int viewportX = 0, viewportY = 0, viewportHeight = 0, scrollBarPadding = 0;
-    // The lowest panel's bottom in the content with every drawer closed.
-    int rowsBottom = 0;
-    int savedContentHeight = 0;
-    std::array<bool, TavrinSession::numMixerSlots> slotToolsOpen {};
-    int toolsSlot = -1;
-    int animationTime = animationTimeMs;
-    int scrollRemainder = 0;
+    // Before the panels it holds, which go first.
+    SelectMixArea selectMix { *this };
     std::unique_ptr<SelectorPanel> selectDialog;
     std::unique_ptr<MixerPanel> mixDialog;
     std::unique_ptr<SaveExportHost> saveExportHost;

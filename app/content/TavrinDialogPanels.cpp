@@ -67,7 +67,7 @@ void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 void TavrinDialog::createMixerBox (const juce::XmlElement& widget)
 {
     auto mixer = std::make_unique<MixDialog> (*this, *slotEditor);
-    mixer->setAnimationTime (animationTime);
+    mixer->setAnimationTime (selectMix.getAnimationTime());
     setMixDialog (std::move (mixer), { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"), getSkinInt (widget, "width"), getSkinInt (widget, "height") });
 }
 

@@ -1,7 +1,5 @@
 #include "tests/app/FixturePanels.h"
 
-#include "app/content/TavrinDialog.h"
-
 namespace
 {
 juce::String call (const char* name, std::initializer_list<juce::var> args)
@@ -34,7 +32,7 @@ void FixtureMixer::moveStripsBelow (int slot, bool open)
 {
     log.add (call ("moveStripsBelow", { slot, open }));
     for (int i = slot + 1; i < (int) strips.size(); ++i)
-        strips[(size_t) i].setTopLeftPosition (strips[(size_t) i].getPosition().translated (0, open ? TavrinDialog::drawerHeight : -TavrinDialog::drawerHeight));
+        strips[(size_t) i].setTopLeftPosition (strips[(size_t) i].getPosition().translated (0, open ? MixerPanel::drawerHeight : -MixerPanel::drawerHeight));
 }
 
 void FixtureMixer::resetStripPositions()

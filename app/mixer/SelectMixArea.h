@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/mixer/MixerPanels.h"
+#include "app/shell/AppPreferences.h"
+#include "ir/engine/TavrinSession.h"
+#include "widgets/ZEBPaintedButton.h"
+#include "widgets/skin/WidgetSkinProperties.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+/** The Select & Mix area: the selector and the mixer side by side on one
+    content component that scrolls vertically, the switch to the browser view,
+    and the slots' tools drawers, each of which makes its slot and its strip a
+    drawer's height taller. Heights are set from what the drawers should be,
+    never from the content's height part-way through an animation, so quick
+    clicks cannot add up to a wrong height.
+
+    The panels, the view buttons and the browser belong to the host; this
+    keeps the viewport, its content and which drawers are open. Message thread
+    only. */
+class SelectMixArea : private juce::MultiTimer
+{
+public:
+    /** What the area needs from the window that holds it; any panel or
+        button may be missing (null). */
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        virtual SelectorPanel* getSelectDialog() = 0;
+        virtual MixerPanel* getMixDialog() = 0;
+        /** Shown with the mixer view only. */
+        virtual SaveExportPanel* getSaveExportDialog() = 0;
+        /** Shown in place of the mixer view. */
+        virtual juce::Component* getBrowserView() = 0;
+        virtual ZEBPaintedButton* getMixerButton() = 0;
+        virtual ZEBPaintedButton* getBrowserButton() = 0;
+        /** Where the animation switch is kept. */
+        virtual AppPreferences* getPreferences() = 0;
+    };
+
+    /** A drawer makes its slot and its strip this much taller. */
+    static constexpr int drawerHeight = MixerPanel::drawerHeight;
+    static constexpr int animationTimeMs = 150;
+    /** Past the content's growth (animationTimeMs) the opened drawer is brought into view. */
+    static constexpr int toolsAnimationEndMs = 160;
+    static constexpr int scrollStepPixels = 16;
+    static constexpr int scrollPeriodMs = 16;
+    /** A strip with less room than this below its top is scrolled up until it
+        has scrollTargetPixels. */
+    static constexpr int visibilityMarginPixels = 64;
+    static constexpr int scrollTargetPixels = 128;
+
+    explicit SelectMixArea (Host& hostToUse) : host (hostToUse) {}
+
+    /** Makes the viewport as the skin draws it. Without it the panels are kept
+        but never placed. */
+    void create (const ViewportSkinProperties& look);
+    /** Puts a panel into the content at its skin rectangle. */
+    void placeInContent (juce::Component& panel, juce::Rectangle<int> bounds);
+    /** Places the viewport on the parent and sizes the content to the panels. */
+    void placeIn (juce::Component& parent);
+
+    /** The mixer view (true) or the browser view (false). */
+    void showMixerView (bool showMixer);
+    /** The current view's button is on and disabled. */
+    void showViewButtons (bool mixerView);
+    void showSlotTools (int slot, bool open);
+    /** Every drawer shown closed: the flags follow, so the next drawer
+        opened or closed starts from what the user sees. */
+    void showAllDrawersClosed();
+    bool isSlotToolsOpen (int slot) const { return isMixerSlot (slot) && slotToolsOpen[(size_t) slot]; }
+
+    /** Animations 150 ms <-> off, for the content and both panels; kept in the preferences. */
+    void toggleAnimation();
+    /** Switches animations off when the preferences say so. */
+    void applyAnimationPreference();
+    bool isAnimationEnabled() const { return animationTime == animationTimeMs; }
+    int getAnimationTime() const { return animationTime; }
+
+    juce::Viewport* getViewport() { return viewport.get(); }
+    juce::Component* getContent() { return content.get(); }
+
+private:
+    enum TimerIds
+    {
+        toolsAnimationTimerId,
+        scrollTimerId
+    };
+
+    static bool isMixerSlot (int slot) { return slot >= 0 && slot < TavrinSession::numMixerSlots; }
+    bool isBrowserUp();
+    /** The content's height with every drawer closed: the viewport's, or
+        the rows' when they reach lower. */
+    int closedContentHeight() const;
+    int contentTargetHeight() const;
+    void animateContentHeight (int height);
+    void animateBounds (juce::Component& component, juce::Rectangle<int> bounds);
+    void timerCallback (int timerId) override;
+    void endToolsAnimation();
+    void scrollTowardsDrawer();
+
+    Host& host;
+    juce::ComponentAnimator animator;
+    std::unique_ptr<juce::Viewport> viewport;
+    std::unique_ptr<juce::Component> content;
+    int viewportX = 0, viewportY = 0, viewportHeight = 0, scrollBarPadding = 0;
+    // The lowest panel's bottom in the content with every drawer closed.
+    int rowsBottom = 0;
+    int savedContentHeight = 0;
+    std::array<bool, TavrinSession::numMixerSlots> slotToolsOpen {};
+    int toolsSlot = -1;
+    int animationTime = animationTimeMs;
+    int scrollRemainder = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SelectMixArea)
+};
