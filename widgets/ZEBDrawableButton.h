@@ -17,8 +17,9 @@ class ZEBDrawableButton : public juce::DrawableButton,
                           public ZEBEffectParam_Impl
 {
 public:
-    /** Alpha of a button dimmed by setEnabledAndDim. */
-    static constexpr float dimmedAlpha = 77.0f / 255.0f;
+    /** Alpha of a button dimmed by setEnabledAndDim: its caption still reads
+        at better than 3 : 1 on the skin's panels. */
+    static constexpr float dimmedAlpha = 128.0f / 255.0f;
 
     ZEBDrawableButton (const juce::String& componentName, ButtonStyle style);
     ~ZEBDrawableButton() override;

@@ -16,7 +16,7 @@ int runInfoBox (juce::Component& content, const juce::String& title)
     options.dialogTitle = title;
     options.content.setNonOwned (&content);
     options.componentToCentreAround = content.getParentComponent();
-    options.dialogBackgroundColour = juce::Colour (0xFFD3D3D3);
+    options.dialogBackgroundColour = dialogBackground();
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = false;
     options.resizable = false;

@@ -10,7 +10,7 @@ class SkinManager;
 /** The section when the skin is loaded and has it, else null. */
 juce::XmlElement* findLoadedSection (const SkinManager* skinManager, const juce::String& sectionName);
 
-/** Shows the content modally in a light grey box, centred on the screen, with
+/** Shows the content modally on the dialog background, centred on the screen, with
     the program's own title bar, not resizable, closed by Escape; the window
     does not own the content. Returns the box's modal result once it closes. */
 int runInfoBox (juce::Component& content, const juce::String& title);

@@ -22,12 +22,17 @@ juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& option
     return window;
 }
 
+juce::Colour dialogBackground()
+{
+    return juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+}
+
 void setToolWindowOptions (juce::DialogWindow::LaunchOptions& options, const juce::String& title, juce::Component& content, juce::Component* centreAround)
 {
     options.dialogTitle = title;
     options.content.setNonOwned (&content);
     options.componentToCentreAround = centreAround;
-    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.dialogBackgroundColour = dialogBackground();
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = true;
     options.resizable = false;

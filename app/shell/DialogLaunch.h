@@ -13,12 +13,15 @@ std::unique_ptr<juce::DialogWindow> createDialogWindow (juce::DialogWindow::Laun
     it is dismissed. */
 juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& options);
 
+/** The background of every dialog window: the skin's panel colour, as the
+    program's look gives it. */
+juce::Colour dialogBackground();
+
 /** Sets the options of a tool's window: fixed size, the desktop's title bar, the
-    light grey the tools are drawn for, Escape closes it; the content stays
-    its owner's. */
+    dialog background, Escape closes it; the content stays its owner's. */
 void setToolWindowOptions (juce::DialogWindow::LaunchOptions& options, const juce::String& title, juce::Component& content, juce::Component* centreAround);
 
 /** Runs a tool's content modally in a fixed-size window with the desktop's
-    title bar on the light grey the tools are drawn for; Escape closes it.
+    title bar on the dialog background; Escape closes it.
     The content stays its owner's. */
 void runToolWindow (const juce::String& title, juce::Component& content, juce::Component* centreAround);

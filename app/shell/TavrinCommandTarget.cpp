@@ -40,6 +40,21 @@ constexpr std::pair<int, ProcessingMode> processingModeCommands[] = {
     { processingModeAutoTrim, ProcessingMode::autoTrim },
 };
 
+// Before a device has opened the manager names no type, and its selector would
+// leave its type box empty while it shows the settings of the type the manager
+// falls back to: the box names that type.
+void showCurrentDeviceType (juce::AudioDeviceSelectorComponent& selector, juce::AudioDeviceManager& manager)
+{
+    auto* type = manager.getCurrentDeviceTypeObject();
+    if (type == nullptr || manager.getCurrentAudioDeviceType().isNotEmpty())
+        return;
+    for (auto* child : selector.getChildren())
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            for (int i = 0; i < box->getNumItems(); ++i)
+                if (box->getItemText (i) == type->getTypeName())
+                    return box->setSelectedItemIndex (i, juce::dontSendNotification);
+}
+
 bool inRange (int commandId, int first, int count)
 {
     return commandId >= first && commandId < first + count;
@@ -453,6 +468,7 @@ void TavrinCommandTarget::showReleaseNotes()
         releaseNotesEditor->setSize (releaseNotesWidth, releaseNotesHeight);
         releaseNotesEditor->setMultiLine (true, false);
         releaseNotesEditor->setReadOnly (true);
+        releaseNotesEditor->setBorder (juce::BorderSize<int> (releaseNotesInset));
         // A recessed field of the skin: light text on the well colour.
         releaseNotesEditor->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF141517));
         releaseNotesEditor->setColour (juce::TextEditor::textColourId, juce::Colour (0xFFD8D8D8));
@@ -464,9 +480,9 @@ void TavrinCommandTarget::showReleaseNotes()
     options.dialogTitle = releaseNotesTitle;
     options.content.setNonOwned (releaseNotesComponent.get());
     options.componentToCentreAround = nullptr;
-    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.dialogBackgroundColour = dialogBackground();
     options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
+    options.useNativeTitleBar = false;
     options.resizable = false;
     launchDialogAsync (options);
 }
@@ -491,16 +507,18 @@ void TavrinCommandTarget::showAudioSettings()
         return;
 
     // The chosen set-up reaches the settings file when the window closes the program.
-    auto selector = std::make_unique<juce::AudioDeviceSelectorComponent> (deviceIO->getAudioDeviceManager(), 0, 2, 0, 2, false, false, false, false);
+    auto& manager = deviceIO->getAudioDeviceManager();
+    auto selector = std::make_unique<juce::AudioDeviceSelectorComponent> (manager, 0, 2, 0, 2, false, false, false, false);
     selector->setSize (500, 400);
+    showCurrentDeviceType (*selector, manager);
 
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = audioSettingsTitle;
     options.content.setOwned (selector.release());
     options.componentToCentreAround = dialog;
-    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.dialogBackgroundColour = dialogBackground();
     options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
+    options.useNativeTitleBar = false;
     options.resizable = false;
     launchDialogAsync (options);
 }

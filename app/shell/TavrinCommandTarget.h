@@ -30,6 +30,8 @@ public:
     static constexpr const char* releaseNotesTitle = "Release Notes";
     static constexpr int releaseNotesWidth = 800;
     static constexpr int releaseNotesHeight = 500;
+    /** Space between the release notes' text and the window's edge. */
+    static constexpr int releaseNotesInset = 12;
     static constexpr const char* notImplementedText = "Not yet implemented.";
     static constexpr const char* captureGuideAddress = "https://www.quarvelaudio.com/support/Tavrin3-IR-Capture-Guide.pdf";
     static constexpr const char* audioSettingsTitle = "Audio Settings";

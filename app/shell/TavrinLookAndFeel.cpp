@@ -28,6 +28,7 @@ TavrinLookAndFeel::TavrinLookAndFeel (SkinManager& skinToUse)
     : skin (skinToUse)
 {
     setUsingNativeAlertWindows (false);
+    palette.applyTo (*this);
     // The framework's black captions would be unreadable on the skin's dark
     // buttons, the "OK" of every alert box among them.
     setColour (juce::TextButton::textColourOffId, buttonTextColour);
@@ -43,6 +44,7 @@ void TavrinLookAndFeel::reloadSkin()
 
     using Reader = void (TavrinLookAndFeel::*) (const juce::XmlElement&);
     const std::pair<const char*, Reader> sections[] = {
+        { "PaletteSkin", &TavrinLookAndFeel::readPaletteSkin },
         { "PopupMenuSkin", &TavrinLookAndFeel::readPopupMenuSkin },
         { "MenuBarSkin", &TavrinLookAndFeel::readMenuBarSkin },
         { "AlertWindowSkin", &TavrinLookAndFeel::readAlertWindowSkin },
@@ -71,6 +73,12 @@ std::unique_ptr<juce::Drawable> TavrinLookAndFeel::readDrawable (const juce::Xml
     auto image = std::make_unique<juce::DrawableImage>();
     image->setImage (skin.readImage (element, attribute));
     return image;
+}
+
+void TavrinLookAndFeel::readPaletteSkin (const juce::XmlElement& section)
+{
+    palette.read (section);
+    palette.applyTo (*this);
 }
 
 void TavrinLookAndFeel::readPopupMenuSkin (const juce::XmlElement& section)
@@ -104,7 +112,9 @@ void TavrinLookAndFeel::readAlertWindowSkin (const juce::XmlElement& section)
     setColour (juce::TooltipWindow::outlineColourId, findColour (juce::AlertWindow::outlineColourId));
     alertFont = readFont (section, "font", "fontSize");
     alertFontSize = readSize (section, "fontSize");
-    messageFont = readFont (section, "msgFont", "msgFontSize");
+    // Message sizes count as the text's em, like a page's 15 px text, where the
+    // other sizes of the skin count the font's whole height.
+    messageFont = readFont (section, "msgFont", "msgFontSize").withPointHeight (clampFontHeight (readSize (section, "msgFontSize")));
     messageFontSize = readSize (section, "msgFontSize");
 
     forEachWidget (section, [this] (const juce::String& name, const juce::XmlElement& widget)
@@ -305,9 +315,58 @@ void TavrinLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
     g.drawFittedText (button.getButtonText(), leftIndent, yIndent, button.getWidth() - leftIndent - rightIndent, button.getHeight() - yIndent * 2, juce::Justification::centred, 2);
 }
 
+// The framework lays a box out as its title, an empty line and the message.
+// A box without a title would open with two empty lines: they are taken out
+// of its height, and its text is drawn that much higher.
+int TavrinLookAndFeel::emptyTitleHeight (const juce::AlertWindow& alert, const juce::TextLayout& layout)
+{
+    if (alert.getName().isNotEmpty())
+        return 0;
+    constexpr int messageStart = 2; // after the empty title and its line break
+    for (auto& line : layout)
+        if (line.stringRange.getStart() >= messageStart)
+            return (int) line.getLineBounds().getY();
+    return 0;
+}
+
+juce::AlertWindow* TavrinLookAndFeel::createAlertWindow (const juce::String& title, const juce::String& message, const juce::String& button1, const juce::String& button2, const juce::String& button3, juce::MessageBoxIconType iconType, int numButtons, juce::Component* associatedComponent)
+{
+    auto* alert = LookAndFeel_V2::createAlertWindow (title, message, button1, button2, button3, iconType, numButtons, associatedComponent);
+    if (title.isNotEmpty() || message.isEmpty())
+        return alert;
+
+    // The empty lines alone, in the fonts the framework lays them out in.
+    juce::AttributedString start;
+    start.append (title, getAlertWindowTitleFont());
+    start.append ("\n\n" + message.substring (0, 1), getAlertWindowMessageFont());
+    juce::TextLayout layout;
+    layout.createLayout (start, (float) alert->getWidth());
+    if (const auto blank = emptyTitleHeight (*alert, layout); blank > 0)
+    {
+        alert->setBounds (alert->getBounds().withTrimmedTop (blank / 2).withTrimmedBottom (blank - blank / 2));
+        for (auto* child : alert->getChildren())
+            child->setTopLeftPosition (child->getPosition().translated (0, -blank));
+    }
+    return alert;
+}
+
+void TavrinLookAndFeel::drawAlertEdges (juce::Graphics& g, juce::AlertWindow& alert)
+{
+    // A 1 px border keeps the box apart from the panel behind it, with the
+    // skin's top highlight and bottom shadow inside it.
+    const auto bounds = alert.getLocalBounds();
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRect (bounds, 1);
+    g.setColour (juce::Colour (0x14FFFFFF));
+    g.fillRect (bounds.reduced (1).removeFromTop (1));
+    g.setColour (juce::Colour (0x66000000));
+    g.fillRect (bounds.reduced (1).removeFromBottom (1));
+}
+
 void TavrinLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout)
 {
     g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
+    drawAlertEdges (g, alert);
 
     int iconOffset = 0;
     const juce::Image* icon = nullptr;
@@ -334,7 +393,7 @@ void TavrinLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& aler
     }
 
     g.setColour (alert.findColour (juce::AlertWindow::textColourId));
-    textLayout.draw (g, textArea.withTrimmedLeft (iconOffset).toFloat());
+    textLayout.draw (g, textArea.withTrimmedLeft (iconOffset).translated (0, -emptyTitleHeight (alert, textLayout)).toFloat());
 }
 
 void TavrinLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
@@ -478,10 +537,11 @@ void TavrinLookAndFeel::positionDocumentWindowButtons (juce::DocumentWindow& win
 void TavrinLookAndFeel::drawLevelMeter (juce::Graphics& g, int width, int height, float level)
 {
     constexpr int blocks = 7;
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xB3));
+    // A recessed well, like the readouts.
+    g.setColour (palette.well);
     g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 3.0f);
-    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x33));
-    g.drawRoundedRectangle (1.0f, 1.0f, (float) width - 2.0f, (float) height - 2.0f, 3.0f, 1.0f);
+    g.setColour (palette.divider);
+    g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 3.0f, 1.0f);
 
     const int lit = juce::roundToInt ((float) blocks * level);
     const float blockWidth = (float) (width - 6) / (float) blocks;

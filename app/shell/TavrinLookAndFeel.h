@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/SkinPalette.h"
 #include "widgets/GenericDialogStyle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -60,6 +61,7 @@ public:
     int getTitleBarHeight() const { return titleBarHeight; }
     juce::Rectangle<int> getMenuBarBounds() const { return menuBarBounds; }
     const GenericDialogStyle& getGenericDialogStyle() const { return dialogStyle; }
+    const SkinPalette& getPalette() const { return palette; }
 
     /** The status text the title bar shows for a connection state. */
     static juce::String statusTextFor (int state);
@@ -71,6 +73,7 @@ public:
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool isMouseOverButton, bool isButtonDown) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool isMouseOverButton, bool isButtonDown) override;
 
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message, const juce::String& button1, const juce::String& button2, const juce::String& button3, juce::MessageBoxIconType iconType, int numButtons, juce::Component* associatedComponent) override;
     void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea, juce::TextLayout&) override;
     juce::Font getAlertWindowMessageFont() override { return messageFont; }
     juce::Font getAlertWindowFont() override { return alertFont; }
@@ -87,7 +90,20 @@ public:
 
     void drawLevelMeter (juce::Graphics&, int width, int height, float level) override;
 
+    // The framework's own widgets, in the palette.
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked, bool isEnabled, bool isMouseOverButton, bool isButtonDown) override;
+    void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    bool areScrollbarButtonsVisible() override { return false; }
+    void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
+    void drawProgressBar (juce::Graphics&, juce::ProgressBar&, int width, int height, double progress, const juce::String& textToShow) override;
+    void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File&, const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription, const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected, int itemIndex, juce::DirectoryContentsDisplayComponent&) override;
+    juce::Button* createFileBrowserGoUpButton() override;
+    void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
+
 private:
+    void readPaletteSkin (const juce::XmlElement& section);
     void readPopupMenuSkin (const juce::XmlElement& section);
     void readMenuBarSkin (const juce::XmlElement& section);
     void readAlertWindowSkin (const juce::XmlElement& section);
@@ -104,8 +120,11 @@ private:
     TitleButtonImages* titleButtonFor (int buttonType);
 
     void drawMainTitleBar (juce::DocumentWindow&, juce::Graphics&, int w, int h, const juce::Image* icon);
+    static void drawAlertEdges (juce::Graphics&, juce::AlertWindow&);
+    static int emptyTitleHeight (const juce::AlertWindow&, const juce::TextLayout&);
 
     SkinManager& skin;
+    SkinPalette palette;
 
     juce::Font menuBarFont;
     juce::Colour topLevelTextColour { 0xFF909090 };

@@ -7,7 +7,9 @@
 #include "device/link/MidiProcessing.h"
 #include "ir/core/IRBatchLoader.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 
@@ -355,8 +357,28 @@ TEST_F (CommandTargetTest, AudioSettingsChooseTheDeviceOfTheDeviceLinksManager)
     ASSERT_NE (dialog, nullptr);
     auto* selector = dynamic_cast<juce::AudioDeviceSelectorComponent*> (dialog->getContentComponent());
     ASSERT_NE (selector, nullptr);
-    EXPECT_EQ (&selector->deviceManager, &MidiProcessing::getInstance()->getAudioDeviceManager());
+    auto& manager = MidiProcessing::getInstance()->getAudioDeviceManager();
+    EXPECT_EQ (&selector->deviceManager, &manager);
     EXPECT_FALSE (dialog->isResizable());
+
+    // Titled and closable in the window's own bar, and in the skin's look.
+    EXPECT_NE (dialog->getCloseButton(), nullptr);
+    EXPECT_GE (dialog->getTitleBarHeight(), 24);
+    const auto shot = dialog->createComponentSnapshot (dialog->getLocalBounds());
+    EXPECT_TRUE (FrameworkLight::isSkinned (shot));
+    EXPECT_TRUE (ReferenceImage::matches (shot, "audio-settings"));
+
+    // The type box names the type whose settings the window shows, also
+    // before a device has opened.
+    if (manager.getAvailableDeviceTypes().size() > 1)
+    {
+        juce::ComboBox* typeBox = nullptr;
+        for (auto* child : selector->getChildren())
+            if (auto* box = dynamic_cast<juce::ComboBox*> (child); box != nullptr && typeBox == nullptr)
+                typeBox = box;
+        ASSERT_NE (typeBox, nullptr);
+        EXPECT_EQ (typeBox->getText(), manager.getCurrentDeviceTypeObject()->getTypeName());
+    }
     dialog->exitModalState (0);
     EXPECT_TRUE (runMessagesUntil ([]
                                    { return findDialog ("Audio Settings") == nullptr; },

@@ -6,6 +6,7 @@
 #include "app/content/TavrinDialog.h"
 #include "app/shell/MainAppWindow.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 
@@ -72,6 +73,48 @@ void closeBox (juce::DialogWindow& box, Closer closer, const juce::String& okNam
     }
 }
 
+// Looks for the box every few milliseconds and inspects it once it shows as
+// the modal window. It never waits inside its own callback: a box whose
+// opening message came only after such a wait had begun would run its modal
+// loop inside the wait, where nothing inspects or closes it.
+class BoxWatcher : private juce::Timer
+{
+public:
+    BoxWatcher (const juce::String& titleToFind, std::function<void (juce::DialogWindow&)> inspectBox)
+        : title (titleToFind), inspect (std::move (inspectBox))
+    {
+        startTimer (10);
+    }
+
+    ~BoxWatcher() override { stopTimer(); }
+
+    bool hasInspected() const noexcept { return inspected; }
+
+private:
+    void timerCallback() override
+    {
+        auto* box = findBox (title);
+        if (box == nullptr || ! box->isCurrentlyModal())
+            return;
+        stopTimer();
+        inspected = true;
+        inspect (*box);
+        // A box the inspection failed to close must not hold the test for ever.
+        // OK ends the modal state; the window goes once the loop returns.
+        if (! runMessagesUntil ([&]
+                                { return ! box->isShowing() || ! box->isCurrentlyModal(); },
+                                3000))
+        {
+            ADD_FAILURE() << title << " stayed open";
+            box->exitModalState (0);
+        }
+    }
+
+    juce::String title;
+    std::function<void (juce::DialogWindow&)> inspect;
+    bool inspected = false;
+};
+
 struct InfoBoxesTest : public ::testing::Test
 {
     ScopedTestHome home;
@@ -83,23 +126,9 @@ struct InfoBoxesTest : public ::testing::Test
     /** Runs open, which returns once the box is closed; inspect sees the box while it shows. */
     void whileShowing (const juce::String& title, const std::function<void()>& open, const std::function<void (juce::DialogWindow&)>& inspect)
     {
-        bool inspected = false;
-        juce::Timer::callAfterDelay (100, [&]
-                                     {
-                                         runMessagesUntil ([&] { return findBox (title) != nullptr; }, 3000);
-                                         auto* box = findBox (title);
-                                         ASSERT_NE (box, nullptr) << title;
-                                         inspected = true;
-                                         inspect (*box);
-                                         // A box the inspection failed to close must not hold the test for ever.
-                                         // OK ends the modal state; the window goes once the loop returns.
-                                         if (! runMessagesUntil ([&] { return ! box->isShowing() || ! box->isCurrentlyModal(); }, 3000))
-                                         {
-                                             ADD_FAILURE() << title << " stayed open";
-                                             box->exitModalState (0);
-                                         } });
+        BoxWatcher watcher (title, inspect);
         open();
-        EXPECT_TRUE (inspected);
+        EXPECT_TRUE (watcher.hasInspected()) << title;
         EXPECT_EQ (findBox (title), nullptr) << "closed once open returns";
     }
 };
@@ -146,6 +175,7 @@ TEST_F (InfoBoxesTest, AboutOpensFromTheCommandAndTheLogoTheSameEachTimeAndEachC
                           if (std::exchange (first, false))
                           {
                               EXPECT_TRUE (ReferenceImage::matches (box.createComponentSnapshot (box.getLocalBounds()), "about-box"));
+                              EXPECT_TRUE (FrameworkLight::isSkinned (box.createComponentSnapshot (box.getLocalBounds())));
                           }
                           closeBox (box, closer, "okButton"); });
 }
@@ -216,6 +246,7 @@ TEST_F (InfoBoxesTest, LumaspanOpensFromTheIconAndALabelPressWithTheMarkInItsTex
                           if (std::exchange (first, false))
                           {
                               EXPECT_TRUE (ReferenceImage::matches (box.createComponentSnapshot (box.getLocalBounds()), "lumaspan-box"));
+                              EXPECT_TRUE (FrameworkLight::isSkinned (box.createComponentSnapshot (box.getLocalBounds())));
                           }
                           closeBox (box, closer, "OkayButton"); });
 }

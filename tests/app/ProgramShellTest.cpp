@@ -7,6 +7,7 @@
 #include "ir/engine/SessionFile.h"
 #include "tests/app/ProgramDriver.h"
 #include "tests/ir/core/SyxTestImages.h"
+#include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/ReferenceImage.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +195,8 @@ TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Return" }));
     const auto notes = waitForWindows ("Release Notes", 1);
     ASSERT_EQ (notes.size(), 1) << "no release notes window";
-    EXPECT_TRUE (windowGeometry (notes[0]).contains ("Geometry: 800x500")) << windowGeometry (notes[0]);
+    // The 800 x 500 notes under the window's own 28 px title bar, in a 1 px border.
+    EXPECT_TRUE (windowGeometry (notes[0]).contains ("Geometry: 802x528")) << windowGeometry (notes[0]);
     screenshotScreen ("e2e-release-notes.png");
     // The key goes to the focused window, as a user's would; the pointer rests on
     // the notes too, since without a window manager the focus can follow it.
@@ -496,6 +498,11 @@ TEST (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
     ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
 
     ASSERT_TRUE (openFolderChooser (window));
+    // The framework's chooser in the skin's colours, not its white and light grey.
+    const auto choosers = findWindows ("Select a folder.");
+    ASSERT_EQ (choosers.size(), 1);
+    juce::Thread::sleep (500); // its first paint
+    EXPECT_TRUE (FrameworkLight::isSkinned (screenshot (choosers[0], "e2e-folder-chooser")));
     ASSERT_TRUE (chooseInChooser ("Select a folder.", folder));
     ASSERT_TRUE (waitForNoWindows ("Select a folder.")) << "the chooser stayed open";
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
@@ -505,8 +512,12 @@ TEST (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
     ASSERT_TRUE (clickAt (window, browserLeft + 12 + 146, browserTop + 68 + 13));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "type", "--delay", "40", "cab" }));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "key", "Return" }));
+    // The pointer leaves the field before its tip would show over the list.
+    ASSERT_TRUE (pointerAside (window));
     juce::Thread::sleep (300);
-    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-browser-search", "e2e-browser-search", browserArea), "e2e-browser-search", screenTolerance));
+    const auto searched = settledScreenshot (window, "e2e-browser-search", "e2e-browser-search", browserArea);
+    EXPECT_TRUE (ReferenceImage::matches (searched, "e2e-browser-search", screenTolerance));
+    EXPECT_TRUE (FrameworkLight::isSkinned (searched));
 
     // The first row, at the list's top left, dragged onto slot 1: a few
     // pixels within the row start the drag, then small steps carry it over.

@@ -53,7 +53,7 @@ TEST (TavrinLookAndFeel, ReadsTheShippedSkin)
     EXPECT_EQ (look.getTitleBarHeight(), 28);
     EXPECT_EQ (look.getMenuBarBounds(), juce::Rectangle<int> (243, 0, 375, 27));
     EXPECT_EQ (look.getStatusText(), "Not Connected");
-    EXPECT_EQ (look.getAlertWindowMessageFont().getHeight(), 15.0f);
+    EXPECT_FLOAT_EQ (look.getAlertWindowMessageFont().getHeightInPoints(), 15.0f);
     EXPECT_EQ (look.getPopupMenuFont().getHeight(), 16.0f);
     EXPECT_TRUE (look.getGenericDialogStyle().valid);
     EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xFFA47C16));
@@ -284,8 +284,12 @@ TEST (TavrinLookAndFeel, AlertBoxesAndTheirButtonsAreReadable)
         EXPECT_GE (TextContrast::ofTextIn (shot, ok->getBounds().reduced (3)), 4.5) << box.message;
         EXPECT_GE (TextContrast::ofTextIn (shot, { 60, 8, shot.getWidth() - 70, ok->getY() - 16 }), 4.5) << box.message;
 
-        const auto background = shot.getPixelAt (shot.getWidth() / 2, shot.getHeight() - 3);
-        for (int y = 1; y < shot.getHeight() - 1; ++y)
+        // A border sets the box apart from what lies behind it; inside it,
+        // nothing touches the left edge.
+        const auto background = shot.getPixelAt (shot.getWidth() / 2, shot.getHeight() - 4);
+        EXPECT_EQ (shot.getPixelAt (0, shot.getHeight() / 2), look.findColour (juce::AlertWindow::outlineColourId));
+        EXPECT_NE (shot.getPixelAt (0, shot.getHeight() / 2), background);
+        for (int y = 2; y < shot.getHeight() - 2; ++y)
             for (int x = 1; x < 8; ++x)
                 ASSERT_EQ (shot.getPixelAt (x, y), background) << "nothing touches the left edge: " << x << "," << y;
 

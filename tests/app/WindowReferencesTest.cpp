@@ -1,7 +1,12 @@
 #include "app/content/TavrinDialog.h"
+#include "app/mixer/ImportNotification.h"
+#include "app/mixer/TavrinSlotComponent.h"
 #include "app/shell/MainAppWindow.h"
+#include "app/shell/SessionDocumentTexts.h"
+#include "app/shell/TavrinCommandTarget.h"
 #include "device/link/MidiProcessing.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/TextContrast.h"
@@ -45,6 +50,7 @@ public:
     }
 
     void invoke (int commandId) { window->getContent()->getCommandTarget()->invokeCommand (commandId); }
+    AppPreferences& preferences() { return *window->getContent()->getPreferences(); }
     void openMenu (int index) { window->getContent()->getMenuBar()->showMenu (index); }
 
 private:
@@ -100,7 +106,13 @@ TEST (WindowReferences, ReleaseNotesWindow)
                                                                   { return c.getName() == "Release Notes"; }))
                                             != nullptr; },
                                    3000));
-    EXPECT_TRUE (ReferenceImage::matches (snapshotOf (*notes), "release-notes"));
+    const auto shot = snapshotOf (*notes);
+    EXPECT_TRUE (ReferenceImage::matches (shot, "release-notes"));
+    EXPECT_TRUE (FrameworkLight::isSkinned (shot));
+    auto* box = dynamic_cast<juce::DialogWindow*> (notes);
+    ASSERT_NE (box, nullptr);
+    EXPECT_NE (box->getCloseButton(), nullptr);
+    EXPECT_GE (box->getTitleBarHeight(), 24) << "titled in the window's own bar";
     notes->exitModalState (0);
 }
 
@@ -137,6 +149,7 @@ TEST (WindowReferences, CommandBoxes)
                                        { return (alert = shownAlert()) != nullptr; },
                                        5000));
         EXPECT_TRUE (ReferenceImage::matches (snapshotOf (*alert), reference));
+        EXPECT_TRUE (FrameworkLight::isSkinned (snapshotOf (*alert)));
         alert->exitModalState (0);
         runMessagesUntil ([]
                           { return shownAlert() == nullptr; },
@@ -180,4 +193,105 @@ TEST (WindowReferences, MainWindowButtonsAreReadable)
     };
     measure (content);
     EXPECT_GE (measured, 5) << "Mixer, Browser, Live Mode, Series, Parallel";
+}
+
+namespace
+{
+// A folder at a path of its own, the same in every run, whose files carry a
+// fixed date, so that a chooser showing it looks the same each time.
+juce::File chooserFolder()
+{
+    const juce::File folder ("/tmp/tavrin-chooser-reference");
+    folder.getChildFile ("Mics").createDirectory();
+    const juce::Time date (2024, 2, 14, 9, 30);
+    for (auto name : { "Bright Cab.wav", "Room 412.syx", "Caf\xc3\xa9 Cr\xc3\xa8me.ir", "V30 Edge.wav" })
+    {
+        const auto file = folder.getChildFile (juce::CharPointer_UTF8 (name));
+        if (! file.existsAsFile())
+            file.replaceWithText ("not an IR");
+        file.setLastModificationTime (date);
+    }
+    return folder;
+}
+
+juce::Component* waitForWindow (const juce::String& title)
+{
+    juce::Component* found = nullptr;
+    runMessagesUntil ([&]
+                      { return (found = shownWindow ([&] (juce::Component& c)
+                                                     { return c.getName() == title; }))
+                               != nullptr; },
+                      3000);
+    return found;
+}
+} // namespace
+
+// The framework's choosers in the skin's colours.
+TEST (WindowReferences, FileChoosers)
+{
+    struct Case
+    {
+        int command;
+        juce::String title;
+        const char* reference;
+    };
+    const Case cases[] = {
+        { 1004, TavrinSlotComponent::chooserTitle, "chooser-load-slot" },
+        { 1001, SessionDocumentTexts::openDialogTitle, nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        OpenedMainWindow window;
+        window.preferences().browseDir = chooserFolder().getFullPathName();
+        window.invoke (c.command);
+        auto* shown = waitForWindow (c.title);
+        ASSERT_NE (shown, nullptr);
+        // The list is filled from a thread of the chooser's.
+        runMessagesUntil ([]
+                          { return false; },
+                          300);
+        const auto shot = snapshotOf (*shown);
+        EXPECT_TRUE (FrameworkLight::isSkinned (shot));
+        if (c.reference != nullptr)
+        {
+            EXPECT_TRUE (ReferenceImage::matches (shot, c.reference));
+        }
+        shown->exitModalState (0);
+        runMessagesUntil ([&]
+                          { return waitForWindow (c.title) == nullptr; },
+                          3000);
+    }
+}
+
+// A box without a title opens with its message; the import notice's channel
+// choice is a skinned combo box.
+TEST (WindowReferences, UntitledBoxAndImportNotice)
+{
+    OpenedMainWindow window;
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, {}, "The file could not be auditioned.", "OK");
+    auto* alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_TRUE (ReferenceImage::matches (snapshotOf (*alert), "untitled-box"));
+    alert->exitModalState (0);
+    runMessagesUntil ([]
+                      { return shownAlert() == nullptr; },
+                      3000);
+
+    IRRecord stereo;
+    stereo.name = "Cab 4x12 Stereo";
+    stereo.ok = true;
+    stereo.isStereo = true;
+    bool inspected = false;
+    juce::Timer::callAfterDelay (100, [&]
+                                 {
+                                     auto* notice = waitForAlert();
+                                     ASSERT_NE (notice, nullptr);
+                                     inspected = true;
+                                     const auto shot = snapshotOf (*notice);
+                                     EXPECT_TRUE (ReferenceImage::matches (shot, "import-notice"));
+                                     EXPECT_TRUE (FrameworkLight::isSkinned (shot));
+                                     notice->exitModalState (1); });
+    ImportNotification (ImportNotification::Kind::import).show ({ &stereo });
+    EXPECT_TRUE (inspected);
 }

@@ -18,15 +18,21 @@ juce::Button* findChildButton (juce::Component& panel, const juce::String& name)
     return nullptr;
 }
 
+ShownToolPanel::ProgramLook::ProgramLook()
+{
+    look.reloadSkin();
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+}
+
+ShownToolPanel::ProgramLook::~ProgramLook()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
 ShownToolPanel::ShownToolPanel (juce::Component& panel, const juce::String& title)
 {
     juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = title;
-    options.content.setNonOwned (&panel);
-    options.dialogBackgroundColour = juce::Colours::lightgrey;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
+    setToolWindowOptions (options, title, panel, nullptr);
     window = createDialogWindow (options);
     window->setVisible (true);
     window->enterModalState (true,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/TavrinLookAndFeel.h"
 #include "widgets/skin/SkinManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,7 +16,8 @@ struct ProgramSkin
 juce::Button* findChildButton (juce::Component& panel, const juce::String& name);
 
 /** A tool's panel shown as the program shows it: content of a modal dialog
-    window that does not own it. The window goes with the object. */
+    window that does not own it, in the program's look, which is the default
+    look while the window shows. The window goes with the object. */
 class ShownToolPanel
 {
 public:
@@ -29,6 +31,15 @@ public:
     juce::Image snapshot();
 
 private:
+    /** The program's look on the program's skin. */
+    struct ProgramLook
+    {
+        ProgramLook();
+        ~ProgramLook();
+        ProgramSkin skin;
+        TavrinLookAndFeel look { skin.skin };
+    };
+
     struct Outcome
     {
         int result = -1;
@@ -36,5 +47,6 @@ private:
     };
     // Shared with the modal callback, which may run after this object went.
     std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+    ProgramLook programLook;
     std::unique_ptr<juce::DialogWindow> window;
 };

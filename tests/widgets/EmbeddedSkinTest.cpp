@@ -74,7 +74,7 @@ TEST (EmbeddedSkin, HasTheLookAndFeelAndMainWindowSectionsInOrder)
     for (auto* section : skin.getSkinRoot()->getChildIterator())
         sections.add (section->getTagName());
     EXPECT_EQ (sections.joinIntoString (" "),
-               "TitlebarSkin MenuBarSkin PopupMenuSkin AlertWindowSkin ComboBoxSkin ButtonSkin TextEditorSkin "
+               "PaletteSkin TitlebarSkin MenuBarSkin PopupMenuSkin AlertWindowSkin ComboBoxSkin ButtonSkin TextEditorSkin "
                "InputMeterSkin MainSkin MixerSkin MixerSlotSkin SelectorSkin SlotSkin SaveExportSkin BrowserSkin CabList CabEasySetupDialog IRSearchPathSkin IRSearchSkin IRRenameSkin Wav2SyxSkin IR2SyxSkin RawSyx2IRSkin IR2RawDataSkin "
                "IRPhaseInvertSkin CopyFileNameToIRNameSkin BatchCompensationSkin IRMetaDataDlg-IRCapture IRMetaDataDlg-Edit IRCaptureModalCabSlotSelectSkin IRCaptureSkin "
                "GenericDialog AboutSkin LumaspanInfoSkin");

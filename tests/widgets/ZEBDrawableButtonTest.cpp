@@ -91,7 +91,6 @@ TEST (ZEBDrawableButton, EnabledAndDim)
         EXPECT_FLOAT_EQ (button.getAlpha(), c.alpha);
         EXPECT_EQ (button.isEnabled(), c.enabled);
     }
-    EXPECT_NEAR (ZEBDrawableButton::dimmedAlpha, 77.0f / 255.0f, 1e-6f);
 }
 
 TEST (ZEBDrawableButton, DeviceValueDrivesTheButtonState)

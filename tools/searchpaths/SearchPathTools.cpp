@@ -14,7 +14,7 @@ void showMissingIRSearch (ToolHost& host, juce::StringArray& paths, std::functio
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = "Searching for missing IRs";
     options.content.setOwned (panel);
-    options.dialogBackgroundColour = juce::Colours::lightgrey;
+    options.dialogBackgroundColour = dialogBackground();
     options.escapeKeyTriggersCloseButton = false;
     options.useNativeTitleBar = true;
     options.resizable = false;

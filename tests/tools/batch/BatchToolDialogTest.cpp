@@ -4,8 +4,10 @@
 #include "ir/core/IrFile.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/tools/ToolTestSupport.h"
+#include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
+#include "tests/widgets/TextContrast.h"
 #include "tools/batch/BatchToolDialogs.h"
 #include "widgets/ZEBDrawableButton.h"
 
@@ -52,7 +54,15 @@ TEST (Wav2SyxDialog, OpensAsItsReferenceWithOnlyTheFormatChoiceOpen)
 
     ShownToolPanel shown (dialog, "Wav2Syx");
     auto& window = shown.getWindow();
-    EXPECT_TRUE (ReferenceImage::matches (window.createComponentSnapshot (window.getLocalBounds()), "wav2syx-dialog"));
+    const auto shot = window.createComponentSnapshot (window.getLocalBounds());
+    EXPECT_TRUE (ReferenceImage::matches (shot, "wav2syx-dialog"));
+    EXPECT_TRUE (FrameworkLight::isSkinned (shot));
+    // Disabled, the BROWSE... captions stay legible.
+    for (auto* name : { "sourceBrowse", "destBrowse" })
+    {
+        auto* browse = dialog.findWidget (name);
+        EXPECT_GE (TextContrast::ofTextIn (shot, window.getLocalArea (browse, browse->getLocalBounds()).reduced (3)), 3.0) << name;
+    }
 }
 
 TEST (BatchToolDialog, FormatPopupListsLumaspanFirstAndOpensTheFolderChoices)
@@ -265,7 +275,9 @@ TEST (BatchToolDialogs, EachOpensAsItsReferenceAtItsSize)
 
         ShownToolPanel shown (*dialog, c.reference);
         auto& window = shown.getWindow();
-        EXPECT_TRUE (ReferenceImage::matches (window.createComponentSnapshot (window.getLocalBounds()), c.reference));
+        const auto shot = window.createComponentSnapshot (window.getLocalBounds());
+        EXPECT_TRUE (ReferenceImage::matches (shot, c.reference));
+        EXPECT_TRUE (FrameworkLight::isSkinned (shot)) << c.reference;
     }
 }
 

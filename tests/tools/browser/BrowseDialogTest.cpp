@@ -13,6 +13,7 @@
 #include "ir/engine/TavrinProcessing.h"
 #include "resources/EmbeddedSkin.h"
 #include "tools/browser/BrowseDialog.h"
+#include "widgets/ZEBDrawableButton.h"
 #include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST_F (BrowseDialogTest, WithoutAUnitTheAuditionControlsAreInert)
     browser->setConnected (false);
     EXPECT_FALSE (browser->getScratchpadLabel()->isEnabled());
     EXPECT_FALSE (browser->getAutoAuditionButton()->isEnabled());
-    EXPECT_NEAR (browser->getScratchpadDropdown()->getAlpha(), 77.0f / 255.0f, 0.01f);
+    EXPECT_NEAR (browser->getScratchpadDropdown()->getAlpha(), ZEBDrawableButton::dimmedAlpha, 0.01f);
     EXPECT_TRUE (browser->getBrowseButton()->isEnabled());
     WidgetTestWindow::runFor (100);
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot(), "BrowseDialog"));

@@ -3,6 +3,7 @@
 
 #include "resources/EmbeddedSkin.h"
 #include "tools/cabs/CabListContent.h"
+#include "widgets/ZEBDrawableButton.h"
 #include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ TEST_F (CabListContentTest, WithoutAUnitSaveIsDimmedAndTheListLooksAsReferenced)
         content->hide();
         show (1);
         EXPECT_EQ (content->getSaveButton()->isEnabled(), connected);
-        EXPECT_NEAR (content->getSaveButton()->getAlpha(), connected ? 1.0f : 77.0f / 255.0f, 0.01f);
+        EXPECT_NEAR (content->getSaveButton()->getAlpha(), connected ? 1.0f : ZEBDrawableButton::dimmedAlpha, 0.01f);
     }
     WidgetTestWindow::runFor (100);
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot(), "CabListContent"));

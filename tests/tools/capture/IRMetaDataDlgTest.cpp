@@ -1,6 +1,7 @@
 #include "tools/capture/IRMetaDataDlg.h"
 
 #include "tests/tools/ToolTestSupport.h"
+#include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 
@@ -141,6 +142,7 @@ TEST (IRMetaDataDlg, OkAcceptsAndCancelDoesNot)
         {
             ShownToolPanel shown (editor.dialog, layout == IRMetaDataDlg::editorLayout ? "IR Metadata" : "Auto Generate IR Name");
             EXPECT_TRUE (ReferenceImage::matches (shown.snapshot(), layout == IRMetaDataDlg::editorLayout ? "ir-metadata" : "ir-name-generator"));
+            EXPECT_TRUE (FrameworkLight::isSkinned (shown.snapshot()));
             findChildButton (editor.dialog, "btnOkay")->triggerClick();
             EXPECT_EQ (shown.waitForResult(), 1);
             EXPECT_TRUE (editor.dialog.isAccepted());

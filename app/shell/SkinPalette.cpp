@@ -1,0 +1,76 @@
+#include "app/shell/SkinPalette.h"
+
+#include "widgets/skin/SkinValues.h"
+
+void SkinPalette::read (const juce::XmlElement& section)
+{
+    const std::pair<const char*, juce::Colour*> tokens[] = {
+        { "panel", &panel },
+        { "well", &well },
+        { "divider", &divider },
+        { "control", &control },
+        { "controlBorder", &controlBorder },
+        { "controlBorderOver", &controlBorderOver },
+        { "text", &text },
+        { "textDim", &textDim },
+        { "textFaint", &textFaint },
+        { "accent", &accent },
+        { "accentDim", &accentDim },
+    };
+    for (auto [name, colour] : tokens)
+        *colour = getSkinColour (section, name, *colour);
+}
+
+void SkinPalette::applyTo (juce::LookAndFeel& look) const
+{
+    const juce::Colour shadow (0x66000000);
+    const std::pair<int, juce::Colour> colours[] = {
+        { juce::ResizableWindow::backgroundColourId, panel },
+        { juce::DocumentWindow::textColourId, text },
+        { juce::Label::textColourId, text },
+        { juce::GroupComponent::outlineColourId, divider },
+        { juce::GroupComponent::textColourId, textDim },
+
+        { juce::TextEditor::backgroundColourId, well },
+        { juce::TextEditor::textColourId, text },
+        { juce::TextEditor::highlightedTextColourId, text },
+        { juce::TextEditor::outlineColourId, divider },
+        { juce::TextEditor::focusedOutlineColourId, accentDim },
+        { juce::TextEditor::shadowColourId, shadow },
+        { juce::CaretComponent::caretColourId, text },
+
+        { juce::ComboBox::backgroundColourId, control },
+        { juce::ComboBox::textColourId, text },
+        { juce::ComboBox::focusedOutlineColourId, accentDim },
+
+        { juce::ToggleButton::textColourId, text },
+        { juce::ToggleButton::tickColourId, accent },
+        { juce::ToggleButton::tickDisabledColourId, textFaint },
+        { juce::DrawableButton::textColourId, text },
+        { juce::DrawableButton::textColourOnId, accent },
+
+        { juce::ListBox::backgroundColourId, well },
+        { juce::ListBox::outlineColourId, divider },
+        { juce::ListBox::textColourId, text },
+        { juce::ScrollBar::backgroundColourId, juce::Colours::transparentBlack },
+        { juce::ScrollBar::thumbColourId, controlBorder },
+        { juce::ScrollBar::trackColourId, well },
+
+        { juce::DirectoryContentsDisplayComponent::highlightColourId, accentDim },
+        { juce::DirectoryContentsDisplayComponent::textColourId, text },
+        { juce::DirectoryContentsDisplayComponent::highlightedTextColourId, text },
+        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, well },
+        { juce::FileBrowserComponent::currentPathBoxTextColourId, text },
+        { juce::FileBrowserComponent::currentPathBoxArrowColourId, text },
+        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, well },
+        { juce::FileBrowserComponent::filenameBoxTextColourId, text },
+        { juce::FileChooserDialogBox::titleTextColourId, text },
+
+        { juce::ProgressBar::backgroundColourId, well },
+        { juce::ProgressBar::foregroundColourId, accent },
+        { juce::BubbleComponent::backgroundColourId, panel },
+        { juce::BubbleComponent::outlineColourId, divider },
+    };
+    for (auto [id, colour] : colours)
+        look.setColour (id, colour);
+}
