@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config git
     juce-modules-source
     libpng-dev libjpeg-dev zlib1g-dev libcurl4-gnutls-dev libasound2-dev libjack-jackd2-dev jackd2
-    libfreetype-dev libfontconfig1-dev fonts-dejavu-core fonts-dejavu-extra
+    libfreetype-dev libfontconfig1-dev fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxdamage-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libsndfile1-dev
     xvfb xauth xdotool x11-utils imagemagick

@@ -180,3 +180,38 @@ TEST (SkinGlyphs, EveryCharacterKeepsItsStackedPartsAtTheLayoutsSizes)
     EXPECT_TRUE (mismatches.isEmpty()) << mismatches.size() << " characters lose parts or are split:\n"
                                        << mismatches.joinIntoString ("\n");
 }
+
+// Names in other scripts than the faces carry are drawn from the system's
+// faces: each such letter has an outline of its own (a face's box for what it
+// lacks would be the same for every letter) and takes room on the line, and
+// the face keeps its own metrics.
+TEST (SkinGlyphs, LettersTheSkinLacksComeFromASystemFace)
+{
+    SkinManager skin;
+    ASSERT_TRUE (EmbeddedSkin::load (skin).wasOk());
+    const juce::juce_wchar letters[] = {
+        0x011f, // g with breve, Latin Extended-A
+        0x0416, // Cyrillic Zhe
+        0x97f3, // CJK "sound"
+        0x30ab, // Katakana Ka
+        0xac00, // Hangul Ga
+    };
+    for (auto* name : { "_s.stf", "_sb.stf", "_BGM.stf" })
+    {
+        auto typeface = skin.getTypeface (name);
+        ASSERT_NE (typeface, nullptr) << name;
+        const auto ascent = typeface->getAscent();
+        std::vector<juce::Path> drawn;
+        for (auto letter : letters)
+        {
+            const auto code = " U+" + juce::String::toHexString ((int) letter);
+            juce::Path outline;
+            typeface->getOutlineForGlyph ((int) letter, outline);
+            EXPECT_FALSE (outline.isEmpty()) << name << code;
+            EXPECT_TRUE (std::find (drawn.begin(), drawn.end(), outline) == drawn.end()) << name << code << " is drawn as another letter or a box";
+            drawn.push_back (outline);
+            EXPECT_GT (typeface->getStringWidth (juce::String::charToString (letter)), 0.3f) << name << code;
+        }
+        EXPECT_EQ (typeface->getAscent(), ascent) << name;
+    }
+}

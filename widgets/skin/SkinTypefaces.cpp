@@ -5,6 +5,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <vector>
+
 namespace
 {
 // A serialised typeface that inflates to more than this is refused.
@@ -110,6 +112,29 @@ public:
         setCharacteristics (familyName, style, getAscent(), defaultCharacter);
     }
 
+    // A character the skin's faces lack (a name in Chinese, Japanese or
+    // Korean, a letter outside Latin-1) is taken from the first system face
+    // that has it, so that it shows instead of an empty box.
+    bool loadGlyphIfPossible (juce::juce_wchar character) override
+    {
+        if (fallbackFaces.empty())
+            for (auto* family : fallbackFamilies)
+                fallbackFaces.emplace_back (family);
+
+        for (auto& fallback : fallbackFaces)
+        {
+            juce::Path outline;
+            if (! fallback.has (character, outline))
+                continue;
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            fallback.face->getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
+            addGlyph (character, outline, offsets[1]);
+            return true;
+        }
+        return false;
+    }
+
     juce::EdgeTable* getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform, float fontHeight) override
     {
         juce::Path outline;
@@ -117,6 +142,32 @@ public:
             return nullptr;
         return GlyphSnapping::createEdgeTable (outline, transform, fontHeight);
     }
+
+private:
+    // A system face, and the box it draws for a character it lacks.
+    struct FallbackFace
+    {
+        explicit FallbackFace (const char* family)
+            : face (juce::Typeface::createSystemTypefaceFor (juce::Font (family, 12.0f, juce::Font::plain)))
+        {
+            constexpr juce::juce_wchar noCharacter = 0xffff;
+            face->getOutlineForGlyph ((int) noCharacter, missing);
+        }
+
+        bool has (juce::juce_wchar character, juce::Path& outline) const
+        {
+            return face->getOutlineForGlyph ((int) character, outline) && ! outline.isEmpty() && outline != missing;
+        }
+
+        juce::Typeface::Ptr face;
+        juce::Path missing;
+    };
+
+    // The skin's faces are DejaVu's; the second covers Chinese, Japanese and
+    // Korean in one TrueType file, which the framework's font list reads (it
+    // passes over font collections).
+    static constexpr const char* fallbackFamilies[] = { "DejaVu Sans", "Droid Sans Fallback" };
+    std::vector<FallbackFace> fallbackFaces;
 };
 } // namespace
 

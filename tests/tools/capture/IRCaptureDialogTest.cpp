@@ -11,6 +11,7 @@
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/WidgetTestWindow.h"
+#include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBGraphComponent.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBOverlay.h"
@@ -229,7 +230,7 @@ TEST (IRCaptureDialog, ControlsFollowTheLinkTheUnitAndTheChoices)
         rig.refresh();
         EXPECT_TRUE (rig.enabled ("deviceSelectLabel")) << c.model;
         EXPECT_TRUE (rig.enabled ("deviceSelectQuestion")) << c.model;
-        for (const auto* name : { "IRCaptureModeLabel", "IRCaptureMethodSelectLabel", "capturedIRNameLabel", "test", "capture", "saveAsFile", "sendToUserCab" })
+        for (const auto* name : { "IRCaptureModeLabel", "IRCaptureMethodSelectLabel", "capturedIRNameLabel", "capturedIRNameGeneratorBtn", "test", "capture", "saveAsFile", "sendToUserCab" })
             EXPECT_FALSE (rig.enabled (name)) << name << " before identifying " << c.model;
 
         rig.host.deviceText = "the unit";
@@ -242,6 +243,10 @@ TEST (IRCaptureDialog, ControlsFollowTheLinkTheUnitAndTheChoices)
         rig.choose (IRCaptureDialog::modeLumaspan, 0);
         EXPECT_EQ (rig.enabled ("IRCaptureMethodSelectLabel"), c.methodOffered) << c.model;
         EXPECT_EQ (rig.enabled ("capturedIRNameLabel"), ! c.methodOffered) << c.model;
+        // The name generator's button opens with the name field, and looks
+        // as dimmed as the other buttons while it cannot be pressed.
+        EXPECT_EQ (rig.enabled ("capturedIRNameGeneratorBtn"), ! c.methodOffered) << c.model;
+        EXPECT_NEAR (child<juce::Component> (*rig.panel, "capturedIRNameGeneratorBtn")->getAlpha(), c.methodOffered ? ZEBDrawableButton::dimmedAlpha : 1.0f, 0.01f) << c.model;
         if (! c.methodOffered)
         {
             EXPECT_EQ (rig.label ("IRCaptureMethodSelectLabel")->getText(), "Mic Only");
