@@ -36,7 +36,7 @@ juce::Button& button (BatchToolDialog& dialog, const char* name)
 
 TEST (Wav2SyxDialog, OpensAsItsReferenceWithOnlyTheFormatChoiceOpen)
 {
-    BatchDialogHost host;
+    StandInToolHost host;
     Wav2SyxDialog dialog (host);
     EXPECT_EQ (dialog.getWidth(), 700);
     EXPECT_EQ (dialog.getHeight(), 300);
@@ -67,7 +67,7 @@ TEST (Wav2SyxDialog, OpensAsItsReferenceWithOnlyTheFormatChoiceOpen)
 
 TEST (BatchToolDialog, FormatPopupListsLumaspanFirstAndOpensTheFolderChoices)
 {
-    BatchDialogHost host;
+    StandInToolHost host;
     Wav2SyxDialog dialog (host);
 
     const auto menu = dialog.makeFormatMenu();
@@ -88,7 +88,7 @@ TEST (BatchToolDialog, FormatPopupListsLumaspanFirstAndOpensTheFolderChoices)
 
 TEST (BatchToolDialog, TogglesAreExclusiveAndGiveTheProcessingMode)
 {
-    BatchDialogHost host;
+    StandInToolHost host;
     Wav2SyxDialog dialog (host);
     auto& minPhase = button (dialog, "minPhaseToggle");
     auto& autoTrim = button (dialog, "autoTrimToggle");
@@ -143,7 +143,7 @@ TEST (BatchToolDialog, DropsFollowTheFramesRules)
 
     for (const auto& c : cases)
     {
-        BatchDialogHost host;
+        StandInToolHost host;
         Wav2SyxDialog dialog (host);
         BoxAnswerer boxes;
         if (c.chooseFormat)
@@ -168,7 +168,7 @@ TEST (BatchToolDialog, ADisabledStripIgnoresADropWithoutAMessage)
 {
     TestFolder folder;
     folder.file ("a").createDirectory();
-    BatchDialogHost host;
+    StandInToolHost host;
     Wav2SyxDialog dialog (host);
     BoxAnswerer boxes;
     // Formats come from the popup; without one both strips are disabled, and the
@@ -191,7 +191,7 @@ TEST (BatchToolDialog, ARunOfOneFileShowsItsCountAndRestoresTheButtons)
     folder.file ("dest").createDirectory();
     folder.writeWav ("source/one.wav", { std::vector<float> (800, 0.25f) }, 48000, 16);
 
-    BatchDialogHost host;
+    StandInToolHost host;
     Wav2SyxDialog dialog (host);
     BoxAnswerer boxes;
     dialog.setOutputFormat (1);
@@ -268,7 +268,7 @@ TEST (BatchToolDialogs, EachOpensAsItsReferenceAtItsSize)
 
     for (const auto& c : cases)
     {
-        BatchDialogHost host;
+        StandInToolHost host;
         auto dialog = c.make (host);
         EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 700, c.height)) << c.reference;
         EXPECT_EQ (dialog->getSourceDropArea(), juce::Rectangle<int> (15, c.sourceRow, 700, 20)) << c.reference;
@@ -289,7 +289,7 @@ TEST (BatchToolDialogs, TheRawDataToolDropTestsTheApplicationsFormatAndTheCompen
     const auto a = folder.file ("a").getFullPathName();
 
     {
-        BatchDialogHost host;
+        StandInToolHost host;
         host.preferences.outputFormat = 0;
         IR2RawDataDialog dialog (host);
         BoxAnswerer boxes;
@@ -298,7 +298,7 @@ TEST (BatchToolDialogs, TheRawDataToolDropTestsTheApplicationsFormatAndTheCompen
         BoxAnswerer::closeAll();
     }
 
-    BatchDialogHost host;
+    StandInToolHost host;
     BatchCompensationDialog dialog (host);
     BoxAnswerer boxes;
     dialog.setOutputFormat (1);
@@ -341,7 +341,7 @@ TEST (BatchToolDialogs, ARunThatLoggedErrorsNamesItsLog)
         BoxAnswerer::closeAll();
     };
 
-    BatchDialogHost host;
+    StandInToolHost host;
     BatchCompensationDialog compensation (host);
     compensation.setReference (folder.file ("bad.syx"));
     expectLogBox (compensation, "compensating", "Tavrin-Ref-IR-Batch-Errors.log", "0 IRs converted.");
@@ -363,7 +363,7 @@ TEST (BatchToolDialogs, ARunThatStoppedEarlyOrFailedToWriteSaysSoInOneBox)
     for (const auto* name : { "a", "b", "c" })
         folder.file ("dest/" + juce::String (name) + ".ir").createDirectory();
 
-    BatchDialogHost host;
+    StandInToolHost host;
     IRPhaseInvertDialog dialog (host);
     BoxAnswerer boxes;
     dialog.setSourceFolder (folder.file ("source"));

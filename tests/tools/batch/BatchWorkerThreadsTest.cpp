@@ -133,7 +133,7 @@ TEST (BatchWorkerThreads, CancelInTheDialogStopsTheRunAndTheCountShowsWhatItReac
 {
     TestFolder folder;
     longRunOfWavs (folder);
-    BatchDialogHost host;
+    StandInToolHost host;
     Wav2SyxDialog dialog (host);
     startDialogRun (dialog, folder);
 
@@ -156,7 +156,7 @@ TEST (BatchWorkerThreads, ClosingAToolMidRunEndsItsWorkerAndLeavesOnlyWholeFiles
 {
     TestFolder folder;
     longRunOfWavs (folder);
-    BatchDialogHost host;
+    StandInToolHost host;
     {
         Wav2SyxDialog dialog (host);
         startDialogRun (dialog, folder);
@@ -183,7 +183,7 @@ TEST (BatchWorkerThreads, ClosingAToolWaitsForItsWorkerOnlyForTheTimeGiven)
     folder.file ("source").createDirectory();
     folder.file ("source/a.ir").create();
     folder.file ("source/b.ir").create();
-    BatchDialogHost host;
+    StandInToolHost host;
     BatchToolDialog dialog (host, heldSettings);
     dialog.setSourceFolder (folder.file ("source"));
     dialog.setDestFolder (folder.file ("dest"));

@@ -2,6 +2,7 @@
 #include "tests/ir/core/SyxTestImages.h"
 #include "tests/ir/core/TestFolder.h"
 #include "tests/support/EngineRig.h"
+#include "tests/tools/StandInToolHost.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
@@ -11,7 +12,6 @@
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRConditioner.h"
 #include "ir/engine/TavrinProcessing.h"
-#include "resources/EmbeddedSkin.h"
 #include "tools/browser/BrowseDialog.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/skin/SkinManager.h"
@@ -22,30 +22,6 @@ using namespace syxtest;
 
 namespace
 {
-/** The program as the browser reaches it: the skin, plain preferences and,
-    when a test links one, the engine and the transaction engine. */
-class BrowserHost : public ToolHost
-{
-public:
-    AppPreferences* getPreferences() override { return &preferences; }
-    TavrinSession* getSession() override { return nullptr; }
-    TavrinProcessing* getProcessing() override { return processing; }
-    TavrinCommunicator* getCommunicator() override { return communicator; }
-    SkinManager* getSkinManager() override { return &skin; }
-    ZEBProgressBar* getProgressBar() override { return nullptr; }
-    void readCabBlockSetup() override { calls.add ("readCabBlockSetup"); }
-    void showCabEasySetup() override { calls.add ("showCabEasySetup"); }
-    void showMixerView (bool mixer) override { calls.add ("showMixerView " + juce::String ((int) mixer)); }
-    bool shouldShowEasySetup() const override { return easySetupWanted; }
-
-    SkinManager skin;
-    AppPreferences preferences;
-    TavrinProcessing* processing = nullptr;
-    TavrinCommunicator* communicator = nullptr;
-    juce::StringArray calls;
-    bool easySetupWanted = false;
-};
-
 juce::StringArray listedNames (ZebScrollableListCtrl& list)
 {
     juce::StringArray names;
@@ -62,11 +38,6 @@ juce::StringArray listedNames (ZebScrollableListCtrl& list)
 class BrowseDialogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (EmbeddedSkin::load (host.skin).wasOk());
-    }
-
     void makeBrowser()
     {
         browser = std::make_unique<BrowseDialog> (host);
@@ -85,7 +56,7 @@ protected:
                                                  30000));
     }
 
-    BrowserHost host;
+    StandInToolHost host;
     WidgetTestWindow window { 341, 510 };
     std::unique_ptr<BrowseDialog> browser;
 };
@@ -159,10 +130,9 @@ TEST (BrowseDialogAudition, SendsOneImageOfTheModelsSizeToThePad)
         TavrinProcessing processing;
         processing.setCommunicator (&rig.comm);
 
-        BrowserHost host;
-        ASSERT_TRUE (EmbeddedSkin::load (host.skin).wasOk());
+        StandInToolHost host;
         host.processing = &processing;
-        host.communicator = &rig.comm;
+        host.useEngine (rig.comm);
         host.preferences.defaultProcessingMode = ProcessingMode::autoTrim;
         BrowseDialog browser (host);
         browser.initialise ({});
@@ -217,9 +187,8 @@ public:
     {
         identified = rig.isLinked() && rig.identify();
         processing.setCommunicator (&rig.comm);
-        EXPECT_TRUE (EmbeddedSkin::load (host.skin).wasOk());
         host.processing = &processing;
-        host.communicator = &rig.comm;
+        host.useEngine (rig.comm);
         browser = std::make_unique<BrowseDialog> (host);
         const auto background = host.skin.getImage ("browser_box.png");
         browser->initialise (background);
@@ -267,7 +236,7 @@ public:
 
     EngineRig rig;
     TavrinProcessing processing;
-    BrowserHost host;
+    StandInToolHost host;
     WidgetTestWindow window { 341, 510 };
     std::unique_ptr<BrowseDialog> browser;
 

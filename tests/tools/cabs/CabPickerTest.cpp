@@ -1,5 +1,6 @@
 #include "tests/ir/engine/EngineTestSupport.h"
 #include "tests/support/EngineRig.h"
+#include "tests/tools/StandInToolHost.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
 #include "app/shell/CommandTables.h"
@@ -7,9 +8,7 @@
 #include "device/protocol/SysExFunction.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
-#include "resources/EmbeddedSkin.h"
 #include "tools/cabs/CabPicker.h"
-#include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
 
@@ -110,24 +109,6 @@ TEST (CabPicker, RefusesLocationsTheImageCannotAddress)
 
 namespace
 {
-/** What the picker reaches of the program, with the commands it runs kept. */
-class PickerHost : public ToolHost
-{
-public:
-    AppPreferences* getPreferences() override { return nullptr; }
-    TavrinSession* getSession() override { return nullptr; }
-    TavrinProcessing* getProcessing() override { return processing; }
-    TavrinCommunicator* getCommunicator() override { return communicator; }
-    SkinManager* getSkinManager() override { return &skin; }
-    ZEBProgressBar* getProgressBar() override { return nullptr; }
-    void invokeCommand (int commandId) override { commands.add (commandId); }
-
-    SkinManager skin;
-    TavrinProcessing* processing = nullptr;
-    TavrinCommunicator* communicator = nullptr;
-    juce::Array<int> commands;
-};
-
 /** The picker as the program runs it: the mix engine with one slot loaded and
     the transaction engine linked to an emulated unit that has identified
     itself; nothing is cached of its cab names yet. */
@@ -147,9 +128,8 @@ public:
         auto record = makeRecord ("/irs/picked.wav", "Picked", makeTestIR (3000, 7));
         session.loadSlots ({ record.get() }, 0);
 
-        EXPECT_TRUE (EmbeddedSkin::load (host.skin).wasOk());
         host.processing = &processing;
-        host.communicator = &rig.comm;
+        host.useEngine (rig.comm);
         picker = std::make_unique<CabPicker> (host);
         picker->createContent();
         window.add (picker->getComponent());
@@ -213,7 +193,7 @@ public:
     FakeMixerOwner owner;
     TavrinSession session { &owner };
     TavrinProcessing processing;
-    PickerHost host;
+    StandInToolHost host;
     WidgetTestWindow window { 1026, 648 };
     std::unique_ptr<CabPicker> picker;
 
@@ -280,7 +260,7 @@ TEST (CabPickerWithUnit, CancelSendsNothingAndAFailedSendKeepsTheName)
     ASSERT_TRUE (r.answer (CabListContent::resultCancelled, 0));
     EXPECT_FALSE (r.isListShown());
     EXPECT_EQ (r.rig.unit().getReceivedFrames().size(), framesBefore);
-    EXPECT_EQ (r.host.commands, juce::Array<int> ({ CommandIds::resetTransferButtons }));
+    EXPECT_EQ (r.host.calls, juce::StringArray ("command " + juce::String (CommandIds::resetTransferButtons)));
 
     const auto oldName = r.cachedUserName (3);
     r.rig.unit().addFault ({ VortanEmulator::Fault::errorStatus, SYSEX_CABIR_DATA, 2, 5 });

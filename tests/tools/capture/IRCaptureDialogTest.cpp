@@ -4,10 +4,10 @@
 #include "app/shell/CommandTables.h"
 #include "device/protocol/SysExFunction.h"
 #include "ir/core/IrFile.h"
-#include "resources/EmbeddedSkin.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/ir/core/TestFolder.h"
 #include "tests/support/EngineRig.h"
+#include "tests/tools/StandInToolHost.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/WidgetTestWindow.h"
@@ -16,37 +16,11 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBOverlay.h"
 #include "widgets/ZEBSpinControl.h"
-#include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** The program as the capture panel reaches it: the skin, plain preferences,
-    the transaction engine of a rig, and a record of what it asked for. */
-class CaptureHost : public ToolHost
-{
-public:
-    AppPreferences* getPreferences() override { return &preferences; }
-    TavrinSession* getSession() override { return nullptr; }
-    TavrinProcessing* getProcessing() override { return nullptr; }
-    TavrinCommunicator* getCommunicator() override { return communicator; }
-    SkinManager* getSkinManager() override { return &skin; }
-    ZEBProgressBar* getProgressBar() override { return nullptr; }
-    void invokeCommand (int commandId) override { calls.add ("command " + juce::String (commandId)); }
-    juce::String getDeviceMenuText() override { return deviceText; }
-    void showDeviceMenu (juce::Label* device, juce::Label* status) override
-    {
-        calls.add ("device menu " + device->getName() + " " + status->getName());
-    }
-
-    SkinManager skin;
-    AppPreferences preferences;
-    TavrinCommunicator* communicator = nullptr;
-    juce::String deviceText = IRCaptureDialog::connectToText;
-    juce::StringArray calls;
-};
-
 template <typename Widget>
 Widget* child (juce::Component& panel, const juce::String& name)
 {
@@ -123,8 +97,8 @@ struct CaptureRig
         if (firmware != 0)
             rig.unit().setFirmwareMajor (firmware);
         rig.unit().setRecordedSamples (recordedTone());
-        EXPECT_TRUE (EmbeddedSkin::load (host.skin).wasOk());
-        host.communicator = &rig.comm;
+        host.useEngine (rig.comm);
+        host.deviceText = IRCaptureDialog::connectToText;
         host.preferences.irCaptureSaveDir = folder.getFolder().getFullPathName();
         panel = std::make_unique<IRCaptureDialog> (host, host.skin.getImage ("ir_capture_background.png"));
         window = std::make_unique<WidgetTestWindow> (panel->getWidth(), panel->getHeight());
@@ -197,7 +171,7 @@ struct CaptureRig
 
     TestFolder folder;
     EngineRig rig;
-    CaptureHost host;
+    StandInToolHost host;
     BoxAnswerer boxes;
     std::unique_ptr<IRCaptureDialog> panel;
     std::unique_ptr<WidgetTestWindow> window;

@@ -1,4 +1,5 @@
 #include "app/shell/AppPreferences.h"
+#include "tests/tools/StandInToolHost.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
@@ -245,26 +246,11 @@ TEST (IRSearchDialog, CancelMidWalkStopsTheSearchAndKeepsWhatItReplaced)
     EXPECT_EQ (paths[1], "/gone/missing1.syx");
 }
 
-namespace
-{
-struct SearchHost : ToolHost
-{
-    AppPreferences preferences;
-    ProgramSkin skin;
-    AppPreferences* getPreferences() override { return &preferences; }
-    TavrinSession* getSession() override { return nullptr; }
-    TavrinProcessing* getProcessing() override { return nullptr; }
-    TavrinCommunicator* getCommunicator() override { return nullptr; }
-    SkinManager* getSkinManager() override { return &skin.skin; }
-    ZEBProgressBar* getProgressBar() override { return nullptr; }
-};
-} // namespace
-
 TEST (IRSearchDialog, TheInstalledSearchShowsItsWindowAndReportsWhenDone)
 {
     SearchFolders folders;
     const auto found = folders.file ("pack/cab.syx");
-    SearchHost host;
+    StandInToolHost host;
     host.preferences.irSearchPaths = folders.root.getFile().getFullPathName();
     ToolFactories tools;
     installSearchPathTools (tools);

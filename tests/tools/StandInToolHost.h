@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/content/ToolPanels.h"
+#include "app/shell/AppPreferences.h"
+#include "resources/EmbeddedSkin.h"
+#include "widgets/skin/SkinManager.h"
+
+#include <gtest/gtest.h>
+
+class TavrinCommunicator;
+
+/** The program as a tool reaches it in a test: the program's own skin, a set
+    of preferences that is never written and, when the test links them, the
+    mix engine and the transaction engine. What the tool asks of the main
+    content component is kept in `calls`, in order
+    ("command 1234", "readCabBlockSetup", ...). */
+class StandInToolHost : public ToolHost
+{
+public:
+    StandInToolHost() { EXPECT_TRUE (EmbeddedSkin::load (skin).wasOk()); }
+
+    /** Links the transaction engine, which must outlive this host. */
+    void useEngine (TavrinCommunicator& engine) { communicator = &engine; }
+
+    AppPreferences* getPreferences() override { return &preferences; }
+    TavrinSession* getSession() override { return nullptr; }
+    TavrinProcessing* getProcessing() override { return processing; }
+    TavrinCommunicator* getCommunicator() override { return communicator; }
+    SkinManager* getSkinManager() override { return &skin; }
+    ZEBProgressBar* getProgressBar() override { return nullptr; }
+
+    void invokeCommand (int commandId) override { calls.add ("command " + juce::String (commandId)); }
+    void readCabBlockSetup() override { calls.add ("readCabBlockSetup"); }
+    void showCabEasySetup() override { calls.add ("showCabEasySetup"); }
+    bool shouldShowEasySetup() const override { return easySetupWanted; }
+    void showMixerView (bool mixer) override { calls.add ("showMixerView " + juce::String ((int) mixer)); }
+    juce::String getDeviceMenuText() override { return deviceText; }
+    void showDeviceMenu (juce::Label* device, juce::Label* status) override
+    {
+        calls.add ("device menu " + device->getName() + " " + status->getName());
+    }
+
+    SkinManager skin;
+    AppPreferences preferences;
+    TavrinProcessing* processing = nullptr;
+    juce::StringArray calls;
+    juce::String deviceText;
+    bool easySetupWanted = false;
+
+private:
+    TavrinCommunicator* communicator = nullptr;
+};
