@@ -14,6 +14,7 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     preferences = std::make_unique<AppPreferences>();
     processing = std::make_unique<TavrinProcessing>();
     communicator = std::make_unique<TavrinCommunicator>();
+    deviceActivity = std::make_unique<DeviceActivity> (*communicator);
     // The mix and a slot leave for the unit through the engine's "Send IR".
     processing->setCommunicator (communicator.get());
     commandTarget = std::make_unique<TavrinCommandTarget>();

@@ -2,6 +2,7 @@
 
 #include "app/boxes/AlertBoxes.h"
 #include "app/connection/CabEasySetup.h"
+#include "app/connection/DeviceActivity.h"
 #include "app/connection/DeviceConnectionFlow.h"
 #include "app/content/ToolPanels.h"
 #include "app/export/ProgressBarSink.h"
@@ -133,6 +134,7 @@ public:
     AppPreferences* getPreferences() override { return preferences.get(); }
     TavrinProcessing* getProcessing() override { return processing.get(); }
     TavrinCommunicator* getCommunicator() override { return communicator.get(); }
+    DeviceActivity* getDeviceActivity() override { return deviceActivity.get(); }
     SkinManager* getSkinManager() override { return skinManager.get(); }
     TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
@@ -270,6 +272,8 @@ private:
     std::unique_ptr<AppPreferences> preferences;
     std::unique_ptr<TavrinProcessing> processing;
     std::unique_ptr<TavrinCommunicator> communicator;
+    // Declared before the panels that listen to it, which go first.
+    std::unique_ptr<DeviceActivity> deviceActivity;
     std::unique_ptr<TavrinCommandTarget> commandTarget;
     std::unique_ptr<SkinManager> skinManager;
     std::unique_ptr<TavrinLookAndFeel> lookAndFeel;

@@ -47,17 +47,9 @@ void TavrinDialog::createDeviceFlows()
 
 void TavrinDialog::connectionStateChanged (bool connected)
 {
-    // The picker offers the unit's cabs while its ports are open, whatever the link's thread does.
-    if (cabPicker != nullptr)
-        cabPicker->setConnected (communicator->isDeviceConnected());
+    deviceActivity->updateLink (connected);
     if (capture != nullptr)
         capture->updateConnectedDevice();
-    if (browser != nullptr)
-        browser->setConnected (connected);
-    if (saveExportDialog != nullptr)
-        saveExportDialog->setConnected (connected);
-    if (selectDialog != nullptr)
-        selectDialog->setConnected (connected);
     connection->connectionStateChanged (connected);
 }
 

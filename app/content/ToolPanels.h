@@ -7,6 +7,7 @@
 #include <array>
 
 class AppPreferences;
+class DeviceActivity;
 class ScrollableListCell;
 class SkinManager;
 class TavrinCommunicator;
@@ -25,7 +26,10 @@ public:
     virtual AppPreferences* getPreferences() = 0;
     virtual TavrinSession* getSession() = 0;
     virtual TavrinProcessing* getProcessing() = 0;
+    /** For the tools that start transactions; the others follow the activity. */
     virtual TavrinCommunicator* getCommunicator() = 0;
+    /** The link, the transfers under way and how the last send ended. */
+    virtual DeviceActivity* getDeviceActivity() = 0;
     virtual SkinManager* getSkinManager() = 0;
     virtual ZEBProgressBar* getProgressBar() = 0;
 
@@ -70,25 +74,25 @@ public:
     virtual void stopWorker (int /*timeoutMs*/) {}
 };
 
-/** The IR browser, shown in place of the selector and mixer. */
+/** The IR browser, shown in place of the selector and mixer. It follows the
+    link and the transfers through the host's device activity. */
 class BrowserPanel : public ToolPanel
 {
 public:
     virtual void initialise (const juce::Image& background) = 0;
     virtual void loadSkin() = 0;
-    virtual void setConnected (bool connected) = 0;
     virtual void setAuditionScratchpad (int index) = 0;
     /** The list's selected cells, in list order, for a drop on a slot. */
     virtual void getSelectedItems (juce::Array<ScrollableListCell*>& cells) = 0;
 };
 
-/** The pop-over that sends a slot's IR or the mix to a cab the unit names. */
+/** The pop-over that sends a slot's IR or the mix to a cab the unit names.
+    Its list is offered while the unit's ports are open, as the host's device
+    activity tells. */
 class CabPickerPanel : public ToolPanel
 {
 public:
     virtual void createContent() = 0;
-    /** Whether both of the unit's ports are open. */
-    virtual void setConnected (bool portsOpen) = 0;
     /** Offers the unit's cabs for a mixer slot's IR (slot -1: the mix), with
         the name the IR would take there. */
     virtual void show (int slot, const juce::String& name) = 0;

@@ -40,15 +40,16 @@ juce::String quoted (const char* text)
 SaveExportDialog::SaveExportDialog (ToolHost& toolHost, SaveExportHost& panelHost, SlotEditor& slotEditor)
     : tools (toolHost),
       host (panelHost),
-      slots (slotEditor)
+      slots (slotEditor),
+      activity (toolHost.getDeviceActivity())
 {
     setInterceptsMouseClicks (true, true);
 }
 
 SaveExportDialog::~SaveExportDialog()
 {
-    if (auto* communicator = tools.getCommunicator())
-        communicator->removeChangeListener (this);
+    if (activity != nullptr)
+        activity->removeListener (this);
 }
 
 // Set-up -----------------------------------------------------------------------
@@ -79,8 +80,11 @@ void SaveExportDialog::initialise (const juce::Image& backgroundImage)
         saveFolder = juce::File (preferences->saveDir);
         referenceFolder = juce::File (preferences->browseRefirDir);
     }
-    if (auto* communicator = tools.getCommunicator())
-        communicator->addChangeListener (this);
+    if (activity != nullptr)
+    {
+        activity->addListener (this);
+        connected = activity->isLinked();
+    }
 
     bubbleSettings = {};
     bubble.setAlwaysOnTop (true);
@@ -285,10 +289,10 @@ void SaveExportDialog::setScratchpadIndex (int index)
         scratchpadLabel->setText ("Scratch Pad " + juce::String (index + 1), juce::dontSendNotification);
 }
 
-void SaveExportDialog::setConnected (bool isConnected)
+void SaveExportDialog::deviceLinkChanged()
 {
-    connected = isConnected;
-    if (isConnected)
+    connected = activity->isLinked();
+    if (connected)
         return;
     sending = refreshing = false;
     // A confirmation of a transfer over a link that went down never comes.
@@ -579,9 +583,7 @@ void SaveExportDialog::mouseDown (const juce::MouseEvent& event)
 
 void SaveExportDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == tools.getCommunicator())
-        followTransactions();
-    else if (source == freqPlotButton.get() || source == timePlotButton.get())
+    if (source == freqPlotButton.get() || source == timePlotButton.get())
         setPlotMode (source == freqPlotButton.get());
     else if (source == loadReferenceIR.get())
         chooseReferenceIR();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/connection/DeviceActivity.h"
 #include "app/content/ToolPanels.h"
 #include "app/export/SaveExportHost.h"
 #include "app/mixer/MixerPanels.h"
@@ -20,15 +21,16 @@ class TavrinSession;
     reference IR (load, mute, remove), the plot of the mix, the mix's name and
     the three ways out (send to a scratch pad, send to a user cab through the
     cab picker, save as files). The main content component refreshes it every
-    100 ms; it reads the session, the engine and the transaction engine there
-    and in the transaction engine's change messages.
+    100 ms; it reads the session, the engine and the transaction engine there,
+    and follows the link and the transfers through the device activity.
 
     Message thread only. The engine's mix lock is only tried, never waited
     for; the plot lock guards the plot's curve. */
 class SaveExportDialog : public SaveExportPanel,
                          public juce::Button::Listener,
                          public juce::ChangeListener,
-                         public juce::FileDragAndDropTarget
+                         public juce::FileDragAndDropTarget,
+                         private DeviceActivity::Listener
 {
 public:
     static constexpr const char* mixNamePrompt = "Enter a name for the mixed IR";
@@ -58,7 +60,6 @@ public:
     // SaveExportPanel
     void refresh (TavrinSession& session) override;
     void setScratchpadIndex (int index) override;
-    void setConnected (bool connected) override;
     void sessionSlotsCleared (bool referenceRemoved) override;
     void cancelPendingTransfer() override;
     void mixEdited() override;
@@ -136,12 +137,16 @@ private:
     void clearPlot();
     void showHelp (const juce::String& text);
     void chooseReferenceIR();
-    void followTransactions();
+    void deviceLinkChanged() override;
+    void deviceTransfersChanged() override;
+    void deviceTransactionFailed() override;
+    void imageSendEnded() override;
     void applyPendingScratchpadName();
 
     ToolHost& tools;
     SaveExportHost& host;
     SlotEditor& slots;
+    DeviceActivity* activity = nullptr;
 
     juce::Image background, divider;
     juce::Point<int> dividerPosition;

@@ -1,5 +1,4 @@
-// Sending the mix to the connected unit, and following the transaction
-// engine's transfers.
+// Sending the mix to the connected unit, and following the unit's transfers.
 
 #include "app/boxes/AlertBoxes.h"
 #include "app/boxes/PaddedEditorText.h"
@@ -87,31 +86,26 @@ void SaveExportDialog::startEasySetup()
         communicator->startLoadPreset();
 }
 
-void SaveExportDialog::followTransactions()
+void SaveExportDialog::deviceTransfersChanged()
 {
-    auto* communicator = tools.getCommunicator();
-    const int event = communicator->getLastEvent();
-    // Change messages coalesce: a begin and its end can arrive as one, and
-    // another event can follow them. The transactions' own state settles it.
-    if (event == commEventFailed)
-        cancelPendingTransfer();
-    if (event == commEventSendIRBegin || event == commEventSendIREnd)
+    // Any send keeps the mix from leaving until it has ended.
+    if (activity->isSending())
         sending = true;
+    refreshing = activity->isReadingCabNames();
+}
 
-    const auto& send = communicator->getTransaction (TransactionId::sendIR);
-    if (sending && ! send.isActive())
-    {
-        if (send.getResult() == TransactionResult::done)
-            transferFinished();
-        else
-        {
-            sending = false;
-            pendingScratchpad = -1;
-            cancelPendingTransfer();
-        }
-    }
-    refreshing = communicator->getTransaction (TransactionId::refreshCabNamesLegacy).isActive()
-                 || communicator->getTransaction (TransactionId::refreshCabNamesV3).isActive();
+void SaveExportDialog::deviceTransactionFailed()
+{
+    cancelPendingTransfer();
+}
+
+void SaveExportDialog::imageSendEnded()
+{
+    if (activity->getLastSendResult() == DeviceActivity::SendResult::done)
+        return transferFinished();
+    sending = false;
+    pendingScratchpad = -1;
+    cancelPendingTransfer();
 }
 
 void SaveExportDialog::transferFinished()

@@ -20,8 +20,6 @@ public:
     virtual void refreshFromSession (TavrinSession& session) = 0;
     /** The slot's file chooser, then the load. */
     virtual void browseSlot (int slot) = 0;
-    /** Whether a unit is linked: the Send buttons follow. */
-    virtual void setConnected (bool connected) = 0;
     /** Every slot draws the selection marker only for this slot and kind. */
     virtual void setSelectedSlot (int slot, int kind) = 0;
     /** Every slot forgets its selected widget. */
@@ -85,8 +83,6 @@ public:
     virtual void refresh (TavrinSession& session) = 0;
     /** The scratch pad chosen from the menu, 0-based. */
     virtual void setScratchpadIndex (int index) = 0;
-    /** Whether a unit is linked: the send buttons follow. */
-    virtual void setConnected (bool connected) = 0;
     /** A slot or mix setting changed: what the panel shows is out of date
         until the engine has mixed again. */
     virtual void mixEdited() = 0;

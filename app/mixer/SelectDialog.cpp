@@ -1,6 +1,5 @@
 #include "app/mixer/SelectDialog.h"
 
-#include "device/transactions/TavrinCommunicator.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
@@ -9,13 +8,6 @@ SelectDialog::SelectDialog (SelectorHost* hostToUse, SlotEditor& slotsToEdit)
     : host (hostToUse),
       slotEditor (slotsToEdit)
 {
-}
-
-SelectDialog::~SelectDialog()
-{
-    if (host != nullptr)
-        if (auto* communicator = host->getCommunicator())
-            communicator->removeChangeListener (this);
 }
 
 void SelectDialog::initialise()
@@ -47,9 +39,6 @@ void SelectDialog::loadSkin()
                 addAndMakeVisible (*slot);
             }
     }
-
-    if (auto* communicator = host->getCommunicator())
-        communicator->addChangeListener (this);
 }
 
 TavrinSlotComponent* SelectDialog::getSlot (int slot) const
@@ -81,12 +70,6 @@ void SelectDialog::browseSlot (int slot)
 {
     if (auto* s = getSlot (slot))
         s->browseForIRs();
-}
-
-void SelectDialog::setConnected (bool connected)
-{
-    forEachSlot ([connected] (TavrinSlotComponent& slot)
-                 { slot.setConnected (connected); });
 }
 
 void SelectDialog::setSelectedSlot (int slot, int kind)
@@ -168,20 +151,4 @@ void SelectDialog::animateToSkinPositions()
 {
     forEachSlot ([this] (TavrinSlotComponent& slot)
                  { animateSlot (slot, { slot.getX(), skinPositions[(size_t) slot.getSlotIndex()].y }); });
-}
-
-// Transfers --------------------------------------------------------------------
-
-void SelectDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    auto* communicator = host != nullptr ? host->getCommunicator() : nullptr;
-    if (communicator == nullptr || source != communicator)
-        return;
-
-    const auto event = communicator->getLastEvent();
-    if (event == commEventFailed)
-        cancelPendingTransfers();
-    else if (event == commEventSendIREnd)
-        forEachSlot ([] (TavrinSlotComponent& slot)
-                     { slot.showTransferMessage (TavrinSlotComponent::transferCompleteText); });
 }

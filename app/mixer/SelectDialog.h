@@ -8,12 +8,11 @@
 
 /** The column of the eight IR slots beside the mixer, built from the skin's
     "SelectorSkin" section. It mirrors the session into the slots on every
-    refresh, passes the link's state and the end of a transfer to them, shares
-    the selection and slides the slots below an opened drawer. A slot whose
+    refresh, shares the selection and slides the slots below an opened drawer;
+    each slot follows the unit's activity itself. A slot whose
     skin element is missing stays null and every operation skips it.
     Message thread only. */
 class SelectDialog : public SelectorPanel,
-                     public juce::ChangeListener,
                      public juce::ChangeBroadcaster
 {
 public:
@@ -22,7 +21,6 @@ public:
     static constexpr int defaultAnimationTimeMs = 150;
 
     SelectDialog (SelectorHost* host, SlotEditor& slots);
-    ~SelectDialog() override;
 
     /** Not opaque; moves take 150 ms. */
     void initialise();
@@ -34,7 +32,6 @@ public:
     // SelectorPanel
     void refreshFromSession (TavrinSession& session) override;
     void browseSlot (int slot) override;
-    void setConnected (bool connected) override;
     void setSelectedSlot (int slot, int kind) override;
     void clearSelection() override;
     void cancelPendingTransfers() override;
@@ -46,7 +43,6 @@ public:
     void setAnimationTime (int milliseconds) override { animationTime = milliseconds; }
 
     void paint (juce::Graphics&) override {}
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
     template <typename Action>

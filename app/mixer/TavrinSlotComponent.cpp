@@ -58,7 +58,10 @@ MetadataEditorPanel::Values editorValues (const IRMetadata& metadata)
 } // namespace
 
 TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, SlotEditor& slotEditor, int index)
-    : host (hostToUse), slots (slotEditor), slotIndex (index)
+    : host (hostToUse),
+      slots (slotEditor),
+      activity (hostToUse != nullptr ? hostToUse->getDeviceActivity() : nullptr),
+      slotIndex (index)
 {
     setOpaque (false);
     addChildComponent (bubble);
@@ -68,8 +71,12 @@ TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, SlotEditor& s
 
     if (host == nullptr)
         return;
-    if (auto* communicator = host->getCommunicator())
-        communicator->addChangeListener (this);
+    if (activity != nullptr)
+    {
+        activity->addListener (this);
+        deviceLinkChanged();
+        deviceTransfersChanged();
+    }
     loadSkin();
     metadataEditor = host->createMetadataEditor();
     if (metadataEditor != nullptr)
@@ -78,9 +85,8 @@ TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, SlotEditor& s
 
 TavrinSlotComponent::~TavrinSlotComponent()
 {
-    if (host != nullptr)
-        if (auto* communicator = host->getCommunicator())
-            communicator->removeChangeListener (this);
+    if (activity != nullptr)
+        activity->removeListener (this);
 }
 
 // Skin -------------------------------------------------------------------------
@@ -288,14 +294,30 @@ void TavrinSlotComponent::showName (const juce::String& name, const juce::String
     nameLabel->setEditable (false, nameEditable, false);
 }
 
-void TavrinSlotComponent::setConnected (bool isConnected)
+void TavrinSlotComponent::deviceLinkChanged()
 {
-    connected = isConnected;
+    connected = activity->isLinked();
     if (! connected)
     {
         busy = false;
         sendSource = nullptr;
     }
+}
+
+void TavrinSlotComponent::deviceTransfersChanged()
+{
+    busy = activity->isSending() || activity->isReadingCabNames();
+}
+
+void TavrinSlotComponent::deviceTransactionFailed()
+{
+    forgetSendSource();
+}
+
+void TavrinSlotComponent::imageSendEnded()
+{
+    if (activity->getLastSendResult() == DeviceActivity::SendResult::done)
+        showTransferMessage (transferCompleteText);
 }
 
 // Dephase ----------------------------------------------------------------------
@@ -535,9 +557,7 @@ void TavrinSlotComponent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     const auto isClick = [] (ZEBPaintedButton& button)
     { return button.getEventCode() == ZEBEffectParam::clicked; };
 
-    if (host != nullptr && source == host->getCommunicator())
-        communicatorChanged();
-    else if (dephaseKnob != nullptr && source == static_cast<ZEBEffectParam*> (dephaseKnob.get()))
+    if (dephaseKnob != nullptr && source == static_cast<ZEBEffectParam*> (dephaseKnob.get()))
         dephaseKnobChanged();
     else if (browseButton != nullptr && source == static_cast<ZEBEffectParam*> (browseButton.get()) && isClick (*browseButton))
         browseForIRs();
@@ -550,17 +570,6 @@ void TavrinSlotComponent::changeListenerCallback (juce::ChangeBroadcaster* sourc
         editMetadata();
     else if (metadataEditor != nullptr && source == metadataEditor.get())
         metadataEdited();
-}
-
-void TavrinSlotComponent::communicatorChanged()
-{
-    auto* communicator = host->getCommunicator();
-    const auto event = communicator->getLastEvent();
-    // Events arrive coalesced: between them, busy follows what the engine runs.
-    const auto running = [communicator] (TransactionId id)
-    { return communicator->getTransaction (id).isActive(); };
-    const bool engineBusy = running (TransactionId::sendIR) || running (TransactionId::refreshCabNamesLegacy) || running (TransactionId::refreshCabNamesV3);
-    busy = event == commEventSendIRBegin || event == commEventRefreshCabNamesBegin || (event != commEventFailed && engineBusy);
 }
 
 void TavrinSlotComponent::sendSlotToDevice()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/boxes/MultiFileChooser.h"
+#include "app/connection/DeviceActivity.h"
 #include "app/mixer/SelectorHost.h"
 #include "app/mixer/SlotEditor.h"
 #include "ir/engine/SlotParameters.h"
@@ -21,7 +22,9 @@ struct IRRecord;
     and comes back through the selector's refresh.
 
     Files reach the slot from its chooser, from the desktop and from the IR
-    browser; they are read, reported and placed from this slot on.
+    browser; they are read, reported and placed from this slot on. Its Send
+    button follows the unit's activity: it is offered while the link is up and
+    no image or cab-name transfer runs.
 
     Message thread only. */
 class TavrinSlotComponent : public juce::Component,
@@ -30,7 +33,8 @@ class TavrinSlotComponent : public juce::Component,
                             public juce::Label::Listener,
                             public juce::ChangeBroadcaster,
                             public juce::FileDragAndDropTarget,
-                            public juce::DragAndDropTarget
+                            public juce::DragAndDropTarget,
+                            private DeviceActivity::Listener
 {
 public:
     /** The row that stays in view with the drawer closed; files dropped below
@@ -56,7 +60,6 @@ public:
         empty slot with a missing path shows that the session's IR there was
         not found. */
     void updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath);
-    void setConnected (bool isConnected);
     void setToolsOpen (bool open) { toolsOpen = open; }
     bool isToolsOpen() const { return toolsOpen; }
     /** The bubble at the Send button, only when that button started the transfer. */
@@ -146,10 +149,14 @@ private:
     void sendSlotToDevice();
     void editMetadata();
     void metadataEdited();
-    void communicatorChanged();
+    void deviceLinkChanged() override;
+    void deviceTransfersChanged() override;
+    void deviceTransactionFailed() override;
+    void imageSendEnded() override;
 
     SelectorHost* host = nullptr;
     SlotEditor& slots;
+    DeviceActivity* activity = nullptr;
     const int slotIndex;
 
     std::unique_ptr<ZEBPaintedButton> browseButton, sendButton, metadataButton;

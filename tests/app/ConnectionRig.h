@@ -34,7 +34,6 @@ struct AuditionBrowser : BrowserPanel
     juce::Component& getComponent() override { return holder; }
     void initialise (const juce::Image&) override {}
     void loadSkin() override {}
-    void setConnected (bool) override {}
     void setAuditionScratchpad (int index) override { auditionScratchpad = index; }
     void getSelectedItems (juce::Array<ScrollableListCell*>& cells) override { cells.clear(); }
 };

@@ -49,7 +49,6 @@ public:
 
     void refreshFromSession (TavrinSession&) override {}
     void browseSlot (int slot) override { log.add ("browseSlot(" + juce::String (slot) + ")"); }
-    void setConnected (bool) override {}
     void setSelectedSlot (int slot, int kind) override;
     void clearSelection() override { log.add ("clearSelection()"); }
     void cancelPendingTransfers() override { log.add ("cancelPendingTransfers()"); }
@@ -70,7 +69,6 @@ public:
     void cancelPendingTransfer() override { log.add ("cancelPendingTransfer()"); }
     void refresh (TavrinSession&) override {}
     void setScratchpadIndex (int index) override { log.add ("setScratchpadIndex (" + juce::String (index) + ")"); }
-    void setConnected (bool) override {}
     void mixEdited() override { log.add ("mixEdited()"); }
 };
 
@@ -81,7 +79,6 @@ public:
     juce::Component& getComponent() override { return view; }
     void initialise (const juce::Image&) override {}
     void loadSkin() override {}
-    void setConnected (bool) override {}
     void setAuditionScratchpad (int) override {}
     void getSelectedItems (juce::Array<ScrollableListCell*>& cells) override { cells.clear(); }
 

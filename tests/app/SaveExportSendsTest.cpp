@@ -42,7 +42,6 @@ struct CabPickerCancel : CabPickerPanel
 
     juce::Component& getComponent() override { return holder; }
     void createContent() override {}
-    void setConnected (bool) override {}
     void show (int slot, const juce::String& name) override
     {
         shownSlot = slot;

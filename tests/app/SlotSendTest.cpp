@@ -20,7 +20,6 @@ struct SendingPicker : CabPickerPanel
 
     juce::Component& getComponent() override { return view; }
     void createContent() override {}
-    void setConnected (bool) override {}
     bool hide() override { return false; }
     void show (int slot, const juce::String& name) override
     {

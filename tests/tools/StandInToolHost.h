@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/connection/DeviceActivity.h"
 #include "app/content/ToolPanels.h"
 #include "app/shell/AppPreferences.h"
 #include "resources/EmbeddedSkin.h"
@@ -7,12 +8,13 @@
 
 #include <gtest/gtest.h>
 
-class TavrinCommunicator;
+#include <memory>
 
 /** The program as a tool reaches it in a test: the program's own skin, a set
     of preferences that is never written and, when the test links them, the
-    mix engine and the transaction engine. What the tool asks of the main
-    content component is kept in `calls`, in order
+    mix engine and the transaction engine, with the device activity that
+    follows it (told of the link only when the test says). What the tool asks
+    of the main content component is kept in `calls`, in order
     ("command 1234", "readCabBlockSetup", ...). */
 class StandInToolHost : public ToolHost
 {
@@ -20,12 +22,17 @@ public:
     StandInToolHost() { EXPECT_TRUE (EmbeddedSkin::load (skin).wasOk()); }
 
     /** Links the transaction engine, which must outlive this host. */
-    void useEngine (TavrinCommunicator& engine) { communicator = &engine; }
+    void useEngine (TavrinCommunicator& engine)
+    {
+        communicator = &engine;
+        activity = std::make_unique<DeviceActivity> (engine);
+    }
 
     AppPreferences* getPreferences() override { return &preferences; }
     TavrinSession* getSession() override { return nullptr; }
     TavrinProcessing* getProcessing() override { return processing; }
     TavrinCommunicator* getCommunicator() override { return communicator; }
+    DeviceActivity* getDeviceActivity() override { return activity.get(); }
     SkinManager* getSkinManager() override { return &skin; }
     ZEBProgressBar* getProgressBar() override { return nullptr; }
 
@@ -49,4 +56,5 @@ public:
 
 private:
     TavrinCommunicator* communicator = nullptr;
+    std::unique_ptr<DeviceActivity> activity;
 };

@@ -22,6 +22,7 @@ void showBox (juce::MessageBoxIconType icon, const juce::String& text)
 BrowseDialog::BrowseDialog (ToolHost& toolHost)
     : host (toolHost),
       communicator (toolHost.getCommunicator()),
+      activity (toolHost.getDeviceActivity()),
       processing (toolHost.getProcessing()),
       skinManager (toolHost.getSkinManager()),
       preferences (toolHost.getPreferences())
@@ -31,8 +32,8 @@ BrowseDialog::BrowseDialog (ToolHost& toolHost)
 BrowseDialog::~BrowseDialog()
 {
     stopTimer (scanTimerId);
-    if (communicator != nullptr)
-        communicator->removeChangeListener (this);
+    if (activity != nullptr)
+        activity->removeListener (this);
     if (list != nullptr)
         list->setItems ({});
 }
@@ -46,8 +47,11 @@ void BrowseDialog::initialise (const juce::Image& background)
     auditionScratchpad = 0;
     setOpaque (false);
     backgroundImage = background;
-    if (communicator != nullptr)
-        communicator->addChangeListener (this);
+    if (activity != nullptr)
+    {
+        activity->addListener (this);
+        connected = activity->isLinked();
+    }
 }
 
 // Skin ---------------------------------------------------------------------------------
@@ -391,37 +395,27 @@ void BrowseDialog::setBusy (bool isBusy)
         juce::MouseCursor::hideWaitCursor();
 }
 
-void BrowseDialog::communicatorEvent (int event)
+void BrowseDialog::deviceLinkChanged()
 {
-    switch (event)
-    {
-        case commEventFailed:
-        case commEventConnectionLost:
-            if (busy)
-                setBusy (false);
-            break;
-        case commEventSendIRBegin:
-        case commEventLoadPresetBegin:
-            setBusy (true);
-            break;
-        case commEventSendIREnd:
-            setBusy (false);
-            break;
-        case commEventLoadPresetEnd:
-            setBusy (false);
-            host.readCabBlockSetup();
-            host.showCabEasySetup();
-            break;
-        default:
-            break;
-    }
+    setConnected (activity->isLinked());
+}
+
+void BrowseDialog::deviceTransfersChanged()
+{
+    const bool waiting = activity->isSending() || activity->isReadingPreset();
+    if (waiting != busy)
+        setBusy (waiting);
+}
+
+void BrowseDialog::presetRead()
+{
+    host.readCabBlockSetup();
+    host.showCabEasySetup();
 }
 
 void BrowseDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (communicator != nullptr && source == communicator)
-        communicatorEvent (communicator->getLastEvent());
-    else if (list != nullptr && source == list.get())
+    if (list != nullptr && source == list.get())
         listChanged();
     else if (searchField != nullptr && source == searchField.get())
         searchFieldChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/connection/DeviceActivity.h"
 #include "app/content/ToolPanels.h"
 #include "tools/browser/AuditionBlockMaker.h"
 #include "tools/browser/BrowseDialogThread.h"
@@ -17,7 +18,8 @@
     Processing Mode says, builds the unit's image on the spot and sends it
     through the mix engine; nothing is written to
     disk and no lock of the mix engine is taken. Every audition is refused in live mode. The end of any
-    "Load Preset" opens the cab easy setup.
+    "Load Preset" opens the cab easy setup. The list waits while an image is
+    sent or the preset is read; the device activity says when.
 
     Message thread only. The folder scan runs on the browser's scan thread,
     which the browser polls every 100 ms and waits for only when destroyed. */
@@ -25,7 +27,8 @@ class BrowseDialog : public juce::Component,
                      public BrowserPanel,
                      public juce::Button::Listener,
                      public juce::ChangeListener,
-                     public juce::MultiTimer
+                     public juce::MultiTimer,
+                     private DeviceActivity::Listener
 {
 public:
     static constexpr int scanTimerId = 0;
@@ -46,7 +49,8 @@ public:
     juce::Component& getComponent() override { return *this; }
     void initialise (const juce::Image& background) override;
     void loadSkin() override;
-    void setConnected (bool connected) override;
+    /** Whether a unit is linked: the audition controls follow. */
+    void setConnected (bool connected);
     /** Clamped to the identified unit's scratch pads; the label names the pad used. */
     void setAuditionScratchpad (int index) override;
     void getSelectedItems (juce::Array<ScrollableListCell*>& cells) override;
@@ -93,12 +97,15 @@ private:
     void searchFieldChanged();
     void listChanged();
     void autoAuditionClicked();
-    void communicatorEvent (int event);
+    void deviceLinkChanged() override;
+    void deviceTransfersChanged() override;
+    void presetRead() override;
     void setBusy (bool isBusy);
     bool isLiveMode() const;
 
     ToolHost& host;
     TavrinCommunicator* communicator = nullptr;
+    DeviceActivity* activity = nullptr;
     TavrinProcessing* processing = nullptr;
     SkinManager* skinManager = nullptr;
     AppPreferences* preferences = nullptr;

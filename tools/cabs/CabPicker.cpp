@@ -73,16 +73,19 @@ bool CabPicker::canAddress (const DeviceInfo& device, const SystemInfo& system, 
 }
 
 CabPicker::CabPicker (ToolHost& toolHost)
-    : host (toolHost), communicator (toolHost.getCommunicator()), processing (toolHost.getProcessing())
+    : host (toolHost),
+      communicator (toolHost.getCommunicator()),
+      activity (toolHost.getDeviceActivity()),
+      processing (toolHost.getProcessing())
 {
-    if (communicator != nullptr)
-        communicator->addChangeListener (this);
+    if (activity != nullptr)
+        activity->addListener (this);
 }
 
 CabPicker::~CabPicker()
 {
-    if (communicator != nullptr)
-        communicator->removeChangeListener (this);
+    if (activity != nullptr)
+        activity->removeListener (this);
 }
 
 void CabPicker::createContent()
@@ -90,13 +93,14 @@ void CabPicker::createContent()
     // A second call replaces the list, which must then be added to the window again.
     content = std::make_unique<CabListContent> (host.getSkinManager());
     // A new list learns at once whether the unit's ports are open.
-    setConnected (communicator != nullptr && communicator->isDeviceConnected());
+    deviceLinkChanged();
 }
 
-void CabPicker::setConnected (bool)
+void CabPicker::deviceLinkChanged()
 {
+    // The list is offered while the ports are open, whatever the link's thread does.
     if (content != nullptr)
-        content->setConnected (communicator != nullptr && communicator->isDeviceConnected());
+        content->setConnected (activity != nullptr && activity->arePortsOpen());
 }
 
 void CabPicker::show (int slotIndex, const juce::String& name)
@@ -160,8 +164,6 @@ void CabPicker::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (content != nullptr && source == content.get())
         listResult();
-    else if (communicator != nullptr && source == communicator)
-        communicatorEvent (communicator->getLastEvent());
 }
 
 void CabPicker::listResult()
@@ -178,27 +180,37 @@ void CabPicker::listResult()
         host.invokeCommand (CommandIds::resetTransferButtons);
 }
 
-void CabPicker::communicatorEvent (int event)
+void CabPicker::cabNamesRead()
 {
-    if (event == commEventRefreshCabNamesEnd && waitingForNames)
-    {
-        waitingForNames = false;
-        juce::Array<juce::int16> slots;
-        juce::Array<juce::uint8> flags;
-        communicator->getUserCabList (userNames, slots, flags);
-        communicator->getScratchpadCabList (scratchNames, slots, flags);
-        fillList();
-    }
-    else if (event == commEventSendIREnd && pendingName.active)
-    {
-        pendingName.active = false;
-        if (pendingName.location.kind == LocationKind::scratchPad)
-            communicator->setScratchpadCabName ((juce::uint16) pendingName.location.index, pendingName.name);
-        else
-            communicator->setUserCabName ((juce::uint16) pendingName.location.index, pendingName.name);
-    }
-    else if (event == commEventFailed || event == commEventConnectionLost)
-        pendingName.active = false;
+    if (! waitingForNames)
+        return;
+    waitingForNames = false;
+    juce::Array<juce::int16> slots;
+    juce::Array<juce::uint8> flags;
+    communicator->getUserCabList (userNames, slots, flags);
+    communicator->getScratchpadCabList (scratchNames, slots, flags);
+    fillList();
+}
+
+void CabPicker::imageSendEnded()
+{
+    if (! pendingName.active || activity->getLastSendResult() != DeviceActivity::SendResult::done)
+        return;
+    pendingName.active = false;
+    if (pendingName.location.kind == LocationKind::scratchPad)
+        communicator->setScratchpadCabName ((juce::uint16) pendingName.location.index, pendingName.name);
+    else
+        communicator->setUserCabName ((juce::uint16) pendingName.location.index, pendingName.name);
+}
+
+void CabPicker::deviceTransactionFailed()
+{
+    pendingName.active = false;
+}
+
+void CabPicker::deviceLinkLost()
+{
+    pendingName.active = false;
 }
 
 void CabPicker::applySelection (juce::uint16 row)

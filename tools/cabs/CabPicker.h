@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/connection/DeviceActivity.h"
 #include "app/content/ToolPanels.h"
 #include "device/protocol/DeviceRecords.h"
 #include "ir/core/IRSyxImage.h"
@@ -16,9 +17,14 @@
     image cannot address (beyond its counts, or a user cab from 256 up on the
     one model whose images carry a single slot byte) is refused with an error.
 
+    The list offers its rows while the unit's ports are open; the device
+    activity says when they open or close, when the names have been read and
+    when a send has ended.
+
     Message thread only. */
 class CabPicker : public CabPickerPanel,
-                  public juce::ChangeListener
+                  public juce::ChangeListener,
+                  private DeviceActivity::Listener
 {
 public:
     static constexpr const char* unaddressableText = "This cab location cannot be written from Tavrin 3.";
@@ -48,7 +54,6 @@ public:
     /** The list; made by createContent. */
     juce::Component& getComponent() override { return *content; }
     void createContent() override;
-    void setConnected (bool portsOpen) override;
     void show (int slotIndex, const juce::String& name) override;
     bool hide() override;
 
@@ -58,11 +63,16 @@ public:
 private:
     void fillList();
     void listResult();
-    void communicatorEvent (int event);
+    void deviceLinkChanged() override;
+    void cabNamesRead() override;
+    void imageSendEnded() override;
+    void deviceTransactionFailed() override;
+    void deviceLinkLost() override;
     void applySelection (juce::uint16 row);
 
     ToolHost& host;
     TavrinCommunicator* communicator = nullptr;
+    DeviceActivity* activity = nullptr;
     TavrinProcessing* processing = nullptr;
     std::unique_ptr<CabListContent> content;
     DeviceInfo deviceInfo;

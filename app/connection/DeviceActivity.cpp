@@ -1,0 +1,87 @@
+#include "app/connection/DeviceActivity.h"
+
+#include "base/ThreadCheck.h"
+#include "device/transactions/TavrinCommunicator.h"
+
+DeviceActivity::DeviceActivity (TavrinCommunicator& engineToFollow) : engine (engineToFollow)
+{
+    engine.addChangeListener (this);
+}
+
+DeviceActivity::~DeviceActivity()
+{
+    engine.removeChangeListener (this);
+}
+
+void DeviceActivity::updateLink (bool linkUp)
+{
+    TAVRIN_ASSERT_MESSAGE_THREAD();
+    const bool portsOpen = arePortsOpen();
+    if (linkUp == linked && portsOpen == portsSeenOpen)
+        return;
+    linked = linkUp;
+    portsSeenOpen = portsOpen;
+    listeners.call ([] (Listener& l)
+                    { l.deviceLinkChanged(); });
+}
+
+bool DeviceActivity::arePortsOpen() const
+{
+    return engine.isDeviceConnected();
+}
+
+DeviceActivity::Transfers DeviceActivity::runningTransfers() const
+{
+    const auto running = [this] (TransactionId id)
+    { return engine.getTransaction (id).isActive(); };
+    Transfers now;
+    now.sending = running (TransactionId::sendIR);
+    now.readingNames = running (TransactionId::refreshCabNamesLegacy) || running (TransactionId::refreshCabNamesV3);
+    now.readingPreset = running (TransactionId::loadPresetLegacy) || running (TransactionId::loadPresetV3);
+    return now;
+}
+
+void DeviceActivity::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    TAVRIN_ASSERT_MESSAGE_THREAD();
+    const int event = engine.getLastEvent();
+    const auto now = runningTransfers();
+    if (now != transfers)
+    {
+        transfers = now;
+        listeners.call ([] (Listener& l)
+                        { l.deviceTransfersChanged(); });
+    }
+
+    if (event == commEventFailed)
+        listeners.call ([] (Listener& l)
+                        { l.deviceTransactionFailed(); });
+    else if (event == commEventConnectionLost)
+        listeners.call ([] (Listener& l)
+                        { l.deviceLinkLost(); });
+
+    followSend (event, now.sending);
+
+    if (event == commEventRefreshCabNamesEnd)
+        listeners.call ([] (Listener& l)
+                        { l.cabNamesRead(); });
+    else if (event == commEventLoadPresetEnd)
+        listeners.call ([] (Listener& l)
+                        { l.presetRead(); });
+}
+
+void DeviceActivity::followSend (int event, bool sendRunning)
+{
+    // A begin and its end may arrive as one message, and another event may
+    // follow them before it is read: the send's own state says it is over.
+    if (event == commEventSendIRBegin || event == commEventSendIREnd || sendRunning)
+        sendFollowed = true;
+    if (! sendFollowed || sendRunning)
+        return;
+
+    sendFollowed = false;
+    const bool done = engine.getTransaction (TransactionId::sendIR).getResult() == TransactionResult::done;
+    lastSendResult = done ? SendResult::done : SendResult::failed;
+    listeners.call ([] (Listener& l)
+                    { l.imageSendEnded(); });
+}
