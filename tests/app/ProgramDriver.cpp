@@ -265,6 +265,9 @@ bool chooseInChooser (const juce::String& title, const juce::File& path)
     const auto choosers = waitForWindows (title, 1);
     if (choosers.size() != 1)
         return false;
+    // A chooser is mapped before it has listed its folder and laid out its
+    // boxes: keys typed at once can be lost.
+    juce::Thread::sleep (500);
     const auto [left, top] = windowPosition (choosers[0]);
     constexpr int fileBoxX = 324, fileBoxY = 438, openX = 544, openY = 475;
     if (! (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + fileBoxX), juce::String (top + fileBoxY), "click", "1" })
