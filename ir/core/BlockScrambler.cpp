@@ -84,8 +84,18 @@ forcedinline void runBlocks (juce::uint8* bytes, int blockCount)
 
 // Where the system loads a function in the version the processor runs best,
 // the groups are also built for wider vectors: AVX2 and AVX-512 run two and
-// four times the lanes of an instruction of the x86-64 baseline.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+// four times the lanes of an instruction of the x86-64 baseline. Not under
+// ThreadSanitizer: the loader picks the version before its runtime is up.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TAVRIN_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define TAVRIN_THREAD_SANITIZER 1
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && ! defined(TAVRIN_THREAD_SANITIZER)
 #define TAVRIN_WIDE_VECTOR_VERSIONS __attribute__ ((target_clones ("avx512f", "avx2", "default")))
 #else
 #define TAVRIN_WIDE_VECTOR_VERSIONS
