@@ -156,6 +156,7 @@ public:
     TavrinSession* getSession() override { return nullptr; }
     TavrinProcessing* getProcessing() override { return nullptr; }
     TavrinCommunicator* getCommunicator() override { return nullptr; }
+    DeviceActivity* getDeviceActivity() override { return nullptr; }
     SkinManager* getSkinManager() override { return &skin; }
     ZEBProgressBar* getProgressBar() override { return nullptr; }
 

@@ -60,6 +60,7 @@ public:
     TavrinSession* getSession() override { return &session; }
     TavrinProcessing* getProcessing() override { return nullptr; }
     TavrinCommunicator* getCommunicator() override { return nullptr; }
+    DeviceActivity* getDeviceActivity() override { return nullptr; }
     SkinManager* getSkinManager() override { return nullptr; }
     ZEBProgressBar* getProgressBar() override { return nullptr; }
     TavrinCommandTarget* getCommandTarget() override { return nullptr; }
