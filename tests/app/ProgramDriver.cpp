@@ -265,18 +265,27 @@ bool chooseInChooser (const juce::String& title, const juce::File& path)
     const auto choosers = waitForWindows (title, 1);
     if (choosers.size() != 1)
         return false;
-    // A chooser is mapped before it has listed its folder and laid out its
-    // boxes: keys typed at once can be lost.
-    juce::Thread::sleep (500);
     const auto [left, top] = windowPosition (choosers[0]);
     constexpr int fileBoxX = 324, fileBoxY = 438, openX = 544, openY = 475;
-    if (! (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + fileBoxX), juce::String (top + fileBoxY), "click", "1" })
-           && run (juce::StringArray { "xdotool", "type", "--delay", "20", path.getFullPathName() })
-           && run (juce::StringArray { "xdotool", "key", "Return" })))
-        return false;
-    // Return on a file chooses it; on a folder it only opens it in the list.
-    if (waitForNoWindows (title, 1500))
-        return true;
-    return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + openX), juce::String (top + openY), "click", "1" });
+    // A chooser is mapped before it has listed its folder and laid out its
+    // boxes, and under load the first keys can be lost: the path is typed
+    // again over whatever the box holds until the chooser closes.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        juce::Thread::sleep (500);
+        if (! (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + fileBoxX), juce::String (top + fileBoxY), "click", "1" })
+               && run (juce::StringArray { "xdotool", "key", "ctrl+a" })
+               && run (juce::StringArray { "xdotool", "type", "--delay", "20", path.getFullPathName() })
+               && run (juce::StringArray { "xdotool", "key", "Return" })))
+            return false;
+        // Return on a file chooses it; on a folder it only opens it in the list.
+        if (waitForNoWindows (title, 3000))
+            return true;
+        if (! run (juce::StringArray { "xdotool", "mousemove", juce::String (left + openX), juce::String (top + openY), "click", "1" }))
+            return false;
+        if (waitForNoWindows (title, 3000))
+            return true;
+    }
+    return false;
 }
 } // namespace programtest
