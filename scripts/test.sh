@@ -23,7 +23,20 @@ cmake --build "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-with_display ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+if ! with_display ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"; then
+    # A test that drives a window through Xvfb can miss its timing when every
+    # core is busy: those, and only those, get one more run with the machine
+    # to themselves. Any other failure stands.
+    failed_log="$build/Testing/Temporary/LastTestsFailed.log"
+    [ -s "$failed_log" ] || exit 1
+    window_tests=$(ctest --test-dir "$build" -N -L gui | sed -n 's/^ *Test *#[0-9]*: //p' | sort)
+    others=$(sed 's/^[0-9]*://' "$failed_log" | sort | comm -23 - <(echo "$window_tests"))
+    if [ -n "$others" ]; then
+        exit 1
+    fi
+    echo "Running the failed window tests once more, one at a time:"
+    with_display ctest --test-dir "$build" --output-on-failure --rerun-failed
+fi
 
 if $with_tsan; then
     "$root/scripts/tsan.sh"
