@@ -259,7 +259,8 @@ private:
     void refreshPanels();
     void createCabPicker();
     void createToolPanels();
-    // A batch panel, made when its command first opens it.
+    // A tool with text boxes, made when its command first opens it: JUCE's
+    // text boxes run timers that wake an idle program from the moment they exist.
     struct FirstUseTool
     {
         std::unique_ptr<ToolPanel>* panel = nullptr;
@@ -267,6 +268,7 @@ private:
     };
     FirstUseTool firstUseTool (ToolKind kind);
     ToolPanel* findTool (ToolKind kind) const;
+    void makeToolOnFirstUse (ToolKind kind);
 
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<AppPreferences> preferences;

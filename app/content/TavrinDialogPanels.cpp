@@ -137,15 +137,6 @@ void TavrinDialog::createToolPanels()
 {
     if (tools.capture)
         capture = tools.capture (*this, captureBackground);
-    if (tools.rename)
-        rename = tools.rename (*this);
-    if (tools.searchPaths)
-    {
-        searchPaths = tools.searchPaths (*this);
-        searchPaths->loadPaths();
-    }
-    if (tools.copyFileName)
-        copyFileName = tools.copyFileName (*this);
     if (tools.easySetup)
     {
         easySetup = tools.easySetup (*this);
@@ -172,9 +163,11 @@ TavrinDialog::FirstUseTool TavrinDialog::firstUseTool (ToolKind kind)
             return { &rawSyx2IR, &tools.rawSyx2IR };
         case ToolKind::ir2RawData:
             return { &ir2RawData, &tools.ir2RawData };
-        case ToolKind::capture:
         case ToolKind::rename:
+            return { &rename, &tools.rename };
         case ToolKind::copyFileName:
+            return { &copyFileName, &tools.copyFileName };
+        case ToolKind::capture:
         case ToolKind::searchPaths:
             break;
     }
@@ -221,15 +214,28 @@ bool TavrinDialog::hasTool (ToolKind kind)
 {
     if (findTool (kind) != nullptr)
         return true;
+    if (kind == ToolKind::searchPaths)
+        return tools.searchPaths != nullptr;
     const auto tool = firstUseTool (kind);
     return tool.factory != nullptr && *tool.factory != nullptr;
 }
 
+void TavrinDialog::makeToolOnFirstUse (ToolKind kind)
+{
+    if (findTool (kind) != nullptr)
+        return;
+    if (kind == ToolKind::searchPaths && tools.searchPaths)
+    {
+        searchPaths = tools.searchPaths (*this);
+        searchPaths->loadPaths();
+    }
+    else if (auto tool = firstUseTool (kind); tool.panel != nullptr && *tool.factory != nullptr)
+        *tool.panel = (*tool.factory) (*this);
+}
+
 void TavrinDialog::openTool (ToolKind kind, const juce::String& title)
 {
-    if (auto tool = firstUseTool (kind); tool.panel != nullptr && *tool.panel == nullptr && *tool.factory != nullptr)
-        *tool.panel = (*tool.factory) (*this);
-
+    makeToolOnFirstUse (kind);
     auto* panel = findTool (kind);
     if (panel == nullptr)
         return;

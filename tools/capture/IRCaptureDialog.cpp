@@ -64,8 +64,6 @@ IRCaptureDialog::IRCaptureDialog (ToolHost& hostToUse, const juce::Image& backgr
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);
     loadSkin();
-    nameGenerator.loadSkin (skinManager);
-    nameGenerator.addChangeListener (this);
     if (communicator != nullptr)
         communicator->addChangeListener (this);
     refreshControls();
@@ -73,9 +71,28 @@ IRCaptureDialog::IRCaptureDialog (ToolHost& hostToUse, const juce::Image& backgr
 
 IRCaptureDialog::~IRCaptureDialog()
 {
-    nameGenerator.removeChangeListener (this);
+    if (nameGenerator != nullptr)
+        nameGenerator->removeChangeListener (this);
     if (communicator != nullptr)
         communicator->removeChangeListener (this);
+}
+
+CabSlotChooser& IRCaptureDialog::getCabSlotChooser()
+{
+    if (cabSlotChooser == nullptr)
+        cabSlotChooser = std::make_unique<CabSlotChooser> (skinManager);
+    return *cabSlotChooser;
+}
+
+IRMetaDataDlg& IRCaptureDialog::getNameGenerator()
+{
+    if (nameGenerator == nullptr)
+    {
+        nameGenerator = std::make_unique<IRMetaDataDlg> (IRMetaDataDlg::nameGeneratorLayout);
+        nameGenerator->loadSkin (skinManager);
+        nameGenerator->addChangeListener (this);
+    }
+    return *nameGenerator;
 }
 
 juce::Label* IRCaptureDialog::getDeviceLabel() { return deviceLabel.get(); }

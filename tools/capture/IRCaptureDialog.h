@@ -102,8 +102,11 @@ public:
     bool isCaptureRunning() const noexcept { return captureRunning; }
     const juce::String& getCaptureName() const noexcept { return captureName; }
     const juce::String& getPendingFileName() const noexcept { return pendingFileName; }
-    CabSlotChooser& getCabSlotChooser() noexcept { return cabSlotChooser; }
-    IRMetaDataDlg& getNameGenerator() noexcept { return nameGenerator; }
+    /** The user-cab chooser and the name generator, each made when first
+        needed, so that their text boxes, whose timers wake an idle program,
+        do not exist from the start. */
+    CabSlotChooser& getCabSlotChooser();
+    IRMetaDataDlg& getNameGenerator();
     const juce::File& getLastSavedFile() const noexcept { return lastSavedFile; }
     ZEBGraphComponent* getPlot() const noexcept { return plot.get(); }
     /** The points the plot was last given: the capture's first plotPoints samples. */
@@ -201,8 +204,8 @@ private:
     std::unique_ptr<ZEBPaintedButton> generatorButton;
     std::unique_ptr<ZEBGraphComponent> plot;
     juce::PopupMenu captureModeMenu, captureMethodMenu;
-    CabSlotChooser cabSlotChooser { skinManager };
-    IRMetaDataDlg nameGenerator { IRMetaDataDlg::nameGeneratorLayout };
+    std::unique_ptr<CabSlotChooser> cabSlotChooser;
+    std::unique_ptr<IRMetaDataDlg> nameGenerator;
     NameGeneratorState generatorState;
     std::unique_ptr<juce::FileChooser> chooser;
 

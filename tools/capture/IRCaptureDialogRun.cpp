@@ -77,7 +77,7 @@ void IRCaptureDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
             openNameGenerator();
         return;
     }
-    if (source == &nameGenerator)
+    if (nameGenerator != nullptr && source == nameGenerator.get())
         nameGeneratorEnded();
     else if (source == communicator)
         collectEndedTransactions();
@@ -249,8 +249,8 @@ void IRCaptureDialog::saveToUserCab()
         return;
     const bool hasSystem = communicator->getSystemInfo (system);
     juce::Component::SafePointer<IRCaptureDialog> self (this);
-    cabSlotChooser.chooseUserCabSlot (device, hasSystem ? &system : nullptr, captureName.trimEnd(), getParentComponent(), [self, model = (int) device.modelByte] (int result, int slot)
-                                      {
+    getCabSlotChooser().chooseUserCabSlot (device, hasSystem ? &system : nullptr, captureName.trimEnd(), getParentComponent(), [self, model = (int) device.modelByte] (int result, int slot)
+                                           {
                                           if (self != nullptr && result == CabSlotChooser::resultSend)
                                               self->writeToUserCab (model, slot); });
 }
@@ -262,17 +262,18 @@ void IRCaptureDialog::writeToUserCab (int model, int slot)
 
 void IRCaptureDialog::openNameGenerator()
 {
-    nameGenerator.prepareNameGenerator (generatorState.entries, ".syx", generatorState.iterationEntry);
+    auto& generator = getNameGenerator();
+    generator.prepareNameGenerator (generatorState.entries, ".syx", generatorState.iterationEntry);
     juce::DialogWindow::LaunchOptions options;
-    setToolWindowOptions (options, "Auto Generate IR Name", nameGenerator, getParentComponent());
+    setToolWindowOptions (options, "Auto Generate IR Name", generator, getParentComponent());
     launchDialogAsync (options);
 }
 
 void IRCaptureDialog::nameGeneratorEnded()
 {
-    if (! nameGenerator.isAccepted())
+    if (! nameGenerator->isAccepted())
         return;
-    generatorState.collectGeneratedNames (nameGenerator, preferences);
+    generatorState.collectGeneratedNames (*nameGenerator, preferences);
     applyGeneratedNames();
 }
 
