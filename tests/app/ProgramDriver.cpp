@@ -254,6 +254,43 @@ juce::StringPairArray settingsValues (const TestHome& home)
     return values;
 }
 
+::testing::AssertionResult ProgramTest::startProgram()
+{
+    program.emplace (home);
+    if (! program->started())
+        return ::testing::AssertionFailure() << "the program did not start";
+    window = focusedMainWindow();
+    if (window.isEmpty())
+        return ::testing::AssertionFailure() << "the main window did not appear";
+    return ::testing::AssertionSuccess();
+}
+
+namespace
+{
+    ::testing::AssertionResult exitedCleanly (Program& program)
+    {
+        const auto status = program.waitForExit (startTimeoutMs);
+        if (status < 0)
+            return ::testing::AssertionFailure() << "the program did not end within " << startTimeoutMs << " ms";
+        if (status != 0)
+            return ::testing::AssertionFailure() << "the program ended with status " << status;
+        return ::testing::AssertionSuccess();
+    }
+} // namespace
+
+::testing::AssertionResult ProgramTest::quitsOnInterrupt()
+{
+    program->interrupt();
+    return exitedCleanly (*program);
+}
+
+::testing::AssertionResult ProgramTest::quitsWithCloseButton()
+{
+    if (! clickAt (window, closeButtonX, closeButtonY))
+        return ::testing::AssertionFailure() << "could not click the close button";
+    return exitedCleanly (*program);
+}
+
 bool makeWav (const juce::File& file, int rate, int channels)
 {
     file.getParentDirectory().createDirectory();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -111,6 +112,25 @@ juce::Image settledScreenshot (const juce::String& windowId, const juce::String&
 void screenshotScreen (const juce::String& name);
 
 juce::StringPairArray settingsValues (const TestHome& home);
+
+// A test of the running program: a home of its own, and the pointer put back
+// at the end. The test lays its files in the home, then starts the program.
+class ProgramTest : public ::testing::Test
+{
+protected:
+    // Starts the program in the home; a success once its main window shows
+    // with the keyboard focus, its id then in `window`.
+    ::testing::AssertionResult startProgram();
+    // Whether the program ends with status 0 after an interrupt, or after a
+    // click on its main window's close button.
+    ::testing::AssertionResult quitsOnInterrupt();
+    ::testing::AssertionResult quitsWithCloseButton();
+
+    PointerKeptInPlace pointerKeptInPlace;
+    TestHome home;
+    std::optional<Program> program;
+    juce::String window;
+};
 
 // Makes a short WAV with sox's synthesiser.
 bool makeWav (const juce::File& file, int rate, int channels);

@@ -10,6 +10,10 @@
 
 using namespace programtest;
 
+class ProgramMainWindow : public ProgramTest
+{
+};
+
 namespace
 {
 // The Select & Mix view: 110 below the content's top, itself below the
@@ -76,20 +80,15 @@ bool wheelDown (const juce::String& window, int x, int y, int clicks)
 
 // Two IRs loaded, then the × above slot 1: every slot is empty, on screen and
 // in the session saved after it.
-TEST (ProgramMainWindow, TheRemoveAllButtonEmptiesEverySlot)
+TEST_F (ProgramMainWindow, TheRemoveAllButtonEmptiesEverySlot)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
     const auto low = home.getFolder().getChildFile ("IRs/low.wav"), high = home.getFolder().getChildFile ("IRs/high.wav");
     ASSERT_TRUE (makeIR (low, 300));
     ASSERT_TRUE (makeIR (high, 3000));
     const auto sessionFile = home.getFolder().getChildFile ("two.cls");
     ASSERT_TRUE (writeSession (sessionFile, { { 0, low }, { 1, high } }));
 
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
     ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
 
     ASSERT_TRUE (clickAt (window, removeAllX, removeAllY));
@@ -104,17 +103,14 @@ TEST (ProgramMainWindow, TheRemoveAllButtonEmptiesEverySlot)
     ASSERT_TRUE (SessionFile::read (sessionFile, saved));
     EXPECT_TRUE (saved.slots.empty()) << saved.slots.size() << " slots saved";
 
-    program.interrupt();
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsOnInterrupt());
 }
 
 // Slot 8 and strip 8 show whole at the start; with the drawers of slots 1
 // and 7 open the wheel scrolls them into view, and slot 8's LOAD takes an IR
 // from a path typed into its chooser and one Return.
-TEST (ProgramMainWindow, SlotEightIsReachableWithDrawersOpenOrClosedAndLoadsFromATypedPath)
+TEST_F (ProgramMainWindow, SlotEightIsReachableWithDrawersOpenOrClosedAndLoadsFromATypedPath)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
     const auto first = home.getFolder().getChildFile ("IRs/first.wav"), seventh = home.getFolder().getChildFile ("IRs/seventh.wav");
     const auto eighth = home.getFolder().getChildFile ("IRs/eighth.wav");
     for (const auto& ir : { first, seventh, eighth })
@@ -122,10 +118,7 @@ TEST (ProgramMainWindow, SlotEightIsReachableWithDrawersOpenOrClosedAndLoadsFrom
     const auto sessionFile = home.getFolder().getChildFile ("drawers.cls");
     ASSERT_TRUE (writeSession (sessionFile, { { 0, first }, { 6, seventh } }));
 
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
     ASSERT_TRUE (pointerAside (window));
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-select-mix-closed", "e2e-select-mix-closed", selectMixArea), "e2e-select-mix-closed", screenTolerance));
     ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
@@ -156,25 +149,19 @@ TEST (ProgramMainWindow, SlotEightIsReachableWithDrawersOpenOrClosedAndLoadsFrom
     EXPECT_EQ (saved.slots[2].number, 7);
     EXPECT_EQ (saved.slots[2].parameters.path, eighth.getFullPathName());
 
-    program.interrupt();
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsOnInterrupt());
 }
 
 // A mixed session in series, then Session > New Session and "Don't Save":
 // the mix-name field shows its prompt and the mode is Parallel, as at a start.
-TEST (ProgramMainWindow, ANewSessionStartsWithTheNamePromptInParallel)
+TEST_F (ProgramMainWindow, ANewSessionStartsWithTheNamePromptInParallel)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
     const auto wav = home.getFolder().getChildFile ("cab.wav");
     ASSERT_TRUE (makeIR (wav, 1000));
     const auto sessionFile = home.getFolder().getChildFile ("series.cls");
     ASSERT_TRUE (writeSession (sessionFile, { { 0, wav } }));
 
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
     ASSERT_TRUE (pointerAside (window));
     const auto freshMode = settledScreenshot (window, "e2e-fresh-mode", "e2e-mix-mode-parallel", mixModeArea);
     const auto freshName = settledScreenshot (window, "e2e-fresh-name", "e2e-mix-name-prompt", mixNameArea);
@@ -200,8 +187,7 @@ TEST (ProgramMainWindow, ANewSessionStartsWithTheNamePromptInParallel)
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-new-session-mode", "e2e-mix-mode-parallel", mixModeArea), "e2e-mix-mode-parallel", screenTolerance));
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-new-session-name", "e2e-mix-name-prompt", mixNameArea), "e2e-mix-name-prompt", screenTolerance));
 
-    program.interrupt();
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsOnInterrupt());
 }
 
 namespace
@@ -228,14 +214,9 @@ const juce::Rectangle<int> titleButtonsArea { 1026 - 56, 0, 56, 28 };
 
 // A box opened from the Help menu and closed again: the title bar's buttons go
 // back to their resting look, dimmed while the window waits to be active again.
-TEST (ProgramMainWindow, TitleBarButtonsRestAfterABoxCloses)
+TEST_F (ProgramMainWindow, TitleBarButtonsRestAfterABoxCloses)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
     ASSERT_TRUE (pointerAside (window));
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-title-buttons-start", "e2e-title-buttons-active", titleButtonsArea), "e2e-title-buttons-active", screenTolerance));
 
@@ -253,6 +234,5 @@ TEST (ProgramMainWindow, TitleBarButtonsRestAfterABoxCloses)
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-title-buttons-active-again", "e2e-title-buttons-active", titleButtonsArea), "e2e-title-buttons-active", screenTolerance));
 
-    program.interrupt();
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsOnInterrupt());
 }

@@ -18,6 +18,10 @@
 
 using namespace programtest;
 
+class ProgramShell : public ProgramTest
+{
+};
+
 namespace
 {
 juce::String kindAndSize (const juce::File& file)
@@ -31,15 +35,10 @@ juce::String kindAndSize (const juce::File& file)
 }
 } // namespace
 
-TEST (ProgramShell, OpensOneFixedWindowRefusesASecondStartAndQuitsCleanly)
+TEST_F (ProgramShell, OpensOneFixedWindowRefusesASecondStartAndQuitsCleanly)
 {
-    TestHome home;
-    Program first (home);
-    ASSERT_TRUE (first.started());
-
-    const auto windows = waitForWindows (windowTitle, 1);
-    ASSERT_EQ (windows.size(), 1) << "the main window did not appear";
-    EXPECT_TRUE (windowGeometry (windows[0]).contains ("Geometry: 1026x")) << windowGeometry (windows[0]);
+    ASSERT_TRUE (startProgram());
+    EXPECT_TRUE (windowGeometry (window).contains ("Geometry: 1026x")) << windowGeometry (window);
 
     Program second (home);
     ASSERT_TRUE (second.started());
@@ -48,49 +47,37 @@ TEST (ProgramShell, OpensOneFixedWindowRefusesASecondStartAndQuitsCleanly)
     EXPECT_EQ (waitForWindows ("Tavrin 3", 1).size(), 1) << "the running instance shows the another-instance message";
     EXPECT_EQ (findWindows (windowTitle).size(), 1) << "no second main window";
 
-    first.interrupt();
-    EXPECT_EQ (first.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsOnInterrupt());
 }
 
 // The instance lock belongs to the settings folder: a program with a home
 // of its own runs beside one that is already running.
-TEST (ProgramShell, AProgramWithAnotherHomeRunsBesideTheFirst)
+TEST_F (ProgramShell, AProgramWithAnotherHomeRunsBesideTheFirst)
 {
-    TestHome firstHome, secondHome;
-    Program first (firstHome);
-    ASSERT_TRUE (first.started());
-    ASSERT_EQ (waitForWindows (windowTitle, 1).size(), 1) << "the first main window did not appear";
+    ASSERT_TRUE (startProgram());
 
+    TestHome secondHome;
     Program second (secondHome);
     ASSERT_TRUE (second.started());
     EXPECT_EQ (waitForWindows (windowTitle, 2).size(), 2) << "the second home's main window did not appear";
     EXPECT_TRUE (findWindows ("Tavrin 3").isEmpty()) << "neither was told of another instance";
 
     second.interrupt();
-    first.interrupt();
     EXPECT_EQ (second.waitForExit (startTimeoutMs), 0);
-    EXPECT_EQ (first.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsOnInterrupt());
 }
 
-TEST (ProgramShell, ShowsTheSkinnedWindowAndSavesItsSettingsWhenClosedWithItsCloseButton)
+TEST_F (ProgramShell, ShowsTheSkinnedWindowAndSavesItsSettingsWhenClosedWithItsCloseButton)
 {
-    TestHome home;
-    Program program (home);
-    ASSERT_TRUE (program.started());
-
-    const auto windows = waitForWindows (windowTitle, 1);
-    ASSERT_EQ (windows.size(), 1) << "the main window did not take the session's name";
-    EXPECT_TRUE (windowGeometry (windows[0]).contains ("Geometry: 1026x676")) << windowGeometry (windows[0]);
+    ASSERT_TRUE (startProgram()) << "titled " << windowTitle;
+    EXPECT_TRUE (windowGeometry (window).contains ("Geometry: 1026x676")) << windowGeometry (window);
 
     // Kept beside the test binary for a person to look at.
     const auto screenshot = juce::File::getCurrentWorkingDirectory().getChildFile ("main-window.png");
-    EXPECT_TRUE (run (juce::StringArray { "import", "-window", windows[0], screenshot.getFullPathName() }));
+    EXPECT_TRUE (run (juce::StringArray { "import", "-window", window, screenshot.getFullPathName() }));
     EXPECT_TRUE (screenshot.existsAsFile());
 
-    // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
-    const auto [left, top] = windowPosition (windows[0]);
-    EXPECT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 1026 - 25 + 9), juce::String (top + 4 + 9), "click", "1" }));
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsWithCloseButton());
 
     ASSERT_TRUE (home.getSettingsFile().existsAsFile()) << "no settings file at " << home.getSettingsFile().getFullPathName();
     const auto values = settingsValues (home);
@@ -103,7 +90,7 @@ TEST (ProgramShell, ShowsTheSkinnedWindowAndSavesItsSettingsWhenClosedWithItsClo
 // A settings file the program must not read (one that would block the start,
 // one that would overflow the parser's stack) gives a start with defaults; the
 // file stays as it was while the program runs and is replaced when it quits.
-TEST (ProgramShell, StartsWithDefaultsPastASettingsFileItRefuses)
+TEST_F (ProgramShell, StartsWithDefaultsPastASettingsFileItRefuses)
 {
     const struct
     {
@@ -117,19 +104,19 @@ TEST (ProgramShell, StartsWithDefaultsPastASettingsFileItRefuses)
     };
     for (const auto& c : cases)
     {
-        TestHome home;
-        const auto file = home.getSettingsFile();
+        TestHome caseHome;
+        const auto file = caseHome.getSettingsFile();
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
         ASSERT_TRUE (c.make (file)) << c.name;
         const auto before = kindAndSize (file);
 
-        Program program (home);
-        ASSERT_TRUE (program.started());
+        Program caseProgram (caseHome);
+        ASSERT_TRUE (caseProgram.started());
         ASSERT_EQ (waitForWindows (windowTitle, 1).size(), 1) << c.name << ": the main window did not appear";
         EXPECT_EQ (kindAndSize (file), before) << c.name << ": changed while the program runs";
 
-        program.interrupt();
-        EXPECT_EQ (program.waitForExit (startTimeoutMs), 0) << c.name;
+        caseProgram.interrupt();
+        EXPECT_EQ (caseProgram.waitForExit (startTimeoutMs), 0) << c.name;
         const auto settings = juce::parseXML (file);
         ASSERT_NE (settings, nullptr) << c.name << ": not replaced at the end";
         EXPECT_EQ (settings->getChildByAttribute ("name", "OUTPUT_FORMAT")->getStringAttribute ("val"), "2") << c.name;
@@ -138,35 +125,25 @@ TEST (ProgramShell, StartsWithDefaultsPastASettingsFileItRefuses)
 
 // What a new user sees first, on the real program: the main window as it opens,
 // and the box that the "?" beside Live Mode opens.
-TEST (ProgramShell, MainWindowAndLiveModeHelpBoxLookAsTheirReferences)
+TEST_F (ProgramShell, MainWindowAndLiveModeHelpBoxLookAsTheirReferences)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto windows = waitForWindows (windowTitle, 1);
-    ASSERT_EQ (windows.size(), 1) << "the main window did not appear";
-    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (windows[0], "program-main-window", "program-main-window"), "program-main-window", screenTolerance));
+    ASSERT_TRUE (startProgram());
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "program-main-window", "program-main-window"), "program-main-window", screenTolerance));
 
     // The help button: 768, 40 in the content, below the 28-pixel title bar.
-    const auto [left, top] = windowPosition (windows[0]);
+    const auto [left, top] = windowPosition (window);
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 778), juce::String (top + 28 + 50), "click", "1" }));
-    const auto helpBox = waitForOtherWindow (program.getPid(), windows[0]);
+    const auto helpBox = waitForOtherWindow (program->getPid(), window);
     ASSERT_TRUE (helpBox.isNotEmpty()) << "no help box";
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (helpBox, "program-live-mode-help", "live-mode-help"), "live-mode-help", screenTolerance));
 
-    program.interrupt();
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsOnInterrupt());
 }
 
 // A user's way through the menus and keys, with the mouse and the keyboard.
-TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
+TEST_F (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
 {
-    TestHome home;
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
 
     // Settings > Output Format > Normal: the first item is IR Search Paths, then
     // Audio Settings, then the submenu, whose first item is Normal.
@@ -210,9 +187,7 @@ TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     }
     EXPECT_TRUE (findWindows ("Release Notes").isEmpty()) << "Escape closes the release notes";
 
-    // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
-    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsWithCloseButton());
 
     const auto values = settingsValues (home);
     EXPECT_EQ (values["OUTPUT_FORMAT"], "1");
@@ -221,14 +196,9 @@ TEST (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
 
 // With no unit attached, connecting fails with a box; afterwards the Connect
 // menu shows no model as connected and offers no Disconnect.
-TEST (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnected)
+TEST_F (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnected)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
 
     // Connect > Vortan III: the fourth item.
     ASSERT_TRUE (clickAt (window, connectMenuX, menuBarY));
@@ -241,23 +211,19 @@ TEST (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnecte
 
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
     ASSERT_TRUE (clickAt (window, connectMenuX, menuBarY));
-    const auto menu = waitForOtherWindow (program.getPid(), window);
+    const auto menu = waitForOtherWindow (program->getPid(), window);
     ASSERT_TRUE (menu.isNotEmpty()) << "the Connect menu did not open";
     juce::Thread::sleep (500);
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (menu, "e2e-connect-menu-after-failed-connect", "connect-menu-not-connected"), "connect-menu-not-connected", screenTolerance));
     ASSERT_TRUE (keys (window, { "Escape" }));
 
-    // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
-    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsWithCloseButton());
 }
 
 // Tools > Wav2Syx... on the real program: the format from the popup, both
 // folders typed into the chooser, Convert, and Escape closes the window.
-TEST (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
+TEST_F (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
     const auto source = home.getFolder().getChildFile ("IRs");
     const auto dest = home.getFolder().getChildFile ("Out");
     ASSERT_TRUE (makeWav (source.getChildFile ("mono.wav"), 48000, 1));
@@ -265,10 +231,7 @@ TEST (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
     source.getChildFile ("bad.wav").replaceWithText ("not a wave file");
     dest.createDirectory();
 
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
 
     // Tools > Wav2Syx...: the first item.
     ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
@@ -309,9 +272,7 @@ TEST (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
 
     ASSERT_TRUE (closesWithKey (dialog, "Wav2Syx", "Escape"));
 
-    // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
-    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsWithCloseButton());
     const auto values = settingsValues (home);
     EXPECT_EQ (values["WAV2SYX_SOURCE_DIR"], source.getFullPathName());
     EXPECT_EQ (values["WAV2SYX_DEST_DIR"], dest.getFullPathName());
@@ -320,10 +281,8 @@ TEST (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
 // Tools > IR Phase Invert... on the real program with a FIFO among the IRs:
 // the run ends there without waiting on it and one box says so; the window
 // closes and the program quits at once.
-TEST (ProgramShell, PhaseInvertStopsAtAFifoAndSaysSo)
+TEST_F (ProgramShell, PhaseInvertStopsAtAFifoAndSaysSo)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
     const auto source = home.getFolder().getChildFile ("IRs");
     const auto dest = home.getFolder().getChildFile ("Out");
     const std::vector<float> samples (irFileSampleCount, 0.25f);
@@ -333,10 +292,7 @@ TEST (ProgramShell, PhaseInvertStopsAtAFifoAndSaysSo)
         ASSERT_TRUE (source.getChildFile (name).replaceWithData (makeIrFileImage (name, samples.data(), false).getData(), (size_t) irFileBytes));
     ASSERT_EQ (::mkfifo (source.getChildFile ("b.ir").getFullPathName().toRawUTF8(), 0600), 0);
 
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
 
     // Tools > IR Phase Invert...: the third item.
     ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
@@ -360,8 +316,7 @@ TEST (ProgramShell, PhaseInvertStopsAtAFifoAndSaysSo)
     ASSERT_TRUE (closesWithKey (errors[0], "Error", "Return"));
     ASSERT_TRUE (closesWithKey (dialog, "IR Phase Invert", "Escape"));
 
-    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsWithCloseButton());
 }
 
 namespace
@@ -394,19 +349,14 @@ juce::Image stripOne (const juce::String& window, const juce::String& name)
 // LOAD chooser, its path typed; strip 1's fader dragged to its left end reads
 // "OFF", a step down from there reads "-68.00"; slot 1's drawer opens below
 // both; the saved session keeps the file and -68 dB.
-TEST (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
+TEST_F (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
     const auto wav = home.getFolder().getChildFile ("IRs/cab.wav");
     ASSERT_TRUE (wav.getParentDirectory().createDirectory());
     ASSERT_TRUE (run (juce::StringArray { "sox", "-n", "-r", "48000", "-b", "24", "-c", "1", wav.getFullPathName(), "synth", "0.05", "sine", "1000", "fade", "0", "0.05", "0.04" }));
     const auto sessionFile = home.getFolder().getChildFile ("mix.cls");
 
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
 
     // The chooser opens at the home folder: the path typed names another one.
     ASSERT_TRUE (clickAt (window, loadX, loadY));
@@ -451,8 +401,7 @@ TEST (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
     EXPECT_EQ (saved.slots[0].parameters.path, wav.getFullPathName());
     EXPECT_EQ (saved.slots[0].parameters.level, -68.0);
 
-    program.interrupt();
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsOnInterrupt());
 }
 
 namespace
@@ -484,18 +433,13 @@ bool openFolderChooser (const juce::String& window)
 // The browser on the real program: the browser view, a folder typed into the
 // chooser, a search for "cab" that keeps the two cab files, and the first of
 // them dragged onto slot 1, which then bears its name.
-TEST (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
+TEST_F (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
     const auto folder = home.getFolder().getChildFile ("Cabs");
     for (const auto* name : { "cab 1.wav", "Cab 2.wav", "room.wav" })
         ASSERT_TRUE (makeWav (folder.getChildFile (name), 48000, 1)) << name;
 
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
 
     ASSERT_TRUE (openFolderChooser (window));
     // The framework's chooser in the skin's colours, not its white and light grey.
@@ -541,8 +485,7 @@ TEST (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
     juce::Thread::sleep (800); // the load and the 100 ms refresh
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-browser-slot-named", "e2e-browser-slot-named", slotOneArea), "e2e-browser-slot-named", screenTolerance));
 
-    program.interrupt();
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsOnInterrupt());
 }
 
 namespace
@@ -558,20 +501,15 @@ constexpr int renameOkX = 156 + 44, renameOkY = 145 + 14;
 // Tools > IR Rename on the real program: Ctrl+R, a .syx chosen in the chooser,
 // a new name typed, "Rename file" ticked and OK; the file holds the new IR
 // name and bears it, and the panel says so.
-TEST (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
+TEST_F (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
     const auto folder = home.getFolder().getChildFile ("IRs");
     ASSERT_TRUE (folder.createDirectory());
     const auto original = folder.getChildFile ("old cab.syx");
     const auto image = syxtest::cabImage ("Old Cab", syxtest::decayingTone (2000), 7);
     ASSERT_TRUE (original.replaceWithData (image.getData(), image.getSize()));
 
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
 
     ASSERT_TRUE (keys (window, { "ctrl+r" }));
     const auto dialogs = waitForWindows ("IR Rename", 1);
@@ -611,8 +549,7 @@ TEST (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
     EXPECT_TRUE (ReferenceImage::matches (shot, "e2e-ir-renamed", screenTolerance));
 
     ASSERT_TRUE (closesWithKey (dialog, "IR Rename", "Escape"));
-    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsWithCloseButton());
 }
 
 namespace
@@ -643,10 +580,8 @@ juce::String irNameIn (const juce::File& file)
 // "cab-mix", Save Mix to File into a folder of the test's own writes both
 // files under that name. Then the about box from the Help menu, closed with
 // Escape, and the Lumaspan box from its icon, closed with OK.
-TEST (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpenAndClose)
+TEST_F (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpenAndClose)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
     const auto wav = home.getFolder().getChildFile ("cab.wav");
     ASSERT_TRUE (run (juce::StringArray { "sox", "-n", "-r", "48000", "-b", "24", "-c", "1", wav.getFullPathName(), "synth", "0.05", "sine", "1000", "fade", "0", "0.05", "0.04" }));
     const auto sessionFile = home.getFolder().getChildFile ("export.cls");
@@ -660,10 +595,7 @@ TEST (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpenA
     const auto folder = home.getFolder().getChildFile ("Mixes");
     ASSERT_TRUE (folder.createDirectory());
 
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
 
     // Session > Open Session: the second item.
     ASSERT_TRUE (clickAt (window, sessionMenuX, menuBarY));
@@ -707,9 +639,7 @@ TEST (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpenA
     ASSERT_TRUE (clickAt (lumaspan[0], 161 + 39, titleBarHeight + 104 + 12));
     EXPECT_TRUE (waitForNoWindows ("Tavrin 3 Lumaspan Information")) << "OK did not close the Lumaspan box";
 
-    // The close button sits 25 pixels in from the right edge, 4 down, 20 square.
-    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsWithCloseButton());
     EXPECT_EQ (settingsValues (home)["SAVE_DIR"], folder.getFullPathName()) << "the save folder follows the chosen one";
 }
 
@@ -737,14 +667,9 @@ juce::String waitForTip()
 
 // Resting the pointer on a skinned button shows its tip beside the pointer, in
 // the main window and in a tool's window; a click hides it.
-TEST (ProgramShell, SkinnedButtonsShowTheirTipsInTheMainWindowAndAToolWindow)
+TEST_F (ProgramShell, SkinnedButtonsShowTheirTipsInTheMainWindowAndAToolWindow)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
 
     ASSERT_TRUE (pointerTo (window, mixerButtonX, mixerButtonY));
     const auto mainTip = waitForTip();
@@ -772,8 +697,7 @@ TEST (ProgramShell, SkinnedButtonsShowTheirTipsInTheMainWindowAndAToolWindow)
     EXPECT_TRUE (ReferenceImage::matches (toolShot, "wav2syx-tip", screenTolerance));
 
     ASSERT_TRUE (closesWithKey (dialogs[0], "Wav2Syx", "Escape"));
-    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsWithCloseButton());
 }
 
 namespace
@@ -813,10 +737,8 @@ juce::String convertWithTool (const juce::String& window, int menuPlace, const j
 // Tools > RawSyx2IR... and Tools > IR2RawData..., after Ref IR Batch...: each
 // opens its converter, which turns a raw dump into an .ir file and that file
 // into raw sample lists in the application's output format.
-TEST (ProgramShell, TheRawConvertersOpenFromTheToolsMenuAndConvert)
+TEST_F (ProgramShell, TheRawConvertersOpenFromTheToolsMenuAndConvert)
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
     const auto dumps = home.getFolder().getChildFile ("Dumps");
     const auto irs = home.getFolder().getChildFile ("IRs");
     const auto lists = home.getFolder().getChildFile ("Lists");
@@ -824,10 +746,7 @@ TEST (ProgramShell, TheRawConvertersOpenFromTheToolsMenuAndConvert)
     const auto dump = syxtest::rawDump (syxtest::rawSamples(), 7);
     ASSERT_TRUE (dumps.getChildFile ("capture.syx").replaceWithData (dump.getData(), dump.getSize()));
 
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
 
     const auto ir = irs.getChildFile ("capture.ir");
     const auto rawSyx2IR = convertWithTool (window, 5, "RawSyx2IR", dumps, irs, ir);
@@ -847,8 +766,7 @@ TEST (ProgramShell, TheRawConvertersOpenFromTheToolsMenuAndConvert)
     EXPECT_TRUE (lists.getChildFile ("capture.irdat").existsAsFile());
     ASSERT_TRUE (closesWithKey (ir2RawData, "IR2RawData", "Escape"));
 
-    ASSERT_TRUE (clickAt (window, 1026 - 25 + 9, 4 + 9));
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsWithCloseButton());
     const auto values = settingsValues (home);
     EXPECT_EQ (values["RAWSYX2IR_SOURCE_DIR"], dumps.getFullPathName());
     EXPECT_EQ (values["IR2RAWSYX_DEST_DIR"], lists.getFullPathName());
