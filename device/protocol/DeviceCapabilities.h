@@ -41,6 +41,20 @@ struct DeviceCapabilities
     int offeredUserCabSlots;
     /** The unit's cab images carry the slot in a single byte. */
     bool singleByteCabSlot;
+    /** The unit's cab images carry the slot as a high and a low septet. */
+    bool splitsCabSlot;
+    /** Bytes of one cab image as a file; 0 when the unit takes none. */
+    int cabImageFileSize;
+    /** Messages of one preset dump; -1 when the unit sends none. */
+    int presetDumpMessages;
+    /** Cab locations of a third-generation unit's cab block that a preset
+        shows and easy setup fills; 0 on other units. */
+    int cabBlockLocations;
+    /** The value of a third-generation cab location's source parameter that
+        plays a scratch pad. */
+    juce::uint16 scratchPadCabSource;
+    /** The third-generation unit has a Performance block. */
+    bool hasPerformanceBlock;
 };
 
 /** Every model with capabilities, ended by model -1 with none. */

@@ -47,23 +47,7 @@ int getTotalCabSlotCount (const DeviceInfo& info, const SystemInfo* system)
 
 int getPresetDumpMessageCount (int model)
 {
-    switch (model)
-    {
-        case 3:
-        case 5:
-        case 10:
-            return 34;
-        case 6:
-        case 7:
-        case 8:
-            return 66;
-        case 16:
-            return 18;
-        case 17:
-            return 10;
-        default:
-            return -1;
-    }
+    return getDeviceCapabilities (model).presetDumpMessages;
 }
 
 int getCabImageMessageCount (int model)

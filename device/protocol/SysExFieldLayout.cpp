@@ -1,5 +1,6 @@
 #include "device/protocol/SysExFieldLayout.h"
 
+#include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
 
 namespace
@@ -78,10 +79,6 @@ const SysExFieldLayout* findRow (const SysExFieldLayout* layout, int field)
     return nullptr;
 }
 
-bool splitsSlot (int model)
-{
-    return model >= 6 && model <= 8;
-}
 } // namespace
 
 int fieldSize (const SysExFieldLayout* layout, int field)
@@ -116,7 +113,7 @@ const SysExFieldLayout* cabIRStart (int model)
     if (isThirdGenerationModel (model))
         return cabIRStartV3;
 
-    return splitsSlot (model) ? cabIRStartSplitSlot : cabIRStartLegacy;
+    return getDeviceCapabilities (model).splitsCabSlot ? cabIRStartSplitSlot : cabIRStartLegacy;
 }
 
 const SysExFieldLayout* cabIRData (int model)

@@ -1,10 +1,12 @@
 #include "device/protocol/V3BlockNames.h"
 
+#include "device/protocol/DeviceCapabilities.h"
+
 namespace
 {
 constexpr int firstShunt = 1024;
 constexpr int lastShunt = 1087;
-// Model 17 lacks this block of model 16.
+// Only a unit with a Performance block has this id.
 constexpr int performanceBlock = 201;
 
 void addNumbered (std::vector<V3BlockName>& table, int firstId, const char* name, int count)
@@ -52,14 +54,15 @@ std::vector<V3BlockName> buildTable (bool withPerformance)
 
 const std::vector<V3BlockName>& getV3BlockNameTable (int model)
 {
-    static const std::vector<V3BlockName> model16 = buildTable (true);
-    static const std::vector<V3BlockName> model17 = buildTable (false);
+    static const std::vector<V3BlockName> withPerformance = buildTable (true);
+    static const std::vector<V3BlockName> withoutPerformance = buildTable (false);
     static const std::vector<V3BlockName> none { { -1, {} } };
 
-    if (model == 16)
-        return model16;
+    const auto& capabilities = getDeviceCapabilities (model);
+    if (! capabilities.thirdGeneration)
+        return none;
 
-    return model == 17 ? model17 : none;
+    return capabilities.hasPerformanceBlock ? withPerformance : withoutPerformance;
 }
 
 bool isShuntBlock (int id)

@@ -11,12 +11,6 @@ namespace
 // Third-generation scratchpads choosable for a cab location.
 constexpr int v3Scratchpads = 16;
 constexpr int legacyScratchpads = 4;
-// The parameter that switches a third-generation cab location to a
-// scratchpad, per model.
-constexpr juce::uint16 model16ScratchpadSource = 5;
-constexpr juce::uint16 model17ScratchpadSource = 4;
-constexpr int model16Locations = 4;
-constexpr int model17Locations = 2;
 // The older units' two cab blocks and the parameters of their locations.
 constexpr juce::uint16 legacyCab1Block = 108;
 constexpr juce::uint16 legacyCab2Block = 109;
@@ -280,14 +274,13 @@ juce::Array<ParamChange> ConnectedDeviceData::buildLegacyCabSelections (const Ca
 juce::Array<ParamChange> ConnectedDeviceData::buildV3CabSelections (const CabEasySetupInfo& info, juce::uint16 cabBlockId) const
 {
     juce::Array<ParamChange> changes;
-    const int model = identifiedModel;
-    if (! getDeviceCapabilities (model).thirdGeneration)
+    const auto& capabilities = getDeviceCapabilities (identifiedModel);
+    if (! capabilities.thirdGeneration)
         return changes;
 
-    const auto locations = model == 16 ? model16Locations : model17Locations;
-    const auto source = model == 16 ? model16ScratchpadSource : model17ScratchpadSource;
+    const auto source = capabilities.scratchPadCabSource;
 
-    for (int i = 0; i < locations; ++i)
+    for (int i = 0; i < capabilities.cabBlockLocations; ++i)
     {
         const auto choice = info.choice[i];
         if (! info.used[i] || choice < 0 || choice >= v3Scratchpads)

@@ -1,10 +1,11 @@
 #include "device/transactions/V3CabBanks.h"
 
+#include "device/protocol/DeviceCapabilities.h"
 #include "device/transactions/V3CommThread.h"
 
 namespace
 {
-const V3CabBank model16Banks[] = {
+const V3CabBank twoUserBanks[] = {
     { "Factory 1", 1024, 0, "F1." },
     { "Factory 2", 1024, 1024, "F2." },
     { "User 1", 1024, 0, "U1." },
@@ -13,7 +14,7 @@ const V3CabBank model16Banks[] = {
     { "Scratchpad", 16, 0, "S." },
 };
 
-const V3CabBank model17Banks[] = {
+const V3CabBank oneUserBank[] = {
     { "Factory 1", 1024, 0, "F1." },
     { "Factory 2", 1024, 1024, "F2." },
     { "User", 1024, 0, "U1." },
@@ -29,15 +30,14 @@ struct BankTable
 
 BankTable tableOf (int model)
 {
-    switch (model)
-    {
-        case 16:
-            return { model16Banks, static_cast<int> (std::size (model16Banks)) };
-        case 17:
-            return { model17Banks, static_cast<int> (std::size (model17Banks)) };
-        default:
-            return { nullptr, 0 };
-    }
+    const auto& capabilities = getDeviceCapabilities (model);
+    if (! capabilities.thirdGeneration)
+        return { nullptr, 0 };
+
+    if (capabilities.userCabBanks == 2)
+        return { twoUserBanks, static_cast<int> (std::size (twoUserBanks)) };
+
+    return { oneUserBank, static_cast<int> (std::size (oneUserBank)) };
 }
 } // namespace
 

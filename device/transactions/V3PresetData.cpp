@@ -11,8 +11,6 @@ constexpr int presetNameOffset = 16;
 constexpr int presetNameBytes = 32;
 constexpr int channelIndexOffset = 16;
 constexpr int parametersPerChannelOffset = 28;
-// Model 17's cab block shows two of its four cabs.
-constexpr int model17ShownCabs = 2;
 
 juce::uint16 read16 (const juce::uint8* bytes, int offset)
 {
@@ -60,12 +58,14 @@ juce::String V3PresetData::getPresetName() const
 
 bool V3PresetData::getPresetCabInfo (int model, const V3PresetData::SlotLabeller& labeller, CabEasySetupInfo& info) const
 {
-    if (! getDeviceCapabilities (model).thirdGeneration || cabBlockParameters.blockId == 0)
+    const auto& capabilities = getDeviceCapabilities (model);
+    if (! capabilities.thirdGeneration || cabBlockParameters.blockId == 0)
         return false;
 
     const auto channel = read32 (cabBlockInfo, channelIndexOffset);
     const auto perChannel = static_cast<juce::uint64> (read32 (cabBlockInfo, parametersPerChannelOffset));
-    const auto shownCabs = model == 17 ? model17ShownCabs : cabsPerBlock;
+    // A cab block holds four cabs; some units show fewer of them.
+    const auto shownCabs = capabilities.cabBlockLocations;
 
     // The bank of cab i sits at channel * perChannel + i, its slot 4 further on.
     const auto first = channel * perChannel;

@@ -1,7 +1,6 @@
 #include "ir/core/IRSyxImage.h"
 
 #include "device/protocol/DeviceCapabilities.h"
-#include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/protocol/SysExBuilders.h"
 #include "device/protocol/SysExFieldLayout.h"
@@ -16,8 +15,8 @@
 namespace
 {
 // Slot numbers a START carries when the image is meant for no slot.
-constexpr juce::uint16 noSlotModel3 = 127;
-constexpr juce::uint16 noSlotOtherModels = 0x3FFF;
+constexpr juce::uint16 noSlotSingleByte = 127;
+constexpr juce::uint16 noSlotTwoSeptets = 0x3FFF;
 // Third-generation user slots are numbered after this.
 constexpr int thirdGenerationUserSlotBase = 2048;
 
@@ -61,7 +60,7 @@ bool decodeImage (SysExImageAssembler::Family family, const void* data, size_t s
 
 juce::uint16 noSlotFor (int model)
 {
-    return model == 3 ? noSlotModel3 : noSlotOtherModels;
+    return getDeviceCapabilities (model).singleByteCabSlot ? noSlotSingleByte : noSlotTwoSeptets;
 }
 
 void appendMessage (juce::MemoryBlock& image, const juce::MidiMessage& message)
@@ -72,28 +71,16 @@ void appendMessage (juce::MemoryBlock& image, const juce::MidiMessage& message)
 
 int getSyxImageSize (int model)
 {
-    switch (model)
-    {
-        case 3:
-            return 10904;
-        case 6:
-        case 7:
-        case 8:
-            return 10905;
-        case 16:
-        case 17:
-            return 10345;
-        default:
-            return 0;
-    }
+    return getDeviceCapabilities (model).cabImageFileSize;
 }
 
 juce::uint16 slotNumberFor (const DeviceInfo& device, const SystemInfo* system, LocationKind kind, int n)
 {
     const auto base = getTotalCabSlotCount (device, system);
     const auto model = device.modelByte;
+    const auto& capabilities = getDeviceCapabilities (model);
 
-    if (! getDeviceCapabilities (model).hasUserCabSlots)
+    if (! capabilities.hasUserCabSlots)
         return 0;
 
     if (kind == LocationKind::scratchPad)
@@ -101,10 +88,10 @@ juce::uint16 slotNumberFor (const DeviceInfo& device, const SystemInfo* system, 
 
     if (kind == LocationKind::userCab)
     {
-        if (model == 3)
+        if (capabilities.singleByteCabSlot)
             return static_cast<juce::uint16> (n & 0xFF);
 
-        return static_cast<juce::uint16> (isThirdGenerationModel (model) ? n + thirdGenerationUserSlotBase : n);
+        return static_cast<juce::uint16> (capabilities.thirdGeneration ? n + thirdGenerationUserSlotBase : n);
     }
 
     return noSlotFor (model);

@@ -1,6 +1,8 @@
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceSlotCounts.h"
+#include "device/protocol/SysExFieldLayout.h"
+#include "device/protocol/V3BlockNames.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,43 @@ TEST (DeviceCapabilities, ModelSetsOfEveryKnownModel)
         EXPECT_EQ (caps.userCabBanks, model == 16 ? 2 : 1) << model;
         EXPECT_EQ (caps.offeredUserCabSlots, model == 17 ? 1024 : 0) << model;
         EXPECT_EQ (caps.singleByteCabSlot, model == 3) << model;
+    }
+}
+
+// The wire facts that differ by model, for every known model, the byte of no
+// model and a model byte the program does not know.
+TEST (DeviceCapabilities, WireFactsOfEveryModel)
+{
+    struct Case
+    {
+        int model;
+        int presetDumpMessages;
+        bool slotInTwoFields;
+        size_t blockNames; // with the end row
+    };
+    const Case cases[] = {
+        { 0, -1, false, 1 },
+        { 1, -1, false, 1 },
+        { 2, -1, false, 1 },
+        { 3, 34, false, 1 },
+        { 4, -1, false, 1 },
+        { 5, 34, false, 1 },
+        { 6, 66, true, 1 },
+        { 7, 66, true, 1 },
+        { 8, 66, true, 1 },
+        { 10, 34, false, 1 },
+        { 16, 18, false, 204 },
+        { 17, 10, false, 203 },
+        { 18, -1, false, 1 },
+        { noDeviceModel, -1, false, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto* start = SysExLayouts::cabIRStart (c.model);
+        EXPECT_EQ (getPresetDumpMessageCount (c.model), c.presetDumpMessages) << c.model;
+        EXPECT_EQ (fieldSize (start, SysExLayouts::slotHighField) == 1 && fieldSize (start, SysExLayouts::slotLowField) == 1, c.slotInTwoFields) << c.model;
+        EXPECT_EQ (getV3BlockNameTable (c.model).size(), c.blockNames) << c.model;
     }
 }
 

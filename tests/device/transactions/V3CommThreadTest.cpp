@@ -122,6 +122,25 @@ class V3CommThreadAllBanks : public V3CommThreadTest, public ::testing::WithPara
 //==============================================================================
 // While slot k is asked for, the status text names slot k; names arrive in
 // slot order with their flags, and the status text is empty once the job ends.
+// Model 16 has two user banks, model 17 one; an older unit has no banks at all.
+TEST (V3CabBanks, BanksOfEachModel)
+{
+    const std::pair<int, std::vector<juce::String>> models[] = {
+        { 16, { "Factory 1", "Factory 2", "User 1", "User 2", "Legacy", "Scratchpad" } },
+        { 17, { "Factory 1", "Factory 2", "User", "Legacy", "Scratchpad" } },
+        { 8, {} },
+        { 3, {} },
+        { 18, {} },
+    };
+
+    for (const auto& [model, names] : models)
+    {
+        ASSERT_EQ (V3CabBanks::getNumBanks (model), (int) names.size()) << model;
+        for (int i = 0; i < (int) names.size(); ++i)
+            EXPECT_EQ (juce::String (V3CabBanks::getBank (model, i)->name), names[(size_t) i]) << model;
+    }
+}
+
 TEST_F (V3CommThreadTest, Model16Scratchpad_AsksSixteenAddressesAndShowsEachSlot)
 {
     connect (16);

@@ -52,6 +52,28 @@ TEST (IRSyxImage, ImageHasTheModelsMessagesSizeAndChecksum)
     }
 }
 
+// A model that takes no cab image has size 0, which the browser, the batch
+// tools and the file reader take as "no image for this model".
+TEST (IRSyxImage, ImageSizeByModel)
+{
+    const std::pair<int, int> sizes[] = {
+        { 3, 10904 },
+        { 6, 10905 },
+        { 7, 10905 },
+        { 8, 10905 },
+        { 16, 10345 },
+        { 17, 10345 },
+        { 0, 0 },
+        { 5, 0 },
+        { 10, 0 },
+        { 18, 0 },
+        { noDeviceModel, 0 },
+    };
+
+    for (const auto& [model, size] : sizes)
+        EXPECT_EQ (getSyxImageSize (model), size) << model;
+}
+
 TEST (IRSyxImage, SamplesAndNameSurviveEncodeAndDecode)
 {
     const auto tone = decayingTone (2040);
