@@ -95,7 +95,7 @@ struct TickedWindow
     void showCapturePanel (bool show)
     {
         auto* content = dynamic_cast<TavrinDialog*> (window->getContentComponent());
-        auto* panel = content != nullptr ? content->getCapturePanel() : nullptr;
+        auto* panel = content != nullptr ? content->getToolPanels().getCapture() : nullptr;
         if (! show || panel == nullptr)
         {
             captureWindow.reset();

@@ -8,7 +8,7 @@
 #include "device/protocol/DeviceRecords.h"
 
 TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
-    : tools (std::move (toolsToInstall))
+    : toolPanels (std::move (toolsToInstall), *this, *this)
 {
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     preferences = std::make_unique<AppPreferences>();
@@ -91,10 +91,10 @@ void TavrinDialog::loadSkin()
 
     if (skinManager->isLoaded())
     {
-        createCabPicker();
+        toolPanels.createCabPicker();
         if (auto* section = skinManager->getSection ("MainSkin"))
             readMainSkin (*section);
-        createToolPanels();
+        toolPanels.createToolPanels (*this);
         adoptCaptureLabels();
     }
     layoutPanels();
@@ -277,6 +277,7 @@ void TavrinDialog::layoutPanels()
 
 juce::Component* TavrinDialog::getBrowserView()
 {
+    auto* browser = toolPanels.getBrowser();
     return browser != nullptr ? &browser->getComponent() : nullptr;
 }
 
@@ -403,7 +404,7 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         handleCommunicatorEvent();
         return;
     }
-    if (easySetup != nullptr && source == easySetup.get())
+    if (auto* easySetup = toolPanels.getEasySetup(); easySetup != nullptr && source == easySetup)
     {
         if (const auto result = easySetup->getResult(); result == EasySetupPanel::resultCancelled || result == EasySetupPanel::resultAccepted)
             cabEasySetupFinished (result == EasySetupPanel::resultAccepted);

@@ -4,7 +4,7 @@
 #include "app/connection/CabEasySetup.h"
 #include "app/connection/DeviceActivity.h"
 #include "app/connection/DeviceConnectionFlow.h"
-#include "app/content/ToolPanels.h"
+#include "app/content/ToolPanelSet.h"
 #include "app/export/ProgressBarSink.h"
 #include "app/export/SaveExportHost.h"
 #include "app/mixer/MixerPanels.h"
@@ -147,12 +147,10 @@ public:
     TavrinMenuBarModel& getMenuBarModel() { return menuBarModel; }
     juce::MenuBarComponent* getMenuBar() { return menuBar.get(); }
     ZEBProgressBar* getProgressBar() override { return progressBar.get(); }
-    BrowserPanel* getBrowseDialog() { return browser.get(); }
-    CabPickerPanel* getCabPicker() override { return cabPicker.get(); }
-    std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override;
-    juce::StringArray getBrowserSelection() override;
-    CapturePanel* getCapturePanel() { return capture.get(); }
-    EasySetupPanel* getEasySetupDialog() { return easySetup.get(); }
+    ToolPanelSet& getToolPanels() { return toolPanels; }
+    CabPickerPanel* getCabPicker() override { return toolPanels.getCabPicker(); }
+    std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return toolPanels.createMetadataEditor(); }
+    juce::StringArray getBrowserSelection() override { return toolPanels.getBrowserSelection(); }
     SessionDocument* getSessionDocument() { return sessionDocument.get(); }
     ZEBPaintedButton* getSeriesButton() { return seriesButton.get(); }
     ZEBPaintedButton* getParallelButton() { return parallelButton.get(); }
@@ -167,18 +165,10 @@ public:
     bool savePreferences();
     void loadPreferences();
 
-    /** Runs the missing-IR search over the paths when it is installed, then done. */
-    void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done);
-
-    /** True when the tool's panel exists or its factory is installed. */
-    bool hasTool (ToolKind kind);
-
-    /** Shows the tool's panel in a modal window with the given title, creating
-        the panel on first use; when the window closes, the panel's worker is
-        stopped. */
-    void openTool (ToolKind kind, const juce::String& title);
-
-    static constexpr int toolWorkerStopTimeoutMs = 5000;
+    // The commands reach the tools by these names.
+    void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done) { toolPanels.searchForMissingFiles (paths, std::move (done)); }
+    bool hasTool (ToolKind kind) { return toolPanels.hasTool (kind); }
+    void openTool (ToolKind kind, const juce::String& title) { toolPanels.openTool (kind, title); }
 
     /** The framework's wait cursor on or off. */
     void setWaitCursor (bool on);
@@ -210,7 +200,7 @@ public:
     void readCabBlockSetup() override { cabEasySetup->readCabBlockSetup(); }
     void showCabEasySetup() override;
     bool shouldShowEasySetup() const override { return cabEasySetup->shouldShow(); }
-    void cabEasySetupFinished (bool accepted) { cabEasySetup->finished (easySetup.get(), accepted); }
+    void cabEasySetupFinished (bool accepted) { cabEasySetup->finished (toolPanels.getEasySetup(), accepted); }
     const CabEasySetupInfo& getEasySetupInfo() const { return cabEasySetup->getInfo(); }
     AlertBoxSink& getAlertSink() { return alertSink; }
 
@@ -246,7 +236,7 @@ private:
     void createDeviceFlows();
     void readProgressBar (const juce::XmlElement& widget);
 
-    // The panels, each made in one place; TavrinDialogPanels.cpp.
+    // The Select & Mix panels and the skin boxes of the tools, each made in one place; TavrinDialogPanels.cpp.
     void createSelectorBox (const juce::XmlElement& widget);
     void createMixerBox (const juce::XmlElement& widget);
     void createBrowserBox (const juce::XmlElement& widget);
@@ -257,18 +247,6 @@ private:
     void loadPanelSkins();
     /** The 100 ms refresh of the panels from the session. */
     void refreshPanels();
-    void createCabPicker();
-    void createToolPanels();
-    // A tool with text boxes, made when its command first opens it: JUCE's
-    // text boxes run timers that wake an idle program from the moment they exist.
-    struct FirstUseTool
-    {
-        std::unique_ptr<ToolPanel>* panel = nullptr;
-        const ToolFactories::Factory<ToolPanel>* factory = nullptr;
-    };
-    FirstUseTool firstUseTool (ToolKind kind);
-    ToolPanel* findTool (ToolKind kind) const;
-    void makeToolOnFirstUse (ToolKind kind);
 
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<AppPreferences> preferences;
@@ -302,16 +280,7 @@ private:
     std::unique_ptr<SaveExportPanel> saveExportDialog;
     juce::String shownTitle;
 
-    ToolFactories tools;
-    juce::Image captureBackground;
-    std::unique_ptr<BrowserPanel> browser;
-    std::unique_ptr<CabPickerPanel> cabPicker;
-    std::unique_ptr<CapturePanel> capture;
-    std::unique_ptr<ToolPanel> rename;
-    std::unique_ptr<SearchPathsPanel> searchPaths;
-    std::unique_ptr<ToolPanel> copyFileName;
-    std::unique_ptr<EasySetupPanel> easySetup;
-    std::unique_ptr<ToolPanel> wav2Syx, ir2Syx, phaseInvert, refIRBatch, rawSyx2IR, ir2RawData;
+    ToolPanelSet toolPanels;
 
     AlertBoxSink alertSink;
     std::unique_ptr<DeviceConnectionFlow::Host> connectionHost;

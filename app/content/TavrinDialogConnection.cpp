@@ -13,7 +13,7 @@ public:
 
     void resetScratchpadChoices() override
     {
-        if (auto* browser = owner.getBrowseDialog())
+        if (auto* browser = owner.getToolPanels().getBrowser())
             browser->setAuditionScratchpad (0);
         if (auto* saveExport = owner.getSaveExportDialog())
             saveExport->setScratchpadIndex (0);
@@ -21,7 +21,7 @@ public:
 
     void scratchpadChosen (juce::Component* requester, int index) override
     {
-        auto* browser = owner.getBrowseDialog();
+        auto* browser = owner.getToolPanels().getBrowser();
         if (owner.getProcessing() != nullptr && browser != nullptr && requester == &browser->getComponent())
             browser->setAuditionScratchpad (index);
         if (auto* saveExport = owner.getSaveExportDialog(); saveExport != nullptr && requester == saveExport)
@@ -48,19 +48,19 @@ void TavrinDialog::createDeviceFlows()
 void TavrinDialog::connectionStateChanged (bool connected)
 {
     deviceActivity->updateLink (connected);
-    if (capture != nullptr)
+    if (auto* capture = toolPanels.getCapture())
         capture->updateConnectedDevice();
     connection->connectionStateChanged (connected);
 }
 
 void TavrinDialog::adoptCaptureLabels()
 {
-    if (capture != nullptr)
+    if (auto* capture = toolPanels.getCapture())
         connection->setLabels (capture->getDeviceLabel(), capture->getStatusLabel());
 }
 
 void TavrinDialog::showCabEasySetup()
 {
-    if (easySetup != nullptr)
+    if (auto* easySetup = toolPanels.getEasySetup())
         cabEasySetup->show (*easySetup, connection->getScratchpadCount());
 }

@@ -89,7 +89,7 @@ protected:
     // sits 470 down the content: 40 pixels above the viewport's bottom.
     FixtureMixer* mixer = new FixtureMixer (6, 48, 46);
     FixtureSaveExport* saveExport = new FixtureSaveExport();
-    juce::Component& browser = content.getBrowseDialog()->getComponent();
+    juce::Component& browser = content.getToolPanels().getBrowser()->getComponent();
 };
 } // namespace
 
