@@ -2,10 +2,10 @@
 
 #include "app/boxes/AboutDialog.h"
 #include "app/boxes/LumaspanDialog.h"
-#include "app/shell/MainAppWindow.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceRecords.h"
+#include "ir/live/CabinetAudioProcessor.h"
 
 TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     : toolPanels (std::move (toolsToInstall), *this, *this)
@@ -51,6 +51,12 @@ TavrinDialog::~TavrinDialog()
     // before either goes away. The rest goes in reverse order of declaration,
     // the widgets before the skin manager and look-and-feel they were made from.
     processing.reset();
+}
+
+void TavrinDialog::attachWindow (ContentWindow& windowToUse)
+{
+    window = &windowToUse;
+    connection->setWindow (&windowToUse);
 }
 
 void TavrinDialog::startProcessing (CabinetAudioProcessor* processor)
@@ -327,8 +333,8 @@ void TavrinDialog::updateWindowTitle()
         return;
 
     shownTitle = title;
-    if (auto* window = findParentComponentOfClass<MainAppWindow>())
-        window->setName (title);
+    if (window != nullptr)
+        window->showTitle (title);
 }
 
 void TavrinDialog::showMixMode (bool serial)

@@ -4,6 +4,7 @@
 #include "app/connection/CabEasySetup.h"
 #include "app/connection/DeviceActivity.h"
 #include "app/connection/DeviceConnectionFlow.h"
+#include "app/content/ContentWindow.h"
 #include "app/content/ToolPanelSet.h"
 #include "app/export/ProgressBarSink.h"
 #include "app/export/SaveExportHost.h"
@@ -176,8 +177,8 @@ public:
     // The device connection flow, in DeviceConnectionFlow; TavrinDialogConnection.cpp.
     // Models are the units' model bytes, noDeviceModel for none.
     static constexpr const char* connectToText = DeviceConnectionFlow::connectToText;
-    /** The window that opens the unit's ports and runs the quit. */
-    void attachDeviceWindow (DeviceConnectionFlow::Window& window) { connection->setWindow (&window); }
+    /** The window that shows the title, opens the unit's ports and runs the quit. */
+    void attachWindow (ContentWindow& window);
     void selectDevice (int model) { connection->selectDevice (model); }
     void connectToDevice (int model) { connection->connectToDevice (model); }
     void disconnectDevice() { connection->disconnectDevice(); }
@@ -278,6 +279,7 @@ private:
     std::unique_ptr<MixerPanel> mixDialog;
     std::unique_ptr<SaveExportHost> saveExportHost;
     std::unique_ptr<SaveExportPanel> saveExportDialog;
+    ContentWindow* window = nullptr;
     juce::String shownTitle;
 
     ToolPanelSet toolPanels;

@@ -33,7 +33,7 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
     centreWithSize (TavrinDialog::contentWidth, TavrinDialog::contentHeight + getTitleBarHeight());
 
     content = new TavrinDialog (tools);
-    content->attachDeviceWindow (*this);
+    content->attachWindow (*this);
     resourcesLoaded = loadApplicationResources();
     content->startProcessing (&cabinetProcessor);
     content->loadSkin();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/connection/DeviceConnectionFlow.h"
+#include "app/content/ContentWindow.h"
 #include "app/content/ToolPanels.h"
 #include "app/shell/FrameTicker.h"
 #include "app/shell/QuitSequence.h"
@@ -26,7 +26,7 @@ class MainAppWindow : public juce::DocumentWindow,
                       public juce::Button::Listener,
                       private juce::Timer,
                       private QuitSequence::Host,
-                      private DeviceConnectionFlow::Window
+                      private ContentWindow
 {
 public:
     static constexpr int tickPeriodMs = 10;
@@ -85,6 +85,7 @@ private:
     void paceTicks (bool fast);
 
     void continueQuit() override;
+    void showTitle (const juce::String& title) override { setName (title); }
 
     bool isSessionModified() override;
     int getConnectedModel() override;
