@@ -87,3 +87,16 @@ public:
         until the engine has mixed again. */
     virtual void mixEdited() = 0;
 };
+
+/** Where the slot editor and the Select & Mix area find the three panels:
+    the window that holds them. Any panel may be null while the program starts
+    or in a test. Message thread only. */
+class SelectMixPanels
+{
+public:
+    virtual ~SelectMixPanels() = default;
+    virtual SelectorPanel* getSelectDialog() = 0;
+    virtual MixerPanel* getMixDialog() = 0;
+    /** Shown with the mixer view only. */
+    virtual SaveExportPanel* getSaveExportDialog() = 0;
+};

@@ -24,16 +24,11 @@
 class SelectMixArea : private juce::MultiTimer
 {
 public:
-    /** What the area needs from the window that holds it; any panel or
-        button may be missing (null). */
-    class Host
+    /** What the area needs from the window that holds it beside the panels;
+        any panel or button may be missing (null). */
+    class Host : public virtual SelectMixPanels
     {
     public:
-        virtual ~Host() = default;
-        virtual SelectorPanel* getSelectDialog() = 0;
-        virtual MixerPanel* getMixDialog() = 0;
-        /** Shown with the mixer view only. */
-        virtual SaveExportPanel* getSaveExportDialog() = 0;
         /** Shown in place of the mixer view. */
         virtual juce::Component* getBrowserView() = 0;
         virtual ZEBPaintedButton* getMixerButton() = 0;

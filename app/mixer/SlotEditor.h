@@ -22,13 +22,10 @@
 class SlotEditor
 {
 public:
-    class Host
+    /** The panels, and the drawers the Select & Mix area keeps. */
+    class Host : public virtual SelectMixPanels
     {
     public:
-        virtual ~Host() = default;
-        virtual SelectorPanel* getSelectDialog() = 0;
-        virtual MixerPanel* getMixDialog() = 0;
-        virtual SaveExportPanel* getSaveExportDialog() = 0;
         virtual bool isSlotToolsOpen (int slot) const = 0;
         /** Opens or closes the slot's drawer, moving what lies below it. */
         virtual void showSlotTools (int slot, bool open) = 0;
