@@ -253,25 +253,39 @@ TEST_F (JackAudioDeviceTest, OpensAndClosesWhileSignalsKeepComing)
     };
     ASSERT_EQ (sigaction (SIGUSR1, &interrupting, &before), 0);
 
-    std::atomic<bool> done { false };
-    const auto opener = pthread_self();
-    std::thread signaller ([&]
-                           {
-                               while (! done.load())
-                               {
-                                   pthread_kill (opener, SIGUSR1);
-                                   std::this_thread::sleep_for (50us);
-                               } });
-    for (int round = 0; round < 20; ++round)
+    // Stops and joins the signaller however the rounds end, so a failed
+    // assertion is reported instead of ending the run.
+    struct Signaller
     {
-        SCOPED_TRACE (round);
-        auto device = openSystemDevice();
-        ASSERT_NE (device, nullptr);
-        EXPECT_TRUE (device->isOpen());
-        EXPECT_TRUE (isConnected ("out_1", "system:playback_1"));
+        std::atomic<bool> done { false };
+        std::thread thread;
+        explicit Signaller (pthread_t target)
+            : thread ([this, target]
+                      {
+                          while (! done.load())
+                          {
+                              pthread_kill (target, SIGUSR1);
+                              std::this_thread::sleep_for (50us);
+                          } })
+        {
+        }
+        ~Signaller()
+        {
+            done = true;
+            thread.join();
+        }
+    };
+    {
+        const Signaller signaller (pthread_self());
+        for (int round = 0; round < 20; ++round)
+        {
+            SCOPED_TRACE (round);
+            auto device = openSystemDevice();
+            ASSERT_NE (device, nullptr);
+            EXPECT_TRUE (device->isOpen());
+            EXPECT_TRUE (isConnected ("out_1", "system:playback_1"));
+        }
     }
-    done = true;
-    signaller.join();
     sigaction (SIGUSR1, &before, nullptr);
 }
 
