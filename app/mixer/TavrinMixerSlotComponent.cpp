@@ -562,8 +562,13 @@ void TavrinMixerSlotComponent::muteOrSoloClicked (bool mute)
     if (clicked->getEventCode() != ZEBEffectParam::clicked)
         return;
 
+    // The click's event carries the state it gave the button: the panel's
+    // refresh may have set the button back from the session since then.
+    const bool on = clicked->getEventDetail() == 1;
+    clicked->setToggleState (on ? 1 : 0);
+
     // Mute and solo exclude each other within a strip.
-    if (clicked->getToggleState() == 1)
+    if (on)
     {
         if (mute)
             setSoloed (false);

@@ -265,6 +265,32 @@ TEST_F (Mixer, MuteAndSoloExcludeEachOtherAndSingleSoloLeavesOne)
     EXPECT_TRUE (strip (2).isPhaseInverted());
 }
 
+// The panel's refresh can run between a click on mute or solo and the
+// button's change message, setting the button back from the session: the
+// click still reaches the session and the button shows it. The button takes
+// Return as a click, which lets no message through before the refresh.
+TEST_F (Mixer, AMuteOrSoloClickOutlastsARefreshBeforeItsMessage)
+{
+    load ({ 0 });
+    const auto clickThenRefresh = [&] (juce::Component& button)
+    {
+        ASSERT_TRUE (button.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+        refresh();
+    };
+
+    clickThenRefresh (*strip (0).getMuteButton());
+    EXPECT_TRUE (waitFor ([&]
+                          { return parameters (0).muted; }));
+    EXPECT_TRUE (strip (0).isMuted());
+
+    clickThenRefresh (*strip (0).getSoloButton());
+    EXPECT_TRUE (waitFor ([&]
+                          { return parameters (0).soloed; }));
+    EXPECT_FALSE (parameters (0).muted);
+    EXPECT_TRUE (strip (0).isSoloed());
+    EXPECT_FALSE (strip (0).isMuted());
+}
+
 TEST_F (Mixer, TheRefreshMirrorsTheSessionAndDimsAnEmptiedSlot)
 {
     load ({ 0 });
