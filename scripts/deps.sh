@@ -10,7 +10,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxdamage-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libsndfile1-dev
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool xclip x11-utils imagemagick
     sox libsox-fmt-all
     clang libclang-rt-14-dev llvm-14 clang-format
 )

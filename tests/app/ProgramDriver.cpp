@@ -297,6 +297,16 @@ bool makeWav (const juce::File& file, int rate, int channels)
     return run (juce::StringArray { "sox", "-n", "-r", juce::String (rate), "-c", juce::String (channels), file.getFullPathName(), "synth", "0.05", "sine", "440", "fade", "0", "0.05", "0.04" });
 }
 
+juce::String focusedBoxText()
+{
+    if (! run (juce::StringArray { "xdotool", "key", "ctrl+a", "ctrl+c" }))
+        return {};
+    juce::ChildProcess paste;
+    if (! paste.start (juce::StringArray { "timeout", "5", "xclip", "-o", "-selection", "clipboard" }, juce::ChildProcess::wantStdOut))
+        return {};
+    return paste.readAllProcessOutput();
+}
+
 bool chooseInChooser (const juce::String& title, const juce::File& path)
 {
     const auto choosers = waitForWindows (title, 1);
@@ -304,23 +314,27 @@ bool chooseInChooser (const juce::String& title, const juce::File& path)
         return false;
     const auto [left, top] = windowPosition (choosers[0]);
     constexpr int fileBoxX = 324, fileBoxY = 438, openX = 544, openY = 475;
-    // A chooser is mapped before it has listed its folder and laid out its
-    // boxes, and under load the first keys can be lost: the path is typed
-    // again over whatever the box holds until the chooser closes.
-    for (int attempt = 0; attempt < 3; ++attempt)
+    // A chooser is mapped before it has laid out its boxes, and under load a
+    // typed key can go missing: the path is typed again over what the box
+    // holds until the box reads back as the path, and only then taken.
+    for (auto start = juce::Time::getMillisecondCounter();
+         juce::Time::getMillisecondCounter() - start < (juce::uint32) startTimeoutMs;
+         juce::Thread::sleep (250))
     {
-        juce::Thread::sleep (500);
         if (! (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + fileBoxX), juce::String (top + fileBoxY), "click", "1" })
                && run (juce::StringArray { "xdotool", "key", "ctrl+a" })
-               && run (juce::StringArray { "xdotool", "type", "--delay", "20", path.getFullPathName() })
-               && run (juce::StringArray { "xdotool", "key", "Return" })))
+               && run (juce::StringArray { "xdotool", "type", "--delay", "20", path.getFullPathName() })))
             return false;
-        // Return on a file chooses it; on a folder it only opens it in the list.
-        if (waitForNoWindows (title, 3000))
-            return true;
-        if (! run (juce::StringArray { "xdotool", "mousemove", juce::String (left + openX), juce::String (top + openY), "click", "1" }))
+        if (focusedBoxText() != path.getFullPathName())
+            continue;
+        // Return on a file chooses it; on a folder it only opens it in the
+        // list, and Open chooses the folder, whichever of the two the chooser
+        // takes first.
+        if (! run (juce::StringArray { "xdotool", "key", "Return" }))
             return false;
-        if (waitForNoWindows (title, 3000))
+        if (path.isDirectory() && ! run (juce::StringArray { "xdotool", "mousemove", juce::String (left + openX), juce::String (top + openY), "click", "1" }))
+            return false;
+        if (waitForNoWindows (title, 5000))
             return true;
     }
     return false;

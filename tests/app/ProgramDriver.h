@@ -134,7 +134,11 @@ protected:
 
 // Makes a short WAV with sox's synthesiser.
 bool makeWav (const juce::File& file, int rate, int channels);
+// What the focused text box holds: all of it selected and copied, then read
+// from the clipboard through xclip.
+juce::String focusedBoxText();
 // Picks a folder or a file in a chooser: the path is typed into its file box
-// and Return takes it, which chooses a file; a folder is then chosen with Open.
+// and, once the box reads back as the path, Return takes it, which chooses a
+// file; a folder is then chosen with Open.
 bool chooseInChooser (const juce::String& title, const juce::File& path);
 } // namespace programtest
