@@ -95,22 +95,21 @@ bool ConnectionRig::connectAndIdentify (int model)
     content().selectDevice (model);
     return runMessagesUntil ([&]
                              { return events->saw (commEventQueryDeviceEnd) && communicator().getConnectedModel() == model; },
-                             8000);
+                             linkWaitMs);
 }
 
 bool ConnectionRig::waitUntilIdle()
 {
-    // A third-generation unit's cab names take half a minute at 10 ms a step.
     return runMessagesUntil ([&]
                              { return ! communicator().isBusy(); },
-                             60000);
+                             idleWaitMs);
 }
 
 bool ConnectionRig::waitUntilIdleAndDown()
 {
     return runMessagesUntil ([&]
                              { return ! linkUp() && ! communicator().isBusy() && portsClosed(); },
-                             8000);
+                             linkWaitMs);
 }
 
 bool ConnectionRig::closeAndWaitForQuit (int timeoutMs)

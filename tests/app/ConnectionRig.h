@@ -69,6 +69,13 @@ struct QuitRecorder : juce::JUCEApplication
     state. Boxes are answered as they come. */
 struct ConnectionRig
 {
+    /** The engine takes one step per 10 ms tick of the window's timer, which a
+        sanitizer build on a loaded machine runs several times slower: bounds
+        on waits for a link to come or go, and for the end of a transfer (a
+        third-generation unit's cab names take half a minute on a quiet one). */
+    static constexpr int linkWaitMs = 30000;
+    static constexpr int idleWaitMs = 240000;
+
     /** moreTools adds the tools a test needs beyond the rig's own. */
     explicit ConnectionRig (std::function<void (ToolFactories&)> moreTools = {});
     ~ConnectionRig();

@@ -52,7 +52,7 @@ TEST (DeviceConnection, TheConnectMenuConnectsTicksTheUnitAndDisconnects)
     target.invokeCommand (1106);
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return rig.communicator().getConnectedModel() == 16; },
-                                   8000));
+                                   ConnectionRig::linkWaitMs));
     ASSERT_TRUE (rig.waitUntilIdle());
     EXPECT_TRUE (state (1106).ticked);
     EXPECT_FALSE (state (1024).ticked);
@@ -73,7 +73,7 @@ TEST (DeviceConnection, UnpluggingAnIdentifiedUnitTellsTheUserAndSilencesLiveMod
     rig.content().getProcessing()->startLiveMode();
 
     unit.unit().unplug();
-    ASSERT_TRUE (rig.boxes.waitForText (linkLost));
+    ASSERT_TRUE (rig.boxes.waitForText (linkLost, ConnectionRig::linkWaitMs));
     EXPECT_EQ (rig.boxes.getBoxes().back().title, "Tavrin 3");
     EXPECT_EQ (rig.labels->device.getText(), TavrinDialog::connectToText);
     EXPECT_EQ (rig.labels->status.getText(), "Not Connected");
@@ -97,9 +97,9 @@ TEST (DeviceConnection, AnUnplugAfterAFailedTransactionIsStillReported)
     rig.communicator().startRefreshCabNames();
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return rig.events->saw (commEventFailed); },
-                                   8000));
+                                   ConnectionRig::linkWaitMs));
     EXPECT_EQ (rig.communicator().getRequestedModel(), 6) << "the link stays after a failure other than the query's";
 
     unit.unit().unplug();
-    EXPECT_TRUE (rig.boxes.waitForText (linkLost));
+    EXPECT_TRUE (rig.boxes.waitForText (linkLost, ConnectionRig::linkWaitMs));
 }

@@ -821,9 +821,11 @@ TEST (ZebScrollableListCtrl, DragHeldNearTheEdgeScrollsTheView)
     dragWithPointer (rig.window, rig.at (1) + juce::Point<int> (8, 0));
     dragWithPointer (rig.window, rig.at (1) + juce::Point<int> (120, 0));
     dragWithPointer (rig.window, edge);
-    WidgetTestWindow::runFor (1200); // the held button keeps the drag steps coming
-    const auto scrolled = rig.list.getViewport().getViewPositionX();
-    EXPECT_GT (scrolled, 0);
+    // The held button keeps the drag steps coming, each one scrolling.
+    EXPECT_TRUE (WidgetTestWindow::runUntil ([&]
+                                             { return rig.list.getViewport().getViewPositionX() > 0; },
+                                             5000))
+        << "the view did not scroll";
     EXPECT_EQ (rig.list.getCell (1), held) << "the cell being dragged keeps its position";
     rig.window.release (edge);
     settle();

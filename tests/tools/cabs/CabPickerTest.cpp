@@ -111,11 +111,14 @@ namespace
 {
 /** The picker as the program runs it: the mix engine with one slot loaded and
     the transaction engine linked to an emulated unit that has identified
-    itself; nothing is cached of its cab names yet. */
+    itself; nothing is cached of its cab names yet. The unit answers every
+    request here, and has ample time to, even on a loaded machine. */
 class PickerRig
 {
 public:
-    explicit PickerRig (int model) : rig (model, EmulatedConnection::Transport::inMemory, 200)
+    static constexpr int ampleTimeoutMs = 2000;
+
+    explicit PickerRig (int model) : rig (model, EmulatedConnection::Transport::inMemory, ampleTimeoutMs)
     {
         nameCabs();
         linked = rig.isLinked() && rig.identify();

@@ -207,11 +207,14 @@ TEST (IRSearchDialog, EndsWithOneWhenTheSearchFinishes)
     EXPECT_EQ (shown.waitForResult (10000), IRSearchDialog::resultFinished);
     EXPECT_FALSE (dialog.isSearchRunning());
     EXPECT_EQ (paths[8], found.getFullPathName());
-    // The bar shows its value at its own next tick.
-    runMessagesUntil ([]
-                      { return false; },
-                      200);
-    EXPECT_TRUE (ReferenceImage::matches (shown.snapshot(), "ir-search"));
+    // The bar shows its value at its own next tick, which a loaded machine delays.
+    juce::Image shot;
+    runMessagesUntil ([&]
+                      {
+                          shot = shown.snapshot();
+                          return ReferenceImage::matchesFile (shot, ReferenceImage::fileFor ("ir-search")); },
+                      5000);
+    EXPECT_TRUE (ReferenceImage::matches (shot, "ir-search"));
 }
 
 TEST (IRSearchDialog, CancelMidWalkStopsTheSearchAndKeepsWhatItReplaced)
