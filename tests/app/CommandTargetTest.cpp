@@ -351,6 +351,10 @@ TEST_F (CommandTargetTest, TheReleaseNotesWindowShowsTheBuiltInNotesReadOnly)
 
 TEST_F (CommandTargetTest, AudioSettingsChooseTheDeviceOfTheDeviceLinksManager)
 {
+    // The program never makes its device I/O again once it went, as every
+    // fixture here lets it go at its end: this test needs a process of its
+    // own, as CTest gives each test.
+    ASSERT_NE (MidiProcessing::getInstance(), nullptr) << "the device I/O went with an earlier test of this process";
     open (false);
     target().invokeCommand (1021);
     auto* dialog = waitForDialog ("Audio Settings");
