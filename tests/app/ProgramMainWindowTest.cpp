@@ -225,8 +225,7 @@ TEST_F (ProgramMainWindow, TitleBarButtonsRestAfterABoxCloses)
     ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Down", "Return" }));
     const auto about = waitForWindows ("About Tavrin", 1);
     ASSERT_EQ (about.size(), 1) << "no about box";
-    juce::Thread::sleep (300);
-    EXPECT_TRUE (ReferenceImage::matches (screenshot (window, "e2e-title-buttons-under-box").getClippedImage (titleButtonsArea), "e2e-title-buttons-inactive", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-title-buttons-under-box", "e2e-title-buttons-inactive", titleButtonsArea), "e2e-title-buttons-inactive", screenTolerance));
     ASSERT_TRUE (closesWithKey (about[0], "About Tavrin", "Escape"));
 
     ASSERT_TRUE (pointerAside (window));

@@ -364,7 +364,6 @@ TEST_F (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor
     ASSERT_TRUE (waitForNoWindows (loadChooserTitle)) << "the chooser stayed open";
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
     ASSERT_TRUE (pointerAside (window));
-    juce::Thread::sleep (500); // the load and the 100 ms refresh
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-load-slot-one", "e2e-load-slot-one", rowOneArea), "e2e-load-slot-one", screenTolerance));
     const auto loaded = stripOne (window, "e2e-mixer-strip-loaded");
 
@@ -373,27 +372,25 @@ TEST_F (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor
     const auto [left, top] = windowPosition (window);
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + thumbAtZeroDbX), juce::String (top + thumbY), "mousedown", "1" }));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", "--sync", juce::String (left + 200), juce::String (top + thumbY) }));
-    juce::Thread::sleep (700);
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-mixer-fader-off", "e2e-mixer-fader-off", stripOneArea), "e2e-mixer-fader-off", screenTolerance));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mouseup", "1" }));
     ASSERT_TRUE (pointerAside (window));
 
     // The drag selected the fader: the arrow keys step it.
     ASSERT_TRUE (keys (window, { "Down" }));
-    juce::Thread::sleep (300);
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-mixer-fader-floor", "e2e-mixer-fader-floor", stripOneArea), "e2e-mixer-fader-floor", screenTolerance));
     EXPECT_FALSE (ReferenceImage::matchesFile (loaded, ReferenceImage::fileFor ("e2e-mixer-fader-floor"), screenTolerance)) << "the strip did not change";
     EXPECT_FALSE (ReferenceImage::matchesFile (loaded, ReferenceImage::fileFor ("e2e-mixer-fader-off"), screenTolerance)) << "the strip did not change";
 
     ASSERT_TRUE (clickAt (window, drawerButtonX, drawerButtonY));
     ASSERT_TRUE (pointerAside (window));
-    juce::Thread::sleep (700); // the drawer's slide
+    // Once the drawer's slide has ended.
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-slot-one-drawer", "e2e-slot-one-drawer", rowOneWithDrawerArea), "e2e-slot-one-drawer", screenTolerance));
 
     // A new session is saved through its chooser.
     ASSERT_TRUE (keys (window, { "ctrl+s" }));
     ASSERT_TRUE (chooseInChooser ("Save Session", sessionFile));
-    for (int i = 0; i < 50 && ! sessionFile.existsAsFile(); ++i)
+    for (int i = 0; i < startTimeoutMs / 100 && ! sessionFile.existsAsFile(); ++i)
         juce::Thread::sleep (100);
     SessionFile::Content saved;
     ASSERT_TRUE (SessionFile::read (sessionFile, saved));
