@@ -42,10 +42,14 @@ std::vector<juce::Path> contoursOf (const juce::Path& outline)
     return contours;
 }
 
-// Parts from top to bottom.
+// Parts from top to bottom. A contour without area (some faces carry a
+// stray point) draws nothing and is no part.
 std::vector<Part> partsOf (const juce::Path& outline)
 {
     auto contours = contoursOf (outline);
+    contours.erase (std::remove_if (contours.begin(), contours.end(), [] (const juce::Path& c)
+                                    { return c.getBounds().isEmpty(); }),
+                    contours.end());
     std::sort (contours.begin(), contours.end(), [] (const juce::Path& a, const juce::Path& b)
                { return a.getBounds().getY() < b.getBounds().getY(); });
 
@@ -86,17 +90,25 @@ float toPixelEdge (float y)
     return std::floor (y + 0.5f);
 }
 
-void moveTo (Part& part, float newTop, float newBottom)
+void moveBy (Part& part, float distance)
 {
-    const auto height = part.bottom - part.top;
-    const auto scale = height > 0.0f ? (newBottom - newTop) / height : 1.0f;
-    part.outline.applyTransform (juce::AffineTransform::translation (0.0f, -part.top).scaled (1.0f, scale).translated (0.0f, newTop));
+    part.outline.applyTransform (juce::AffineTransform::translation (0.0f, distance));
+    part.top += distance;
+    part.bottom += distance;
+}
+
+// A part may be lifted into the pixel row beyond the line's top row (or
+// bottom row), where a text box has room around its line, but no further:
+// there it would crowd the next line or be cut off by the box.
+bool staysNearLine (float edgeAfterMove, float lineEdge, bool upwards)
+{
+    return upwards ? edgeAfterMove >= std::floor (lineEdge) - 1.0f : edgeAfterMove <= std::ceil (lineEdge) + 1.0f;
 }
 } // namespace
 
 namespace GlyphSnapping
 {
-juce::Path snapStackedParts (const juce::Path& outline)
+juce::Path snapStackedParts (const juce::Path& outline, juce::Range<float> line)
 {
     auto parts = partsOf (outline);
     if (parts.size() < 2)
@@ -104,24 +116,28 @@ juce::Path snapStackedParts (const juce::Path& outline)
 
     const auto anchor = anchorOf (parts);
 
-    // Upwards: each part ends at least one clear row above the one below it.
-    auto lowestBottom = std::floor (parts[anchor].top) - 1.0f;
+    // Upwards: each part, moved whole, ends on a pixel edge, one clear row
+    // above the part below it where that stays near the line, else on the
+    // edge nearest where it was drawn, outside its neighbour's top row.
     for (auto i = anchor; i-- > 0;)
     {
-        const auto bottom = std::min (toPixelEdge (parts[i].bottom), lowestBottom);
-        const auto top = std::min (toPixelEdge (parts[i].top), bottom - 1.0f);
-        moveTo (parts[i], top, bottom);
-        lowestBottom = top - 1.0f;
+        auto& part = parts[i];
+        const auto neighbourTopRow = std::floor (parts[i + 1].top);
+        const auto nearest = std::min (toPixelEdge (part.bottom), neighbourTopRow);
+        const auto clear = std::min (nearest, neighbourTopRow - 1.0f);
+        const auto distance = clear - part.bottom;
+        moveBy (part, staysNearLine (part.top + distance, line.getStart(), true) ? distance : nearest - part.bottom);
     }
 
     // Downwards likewise.
-    auto highestTop = std::ceil (parts[anchor].bottom) + 1.0f;
     for (auto i = anchor + 1; i < parts.size(); ++i)
     {
-        const auto top = std::max (toPixelEdge (parts[i].top), highestTop);
-        const auto bottom = std::max (toPixelEdge (parts[i].bottom), top + 1.0f);
-        moveTo (parts[i], top, bottom);
-        highestTop = bottom + 1.0f;
+        auto& part = parts[i];
+        const auto neighbourBottomRow = std::ceil (parts[i - 1].bottom);
+        const auto nearest = std::max (toPixelEdge (part.top), neighbourBottomRow);
+        const auto clear = std::max (nearest, neighbourBottomRow + 1.0f);
+        const auto distance = clear - part.top;
+        moveBy (part, staysNearLine (part.bottom + distance, line.getEnd(), false) ? distance : nearest - part.top);
     }
 
     juce::Path snapped;
@@ -130,7 +146,7 @@ juce::Path snapStackedParts (const juce::Path& outline)
     return snapped;
 }
 
-juce::EdgeTable* createEdgeTable (const juce::Path& outline, const juce::AffineTransform& transform, float fontHeight)
+juce::EdgeTable* createEdgeTable (const juce::Path& outline, const juce::AffineTransform& transform, float fontHeight, float ascent)
 {
     const bool glyphCacheScale = transform.mat01 == 0.0f && transform.mat10 == 0.0f && transform.mat02 == 0.0f
                                  && transform.mat12 == 0.0f && transform.mat11 == fontHeight;
@@ -139,7 +155,7 @@ juce::EdgeTable* createEdgeTable (const juce::Path& outline, const juce::AffineT
 
     auto inPixels = outline;
     inPixels.applyTransform (transform);
-    const auto snapped = snapStackedParts (inPixels);
+    const auto snapped = snapStackedParts (inPixels, { -ascent * fontHeight, (1.0f - ascent) * fontHeight });
     return new juce::EdgeTable (snapped.getBounds().getSmallestIntegerContainer().expanded (1, 0), snapped, {});
 }
 } // namespace GlyphSnapping

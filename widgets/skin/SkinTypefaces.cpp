@@ -140,7 +140,7 @@ public:
         juce::Path outline;
         if (! getOutlineForGlyph (glyphNumber, outline) || outline.isEmpty())
             return nullptr;
-        return GlyphSnapping::createEdgeTable (outline, transform, fontHeight);
+        return GlyphSnapping::createEdgeTable (outline, transform, fontHeight, getAscent());
     }
 
 private:
