@@ -117,6 +117,11 @@ bool writeLostSession (const juce::File& file)
     return SessionFile::write (file, session) && file.setLastModificationTime (fixedDate);
 }
 
+// The choosers' file and folder icons come out a few levels apart at their
+// edges from one start to the next (up to 9 seen); every other pixel within
+// the screen's own tolerance.
+constexpr int lookTolerance = 12;
+
 // Escapes a title for xdotool's pattern.
 juce::String pattern (const juce::String& title)
 {
@@ -159,7 +164,7 @@ void checkLook (const juce::String& id, const juce::String& title, const char* r
     EXPECT_TRUE (FrameworkLight::isSkinned (shot));
     if (reference != nullptr)
     {
-        EXPECT_TRUE (ReferenceImage::matches (shot, reference, screenTolerance));
+        EXPECT_TRUE (ReferenceImage::matches (shot, reference, lookTolerance));
     }
 }
 
@@ -184,10 +189,12 @@ bool fromMenu (const juce::String& window, int menuX, int place)
 }
 } // namespace
 
-TEST (ProgramWindowsLook, EveryWindowTheProgramOpensIsInTheSkinsLook)
+class ProgramWindowsLook : public ProgramTest
 {
-    PointerKeptInPlace pointerKeptInPlace;
-    TestHome home;
+};
+
+TEST_F (ProgramWindowsLook, EveryWindowTheProgramOpensIsInTheSkinsLook)
+{
     // The files a slot loads lie in a folder of the choosers' folder, which
     // the browser's chooser opens at once a slot loaded from it.
     const auto irs = chooserFolder().getChildFile ("Mics");
@@ -204,10 +211,7 @@ TEST (ProgramWindowsLook, EveryWindowTheProgramOpensIsInTheSkinsLook)
     ASSERT_TRUE (writeLostSession (lostSession));
     ASSERT_TRUE (writeSettings (home));
 
-    Program program (home);
-    ASSERT_TRUE (program.started());
-    const auto window = focusedMainWindow();
-    ASSERT_TRUE (window.isNotEmpty()) << "the main window did not appear";
+    ASSERT_TRUE (startProgram());
 
     // A slot's LOAD, then the notice that asks for a stereo file's channel;
     // the next slot's metadata, from an .irx file.
@@ -291,6 +295,5 @@ TEST (ProgramWindowsLook, EveryWindowTheProgramOpensIsInTheSkinsLook)
     ASSERT_TRUE (pointerAside (window));
     checkLook (window, "browser list", "e2e-look-browser-list", browserArea);
 
-    ASSERT_TRUE (clickAt (window, closeButtonX, closeButtonY));
-    EXPECT_EQ (program.waitForExit (startTimeoutMs), 0);
+    EXPECT_TRUE (quitsWithCloseButton());
 }
