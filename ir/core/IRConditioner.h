@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/IRGeometry.h"
+#include "base/ZeroedAllocator.h"
 
 #include <array>
-#include <vector>
 
 // Conditioning of one IR of 16384 doubles at 48 kHz, in place: the fade-out
 // that ends every IR, and minimum phase with optional spectral smoothing.
@@ -44,8 +44,8 @@ public:
 private:
     void smoothSpectrum (double dephase);
 
-    std::vector<double> foldWindow, logMagnitude, spectrumRe, spectrumIm, cepstrumRe, cepstrumIm;
-    std::vector<double> smoothed, smoothingWeight;
+    ZeroedSamples foldWindow, logMagnitude, spectrumRe, spectrumIm, cepstrumRe, cepstrumIm;
+    ZeroedSamples smoothed, smoothingWeight;
     std::array<double, fadeLength> fadeWindow {};
 };
 

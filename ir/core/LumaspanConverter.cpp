@@ -66,8 +66,8 @@ LumaspanConverter::LumaspanConverter()
 
 void LumaspanConverter::allocateBuffers()
 {
-    head.assign (irLength, 0.0);
-    residual.assign (irLength, 0.0);
+    head = ZeroedSamples (irLength);
+    residual = ZeroedSamples (irLength);
 }
 
 void LumaspanConverter::releaseBuffers()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/IRGeometry.h"
+#include "base/ZeroedAllocator.h"
 
 #include <vector>
 
@@ -38,5 +39,5 @@ public:
     static const std::vector<double>& getKernel();
 
 private:
-    std::vector<double> head, residual;
+    ZeroedSamples head, residual;
 };

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "base/IRGeometry.h"
+#include "base/ZeroedAllocator.h"
 
 #include <juce_core/juce_core.h>
-
-#include <vector>
 
 // Compensation of IRs by a reference IR: each IR is divided, bin by bin, by
 // the reference's 16384-point spectrum. The mix engine keeps the reference
@@ -35,7 +34,7 @@ public:
     void compensateWithReference (double* buffer, const double* re, const double* im);
 
 private:
-    std::vector<double> spectrumRe, spectrumIm, productRe, productIm, resultRe, resultIm;
+    ZeroedSamples spectrumRe, spectrumIm, productRe, productIm, resultRe, resultIm;
 };
 
 // Loads a reference IR from a file through an IR loader and computes its

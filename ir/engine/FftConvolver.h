@@ -1,8 +1,7 @@
 #pragma once
 
 #include "base/IRGeometry.h"
-
-#include <vector>
+#include "base/ZeroedAllocator.h"
 
 /** The product of a chain of IRs of irLength samples, each stage truncated to
     irLength samples: the product starts as the first operand p, and each
@@ -65,10 +64,10 @@ private:
         convolution with the operand whose packed spectrum is in operandRe/Im. */
     void multiplySpectra();
 
-    std::vector<double> halfBinCos, halfBinSin;
-    std::vector<double> packedRe, packedIm;
-    std::vector<double> productRe, productIm;
-    std::vector<double> operandRe, operandIm;
+    ZeroedSamples halfBinCos, halfBinSin;
+    ZeroedSamples packedRe, packedIm;
+    ZeroedSamples productRe, productIm;
+    ZeroedSamples operandRe, operandIm;
 
     /** The product's samples up to its last non-zero one, untruncated while it
         is held as a spectrum. */

@@ -28,6 +28,10 @@ IRConvolver::ChannelState::ChannelState()
       spectraRe ((size_t) maxPartitions * binStride),
       spectraIm ((size_t) maxPartitions * binStride)
 {
+    // The audio thread writes these: the small ones are written here, the
+    // spectrum rings by prepare, so that no page of them is first used in a
+    // callback.
+    clear();
 }
 
 void IRConvolver::ChannelState::clear() noexcept
@@ -49,6 +53,9 @@ IRConvolver::IRConvolver()
       accumulatorIm ((size_t) binStride),
       inverseOut (2 * (size_t) partitionSize)
 {
+    // Written once here, so that no page of the audio thread's work area is first used in a callback.
+    for (auto* buffer : { &accumulatorRe, &accumulatorIm, &inverseOut })
+        buffer->clear();
 }
 
 IRConvolver::~IRConvolver() = default;
@@ -91,6 +98,12 @@ void IRConvolver::prepare (double deviceSampleRate)
 
     deviceRate = isUsableRate (deviceSampleRate) ? deviceSampleRate : irSampleRate;
     clearHistory();
+    // The rings' pages are first used here, not in the callbacks that fill them.
+    for (auto& channel : channels)
+    {
+        channel.spectraRe.clear();
+        channel.spectraIm.clear();
+    }
 
     if (sourceLoaded && buildFilter (filters[(size_t) backSlot], source.data()))
         publishBuiltFilter();

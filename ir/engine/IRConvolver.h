@@ -64,7 +64,8 @@ public:
     bool loadIR (const double* ir);
 
     /** Sets the device's rate, clears both channels' history and rebuilds the
-        loaded filter for that rate. Only while no audio callback runs. */
+        loaded filter for that rate. Only while no audio callback runs; the
+        callbacks need it first, as it writes the pages the audio thread fills. */
     void prepare (double deviceSampleRate);
 
     /** Audio thread: filters count samples of channel 0 or 1 in place. Does

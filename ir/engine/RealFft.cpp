@@ -36,6 +36,10 @@ RealFft::RealFft (int sizeToUse)
         fullCos[(size_t) k] = std::cos (angle);
         fullSin[(size_t) k] = std::sin (angle);
     }
+
+    // Written once here, so that no transform on the audio thread is the first to use their pages.
+    workRe.clear();
+    workIm.clear();
 }
 
 void RealFft::transformHalf (bool inverse) noexcept

@@ -4,6 +4,13 @@
 
 void SessionSlot::reset (int slotNumber, ProcessingMode defaultProcessingMode)
 {
+    for (auto& buffer : buffers)
+        std::fill (buffer.begin(), buffer.end(), 0.0);
+    resetNew (slotNumber, defaultProcessingMode);
+}
+
+void SessionSlot::resetNew (int slotNumber, ProcessingMode defaultProcessingMode)
+{
     parameters.index = slotNumber;
     parameters.path.clear();
     parameters.name.clear();
@@ -15,7 +22,5 @@ void SessionSlot::reset (int slotNumber, ProcessingMode defaultProcessingMode)
     hasMetadata = false;
     length = 0;
     channel = 1;
-    for (auto& buffer : buffers)
-        std::fill (buffer.begin(), buffer.end(), 0.0);
     ++contentVersion;
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "base/IRGeometry.h"
+#include "base/ZeroedAllocator.h"
 #include "ir/core/IRMetadata.h"
 #include "ir/engine/SlotParameters.h"
-
-#include <vector>
 
 /** One slot record of the session: its mixer settings, what the IR loader told
     about the IR, and three sample buffers of the IR at 48 kHz. Guarded by the
@@ -26,9 +25,7 @@ struct SessionSlot
     bool isRawDump = false;
     int length = 0;
     /** The IR as loaded, faded and at unit energy, and as the mix engine left it. */
-    std::vector<double> buffers[3] = { std::vector<double> (bufferLength),
-                                       std::vector<double> (bufferLength),
-                                       std::vector<double> (bufferLength) };
+    ZeroedSamples buffers[3] = { ZeroedSamples (bufferLength), ZeroedSamples (bufferLength), ZeroedSamples (bufferLength) };
     bool hasMetadata = false;
     IRMetadata metadata;
     /** Goes up whenever the buffers are filled or cleared, so a reload of the same
@@ -38,4 +35,7 @@ struct SessionSlot
     /** Empties the slot and gives it an empty slot's settings. The metadata texts
         stay (hasMetadata hides them). */
     void reset (int slotNumber, ProcessingMode defaultProcessingMode);
+    /** reset for a slot just made, whose buffers are zero already: they are
+        left unwritten, so that a new session uses no page of them. */
+    void resetNew (int slotNumber, ProcessingMode defaultProcessingMode);
 };

@@ -32,8 +32,6 @@ constexpr int seriesFadeLength = IRGeometry::keptSamples;
 
 TavrinProcessing::TavrinProcessing()
     : juce::Thread ("TavrinProcessing"),
-      slotInputs (TavrinSession::numSlots, std::vector<double> (irLength)),
-      processedSlots (numMixerSlots, std::vector<double> (irLength)),
       conditionedCopy (irLength),
       mix (irLength),
       plotCopy (irLength),
@@ -44,6 +42,13 @@ TavrinProcessing::TavrinProcessing()
       spectrumIm (irLength),
       zeroInput (irLength)
 {
+    // Each buffer is made in place: a copy of a zero buffer would write every page of it.
+    slotInputs.reserve (TavrinSession::numSlots);
+    for (int i = 0; i < TavrinSession::numSlots; ++i)
+        slotInputs.emplace_back (irLength);
+    processedSlots.reserve (numMixerSlots);
+    for (int i = 0; i < numMixerSlots; ++i)
+        processedSlots.emplace_back (irLength);
 }
 
 TavrinProcessing::~TavrinProcessing()
@@ -77,11 +82,10 @@ void TavrinProcessing::attach (LiveMonitorSink* sinkToUse, MixerOwner* ownerToUs
         changeRecords.fill (SlotParameters());
         changeVersions.fill (0);
         changeLengths.fill (0);
-        for (auto* group : { &slotInputs, &processedSlots })
-            for (auto& buffer : *group)
-                std::fill (buffer.begin(), buffer.end(), 0.0);
-        for (auto* buffer : { &mix, &referenceRe, &referenceIm, &zeroInput })
-            std::fill (buffer->begin(), buffer->end(), 0.0);
+        // The sample buffers keep what they held: each is written before it is
+        // read. A slot enters the mix only once a cycle has processed it (an
+        // empty settings record has no IR), the reference spectrum is read only
+        // once computed, and the mix is written by every mixing.
         deviceBlock.clear();
         mixImage = Image();
     }
@@ -234,7 +238,8 @@ bool TavrinProcessing::processSlots (bool force)
             s->getSlotParameters ((unsigned) slot, parameters);
             version = s->getSlotContentVersion ((unsigned) slot);
             changed = differs();
-            if (changed)
+            // An empty slot's samples are not read: its processed IR is silence.
+            if (changed && parameters.path.isNotEmpty())
             {
                 const auto* conditioned = s->getSlotBuffer ((unsigned) slot, SessionSlot::conditionedBuffer);
                 std::copy (conditioned, conditioned + irLength, conditionedCopy.begin());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/IRGeometry.h"
+#include "base/ZeroedAllocator.h"
 #include "ir/engine/FftConvolver.h"
 #include "ir/engine/MixerOwner.h"
 #include "ir/engine/SlotChain.h"
@@ -188,11 +189,11 @@ private:
     bool lastLive = false, lastBypass = false, lastSeries = false;
     std::atomic<bool> forceRecompute { false };
 
-    std::vector<std::vector<double>> slotInputs;
-    std::vector<std::vector<double>> processedSlots;
-    std::vector<double> conditionedCopy;
-    std::vector<double> mix, plotCopy, liveCopy;
-    std::vector<double> referenceRe, referenceIm;
+    std::vector<ZeroedSamples> slotInputs;
+    std::vector<ZeroedSamples> processedSlots;
+    ZeroedSamples conditionedCopy;
+    ZeroedSamples mix, plotCopy, liveCopy;
+    ZeroedSamples referenceRe, referenceIm;
 
     SlotChain chain;
     ReferenceCompensator compensator, toolCompensator;
@@ -205,7 +206,9 @@ private:
     Image mixImage, slotImage;
 
     std::array<float, plotPoints> spectrumPlot {}, waveformPlot {};
-    std::vector<double> spectrumRe, spectrumIm, zeroInput;
+    ZeroedSamples spectrumRe, spectrumIm;
+    /** The imaginary input of the plot's transform: zero, and never written. */
+    const ZeroedSamples zeroInput;
     std::atomic<int> plotCounter { 0 };
 
     std::atomic<bool> liveMode { false }, bypass { false };

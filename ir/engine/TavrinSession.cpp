@@ -27,7 +27,9 @@ TavrinSession::TavrinSession (MixerOwner* ownerToUse)
 {
     defaultFile = defaultSessionFile();
     documentFile = defaultFile;
-    resetAllSlots();
+    const auto mode = defaultProcessingMode();
+    for (int i = 0; i < numSlots; ++i)
+        slots[(size_t) i].resetNew (i, mode);
 }
 
 ProcessingMode TavrinSession::defaultProcessingMode() const
