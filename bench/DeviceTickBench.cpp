@@ -115,6 +115,11 @@ struct TickedWindow
 
 void BM_DeviceTick (benchmark::State& state)
 {
+    // The device I/O object is not made again once deleted, and the refresh
+    // benchmarks delete it when they end: after them (the linker's order of
+    // a run), there is none to tick.
+    if (MidiProcessing::getInstance() == nullptr)
+        return state.SkipWithError ("the device I/O object was deleted by an earlier benchmark of this run");
     static TickedWindow ticked;
     if (! ticked.link (state.range (0) != 0))
         return state.SkipWithError ("the silent unit's link did not come up");
