@@ -106,6 +106,9 @@ public:
                            { return ! io.hasPendingRequests(); },
                            3 * timeoutMs + 5000);
         pumpMessagesFor (2);
+        // A loaded machine can end that pump before it delivered anything:
+        // an event left waiting would merge with the next tick's.
+        comm.dispatchPendingMessages();
     }
 
     void tick()
