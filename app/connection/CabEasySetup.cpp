@@ -1,5 +1,6 @@
 #include "app/connection/CabEasySetup.h"
 
+#include "base/ThreadCheck.h"
 #include "device/protocol/DeviceModel.h"
 
 namespace
@@ -16,6 +17,7 @@ CabEasySetup::CabEasySetup (TavrinCommunicator& communicatorToUse)
 
 void CabEasySetup::readCabBlockSetup()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     const int model = communicator.getConnectedModel();
     info = {};
     communicator.getPresetName (info.presetName);
@@ -41,12 +43,14 @@ void CabEasySetup::readCabBlockSetup()
 
 void CabEasySetup::show (EasySetupPanel& panel, int scratchpadCount)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     panel.getComponent().setAlwaysOnTop (true);
     panel.showWithInfo (info, scratchpadCount);
 }
 
 void CabEasySetup::finished (EasySetupPanel* panel, bool accepted)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (panel != nullptr)
     {
         panel->getComponent().setAlwaysOnTop (false);

@@ -13,6 +13,18 @@ DeviceActivity::~DeviceActivity()
     engine.removeChangeListener (this);
 }
 
+void DeviceActivity::addListener (Listener* listener)
+{
+    TAVRIN_ASSERT_MESSAGE_THREAD();
+    listeners.add (listener);
+}
+
+void DeviceActivity::removeListener (Listener* listener)
+{
+    TAVRIN_ASSERT_MESSAGE_THREAD();
+    listeners.remove (listener);
+}
+
 void DeviceActivity::updateLink (bool linkUp)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();

@@ -58,8 +58,8 @@ public:
     explicit DeviceActivity (TavrinCommunicator& engine);
     ~DeviceActivity() override;
 
-    void addListener (Listener* listener) { listeners.add (listener); }
-    void removeListener (Listener* listener) { listeners.remove (listener); }
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
 
     /** The device tick: whether the link is up (its ports open and its thread
         running). */

@@ -4,6 +4,7 @@
 #include "app/mixer/ImportNotification.h"
 #include "app/mixer/SlotEditor.h"
 #include "app/shell/AppPreferences.h"
+#include "base/ThreadCheck.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRNameHelpers.h"
@@ -284,6 +285,7 @@ void SaveExportDialog::readPlot (const juce::XmlElement& widget)
 
 void SaveExportDialog::setScratchpadIndex (int index)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     scratchpadIndex = index;
     if (scratchpadLabel != nullptr)
         scratchpadLabel->setText ("Scratch Pad " + juce::String (index + 1), juce::dontSendNotification);
@@ -302,6 +304,7 @@ void SaveExportDialog::deviceLinkChanged()
 
 void SaveExportDialog::sessionSlotsCleared (bool referenceRemoved)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (referenceRemoved)
         setReferenceLabel (false);
     else if (auto* session = tools.getSession(); session != nullptr && ! session->hasMixSlotLoaded())
@@ -310,11 +313,13 @@ void SaveExportDialog::sessionSlotsCleared (bool referenceRemoved)
 
 void SaveExportDialog::cancelPendingTransfer()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     bubbleTarget = nullptr;
 }
 
 void SaveExportDialog::mixEdited()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     // Nothing leaves until the engine has mixed the edit and the new mix has
     // stood still; the refresh takes it from here.
     mixReady = false;
@@ -327,6 +332,7 @@ void SaveExportDialog::mixEdited()
 
 void SaveExportDialog::refresh (TavrinSession& session)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     bool mixChanged = false;
     bool referenceLoaded = false;
     {

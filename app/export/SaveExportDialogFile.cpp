@@ -1,10 +1,12 @@
 // Saving the mix as a device .syx file and an .ir file of the program's own.
 
 #include "app/boxes/AlertBoxes.h"
+
 #include "app/boxes/PaddedEditorText.h"
 #include "app/export/SaveExportDialog.h"
 #include "app/shell/AppPreferences.h"
 #include "app/shell/SaveTarget.h"
+#include "base/ThreadCheck.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
@@ -17,6 +19,7 @@ constexpr const char* saveTitle = "Save Mix to File";
 
 void SaveExportDialog::saveMixToFile()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     const auto baseName = removeIllegalFileNameChars (mixedIrNameLabel != nullptr ? mixedIrNameLabel->getText() : juce::String()).trim();
     if (baseName.isEmpty())
     {

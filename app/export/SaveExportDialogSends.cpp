@@ -1,8 +1,10 @@
 // Sending the mix to the connected unit, and following the unit's transfers.
 
 #include "app/boxes/AlertBoxes.h"
+
 #include "app/boxes/PaddedEditorText.h"
 #include "app/export/SaveExportDialog.h"
+#include "base/ThreadCheck.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
@@ -22,6 +24,7 @@ bool SaveExportDialog::validateMixName (juce::Label* nameField)
 
 void SaveExportDialog::sendMixToDevice()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     auto* processing = tools.getProcessing();
     auto* communicator = tools.getCommunicator();
     if (processing == nullptr)
@@ -60,6 +63,7 @@ void SaveExportDialog::sendMixToDevice()
 
 void SaveExportDialog::sendMixToUserCab()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     auto* processing = tools.getProcessing();
     if (processing == nullptr)
         return;

@@ -2,6 +2,7 @@
 
 #include "app/mixer/MixerStripHost.h"
 #include "app/mixer/SlotEditor.h"
+#include "base/ThreadCheck.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
@@ -56,6 +57,7 @@ void MixDialog::loadSkin()
 
 void MixDialog::refreshFromSession (TavrinSession* session)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (session == nullptr)
     {
         for (int slot = 0; slot < numStrips; ++slot)
@@ -92,6 +94,7 @@ void MixDialog::refreshFromSession (TavrinSession* session)
 
 void MixDialog::setStripActive (int slot, bool active)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (auto* strip = getStrip (slot))
         strip->setActive (active);
 }
@@ -143,6 +146,7 @@ void MixDialog::setSelectedSlot (int slot, int kind)
 
 void MixDialog::setSingleSoloMode (bool on)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     for (auto& strip : strips)
         if (strip != nullptr)
             strip->setSingleSoloMode (on);
@@ -150,6 +154,7 @@ void MixDialog::setSingleSoloMode (bool on)
 
 void MixDialog::unsoloOthers (int keep)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     for (int slot = 0; slot < numStrips; ++slot)
         if (auto* strip = getStrip (slot); strip != nullptr && slot != keep && strip->isSoloed())
         {
@@ -196,6 +201,7 @@ void MixDialog::moveStrip (int slot)
 
 void MixDialog::moveStripsBelow (int slot, bool open)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (slot >= 0 && slot < numStrips)
         drawerOpen[(size_t) slot] = open;
     for (int below = juce::jmax (0, slot + 1); below < numStrips; ++below)
@@ -204,6 +210,7 @@ void MixDialog::moveStripsBelow (int slot, bool open)
 
 void MixDialog::resetStripPositions()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     drawerOpen.fill (false);
     for (int slot = 0; slot < numStrips; ++slot)
         if (auto* strip = getStrip (slot))

@@ -1,5 +1,6 @@
 #include "app/mixer/SelectDialog.h"
 
+#include "base/ThreadCheck.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
@@ -56,6 +57,7 @@ void SelectDialog::forEachSlot (Action&& action)
 
 void SelectDialog::refreshFromSession (TavrinSession& session)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     forEachSlot ([&session] (TavrinSlotComponent& slot)
                  {
                      const auto index = (unsigned) slot.getSlotIndex();
@@ -68,12 +70,14 @@ void SelectDialog::refreshFromSession (TavrinSession& session)
 
 void SelectDialog::browseSlot (int slot)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (auto* s = getSlot (slot))
         s->browseForIRs();
 }
 
 void SelectDialog::setSelectedSlot (int slot, int kind)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     forEachSlot ([slot, kind] (TavrinSlotComponent& s)
                  { s.setSelection (slot, kind); });
 }
@@ -87,6 +91,7 @@ void SelectDialog::clearSelection()
 
 void SelectDialog::cancelPendingTransfers()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     forEachSlot ([] (TavrinSlotComponent& slot)
                  { slot.forgetSendSource(); });
 }
@@ -110,6 +115,7 @@ int SelectDialog::drawerY (int slot) const
 
 void SelectDialog::animateSlotTools (int slot, bool open)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (auto* s = getSlot (slot))
     {
         drawerOpen[(size_t) slot] = open;
@@ -122,6 +128,7 @@ void SelectDialog::animateSlotTools (int slot, bool open)
 
 void SelectDialog::shiftSlotTargets (int slot, bool open, bool reset)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (reset)
         drawerOpen = {};
     else if (auto* s = getSlot (slot))

@@ -1,5 +1,7 @@
 #include "app/mixer/SlotEditor.h"
 
+#include "base/ThreadCheck.h"
+
 SlotEditor::SlotEditor (TavrinSession& sessionToEdit, TavrinProcessing& engine, AppPreferences& preferencesToUse, Host& hostToUse)
     : session (sessionToEdit),
       processing (engine),
@@ -15,6 +17,7 @@ unsigned SlotEditor::sessionIndex (int slot)
 
 void SlotEditor::mixEdited()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     // The mix on show is out of date from now until the engine has remixed.
     if (auto* saveExport = host.getSaveExportDialog())
         saveExport->mixEdited();
@@ -61,6 +64,7 @@ juce::String SlotEditor::getReferenceIRPath() const
 
 void SlotEditor::removeIR (int slot, bool closeTools)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     juce::String path;
     session.getSlotPath (sessionIndex (slot), path);
     // A slot whose IR was not found is removed like a loaded one.
@@ -119,6 +123,7 @@ void SlotEditor::clearForNewSession()
 
 void SlotEditor::setSelectedSlot (int slot, int kind)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (auto* mixer = host.getMixDialog())
         mixer->setSelectedSlot (slot, kind);
     if (auto* selector = host.getSelectDialog())
@@ -141,6 +146,7 @@ void SlotEditor::unsoloOthers (int slot)
 
 void SlotEditor::resetTransferButtons()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (auto* selector = host.getSelectDialog())
         selector->cancelPendingTransfers();
     if (auto* saveExport = host.getSaveExportDialog())
@@ -151,6 +157,7 @@ void SlotEditor::resetTransferButtons()
 
 void SlotEditor::setDefaultProcessingMode (ProcessingMode mode)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     preferences.defaultProcessingMode = mode;
     // The session reads the new default through its owner.
     session.applyDefaultProcessingMode();
@@ -158,6 +165,7 @@ void SlotEditor::setDefaultProcessingMode (ProcessingMode mode)
 
 void SlotEditor::toggleSingleSoloMode()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     preferences.singleSoloMode = ! preferences.singleSoloMode;
     if (auto* mixer = host.getMixDialog())
         mixer->setSingleSoloMode (preferences.singleSoloMode);
@@ -170,5 +178,6 @@ bool SlotEditor::isSingleSoloMode() const
 
 void SlotEditor::setOutputFormat (OutputFormat format)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     preferences.outputFormat = static_cast<int> (format);
 }

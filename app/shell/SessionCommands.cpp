@@ -1,6 +1,7 @@
 #include "app/shell/SessionCommands.h"
 
 #include "app/shell/SaveTarget.h"
+#include "base/ThreadCheck.h"
 
 namespace
 {
@@ -23,6 +24,7 @@ SessionCommands::SessionCommands (TavrinSession& sessionToUse, AppPreferences& p
 
 void SessionCommands::newSession()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     afterSavingChanges ([this]
                         {
                             host.prepareNewSession();
@@ -32,18 +34,21 @@ void SessionCommands::newSession()
 
 void SessionCommands::openSession()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     afterSavingChanges ([this]
                         { chooseAndOpen(); });
 }
 
 void SessionCommands::saveSession()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     save ([this]
           { host.sessionChanged(); });
 }
 
 void SessionCommands::saveSessionAs()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     saveAs ([this]
             { host.sessionChanged(); });
 }

@@ -2,6 +2,7 @@
 
 #include "app/mixer/ImportNotification.h"
 #include "app/shell/AppPreferences.h"
+#include "base/ThreadCheck.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRBatchLoader.h"
@@ -151,6 +152,7 @@ void BrowseDialog::readList (const juce::XmlElement& widget)
 
 void BrowseDialog::setConnected (bool isConnected)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     connected = isConnected;
     for (auto* component : { static_cast<juce::Component*> (autoAudition.get()), static_cast<juce::Component*> (auditionToLabel.get()), static_cast<juce::Component*> (scratchpadLabel.get()) })
         if (component != nullptr)
@@ -164,6 +166,7 @@ void BrowseDialog::setConnected (bool isConnected)
 
 void BrowseDialog::setAuditionScratchpad (int index)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     auditionScratchpad = juce::jmax (0, index);
     DeviceInfo device;
     if (communicator != nullptr && communicator->getDeviceInfo (device))
@@ -206,6 +209,7 @@ void BrowseDialog::chooseFolder()
 
 void BrowseDialog::startScan (const juce::String& folder)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (scanThread.isThreadRunning())
         return;
     juce::MouseCursor::showWaitCursor();
@@ -336,6 +340,7 @@ void BrowseDialog::auditionSelected (bool forced)
 
 bool BrowseDialog::auditionFile (const juce::String& path)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (processing == nullptr || communicator == nullptr)
         return false;
 

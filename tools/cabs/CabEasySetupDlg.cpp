@@ -1,5 +1,6 @@
 #include "tools/cabs/CabEasySetupDlg.h"
 
+#include "base/ThreadCheck.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
 
@@ -137,6 +138,7 @@ void CabEasySetupDlg::buildScratchpadMenu()
 
 void CabEasySetupDlg::showWithInfo (const CabEasySetupInfo& newInfo, int count)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     info = newInfo;
     scratchpadCount = count;
     buildScratchpadMenu();
@@ -226,6 +228,7 @@ void CabEasySetupDlg::setResult (int code)
 
 void CabEasySetupDlg::close (bool accepted)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     setWantsKeyboardFocus (false);
     setVisible (false);
     setResult (accepted ? resultAccepted : resultCancelled);

@@ -1,5 +1,6 @@
 #include "tools/cabs/CabListContent.h"
 
+#include "base/ThreadCheck.h"
 #include "tools/cabs/ToolListSkin.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
@@ -93,6 +94,7 @@ void CabListContent::readWidget (const juce::XmlElement& widget)
 
 void CabListContent::show (juce::ChangeListener* listener, const juce::Array<ScrollableListItem*>& rows, const juce::Array<BankEntry>& newBanks, juce::uint16 highlightRowId)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     removeAllChangeListeners();
     resultListener = listener;
     if (listener != nullptr)
@@ -129,6 +131,7 @@ void CabListContent::show (juce::ChangeListener* listener, const juce::Array<Scr
 
 void CabListContent::hide()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (! isVisible())
         return;
     if (searchField != nullptr)
@@ -143,6 +146,7 @@ void CabListContent::hide()
 
 void CabListContent::setConnected (bool isConnected)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     connected = isConnected;
     showSaveState();
 }

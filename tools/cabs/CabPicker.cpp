@@ -2,6 +2,7 @@
 
 #include "app/boxes/AlertBoxes.h"
 #include "app/shell/CommandTables.h"
+#include "base/ThreadCheck.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/transactions/TavrinCommunicator.h"
@@ -105,6 +106,7 @@ void CabPicker::deviceLinkChanged()
 
 void CabPicker::show (int slotIndex, const juce::String& name)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     target = slotIndex;
     irName = name;
     deviceInfo = {};
@@ -132,6 +134,7 @@ void CabPicker::show (int slotIndex, const juce::String& name)
 
 bool CabPicker::hide()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (! listShown || content == nullptr)
         return false;
     listShown = false;

@@ -3,6 +3,7 @@
 #include "app/boxes/AlertBoxes.h"
 #include "app/shell/AppPreferences.h"
 #include "app/shell/CommandTables.h"
+#include "base/ThreadCheck.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
@@ -277,6 +278,7 @@ bool IRCaptureDialog::supportsMicAndDI (int model, int firmwareMajor)
 
 void IRCaptureDialog::updateConnectedDevice()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     deviceLabelText = host.getDeviceMenuText();
     if (deviceLabel != nullptr)
         deviceLabel->setText (deviceLabelText, juce::dontSendNotification);

@@ -9,6 +9,7 @@
 #include "app/shell/AppPreferences.h"
 #include "app/shell/DialogLaunch.h"
 #include "app/shell/SaveTarget.h"
+#include "base/ThreadCheck.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
 #include "device/transactions/TavrinCommunicator.h"
@@ -35,6 +36,7 @@ TransactionId transactionFor (int waitingFor)
 
 void IRCaptureDialog::startCapture()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (communicator == nullptr || nameField == nullptr)
         return;
     if (plot != nullptr)
@@ -57,6 +59,7 @@ void IRCaptureDialog::startCapture()
 
 void IRCaptureDialog::startSaveToFile()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     startCaptureCommand (captureCommandCabDump, Waiting::cabDump, 0);
 }
 
@@ -243,6 +246,7 @@ void IRCaptureDialog::writeCaptureFiles (const juce::File& target, juce::uint8 m
 
 void IRCaptureDialog::saveToUserCab()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     DeviceInfo device;
     SystemInfo system;
     if (communicator == nullptr || ! communicator->getDeviceInfo (device))

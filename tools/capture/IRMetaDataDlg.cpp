@@ -1,5 +1,6 @@
 #include "tools/capture/IRMetaDataDlg.h"
 
+#include "base/ThreadCheck.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
@@ -167,6 +168,7 @@ MetaCtrlRow* IRMetaDataDlg::findRow (int metaId) const
 
 void IRMetaDataDlg::setValues (const Values& values)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     for (int id = 0; id < numValues; ++id)
         if (auto* row = findRow (id))
             row->setValue (values[(size_t) id], juce::sendNotification);

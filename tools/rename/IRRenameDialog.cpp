@@ -3,6 +3,7 @@
 #include "app/boxes/AlertBoxes.h"
 #include "app/export/SaveExportDialog.h"
 #include "app/shell/AppPreferences.h"
+#include "base/ThreadCheck.h"
 #include "ir/core/FileData.h"
 #include "ir/core/IRFileLoader.h"
 #include "ir/core/IRNameHelpers.h"
@@ -146,6 +147,7 @@ bool IRRenameDialog::loadFile (const juce::File& file)
 
 bool IRRenameDialog::loadAndShow (const juce::File& file)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (! loadFile (file))
     {
         showErrorAlert (invalidFileText);

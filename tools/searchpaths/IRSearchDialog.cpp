@@ -1,5 +1,6 @@
 #include "tools/searchpaths/IRSearchDialog.h"
 
+#include "base/ThreadCheck.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBProgressBar.h"
@@ -66,6 +67,7 @@ void IRSearchDialog::paint (juce::Graphics& g)
 
 void IRSearchDialog::startSearch()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     thread.startSearch();
     startTimer (progressRefreshMs);
 }

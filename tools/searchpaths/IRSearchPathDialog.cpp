@@ -2,6 +2,7 @@
 
 #include "app/boxes/AlertBoxes.h"
 #include "app/shell/AppPreferences.h"
+#include "base/ThreadCheck.h"
 #include "tools/searchpaths/IRSearchThread.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -54,6 +55,7 @@ void IRSearchPathDialog::paint (juce::Graphics& g)
 
 void IRSearchPathDialog::loadPaths()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (preferences == nullptr)
         return;
     paths.addArray (IRSearchThread::splitSearchPaths (preferences->irSearchPaths));
@@ -180,6 +182,7 @@ juce::Array<int> IRSearchPathDialog::getSelectedIndices() const
 
 void IRSearchPathDialog::addPath (const juce::String& folder)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (folder.containsChar (';'))
     {
         showErrorAlert (semicolonMessage);
@@ -193,6 +196,7 @@ void IRSearchPathDialog::addPath (const juce::String& folder)
 
 void IRSearchPathDialog::removeSelected()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     juce::StringArray removed;
     for (auto index : getSelectedIndices())
         removed.add (paths[index]);
@@ -203,6 +207,7 @@ void IRSearchPathDialog::removeSelected()
 
 void IRSearchPathDialog::moveSelected (bool up)
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     auto selected = getSelectedIndices();
     if (selected.isEmpty())
         return;
@@ -223,6 +228,7 @@ void IRSearchPathDialog::moveSelected (bool up)
 
 void IRSearchPathDialog::writePaths()
 {
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     if (preferences != nullptr)
         preferences->irSearchPaths = paths.joinIntoString (";");
 }
