@@ -402,11 +402,14 @@ void BrowseDialog::setBusy (bool isBusy)
 
 void BrowseDialog::deviceLinkChanged()
 {
-    setConnected (activity->isLinked());
+    if (activity != nullptr)
+        setConnected (activity->isLinked());
 }
 
 void BrowseDialog::deviceTransfersChanged()
 {
+    if (activity == nullptr)
+        return;
     const bool waiting = activity->isSending() || activity->isReadingPreset();
     if (waiting != busy)
         setBusy (waiting);
