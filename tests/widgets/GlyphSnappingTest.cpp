@@ -1,5 +1,5 @@
-#include "resources/EmbeddedSkin.h"
 #include "widgets/GlyphSnapping.h"
+#include "resources/EmbeddedSkin.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinTypefaces.h"
 
@@ -22,7 +22,8 @@ std::vector<juce::Range<float>> stackedParts (const juce::Path& glyph)
         contour = i.subPathIndex;
         contours.back() = contours.back().getUnionWith (segment);
     }
-    std::sort (contours.begin(), contours.end(), [] (auto a, auto b) { return a.getStart() < b.getStart(); });
+    std::sort (contours.begin(), contours.end(), [] (auto a, auto b)
+               { return a.getStart() < b.getStart(); });
 
     std::vector<juce::Range<float>> parts;
     for (auto span : contours)
