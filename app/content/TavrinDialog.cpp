@@ -2,7 +2,7 @@
 
 #include "app/boxes/AboutDialog.h"
 #include "app/boxes/LumaspanDialog.h"
-#include "device/link/MidiProcessing.h"
+#include "app/content/MainContentTexts.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/DeviceRecords.h"
 #include "ir/live/CabinetAudioProcessor.h"
@@ -17,6 +17,7 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     deviceActivity = std::make_unique<DeviceActivity> (*communicator);
     // The mix and a slot leave for the unit through the engine's "Send IR".
     processing->setCommunicator (communicator.get());
+    liveMode = std::make_unique<LiveModeSwitch> (*processing);
     commandTarget = std::make_unique<TavrinCommandTarget>();
     communicator->setAlertSink (&alertSink);
     createDeviceFlows();
@@ -156,6 +157,7 @@ void TavrinDialog::readMainSkin (const juce::XmlElement& section)
             readLabel (name, *widget);
     }
     showMixMode (session->isSerialMix());
+    liveMode->setButtons (liveModeButton.get(), liveBypassButton.get());
     repaint();
 }
 
@@ -217,7 +219,7 @@ bool TavrinDialog::readLabel (const juce::String& name, const juce::XmlElement& 
         return false;
     *member = skinManager->createLabel (&widget, name);
     (*member)->setEditable (false);
-    (*member)->setText (member == &mixModeLabel ? juce::String ("Mode") : lumaspanLabelText(), juce::dontSendNotification);
+    (*member)->setText (member == &mixModeLabel ? juce::String ("Mode") : MainContentTexts::lumaspanLegend(), juce::dontSendNotification);
     if (member == &lumaspanLabel)
         lumaspanLabel->addMouseListener (this, false);
     addAndMakeVisible (member->get());
@@ -353,27 +355,6 @@ void TavrinDialog::showMixMode (bool serial)
 
 // Events -----------------------------------------------------------------------
 
-juce::String TavrinDialog::liveModeHelpText()
-{
-    return "LIVE MODE allows you to monitor your mix in real time using your connected Vortan or any other audio "
-           "interface.\n\nYou must first make port selections for both \"Output\" and \"Input\" under Settings | "
-           "Audio Settings.\n\nPress the BYPASS button to route the input directly to the output, bypassing Tavrin.";
-}
-
-juce::String TavrinDialog::mixModeHelpText()
-{
-    return "Like a mixer, Tavrin normally blends the sounds of different IRs together in parallel.\n\nTavrin can also "
-           "combine IRs in series. This allows you, for example, to consolidate a Cab IR and an exported Voicefit IR "
-           "into a single IR.\n\nTo use this feature, load two or more IRs into Tavrin, set the IR MIXER mode to "
-           "\"Series\" and send or save the combined IR.";
-}
-
-juce::String TavrinDialog::lumaspanLabelText()
-{
-    // The symbol face draws the Lumaspan mark at this code point.
-    return juce::String ("indicates Lumaspan") + juce::String::charToString ((juce::juce_wchar) 209);
-}
-
 void TavrinDialog::buttonClicked (juce::Button* button)
 {
     // Help answers are non-blocking boxes with the info icon and no title.
@@ -381,9 +362,9 @@ void TavrinDialog::buttonClicked (juce::Button* button)
     { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, {}, text, "OK"); };
 
     if (button == liveModeHelpButton.get())
-        showHelp (liveModeHelpText());
+        showHelp (MainContentTexts::liveModeHelp);
     else if (button == mixModeHelpButton.get())
-        showHelp (mixModeHelpText());
+        showHelp (MainContentTexts::mixModeHelp);
     else if (button == aboutButton.get())
         AboutDialog box (skinManager.get());
     else if (button == lumaspanIcon.get())
@@ -434,54 +415,6 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         slotEditor->setSerialMix (source == seriesButton.get());
         showMixMode (session->isSerialMix());
     }
-}
-
-// Live mode --------------------------------------------------------------------
-
-bool TavrinDialog::hasDuplexAudioDevice() const
-{
-    auto* deviceIO = MidiProcessing::getInstance();
-    auto* device = deviceIO != nullptr ? deviceIO->getAudioDeviceManager().getCurrentAudioDevice() : nullptr;
-    return device != nullptr && ! device->getActiveInputChannels().isZero() && ! device->getActiveOutputChannels().isZero();
-}
-
-void TavrinDialog::startLiveMode()
-{
-    if (! hasDuplexAudioDevice())
-    {
-        if (liveModeButton != nullptr)
-            liveModeButton->setToggleState (0);
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Warning", liveModeDeviceWarning, "OK");
-        return;
-    }
-    processing->startLiveMode();
-    if (liveModeButton != nullptr)
-        liveModeButton->setToggleState (1);
-    if (liveBypassButton != nullptr)
-        liveBypassButton->setEnabled (true);
-}
-
-void TavrinDialog::stopLiveMode()
-{
-    if (liveModeButton != nullptr)
-    {
-        liveModeButton->setEnabled (true);
-        liveModeButton->setToggleState (0);
-    }
-    if (liveBypassButton != nullptr)
-    {
-        liveBypassButton->setEnabled (false);
-        liveBypassButton->setToggleState (0);
-    }
-    // Bypass goes with the button, so live mode never comes back bypassed.
-    processing->setBypass (false);
-    processing->stopLiveMode();
-}
-
-void TavrinDialog::setLiveBypass()
-{
-    if (liveBypassButton != nullptr)
-        processing->setBypass (liveBypassButton->getToggleState() == 1);
 }
 
 // The engine's owner ------------------------------------------------------------

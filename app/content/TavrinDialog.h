@@ -5,6 +5,7 @@
 #include "app/connection/DeviceActivity.h"
 #include "app/connection/DeviceConnectionFlow.h"
 #include "app/content/ContentWindow.h"
+#include "app/content/LiveModeSwitch.h"
 #include "app/content/ToolPanelSet.h"
 #include "app/export/ProgressBarSink.h"
 #include "app/export/SaveExportHost.h"
@@ -100,17 +101,10 @@ public:
     bool isSingleSoloMode() { return slotEditor->isSingleSoloMode(); }
     void setOutputFormat (OutputFormat format) { slotEditor->setOutputFormat (format); }
 
-    // Live mode -------------------------------------------------------------------
-
-    static constexpr const char* liveModeDeviceWarning = "Live mode needs an audio device with an input and an output. "
-                                                         "Choose them under Settings | Audio Settings.";
-    /** The mix is heard through the audio device; without one that has an
-        input and an output, a warning, and the button goes back off. */
-    void startLiveMode();
-    /** Also whenever the link goes down: silent, bypass disabled and off. */
-    void stopLiveMode();
-    /** The engine's bypass follows the bypass button. */
-    void setLiveBypass();
+    // Live mode, in LiveModeSwitch; stopped also whenever the link goes down.
+    void startLiveMode() { liveMode->start(); }
+    void stopLiveMode() { liveMode->stop(); }
+    void setLiveBypass() { liveMode->followBypassButton(); }
     ZEBPaintedButton* getLiveModeButton() { return liveModeButton.get(); }
     ZEBPaintedButton* getLiveBypassButton() { return liveBypassButton.get(); }
 
@@ -209,11 +203,6 @@ public:
     void updateMixProgress();
     void updateWindowTitle();
 
-    static juce::String liveModeHelpText();
-    static juce::String mixModeHelpText();
-    /** "indicates Lumaspan" followed by the symbol face's Lumaspan mark. */
-    static juce::String lumaspanLabelText();
-
     // MixerOwner
     TavrinSession* getSession() override { return session.get(); }
     ProcessingMode getDefaultProcessingMode() override;
@@ -227,8 +216,6 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
 private:
-    bool hasDuplexAudioDevice() const;
-
     void readMainSkin (const juce::XmlElement& section);
     void createMenuBar();
     bool readButton (const juce::String& name, const juce::XmlElement& widget);
@@ -273,6 +260,7 @@ private:
     std::unique_ptr<ZEBDrawableButton> selectorFrameTop, selectorFrameBottom, mixerFrameTop, mixerFrameBottom;
     std::unique_ptr<ZEBPaintedButton> liveModeButton, liveBypassButton, mixerButton, browserButton, seriesButton, parallelButton;
     std::unique_ptr<ZEBLabelComponent> mixModeLabel, lumaspanLabel;
+    std::unique_ptr<LiveModeSwitch> liveMode;
     // Before the panels it holds, which go first.
     SelectMixArea selectMix { *this };
     std::unique_ptr<SelectorPanel> selectDialog;

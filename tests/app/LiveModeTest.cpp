@@ -120,7 +120,7 @@ TEST_F (SkinnedContent, LiveModeWithoutAnInputAndOutputWarnsAndTheButtonGoesBack
                                    3000));
     EXPECT_EQ (alert->getName(), "Warning");
     // The box describes itself as its title and its message.
-    EXPECT_EQ (alert->getDescription(), juce::String ("Warning. ") + TavrinDialog::liveModeDeviceWarning);
+    EXPECT_EQ (alert->getDescription(), juce::String ("Warning. ") + LiveModeSwitch::deviceWarning);
     EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
     EXPECT_TRUE (ReferenceImage::matches (alert->createComponentSnapshot (alert->getLocalBounds()), "live-mode-warning"));
     EXPECT_EQ (content.getLiveModeButton()->getToggleState(), 0);

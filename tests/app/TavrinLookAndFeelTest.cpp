@@ -1,5 +1,5 @@
 #include "app/shell/TavrinLookAndFeel.h"
-#include "app/content/TavrinDialog.h"
+#include "app/content/MainContentTexts.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/TextContrast.h"
@@ -262,7 +262,7 @@ TEST (TavrinLookAndFeel, AlertBoxesAndTheirButtonsAreReadable)
         juce::String message;
     } boxes[] = {
         { juce::MessageBoxIconType::WarningIcon, "Tavrin 3", "Unable to load application resources." },
-        { juce::MessageBoxIconType::InfoIcon, "", TavrinDialog::liveModeHelpText() },
+        { juce::MessageBoxIconType::InfoIcon, "", MainContentTexts::liveModeHelp },
         { juce::MessageBoxIconType::QuestionIcon, "Tavrin 3", "Save changes?" },
     };
     for (auto& box : boxes)
