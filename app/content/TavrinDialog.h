@@ -119,9 +119,7 @@ public:
     void toggleAnimation() { selectMix.toggleAnimation(); }
     void applyAnimationPreference() { selectMix.applyAnimationPreference(); }
     bool isAnimationEnabled() const { return selectMix.isAnimationEnabled(); }
-    int getAnimationTime() const { return selectMix.getAnimationTime(); }
-    juce::Viewport* getViewport() { return selectMix.getViewport(); }
-    juce::Component* getViewportContent() { return selectMix.getContent(); }
+    SelectMixArea& getSelectMixArea() { return selectMix; }
     juce::Component* getBrowserView() override;
     ZEBPaintedButton* getMixerButton() override { return mixerButton.get(); }
     ZEBPaintedButton* getBrowserButton() override { return browserButton.get(); }
@@ -143,10 +141,10 @@ public:
     juce::MenuBarComponent* getMenuBar() { return menuBar.get(); }
     ZEBProgressBar* getProgressBar() override { return progressBar.get(); }
     ToolPanelSet& getToolPanels() { return toolPanels; }
+    BrowserPanel* getBrowseDialog() { return toolPanels.getBrowser(); }
     CabPickerPanel* getCabPicker() override { return toolPanels.getCabPicker(); }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return toolPanels.createMetadataEditor(); }
     juce::StringArray getBrowserSelection() override { return toolPanels.getBrowserSelection(); }
-    SessionDocument* getSessionDocument() { return sessionDocument.get(); }
     ZEBPaintedButton* getSeriesButton() { return seriesButton.get(); }
     ZEBPaintedButton* getParallelButton() { return parallelButton.get(); }
     ZEBLabelComponent* getLumaspanLabel() { return lumaspanLabel.get(); }
@@ -170,7 +168,6 @@ public:
 
     // The device connection flow, in DeviceConnectionFlow; TavrinDialogConnection.cpp.
     // Models are the units' model bytes, noDeviceModel for none.
-    static constexpr const char* connectToText = DeviceConnectionFlow::connectToText;
     /** The window that shows the title, opens the unit's ports and runs the quit. */
     void attachWindow (ContentWindow& window);
     void selectDevice (int model) { connection->selectDevice (model); }
@@ -191,13 +188,11 @@ public:
     void showConnectionStatus (bool connected) { connection->showConnectionStatus (connected); }
     /** The requester is the browser's or the save-and-export panel's component. */
     void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override { connection->showScratchpadMenu (dropdown, requester); }
-    juce::PopupMenu& getDeviceMenu() { return connection->getDeviceMenu(); }
     void readCabBlockSetup() override { cabEasySetup->readCabBlockSetup(); }
     void showCabEasySetup() override;
     bool shouldShowEasySetup() const override { return cabEasySetup->shouldShow(); }
     void cabEasySetupFinished (bool accepted) { cabEasySetup->finished (toolPanels.getEasySetup(), accepted); }
     const CabEasySetupInfo& getEasySetupInfo() const { return cabEasySetup->getInfo(); }
-    AlertBoxSink& getAlertSink() { return alertSink; }
 
     /** The 100 ms refresh. */
     void updateMixProgress();

@@ -13,7 +13,7 @@ public:
 
     void resetScratchpadChoices() override
     {
-        if (auto* browser = owner.getToolPanels().getBrowser())
+        if (auto* browser = owner.getBrowseDialog())
             browser->setAuditionScratchpad (0);
         if (auto* saveExport = owner.getSaveExportDialog())
             saveExport->setScratchpadIndex (0);
@@ -21,7 +21,7 @@ public:
 
     void scratchpadChosen (juce::Component* requester, int index) override
     {
-        auto* browser = owner.getToolPanels().getBrowser();
+        auto* browser = owner.getBrowseDialog();
         if (owner.getProcessing() != nullptr && browser != nullptr && requester == &browser->getComponent())
             browser->setAuditionScratchpad (index);
         if (auto* saveExport = owner.getSaveExportDialog(); saveExport != nullptr && requester == saveExport)

@@ -75,11 +75,11 @@ TEST (DeviceConnection, UnpluggingAnIdentifiedUnitTellsTheUserAndSilencesLiveMod
     unit.unit().unplug();
     ASSERT_TRUE (rig.boxes.waitForText (linkLost, ConnectionRig::linkWaitMs));
     EXPECT_EQ (rig.boxes.getBoxes().back().title, "Tavrin 3");
-    EXPECT_EQ (rig.labels->device.getText(), TavrinDialog::connectToText);
+    EXPECT_EQ (rig.labels->device.getText(), DeviceConnectionFlow::connectToText);
     EXPECT_EQ (rig.labels->status.getText(), "Not Connected");
     EXPECT_FALSE (rig.content().getProcessing()->isLiveMode());
     EXPECT_EQ (rig.communicator().getConnectedModel(), noDeviceModel);
-    EXPECT_EQ (rig.content().getDeviceMenuText(), TavrinDialog::connectToText);
+    EXPECT_EQ (rig.content().getDeviceMenuText(), DeviceConnectionFlow::connectToText);
 }
 
 TEST (DeviceConnection, AnUnplugAfterAFailedTransactionIsStillReported)

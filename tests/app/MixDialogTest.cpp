@@ -378,7 +378,7 @@ TEST_F (Mixer, WheelScrollsOverADimmedStripAndStepsAnActiveOne)
     load ({ 0 });
     animationsOff();
     click (*strip (0).getToolsButton (false));
-    auto& viewport = *content.getViewport();
+    auto& viewport = *content.getSelectMixArea().getViewport();
     ASSERT_EQ (viewport.getViewPositionY(), 0);
 
     window.wheel (window.centreOf (*strip (5).getFader()), 0.0f, -0.5f);
@@ -451,7 +451,7 @@ TEST_F (Mixer, LooksAsItsReference)
     window.runFor (200);
     refresh();
 
-    const auto area = juce::Rectangle<int> (0, 0, mixer->getWidth(), content.getViewport()->getHeight()) + window.toWindow (*mixer, {});
+    const auto area = juce::Rectangle<int> (0, 0, mixer->getWidth(), content.getSelectMixArea().getViewport()->getHeight()) + window.toWindow (*mixer, {});
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot().getClippedImage (area), "mixer-panel"));
     juce::Desktop::setMousePosition (restingPointer);
 }
