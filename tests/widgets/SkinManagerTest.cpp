@@ -202,6 +202,70 @@ TEST (SkinManager, EntriesThatDoNotDecodeAreNamedWhileTheRestLoads)
     EXPECT_EQ (skin.getDrawable ("bad.svg"), nullptr);
 }
 
+namespace
+{
+// A face with 'A', 'V' and a clef beyond the basic plane, 'A' and 'V' kerned
+// together, written as the skin builder writes faces.
+juce::MemoryBlock kernedFaceWithAClef()
+{
+    juce::CustomTypeface face;
+    face.setCharacteristics ("Kerned", 0.8f, true, false, ' ');
+    juce::Path box;
+    box.addRectangle (0.1f, -0.7f, 0.5f, 0.7f);
+    for (const juce::juce_wchar c : { (juce::juce_wchar) 'A', (juce::juce_wchar) 'V', (juce::juce_wchar) 0x1d11e })
+        face.addGlyph (c, box, 0.7f);
+    face.addKerningPair ('A', 'V', -0.25f);
+    juce::MemoryOutputStream out;
+    face.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+// The same records by hand, with the clef's character cut to its second half.
+juce::MemoryBlock faceWithALoneLowSurrogate()
+{
+    juce::MemoryOutputStream out;
+    {
+        juce::GZIPCompressorOutputStream zipped (out);
+        zipped.writeString ("Broken");
+        zipped.writeBool (false);
+        zipped.writeBool (false);
+        zipped.writeFloat (0.8f);
+        zipped.writeShort (' ');
+        zipped.writeInt (1);
+        zipped.writeShort ((short) 0xdd1e);
+        zipped.writeFloat (0.7f);
+        juce::Path box;
+        box.addRectangle (0.1f, -0.7f, 0.5f, 0.7f);
+        box.writePathToStream (zipped);
+        zipped.writeInt (0);
+    }
+    return out.getMemoryBlock();
+}
+} // namespace
+
+TEST (SkinManager, AFaceKeepsItsKerningAndCharactersBeyondTheBasicPlaneAndABrokenPairIsRefused)
+{
+    SkinArchiveFixture fixture;
+    fixture.add ("_kerned.stf", kernedFaceWithAClef());
+    fixture.add ("_broken.stf", faceWithALoneLowSurrogate());
+
+    SkinManager skin;
+    const auto result = loadArchive (skin, fixture.build());
+    EXPECT_TRUE (result.getErrorMessage().contains ("_broken.stf")) << result.getErrorMessage();
+    EXPECT_EQ (skin.findTypeface ("_broken.stf"), nullptr);
+
+    auto face = skin.findTypeface ("_kerned.stf");
+    ASSERT_NE (face, nullptr);
+    EXPECT_NEAR (face->getStringWidth ("AV"), 2 * 0.7f - 0.25f, 1e-4f);
+    EXPECT_TRUE (face->getStyle().containsIgnoreCase ("bold"));
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    face->getGlyphPositions (juce::String::charToString ((juce::juce_wchar) 0x1d11e), glyphs, offsets);
+    ASSERT_EQ (glyphs.size(), 1);
+    juce::Path clef;
+    EXPECT_TRUE (face->getOutlineForGlyph (glyphs[0], clef) && ! clef.isEmpty());
+}
+
 TEST (SkinManager, ImagesAreDecodedWhenFirstDrawnAndDamageFoundThenIsLogged)
 {
     // The pixel data is damaged, the header before it is whole.

@@ -37,11 +37,23 @@ juce::MemoryBlock inflate (const juce::MemoryBlock& data)
     return inflated;
 }
 
-bool skipCharacter (juce::InputStream& in)
+// Reads a character as the custom typeface writer stores it: one UTF-16 unit,
+// or a surrogate pair. False when the pair is broken or the data ends with it.
+bool readCharacter (juce::InputStream& in, juce::juce_wchar& character)
 {
-    const auto n = (juce::uint16) in.readShort();
-    if (n >= 0xd800 && n <= 0xdfff)
-        in.readShort();
+    auto n = (juce::uint32) (juce::uint16) in.readShort();
+    if (n >= 0xd800 && n <= 0xdbff)
+    {
+        const auto low = (juce::uint32) (juce::uint16) in.readShort();
+        if (low < 0xdc00 || low > 0xdfff)
+            return false;
+        n = 0x10000 + (((n - 0xd800) << 10) | (low - 0xdc00));
+    }
+    else if (n >= 0xdc00 && n <= 0xdfff)
+    {
+        return false;
+    }
+    character = (juce::juce_wchar) n;
     return ! in.isExhausted();
 }
 
@@ -50,36 +62,75 @@ bool hasCount (juce::InputStream& in, int count, juce::int64 minBytesEach)
     return count >= 0 && (juce::int64) count * minBytesEach <= in.getNumBytesRemaining();
 }
 
-// Walks the structure that the custom typeface reader expects, without
-// building anything; true when every record is there.
-bool isWellFormed (const juce::MemoryBlock& inflated)
+// What a serialised typeface holds, read whole and checked before any
+// typeface is built from it.
+struct SerialisedFace
 {
-    juce::MemoryInputStream in (inflated, false);
-    in.readString();
-    in.readBool();
-    in.readBool();
-    in.readFloat();
-    if (! skipCharacter (in))
-        return false;
+    struct Glyph
+    {
+        juce::juce_wchar character = 0;
+        float width = 0.0f;
+        juce::Path outline;
+    };
 
+    struct Kerning
+    {
+        juce::juce_wchar first = 0, second = 0;
+        float amount = 0.0f;
+    };
+
+    bool bold = false, italic = false;
+    float ascent = 0.0f;
+    juce::juce_wchar defaultCharacter = 0;
+    std::vector<Glyph> glyphs;
+    std::vector<Kerning> kerning;
+};
+
+bool readGlyphs (juce::InputStream& in, SerialisedFace& face)
+{
     const auto numGlyphs = in.readInt();
     if (! hasCount (in, numGlyphs, minGlyphBytes))
         return false;
 
-    for (int i = 0; i < numGlyphs; ++i)
+    face.glyphs.resize ((size_t) numGlyphs);
+    for (auto& glyph : face.glyphs)
     {
-        if (! skipCharacter (in))
+        if (! readCharacter (in, glyph.character))
             return false;
-        in.readFloat();
-        juce::Path path;
-        path.loadPathFromStream (in);
+        glyph.width = in.readFloat();
+        glyph.outline.loadPathFromStream (in);
         if (in.isExhausted())
             return false;
     }
+    return true;
+}
 
-    const auto numKerningPairs = in.readInt();
-    return hasCount (in, numKerningPairs, minKerningBytes)
-           && in.getPosition() + (juce::int64) numKerningPairs * minKerningBytes == in.getTotalLength();
+bool readKerning (juce::InputStream& in, SerialisedFace& face)
+{
+    const auto numPairs = in.readInt();
+    if (! hasCount (in, numPairs, minKerningBytes) || in.getNumBytesRemaining() != (juce::int64) numPairs * minKerningBytes)
+        return false;
+
+    face.kerning.resize ((size_t) numPairs);
+    for (auto& pair : face.kerning)
+    {
+        if (! readCharacter (in, pair.first) || ! readCharacter (in, pair.second))
+            return false;
+        pair.amount = in.readFloat();
+    }
+    return true;
+}
+
+// Reads the structure that the custom typeface writer makes from the
+// inflated bytes, in one pass; false unless every record is there.
+bool readFace (const juce::MemoryBlock& inflated, SerialisedFace& face)
+{
+    juce::MemoryInputStream in (inflated, false);
+    in.readString();
+    face.bold = in.readBool();
+    face.italic = in.readBool();
+    face.ascent = in.readFloat();
+    return readCharacter (in, face.defaultCharacter) && readGlyphs (in, face) && readKerning (in, face);
 }
 // The framework's font layer dereferences the face it gets from FreeType
 // without checking it, so data that FreeType refuses, or a face without a
@@ -105,11 +156,15 @@ bool isUsableFace (const juce::MemoryBlock& data)
 class SkinTypeface : public juce::CustomTypeface
 {
 public:
-    using juce::CustomTypeface::CustomTypeface;
+    SkinTypeface() = default;
 
-    void rename (const juce::String& familyName)
+    SkinTypeface (const SerialisedFace& face, const juce::String& familyName)
     {
-        setCharacteristics (familyName, style, getAscent(), defaultCharacter);
+        setCharacteristics (familyName, face.ascent, face.bold, face.italic, face.defaultCharacter);
+        for (const auto& glyph : face.glyphs)
+            addGlyph (glyph.character, glyph.outline, glyph.width);
+        for (const auto& pair : face.kerning)
+            addKerningPair (pair.first, pair.second, pair.amount);
     }
 
     // A character the skin's faces lack (a name in Chinese, Japanese or
@@ -176,13 +231,10 @@ namespace SkinTypefaces
 juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce::MemoryBlock& data, const juce::String& familyName)
 {
     const auto inflated = inflate (data);
-    if (inflated.isEmpty() || ! isWellFormed (inflated))
+    SerialisedFace face;
+    if (inflated.isEmpty() || ! readFace (inflated, face))
         return nullptr;
-
-    juce::MemoryInputStream in (data, false);
-    auto* typeface = new SkinTypeface (in);
-    typeface->rename (familyName);
-    return typeface;
+    return new SkinTypeface (face, familyName);
 }
 
 juce::Array<juce::juce_wchar> getConvertedCharacters()
