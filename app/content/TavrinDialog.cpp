@@ -146,7 +146,7 @@ void TavrinDialog::readMainSkin (const juce::XmlElement& section)
     {
         const auto name = widget->getStringAttribute ("name");
         if (name == "TavrinBackground")
-            background = skinManager->readImage (*widget, "icon");
+            background = readShownImage (*widget);
         else if (name == "progressBar")
             readProgressBar (*widget);
         else if (name == "bubbleMessage")

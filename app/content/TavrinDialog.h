@@ -225,6 +225,8 @@ private:
     void createBrowserBox (const juce::XmlElement& widget);
     void createSaveExportBox (const juce::XmlElement& widget);
     void readCaptureBackground (const juce::XmlElement& widget);
+    /** The image a widget's "icon" names, for art shown from the first paint. */
+    juce::Image readShownImage (const juce::XmlElement& widget);
     bool readPanel (const juce::String& name, const juce::XmlElement& widget);
     /** Each panel reads its own skin section, once they all exist. */
     void loadPanelSkins();

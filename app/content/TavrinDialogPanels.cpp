@@ -55,7 +55,7 @@ private:
 
 void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 {
-    const auto image = skinManager->readImage (widget, "icon");
+    const auto image = readShownImage (widget);
     saveExportHost = std::make_unique<SaveExportBridge> (*this);
     auto panel = std::make_unique<SaveExportDialog> (*this, *saveExportHost, *slotEditor);
     panel->initialise (image);
@@ -87,7 +87,16 @@ void TavrinDialog::refreshPanels()
 
 void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)
 {
-    toolPanels.createBrowser (skinManager->readImage (widget, "icon"), { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") });
+    toolPanels.createBrowser (readShownImage (widget), { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") });
+}
+
+juce::Image TavrinDialog::readShownImage (const juce::XmlElement& widget)
+{
+    // The window shows it from its first paint: its decode starts now, beside
+    // the building of the rest of the window.
+    const auto image = skinManager->readImage (widget, "icon");
+    skinManager->decodeAhead (image);
+    return image;
 }
 
 void TavrinDialog::readCaptureBackground (const juce::XmlElement& widget)

@@ -306,6 +306,31 @@ TEST (SkinManager, ImagesAreDecodedWhenFirstDrawnAndDamageFoundThenIsLogged)
     EXPECT_EQ (damaged.getWidth(), 16);
 }
 
+TEST (SkinManager, ArtDecodedAheadIsReadyForItsFirstPaintAndTheRestWaitsForItsOwn)
+{
+    SkinArchiveFixture fixture;
+    fixture.add ("background.png", SkinArchiveFixture::png (juce::Colours::red, 600, 400));
+    fixture.add ("panel.png", SkinArchiveFixture::png (juce::Colours::blue, 300, 200));
+    fixture.add ("hidden.png", SkinArchiveFixture::png (juce::Colours::green, 60, 40));
+    SkinManager skin;
+    ASSERT_TRUE (loadArchive (skin, fixture.build()).wasOk());
+    const auto isDecoded = [&] (const char* name)
+    {
+        return dynamic_cast<DeferredSkinImage&> (*skin.getImage (name).getPixelData()).isDecoded();
+    };
+
+    skin.decodeAhead (skin.getImage ("background.png"));
+    skin.decodeAhead (skin.getImage ("panel.png"));
+    skin.decodeAhead ({});
+    // A paint that comes first waits for the decode in progress and draws it whole.
+    EXPECT_EQ (centreColour (skin.getImage ("background.png")), juce::Colours::red);
+    for (int waited = 0; waited < 5000 && ! isDecoded ("panel.png"); waited += 10)
+        juce::Thread::sleep (10);
+    EXPECT_TRUE (isDecoded ("panel.png"));
+    EXPECT_EQ (centreColour (skin.getImage ("panel.png")), juce::Colours::blue);
+    EXPECT_FALSE (isDecoded ("hidden.png"));
+}
+
 TEST (SkinManager, AnArchiveWithoutEntriesIsNotASkin)
 {
     SkinManager skin;

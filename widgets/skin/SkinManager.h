@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/skin/ImageDecodeAhead.h"
 #include "widgets/skin/KnobSkinSettings.h"
 #include "widgets/skin/SliderSkinSettings.h"
 #include "widgets/skin/WidgetSkinProperties.h"
@@ -126,6 +127,11 @@ public:
     /** The image an attribute names; a null image for an empty name. */
     juce::Image readImage (const juce::XmlElement& element, const char* attribute) const;
 
+    /** Starts decoding an image's pixels on the skin's worker thread: for the
+        large art a window shows as soon as it opens, so that its first paint
+        does not decode it. */
+    void decodeAhead (const juce::Image& image) { aheadOfFirstPaint.add (image); }
+
     /** The typeface an attribute names, as getTypeface gives it. */
     juce::Typeface::Ptr readTypeface (const juce::XmlElement& element, const char* attribute) const;
 
@@ -154,6 +160,7 @@ private:
     juce::StringArray typefaceNames;
     juce::ReferenceCountedArray<juce::CustomTypeface> typefaces;
     mutable juce::StringArray missingElements;
+    ImageDecodeAhead aheadOfFirstPaint;
 
     JUCE_DECLARE_NON_COPYABLE (SkinManager)
 };
