@@ -161,7 +161,32 @@ std::vector<serial::SerialPortInfo> listSerialPortsUnder (const fs::path& sysRoo
     return ports;
 }
 
+SerialPortListing::SerialPortListing (fs::path sysRootToUse, fs::path devFolderToUse)
+    : sysRoot (std::move (sysRootToUse)), devFolder (std::move (devFolderToUse))
+{
+}
+
+std::vector<serial::SerialPortInfo> SerialPortListing::list()
+{
+    std::error_code error;
+    const auto stamp = fs::last_write_time (devFolder, error);
+    const std::lock_guard<std::mutex> guard (lock);
+    if (error)
+    {
+        trustedStamp.reset();
+        return listSerialPortsUnder (sysRoot, devFolder);
+    }
+    if (trustedStamp != stamp)
+    {
+        listed = listSerialPortsUnder (sysRoot, devFolder);
+        const bool settled = fs::file_time_type::clock::now() - stamp > std::chrono::seconds (1);
+        trustedStamp = settled ? std::optional<fs::file_time_type> (stamp) : std::nullopt;
+    }
+    return listed;
+}
+
 std::vector<serial::SerialPortInfo> serial::listSerialPorts()
 {
-    return listSerialPortsUnder ("/sys", "/dev");
+    static SerialPortListing system ("/sys", "/dev");
+    return system.list();
 }

@@ -110,3 +110,35 @@ TEST (SysfsSerialPorts, NumbersSortNumericallyAndAMissingTreeListsNothing)
 
     EXPECT_TRUE (listSerialPortsUnder (sys.root / "absent", "/dev").empty());
 }
+
+TEST (SysfsSerialPorts, AListingStandsWhileTheDeviceFolderKeepsASettledStamp)
+{
+    FakeSysTree sys;
+    const auto dev = sys.root / "dev";
+    fs::create_directories (dev);
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours (1);
+    const auto addTerminal = [&sys] (const std::string& name)
+    { sys.addTerminal (name, sys.root / "devices" / "virtual-bus" / name); };
+
+    SerialPortListing listing (sys.root, dev);
+    addTerminal ("ttyUSB0");
+    fs::last_write_time (dev, hourAgo);
+    EXPECT_EQ (listing.list().size(), 1u);
+
+    addTerminal ("ttyUSB1");
+    EXPECT_EQ (listing.list().size(), 1u) << "nothing came or went in the device folder";
+
+    fs::last_write_time (dev, hourAgo + std::chrono::seconds (1));
+    EXPECT_EQ (listing.list().size(), 2u) << "a node came: listed again";
+
+    // A stamp from the last second (or from ahead of the clock) can be shared
+    // by a change still to come.
+    fs::last_write_time (dev, fs::file_time_type::clock::now() + std::chrono::hours (1));
+    EXPECT_EQ (listing.list().size(), 2u);
+    addTerminal ("ttyUSB2");
+    EXPECT_EQ (listing.list().size(), 3u);
+
+    fs::remove_all (dev);
+    addTerminal ("ttyUSB3");
+    EXPECT_EQ (listing.list().size(), 4u) << "without a device folder to watch, every call lists";
+}
