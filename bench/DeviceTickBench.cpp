@@ -1,13 +1,12 @@
 #include "app/content/TavrinDialog.h"
 #include "app/shell/MainAppWindow.h"
+#include "bench/BenchHome.h"
+#include "bench/RunFramework.h"
 #include "device/link/BytePort.h"
 #include "device/link/MidiProcessing.h"
-#include "tests/widgets/BareXServer.h"
 #include "tools/capture/CaptureTools.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 // The main window's 10 ms device tick, as the message thread runs it a hundred
 // times a second: the link's state told to the content and every panel, and
@@ -17,20 +16,6 @@
 // own window or not.
 namespace
 {
-// The window writes its settings when it goes: into a home of the run's own.
-struct ScratchHome
-{
-    ScratchHome()
-    {
-        home.getFile().getChildFile (".config").createDirectory();
-        setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CONFIG_HOME", home.getFile().getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-    }
-    ~ScratchHome() { home.getFile().deleteRecursively(); }
-
-    juce::TemporaryFile home { "home" };
-};
-
 // A unit's serial port that takes every byte and never answers: the link is
 // up, and no transaction runs.
 struct SilentPort : BytePort
@@ -48,8 +33,8 @@ struct SilentPort : BytePort
 constexpr const char* silentPortName = "silent-unit";
 constexpr int linkedModel = 16;
 
-// The program's window, made once for the run: the framework's display
-// connection does not survive being shut down and opened again in one process.
+// The program's window, made once for the run on the run's framework and
+// device I/O object. It writes its settings when it goes, into a home of its own.
 struct TickedWindow
 {
     static ToolFactories captureTools()
@@ -61,7 +46,7 @@ struct TickedWindow
 
     TickedWindow()
     {
-        auto& io = *MidiProcessing::getInstance();
+        auto& io = run.getDeviceIO();
         // No system MIDI devices: the unit is the only port there is.
         const auto none = []
         { return juce::Array<juce::MidiDeviceInfo>(); };
@@ -76,12 +61,11 @@ struct TickedWindow
     {
         captureWindow.reset();
         window.reset();
-        MidiProcessing::deleteInstance();
     }
 
     bool link (bool up)
     {
-        auto& io = *MidiProcessing::getInstance();
+        auto& io = run.getDeviceIO();
         if (! up)
         {
             io.disconnect();
@@ -106,20 +90,14 @@ struct TickedWindow
         captureWindow->setVisible (true);
     }
 
-    ScratchHome home;
-    BareXServer server;
-    juce::ScopedJuceInitialiser_GUI framework;
+    BenchHome home;
+    RunFramework& run = RunFramework::get();
     std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Tavrin 3", captureTools());
     std::unique_ptr<juce::DocumentWindow> captureWindow;
 };
 
 void BM_DeviceTick (benchmark::State& state)
 {
-    // The device I/O object is not made again once deleted, and the refresh
-    // benchmarks delete it when they end: after them (the linker's order of
-    // a run), there is none to tick.
-    if (MidiProcessing::getInstance() == nullptr)
-        return state.SkipWithError ("the device I/O object was deleted by an earlier benchmark of this run");
     static TickedWindow ticked;
     if (! ticked.link (state.range (0) != 0))
         return state.SkipWithError ("the silent unit's link did not come up");

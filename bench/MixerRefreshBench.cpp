@@ -1,6 +1,6 @@
 #include "app/content/TavrinDialog.h"
 #include "bench/BenchHome.h"
-#include "device/link/MidiProcessing.h"
+#include "bench/RunFramework.h"
 #include "ir/core/IRRecord.h"
 #include "resources/EmbeddedSkin.h"
 
@@ -37,13 +37,7 @@ struct SkinnedContent
         }
     }
 
-    ~SkinnedContent()
-    {
-        content.reset();
-        MidiProcessing::deleteInstance();
-    }
-
-    juce::ScopedJuceInitialiser_GUI initialiser;
+    RunFramework& run = RunFramework::get();
     BenchHome home;
     std::unique_ptr<TavrinDialog> content;
 };

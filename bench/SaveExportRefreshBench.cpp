@@ -1,7 +1,7 @@
 #include "app/content/TavrinDialog.h"
 #include "app/export/SaveExportDialog.h"
 #include "bench/BenchHome.h"
-#include "device/link/MidiProcessing.h"
+#include "bench/RunFramework.h"
 #include "ir/core/IRRecord.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/live/CabinetAudioProcessor.h"
@@ -61,12 +61,6 @@ struct SkinnedPanel
             curveArea = content->getLocalArea (&panel->getPlot()->getDisplay(), panel->getPlot()->getDisplay().getLocalBounds());
     }
 
-    ~SkinnedPanel()
-    {
-        content.reset();
-        MidiProcessing::deleteInstance();
-    }
-
     // A fader step and the engine's cycle that mixes it: a new plot.
     void remix()
     {
@@ -86,7 +80,7 @@ struct SkinnedPanel
 
     bool ready() const { return panel != nullptr && panel->getPlot() != nullptr && content->getProcessing()->getPlotCounter() != 0; }
 
-    juce::ScopedJuceInitialiser_GUI initialiser;
+    RunFramework& run = RunFramework::get();
     BenchHome home;
     CabinetAudioProcessor processor;
     std::unique_ptr<TavrinDialog> content;
