@@ -3,11 +3,16 @@
 #include "BatchTestSupport.h"
 
 #include "../../ir/core/SyxTestImages.h"
+#include "ir/core/IRConditioner.h"
 #include "ir/core/IrFile.h"
+#include "ir/core/LumaspanConverter.h"
+#include "ir/core/PlotMapping.h"
 #include "tools/batch/IR2RawDataThread.h"
 #include "tools/batch/IR2SyxThread.h"
 #include "tools/batch/IRPhaseInvertThread.h"
 #include "tools/batch/RawSyx2IRThread.h"
+
+#include <charconv>
 
 using namespace syxtest;
 
@@ -24,6 +29,25 @@ std::vector<double> tone()
     auto samples = decayingTone (irFileSampleCount);
     samples.resize ((size_t) irFileSampleCount);
     return samples;
+}
+
+// A list's text as the C library writes it: each value "%e", then ",\n".
+std::string listText (const std::vector<double>& values, size_t count)
+{
+    std::string text;
+    char number[32];
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto end = std::to_chars (number, number + sizeof (number), values[i], std::chars_format::scientific, 6).ptr;
+        text.append (number, end).append (",\n");
+    }
+    return text;
+}
+
+std::string fileText (const juce::File& file)
+{
+    const auto bytes = loadBytes (file);
+    return { static_cast<const char*> (bytes.getData()), bytes.getSize() };
 }
 
 template <typename Worker>
@@ -186,6 +210,45 @@ TEST (IR2RawDataThread, WritesLocaleFreeListsInTheFormatOfTheJob)
         EXPECT_FALSE (list.containsChar ('\r'));
         EXPECT_EQ (folder.file (c.absent).exists(), c.format == OutputFormat::lumaspan) << "only the Standard run's older .dat stays";
         EXPECT_TRUE (folder.file ("dest/sub/h.irdat").loadFileAsString().startsWith ("5.000000e-01,\n-2.000000e-07,\n-0.000000e+00,\n0.000000e+00,\n"));
+    }
+}
+
+TEST (IR2RawDataThread, ListsHoldEveryValueOfTheIrAndOfTheUnitsBlockExactly)
+{
+    // A tone still sounding past the block's 2040 samples, so a device list
+    // that took the IR's next samples instead of its padding would show.
+    auto samples = tone();
+    for (auto& sample : samples)
+        sample = (double) (float) sample; // as the .ir file keeps it
+    samples.resize ((size_t) IRGeometry::bufferLength, 0.0);
+
+    std::vector<double> lumaspan ((size_t) IRGeometry::bufferLength, 0.0);
+    IRConditioner conditioner;
+    conditioner.copyWithFadeOut (samples.data(), lumaspan.data(), IRGeometry::keptSamples);
+    LumaspanConverter converter;
+    ASSERT_TRUE (converter.convert (lumaspan.data()));
+
+    struct Case
+    {
+        OutputFormat format;
+        const char* deviceList;
+        const std::vector<double>& blockSource;
+    };
+    for (const auto& c : { Case { OutputFormat::standard, "dest/t.dat", samples },
+                           Case { OutputFormat::lumaspan, "dest/t.udat", lumaspan } })
+    {
+        TestFolder folder;
+        writeIr (folder, "source/t.ir", tone());
+        auto job = makeJob (folder, "*.ir");
+        job.outputFormat = c.format;
+        RecordingReport report;
+        run<IR2RawDataThread> (job, report);
+        ASSERT_EQ (report.endedCount, 1);
+
+        std::vector<double> block ((size_t) IR2RawDataThread::deviceListLength);
+        copyIRSamplesWithMarker (c.blockSource.data(), block.data(), c.format == OutputFormat::lumaspan);
+        EXPECT_EQ (fileText (folder.file ("dest/t.irdat")), listText (samples, samples.size()));
+        EXPECT_EQ (fileText (folder.file (c.deviceList)), listText (block, block.size())) << c.deviceList;
     }
 }
 
