@@ -16,6 +16,16 @@ bool matchesAny (const juce::File& file, const juce::StringArray& wildcards)
             return true;
     return false;
 }
+
+// The path of file from folder. A file below the folder needs no look at the
+// disk for that, which the library's general form always takes.
+juce::String relativePath (const juce::File& file, const juce::File& folder)
+{
+    if (! file.isAChildOf (folder))
+        return file.getRelativePathFrom (folder);
+    const auto folderPath = juce::File::addTrailingSeparator (folder.getFullPathName());
+    return file.getFullPathName().substring (folderPath.length());
+}
 } // namespace
 
 namespace BatchPaths
@@ -42,7 +52,7 @@ juce::Array<juce::File> findFiles (const juce::File& folder, const juce::String&
 
 juce::File makeOutputFile (const juce::File& source, const juce::String& outputName, const juce::File& sourceFolder, const juce::File& destFolder, const juce::String& subFolder)
 {
-    const auto relative = source.getParentDirectory().getChildFile (outputName).getRelativePathFrom (sourceFolder);
+    const auto relative = relativePath (source.getParentDirectory().getChildFile (outputName), sourceFolder);
     const auto base = subFolder.isEmpty() ? destFolder : destFolder.getChildFile (subFolder);
     const auto output = base.getChildFile (relative);
     return output.isAChildOf (destFolder) ? output : juce::File();

@@ -96,6 +96,10 @@ void BatchWorker::indexSources()
 
 bool BatchWorker::isStillToRead (const juce::File& output) const
 {
+    // Most outputs are new files: one look-up says so, where resolving the
+    // path reads every folder along it.
+    if (! output.exists())
+        return false;
     const auto path = resolvedPath (output);
     if (path.empty())
         return false;
