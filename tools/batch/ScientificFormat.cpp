@@ -1,5 +1,6 @@
 #include "tools/batch/ScientificFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -10,14 +11,18 @@ namespace
 using Wide = unsigned __int128;
 
 // Every |value| in [1e-21, 1e7) is scaled exactly: its 53-bit significand
-// times 5^k, k = 6 - decimal exponent, fits in 128 bits for k up to 27, and
-// the 2^k of 10^k joins the binary exponent as a shift. Other values, and
+// times 5^k, k = 6 - decimal exponent, is exact in 128 bits for k up to 27,
+// and the 2^k of 10^k joins the binary exponent as a shift. Other values, and
 // the exact halfway cases, go to the library.
 static constexpr int largestScale = 27;
 
 // The binary exponents p (|value| in [2^p, 2^(p+1))) whose values can lie in
 // that range: 2^-70 < 1e-21 and 2^23 < 1e7 < 2^24.
 static constexpr int lowestPower = -70, highestPower = 23;
+
+// The decimal exponents of the texts written here: -21 to 6, and 7 where
+// rounding carries into the next power of ten.
+static constexpr int lowestExponent = -21, highestExponent = 7;
 
 // floor (p * log10 (2)), exact for |p| < 1650.
 constexpr int floorLog10OfPowerOfTwo (int p)
@@ -34,25 +39,38 @@ constexpr Wide powerOf (Wide base, int exponent)
     return power;
 }
 
-// How the values of one binary exponent become seven digits: their
-// significand times fivePower, shifted right by shift, has decimalExponent
-// as the exponent of its first digit. A fivePower of 0 marks a scale
-// outside the exact range.
+constexpr int leadingZeros (uint64_t value)
+{
+    int zeros = 0;
+    for (auto bit = uint64_t (1) << 63; (value & bit) == 0; bit >>= 1)
+        ++zeros;
+    return zeros;
+}
+
+// How the values of one binary exponent become seven digits. The
+// significand moved to the top of its word, times 5^k moved to the top of
+// its own (multiplier), is exact in 128 bits; the seven digits are its high
+// word shifted right by shift, which always lies inside the high word. A
+// multiplier of 0 marks a scale outside the exact range.
 struct Scaling
 {
-    uint64_t fivePower = 0;
+    uint64_t multiplier = 0;
     int shift = 0;
     int decimalExponent = 0;
 };
+
+static constexpr int significandShift = 11;
 
 constexpr Scaling scalingFor (int power, int decimalExponent)
 {
     const auto decimalScale = 6 - decimalExponent;
     if (decimalScale < 0 || decimalScale > largestScale)
         return {};
-    // 29 to 95 over the range taken.
-    const auto shift = 52 - power - decimalScale;
-    return { (uint64_t) powerOf (5, decimalScale), shift, decimalExponent };
+    const auto fivePower = (uint64_t) powerOf (5, decimalScale);
+    const auto normalise = leadingZeros (fivePower);
+    // value * 10^k = significand * 5^k * 2^(power - 52 + k).
+    const auto shift = 52 - power - decimalScale + significandShift + normalise - 64;
+    return { fivePower << normalise, shift, decimalExponent };
 }
 
 // A binary exponent's values have its floor (p log10 2) as their decimal
@@ -60,7 +78,7 @@ constexpr Scaling scalingFor (int power, int decimalExponent)
 // smallest significand whose value reaches the next power of ten.
 struct PowerOfTwo
 {
-    Scaling below, above;
+    Scaling scalings[2]; // below and from the threshold
     uint64_t threshold = 0;
 };
 
@@ -81,8 +99,8 @@ constexpr std::array<PowerOfTwo, highestPower - lowestPower + 1> makePowersOfTwo
     {
         const auto decimalExponent = floorLog10OfPowerOfTwo (power);
         auto& entry = powers[(size_t) (power - lowestPower)];
-        entry.below = scalingFor (power, decimalExponent);
-        entry.above = scalingFor (power, decimalExponent + 1);
+        entry.scalings[0] = scalingFor (power, decimalExponent);
+        entry.scalings[1] = scalingFor (power, decimalExponent + 1);
         entry.threshold = significandReaching (power, decimalExponent + 1);
     }
     return powers;
@@ -90,47 +108,101 @@ constexpr std::array<PowerOfTwo, highestPower - lowestPower + 1> makePowersOfTwo
 
 constexpr auto powersOfTwo = makePowersOfTwo();
 
-// "00" to "99", two characters each.
-constexpr std::array<char, 200> makeDigitPairs()
+// The digits and the half below them lie inside the high word.
+constexpr bool shiftsFitTheHighWord()
 {
-    std::array<char, 200> pairs {};
-    for (size_t i = 0; i < 100; ++i)
+    for (const auto& entry : powersOfTwo)
+        for (const auto& scaling : entry.scalings)
+            if (scaling.multiplier != 0 && (scaling.shift < 1 || scaling.shift > 63))
+                return false;
+    return true;
+}
+static_assert (shiftsFitTheHighWord());
+
+// "e-21" to "e+07", four characters each.
+using ExponentText = std::array<char, 4>;
+
+constexpr std::array<ExponentText, highestExponent - lowestExponent + 1> makeExponentTexts()
+{
+    std::array<ExponentText, highestExponent - lowestExponent + 1> texts {};
+    for (int exponent = lowestExponent; exponent <= highestExponent; ++exponent)
     {
-        pairs[2 * i] = (char) ('0' + i / 10);
-        pairs[2 * i + 1] = (char) ('0' + i % 10);
+        const auto magnitude = exponent < 0 ? -exponent : exponent;
+        texts[(size_t) (exponent - lowestExponent)] = { 'e', exponent < 0 ? '-' : '+', (char) ('0' + magnitude / 10), (char) ('0' + magnitude % 10) };
     }
-    return pairs;
+    return texts;
 }
 
-constexpr auto digitPairs = makeDigitPairs();
+constexpr auto exponentTexts = makeExponentTexts();
 
-void writeTwoDigits (char* out, unsigned value)
+// A value's seven significant digits and decimal exponent, or the note that
+// only the library writes it exactly. Words, not flags of a byte: a run of
+// these is written and read back at once, and a word read from separately
+// stored bytes stalls the processor.
+struct Decimal
 {
-    std::memcpy (out, digitPairs.data() + 2 * value, 2);
-}
+    uint32_t digits = 0;
+    int32_t exponent = 0;
+    uint32_t negative = 0;
+    uint32_t exact = 0;
+};
 
-// "d.dddddde±XX" for seven digits and an exponent of at most two digits.
-char* writeDigits (char* out, uint64_t digits, int decimalExponent)
+Decimal toDecimal (double value)
 {
-    const auto lead = (unsigned) (digits / 1'000'000);
-    const auto fraction = (unsigned) (digits % 1'000'000);
-    out[0] = (char) ('0' + lead);
-    out[1] = '.';
-    writeTwoDigits (out + 2, fraction / 10'000);
-    writeTwoDigits (out + 4, fraction / 100 % 100);
-    writeTwoDigits (out + 6, fraction % 100);
-    out[8] = 'e';
-    out[9] = decimalExponent < 0 ? '-' : '+';
-    writeTwoDigits (out + 10, (unsigned) (decimalExponent < 0 ? -decimalExponent : decimalExponent));
-    return out + 12;
+    uint64_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    const auto negative = (uint32_t) (bits >> 63);
+    if ((bits << 1) == 0)
+        return { 0, 0, negative, 1 };
+
+    // Denormals, infinities and NaN lie outside the range too.
+    const auto power = (int) ((bits >> 52) & 0x7ff) - 1023;
+    if (power < lowestPower || power > highestPower)
+        return { 0, 0, negative, 0 };
+
+    // Indexed, not branched on: which side of the threshold a sample falls
+    // is as good as random.
+    const auto significand = (bits & ((uint64_t (1) << 52) - 1)) | (uint64_t (1) << 52);
+    const auto& powerOfTwo = powersOfTwo[(size_t) (power - lowestPower)];
+    const auto& scaling = powerOfTwo.scalings[significand >= powerOfTwo.threshold ? 1 : 0];
+    if (scaling.multiplier == 0)
+        return { 0, 0, negative, 0 };
+
+    // Rounded to nearest by the bit one half below the digits; a tie (the
+    // rest exactly one half) is the library's to break.
+    const auto product = (Wide) (significand << significandShift) * scaling.multiplier;
+    const auto high = (uint64_t) (product >> 64);
+    const auto half = uint64_t (1) << (scaling.shift - 1);
+    const auto tie = (high & ((half << 1) - 1)) == half && (uint64_t) product == 0;
+    const auto digits = (uint32_t) (((high >> (scaling.shift - 1)) + 1) >> 1);
+    const auto carried = digits == 10'000'000;
+    return { carried ? 1'000'000u : digits, scaling.decimalExponent + (carried ? 1 : 0), negative, tie ? 0u : 1u };
 }
 
-// The sign is written always and kept only for a negative value: the random
-// signs of samples would defeat a branch.
-char* writeSign (char* out, uint64_t bits)
+// The eight decimal digits of value (below 10^8) as characters, the first
+// in the lowest byte: all eight worked out side by side in one word.
+uint64_t eightDigits (uint32_t value)
+{
+    const auto halves = (uint64_t) (value / 10'000) | ((uint64_t) (value % 10'000) << 32);
+    const auto hundreds = ((halves * 10'486) >> 20) & 0x0000007f'0000007full;
+    const auto pairs = hundreds | ((halves - hundreds * 100) << 16);
+    const auto tens = ((pairs * 103) >> 10) & 0x000f000f'000f000full;
+    return (tens | ((pairs - tens * 10) << 8)) + 0x30303030'30303030ull;
+}
+
+// "d.dddddde±XX", with a "-" first for a negative value. The sign is written
+// always and kept only for a negative value: the random signs of samples
+// would defeat a branch.
+char* writeDecimal (char* out, const Decimal& decimal)
 {
     *out = '-';
-    return out + (bits >> 63);
+    out += decimal.negative;
+    // "0ddddddd" becomes "d.dddddd".
+    auto text = eightDigits (decimal.digits);
+    text = (text & ~uint64_t (0xffff)) | ((text >> 8) & 0xff) | ((uint64_t) '.' << 8);
+    std::memcpy (out, &text, sizeof (text));
+    std::memcpy (out + 8, exponentTexts[(size_t) (decimal.exponent - lowestExponent)].data(), sizeof (ExponentText));
+    return out + 12;
 }
 
 char* formatWithLibrary (char* out, double value)
@@ -141,43 +213,28 @@ char* formatWithLibrary (char* out, double value)
 
 char* formatScientific (char* out, double value)
 {
-    uint64_t bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    const auto biasedExponent = (int) ((bits >> 52) & 0x7ff);
-    const auto fractionBits = bits & ((uint64_t (1) << 52) - 1);
+    const auto decimal = toDecimal (value);
+    return decimal.exact ? writeDecimal (out, decimal) : formatWithLibrary (out, value);
+}
 
-    if (biasedExponent == 0 && fractionBits == 0)
+char* formatScientificLines (char* out, const double* values, size_t count)
+{
+    // Worked out a run of values at a time, each step for all of them before
+    // the next, so the steps of several values overlap in the processor.
+    static constexpr size_t runLength = 32;
+    Decimal decimals[runLength];
+    for (size_t start = 0; start < count; start += runLength)
     {
-        static constexpr char zero[] = "0.000000e+00";
-        out = writeSign (out, bits);
-        std::memcpy (out, zero, sizeof (zero) - 1);
-        return out + sizeof (zero) - 1;
+        const auto length = std::min (runLength, count - start);
+        for (size_t i = 0; i < length; ++i)
+            decimals[i] = toDecimal (values[start + i]);
+        for (size_t i = 0; i < length; ++i)
+        {
+            out = decimals[i].exact ? writeDecimal (out, decimals[i]) : formatWithLibrary (out, values[start + i]);
+            out[0] = ',';
+            out[1] = '\n';
+            out += 2;
+        }
     }
-
-    // Denormals, infinities and NaN lie outside this range too.
-    const auto power = biasedExponent - 1023;
-    if (power < lowestPower || power > highestPower)
-        return formatWithLibrary (out, value);
-
-    const auto significand = fractionBits | (uint64_t (1) << 52);
-    const auto& powerOfTwo = powersOfTwo[(size_t) (power - lowestPower)];
-    const auto& scaling = significand >= powerOfTwo.threshold ? powerOfTwo.above : powerOfTwo.below;
-    if (scaling.fivePower == 0)
-        return formatWithLibrary (out, value);
-
-    // The seven leading digits, truncated, and the part cut off against one half.
-    const auto product = (Wide) significand * scaling.fivePower;
-    const auto rest = product & (((Wide) 1 << scaling.shift) - 1);
-    const auto half = (Wide) 1 << (scaling.shift - 1);
-    if (rest == half)
-        return formatWithLibrary (out, value);
-
-    auto digits = (uint64_t) (product >> scaling.shift) + (rest > half ? 1 : 0);
-    auto decimalExponent = scaling.decimalExponent;
-    if (digits == 10'000'000)
-    {
-        digits = 1'000'000;
-        ++decimalExponent;
-    }
-    return writeDigits (writeSign (out, bits), digits, decimalExponent);
+    return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 /** Writes value as "%e" with six digits after the point, whatever the locale:
     "d.dddddde±XX", correctly rounded, with at least two exponent digits and
     "-" for any negative value, negative zero too. The text is byte for byte
@@ -11,3 +13,8 @@ char* formatScientific (char* out, double value);
 
 /** "-1.234560e+308": the longest text formatScientific writes. */
 inline constexpr int longestScientific = 14;
+
+/** The lines of a list of count values: each as formatScientific writes it,
+    followed by ",\n". Faster than a call per value. Returns the end, at most
+    count * (longestScientific + 2) characters after out. Any thread. */
+char* formatScientificLines (char* out, const double* values, size_t count);

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -40,24 +41,64 @@ double fromBits (uint64_t bits)
 }
 
 // Counts the values whose text differs and keeps the first for the message.
+// The values are written as lists too, a list of several at a time, which
+// the list writer works on in runs: a list must read as the values' texts,
+// each followed by ",\n", whatever lies beside each value.
 struct Comparison
 {
     void check (double value)
     {
         const auto expected = reference (value);
+        list.push_back (value);
+        listText += expected + ",\n";
+        if (list.size() == listLength)
+            checkList();
+
         const auto actual = formatted (value);
         if (actual == expected)
             return;
-        if (mismatches++ == 0)
-        {
-            std::ostringstream message;
-            message << std::hexfloat << value << ": \"" << actual << "\", expected \"" << expected << "\"";
-            first = message.str();
-        }
+        std::ostringstream message;
+        message << std::hexfloat << value << ": \"" << actual << "\", expected \"" << expected << "\"";
+        noteMismatch (message.str());
     }
 
-    int mismatches = 0;
+    // Every mismatch, once the last list is checked too.
+    int mismatches()
+    {
+        if (! list.empty())
+            checkList();
+        return mismatchCount;
+    }
+
     std::string first;
+
+private:
+    // Longer than the writer's runs, and no multiple of them.
+    static constexpr size_t listLength = 41;
+
+    void checkList()
+    {
+        char text[listLength * (longestScientific + 2)];
+        const std::string actual (text, formatScientificLines (text, list.data(), list.size()));
+        if (actual != listText)
+        {
+            std::ostringstream message;
+            message << "the list from " << std::hexfloat << list.front() << " on: \"" << actual << "\", expected \"" << listText << "\"";
+            noteMismatch (message.str());
+        }
+        list.clear();
+        listText.clear();
+    }
+
+    void noteMismatch (const std::string& message)
+    {
+        if (mismatchCount++ == 0)
+            first = message;
+    }
+
+    int mismatchCount = 0;
+    std::vector<double> list;
+    std::string listText;
 };
 } // namespace
 
@@ -116,11 +157,14 @@ TEST (ScientificFormat, EdgeCasesMatchTheLibrary)
         std::numeric_limits<double>::quiet_NaN(),
         -std::numeric_limits<double>::quiet_NaN()
     };
+    Comparison comparison;
     for (const auto value : cases)
+    {
         EXPECT_EQ (formatted (value), reference (value)) << std::hexfloat << value;
+        comparison.check (value);
+    }
 
     // Every power of ten a double reaches, with its neighbours on both sides.
-    Comparison comparison;
     for (int exponent = -323; exponent <= 308; ++exponent)
     {
         const auto power = std::pow (10.0, exponent);
@@ -130,7 +174,7 @@ TEST (ScientificFormat, EdgeCasesMatchTheLibrary)
             comparison.check (-value);
         }
     }
-    EXPECT_EQ (comparison.mismatches, 0) << comparison.first;
+    EXPECT_EQ (comparison.mismatches(), 0) << comparison.first;
 }
 
 TEST (ScientificFormat, RandomValuesMatchTheLibraryByteForByte)
@@ -166,5 +210,5 @@ TEST (ScientificFormat, RandomValuesMatchTheLibraryByteForByte)
             comparison.check (value);
     }
 
-    EXPECT_EQ (comparison.mismatches, 0) << comparison.first;
+    EXPECT_EQ (comparison.mismatches(), 0) << comparison.first;
 }
