@@ -208,11 +208,11 @@ TEST (MainAppWindow, FirstPaintDecodesOnlyTheArtItShows)
         {
             return dynamic_cast<DeferredSkinImage&> (*skin->getImage (name).getPixelData()).isDecoded();
         };
-        EXPECT_FALSE (isDecoded ("main_background.png")) << "nothing is decoded before the window paints";
+        EXPECT_FALSE (isDecoded ("mixer_strip.png")) << "art not decoded ahead waits for the window's paint";
         EXPECT_TRUE (runMessagesUntil ([&]
-                                       { return isDecoded ("main_background.png"); },
+                                       { return isDecoded ("main_background.png") && isDecoded ("mixer_strip.png"); },
                                        3000));
-        for (auto* hidden : { "about_logo.png", "btn-convert.png" })
+        for (auto* hidden : { "about_logo.png", "btn-convert.png", "cablist_background.png", "ir_capture_background.png" })
             EXPECT_FALSE (isDecoded (hidden)) << hidden << " belongs to a window not shown";
     }
     MidiProcessing::deleteInstance();
