@@ -299,12 +299,15 @@ void TavrinDialog::updateMixProgress()
 
     if (juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
     {
-        refreshPanels();
-        showMixMode (session->isSerialMix());
+        if (sessionRead.isDue (session->getRevision()))
+        {
+            refreshPanels();
+            showMixMode (session->isSerialMix());
+            if (selectDialog != nullptr)
+                selectDialog->refreshFromSession (*session);
+        }
         if (saveExportDialog != nullptr)
             saveExportDialog->refresh (*session);
-        if (selectDialog != nullptr)
-            selectDialog->refreshFromSession (*session);
     }
     updateWindowTitle();
 

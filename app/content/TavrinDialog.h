@@ -6,6 +6,7 @@
 #include "app/connection/DeviceConnectionFlow.h"
 #include "app/content/ContentWindow.h"
 #include "app/content/LiveModeSwitch.h"
+#include "app/content/SessionRefreshGate.h"
 #include "app/content/ToolPanelSet.h"
 #include "app/export/ProgressBarSink.h"
 #include "app/export/SaveExportHost.h"
@@ -276,6 +277,7 @@ private:
 
     // The 100 ms refresh; made once the content is built.
     std::unique_ptr<FrameTicker> refreshTicker;
+    SessionRefreshGate sessionRead;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinDialog)
 };

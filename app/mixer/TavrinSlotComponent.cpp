@@ -249,8 +249,7 @@ void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, b
         metadataButton->setVisible (hasMetadata);
         metadataButton->setEnabled (hasMetadata);
     }
-    if (sendButton != nullptr)
-        sendButton->setEnabled (connected && ! busy);
+    updateSendButton();
 }
 
 void TavrinSlotComponent::showEmpty (const juce::String& missingPath)
@@ -272,8 +271,7 @@ void TavrinSlotComponent::showEmpty (const juce::String& missingPath)
         metadataButton->setVisible (false);
         metadataButton->setEnabled (false);
     }
-    if (sendButton != nullptr)
-        sendButton->setEnabled (false);
+    updateSendButton();
 }
 
 void TavrinSlotComponent::showName (const juce::String& name, const juce::String& path, bool nameEditable)
@@ -294,6 +292,12 @@ void TavrinSlotComponent::showName (const juce::String& name, const juce::String
     nameLabel->setEditable (false, nameEditable, false);
 }
 
+void TavrinSlotComponent::updateSendButton()
+{
+    if (sendButton != nullptr)
+        sendButton->setEnabled (loaded && connected && ! busy);
+}
+
 void TavrinSlotComponent::deviceLinkChanged()
 {
     connected = activity->isLinked();
@@ -302,11 +306,13 @@ void TavrinSlotComponent::deviceLinkChanged()
         busy = false;
         sendSource = nullptr;
     }
+    updateSendButton();
 }
 
 void TavrinSlotComponent::deviceTransfersChanged()
 {
     busy = activity->isSending() || activity->isReadingCabNames();
+    updateSendButton();
 }
 
 void TavrinSlotComponent::deviceTransactionFailed()

@@ -150,6 +150,8 @@ private:
     void editMetadata();
     void metadataEdited();
     void deviceLinkChanged() override;
+    /** Send works for a loaded slot while a unit is linked and no transfer runs. */
+    void updateSendButton();
     void deviceTransfersChanged() override;
     void deviceTransactionFailed() override;
     void imageSendEnded() override;

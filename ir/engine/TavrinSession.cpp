@@ -156,6 +156,7 @@ juce::Result TavrinSession::saveDocument (const juce::File& file)
     sessionName = file.getFileNameWithoutExtension();
     unsaved = false;
     mixChanged = true;
+    ++revision;
     return juce::Result::ok();
 }
 
@@ -217,6 +218,7 @@ void TavrinSession::setChangeSignal (std::function<void()> signal)
 
 void TavrinSession::signalChange() const
 {
+    ++revision;
     if (changeSignal)
         changeSignal();
 }
@@ -423,6 +425,7 @@ void TavrinSession::setSlotMetadata (unsigned index, const IRMetadata& metadata)
     const juce::ScopedLock sl (lock);
     slots[index].metadata = metadata;
     slots[index].hasMetadata = true;
+    ++revision;
 }
 
 double* TavrinSession::getSlotBuffer (unsigned index, int which)
@@ -566,6 +569,7 @@ void TavrinSession::resetSession()
     serialMix = false;
     unsaved = false;
     mixChanged = false;
+    ++revision;
 }
 
 void TavrinSession::applyDefaultProcessingMode()
@@ -610,6 +614,7 @@ void TavrinSession::setChanged (bool changed)
     unsaved = changed;
     if (changed)
         mixChanged = true;
+    ++revision;
 }
 
 bool TavrinSession::isMixChanged() const

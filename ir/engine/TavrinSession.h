@@ -7,6 +7,7 @@
 #include "ir/core/IRConditioner.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 
 struct IRRecord;
@@ -150,6 +151,12 @@ public:
 
     const juce::CriticalSection& getLock() const { return lock; }
 
+    /** A number that changes with every change of the slots, their settings,
+        names and metadata, the mix order, the document and the unsaved flag, so that
+        a view of the session reads it again only when it has changed. Any
+        thread. */
+    juce::uint32 getRevision() const { return revision.load(); }
+
     /** Called after every change of what the mix engine reads (slot settings and
         contents, the series flag), on the thread that made it and possibly under
         getLock, so it must only raise a flag or an event. Empty to stop. */
@@ -183,6 +190,7 @@ private:
     juce::CriticalSection lock;
     MixerOwner* owner = nullptr;
     std::function<void()> changeSignal;
+    mutable std::atomic<juce::uint32> revision { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (TavrinSession)
 };

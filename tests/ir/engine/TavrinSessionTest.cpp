@@ -6,6 +6,7 @@
 #include "tests/support/SampleMeasures.h"
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace
@@ -280,6 +281,58 @@ TEST_F (SessionFixture, FlagsFollowEditsAndClearing)
     EXPECT_FALSE (session->isMixChanged());
     EXPECT_EQ (nameOf (0), "");
     EXPECT_FALSE (session->isSerialMix()) << "a new session mixes in parallel";
+}
+
+TEST_F (SessionFixture, EveryChangeAPanelShowsMovesTheRevisionAndReadsDoNot)
+{
+    load ({ record ("a", 1) }, 0);
+    const struct
+    {
+        const char* change;
+        std::function<void (TavrinSession&)> make;
+    } changes[] = {
+        { "level", [] (TavrinSession& s)
+          { s.setSlotLevel (0, -3.0); } },
+        { "mute", [] (TavrinSession& s)
+          { s.setSlotMuted (0, true); } },
+        { "solo", [] (TavrinSession& s)
+          { s.setSlotSoloed (0, true); } },
+        { "phase", [] (TavrinSession& s)
+          { s.setSlotPhaseInverted (0, true); } },
+        { "delay", [] (TavrinSession& s)
+          { s.setSlotDelay (0, 0.5); } },
+        { "low cut", [] (TavrinSession& s)
+          { s.setSlotLowCut (0, 80.0); } },
+        { "high cut", [] (TavrinSession& s)
+          { s.setSlotHighCut (0, 8000.0); } },
+        { "name", [] (TavrinSession& s)
+          { s.setSlotName (0, "renamed"); } },
+        { "metadata", [] (TavrinSession& s)
+          { s.setSlotMetadata (0, IRMetadata()); } },
+        { "refused slot", [] (TavrinSession& s)
+          { s.setSlotMuted (20, true); } },
+        { "series", [] (TavrinSession& s)
+          { s.setSerialMix (true); } },
+        { "saved flag", [] (TavrinSession& s)
+          { s.setChanged (false); } },
+        { "cleared slot", [] (TavrinSession& s)
+          { s.clearSlot (0); } },
+        { "new session", [] (TavrinSession& s)
+          { s.resetSession(); } },
+    };
+    for (const auto& c : changes)
+    {
+        const auto before = session->getRevision();
+        c.make (*session);
+        EXPECT_NE (session->getRevision(), before) << c.change;
+    }
+
+    const auto still = session->getRevision();
+    SlotParameters p;
+    session->getSlotParameters (0, p);
+    (void) session->countLoadedSlots();
+    (void) session->hasUnsavedChanges();
+    EXPECT_EQ (session->getRevision(), still);
 }
 
 TEST_F (SessionFixture, DefaultProcessingModeReachesOnlyEmptyMixerSlots)
