@@ -25,8 +25,9 @@
 #include <optional>
 
 // Each batch converter over 1,000 files, warm, beside its floor: the same
-// files loaded one after another by the landed loader, each followed by a
-// plain write of as many bytes as the converter wrote for it. The reference
+// files loaded one after another by the landed loader, each followed by
+// plain writes of as many files of as many bytes as the converter wrote for
+// it. The reference
 // compensation tool's floor also divides each IR by the reference's spectrum,
 // as that division is the tool's task and no converter could skip it. A
 // converter should stay within twice its floor ("floor_ms", "ratio"). The converters
@@ -272,19 +273,34 @@ private:
     bool loaded = false;
 };
 
+// The sizes of the files a run wrote for each input, in the inputs' order.
+using OutputSizes = std::vector<std::vector<juce::int64>>;
+
+juce::int64 largestOutput (const OutputSizes& sizes)
+{
+    juce::int64 largest = 0;
+    for (const auto& files : sizes)
+        for (auto size : files)
+            largest = std::max (largest, size);
+    return largest;
+}
+
 // The floor of a run: each file loaded by the loader on this thread (and
-// compensated, given a compensation), then as many bytes as the run wrote
-// for it written as write says.
-double timeFloor (const juce::Array<juce::File>& sources, const juce::Array<juce::int64>& sizes, FloorWrite write, Compensation* compensation)
+// compensated, given a compensation), then as many files of as many bytes as
+// the run wrote for it written as write says. The bytes are not zeros, so
+// that writing them reads memory as a converter's text does.
+double timeFloor (const juce::Array<juce::File>& sources, const OutputSizes& sizes, FloorWrite write, Compensation* compensation)
 {
     const auto folder = benchFolder ("floor");
     folder.createDirectory();
-    juce::MemoryBlock bytes ((size_t) *std::max_element (sizes.begin(), sizes.end()), true);
-    const auto outputOf = [&folder] (int index)
-    { return folder.getChildFile ("out" + juce::String (index)); };
+    juce::MemoryBlock bytes ((size_t) largestOutput (sizes));
+    bytes.fillWith ('7');
+    const auto outputOf = [&folder] (int index, size_t file)
+    { return folder.getChildFile ("out" + juce::String (index) + "-" + juce::String ((int) file)); };
     if (write == FloorWrite::writerReplacing)
         for (int i = 0; i < sources.size(); ++i)
-            outputOf (i).replaceWithText ("old");
+            for (size_t file = 0; file < sizes[(size_t) i].size(); ++file)
+                outputOf (i, file).replaceWithText ("old");
 
     const auto start = Clock::now();
     IRBatchLoader loader;
@@ -293,15 +309,18 @@ double timeFloor (const juce::Array<juce::File>& sources, const juce::Array<juce
         paths.add (source.getFullPathName());
     loader.setFileList (paths);
     IRRecord record;
-    // One size per source.
-    for (int i = 0; loader.loadNextFile (record); ++i)
+    for (int i = 0; (size_t) i < sizes.size() && loader.loadNextFile (record); ++i)
     {
         if (compensation != nullptr)
             compensation->apply (record);
-        if (write == FloorWrite::plain)
-            outputOf (i).replaceWithData (bytes.getData(), (size_t) sizes[i]);
-        else
-            replaceFileContents (outputOf (i), bytes.getData(), (size_t) sizes[i]);
+        const auto& files = sizes[(size_t) i];
+        for (size_t file = 0; file < files.size(); ++file)
+        {
+            if (write == FloorWrite::plain)
+                outputOf (i, file).replaceWithData (bytes.getData(), (size_t) files[file]);
+            else
+                replaceFileContents (outputOf (i, file), bytes.getData(), (size_t) files[file]);
+        }
     }
     const auto seconds = secondsSince (start);
 
@@ -310,12 +329,11 @@ double timeFloor (const juce::Array<juce::File>& sources, const juce::Array<juce
 }
 
 // Written bytes spread over the inputs in their order, one entry per input.
-juce::Array<juce::int64> bytesPerInput (const TimedReport& report, int inputs)
+OutputSizes outputsPerInput (const TimedReport& report, int inputs)
 {
-    juce::Array<juce::int64> sizes;
-    sizes.insertMultiple (0, 0, inputs);
+    OutputSizes sizes ((size_t) inputs);
     for (int i = 0; i < report.written.size(); ++i)
-        sizes.getReference (i * inputs / juce::jmax (1, report.written.size())) += report.written.getReference (i).getSize();
+        sizes[(size_t) (i * inputs / juce::jmax (1, report.written.size()))].push_back (report.written.getReference (i).getSize());
     return sizes;
 }
 
@@ -336,7 +354,7 @@ struct Turn
 std::optional<Turn> takeTurn (const Tool& tool, Compensation* compensation)
 {
     Turn turn;
-    juce::Array<juce::int64> sizes;
+    OutputSizes sizes;
     {
         Run run (tool);
         const auto start = Clock::now();
@@ -347,7 +365,7 @@ std::optional<Turn> takeTurn (const Tool& tool, Compensation* compensation)
         if (run.report.converted <= 0 || run.report.failures > 0)
             return std::nullopt;
         turn.longestStep = run.report.longestStep;
-        sizes = bytesPerInput (run.report, numFiles);
+        sizes = outputsPerInput (run.report, numFiles);
     }
     const auto sources = BatchPaths::findFiles (sourceOf (tool.kind), tool.pattern);
     turn.floorSeconds = timeFloor (sources, sizes, FloorWrite::plain, compensation);
