@@ -9,15 +9,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
 // The save-and-export panel's share of the main content's 100 ms refresh, on
 // the message thread: after the engine made a new mix (the panel takes the new
 // plot and the window redraws the curve's area), and with the mix standing
-// still. Beside them, the floor of a new mix: copying the plot out of the
-// engine and stroking it over its background into the same picture with plain
-// framework calls. The target is a median under 1 ms with a new mix.
+// still. Beside a new mix, its floor: copying the plot out of the engine and
+// stroking it over its background into the same picture with plain framework
+// calls. The two take turns, each new mix followed by its floor, and the
+// median of the turns' ratios is reported ("ratio", goal 1.2), so that what
+// the machine does meanwhile weighs on both alike. The target is a median
+// under 1 ms with a new mix.
 namespace
 {
 // A decaying noise burst, the IR in slot 1.
@@ -90,47 +95,35 @@ struct SkinnedPanel
     double level = -1.0;
 };
 
-void BM_SaveExportRefresh_NewMix (benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+double microsecondsSince (Clock::time_point start)
 {
-    SkinnedPanel skinned;
-    if (! skinned.ready())
-        return state.SkipWithError ("the panel or its plot is missing");
-    auto& session = *skinned.content->getSession();
-    for (auto _ : state)
+    return std::chrono::duration<double, std::micro> (Clock::now() - start).count();
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+// The floor of a new mix: the plot copied out of the engine and stroked over
+// its background into the window's picture with plain framework calls.
+class PlotFloor
+{
+public:
+    explicit PlotFloor (SkinnedPanel& panel)
+        : skinned (panel),
+          background (panel.content->getSkinManager()->getImage ("plot_frequency.png")),
+          plotOrigin (panel.content->getLocalPoint (panel.panel->getPlot(), juce::Point<int>()))
     {
-        state.PauseTiming();
-        const int before = skinned.content->getProcessing()->getPlotCounter();
-        skinned.remix();
-        if (skinned.content->getProcessing()->getPlotCounter() == before)
-            return state.SkipWithError ("the engine made no new plot");
-        state.ResumeTiming();
-        skinned.panel->refresh (session);
-        skinned.redrawCurveArea();
     }
-}
 
-void BM_SaveExportRefresh_MixStill (benchmark::State& state)
-{
-    SkinnedPanel skinned;
-    if (! skinned.ready())
-        return state.SkipWithError ("the panel or its plot is missing");
-    auto& session = *skinned.content->getSession();
-    skinned.panel->refresh (session);
-    for (auto _ : state)
-        skinned.panel->refresh (session);
-}
-
-void BM_SaveExportRefresh_FloorPlotCopyAndStroke (benchmark::State& state)
-{
-    SkinnedPanel skinned;
-    if (! skinned.ready())
-        return state.SkipWithError ("the panel or its plot is missing");
-    const auto background = skinned.content->getSkinManager()->getImage ("plot_frequency.png");
-    const auto area = skinned.curveArea.toFloat();
-    const auto plotOrigin = skinned.content->getLocalPoint (skinned.panel->getPlot(), juce::Point<int>());
-    juce::MemoryBlock values;
-    for (auto _ : state)
+    void draw()
     {
+        const auto area = skinned.curveArea.toFloat();
         skinned.content->getProcessing()->getSpectrumPlot (values);
         const auto* points = static_cast<const float*> (values.getData());
         const int count = (int) (values.getSize() / sizeof (float));
@@ -147,9 +140,60 @@ void BM_SaveExportRefresh_FloorPlotCopyAndStroke (benchmark::State& state)
         g.setColour (juce::Colour (0xFFFFBC00));
         g.strokePath (curve, juce::PathStrokeType (2.0f));
     }
+
+private:
+    SkinnedPanel& skinned;
+    const juce::Image background;
+    const juce::Point<int> plotOrigin;
+    juce::MemoryBlock values;
+};
+
+void BM_SaveExportRefresh_NewMix (benchmark::State& state)
+{
+    SkinnedPanel skinned;
+    if (! skinned.ready())
+        return state.SkipWithError ("the panel or its plot is missing");
+    auto& session = *skinned.content->getSession();
+    PlotFloor floor (skinned);
+    std::vector<double> refreshes, floors, ratios;
+    for (auto _ : state)
+    {
+        const int before = skinned.content->getProcessing()->getPlotCounter();
+        skinned.remix();
+        if (skinned.content->getProcessing()->getPlotCounter() == before)
+            return state.SkipWithError ("the engine made no new plot");
+
+        auto start = Clock::now();
+        skinned.panel->refresh (session);
+        skinned.redrawCurveArea();
+        const auto refresh = microsecondsSince (start);
+
+        start = Clock::now();
+        floor.draw();
+        const auto floorTime = microsecondsSince (start);
+
+        state.SetIterationTime (refresh / 1e6);
+        refreshes.push_back (refresh);
+        floors.push_back (floorTime);
+        ratios.push_back (refresh / floorTime);
+    }
+    state.counters["refresh_us"] = median (refreshes);
+    state.counters["floor_us"] = median (floors);
+    state.counters["ratio"] = median (ratios);
 }
+
+void BM_SaveExportRefresh_MixStill (benchmark::State& state)
+{
+    SkinnedPanel skinned;
+    if (! skinned.ready())
+        return state.SkipWithError ("the panel or its plot is missing");
+    auto& session = *skinned.content->getSession();
+    skinned.panel->refresh (session);
+    for (auto _ : state)
+        skinned.panel->refresh (session);
+}
+
 } // namespace
 
-BENCHMARK (BM_SaveExportRefresh_NewMix)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_SaveExportRefresh_NewMix)->Unit (benchmark::kMicrosecond)->UseManualTime()->Iterations (1000);
 BENCHMARK (BM_SaveExportRefresh_MixStill)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
-BENCHMARK (BM_SaveExportRefresh_FloorPlotCopyAndStroke)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
