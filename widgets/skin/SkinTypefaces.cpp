@@ -92,15 +92,17 @@ bool readGlyphs (juce::InputStream& in, SerialisedFace& face)
     if (! hasCount (in, numGlyphs, minGlyphBytes))
         return false;
 
-    face.glyphs.resize ((size_t) numGlyphs);
-    for (auto& glyph : face.glyphs)
+    // Records are kept as they prove whole, so a count that lies costs no memory.
+    for (int i = 0; i < numGlyphs; ++i)
     {
+        SerialisedFace::Glyph glyph;
         if (! readCharacter (in, glyph.character))
             return false;
         glyph.width = in.readFloat();
         glyph.outline.loadPathFromStream (in);
         if (in.isExhausted())
             return false;
+        face.glyphs.push_back (std::move (glyph));
     }
     return true;
 }
@@ -111,12 +113,13 @@ bool readKerning (juce::InputStream& in, SerialisedFace& face)
     if (! hasCount (in, numPairs, minKerningBytes) || in.getNumBytesRemaining() != (juce::int64) numPairs * minKerningBytes)
         return false;
 
-    face.kerning.resize ((size_t) numPairs);
-    for (auto& pair : face.kerning)
+    for (int i = 0; i < numPairs; ++i)
     {
+        SerialisedFace::Kerning pair;
         if (! readCharacter (in, pair.first) || ! readCharacter (in, pair.second))
             return false;
         pair.amount = in.readFloat();
+        face.kerning.push_back (pair);
     }
     return true;
 }
