@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sched.h>
 #include <thread>
 #include <unistd.h>
 
@@ -217,6 +219,34 @@ TaskTotals taskTotals (pid_t pid)
     return totals;
 }
 
+/** Puts every thread of the process on the one CPU; false when one could not
+    be (a thread that ended meanwhile needs no place). */
+bool pinToCpu (pid_t pid, int cpu)
+{
+    cpu_set_t one;
+    CPU_ZERO (&one);
+    CPU_SET (cpu, &one);
+    std::error_code error;
+    bool pinned = true;
+    for (const auto& task : std::filesystem::directory_iterator (std::filesystem::path ("/proc") / std::to_string (pid) / "task", error))
+        if (::sched_setaffinity ((pid_t) std::stoi (task.path().filename().string()), sizeof (one), &one) != 0 && errno != ESRCH)
+            pinned = false;
+    return pinned && ! error;
+}
+
+/** The last CPU this process may run on. */
+int lastAllowedCpu()
+{
+    cpu_set_t allowed;
+    CPU_ZERO (&allowed);
+    if (::sched_getaffinity (0, sizeof (allowed), &allowed) != 0)
+        return 0;
+    for (int cpu = CPU_SETSIZE - 1; cpu > 0; --cpu)
+        if (CPU_ISSET (cpu, &allowed))
+            return cpu;
+    return 0;
+}
+
 /** The process's resident memory in MiB. */
 double residentMiB (pid_t pid)
 {
@@ -228,8 +258,9 @@ double residentMiB (pid_t pid)
 }
 
 /** The CPU share, wakes and memory of the program beside the minimal
-    window, both idling over the same seconds, so that what else the machine
-    does weighs on both alike. Each iteration starts both and measures one
+    window, both idling over the same seconds on the same CPU, so that what
+    else the machine does and the speed of the core weigh on both alike (on
+    cores of their own, each span's ratio swung by a quarter either way). Each iteration starts both and measures one
     span; the ratios are of the totals over four spans, as a few idle percent
     of a core vary much from one span of seconds to the next, and the median
     of three such ratios is reported. Not repeated, as the start-up benchmark
@@ -251,6 +282,12 @@ void BM_IdleAfterStart (benchmark::State& state)
         if (! minimal.painted() || ! program.painted())
         {
             state.SkipWithError (("a window was not painted: " + failures.describe()).c_str());
+            break;
+        }
+        const int cpu = lastAllowedCpu();
+        if (! pinToCpu (minimal.process->getPid(), cpu) || ! pinToCpu (program.process->getPid(), cpu))
+        {
+            state.SkipWithError ("the programs could not be put on one CPU");
             break;
         }
         std::this_thread::sleep_for (std::chrono::seconds (1));
