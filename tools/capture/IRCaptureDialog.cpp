@@ -279,10 +279,25 @@ bool IRCaptureDialog::supportsMicAndDI (int model, int firmwareMajor)
 void IRCaptureDialog::updateConnectedDevice()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
+    // Off screen with nothing of its own under way, the panel has nothing to
+    // follow; it catches up as it goes into a window.
+    if (! isShowing() && ! captureRunning && waiting.empty())
+        return;
+    followConnectedDevice();
+}
+
+void IRCaptureDialog::followConnectedDevice()
+{
     deviceLabelText = host.getDeviceMenuText();
     if (deviceLabel != nullptr)
         deviceLabel->setText (deviceLabelText, juce::dontSendNotification);
     refreshControls();
+}
+
+void IRCaptureDialog::parentHierarchyChanged()
+{
+    if (getParentComponent() != nullptr)
+        followConnectedDevice();
 }
 
 bool IRCaptureDialog::isBusy() const

@@ -117,6 +117,7 @@ public:
     void buttonClicked (juce::Button* button) override;
     void labelTextChanged (juce::Label* label) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void parentHierarchyChanged() override;
 
 private:
     void loadSkin();
@@ -133,6 +134,7 @@ private:
         bool device = false, mode = false, method = false, methodQuestion = false;
         bool name = false, capture = false, keep = false;
     };
+    void followConnectedDevice();
     bool isBusy() const;
     void refreshControls();
     void readyStates (const DeviceInfo& info, ControlStates& states);

@@ -230,6 +230,24 @@ TEST (IRCaptureDialog, ControlsFollowTheLinkTheUnitAndTheChoices)
     }
 }
 
+// Out of its window the panel leaves the link alone, and catches up with it
+// as it goes back into one.
+TEST (IRCaptureDialog, AHiddenPanelCatchesUpWithTheLinkAsItIsShown)
+{
+    CaptureRig rig (16);
+    rig.refresh();
+    rig.panel->getParentComponent()->removeChildComponent (rig.panel.get());
+
+    rig.host.deviceText = "the unit";
+    ASSERT_TRUE (rig.identify());
+    EXPECT_EQ (rig.label ("deviceSelectLabel")->getText(), IRCaptureDialog::connectToText);
+    EXPECT_FALSE (rig.enabled ("IRCaptureModeLabel"));
+
+    rig.window->add (*rig.panel);
+    EXPECT_EQ (rig.label ("deviceSelectLabel")->getText(), "the unit");
+    EXPECT_TRUE (rig.enabled ("IRCaptureModeLabel"));
+}
+
 // Each choice sends the unit the format and the method together, keeping the
 // one not chosen.
 TEST (IRCaptureDialog, FormatAndMethodChoicesReachTheUnit)
