@@ -251,6 +251,7 @@ void DeviceConnectionFlow::setLabels (juce::Label* device, juce::Label* status)
 {
     deviceLabel = device;
     statusLabel = status;
+    shownStatus.reset();
 }
 
 void DeviceConnectionFlow::setDeviceLabelText (const juce::String& text)
@@ -267,6 +268,10 @@ void DeviceConnectionFlow::setStatusLabelText (const juce::String& text)
 
 void DeviceConnectionFlow::showConnectionStatus (bool connected)
 {
+    // Written as the link changes, not on every tick.
+    if (shownStatus == connected)
+        return;
+    shownStatus = connected;
     setStatusLabelText (connected ? connectedText : notConnectedText);
 }
 

@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 /** Connecting to a unit and letting it go again. A unit chosen while another
     is linked waits until that link is down (the pending switch); a unit that
     answers as another model, or an older one with firmware too old, is let
@@ -95,8 +97,6 @@ public:
     /** The labels that show the unit and the link's state from now on. */
     void setLabels (juce::Label* deviceLabel, juce::Label* statusLabel);
     void setDeviceLabelText (const juce::String& text);
-    void setStatusLabelText (const juce::String& text);
-    void showConnectionStatus (bool connected);
     juce::PopupMenu& getDeviceMenu();
     /** The device popup at the device label; a choice shows the new unit in
         these two labels and switches to it, letting a linked one go first. */
@@ -113,6 +113,8 @@ public:
 
 private:
     int getQuitState() const;
+    void setStatusLabelText (const juce::String& text);
+    void showConnectionStatus (bool connected);
     void showLinkChanged();
     void reportLinkDown (int requestedModel);
     void forgetUnseenLink();
@@ -122,6 +124,8 @@ private:
     Host& host;
     Window* window = nullptr;
     juce::Component::SafePointer<juce::Label> deviceLabel, statusLabel;
+    // What the status label was last told; empty for labels not yet told.
+    std::optional<bool> shownStatus;
     std::unique_ptr<juce::PopupMenu> devicePopup, scratchpadPopup;
     bool lastConnected = false;
     bool disconnectPending = false;

@@ -185,8 +185,6 @@ public:
     void showDeviceMenu (juce::Label* device, juce::Label* status) override { connection->showDeviceMenu (device, status); }
     void adoptCaptureLabels();
     void setDeviceLabelText (const juce::String& text) { connection->setDeviceLabelText (text); }
-    void setStatusLabelText (const juce::String& text) { connection->setStatusLabelText (text); }
-    void showConnectionStatus (bool connected) { connection->showConnectionStatus (connected); }
     /** The requester is the browser's or the save-and-export panel's component. */
     void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override { connection->showScratchpadMenu (dropdown, requester); }
     void readCabBlockSetup() override { cabEasySetup->readCabBlockSetup(); }
@@ -277,7 +275,7 @@ private:
 
     // The 100 ms refresh; made once the content is built.
     std::unique_ptr<FrameTicker> refreshTicker;
-    SessionRefreshGate sessionRead;
+    SessionRefreshGate sessionRead, titleRead;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinDialog)
 };
