@@ -309,7 +309,8 @@ void TavrinDialog::updateMixProgress()
         if (saveExportDialog != nullptr)
             saveExportDialog->refresh (*session);
     }
-    updateWindowTitle();
+    if (titleRead.isDue (session->getRevision()))
+        updateWindowTitle();
 
     // With no mix slot the bar belongs to whoever else shows progress on it.
     if (progressBar == nullptr || ! mixSlotLoaded)

@@ -13,6 +13,8 @@
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
 
+#include <tuple>
+
 namespace
 {
 juce::String printableAscii()
@@ -103,6 +105,7 @@ void SaveExportDialog::loadSkin()
         readWidget (widget->getStringAttribute ("name"), *widget);
     setReferenceLabel (false);
     // The first paint shows the controls as they stand, not as built.
+    shownControls.reset();
     if (auto* session = tools.getSession())
         updateControls (*session);
 }
@@ -333,18 +336,8 @@ void SaveExportDialog::mixEdited()
 void SaveExportDialog::refresh (TavrinSession& session)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    bool mixChanged = false;
-    bool referenceLoaded = false;
-    {
-        const juce::ScopedLock sl (session.getLock());
-        mixChanged = session.isMixChanged();
-        referenceLoaded = session.isReferenceSlotLoaded();
-    }
-    if (referenceLoaded)
-        setReferenceLabel (true);
-    if (editLed != nullptr)
-        editLed->setEnabled (mixChanged);
-
+    if (sessionRead.isDue (session.getRevision()))
+        showSession (session);
     if (auto* processing = tools.getProcessing())
     {
         const int counter = processing->getPlotCounter();
@@ -358,9 +351,24 @@ void SaveExportDialog::refresh (TavrinSession& session)
                 clearPlot();
         }
     }
-    updateMixName (session);
     updateMixReady();
     updateControls (session);
+}
+
+void SaveExportDialog::showSession (TavrinSession& session)
+{
+    bool mixChanged = false;
+    bool referenceLoaded = false;
+    {
+        const juce::ScopedLock sl (session.getLock());
+        mixChanged = session.isMixChanged();
+        referenceLoaded = session.isReferenceSlotLoaded();
+    }
+    if (referenceLoaded)
+        setReferenceLabel (true);
+    if (editLed != nullptr)
+        editLed->setEnabled (mixChanged);
+    updateMixName (session);
 }
 
 void SaveExportDialog::setReferenceLabel (bool loaded)
@@ -425,45 +433,64 @@ void SaveExportDialog::updateMixReady()
     mixReady = now - readySince > readyAfterMs;
 }
 
+bool SaveExportDialog::ControlStates::operator== (const ControlStates& other) const
+{
+    return std::tie (referenceEditable, referenceMuted, bypassedShown, canSave, canSend)
+           == std::tie (other.referenceEditable, other.referenceMuted, other.bypassedShown, other.canSave, other.canSend);
+}
+
 void SaveExportDialog::updateControls (TavrinSession& session)
 {
-    bool mixLoaded = false, referenceLoaded = false, referenceMuted = false, allMuted = false;
+    const auto states = readControlStates (session);
+    if (states == shownControls)
+        return;
+    shownControls = states;
+    applyControlStates (states);
+}
+
+SaveExportDialog::ControlStates SaveExportDialog::readControlStates (TavrinSession& session) const
+{
+    bool mixLoaded = false, referenceLoaded = false, allMuted = false;
+    ControlStates states;
     {
         const juce::ScopedLock sl (session.getLock());
         mixLoaded = session.hasMixSlotLoaded();
         referenceLoaded = session.isReferenceSlotLoaded();
         SlotParameters reference;
-        referenceMuted = session.getSlotParameters (TavrinSession::referenceSlot, reference) && reference.muted;
+        states.referenceMuted = session.getSlotParameters (TavrinSession::referenceSlot, reference) && reference.muted;
         allMuted = session.areAllLoadedSlotsMuted();
     }
     auto* communicator = tools.getCommunicator();
     auto* processing = tools.getProcessing();
     const bool busy = sending || refreshing || (communicator != nullptr && communicator->isBusy());
 
+    states.referenceEditable = referenceLoaded && ! busy;
+    states.bypassedShown = processing != nullptr && processing->isLiveMode() && (processing->isBypassed() || allMuted);
+    states.canSave = mixLoaded && mixReady && ! busy;
+    states.canSend = states.canSave && connected;
+    return states;
+}
+
+void SaveExportDialog::applyControlStates (const ControlStates& states)
+{
     for (auto* button : { removeReferenceIR.get(), muteReferenceIR.get(), unmuteReferenceIR.get() })
-        setControlEnabled (button, referenceLoaded && ! busy);
+        setControlEnabled (button, states.referenceEditable);
     if (muteReferenceIR != nullptr)
-        muteReferenceIR->setVisible (! referenceMuted);
+        muteReferenceIR->setVisible (! states.referenceMuted);
     if (unmuteReferenceIR != nullptr)
-        unmuteReferenceIR->setVisible (referenceMuted);
-
+        unmuteReferenceIR->setVisible (states.referenceMuted);
     if (bypassedLabel != nullptr)
-    {
-        const bool live = processing != nullptr && processing->isLiveMode();
-        bypassedLabel->setVisible (live && (processing->isBypassed() || allMuted));
-    }
+        bypassedLabel->setVisible (states.bypassedShown);
 
-    const bool canSave = mixLoaded && mixReady && ! busy;
-    const bool canSend = canSave && connected;
     for (juce::Component* control : { static_cast<juce::Component*> (mixedIrNameLabel.get()), static_cast<juce::Component*> (saveAsFile.get()) })
-        setControlEnabled (control, canSave);
+        setControlEnabled (control, states.canSave);
     for (juce::Component* control : { static_cast<juce::Component*> (sendToScratchpad.get()),
                                       static_cast<juce::Component*> (scratchpadDropdown.get()),
                                       static_cast<juce::Component*> (scratchpadLabel.get()),
                                       static_cast<juce::Component*> (auditionToLabel.get()),
                                       static_cast<juce::Component*> (easyCabButton.get()),
                                       static_cast<juce::Component*> (sendToUserCab.get()) })
-        setControlEnabled (control, canSend);
+        setControlEnabled (control, states.canSend);
 }
 
 // Plot ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/connection/DeviceActivity.h"
+#include "app/content/SessionRefreshGate.h"
 #include "app/content/ToolPanels.h"
 #include "app/export/SaveExportHost.h"
 #include "app/mixer/MixerPanels.h"
@@ -13,6 +14,8 @@
 #include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
+
+#include <optional>
 
 class SlotEditor;
 class TavrinSession;
@@ -128,11 +131,22 @@ private:
     void readPlot (const juce::XmlElement& widget);
     void place (juce::Component& component);
 
+    void showSession (TavrinSession& session);
     void setReferenceLabel (bool loaded);
     void resetMixName();
     void updateMixName (TavrinSession& session);
     void updateMixReady();
+    /** What the controls show of the session, the link and the engine. */
+    struct ControlStates
+    {
+        bool referenceEditable = false, referenceMuted = false, bypassedShown = false;
+        bool canSave = false, canSend = false;
+
+        bool operator== (const ControlStates& other) const;
+    };
     void updateControls (TavrinSession& session);
+    ControlStates readControlStates (TavrinSession& session) const;
+    void applyControlStates (const ControlStates& states);
     void updatePlot();
     void clearPlot();
     void showHelp (const juce::String& text);
@@ -165,6 +179,10 @@ private:
     int scratchpadIndex = 0;
     bool sending = false, refreshing = false, connected = false;
     bool mixReady = false;
+    // What the controls were last set to: a refresh that finds the same
+    // touches none of them. Empty until the skin's controls are set once.
+    std::optional<ControlStates> shownControls;
+    SessionRefreshGate sessionRead;
     juce::uint32 readySince = 0;
     int plotCounterSeen = -1;
     int readyPlotCounter = -1;

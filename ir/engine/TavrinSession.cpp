@@ -626,7 +626,10 @@ bool TavrinSession::isMixChanged() const
 void TavrinSession::clearMixChangedFlag()
 {
     const juce::ScopedLock sl (lock);
+    if (! mixChanged)
+        return;
     mixChanged = false;
+    ++revision;
 }
 
 // Queries --------------------------------------------------------------------

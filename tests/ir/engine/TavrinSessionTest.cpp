@@ -315,6 +315,8 @@ TEST_F (SessionFixture, EveryChangeAPanelShowsMovesTheRevisionAndReadsDoNot)
           { s.setSerialMix (true); } },
         { "saved flag", [] (TavrinSession& s)
           { s.setChanged (false); } },
+        { "mix sent", [] (TavrinSession& s)
+          { s.clearMixChangedFlag(); } },
         { "cleared slot", [] (TavrinSession& s)
           { s.clearSlot (0); } },
         { "new session", [] (TavrinSession& s)
