@@ -19,7 +19,10 @@ namespace
 void dispatchStrandedWindowEvents()
 {
     auto* display = openDisplay();
-    if (display == nullptr)
+    // A look without the lock first, as the queue is nearly always empty: only
+    // this thread talks to the server, so a queue seen empty stays so until it
+    // does again.
+    if (display == nullptr || QLength (display) == 0)
         return;
 
     auto* x = juce::X11Symbols::getInstance();

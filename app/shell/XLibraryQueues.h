@@ -15,7 +15,8 @@
     sits in the library's queue until the next event arrives: with the mouse
     still, the program never sees it.
 
-    Message thread only; cheap when nothing waits (no round trip to the server). */
+    Message thread only, the one thread that talks to the server; cheap when
+    nothing waits (no lock, no round trip to the server). */
 void dispatchStrandedWindowEvents();
 
 /** Sends the drawing the X library still holds in its output buffer to the
