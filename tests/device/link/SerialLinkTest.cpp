@@ -96,7 +96,9 @@ TEST (SerialLink, CarriesSysExBothWaysOverOneThread)
     tooLong.back() = 0xF7;
     unit.send (tooLong);
     unit.send (identityReply);
-    EXPECT_EQ (receive (ports, 2, 1000ms), std::vector<Bytes> { identityReply });
+    // Bytes arrive in order: any of the long frame would come before the reply.
+    EXPECT_EQ (receive (ports, 1, 10s), std::vector<Bytes> { identityReply });
+    EXPECT_TRUE (receive (ports, 1, 100ms).empty());
 }
 
 TEST (SerialLink, AVanishedPortEndsTheLink)
