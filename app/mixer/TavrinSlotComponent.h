@@ -149,9 +149,11 @@ private:
     void sendSlotToDevice();
     void editMetadata();
     void metadataEdited();
-    void deviceLinkChanged() override;
     /** Send works for a loaded slot while a unit is linked and no transfer runs. */
     void updateSendButton();
+
+    // DeviceActivity::Listener
+    void deviceLinkChanged() override;
     void deviceTransfersChanged() override;
     void deviceTransactionFailed() override;
     void imageSendEnded() override;
