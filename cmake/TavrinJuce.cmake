@@ -14,6 +14,7 @@ set(TAVRIN_JUCE_SETTINGS
     JUCE_REPORT_APP_USAGE=0
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=1
+    JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
     JUCE_DISABLE_NATIVE_FILECHOOSERS=1
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
@@ -49,13 +50,17 @@ endforeach()
 target_compile_definitions(tavrin_juce PRIVATE ${TAVRIN_JUCE_SETTINGS})
 
 # Debian's JUCE uses the system's zlib, libpng and libjpeg in place of its own
-# copies; its web requests (the update check's https) go through libcurl.
+# copies; its web requests (the update check's https) go through libcurl. That
+# library is opened when the first request is made, not linked: linked, it and
+# the two dozen libraries it needs were loaded and bound at every start, which
+# took longer than the rest of the program's loading.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TAVRIN_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
-pkg_check_modules(TAVRIN_CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(TAVRIN_CURL REQUIRED libcurl)
 
+target_include_directories(tavrin_juce PRIVATE ${TAVRIN_CURL_INCLUDE_DIRS})
 target_link_libraries(tavrin_juce
-    PUBLIC PkgConfig::TAVRIN_IMAGE_LIBS PkgConfig::TAVRIN_CURL
+    PUBLIC PkgConfig::TAVRIN_IMAGE_LIBS ${CMAKE_DL_LIBS}
     PRIVATE juce::juce_recommended_config_flags tavrin_lto)
 
 set_target_properties(tavrin_juce PROPERTIES

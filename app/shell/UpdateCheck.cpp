@@ -1,4 +1,5 @@
 #include "app/shell/UpdateCheck.h"
+#include "platform/WebLibrary.h"
 
 juce::URL UpdateCheck::checkAddress()
 {
@@ -31,6 +32,7 @@ bool UpdateCheck::start()
 
 void UpdateCheck::run()
 {
+    keepWebLibraryLoaded();
     juce::MemoryBlock answer;
     auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
                        .withConnectionTimeoutMs (timeoutMs)
