@@ -32,12 +32,12 @@ bool UpdateCheck::start()
 
 void UpdateCheck::run()
 {
-    keepWebLibraryLoaded();
     juce::MemoryBlock answer;
     auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
                        .withConnectionTimeoutMs (timeoutMs)
                        .withNumRedirectsToFollow (0);
-    if (auto stream = address.createInputStream (options))
+    // With no web library on the system the check fails as with no answer.
+    if (auto stream = keepWebLibraryLoaded() ? address.createInputStream (options) : nullptr)
     {
         // One byte more than an answer may have tells a long answer apart.
         char buffer[maxAnswerBytes + 1];

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-void keepWebLibraryLoaded()
+bool keepWebLibraryLoaded()
 {
     // The names JUCE tries, in its order, so that the library held is the one
     // it opens.
@@ -15,5 +15,5 @@ void keepWebLibraryLoaded()
                 return true;
         return false;
     }();
-    (void) held;
+    return held;
 }
