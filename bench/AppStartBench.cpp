@@ -1,4 +1,5 @@
 #include "bench/FirstPaintWatch.h"
+#include "bench/Median.h"
 #include "bench/ProgramHome.h"
 #include "bench/SpawnedProcess.h"
 #include "tests/ir/live/JackDummyServer.h"
@@ -112,13 +113,6 @@ StartedProgram startPainted (const char* path, const std::string& title, const s
         failures.add (started.failure);
     }
     return started;
-}
-
-double median (std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    const auto middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
 
 /** What a start is measured in: the children's environment, with a home of
@@ -260,11 +254,11 @@ double residentMiB (pid_t pid)
 /** The CPU share, wakes and memory of the program beside the minimal
     window, both idling over the same seconds on the same CPU, so that what
     else the machine does and the speed of the core weigh on both alike (on
-    cores of their own, each span's ratio swung by a quarter either way). Each iteration starts both and measures one
-    span; the ratios are of the totals over four spans, as a few idle percent
-    of a core vary much from one span of seconds to the next, and the median
-    of three such ratios is reported. Not repeated, as the start-up benchmark
-    is not. */
+    cores of their own, each span's ratio swung by a quarter either way).
+    Each iteration starts both and measures one span; the ratios are of the
+    totals over four spans, as a few idle percent of a core vary much from
+    one span of seconds to the next, and the median of three such ratios is
+    reported. Not repeated, as the start-up benchmark is not. */
 void BM_IdleAfterStart (benchmark::State& state)
 {
     constexpr int seconds = 10;

@@ -1,4 +1,5 @@
 #include "../tests/ir/core/SyxTestImages.h"
+#include "bench/Median.h"
 #include "ir/core/FileData.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRConditioner.h"
@@ -335,13 +336,6 @@ OutputSizes outputsPerInput (const TimedReport& report, int inputs)
     for (int i = 0; i < report.written.size(); ++i)
         sizes[(size_t) (i * inputs / juce::jmax (1, report.written.size()))].push_back (report.written.getReference (i).getSize());
     return sizes;
-}
-
-double median (std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    const auto middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
 
 // One turn: the tool's run, then its two floors over the same files.

@@ -9,6 +9,7 @@
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
 
+#include "bench/Median.h"
 #include "device/protocol/DeviceRecords.h"
 
 #include <benchmark/benchmark.h>
@@ -114,13 +115,6 @@ double threadCpuMilliseconds()
     timespec now {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
     return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
-}
-
-double median (std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    const auto middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
 
 // Series-mix stages through the transforms run this many times per timing,

@@ -1,6 +1,7 @@
 #include "app/content/TavrinDialog.h"
 #include "app/export/SaveExportDialog.h"
 #include "bench/BenchHome.h"
+#include "bench/Median.h"
 #include "bench/RunFramework.h"
 #include "ir/core/IRRecord.h"
 #include "ir/engine/TavrinProcessing.h"
@@ -100,13 +101,6 @@ using Clock = std::chrono::steady_clock;
 double microsecondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double, std::micro> (Clock::now() - start).count();
-}
-
-double median (std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    const auto middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
 
 // The floor of a new mix: the plot copied out of the engine and stroked over
