@@ -106,16 +106,23 @@ void SpawnedProcess::stop()
 {
     if (pid <= 0)
         return;
-    kill (pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+    const auto start = std::chrono::steady_clock::now();
+    kill (pid, SIGINT);
+    bool terminated = false;
     int status = 0;
     while (waitpid (pid, &status, WNOHANG) == 0)
     {
-        if (std::chrono::steady_clock::now() > deadline)
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (waited > std::chrono::seconds (5))
         {
             kill (pid, SIGKILL);
             waitpid (pid, &status, 0);
             break;
+        }
+        if (! terminated && waited > std::chrono::seconds (2))
+        {
+            kill (pid, SIGTERM);
+            terminated = true;
         }
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }

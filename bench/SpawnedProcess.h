@@ -6,8 +6,11 @@
 #include <vector>
 
 /** A child process started with an environment of the caller's choosing and
-    its output discarded; stopped (SIGTERM, then SIGKILL after 5 s) and reaped
-    when the object goes. */
+    its output discarded; stopped and reaped when the object goes: first asked
+    as Ctrl+C would, on which a JUCE program closes its windows and gives back
+    the shared memory it drew them in (a program killed outright leaves it to
+    the system until a reboot, and after a few thousand starts every new
+    window draws without it); then SIGTERM after 2 s, SIGKILL after 5 s. */
 class SpawnedProcess
 {
 public:
