@@ -288,9 +288,8 @@ void IRCaptureDialog::updateConnectedDevice()
 
 void IRCaptureDialog::followConnectedDevice()
 {
-    deviceLabelText = host.getDeviceMenuText();
     if (deviceLabel != nullptr)
-        deviceLabel->setText (deviceLabelText, juce::dontSendNotification);
+        deviceLabel->setText (host.getDeviceMenuText(), juce::dontSendNotification);
     refreshControls();
 }
 

@@ -186,7 +186,6 @@ private:
     bool captureInvalid = false;
     bool nameValid = false;
     juce::File saveFolder;
-    juce::String deviceLabelText;
     std::vector<Waiting> waiting;
 
     juce::String captureName, pendingFileName;
