@@ -16,6 +16,14 @@
 juce::Result followLinks (const juce::File& path, juce::File& finalPath);
 
 // The permission bits (owner, group, others, and the set-id and sticky bits)
-// of an existing file; nothing when it cannot be looked at.
+// of the entry at path itself; nothing when there is none, and nothing for a
+// link, whose own bits mean nothing and whose target's are not its own.
 std::optional<unsigned> getPermissionBits (const juce::File& file);
-bool setPermissionBits (const juce::File& file, unsigned bits);
+
+// The bits the system gives a file made now: 0666 less the process's umask.
+unsigned getNewFilePermissionBits();
+
+// Whether the user may change the existing file or folder at path. Its bits
+// decide, for root too: a file nobody may write was made read-only on
+// purpose, and root is not let past that.
+bool mayWrite (const juce::File& file);

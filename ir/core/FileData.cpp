@@ -1,38 +1,12 @@
 #include "ir/core/FileData.h"
 
+#include "platform/FileRead.h"
 #include "platform/FileSync.h"
 #include "platform/ReplacedFile.h"
+#include "platform/ReplacementFile.h"
 
 namespace
 {
-// Writes the whole of data to a new file in one unbuffered write, so the
-// write's own error is what fails it. Nothing is synced here: JUCE's stream
-// flush would put every file on the disk, new ones too.
-juce::Result writeNewFile (const juce::File& file, const void* data, size_t size, std::optional<unsigned> permissions)
-{
-    {
-        juce::FileOutputStream out (file, 0);
-
-        if (out.failedToOpen())
-            return out.getStatus();
-
-        // Before the first byte, so content the old file kept private is
-        // never readable by others here.
-        if (permissions && ! setPermissionBits (file, *permissions))
-            return juce::Result::fail ("Could not set the permissions of " + file.getFullPathName());
-
-        if (size > 0 && ! out.write (data, size))
-            return out.getStatus().failed() ? out.getStatus() : juce::Result::fail ("Could not write " + file.getFullPathName());
-    }
-
-    // A write cut short (a full disk, a size limit) may still report success,
-    // so the length on disk is what says the whole file is there.
-    if (file.getSize() != (juce::int64) size)
-        return juce::Result::fail ("Could not write " + file.getFullPathName());
-
-    return juce::Result::ok();
-}
-
 // The file a write to path replaces: where its links lead, so the link stays
 // and the file it names takes the new content.
 juce::Result findFileToReplace (const juce::File& path, juce::File& target)
@@ -54,6 +28,31 @@ juce::Result findFileToReplace (const juce::File& path, juce::File& target)
 
     return juce::Result::ok();
 }
+
+juce::Result writeFailure (const juce::File& target, const juce::Result& reason)
+{
+    return juce::Result::fail ("Could not write " + target.getFullPathName() + ": " + reason.getErrorMessage());
+}
+
+// Writes a new file beside target and renames it over target. Only a file
+// that replaces another is synced before the rename: there a crash could
+// otherwise leave the old name on an empty file. A new file can at worst be
+// left incomplete, never cost an old one.
+juce::Result writeBeside (const juce::File& target, ReplacementFile& replacement, const void* data, size_t size, unsigned bits, bool replacing)
+{
+    if (const auto written = replacement.write (data, size); written.failed())
+        return writeFailure (target, written);
+    if (const auto finished = replacement.finish (bits, replacing); finished.failed())
+        return writeFailure (target, finished);
+    if (const auto moved = replacement.moveOver (target); moved.failed())
+        return juce::Result::fail ("Could not replace " + target.getFullPathName() + ": " + moved.getErrorMessage());
+
+    // The rename itself lives in the folder's entries. The new file is whole
+    // either way; a failure here only leaves the old name's fate to the next sync.
+    if (replacing)
+        syncToStorage (target.getParentDirectory());
+    return juce::Result::ok();
+}
 } // namespace
 
 juce::Result replaceFileContents (const juce::File& path, const void* data, size_t size)
@@ -63,38 +62,50 @@ juce::Result replaceFileContents (const juce::File& path, const void* data, size
     if (found.failed())
         return found;
 
-    const auto folder = target.getParentDirectory();
+    // A file replaced keeps its bits. A link replaced because it names a
+    // device or a FIFO has none of its own: the new file gets a new file's,
+    // never the device's read-and-write-for-all.
+    const auto existingBits = getPermissionBits (target);
+    if (existingBits && ! mayWrite (target))
+        return juce::Result::fail (readOnlyFileText (target));
+    const auto replacing = existingBits.has_value() || target.isSymbolicLink();
 
+    const auto folder = target.getParentDirectory();
     if (! folder.isDirectory())
     {
-        const auto created = folder.createDirectory();
-
-        if (created.failed())
+        if (const auto created = folder.createDirectory(); created.failed())
             return created;
     }
 
-    // Only a file that replaces another is synced before the rename: there
-    // a crash could otherwise leave the old name on an empty file. A new
-    // file can at worst be left incomplete, never cost an old one.
-    const auto replacing = target.existsAsFile();
-    juce::TemporaryFile temporary (target);
+    // A file the user may write in a folder they may not is saved in place,
+    // as nothing can be made beside it.
+    const auto inPlaceAllowed = existingBits && isRegularFile (target);
+    if (! mayWrite (folder))
+    {
+        if (inPlaceAllowed)
+            return writeFileInPlace (target, data, size);
+        return juce::Result::fail ("Could not write " + target.getFullPathName() + ": its folder is read-only.");
+    }
 
-    const auto written = writeNewFile (temporary.getFile(), data, size, replacing ? getPermissionBits (target) : std::nullopt);
+    ReplacementFile replacement (folder);
+    if (replacement.getStatus().failed())
+    {
+        if (inPlaceAllowed && replacement.wasRefusedByFolder())
+            return writeFileInPlace (target, data, size);
+        return writeFailure (target, replacement.getStatus());
+    }
+    return writeBeside (target, replacement, data, size, existingBits.value_or (getNewFilePermissionBits()), replacing);
+}
 
-    if (written.failed())
-        return written;
+bool isReadOnlyFile (const juce::File& path)
+{
+    juce::File target;
+    return followLinks (path, target).wasOk() && getPermissionBits (target) && ! mayWrite (target);
+}
 
-    if (replacing && ! syncToStorage (temporary.getFile()))
-        return juce::Result::fail ("Could not write " + temporary.getFile().getFullPathName());
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("Could not replace " + target.getFullPathName());
-
-    // The rename itself lives in the folder's entries. The new file is whole
-    // either way; a failure here only leaves the old name's fate to the next sync.
-    if (replacing)
-        syncToStorage (folder);
-    return juce::Result::ok();
+juce::String readOnlyFileText (const juce::File& file)
+{
+    return file.getFullPathName() + " is read-only; it was left unchanged.";
 }
 
 juce::String writeFileData (const juce::String& path, const juce::MemoryBlock& data)

@@ -2,7 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-// Whole-file writers. A file is written to a temporary sibling and renamed
+// Whole-file writers. A file is written to a temporary sibling (private to
+// the user until it is whole, see platform/ReplacementFile.h) and renamed
 // over the target only when the write succeeded, so a failed write leaves the
 // old file whole. A file that replaces another is put on the storage device
 // (file, then folder) before the writer returns, so a power cut leaves the
@@ -13,8 +14,18 @@
 // Writes size bytes as the whole content of the file at path. When path is a
 // symbolic link (or a chain of them), the file it finally names is replaced
 // and the link stays; a link into a folder that does not exist fails. A file
-// replaced keeps its permission bits.
+// replaced keeps its permission bits; a new file, and a link replaced because
+// it names a device or a FIFO, gets a new file's. A file the user may not
+// write is not replaced (readOnlyFileText says why); a file they may write
+// in a folder they may not is written in place, which has no temporary file
+// to fall back on and says so when it fails.
 juce::Result replaceFileContents (const juce::File& path, const void* data, size_t size);
+
+// True when replaceFileContents would refuse path as read-only.
+bool isReadOnlyFile (const juce::File& path);
+
+// What a writer says of a file it did not replace because the user may not write it.
+juce::String readOnlyFileText (const juce::File& file);
 
 // Writes data to the file at path; the result is empty on success, else the
 // reason the write failed.

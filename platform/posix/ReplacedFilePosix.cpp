@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,12 +123,21 @@ std::optional<unsigned> getPermissionBits (const juce::File& file)
     struct stat info
     {
     };
-    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || S_ISLNK (info.st_mode))
         return std::nullopt;
     return (unsigned) info.st_mode & permissionMask;
 }
 
-bool setPermissionBits (const juce::File& file, unsigned bits)
+bool mayWrite (const juce::File& file)
 {
-    return ::chmod (file.getFullPathName().toRawUTF8(), (mode_t) (bits & permissionMask)) == 0;
+    const auto* path = file.getFullPathName().toRawUTF8();
+    struct stat info
+    {
+    };
+    if (::stat (path, &info) != 0 || ::faccessat (AT_FDCWD, path, W_OK, AT_EACCESS) != 0)
+        return false;
+    // The system lets root write anything; a file without a single write bit
+    // still says that nobody was meant to.
+    constexpr unsigned anyWriteBit = 0222;
+    return ::geteuid() != 0 || ((unsigned) info.st_mode & anyWriteBit) != 0;
 }

@@ -28,6 +28,14 @@ juce::MemoryBlock load (const juce::File& file)
     file.loadFileAsData (data);
     return data;
 }
+
+// Sets the process's umask while alive.
+struct ScopedUmask
+{
+    explicit ScopedUmask (mode_t mask) : saved (::umask (mask)) {}
+    ~ScopedUmask() { ::umask (saved); }
+    mode_t saved;
+};
 } // namespace
 
 // Whether the target is new or replaced, the writer leaves either the whole
@@ -123,12 +131,16 @@ void file (const juce::File& root, const char* name, const juce::MemoryBlock& co
 
 // A write to a link replaces the file the link finally names and leaves every
 // link as it was; the file replaced keeps its permission bits. A link that
-// cannot lead to a file fails and changes nothing.
+// names a device or a FIFO is itself replaced by a file with a new file's
+// bits, never the device's read-and-write-for-all. A link that cannot lead to
+// a file fails and changes nothing.
 TEST (ReplaceFileContents, WritesThroughLinksAndKeepsPermissions)
 {
     using P = fs::perms;
     const auto old = patterned (300, 2);
     const auto owner = P::owner_read | P::owner_write;
+    const ScopedUmask usual (022);
+    const auto newFile = owner | P::group_read | P::others_read;
 
     struct Case
     {
@@ -136,7 +148,7 @@ TEST (ReplaceFileContents, WritesThroughLinksAndKeepsPermissions)
         std::function<void (const juce::File&)> make;
         const char* written;
         const char* replaced; // nullptr when the write must fail
-        P mode; // the replaced file's bits afterwards
+        P mode; // the written file's bits afterwards
     };
     const Case cases[] = {
         { "a private file", [&] (const juce::File& r)
@@ -171,7 +183,7 @@ TEST (ReplaceFileContents, WritesThroughLinksAndKeepsPermissions)
             link (r, "new.syx", "lib/new.syx"); },
           "new.syx",
           "lib/new.syx",
-          P::none },
+          newFile },
         { "a dangling link into a missing folder", [&] (const juce::File& r)
           { link (r, "new.syx", "gone/new.syx"); },
           "new.syx",
@@ -188,7 +200,18 @@ TEST (ReplaceFileContents, WritesThroughLinksAndKeepsPermissions)
             link (r, "to-pipe", "pipe"); },
           "to-pipe",
           "to-pipe",
-          P::none },
+          newFile },
+        { "a link to /dev/null that switched a file off", [&] (const juce::File& r)
+          { link (r, "off.settings", "/dev/null"); },
+          "off.settings",
+          "off.settings",
+          newFile },
+        { "a chain ending on /dev/zero", [&] (const juce::File& r)
+          { link (r, "zero", "/dev/zero");
+            link (r, "to-zero", "zero"); },
+          "to-zero",
+          "to-zero",
+          newFile },
         { "a link to a folder", [&] (const juce::File& r)
           { r.getChildFile ("lib").createDirectory();
             link (r, "to-lib", "lib"); },
@@ -214,10 +237,7 @@ TEST (ReplaceFileContents, WritesThroughLinksAndKeepsPermissions)
         {
             const auto replaced = root.getChildFile (c.replaced);
             EXPECT_EQ (load (replaced), content);
-            if (c.mode != P::none)
-                expected[c.replaced] = load (replaced).toBase64Encoding().toStdString() + " mode " + std::to_string ((unsigned) c.mode);
-            else
-                expected[c.replaced] = snapshot (root)[c.replaced]; // a new file takes the default mode
+            expected[c.replaced] = load (replaced).toBase64Encoding().toStdString() + " mode " + std::to_string ((unsigned) c.mode);
         }
         EXPECT_EQ (snapshot (root), expected);
     }
@@ -242,4 +262,134 @@ TEST (ReplaceFileContents, ShortWriteThroughALinkLosesNothing)
 
     EXPECT_TRUE (result.failed());
     EXPECT_EQ (snapshot (root), before);
+}
+
+// Any name the system allows can be written, new or replaced: the temporary
+// file beside it has a short name of its own, not the target's with more added.
+TEST (ReplaceFileContents, WritesNamesAsLongAsTheSystemAllows)
+{
+    const auto content = patterned (5000, 1);
+    const auto old = patterned (300, 2);
+    const juce::String longest = juce::String::repeatedString ("a", 251) + ".syx";
+    const juce::String cjk = juce::String::repeatedString (juce::String::fromUTF8 ("\xe9\x9f\xb3"), 81) + ".syx";
+    ASSERT_EQ (longest.getNumBytesAsUTF8(), 255u);
+    ASSERT_EQ (cjk.getNumBytesAsUTF8(), 247u);
+
+    for (const auto& name : { longest, cjk })
+    {
+        for (const bool existing : { false, true })
+        {
+            SCOPED_TRACE (name + (existing ? " replaced" : " new"));
+            TestFolder temp;
+            const auto target = temp.file (name);
+            if (existing)
+            {
+                // Straight into the file: the framework's own writer cannot
+                // replace a name this long.
+                juce::FileOutputStream out (target);
+                ASSERT_TRUE (out.openedOk() && out.write (old.getData(), old.getSize()));
+            }
+
+            const auto result = replaceFileContents (target, content.getData(), content.getSize());
+
+            EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+            EXPECT_EQ (load (target), content);
+            EXPECT_EQ (temp.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+        }
+    }
+}
+
+// A file nobody may write is left as it is and named as read-only, through a
+// link too; a file the user may write in a folder they may not is saved in
+// place with its bits, and a failure there says what became of the file. The
+// permission bits decide, so these hold when the tests run as root.
+TEST (ReplaceFileContents, RefusesReadOnlyFilesAndSavesInReadOnlyFolders)
+{
+    using P = fs::perms;
+    const auto old = patterned (300, 2);
+    const auto readOnly = P::owner_read | P::group_read | P::others_read;
+    const auto writable = P::owner_read | P::owner_write | P::group_read;
+    const auto lockedFolder = P::owner_read | P::owner_exec | P::group_read | P::group_exec | P::others_read | P::others_exec;
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File&)> make;
+        const char* written;
+        const char* named; // the file the message names
+        std::optional<rlim_t> sizeLimit;
+        bool ok;
+        const char* message; // part of the failure's text
+    };
+    const Case cases[] = {
+        { "a read-only file", [&] (const juce::File& r)
+          { file (r, "cab.ir", old, readOnly); },
+          "cab.ir",
+          "cab.ir",
+          std::nullopt,
+          false,
+          "is read-only" },
+        { "a link to a read-only file", [&] (const juce::File& r)
+          { file (r, "lib/cab.ir", old, readOnly);
+            link (r, "cab.ir", "lib/cab.ir"); },
+          "cab.ir",
+          "lib/cab.ir",
+          std::nullopt,
+          false,
+          "is read-only" },
+        { "a writable file in a read-only folder", [&] (const juce::File& r)
+          { file (r, "locked/cab.ir", old, writable); },
+          "locked/cab.ir",
+          "locked/cab.ir",
+          std::nullopt,
+          true,
+          "" },
+        { "a new file in a read-only folder", [&] (const juce::File& r)
+          { r.getChildFile ("locked").createDirectory(); },
+          "locked/cab.ir",
+          "locked/cab.ir",
+          std::nullopt,
+          false,
+          "its folder is read-only" },
+        { "a write in place cut short", [&] (const juce::File& r)
+          { file (r, "locked/cab.ir", old, writable); },
+          "locked/cab.ir",
+          "locked/cab.ir",
+          1024,
+          false,
+          "The file is unchanged." },
+    };
+
+    const auto content = patterned (64 * 1024, 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestFolder temp;
+        const auto root = temp.getFolder();
+        c.make (root);
+        const auto locked = root.getChildFile ("locked");
+        if (locked.isDirectory())
+            fs::permissions (locked.getFullPathName().toStdString(), lockedFolder);
+        auto expected = snapshot (root);
+
+        juce::Result result = juce::Result::ok();
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace (*c.sizeLimit);
+            result = replaceFileContents (root.getChildFile (c.written), content.getData(), content.getSize());
+        }
+
+        EXPECT_EQ (result.wasOk(), c.ok) << result.getErrorMessage();
+        if (c.ok)
+            expected[c.written] = content.toBase64Encoding().toStdString() + " mode " + std::to_string ((unsigned) writable);
+        else
+        {
+            EXPECT_TRUE (result.getErrorMessage().contains (root.getChildFile (c.named).getFullPathName())) << result.getErrorMessage();
+            EXPECT_TRUE (result.getErrorMessage().contains (c.message)) << result.getErrorMessage();
+        }
+        EXPECT_EQ (snapshot (root), expected);
+        if (locked.isDirectory())
+            fs::permissions (locked.getFullPathName().toStdString(), P::owner_all);
+    }
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// A new file written in a folder to take the place of another. It is made
+// exclusively under a short hidden name of its own (so a name as long as the
+// system allows can still be replaced, and no IR pattern takes a left-over
+// one for an IR), readable and writable by its owner alone until finish()
+// gives it its final bits. Unless moved into place it is removed when it
+// goes. One owner, one thread.
+class ReplacementFile
+{
+public:
+    explicit ReplacementFile (const juce::File& folder);
+    ~ReplacementFile();
+
+    // Whether it was made, and else why not.
+    const juce::Result& getStatus() const noexcept { return status; }
+    // True when it could not be made because the folder may not be written.
+    bool wasRefusedByFolder() const noexcept { return refusedByFolder; }
+    const juce::File& getFile() const noexcept { return file; }
+
+    // Appends size bytes; fails when any of them could not be written.
+    juce::Result write (const void* data, size_t size);
+    // Gives the file its final permission bits and, when sync is set, puts its
+    // content on the storage device; then closes it.
+    juce::Result finish (unsigned permissionBits, bool sync);
+    // Renames it over target, which need not exist.
+    juce::Result moveOver (const juce::File& target);
+
+private:
+    juce::File file;
+    int descriptor = -1;
+    juce::Result status = juce::Result::ok();
+    bool refusedByFolder = false;
+    bool moved = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ReplacementFile)
+};
+
+// True for the name of a replacement file, such as a write cut short by a
+// crash leaves behind: walks over a user's folders skip these.
+bool isReplacementFileName (const juce::String& fileName);
+
+// Writes size bytes over the whole content of the existing regular file at
+// path, in place, keeping its bits: for a file in a folder where no file can
+// be made beside it. Space is claimed before the first byte, so a full disk
+// fails with the file unchanged; a failure after that says the file may be
+// incomplete.
+juce::Result writeFileInPlace (const juce::File& file, const void* data, size_t size);
