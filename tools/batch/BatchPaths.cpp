@@ -1,6 +1,7 @@
 #include "tools/batch/BatchPaths.h"
 
 #include "ir/core/IRSyxImage.h"
+#include "platform/ReplacementFile.h"
 
 #include <filesystem>
 #include <set>
@@ -40,7 +41,8 @@ juce::Array<juce::File> findFiles (const juce::File& folder, const juce::String&
     std::set<std::string> seen;
     for (const auto& file : found)
     {
-        if (! matchesAny (file, wildcards))
+        // A write cut short leaves its temporary file; it is never an IR.
+        if (! matchesAny (file, wildcards) || isReplacementFileName (file.getFileName()))
             continue;
         std::error_code error;
         const auto real = std::filesystem::canonical (file.getFullPathName().toStdString(), error);

@@ -4,6 +4,7 @@
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
 #include "platform/FileRead.h"
+#include "platform/ReplacementFile.h"
 
 #include <algorithm>
 
@@ -106,6 +107,9 @@ void BrowseDialogThread::walkFolder (FolderReader& folderToWalk, std::set<Folder
 
 void BrowseDialogThread::examineFile (const FolderReader& folderOfFile, const FolderReader::Entry& entry)
 {
+    // A write cut short leaves its temporary file; it is never an IR.
+    if (isReplacementFileName (entry.name))
+        return;
     const auto type = typeByName (entry);
     if (type != IRFileType::syx && type != IRFileType::ir && type != IRFileType::wav)
         return;

@@ -1,6 +1,7 @@
 #include "tools/searchpaths/IRSearchThread.h"
 
 #include "app/shell/AppPreferences.h"
+#include "platform/ReplacementFile.h"
 
 namespace
 {
@@ -84,9 +85,10 @@ juce::String IRSearchThread::findInSearchPaths (const juce::String& name)
         {
             if (threadShouldExit())
                 return {};
-            if (entry.isDirectory())
-                continue;
+            // A write cut short leaves its temporary file; it is never an IR.
             const auto file = entry.getFile();
+            if (entry.isDirectory() || isReplacementFileName (file.getFileName()))
+                continue;
             if (isNamed (file.getFileName(), name))
                 return file.getFullPathName();
         }
