@@ -2,6 +2,7 @@
 
 #include "tools/batch/BatchPaths.h"
 
+#include "ir/core/FileData.h"
 #include "ir/core/IRFileLoader.h"
 #include "platform/FileRead.h"
 
@@ -134,6 +135,8 @@ juce::File BatchWorker::outputFor (const juce::File& file, const juce::String& o
 
 juce::String BatchWorker::writeErrorText (const juce::File& output)
 {
+    if (isReadOnlyFile (output))
+        return readOnlyFileText (output);
     return "An error was encountered while writing " + output.getFullPathName() + " to disk.";
 }
 

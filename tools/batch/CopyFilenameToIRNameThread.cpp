@@ -49,7 +49,7 @@ BatchWorker::FileResult CopyFilenameToIRNameThread::convertFile (int, const juce
         return FileResult::skipped();
 
     if (! writeFile (file, fileData))
-        return FileResult::ended ("an error was encountered while renaming it");
+        return FileResult::ended (isReadOnlyFile (file) ? "it is read-only, so it was left unchanged" : "an error was encountered while renaming it");
 
     report.itemWritten (file);
     return FileResult::done (1);
