@@ -28,5 +28,31 @@ echo "Installing: ${missing[*]}"
 # sudo drops the environment, so the non-interactive setting goes through env.
 as_root=(env DEBIAN_FRONTEND=noninteractive)
 [ "$(id -u)" -ne 0 ] && as_root=(sudo "${as_root[@]}")
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# A fresh machine's unattended upgrades hold the package manager's lock for
+# minutes. apt waits for the dpkg lock itself when given a timeout, not for
+# the package lists' lock, so a run refused for a lock is tried again until
+# the wait is over.
+lock_wait_seconds="${TAVRIN_APT_LOCK_WAIT:-1200}"
+lock_retry_seconds=10
+apt_output=$(mktemp)
+trap 'rm -f "$apt_output"' EXIT
+
+apt_get()
+{
+    local waited=0 status
+    while true; do
+        status=0
+        "${as_root[@]}" apt-get -o DPkg::Lock::Timeout="$lock_retry_seconds" "$@" 2>&1 | tee "$apt_output" || status=$?
+        [ "$status" -eq 0 ] && return 0
+        if ! grep -qiE "could not get lock|unable to acquire|unable to lock" "$apt_output" || [ "$waited" -ge "$lock_wait_seconds" ]; then
+            return "$status"
+        fi
+        echo "The package manager is locked by another run (on a fresh machine most likely its unattended upgrades); waiting for it (${waited}s of at most ${lock_wait_seconds}s)..."
+        sleep "$lock_retry_seconds"
+        waited=$((waited + lock_retry_seconds))
+    done
+}
+
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
