@@ -402,6 +402,106 @@ TEST (ZebScrollableListCtrl, KeysMoveTheSelectionAndStopAtTheEdges)
     }
 }
 
+// A long list of columns is crossed with the wheel, a column a notch, over
+// the cells and over the scroll bar alike.
+TEST (ZebScrollableListCtrl, TheWheelMovesTheColumnsOneANotch)
+{
+    // 9998 items in 4 rows, cells 80 wide (no text is wider), 5 columns in the 400-wide view.
+    ListRig rig (0);
+    rig.fill (9998, {});
+    auto& view = rig.list.getViewport();
+    ASSERT_EQ (rig.list.getCellWidth(), 80);
+    const auto furthest = rig.list.getNumColumns() * 80 - view.getViewWidth();
+    const auto overBar = juce::Point<int> (210, 10 + view.getHeight() - 3);
+    ASSERT_TRUE (view.getHorizontalScrollBar().getBounds().contains (overBar - juce::Point<int> (10, 10)));
+
+    struct Case
+    {
+        int fromX;
+        float notches; // down or right when negative, as a wheel reports it
+        bool onBar;
+        int expectedX;
+    };
+    const Case cases[] = {
+        { 0, -1.0f, false, 80 },
+        { 0, -3.0f, false, 240 }, // three notches in one event
+        { 240, 1.0f, false, 160 },
+        { 100, -1.0f, false, 160 }, // from inside a column to the next one's start
+        { 100, 1.0f, false, 80 }, // back to the start of the column in view
+        { 0, -1.0f, true, 80 },
+        { 0, 1.0f, false, 0 },
+        { furthest, -1.0f, false, furthest },
+        { 0, -0.2f, false, 80 }, // a small step of a notched wheel is still a column
+    };
+    for (const auto& c : cases)
+    {
+        view.setViewPosition (c.fromX, 0);
+        rig.window.wheel (c.onBar ? overBar : rig.window.toWindow (rig.list, { 150, 30 }), 0.0f, c.notches * List::wheelNotch);
+        EXPECT_EQ (view.getViewPositionX(), c.expectedX) << "from " << c.fromX << ", " << c.notches << " notches" << (c.onBar ? " on the bar" : "");
+    }
+
+    // A sideways wheel moves the columns the same way.
+    view.setViewPosition (0, 0);
+    rig.window.wheel (rig.window.toWindow (rig.list, { 150, 30 }), -List::wheelNotch, 0.0f);
+    EXPECT_EQ (view.getViewPositionX(), 80);
+
+    // A list whose columns fit its view scrolls its rows as a view does.
+    ListRig column (100, List::fixedColumns, 1, false);
+    auto& columnView = column.list.getViewport();
+    column.window.wheel (column.window.toWindow (column.list, { 40, 30 }), 0.0f, -List::wheelNotch);
+    EXPECT_EQ (columnView.getViewPositionX(), 0);
+    EXPECT_GT (columnView.getViewPositionY(), 0);
+}
+
+// Page keys move the selection by the columns in view (by the rows in view in
+// a list of one column), Home and End to the first and last item, and the
+// view follows; past either end the first or the last item is taken.
+TEST (ZebScrollableListCtrl, PageHomeAndEndKeysMoveTheSelectionAndTheView)
+{
+    struct Case
+    {
+        int columns; // 0: 4 rows of 9998 items; else that many columns of 100 items
+        int from;
+        int key;
+        int expected;
+    };
+    const Case cases[] = {
+        { 0, 1, juce::KeyPress::pageDownKey, 21 }, // five columns of four on
+        { 0, 21, juce::KeyPress::pageUpKey, 1 },
+        { 0, 2, juce::KeyPress::pageUpKey, 0 },
+        { 0, 9990, juce::KeyPress::pageDownKey, 9997 }, // the last column holds two
+        { 0, -1, juce::KeyPress::pageDownKey, 20 }, // without a selection from the first
+        { 0, 5, juce::KeyPress::endKey, 9997 },
+        { 0, 9997, juce::KeyPress::homeKey, 0 },
+        { 1, 3, juce::KeyPress::pageDownKey, 13 }, // ten rows in view
+        { 1, 95, juce::KeyPress::pageDownKey, 99 },
+        { 1, 0, juce::KeyPress::endKey, 99 },
+    };
+    for (const auto& c : cases)
+    {
+        ListRig rig (c.columns == 0 ? 9998 : 100, c.columns == 0 ? List::fixedRows : List::fixedColumns, c.columns == 0 ? 4 : c.columns);
+        if (c.from >= 0)
+        {
+            rig.list.setCellSelected (c.from, true, true, false);
+            rig.list.scrollToCell (rig.list.getCell (c.from));
+        }
+        ASSERT_TRUE (rig.window.focus (rig.list));
+        EXPECT_TRUE (rig.window.key (juce::KeyPress (c.key)));
+        settle();
+        EXPECT_EQ (rig.selected(), std::vector<int> { c.expected }) << c.from << " key " << c.key;
+        EXPECT_EQ (rig.lastCode(), List::selectionChanged);
+        const auto shown = rig.list.getCell (c.expected)->getBounds();
+        EXPECT_TRUE (rig.list.getViewport().getViewArea().contains (shown.getCentre())) << c.from << " key " << c.key << ": the view follows";
+    }
+
+    // The keys reach the list past the view while a cell has the focus.
+    ListRig rig (9998);
+    rig.click (6);
+    settle();
+    EXPECT_TRUE (rig.window.key (juce::KeyPress (juce::KeyPress::endKey)));
+    EXPECT_EQ (rig.selected(), std::vector<int> { 9997 });
+}
+
 TEST (ZebScrollableListCtrl, EnterSpaceAndCtrlKeys)
 {
     const auto ctrlA = juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 'a');

@@ -3,6 +3,7 @@
 #include "base/ThreadCheck.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -21,10 +22,21 @@ juce::uint32 elapsedBetween (juce::uint32 a, juce::uint32 b)
 
 bool ZebScrollableListCtrl::ListViewport::keyPressed (const juce::KeyPress& key)
 {
-    const auto code = key.getKeyCode();
-    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
-        return false;
+    for (auto listKey : { juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey, juce::KeyPress::pageUpKey, juce::KeyPress::pageDownKey, juce::KeyPress::homeKey, juce::KeyPress::endKey })
+        if (key.getKeyCode() == listKey)
+            return false;
     return juce::Viewport::keyPressed (key);
+}
+
+void ZebScrollableListCtrl::ListViewport::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (! list.scrollColumnsByWheel (wheel))
+        juce::Viewport::mouseWheelMove (event, wheel);
+}
+
+juce::ScrollBar* ZebScrollableListCtrl::ListViewport::createScrollBarComponent (bool isVertical)
+{
+    return new ListScrollBar (isVertical);
 }
 
 void ZebScrollableListCtrl::DeferredRebuild::handleAsyncUpdate()
@@ -799,6 +811,40 @@ void ZebScrollableListCtrl::fitViewTo (int position)
         viewport.setViewPosition (-cx, -cy);
 }
 
+bool ZebScrollableListCtrl::scrollColumnsByWheel (const juce::MouseWheelDetails& wheel)
+{
+    if (content.getWidth() <= viewport.getViewWidth())
+        return false;
+
+    // Up or left goes back towards the first column.
+    const auto delta = wheel.deltaX != 0.0f ? wheel.deltaX : wheel.deltaY;
+    auto back = 0;
+    if (wheel.isSmooth)
+    {
+        wheelColumns += delta / wheelNotch;
+        back = (int) wheelColumns;
+        wheelColumns -= (float) back;
+    }
+    else if (delta != 0.0f)
+    {
+        // A notch of any wheel moves at least one column.
+        back = juce::jmax (1, juce::roundToInt (std::abs (delta) / wheelNotch)) * (delta > 0.0f ? 1 : -1);
+    }
+    scrollByColumns (-back);
+    return true;
+}
+
+void ZebScrollableListCtrl::scrollByColumns (int count)
+{
+    if (count == 0)
+        return;
+    // From a view that starts inside a column, that column's start is the first step.
+    const auto x = viewport.getViewPositionX();
+    const auto first = count > 0 ? x / cellWidth : divideRoundingUp (x, cellWidth);
+    const auto furthest = juce::jmax (0, content.getWidth() - viewport.getViewWidth());
+    viewport.setViewPosition (juce::jlimit (0, furthest, (first + count) * cellWidth), viewport.getViewPositionY());
+}
+
 //==============================================================================
 void ZebScrollableListCtrl::cellPressed (ScrollableListCell* cell, bool onIcon)
 {
@@ -967,20 +1013,30 @@ bool ZebScrollableListCtrl::keyPressed (const juce::KeyPress& key)
 
     const auto code = key.getKeyCode();
     const auto ctrl = key.getModifiers().isCtrlDown();
-    const auto arrow = [this] (bool along, bool forward)
+    const auto navigate = [this] (const std::function<ScrollableListCell*()>& move)
     {
         const auto before = firstSelectedPosition();
-        auto* reached = along ? moveSelectionAlong (forward) : moveSelectionAcross (forward);
+        auto* reached = move();
         if (keyboardNavigationActivates && reached != nullptr && positionOf (reached) != before)
             activateFrom (reached, true);
         return true;
     };
 
     if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
-        return arrow (true, code == juce::KeyPress::downKey);
+        return navigate ([this, code]
+                         { return moveSelectionAlong (code == juce::KeyPress::downKey); });
 
     if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
-        return ! ctrl && arrow (false, code == juce::KeyPress::rightKey);
+        return ! ctrl && navigate ([this, code]
+                                   { return moveSelectionAcross (code == juce::KeyPress::rightKey); });
+
+    if (code == juce::KeyPress::pageUpKey || code == juce::KeyPress::pageDownKey)
+        return navigate ([this, code]
+                         { return moveSelectionByPage (code == juce::KeyPress::pageDownKey); });
+
+    if (code == juce::KeyPress::homeKey || code == juce::KeyPress::endKey)
+        return navigate ([this, code]
+                         { return moveSelectionToEnd (code == juce::KeyPress::endKey); });
 
     if (ctrl && (code == 'A' || code == 'a'))
     {
@@ -1050,6 +1106,40 @@ ScrollableListCell* ZebScrollableListCtrl::moveSelectionAcross (bool forward)
 
     const auto column = juce::jlimit (0, columns - 1, first / rows + (forward ? 1 : -1));
     return finishKeyboardMove (rows * column + first % rows);
+}
+
+ScrollableListCell* ZebScrollableListCtrl::moveSelectionByPage (bool forward)
+{
+    const auto last = lastItemPosition();
+    if (last < 0)
+        return nullptr;
+
+    // A page of columns keeps the row; past either end the first or last item is taken.
+    const auto step = columns > 1 ? rows * juce::jmax (1, juce::roundToInt ((float) viewport.getViewWidth() / (float) cellWidth))
+                                  : juce::jmax (1, viewport.getViewHeight() / cellHeight);
+    return finishKeyboardMove (juce::jlimit (0, last, keyboardStart() + (forward ? step : -step)));
+}
+
+ScrollableListCell* ZebScrollableListCtrl::moveSelectionToEnd (bool last)
+{
+    const auto lastItem = lastItemPosition();
+    return lastItem < 0 ? nullptr : finishKeyboardMove (last ? lastItem : 0);
+}
+
+int ZebScrollableListCtrl::keyboardStart() const
+{
+    const auto first = firstSelectedPosition();
+    if (first >= 0 && slots[(size_t) first].hasText())
+        return first;
+    return juce::jmax (0, getHighlightedCellIndex());
+}
+
+int ZebScrollableListCtrl::lastItemPosition() const
+{
+    auto p = (int) slots.size() - 1;
+    while (p >= 0 && ! slots[(size_t) p].hasText())
+        --p;
+    return p;
 }
 
 ScrollableListCell* ZebScrollableListCtrl::finishKeyboardMove (int position)

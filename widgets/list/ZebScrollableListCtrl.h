@@ -155,6 +155,8 @@ public:
 
     /** Positions beyond the view, on each side, that keep cells while scrolling. */
     static constexpr int cellMargin = 2;
+    /** The wheel movement one notch of a mouse wheel reports here; a notch moves one column. */
+    static constexpr float wheelNotch = 50.0f / 256.0f;
 
 protected:
     virtual void autoScrollDuringDrag (ScrollableListCell* cell, juce::Point<int> position, bool fast);
@@ -180,13 +182,28 @@ private:
     class ListViewport : public juce::Viewport
     {
     public:
-        explicit ListViewport (ZebScrollableListCtrl& l) : list (l) {}
+        // The framework makes its scroll bars before this class exists: they are made again here.
+        explicit ListViewport (ZebScrollableListCtrl& l) : list (l) { recreateScrollbars(); }
         void visibleAreaChanged (const juce::Rectangle<int>&) override { list.updateShownCells(); }
-        /** Arrow keys move the selection, not the scroll bars, also while a cell has the focus. */
+        /** Arrow, page, Home and End keys move the selection, not the scroll
+            bars, also while a cell has the focus. */
         bool keyPressed (const juce::KeyPress& key) override;
+        /** The wheel moves whole columns while the grid is wider than the view. */
+        void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+
+    protected:
+        juce::ScrollBar* createScrollBarComponent (bool isVertical) override;
 
     private:
         ZebScrollableListCtrl& list;
+    };
+
+    /** A scroll bar that leaves the wheel to the view, which listens to its
+        bars: the wheel does the same over the bars as over the cells. */
+    struct ListScrollBar : public juce::ScrollBar
+    {
+        using juce::ScrollBar::ScrollBar;
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
     };
 
     struct DeferredRebuild : public juce::AsyncUpdater
@@ -244,7 +261,16 @@ private:
     void selectRangeFromAnchor (int position);
     void scrollToPosition (int position);
     void fitViewTo (int position);
+    /** A page: the columns in view for a list of columns (one mostly in view
+        counts), else the rows in view. */
+    ScrollableListCell* moveSelectionByPage (bool forward);
+    ScrollableListCell* moveSelectionToEnd (bool last);
     ScrollableListCell* finishKeyboardMove (int position);
+    /** Where keys start from: the first selected item, else the highlighted cell, else the first. */
+    int keyboardStart() const;
+    int lastItemPosition() const;
+    bool scrollColumnsByWheel (const juce::MouseWheelDetails& wheel);
+    void scrollByColumns (int count);
     void repaintPosition (int position);
     bool isDragSourceCell (const ScrollableListCell* cell);
     juce::DragAndDropContainer* containerForDrags();
@@ -294,6 +320,8 @@ private:
     bool internalDrop = false;
     int dropZone = 0;
     juce::StringArray droppedFiles;
+
+    float wheelColumns = 0.0f; // a smooth wheel's movement short of a whole column
 
     int autoScrollState = 0; // 0 idle, 1 armed, 2 scrolling
     juce::Point<int> autoScrollStart;

@@ -1,0 +1,108 @@
+// The IR browser on the real program, driven as a user drives it: the folder
+// chosen in its chooser, the list moved with the wheel and the keys.
+
+#include "tests/app/ProgramDriver.h"
+#include "tests/widgets/ReferenceImage.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace programtest;
+
+class ProgramBrowser : public ProgramTest
+{
+};
+
+namespace
+{
+// The browser panel at 268, 110 of the content, below the 28-pixel title bar;
+// the view's button at 344, 38 (96 by 28); in the panel the Browse button at
+// 8, 6 (80 by 26) and the list at 12, 110 (317 by 357), 17-pixel rows.
+constexpr int browserLeft = 268, browserTop = 28 + 110;
+const juce::Rectangle<int> listArea { browserLeft + 12, browserTop + 110, 317, 357 };
+constexpr int firstRowX = browserLeft + 12 + 60, firstRowY = browserTop + 110 + 8;
+
+// The pointer's wheel, as X numbers its buttons.
+constexpr int wheelUp = 4, wheelDown = 5;
+
+// The browser view, then its Browse button, until the folder chooser shows:
+// a click while the program is still busy with its start can be lost.
+bool openFolderChooser (const juce::String& window)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        clickAt (window, 344 + 48, 28 + 38 + 14);
+        clickAt (window, browserLeft + 8 + 40, browserTop + 6 + 13);
+        for (int i = 0; i < 30 && findWindows ("Select a folder.").isEmpty(); ++i)
+            juce::Thread::sleep (100);
+        if (! findWindows ("Select a folder.").isEmpty())
+            return true;
+    }
+    return false;
+}
+
+::testing::AssertionResult browseTo (const juce::String& window, const juce::File& folder)
+{
+    if (! openFolderChooser (window))
+        return ::testing::AssertionFailure() << "the folder chooser did not open";
+    if (! chooseInChooser ("Select a folder.", folder))
+        return ::testing::AssertionFailure() << "the folder could not be chosen";
+    if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }))
+        return ::testing::AssertionFailure() << "the main window took no focus";
+    return ::testing::AssertionSuccess();
+}
+
+// Notches of the wheel over the list, then the pointer aside, so no row shows its hover look.
+bool turnWheel (const juce::String& window, int button, int notches)
+{
+    const auto [left, top] = windowPosition (window);
+    const auto done = run (juce::StringArray { "xdotool", "mousemove", juce::String (left + listArea.getCentreX()), juce::String (top + listArea.getCentreY()),
+                                               "click", "--repeat", juce::String (notches), "--delay", "80", juce::String (button) });
+    juce::Thread::sleep (200);
+    return done && pointerAside (window);
+}
+
+} // namespace
+
+// Ten thousand entries, 21 to a column, two columns in view: the wheel moves
+// a column a notch and back, Page Down moves the selection two columns on,
+// End to the last entry and Home back to the first, the view following.
+TEST_F (ProgramBrowser, TheWheelAndThePageHomeAndEndKeysMoveThroughALongList)
+{
+    const auto folder = home.getFolder().getChildFile ("Library");
+    const auto irs = folder.getChildFile ("IRs");
+    const auto first = irs.getChildFile ("IR 00001.wav");
+    ASSERT_TRUE (makeWav (first, 48000, 1));
+    for (int i = 2; i <= 10000; ++i)
+    {
+        const auto name = irs.getChildFile ("IR " + juce::String (i).paddedLeft ('0', 5) + ".wav");
+        ASSERT_EQ (::link (first.getFullPathName().toRawUTF8(), name.getFullPathName().toRawUTF8()), 0) << name.getFullPathName();
+    }
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (browseTo (window, folder));
+    ASSERT_TRUE (pointerAside (window));
+    const auto shotOfList = [this] (const char* name)
+    { return settledScreenshot (window, name, name, listArea); };
+    EXPECT_TRUE (ReferenceImage::matches (shotOfList ("e2e-browser-long-list"), "e2e-browser-long-list", screenTolerance));
+
+    // Three notches down show the fourth column at the left, three up the first again.
+    ASSERT_TRUE (turnWheel (window, wheelDown, 3));
+    EXPECT_TRUE (ReferenceImage::matches (shotOfList ("e2e-browser-long-wheel"), "e2e-browser-long-wheel", screenTolerance));
+    ASSERT_TRUE (turnWheel (window, wheelUp, 3));
+    const auto start = ReferenceImage::fileFor ("e2e-browser-long-list");
+    EXPECT_TRUE (ReferenceImage::matchesFile (settledScreenshot (window, "e2e-browser-long-wheel-back", "e2e-browser-long-list", listArea), start, screenTolerance));
+
+    // The first entry clicked (no unit, so nothing is auditioned), then the keys.
+    ASSERT_TRUE (clickAt (window, firstRowX, firstRowY));
+    ASSERT_TRUE (pointerAside (window));
+    ASSERT_TRUE (keys (window, { "Next" }));
+    EXPECT_TRUE (ReferenceImage::matches (shotOfList ("e2e-browser-long-page"), "e2e-browser-long-page", screenTolerance));
+    ASSERT_TRUE (keys (window, { "End" }));
+    EXPECT_TRUE (ReferenceImage::matches (shotOfList ("e2e-browser-long-end"), "e2e-browser-long-end", screenTolerance));
+    ASSERT_TRUE (keys (window, { "Home" }));
+    EXPECT_TRUE (ReferenceImage::matches (shotOfList ("e2e-browser-long-home"), "e2e-browser-long-home", screenTolerance));
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
