@@ -20,6 +20,16 @@ namespace
 {
 constexpr int syxNameLength = irNameWidth - 1; // the block keeps a terminator
 
+bool isSyx (const juce::String& extension)
+{
+    return extension.equalsIgnoreCase (".syx");
+}
+
+bool isIr (const juce::String& extension)
+{
+    return extension.equalsIgnoreCase (".ir");
+}
+
 juce::String printableAscii()
 {
     juce::String characters;
@@ -124,10 +134,13 @@ void IRRenameDialog::paint (juce::Graphics& g)
 
 bool IRRenameDialog::readIRName (const juce::String& extension, const juce::MemoryBlock& data, juce::String& name)
 {
-    if (extension == ".syx")
+    if (isSyx (extension))
         return readSyxIRName (data, name);
-    if (extension == ".ir")
-        return readIrFileName (data.getData(), data.getSize(), name);
+    // The name field is the start of a whole .ir image only: the extension
+    // alone says nothing, as infrared-remote files use it too.
+    if (isIr (extension))
+        return data.getSize() == (size_t) irFileBytes && hasIrFileSignature (data.getData(), data.getSize())
+               && readIrFileName (data.getData(), data.getSize(), name);
     return false;
 }
 
@@ -141,7 +154,7 @@ bool IRRenameDialog::loadFile (const juce::File& file)
     loadedFile = file;
     irName = name;
     if (nameLabel != nullptr)
-        nameLabel->setInputRestrictions (file.getFileExtension() == ".syx" ? syxNameLength : irFileNameLength, printableAscii());
+        nameLabel->setInputRestrictions (isSyx (file.getFileExtension()) ? syxNameLength : irFileNameLength, printableAscii());
     return true;
 }
 
@@ -189,7 +202,7 @@ void IRRenameDialog::filesDropped (const juce::StringArray& files, int x, int y)
 
     const juce::File file (files[0]);
     const auto extension = file.getFileExtension();
-    if (extension == ".syx" || extension == ".ir")
+    if (isSyx (extension) || isIr (extension))
         loadAndShow (file);
     else
         showErrorAlert ("Invalid file type detected - " + extension + "\n\nTavrin can only rename .syx and .ir files.");
@@ -222,27 +235,36 @@ void IRRenameDialog::okPressed()
     if (loadedFile == juce::File())
         return;
 
+    // The name and the file's name change together or not at all: a file
+    // rename that cannot go through stops OK before anything is written.
     const bool fileRenameWanted = renameFileToggle != nullptr && renameFileToggle->getToggleState();
+    juce::File target;
+    if (fileRenameWanted)
+        if (const auto checked = findRenameTarget (target); checked.failed())
+        {
+            showErrorAlert (checked.getErrorMessage());
+            return;
+        }
+
+    juce::MemoryBlock before;
     if (nameEdited)
     {
-        // A file is never given a name its IR does not hold: when the name
-        // step fails the file rename waits for a name step that succeeds.
-        if (const auto named = renameIR(); named.failed())
+        if (const auto named = renameIR (before); named.failed())
         {
             showErrorAlert (juce::String (renameIRErrorText) + "\n\n" + named.getErrorMessage() + "\n\n"
                             + (fileRenameWanted ? leftAndNotRenamedText : leftAsItWasText));
             return;
         }
     }
-    if (fileRenameWanted)
-        renameFile();
+    if (fileRenameWanted && target != loadedFile)
+        renameFile (target, before);
 }
 
 bool IRRenameDialog::storeName (const juce::String& extension, juce::MemoryBlock& data, const juce::String& name)
 {
-    if (extension == ".syx")
+    if (isSyx (extension))
         return renameSyxIR (data, name);
-    if (extension != ".ir" || data.getSize() < (size_t) irFileNameLength)
+    if (! isIr (extension) || data.getSize() < (size_t) irFileNameLength)
         return false;
 
     const auto padded = (padIRName (name, true) + juce::String::repeatedString (" ", irFileNameLength)).substring (0, irFileNameLength);
@@ -252,7 +274,7 @@ bool IRRenameDialog::storeName (const juce::String& extension, juce::MemoryBlock
     return true;
 }
 
-juce::Result IRRenameDialog::renameIR()
+juce::Result IRRenameDialog::renameIR (juce::MemoryBlock& before)
 {
     // Read again: another program may have changed the file since it was
     // chosen, and its new samples must not be overwritten with the old ones.
@@ -261,6 +283,7 @@ juce::Result IRRenameDialog::renameIR()
     juce::String current;
     if (! readRegularFile (loadedFile, (size_t) IRFileLoader::maxIRFileBytes, data) || ! readIRName (extension, data, current))
         return juce::Result::fail (unreadableAtOkText);
+    before = data;
     if (! storeName (extension, data, removeNonPrintableAscii (nameLabel->getText())))
         return juce::Result::fail (nameNotStoredText);
 
@@ -273,27 +296,31 @@ juce::Result IRRenameDialog::renameIR()
     return juce::Result::ok();
 }
 
-void IRRenameDialog::renameFile()
+juce::Result IRRenameDialog::findRenameTarget (juce::File& target) const
 {
     const auto name = nameLabel->getText().trim();
     // The new name stays a plain name in the same folder: no separator, no
     // character a file name cannot hold, and never "." or "..".
     if (name.isEmpty() || name == "." || name == ".." || SaveExportDialog::removeIllegalFileNameChars (name) != name)
-    {
-        showErrorAlert (renameFileErrorText);
-        return;
-    }
+        return juce::Result::fail (renameFileErrorText);
 
-    const auto target = loadedFile.getParentDirectory().getChildFile (name + loadedFile.getFileExtension());
-    if (target == loadedFile)
-        return;
-    if (target.exists())
-    {
-        showErrorAlert (targetExistsText);
-        return;
-    }
+    target = loadedFile.getParentDirectory().getChildFile (name + loadedFile.getFileExtension());
+    if (target != loadedFile && target.exists())
+        return juce::Result::fail (targetExistsText);
+    return juce::Result::ok();
+}
+
+void IRRenameDialog::renameFile (const juce::File& target, const juce::MemoryBlock& before)
+{
     if (! loadedFile.moveFileTo (target))
     {
+        // Refused after the check (the name was taken meanwhile): the name
+        // just written goes back, so the file stays as it was.
+        if (! before.isEmpty() && replaceFileContents (loadedFile, before.getData(), before.getSize()).wasOk())
+        {
+            nameEdited = true;
+            okButton->setEnabledAndDim (true, true);
+        }
         showErrorAlert (renameFileErrorText);
         return;
     }

@@ -14,9 +14,11 @@ class ZEBLabelComponent;
     changed it meanwhile is kept, writes the edited name into it (whole file
     replaced atomically) and then, with "Rename file" on, renames the file to
     the name plus its extension in the same folder. Only regular files are
-    read. When the name cannot be written the box says why and the file is
-    left as it was, under its old name. A name that is no plain file name, or
-    a file that already exists under it, is refused and nothing changes.
+    read, and an .ir file only when it is a whole .ir image; extensions are
+    matched in any case. When the name cannot be written the box says why and
+    the file is left as it was, under its old name. A name that is no plain
+    file name, or a file that already exists under it, is refused before
+    anything is written, and nothing changes.
     Message thread only. */
 class IRRenameDialog : public ToolPanel,
                        public juce::Component,
@@ -66,9 +68,14 @@ private:
     bool loadFile (const juce::File& file);
     void chooseFile();
     void okPressed();
-    juce::Result renameIR();
+    /** Writes the edited name; before receives the file's bytes as they were. */
+    juce::Result renameIR (juce::MemoryBlock& before);
     static bool storeName (const juce::String& extension, juce::MemoryBlock& data, const juce::String& name);
-    void renameFile();
+    /** Where "Rename file" would move the file; fails, saying why, when the
+        name is no plain file name or is taken by another file. */
+    juce::Result findRenameTarget (juce::File& target) const;
+    /** Moves the file; when that fails, puts before back into it. */
+    void renameFile (const juce::File& target, const juce::MemoryBlock& before);
     void showBubble (const juce::String& text);
 
     AppPreferences* preferences;

@@ -156,22 +156,86 @@ TEST (IRRenameDialog, RefusesAFileNameOutsideTheFolderOrTakenAndChangesNothing)
         { "..", IRRenameDialog::renameFileErrorText },
         { "taken", IRRenameDialog::targetExistsText },
     };
-    for (auto& c : cases)
+    // With the IR name edited too, the refused file rename stops OK before
+    // the name is written: the file keeps its old IR name.
+    for (const bool nameEdited : { false, true })
+        for (auto& c : cases)
+        {
+            RenameRig rig;
+            const auto file = rig.syx ("mine.syx", "Mine");
+            const auto taken = rig.syx ("taken.syx", "Taken");
+            ASSERT_TRUE (rig.panel.loadAndShow (file));
+            if (nameEdited)
+                EXPECT_EQ (rig.type (c.name), c.name);
+            else
+                rig.panel.getNameLabel()->setText (c.name, juce::dontSendNotification);
+            rig.click ("renameFileToggle");
+            rig.click ("OkayButton");
+
+            EXPECT_TRUE (rig.boxes.waitForText (c.message)) << c.name;
+            EXPECT_EQ (rig.panel.getLoadedFile(), file) << c.name;
+            EXPECT_EQ (irNameOf (file), "Mine") << c.name << ", name edited " << nameEdited;
+            EXPECT_EQ (irNameOf (taken), "Taken");
+            EXPECT_EQ (rig.folderFile.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2) << c.name;
+            BoxAnswerer::closeAll();
+        }
+}
+
+// Upper- and mixed-case extensions are the same kinds of file as lower-case
+// ones; a renamed file keeps its extension as it was written.
+TEST (IRRenameDialog, TakesExtensionsInAnyCase)
+{
+    RenameRig rig;
+    const juce::File files[] = { rig.syx ("CAB.SYX", "Cab"), rig.ir ("Z.IR", "Zed"), rig.syx ("m.Syx", "Em") };
+    for (const auto& file : files)
     {
-        RenameRig rig;
-        const auto file = rig.syx ("mine.syx", "Mine");
-        const auto taken = rig.syx ("taken.syx", "Taken");
-        ASSERT_TRUE (rig.panel.loadAndShow (file));
-        rig.panel.getNameLabel()->setText (c.name, juce::dontSendNotification);
-        rig.click ("renameFileToggle");
+        rig.panel.filesDropped (juce::StringArray (file.getFullPathName()), 150, 60);
+        ASSERT_EQ (rig.panel.getLoadedFile(), file) << file.getFileName();
+        rig.type ("New " + file.getFileExtension().substring (1));
+        if (! findChildButton (rig.panel, "renameFileToggle")->getToggleState())
+            rig.click ("renameFileToggle");
         rig.click ("OkayButton");
 
-        EXPECT_TRUE (rig.boxes.waitForText (c.message)) << c.name;
-        EXPECT_EQ (rig.panel.getLoadedFile(), file) << c.name;
-        EXPECT_EQ (irNameOf (file), "Mine");
-        EXPECT_EQ (irNameOf (taken), "Taken");
-        EXPECT_EQ (rig.folderFile.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2) << c.name;
+        const auto moved = rig.folderFile.getChildFile ("New " + file.getFileExtension().substring (1) + file.getFileExtension());
+        EXPECT_EQ (rig.panel.getLoadedFile(), moved) << file.getFileName();
+        EXPECT_EQ (irNameOf (moved), "New " + file.getFileExtension().substring (1)) << file.getFileName();
     }
+}
+
+// .ir is also the extension of infrared-remote files: one that is no whole
+// .ir image is neither loaded nor, when it took the image's place meanwhile,
+// written at OK.
+TEST (IRRenameDialog, RefusesAnIrFileThatIsNoIRImage)
+{
+    RenameRig rig;
+    const auto remoteText = juce::String ("Filetype: IR signals file\nVersion: 1\nname: Power\ntype: parsed\nprotocol: NEC\n");
+    juce::MemoryBlock noSignature (irFileBytes, true);
+    std::memset (noSignature.getData(), 'A', 200);
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock content;
+    } notImages[] = {
+        { "remote.ir", juce::MemoryBlock (remoteText.toRawUTF8(), remoteText.getNumBytesAsUTF8()) },
+        { "unsigned.ir", noSignature },
+    };
+    for (const auto& c : notImages)
+    {
+        const auto file = rig.folderFile.getChildFile (c.name);
+        file.replaceWithData (c.content.getData(), c.content.getSize());
+        EXPECT_FALSE (rig.panel.loadAndShow (file)) << c.name;
+        EXPECT_TRUE (rig.boxes.waitForText (IRRenameDialog::invalidFileText)) << c.name;
+        BoxAnswerer::closeAll();
+    }
+
+    const auto file = rig.ir ("room.ir", "Room");
+    ASSERT_TRUE (rig.panel.loadAndShow (file));
+    const auto remoteTwice = (remoteText + remoteText).toStdString();
+    ASSERT_TRUE (file.replaceWithData (remoteTwice.data(), remoteTwice.size()));
+    rig.type ("Renamed");
+    rig.click ("OkayButton");
+    EXPECT_TRUE (rig.boxes.waitForText (juce::String (IRRenameDialog::renameIRErrorText) + "\n\n" + IRRenameDialog::unreadableAtOkText + "\n\n" + IRRenameDialog::leftAsItWasText));
+    EXPECT_EQ (file.loadFileAsString().toStdString(), remoteTwice);
 }
 
 TEST (IRRenameDialog, TakesTheFirstFileDroppedOnTheFileBoxOnly)
