@@ -62,18 +62,15 @@ bool IRFileLoader::loadFile (const juce::File& file, IRRecord& record)
 {
     record.fileType = getIRFileType (file);
 
-    if (record.fileType == IRFileType::wav || record.fileType == IRFileType::other)
+    if (record.fileType == IRFileType::wav)
+        return wavReader.read (file, record);
+
+    if (record.fileType == IRFileType::other)
     {
-        // A device or a FIFO under an IR's name is no plain file: reading it
-        // would never end or never start.
         if (! isRegularFile (file))
             return false;
 
-        if (record.fileType == IRFileType::wav)
-            wavReader.read (file, record);
-        else
-            record.errorCode = IRErrorCode::unknownExtension;
-
+        record.errorCode = IRErrorCode::unknownExtension;
         return true;
     }
 

@@ -1,5 +1,7 @@
 #include "ir/core/WavIRReader.h"
 
+#include "platform/FileRead.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,9 +11,6 @@ namespace
 // The framework hands every integer depth back left-justified in 32 bits, so
 // one factor brings 8-, 16-, 24- and 32-bit full scale to +-1.
 constexpr double leftJustifiedScale = 1.0 / 2147483648.0;
-// Bounds the read of a file with an absurd sample rate in its header:
-// rates up to 6 MHz still fill the 8192 samples at 48 kHz.
-constexpr int maxSourceSamples = 1 << 20;
 
 // The framework's reader opens WAV files of any depth but converts only 8-,
 // 16-, 24- and 32-bit integers and 32-bit floats; anything else would come
@@ -26,39 +25,18 @@ bool hasReadableSamples (const juce::AudioFormatReader& reader)
 
 WavIRReader::WavIRReader() = default;
 
-void WavIRReader::read (const juce::File& file, IRRecord& record)
+bool WavIRReader::read (const juce::File& file, IRRecord& record)
 {
+    // The same read as every other IR file: a FIFO or a device under the
+    // name is never opened for a blocking read, and a long file is read only
+    // as far as any IR's samples can reach.
+    fileBytes.reset();
+    if (! readRegularFileStart (file, (size_t) maxReadBytes, fileBytes) && ! isRegularFile (file))
+        return false;
+
     record.name = file.getFileNameWithoutExtension();
-    auto stream = file.createInputStream();
-
-    if (stream != nullptr && stream->openedOk())
-        read (wholeFileOrStream (std::move (stream)), record);
-    else
-        read (std::unique_ptr<juce::InputStream>(), record);
-}
-
-std::unique_ptr<juce::InputStream> WavIRReader::wholeFileOrStream (std::unique_ptr<juce::FileInputStream> stream)
-{
-    const auto size = stream->getTotalLength();
-
-    if (size <= 0 || size > maxWholeFileBytes)
-        return stream;
-
-    fileBytes.resize ((size_t) size);
-    size_t got = 0;
-
-    while (got < fileBytes.size())
-    {
-        const auto n = stream->read (fileBytes.data() + got, (int) (fileBytes.size() - got));
-
-        if (n <= 0)
-            break;
-
-        got += (size_t) n;
-    }
-
-    // A file that shrank meanwhile reads as what was there.
-    return std::make_unique<juce::MemoryInputStream> (fileBytes.data(), got, false);
+    read (std::make_unique<juce::MemoryInputStream> (fileBytes, false), record);
+    return true;
 }
 
 void WavIRReader::read (std::unique_ptr<juce::InputStream> stream, IRRecord& record)

@@ -20,30 +20,37 @@ public:
     WavIRReader();
 
     // Fills record from the file: ok, or IRErrorCode::channelCount, or
-    // IRErrorCode::unreadableWav when the file does not open as a WAV, claims no
-    // usable sample rate, or its samples cannot be read. Sets isWavSource,
+    // IRErrorCode::unreadableWav when the file does not read as a WAV, claims
+    // no usable sample rate, or its samples cannot be read. Sets isWavSource,
     // and name = the file name without its extension, whatever the outcome.
-    void read (const juce::File& file, IRRecord& record);
+    // False, with the record untouched, when the path names no regular file.
+    // Only the file's first maxReadBytes are read: a longer file is cut there,
+    // past every sample any sample rate needs.
+    bool read (const juce::File& file, IRRecord& record);
 
     // The same from a stream (null: nothing to read), without touching the
     // record's name.
     void read (std::unique_ptr<juce::InputStream> stream, IRRecord& record);
 
-private:
-    // A file up to this size is read whole, in one read into a buffer kept
-    // between files, and parsed from memory; a larger one is parsed from
-    // the file.
-    static constexpr juce::int64 maxWholeFileBytes = 4 * 1024 * 1024;
+    // Bounds the read of a file with an absurd sample rate in its header:
+    // rates up to 6 MHz still fill the 8192 samples at 48 kHz.
+    static constexpr int maxSourceSamples = 1 << 20;
+    // Room for the chunks a WAV may carry before its samples (format,
+    // broadcast and text chunks), then those samples of the widest frame the
+    // reader takes: two channels of 32 bits.
+    static constexpr juce::int64 maxHeaderBytes = 1024 * 1024;
+    static constexpr juce::int64 maxReadBytes = maxHeaderBytes + (juce::int64) maxSourceSamples * 2 * 4;
 
-    std::unique_ptr<juce::InputStream> wholeFileOrStream (std::unique_ptr<juce::FileInputStream> stream);
+private:
     bool readChannels (juce::AudioFormatReader& reader, IRRecord& record);
     void toDoubles (const int* source, bool isFloat, int count, std::vector<double>& out) const;
 
     juce::WavAudioFormat wavFormat;
     IRResampler resampler;
-    // The framework's reads, cleared for each file; kept between files so a
-    // batch does not take and give back their memory for every file.
-    std::vector<char> fileBytes;
+    // The file's bytes and the framework's reads, cleared for each file; the
+    // reads are kept between files so a batch does not take and give back
+    // their memory for every file.
+    juce::MemoryBlock fileBytes;
     std::vector<int> readLeft;
     std::vector<int> readRight;
     std::vector<double> sourceSamples;

@@ -10,7 +10,10 @@
 #include "tests/support/SampleMeasures.h"
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace syxtest;
 
@@ -144,15 +147,15 @@ TEST (IRBatchLoader, StereoWavKeepsBothChannelsUnchosen)
     EXPECT_NE (record->left[5], record->right[5]) << "each side keeps its own tone";
 }
 
-// Small files are read whole and parsed from memory, long ones from the file:
-// the same signal loads as the same values either way.
+// A long file is read only as far as the reader's limit: it loads as the
+// same values as a short one of the same signal, and keeps its length.
 TEST (IRBatchLoader, LongWavLoadsAsTheSameValuesAsAShortOne)
 {
     TestFolder folder;
-    const juce::StringArray options { "-r", "44100", "-b", "24", "-c", "2" };
+    const juce::StringArray options { "-r", "44100", "-b", "32", "-e", "floating-point", "-c", "2" };
     const auto shortFile = folder.sox ("short.wav", options, { "synth", "9000s", "sine", "1000", "sine", "3000", "gain", "-6" });
-    const auto longFile = folder.sox ("long.wav", options, { "synth", "800000s", "sine", "1000", "sine", "3000", "gain", "-6" });
-    ASSERT_GT (longFile.getSize(), 4 * 1024 * 1024) << "larger than any file read whole";
+    const auto longFile = folder.sox ("long.wav", options, { "synth", "1300000s", "sine", "1000", "sine", "3000", "gain", "-6" });
+    ASSERT_GT (longFile.getSize(), WavIRReader::maxReadBytes) << "longer than the read";
 
     const auto fromMemory = loadOne (shortFile.getFullPathName());
     const auto fromFile = loadOne (longFile.getFullPathName());
@@ -160,7 +163,7 @@ TEST (IRBatchLoader, LongWavLoadsAsTheSameValuesAsAShortOne)
     ASSERT_TRUE (fromFile->ok);
     EXPECT_EQ (fromFile->left.toBuffer(), fromMemory->left.toBuffer());
     EXPECT_EQ (fromFile->right.toBuffer(), fromMemory->right.toBuffer());
-    EXPECT_EQ (fromFile->fileLength, 800000);
+    EXPECT_EQ (fromFile->fileLength, 1300000);
 }
 
 TEST (IRBatchLoader, ShortLowRateWavKeepsItsTailThroughTheBlockExport)
@@ -283,6 +286,25 @@ TEST (IRBatchLoader, OnlyRegularFilesAreRead)
     const auto linked = loadOne (folder.file ("link.syx").getFullPathName());
     EXPECT_TRUE (linked->ok) << "a link to a regular file is followed";
     EXPECT_EQ (linked->name, "Linked");
+}
+
+// A name can become a FIFO between any check and the read: the WAV reader's
+// own read refuses it at once instead of waiting for a writer.
+TEST (IRBatchLoader, WavReaderNeverWaitsOnAFifo)
+{
+    TestFolder folder;
+    const auto pipe = folder.file ("swapped.wav");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    auto reading = std::async (std::launch::async, [pipe]
+                               {
+                                   WavIRReader reader;
+                                   auto record = std::make_unique<IRRecord>();
+                                   return reader.read (pipe, *record); });
+    const bool returned = reading.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+    if (! returned)
+        ::close (::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK)); // lets a stuck read end
+    ASSERT_TRUE (returned) << "the read waited for a writer";
+    EXPECT_FALSE (reading.get());
 }
 
 TEST (IRBatchLoader, ExtensionsAreMatchedWithoutRegardToCase)
