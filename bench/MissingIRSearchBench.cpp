@@ -54,9 +54,9 @@ void BM_MissingIRSearch (benchmark::State& state)
     for (auto _ : state)
     {
         auto paths = missingSession();
-        IRSearchThread thread (paths, &preferences, false);
-        thread.startSearch();
-        thread.waitForThreadToExit (-1);
+        IRSearchThread search (paths, &preferences);
+        search.startSearch();
+        search.waitForEnd (-1);
     }
 }
 BENCHMARK (BM_MissingIRSearch)->Unit (benchmark::kMillisecond)->UseRealTime();
@@ -82,12 +82,13 @@ void BM_MissingIRSearchCancel (benchmark::State& state)
     {
         state.PauseTiming();
         auto paths = missingSession();
-        IRSearchThread thread (paths, &preferences, false);
-        thread.startSearch();
+        IRSearchThread search (paths, &preferences);
+        search.startSearch();
         juce::Thread::sleep (5);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        thread.stopThread (-1);
+        search.stop();
+        search.waitForEnd (-1);
         state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
     }
 }

@@ -12,19 +12,14 @@ namespace
 constexpr int progressRefreshMs = 50;
 }
 
-IRSearchDialog::IRSearchDialog (const SkinManager* skinManager, juce::StringArray& paths, const AppPreferences* preferences)
-    : thread (paths, preferences, true)
+IRSearchDialog::IRSearchDialog (const SkinManager* skinManager, juce::StringArray& pathsToSearch, const AppPreferences* preferences, IRSearchThread::EntryHook hook)
+    : paths (pathsToSearch), search (pathsToSearch, preferences, std::move (hook))
 {
-    thread.addChangeListener (this);
     if (skinManager != nullptr)
         loadSkin (*skinManager);
 }
 
-IRSearchDialog::~IRSearchDialog()
-{
-    thread.removeChangeListener (this);
-    thread.stopThread (-1);
-}
+IRSearchDialog::~IRSearchDialog() = default;
 
 void IRSearchDialog::loadSkin (const SkinManager& skinManager)
 {
@@ -41,7 +36,7 @@ void IRSearchDialog::loadSkin (const SkinManager& skinManager)
         if (name == "descriptionLabel")
         {
             descriptionLabel = skinManager.createLabel (widget, name);
-            descriptionLabel->setText ("Searching for missing IRs...", juce::dontSendNotification);
+            descriptionLabel->setText (searchingText, juce::dontSendNotification);
             built = descriptionLabel.get();
         }
         else if (name == "progressBar")
@@ -68,41 +63,45 @@ void IRSearchDialog::paint (juce::Graphics& g)
 void IRSearchDialog::startSearch()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    thread.startSearch();
+    search.startSearch();
     startTimer (progressRefreshMs);
 }
 
 bool IRSearchDialog::isSearchRunning() const
 {
-    return thread.isThreadRunning();
+    return search.isRunning();
 }
 
 void IRSearchDialog::timerCallback()
 {
     if (progressBar != nullptr)
-        progressBar->progress = thread.getProgress();
+        progressBar->progress = search.getProgress();
+    if (! search.isRunning())
+    {
+        paths = search.getPaths();
+        endModalState (cancelled ? resultCancelled : resultFinished);
+    }
 }
 
 void IRSearchDialog::buttonClicked (juce::Button* button)
 {
-    if (button != cancelButton.get())
+    if (button != cancelButton.get() || cancelled)
         return;
-    if (thread.isThreadRunning())
-        thread.stopThread (stopTimeoutMs);
-    endModalState (resultCancelled);
-}
 
-void IRSearchDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    // A cancelled search's last message may still arrive after Cancel.
-    if (source == &thread && ! thread.threadShouldExit())
-        endModalState (resultFinished);
+    // Never waited for here: the walk may be held in a folder that does not
+    // answer. The timer ends the modal state once the walk has ended.
+    cancelled = true;
+    search.stop();
+    cancelButton->setEnabledAndDim (false, true);
+    if (descriptionLabel != nullptr)
+        descriptionLabel->setText (stoppingText, juce::dontSendNotification);
+    if (! search.isRunning())
+        timerCallback();
 }
 
 void IRSearchDialog::endModalState (int result)
 {
     stopTimer();
-    timerCallback();
     if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
         window->exitModalState (result);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <unistd.h>
 
 namespace
@@ -40,12 +41,12 @@ juce::StringArray searchPass (juce::StringArray paths, const juce::String& setti
 {
     AppPreferences preferences;
     preferences.irSearchPaths = setting;
-    IRSearchThread thread (paths, &preferences, false);
-    thread.startSearch();
-    EXPECT_TRUE (thread.waitForThreadToExit (10000));
+    IRSearchThread search (paths, &preferences);
+    search.startSearch();
+    EXPECT_TRUE (search.waitForEnd (10000));
     if (progress != nullptr)
-        *progress = thread.getProgress();
-    return paths;
+        *progress = search.getProgress();
+    return search.getPaths();
 }
 
 juce::StringArray nineEntries()
@@ -172,11 +173,10 @@ TEST (IRSearchThread, FindsNothingWithoutSearchFolders)
 {
     SearchFolders folders;
     folders.file ("cab.syx");
-    juce::StringArray paths;
-    IRSearchThread thread (paths, nullptr, false);
-    thread.startSearch();
-    thread.waitForThreadToExit (5000);
-    EXPECT_TRUE (thread.findInSearchPaths ("cab.syx").isEmpty());
+    IRSearchThread search ({}, nullptr);
+    search.startSearch();
+    EXPECT_TRUE (search.waitForEnd (5000));
+    EXPECT_TRUE (search.findInSearchPaths ("cab.syx").isEmpty());
 }
 
 // The dialog ------------------------------------------------------------------
@@ -217,11 +217,41 @@ TEST (IRSearchDialog, EndsWithOneWhenTheSearchFinishes)
     EXPECT_TRUE (ReferenceImage::matches (shot, "ir-search"));
 }
 
-TEST (IRSearchDialog, CancelMidWalkStopsTheSearchAndKeepsWhatItReplaced)
+namespace
+{
+// Holds the walk inside its call at the first entry of a folder, as a network
+// folder that stopped answering would, until the test lets it go.
+struct HeldWalk
+{
+    explicit HeldWalk (juce::String folderName) : folder (std::move (folderName)) {}
+
+    IRSearchThread::EntryHook hook()
+    {
+        return [this] (const juce::File& entry)
+        {
+            if (entry.getParentDirectory().getFileName() != folder || held.exchange (true))
+                return;
+            reached.signal();
+            release.wait (-1);
+            returned = true;
+        };
+    }
+
+    const juce::String folder;
+    std::atomic<bool> held { false }, returned { false };
+    juce::WaitableEvent reached, release;
+};
+} // namespace
+
+// Cancel is answered while the walk is still held: the panel says it is
+// stopping and stays up; the walk is never killed, and when its call returns
+// it ends at its next entry. Then the panel closes with 0, keeping the entry
+// found before.
+TEST (IRSearchDialog, CancelAnswersAtOnceAndWaitsForTheHeldWalkToEnd)
 {
     SearchFolders folders;
     const auto found = folders.file ("a/first.syx");
-    makeLargeTree (folders.folder ("b"), 10000);
+    makeLargeTree (folders.folder ("b"), 20);
 
     AppPreferences preferences;
     preferences.irSearchPaths = folders.root.getFile().getChildFile ("a").getFullPathName() + ";" + folders.root.getFile().getChildFile ("b").getFullPathName();
@@ -230,23 +260,64 @@ TEST (IRSearchDialog, CancelMidWalkStopsTheSearchAndKeepsWhatItReplaced)
     for (int i = 1; i < IRSearchThread::numEntries; ++i)
         paths.add ("/gone/missing" + juce::String (i) + ".syx");
 
+    HeldWalk walk ("b");
     ProgramSkin skin;
-    IRSearchDialog dialog (&skin.skin, paths, &preferences);
+    IRSearchDialog dialog (&skin.skin, paths, &preferences, walk.hook());
     ShownToolPanel shown (dialog, "Searching");
     dialog.startSearch();
-    // The first entry is found at once; the second then walks the large tree.
-    ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return dialog.getProgress() > 0.0; },
-                                   10000));
-    ASSERT_TRUE (dialog.isSearchRunning());
+    // The first entry is found at once; the second walk is held in "b".
+    ASSERT_TRUE (walk.reached.wait (10000));
     auto* cancel = findChildButton (dialog, "cancelButton");
     ASSERT_NE (cancel, nullptr);
     cancel->triggerClick();
+    runMessagesUntil ([]
+                      { return false; },
+                      200);
 
-    EXPECT_EQ (shown.waitForResult(), IRSearchDialog::resultCancelled);
+    EXPECT_FALSE (walk.returned) << "Cancel returned while the walk is still held";
+    EXPECT_TRUE (dialog.isSearchRunning());
+    EXPECT_TRUE (shown.getWindow().isCurrentlyModal()) << "the panel stays up, busy";
+    EXPECT_FALSE (cancel->isEnabled());
+    // The bar eases to its value over a few ticks.
+    juce::Image shot;
+    runMessagesUntil ([&]
+                      {
+                          shot = shown.snapshot();
+                          return ReferenceImage::matchesFile (shot, ReferenceImage::fileFor ("ir-search-stopping")); },
+                      3000);
+    EXPECT_TRUE (ReferenceImage::matches (shot, "ir-search-stopping"));
+
+    walk.release.signal();
+    EXPECT_EQ (shown.waitForResult (10000), IRSearchDialog::resultCancelled);
+    EXPECT_TRUE (walk.returned) << "the walk's call came back; it was not killed";
     EXPECT_FALSE (dialog.isSearchRunning());
     EXPECT_EQ (paths[0], found.getFullPathName());
     EXPECT_EQ (paths[1], "/gone/missing1.syx");
+}
+
+// The panel may go (its window closed) while the walk is held: it does not
+// wait, and the walk, let go later, ends touching nothing of the panel's.
+TEST (IRSearchDialog, APanelGoneWhileTheWalkIsHeldLeavesItToEnd)
+{
+    SearchFolders folders;
+    makeLargeTree (folders.folder ("b"), 20);
+    AppPreferences preferences;
+    preferences.irSearchPaths = folders.root.getFile().getChildFile ("b").getFullPathName();
+    auto paths = std::make_unique<juce::StringArray> (nineEntries());
+    paths->set (0, "/gone/missing.syx");
+
+    HeldWalk walk ("b");
+    auto dialog = std::make_unique<IRSearchDialog> (nullptr, *paths, &preferences, walk.hook());
+    dialog->startSearch();
+    ASSERT_TRUE (walk.reached.wait (10000));
+    dialog.reset();
+    paths.reset();
+    EXPECT_FALSE (walk.returned);
+
+    walk.release.signal();
+    EXPECT_TRUE (runMessagesUntil ([&walk]
+                                   { return walk.returned.load(); },
+                                   10000));
 }
 
 TEST (IRSearchDialog, TheInstalledSearchShowsItsWindowAndReportsWhenDone)
