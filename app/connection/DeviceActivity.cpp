@@ -5,12 +5,12 @@
 
 DeviceActivity::DeviceActivity (TavrinCommunicator& engineToFollow) : engine (engineToFollow)
 {
-    engine.addChangeListener (this);
+    engine.addListener (this);
 }
 
 DeviceActivity::~DeviceActivity()
 {
-    engine.removeChangeListener (this);
+    engine.removeListener (this);
 }
 
 void DeviceActivity::addListener (Listener* listener)
@@ -53,10 +53,9 @@ DeviceActivity::Transfers DeviceActivity::runningTransfers() const
     return now;
 }
 
-void DeviceActivity::changeListenerCallback (juce::ChangeBroadcaster*)
+void DeviceActivity::commEventOccurred (int event)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    const int event = engine.getLastEvent();
     const auto now = runningTransfers();
     if (now != transfers)
     {
@@ -84,8 +83,8 @@ void DeviceActivity::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void DeviceActivity::followSend (int event, bool sendRunning)
 {
-    // A begin and its end may arrive as one message, and another event may
-    // follow them before it is read: the send's own state says it is over.
+    // A send may have begun and ended before its begin is read: its own state
+    // says it is over.
     if (event == commEventSendIRBegin || event == commEventSendIREnd || sendRunning)
         sendFollowed = true;
     if (! sendFollowed || sendRunning)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "device/transactions/TavrinCommunicator.h"
 
-class TavrinCommunicator;
+#include <juce_events/juce_events.h>
 
 /**
     What the unit is doing, as the panels follow it: whether the link is up and
@@ -10,18 +10,18 @@ class TavrinCommunicator;
     (an image on its way, the cab names or the current preset being read), and
     how the last send of an image ended.
 
-    This is the one listener of the transaction engine that panels need. The
-    engine's change messages coalesce, so its last event code can hide the
-    codes before it; each message is read once here, and the transactions' own
-    state settles what a message hides: a send seen running, or whose begin or
-    end was seen, has ended once it no longer runs, whatever came after it.
+    This is the one listener of the transaction engine that panels need. Each
+    of the engine's events is read here in order; they arrive after the ticks
+    that raised them, so the transactions' own state settles where they are
+    now: a send seen running, or whose begin or end was seen, has ended once
+    it no longer runs.
 
     The window's device tick reports the link on every tick; listeners hear of
     a change only.
 
     Message thread only.
 */
-class DeviceActivity : private juce::ChangeListener
+class DeviceActivity : private TavrinCommunicator::Listener
 {
 public:
     enum class SendResult
@@ -85,7 +85,7 @@ private:
         }
     };
 
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void commEventOccurred (int event) override;
     Transfers runningTransfers() const;
     void followSend (int event, bool sendRunning);
 

@@ -147,9 +147,9 @@ void DeviceConnectionFlow::runPendingSwitch()
     connectToDevice (model);
 }
 
-void DeviceConnectionFlow::handleCommunicatorEvent()
+void DeviceConnectionFlow::handleCommunicatorEvent (int event)
 {
-    switch (communicator.getLastEvent())
+    switch (event)
     {
         case commEventFailed:
             // A unit that could not be identified is let go; after any other

@@ -82,8 +82,8 @@ public:
 
     /** The link's state, told by the window on every tick. */
     void connectionStateChanged (bool connected);
-    /** The transaction engine's last event. */
-    void handleCommunicatorEvent();
+    /** One of the transaction engine's events (a CommEvent code), in the order they happened. */
+    void handleCommunicatorEvent (int event);
     /** The identified unit is the one asked for, with firmware new enough;
         otherwise it is let go with the reason. */
     bool validateConnectedDevice();

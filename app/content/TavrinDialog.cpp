@@ -40,6 +40,7 @@ TavrinDialog::~TavrinDialog()
     refreshTicker.reset();
     communicator->setProgressBar (nullptr);
     communicator->setAlertSink (nullptr);
+    communicator->removeListener (this);
     savePreferences();
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -107,7 +108,7 @@ void TavrinDialog::loadSkin()
     layoutPanels();
     createMenuBar();
 
-    communicator->addChangeListener (this);
+    communicator->addListener (this);
     loadPanelSkins();
     // Transactions show their progress on the window's bar.
     if (progressBar != nullptr)
@@ -390,11 +391,6 @@ void TavrinDialog::mouseDown (const juce::MouseEvent& event)
 
 void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == communicator.get())
-    {
-        handleCommunicatorEvent();
-        return;
-    }
     if (auto* easySetup = toolPanels.getEasySetup(); easySetup != nullptr && source == easySetup)
     {
         if (const auto result = easySetup->getResult(); result == EasySetupPanel::resultCancelled || result == EasySetupPanel::resultAccepted)

@@ -50,6 +50,7 @@ class CabinetAudioProcessor;
 class TavrinDialog : public juce::Component,
                      public juce::Button::Listener,
                      public juce::ChangeListener,
+                     private TavrinCommunicator::Listener,
                      public juce::DragAndDropContainer,
                      public juce::ChangeBroadcaster,
                      public MixerOwner,
@@ -176,7 +177,7 @@ public:
     void disconnectDevice() { connection->disconnectDevice(); }
     /** The link's state, told by the main window on every tick: to the panels, then to the flow. */
     void connectionStateChanged (bool connected);
-    void handleCommunicatorEvent() { connection->handleCommunicatorEvent(); }
+    void handleCommunicatorEvent (int event) { connection->handleCommunicatorEvent (event); }
     bool validateConnectedDevice() { return connection->validateConnectedDevice(); }
     void closeDeviceLink() { connection->closeDeviceLink(); }
     void continueQuitAfterMute() { connection->continueQuitAfterMute(); }
@@ -210,6 +211,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
 private:
+    void commEventOccurred (int event) override { handleCommunicatorEvent (event); }
     void readMainSkin (const juce::XmlElement& section);
     void createMenuBar();
     bool readButton (const juce::String& name, const juce::XmlElement& widget);

@@ -6,6 +6,8 @@
 #include "device/protocol/SysExBuilders.h"
 #include "device/transactions/CommStep.h"
 
+#include <utility>
+
 // Construction, the starters and the queries. The sequencer, the requests of
 // the steps and the parsing of the unit's replies each have a file of their own.
 
@@ -135,8 +137,27 @@ void TavrinCommunicator::setClock (Clock newClock)
 
 void TavrinCommunicator::sendEvent (int code)
 {
-    lastEvent = code;
-    sendChangeMessage();
+    pendingEvents.push_back (code);
+    triggerAsyncUpdate();
+}
+
+void TavrinCommunicator::handleAsyncUpdate()
+{
+    deliverPendingEvents();
+}
+
+void TavrinCommunicator::deliverPendingEvents()
+{
+    TAVRIN_ASSERT_MESSAGE_THREAD();
+    cancelPendingUpdate();
+    // A listener may raise events of its own; they follow the ones taken here.
+    while (! pendingEvents.empty())
+    {
+        const auto events = std::exchange (pendingEvents, {});
+        for (const int code : events)
+            listeners.call ([code] (Listener& l)
+                            { l.commEventOccurred (code); });
+    }
 }
 
 //==============================================================================

@@ -101,16 +101,26 @@ enum class TransactionId : int
     becomes first meanwhile waits at its step until that request is retired
     (on behalf of its owner), and never retries or parses it.
 
-    Listeners learn what happened from change messages: getLastEvent holds the
-    code of the last event (see CommEvent). Progress, the wait cursor and
-    alerts go to the sinks the application sets.
+    Listeners hear every event (see CommEvent) in the order it happened, after
+    the tick that raised it, on a later pass of the message loop: a tick may
+    end one transaction and fail another, and several ticks may pass before
+    the loop delivers, so no event hides another. Progress, the wait cursor
+    and alerts go to the sinks the application sets.
 
     Message thread only. The engine shares nothing but its SysExRequest
     objects with the I/O thread, through RequestHandle.
 */
-class TavrinCommunicator : public juce::ChangeBroadcaster
+class TavrinCommunicator : private juce::AsyncUpdater
 {
 public:
+    /** Called on the message thread, outside any tick, so it may start or
+        stop transactions; the events it raises come after the ones pending. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void commEventOccurred (int code) = 0;
+    };
     using Clock = std::function<juce::uint32()>;
 
     static constexpr int numTransactions = 20;
@@ -134,6 +144,12 @@ public:
     /** How long the unit may stay silent on a step's request. */
     void setRequestTimeout (int timeoutMs) { requestTimeoutMs = timeoutMs; }
 
+    void addListener (Listener* listener) { listeners.add (listener); }
+    void removeListener (Listener* listener) { listeners.remove (listener); }
+    /** Hands the events raised so far to the listeners now, rather than on
+        the message loop's next pass. */
+    void deliverPendingEvents();
+
     // Tick --------------------------------------------------------------------------
     void processTransactions (bool linkDown);
 
@@ -153,7 +169,6 @@ public:
     // Queries -----------------------------------------------------------------------------
     bool isBusy() const;
     bool isDeviceConnected() const;
-    int getLastEvent() const noexcept { return lastEvent; }
     /** The identified model while the unit is identified and its version is
         known, else noDeviceModel. */
     juce::uint8 getConnectedModel() const;
@@ -223,6 +238,7 @@ private:
     void finishAfterLinkLoss (CommTransaction& t, TransactionResult result);
     void showFailureAlert (const CommTransaction& t);
     void sendEvent (int code);
+    void handleAsyncUpdate() override;
 
     // Requests ---------------------------------------------------------------------------
     juce::uint8 model() const;
@@ -269,7 +285,9 @@ private:
 
     PendingRequest pending;
     std::vector<Failure> failures;
-    int lastEvent = commEventNone;
+    juce::ListenerList<Listener> listeners;
+    /** Raised and not yet delivered, oldest first. */
+    std::vector<int> pendingEvents;
     juce::uint8 captureMode = 0;
     juce::uint8 captureMethod = 0;
     juce::String captureName;

@@ -18,17 +18,17 @@ struct DeviceIOInstance : testing::Environment
 
 EventLog::EventLog (TavrinCommunicator& c) : communicator (c)
 {
-    communicator.addChangeListener (this);
+    communicator.addListener (this);
 }
 
 EventLog::~EventLog()
 {
-    communicator.removeChangeListener (this);
+    communicator.removeListener (this);
 }
 
-void EventLog::changeListenerCallback (juce::ChangeBroadcaster*)
+void EventLog::commEventOccurred (int code)
 {
-    events.push_back (communicator.getLastEvent());
+    events.push_back (code);
 }
 
 bool EventLog::saw (int code) const

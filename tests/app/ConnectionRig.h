@@ -39,11 +39,11 @@ struct AuditionBrowser : BrowserPanel
 };
 
 /** Every event code a listener of the engine receives. */
-struct EventLog : juce::ChangeListener
+struct EventLog : TavrinCommunicator::Listener
 {
     explicit EventLog (TavrinCommunicator& c);
     ~EventLog() override;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void commEventOccurred (int code) override;
     bool saw (int code) const;
 
     TavrinCommunicator& communicator;

@@ -111,9 +111,9 @@ TEST (DeviceActivity, HearsEachTransferStartAndEnd)
     }
 }
 
-// The engine's messages coalesce: the end of a send and the begin of the
-// name read that follows it arrive as one message, whose code is the read's.
-// The send is still heard to end well.
+// The end of a send and the begin of the name read that follows it are
+// delivered after both ticks: when the end is read, the names are already
+// being read. The send is still heard to end well.
 TEST (DeviceActivity, ASendsEndHiddenByTheNextEventIsStillHeard)
 {
     ActivityRig r;

@@ -60,7 +60,7 @@ struct RecordingHost : DeviceConnectionFlow::Host,
 /** The flow, its engine and the two labels, ticked by the test as the window
     ticks them: the link's state to the flow, then one step of the engine, on
     an engine clock that moves 10 ms per tick. */
-struct FlowRig : juce::ChangeListener
+struct FlowRig : TavrinCommunicator::Listener
 {
     static constexpr int tickMs = 10;
 
@@ -79,21 +79,21 @@ struct FlowRig : juce::ChangeListener
         communicator.setProgressBar (&engine);
         communicator.setCommandTarget (&engine);
         communicator.setAlertSink (&engine);
-        communicator.addChangeListener (this);
+        communicator.addListener (this);
         flow.setWindow (&host);
         flow.setLabels (&deviceLabel, &statusLabel);
     }
 
     ~FlowRig() override
     {
-        communicator.removeChangeListener (this);
+        communicator.removeListener (this);
         io.disconnect();
     }
 
-    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    void commEventOccurred (int code) override
     {
-        events.push_back (communicator.getLastEvent());
-        flow.handleCommunicatorEvent();
+        events.push_back (code);
+        flow.handleCommunicatorEvent (code);
     }
 
     bool linkUp() const { return io.isConnected() && io.isThreadRunning(); }
@@ -114,6 +114,18 @@ struct FlowRig : juce::ChangeListener
                            { return ! io.hasPendingRequests(); },
                            10000);
         pumpMessagesFor (2);
+    }
+
+    /** A tick whose events wait: the unit's answer comes without the message loop. */
+    void tickHoldingEvents()
+    {
+        const bool connected = linkUp();
+        flow.connectionStateChanged (connected);
+        communicator.processTransactions (! connected);
+        now += tickMs;
+        waitUntil ([this]
+                   { return ! io.hasPendingRequests(); },
+                   10000);
     }
 
     bool tickUntil (const std::function<bool()>& condition, int maxTicks = 5000)
@@ -196,6 +208,31 @@ TEST (DeviceConnectionFlow, ConnectingIdentifiesTheUnitAndShowsIt)
     EXPECT_EQ (rig.host.scratchpadResets, 1) << "a connection starts at the first scratch pad";
     EXPECT_EQ (rig.host.linkChanges, 2) << "once for the link, once for the unit identified";
     EXPECT_EQ (rig.host.linkDowns, 0);
+    EXPECT_TRUE (rig.host.alerts.empty());
+}
+
+// The unit's identification ending and another transaction failing before
+// the message loop delivers either: the unit is still checked, named and its
+// cab names read.
+TEST (DeviceConnectionFlow, AnEndDeliveredWithALaterFailureStillCounts)
+{
+    FlowRig rig;
+    EmulatedConnection unit (rig.io, 16, EmulatedConnection::Transport::inMemory);
+    rig.io.rescanPorts (true);
+    rig.flow.selectDevice (16);
+    ASSERT_TRUE (rig.tickUntil ([&]
+                                { return rig.saw (commEventQueryDeviceBegin); }));
+    // An empty image fails at its first step, once the query has ended.
+    ASSERT_TRUE (rig.communicator.startSendIR (nullptr, 0));
+    for (int i = 0; i < 500 && rig.communicator.isBusy(); ++i)
+        rig.tickHoldingEvents();
+    ASSERT_FALSE (rig.communicator.isBusy());
+
+    rig.communicator.deliverPendingEvents();
+    EXPECT_TRUE (rig.inOrder ({ commEventQueryDeviceEnd, commEventFailed }));
+    ASSERT_TRUE (rig.tickUntil ([&]
+                                { return rig.saw (commEventRefreshCabNamesBegin); }));
+    EXPECT_EQ (rig.flow.getDeviceMenuText(), "Vortan III");
     EXPECT_TRUE (rig.host.alerts.empty());
 }
 

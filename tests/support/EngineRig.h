@@ -16,7 +16,7 @@
 class EngineRecorder : public CommProgressSink,
                        public CommCommandSink,
                        public CommAlertSink,
-                       public juce::ChangeListener
+                       public TavrinCommunicator::Listener
 {
 public:
     struct Alert
@@ -43,10 +43,7 @@ public:
     }
     void invokeCommand (int commandId) override { commands.push_back (commandId); }
     void showWarning (const juce::String& title, const juce::String& message) override { alerts.push_back ({ title, message }); }
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override
-    {
-        events.push_back (static_cast<TavrinCommunicator*> (source)->getLastEvent());
-    }
+    void commEventOccurred (int code) override { events.push_back (code); }
 };
 
 /**
@@ -78,13 +75,13 @@ public:
         comm.setProgressBar (&recorder);
         comm.setCommandTarget (&recorder);
         comm.setAlertSink (&recorder);
-        comm.addChangeListener (&recorder);
+        comm.addListener (&recorder);
         connected = link.connect();
     }
 
     ~EngineRig()
     {
-        comm.removeChangeListener (&recorder);
+        comm.removeListener (&recorder);
         io.disconnect();
     }
 
@@ -106,15 +103,24 @@ public:
                            { return ! io.hasPendingRequests(); },
                            3 * timeoutMs + 5000);
         pumpMessagesFor (2);
-        // A loaded machine can end that pump before it delivered anything:
-        // an event left waiting would merge with the next tick's.
-        comm.dispatchPendingMessages();
+        // A loaded machine can end that pump before it delivered anything.
+        comm.deliverPendingEvents();
     }
 
     void tick()
     {
         tickOnly();
         settle();
+    }
+
+    /** One tick that waits for the unit's answer without running the message
+        loop, so the engine's events wait to be delivered. */
+    void tickHoldingEvents()
+    {
+        tickOnly();
+        waitUntil ([this]
+                   { return ! io.hasPendingRequests(); },
+                   3 * timeoutMs + 5000);
     }
 
     /** Ticks until no transaction is active; false when maxTicks ran out. */

@@ -25,3 +25,15 @@ void pumpMessagesFor (int milliseconds)
                        { return false; },
                        milliseconds);
 }
+
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32> (timeoutMs))
+            return condition();
+        juce::Thread::sleep (1);
+    }
+    return true;
+}

@@ -8,3 +8,7 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs);
 
 /** Runs the message loop for a while, so timers get their ticks. */
 void pumpMessagesFor (int milliseconds);
+
+/** Waits without running the message loop, so that nothing posted to it is
+    delivered meanwhile; true when the condition held within timeoutMs. */
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs);

@@ -66,7 +66,7 @@ IRCaptureDialog::IRCaptureDialog (ToolHost& hostToUse, const juce::Image& backgr
     bubble.setAlwaysOnTop (true);
     loadSkin();
     if (communicator != nullptr)
-        communicator->addChangeListener (this);
+        communicator->addListener (this);
     refreshControls();
 }
 
@@ -75,7 +75,7 @@ IRCaptureDialog::~IRCaptureDialog()
     if (nameGenerator != nullptr)
         nameGenerator->removeChangeListener (this);
     if (communicator != nullptr)
-        communicator->removeChangeListener (this);
+        communicator->removeListener (this);
 }
 
 CabSlotChooser& IRCaptureDialog::getCabSlotChooser()

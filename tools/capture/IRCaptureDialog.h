@@ -2,6 +2,7 @@
 
 #include "app/content/ToolPanels.h"
 #include "device/protocol/DeviceRecords.h"
+#include "device/transactions/TavrinCommunicator.h"
 #include "tools/capture/CabSlotChooser.h"
 #include "tools/capture/IRMetaDataDlg.h"
 #include "tools/capture/NameGeneratorState.h"
@@ -37,6 +38,7 @@ class IRCaptureDialog : public CapturePanel,
                         public juce::Component,
                         public juce::Button::Listener,
                         public juce::ChangeListener,
+                        private TavrinCommunicator::Listener,
                         public juce::Label::Listener
 {
 public:
@@ -120,6 +122,7 @@ public:
     void parentHierarchyChanged() override;
 
 private:
+    void commEventOccurred (int) override { collectEndedTransactions(); }
     void loadSkin();
     void readWidget (const juce::XmlElement& widget);
     bool readLabel (const juce::XmlElement& widget, const juce::String& name);

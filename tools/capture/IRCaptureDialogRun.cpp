@@ -82,8 +82,6 @@ void IRCaptureDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     if (nameGenerator != nullptr && source == nameGenerator.get())
         nameGeneratorEnded();
-    else if (source == communicator)
-        collectEndedTransactions();
 }
 
 void IRCaptureDialog::collectEndedTransactions()

@@ -79,6 +79,24 @@ juce::String generalFailure (const char* transactionName, const char* stepText)
     return juce::String ("Tavrin 3 was unable to complete the following communication request: ") + transactionName + " : " + stepText;
 }
 
+// Ticks may pass before the message loop delivers the engine's events: every
+// one of them is heard, in order, the end of one transaction before the
+// failure of the next.
+TEST_F (TransactionEngine, EveryEventOfTicksNotYetDeliveredIsHeardInOrder)
+{
+    auto& r = makeRig (3);
+    ASSERT_TRUE (r.comm.startQueryDevice());
+    // An empty image fails at its first step, once the query has ended.
+    ASSERT_TRUE (r.comm.startSendIR (nullptr, 0));
+    for (int i = 0; i < 500 && r.comm.isBusy(); ++i)
+        r.tickHoldingEvents();
+    ASSERT_FALSE (r.comm.isBusy());
+    EXPECT_TRUE (r.recorder.events.empty()) << "nothing delivered before the loop runs";
+
+    r.comm.deliverPendingEvents();
+    EXPECT_EQ (r.recorder.events, (std::vector<int> { commEventQueryDeviceBegin, commEventQueryDeviceEnd, commEventSendIRBegin, commEventFailed }));
+}
+
 //==============================================================================
 TEST_F (TransactionEngine, QueryDeviceIdentifiesTheUnitAndReadsItsRecords)
 {
