@@ -57,12 +57,30 @@ bool openFolderChooser (const juce::String& window)
 bool turnWheel (const juce::String& window, int button, int notches)
 {
     const auto [left, top] = windowPosition (window);
-    const auto done = run (juce::StringArray { "xdotool", "mousemove", juce::String (left + listArea.getCentreX()), juce::String (top + listArea.getCentreY()),
-                                               "click", "--repeat", juce::String (notches), "--delay", "80", juce::String (button) });
+    const auto done = run (juce::StringArray { "xdotool", "mousemove", juce::String (left + listArea.getCentreX()), juce::String (top + listArea.getCentreY()), "click", "--repeat", juce::String (notches), "--delay", "80", juce::String (button) });
     juce::Thread::sleep (200);
     return done && pointerAside (window);
 }
 
+// Return, given to the window, until the program shows no window but its main one.
+bool closeWithReturn (pid_t pid, const juce::String& window, const juce::String& main)
+{
+    if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) || ! run (juce::StringArray { "xdotool", "key", "Return" }))
+        return false;
+    for (int waited = 0; waited < 5000; waited += 100)
+    {
+        juce::ChildProcess search;
+        if (! search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--pid", juce::String (pid) }, juce::ChildProcess::wantStdOut))
+            return false;
+        auto ids = juce::StringArray::fromLines (search.readAllProcessOutput().trim());
+        ids.removeEmptyStrings();
+        ids.removeString (main);
+        if (ids.isEmpty())
+            return true;
+        juce::Thread::sleep (100);
+    }
+    return false;
+}
 } // namespace
 
 // Ten thousand entries, 21 to a column, two columns in view: the wheel moves
@@ -103,6 +121,36 @@ TEST_F (ProgramBrowser, TheWheelAndThePageHomeAndEndKeysMoveThroughALongList)
     EXPECT_TRUE (ReferenceImage::matches (shotOfList ("e2e-browser-long-end"), "e2e-browser-long-end", screenTolerance));
     ASSERT_TRUE (keys (window, { "Home" }));
     EXPECT_TRUE (ReferenceImage::matches (shotOfList ("e2e-browser-long-home"), "e2e-browser-long-home", screenTolerance));
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+// With no unit connected, a double-click on an entry, and Enter on it, say
+// that auditioning needs a unit, where they used to do nothing at all.
+TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
+{
+    const auto folder = home.getFolder().getChildFile ("Cabs");
+    ASSERT_TRUE (makeWav (folder.getChildFile ("cab 1.wav"), 48000, 1));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (browseTo (window, folder));
+    const auto [left, top] = windowPosition (window);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + firstRowX), juce::String (top + firstRowY), "click", "--repeat", "2", "--delay", "80", "1" }));
+    const auto box = waitForOtherWindow (program->getPid(), window);
+    ASSERT_TRUE (box.isNotEmpty()) << "the double-click said nothing";
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (box, "e2e-browser-needs-unit", "e2e-browser-needs-unit"), "e2e-browser-needs-unit", screenTolerance));
+    ASSERT_TRUE (closeWithReturn (program->getPid(), box, window));
+
+    // The entry clicked once more, which only selects it, then Enter. The
+    // button is held a moment, as a hand holds it.
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + firstRowX), juce::String (top + firstRowY), "mousedown", "1", "sleep", "0.15", "mouseup", "1" }));
+    juce::Thread::sleep (300);
+    ASSERT_TRUE (keys (window, { "Return" }));
+    const auto again = waitForOtherWindow (program->getPid(), window);
+    ASSERT_TRUE (again.isNotEmpty()) << "Enter said nothing";
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (again, "e2e-browser-needs-unit-enter", "e2e-browser-needs-unit"), "e2e-browser-needs-unit", screenTolerance));
+    ASSERT_TRUE (closeWithReturn (program->getPid(), again, window));
 
     EXPECT_TRUE (quitsOnInterrupt());
 }

@@ -333,7 +333,13 @@ void BrowseDialog::auditionSelected (bool forced)
     }
     DeviceInfo device;
     if (communicator == nullptr || ! communicator->getDeviceInfo (device))
+    {
+        // A chosen row says why nothing plays; a selection with Auto left on
+        // by a unit that has since gone stays quiet.
+        if (forced)
+            showBox (juce::MessageBoxIconType::InfoIcon, needsUnitText);
         return;
+    }
     if (auto* cell = list->getFirstSelectedNonEmptyCell())
         auditionFile (cell->getTooltip());
 }

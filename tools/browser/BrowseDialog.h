@@ -39,8 +39,12 @@ public:
     static constexpr const char* processingText = "Processing...";
     static constexpr const char* scratchPadText = "Scratch Pad ";
     static constexpr const char* liveModeWarning = "Please disable Live Mode before sending a mix to the connected device or enabling Auto Audition.";
-    static constexpr const char* autoAuditionHelp = "Enable Auto-Audition to send IRs to a Vortan II Scratch Pad location with a single click.\n\n"
+    static constexpr const char* autoAuditionHelp = "Enable Auto-Audition to send IRs to a Vortan II Scratch Pad location with a single click; "
+                                                    "a double-click or Enter auditions an IR at any time.\n\n"
+                                                    "Auditioning needs a connected unit.\n\n"
                                                     "IRs are auditioned with the Default Processing Mode and the Output Format setting applied.";
+    static constexpr const char* needsUnitText = "Auditioning needs a connected unit.\n\n"
+                                                 "Connect one from the Connect menu, then double-click an IR or press Enter to hear it on the unit's Scratch Pad.";
 
     explicit BrowseDialog (ToolHost& host);
     ~BrowseDialog() override;

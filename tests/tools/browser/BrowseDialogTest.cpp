@@ -110,6 +110,45 @@ TEST_F (BrowseDialogTest, WithoutAUnitTheAuditionControlsAreInert)
     EXPECT_EQ (browser->getScratchpadLabel()->getText(), "Scratch Pad 2");
 }
 
+// With no unit a double-click or Enter on an entry says that auditioning
+// needs one, where it used to do nothing; a single click only selects, and
+// the help behind "?" says it too.
+TEST_F (BrowseDialogTest, WithoutAUnitAChosenEntrySaysAuditioningNeedsOne)
+{
+    TavrinProcessing processing;
+    host.processing = &processing;
+    makeBrowser();
+    BoxAnswerer boxes;
+    TestFolder folder;
+    for (const auto* name : { "a.wav", "b.wav" })
+        folder.writeBytes (name, {});
+    scan (folder.getFolder());
+    auto& list = *browser->getList();
+    const juce::String needsUnit (BrowseDialog::needsUnitText);
+
+    window.click (window.centreOf (*list.getCell (0)));
+    WidgetTestWindow::runFor (200);
+    EXPECT_FALSE (boxes.sawText (needsUnit)) << "a single click only selects";
+
+    window.doubleClick (window.centreOf (*list.getCell (1)));
+    ASSERT_TRUE (boxes.waitForText (needsUnit));
+    ASSERT_TRUE (window.focus (list));
+    EXPECT_TRUE (window.key (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (WidgetTestWindow::runUntil ([&]
+                                             { return boxes.countText (needsUnit) == 2; }));
+
+    juce::Component* question = nullptr;
+    for (auto* child : browser->getChildren())
+        if (child->getName() == "autoAuditionQuestion")
+            question = child;
+    ASSERT_NE (question, nullptr);
+    window.click (window.centreOf (*question));
+    ASSERT_TRUE (boxes.waitForText (BrowseDialog::autoAuditionHelp));
+    EXPECT_TRUE (juce::String (BrowseDialog::autoAuditionHelp).contains ("Auditioning needs a connected unit."));
+    BoxAnswerer::closeAll();
+    browser.reset();
+}
+
 // An audition sends one image of the unit's size to the audition pad,
 // through the real transaction engine to an emulated unit; the pad asked for
 // is clamped to the pads the unit has (one on older firmware).
