@@ -217,7 +217,7 @@ public:
     {
         BatchJob job;
         job.sourceFolder = sourceOf (tool.kind);
-        job.files = BatchPaths::findFiles (job.sourceFolder, tool.pattern);
+        job.searchPattern = tool.pattern;
         job.destFolder = tool.worksInPlace() ? job.sourceFolder : dest;
         job.logFolder = dest.getChildFile ("desktop");
         job.referenceIR = referenceIR();
@@ -361,7 +361,7 @@ std::optional<Turn> takeTurn (const Tool& tool, Compensation* compensation)
         turn.longestStep = run.report.longestStep;
         sizes = outputsPerInput (run.report, numFiles);
     }
-    const auto sources = BatchPaths::findFiles (sourceOf (tool.kind), tool.pattern);
+    const auto sources = *BatchPaths::findFiles (sourceOf (tool.kind), tool.pattern);
     turn.floorSeconds = timeFloor (sources, sizes, FloorWrite::plain, compensation);
     turn.writerFloorSeconds = timeFloor (sources, sizes, tool.worksInPlace() ? FloorWrite::writerReplacing : FloorWrite::writer, compensation);
     return turn;

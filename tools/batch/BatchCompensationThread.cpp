@@ -66,7 +66,10 @@ bool BatchCompensationThread::convertChannel (const IRRecord& record, int channe
         return false;
     }
     if (! maker.encodeImage (BatchJob::defaultModel))
+    {
+        logError ("Invalid IR: " + path);
         return false;
+    }
 
     const auto syxFile = outputFor (file, base + suffix + "_c.syx", "SYX");
     if (syxFile == juce::File())

@@ -21,6 +21,7 @@ public:
     static constexpr const char* logName = "Tavrin-Ref-IR-Batch-Errors";
 
 private:
+    juce::StringArray getOutputSubFolders() const override { return { "SYX", "IR" }; }
     bool prepareRun() override;
     FileResult convertFile (int index, const juce::File& file) override;
     bool convertChannel (const IRRecord& record, int channel, const juce::File& file);

@@ -12,7 +12,8 @@
     A plain value. */
 struct BatchJob
 {
-    juce::Array<juce::File> files; // in the order the run visits them
+    // The run's files are those below the source that match the pattern.
+    juce::String searchPattern;
     juce::File sourceFolder;
     juce::File destFolder;
     ProcessingMode processingMode = ProcessingMode::none;

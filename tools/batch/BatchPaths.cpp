@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -14,6 +15,22 @@ bool matchesAny (const juce::File& file, const juce::StringArray& wildcards)
     const auto name = file.getFileName();
     for (const auto& wildcard : wildcards)
         if (name.matchesWildcard (wildcard, true))
+            return true;
+    return false;
+}
+
+bool isBelowAny (const juce::File& file, const juce::Array<juce::File>& folders)
+{
+    for (const auto& folder : folders)
+        if (file.isAChildOf (folder))
+            return true;
+    return false;
+}
+
+bool isBelowAny (const std::string& path, const std::vector<std::string>& folders)
+{
+    for (const auto& folder : folders)
+        if (path.size() > folder.size() && path.compare (0, folder.size(), folder) == 0 && path[folder.size()] == (char) std::filesystem::path::preferred_separator)
             return true;
     return false;
 }
@@ -31,25 +48,61 @@ juce::String relativePath (const juce::File& file, const juce::File& folder)
 
 namespace BatchPaths
 {
-juce::Array<juce::File> findFiles (const juce::File& folder, const juce::String& pattern)
+std::string resolvedPath (const juce::File& file)
 {
-    auto found = folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::noCycles);
-    found.sort();
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical (file.getFullPathName().toStdString(), error);
+    return error ? std::string() : resolved.string();
+}
+
+std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder, const juce::String& pattern, const juce::Array<juce::File>& excludedFolders, const KeepSearching& keepSearching)
+{
+    const auto keepGoing = [&keepSearching] (int found)
+    { return ! keepSearching || keepSearching (found); };
 
     const auto wildcards = juce::StringArray::fromTokens (pattern, ";", {});
+    juce::Array<juce::File> matching;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::noCycles))
+    {
+        if (! keepGoing (matching.size()))
+            return std::nullopt;
+        // A write cut short leaves its temporary file; it is never an IR.
+        if (matchesAny (entry.getFile(), wildcards) && ! isReplacementFileName (entry.getFile().getFileName()))
+            matching.add (entry.getFile());
+    }
+    matching.sort();
+
+    std::vector<std::string> excluded;
+    for (const auto& excludedFolder : excludedFolders)
+        if (const auto path = resolvedPath (excludedFolder); ! path.empty())
+            excluded.push_back (path);
+
     juce::Array<juce::File> files;
     std::set<std::string> seen;
-    for (const auto& file : found)
+    for (const auto& file : matching)
     {
-        // A write cut short leaves its temporary file; it is never an IR.
-        if (! matchesAny (file, wildcards) || isReplacementFileName (file.getFileName()))
+        if (! keepGoing (files.size()))
+            return std::nullopt;
+        auto real = resolvedPath (file);
+        if (real.empty())
+            real = file.getFullPathName().toStdString();
+        if (isBelowAny (file, excludedFolders) || isBelowAny (real, excluded))
             continue;
-        std::error_code error;
-        const auto real = std::filesystem::canonical (file.getFullPathName().toStdString(), error);
-        if (seen.insert (error ? file.getFullPathName().toStdString() : real.string()).second)
+        if (seen.insert (real).second)
             files.add (file);
     }
     return files;
+}
+
+juce::Array<juce::File> getOutputFoldersInSource (const juce::File& sourceFolder, const juce::File& destFolder, const juce::StringArray& outputSubFolders)
+{
+    if (destFolder.isAChildOf (sourceFolder))
+        return { destFolder };
+    juce::Array<juce::File> folders;
+    if (destFolder == sourceFolder)
+        for (const auto& subFolder : outputSubFolders)
+            folders.add (destFolder.getChildFile (subFolder));
+    return folders;
 }
 
 juce::File makeOutputFile (const juce::File& source, const juce::String& outputName, const juce::File& sourceFolder, const juce::File& destFolder, const juce::String& subFolder)

@@ -2,17 +2,40 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 /** Where the batch tools look and where they write. Outputs are placed by
     path logic, never by searching a path's text, and only names of files the
     user has (never text read from inside a file) enter an output path.
     Stateless; any thread. */
 namespace BatchPaths
 {
+/** The path a file lies at once every link is resolved; empty when it does
+    not exist. */
+std::string resolvedPath (const juce::File& file);
+
+/** Asked before every entry a search visits, with the number of files it
+    has found so far; false stops the search. */
+using KeepSearching = std::function<bool (int filesFound)>;
+
 /** Every file below folder whose name matches pattern ("*.wav", "*.syx;*.ir")
     without regard to case, hidden ones too, sorted by path so a run visits them in a stable order.
     Linked folders are followed, and a file reached along two ways (a link to
-    a folder that is also below folder, say) is listed once. */
-juce::Array<juce::File> findFiles (const juce::File& folder, const juce::String& pattern);
+    a folder that is also below folder, say) is listed once. Files below one
+    of the excluded folders, by their path or where their links lead, are
+    left out. Nothing when keepSearching stopped the search. */
+std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder,
+                                                  const juce::String& pattern,
+                                                  const juce::Array<juce::File>& excludedFolders = {},
+                                                  const KeepSearching& keepSearching = {});
+
+/** The folders a run's search leaves out so that it never takes what a run
+    writes as its input: the destination when it lies inside the source, or
+    the output sub-folders of a destination that is the source itself (where
+    the source's other files are the user's own). */
+juce::Array<juce::File> getOutputFoldersInSource (const juce::File& sourceFolder, const juce::File& destFolder, const juce::StringArray& outputSubFolders);
 
 /** The output of source: its folder's place relative to sourceFolder, under
     destFolder/subFolder (or destFolder itself for an empty subFolder), with

@@ -2,11 +2,16 @@
 
 #include <juce_core/juce_core.h>
 
-/** How a run ended: what it converted, the failures it went on past, and the
-    file a failure ended it at, if one did. A plain value. */
+/** How a run ended: what it found and converted, the failures it went on
+    past, and the file a failure or a Cancel ended it at, if one did. A plain
+    value. */
 struct BatchOutcome
 {
     int converted = 0; // files or channels, as the tool counts
+
+    // The files the search below the source found; -1 when it was cancelled
+    // before it had looked everywhere.
+    int filesFound = -1;
 
     // One line per failure the run went on past, each naming its file.
     juce::StringArray problems;
@@ -18,6 +23,11 @@ struct BatchOutcome
     juce::String stopReason;
     int filesLeft = 0;
 
+    // A Cancel (or a closing window) ended the run after this many of the
+    // files found; filesLeft counts those it never reached.
+    bool cancelled = false;
+    int filesDone = 0;
+
     bool stoppedEarly() const { return stoppedAt != juce::File(); }
 };
 
@@ -28,6 +38,13 @@ class BatchReport
 {
 public:
     virtual ~BatchReport() = default;
+
+    /** The search below the source goes on and has found this many files so
+        far; called for every entry it visits, so keep it cheap. */
+    virtual void searching (int /*filesFound*/) {}
+
+    /** The search has looked everywhere; the run goes on to its files. */
+    virtual void searchEnded (int /*filesFound*/) {}
 
     /** The bar's value: (i + 1) / n after the file at index i, held below 1
         while the run goes on, 0 when it ends. */

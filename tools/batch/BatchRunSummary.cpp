@@ -2,6 +2,11 @@
 
 namespace
 {
+juce::String countFiles (int count)
+{
+    return count == 1 ? juce::String ("1 file") : juce::String (count) + " files";
+}
+
 juce::String describeStop (const BatchOutcome& outcome)
 {
     const auto left = outcome.filesLeft;
@@ -11,13 +16,18 @@ juce::String describeStop (const BatchOutcome& outcome)
     return "The run stopped early at " + outcome.stoppedAt.getFullPathName() + ": " + outcome.stopReason + ".\n" + rest;
 }
 
+juce::String describeCancel (const BatchOutcome& outcome)
+{
+    if (outcome.filesFound < 0)
+        return "The run was cancelled while it searched the source folder; no file was converted.";
+    const auto left = outcome.filesLeft;
+    return "The run was cancelled after " + juce::String (outcome.filesDone) + " of " + countFiles (outcome.filesFound) + "; "
+           + countFiles (left) + (left == 1 ? " was" : " were") + " left untouched.";
+}
+
 juce::String describeProblems (const juce::StringArray& problems, const juce::String& activity)
 {
-    constexpr auto listed = BatchRunSummary::listedProblems;
-    auto text = "Errors were encountered while " + activity + " the specified IRs:\n\n" + juce::StringArray (problems.begin(), juce::jmin (problems.size(), listed)).joinIntoString ("\n");
-    if (problems.size() > listed)
-        text << "\n...and " << (problems.size() - listed) << " more.";
-    return text;
+    return "Errors were encountered while " + activity + " the specified IRs:\n\n" + problems.joinIntoString ("\n");
 }
 
 juce::String describeLog (const juce::String& logPath, const juce::String& activity)
@@ -31,6 +41,8 @@ namespace BatchRunSummary
 juce::String describe (const BatchOutcome& outcome, const juce::String& activity, const juce::String& logPath)
 {
     juce::StringArray parts;
+    if (outcome.cancelled)
+        parts.add (describeCancel (outcome));
     if (outcome.stoppedEarly())
         parts.add (describeStop (outcome));
     if (! outcome.problems.isEmpty())
@@ -38,5 +50,15 @@ juce::String describe (const BatchOutcome& outcome, const juce::String& activity
     if (logPath.isNotEmpty())
         parts.add (describeLog (logPath, activity));
     return parts.joinIntoString ("\n\n");
+}
+
+bool reportsFailure (const BatchOutcome& outcome, const juce::String& logPath)
+{
+    return outcome.stoppedEarly() || ! outcome.problems.isEmpty() || logPath.isNotEmpty();
+}
+
+juce::String getTitle (const BatchOutcome& outcome, const juce::String& logPath)
+{
+    return reportsFailure (outcome, logPath) ? "Error" : "Cancelled";
 }
 } // namespace BatchRunSummary

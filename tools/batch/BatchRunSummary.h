@@ -3,14 +3,16 @@
 #include "tools/batch/BatchReport.h"
 
 /** The box a batch run ends with beyond its count: where a failure stopped
-    it and how many files it left, the failures it went on past (the first
-    few, one line each), and the tool's log when it wrote one. Empty when the
-    run has nothing more to say. activity names the tool's work in the texts
-    ("converting"). Pure text; any thread. */
+    it and how many files it left, that a Cancel ended it and after how many
+    files, every failure it went on past (one line each, naming its file),
+    and the tool's log when it wrote one. Empty when the run has nothing more
+    to say. activity names the tool's work in the texts ("converting").
+    Pure text; any thread. */
 namespace BatchRunSummary
 {
 juce::String describe (const BatchOutcome& outcome, const juce::String& activity, const juce::String& logPath);
 
-/** The most failures the box lists; the rest are counted. */
-static constexpr int listedProblems = 10;
+/** The box's title: "Error" when something failed, else "Cancelled". */
+juce::String getTitle (const BatchOutcome& outcome, const juce::String& logPath);
+bool reportsFailure (const BatchOutcome& outcome, const juce::String& logPath);
 } // namespace BatchRunSummary

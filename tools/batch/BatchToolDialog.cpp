@@ -3,7 +3,7 @@
 #include "app/boxes/AlertBoxes.h"
 #include "app/shell/AppPreferences.h"
 #include "base/ThreadCheck.h"
-#include "tools/batch/BatchPaths.h"
+#include "tools/batch/BatchEndBox.h"
 #include "tools/batch/BatchRunSummary.h"
 #include "widgets/TaskProgressBar.h"
 #include "widgets/ZEBDrawableButton.h"
@@ -19,6 +19,11 @@ constexpr const char* settingsFormatMessage = "An output format must be specifie
 constexpr const char* oneFolderMessage = "Please drop only one folder.";
 constexpr const char* folderNotFileMessage = "Please select a folder instead of a file.";
 constexpr const char* fileMessage = "Please select a file.";
+
+juce::String searchingText (int filesFound)
+{
+    return "Searching the source folder: " + juce::String (filesFound) + " files found so far.";
+}
 
 // The dialog's text is drawn on the light grey of its window.
 const juce::Colour dialogText { 0xFF1A1A1A };
@@ -110,7 +115,7 @@ BatchToolDialog::BatchToolDialog (ToolHost& toolHost, const BatchToolSettings& t
 BatchToolDialog::~BatchToolDialog()
 {
     stopTimer();
-    worker.reset();
+    BatchRun::stopAndRelease (std::move (run), quitWaitMs);
 }
 
 juce::String& BatchToolDialog::folderSetting (BatchToolSettings::FolderSetting setting)
@@ -456,12 +461,8 @@ void BatchToolDialog::dropByPosition (const juce::File& item, int x, int y)
 void BatchToolDialog::startConversion()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    const auto files = BatchPaths::findFiles (sourceFolder, settings.searchPattern);
-    if (files.isEmpty())
-    {
-        showErrorAlert (settings.noFilesMessage);
+    if (isConverting())
         return;
-    }
 
     resetProgress();
     updateButtons (true);
@@ -470,7 +471,7 @@ void BatchToolDialog::startConversion()
         outputFormat = host.getPreferences() != nullptr ? host.getPreferences()->outputFormat : 0;
 
     BatchJob job;
-    job.files = files;
+    job.searchPattern = settings.searchPattern;
     job.sourceFolder = sourceFolder;
     job.destFolder = destFolder;
     job.referenceIR = referenceFile;
@@ -478,10 +479,10 @@ void BatchToolDialog::startConversion()
     job.outputFormat = outputFormat == (int) OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
     completeJob (job);
 
-    worker.reset();
-    runReport.progress = 0.0;
-    worker = settings.makeWorker (std::move (job), runReport);
-    worker->startThread();
+    run.reset();
+    run = std::make_unique<BatchRun> (settings.makeWorker, std::move (job));
+    run->start();
+    showCount (searchingText (0));
     startTimer (pollIntervalMs);
     setBarPolling (true);
 }
@@ -494,51 +495,70 @@ void BatchToolDialog::setBarPolling (bool shouldPoll)
 
 bool BatchToolDialog::isConverting() const
 {
-    return worker != nullptr && worker->isThreadRunning();
+    return run != nullptr && run->isRunning();
 }
 
 void BatchToolDialog::cancel()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     if (isConverting())
-        worker->cancel();
+        run->cancel();
 }
 
 void BatchToolDialog::stopWorker (int timeoutMs)
 {
-    // A worker still in its file after the time given finishes that file on
-    // its own, as a killed one would leave a partial file; the poll goes on
+    // A run still in its file after the time given finishes that file on its
+    // own, as a killed one would leave a partial file; the poll goes on
     // until it has ended, so the dialog stays busy meanwhile.
-    if (worker != nullptr)
-    {
-        worker->cancel();
-        worker->signalThreadShouldExit();
-        worker->waitForThreadToExit (timeoutMs);
-    }
+    if (run != nullptr)
+        run->stop (timeoutMs);
+}
+
+void BatchToolDialog::showCount (const juce::String& text)
+{
+    if (auto* label = dynamic_cast<juce::Label*> (findWidget (settings.countLabel)))
+        label->setText (text, juce::dontSendNotification);
 }
 
 void BatchToolDialog::timerCallback()
 {
-    progress = runReport.progress;
+    if (run == nullptr)
+        return stopTimer();
+
+    const auto searching = run->isSearching();
+    progress = searching ? 0.0 : run->getProgress();
     if (isConverting())
+    {
+        if (searching)
+            showCount (searchingText (run->getFilesFound()));
+        else
+            showCount ({});
         return;
+    }
 
     stopTimer();
     setBarPolling (false);
-    if (auto* label = dynamic_cast<juce::Label*> (findWidget (settings.countLabel)))
-        label->setText (juce::String (worker->getNumConverted()) + settings.countSuffix, juce::dontSendNotification);
     updateButtons (false);
-    showRunSummary();
+    showRunEnd();
 }
 
-void BatchToolDialog::showRunSummary()
+void BatchToolDialog::showRunEnd()
 {
+    const auto outcome = run->takeOutcome();
+    if (outcome.filesFound == 0)
+    {
+        showCount ({});
+        showErrorAlert (settings.noFilesMessage);
+        return;
+    }
+
+    showCount (juce::String (run->getNumConverted()) + settings.countSuffix);
     juce::String logPath;
-    if (! worker->hasLoggedErrors (logPath))
+    if (! run->hasLoggedErrors (logPath))
         logPath = {};
-    const auto text = BatchRunSummary::describe (runReport.takeOutcome(), settings.activity, logPath);
+    const auto text = BatchRunSummary::describe (outcome, settings.activity, logPath);
     if (text.isNotEmpty())
-        showErrorAlert (text);
+        BatchEndBox::show (BatchRunSummary::getTitle (outcome, logPath), text, BatchRunSummary::reportsFailure (outcome, logPath), this);
 }
 
 void BatchToolDialog::buttonClicked (juce::Button* button)
@@ -556,16 +576,4 @@ void BatchToolDialog::buttonClicked (juce::Button* button)
         keepTogglesExclusive (*button);
     else
         buttonClickedByTool (*button);
-}
-
-void BatchToolDialog::RunReport::ended (const BatchOutcome& result)
-{
-    const std::scoped_lock lock (outcomeLock);
-    outcome = result;
-}
-
-BatchOutcome BatchToolDialog::RunReport::takeOutcome()
-{
-    const std::scoped_lock lock (outcomeLock);
-    return std::exchange (outcome, {});
 }

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "app/content/ToolPanels.h"
-#include "tools/batch/BatchReport.h"
+#include "tools/batch/BatchRun.h"
 #include "tools/batch/BatchToolSettings.h"
-#include "tools/batch/BatchWorker.h"
 
-#include <atomic>
 #include <map>
-#include <mutex>
 
 class ZEBDrawableButton;
 class ZEBLabelComponent;
@@ -17,10 +14,11 @@ class ZEBLabelComponent;
     the processing mode from its toggles, starts one worker per run, polls it
     every 500 ms and shows the count at the end.
 
-    Message thread only, except the report functions, which the worker calls
-    from its thread: they touch only an atomic and the outcome under its
-    lock. The worker is the dialog's own and is stopped (never killed) before
-    the dialog goes; closing the window waits for it only so long. */
+    Message thread only. Each run (a worker and its report, BatchRun) first
+    searches the source on its own thread, so a huge tree never stops the
+    window; Cancel stops it there too. A run is stopped, never killed:
+    closing the window and deleting the dialog wait for it only so long, and
+    a run still in its file then finishes it on its own. */
 class BatchToolDialog : public juce::Component,
                         public ToolPanel,
                         private juce::Button::Listener,
@@ -63,6 +61,11 @@ public:
 
     static constexpr int pollIntervalMs = 500;
 
+    /** How long a dialog that goes (the program quits) waits for its run to
+        end; a file takes milliseconds, and one in work longer is left to
+        finish on its own. */
+    static constexpr int quitWaitMs = 1000;
+
 protected:
     /** Adds what the tool takes from the program at Start (the unit, the
         application's format). */
@@ -97,40 +100,21 @@ private:
 
     /** The bar follows the run's progress only while a run is on. */
     void setBarPolling (bool shouldPoll);
-    /** One box at a run's end for all it has to say beyond the count. */
-    void showRunSummary();
+    /** The count and one box at a run's end for all it has to say beyond it. */
+    void showRunEnd();
+    void showCount (const juce::String& text);
 
     void buttonClicked (juce::Button* button) override;
     void timerCallback() override;
-
-    /** What the worker tells the dialog. A member rather than a base, so it
-        is whole until the worker has gone with the dialog's destructor. */
-    class RunReport : public BatchReport
-    {
-    public:
-        void progressed (double value) override { progress = value; }
-        void itemWritten (const juce::File&) override {}
-        void ended (const BatchOutcome& outcome) override;
-
-        /** The last run's outcome, once; read by the poll after the run. */
-        BatchOutcome takeOutcome();
-
-        std::atomic<double> progress { 0.0 };
-
-    private:
-        std::mutex outcomeLock;
-        BatchOutcome outcome;
-    };
 
     std::map<juce::String, std::unique_ptr<juce::Component>> widgets;
     juce::File sourceFolder, destFolder, referenceFile;
     bool sourceChosen = false, destChosen = false, referenceChosen = false;
     int outputFormat = 0;
     double progress = 0.0;
-    RunReport runReport;
     juce::Rectangle<int> sourceDropArea, destDropArea, referenceDropArea;
     std::unique_ptr<juce::FileChooser> chooser;
-    std::unique_ptr<BatchWorker> worker;
+    std::unique_ptr<BatchRun> run;
 
     JUCE_DECLARE_NON_COPYABLE (BatchToolDialog)
 };

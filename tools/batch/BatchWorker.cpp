@@ -6,17 +6,9 @@
 #include "ir/core/IRFileLoader.h"
 #include "platform/FileRead.h"
 
-#include <filesystem>
-
 namespace
 {
-// The path a file lies at once every link is resolved; empty when it does not exist.
-std::string resolvedPath (const juce::File& file)
-{
-    std::error_code error;
-    const auto resolved = std::filesystem::canonical (file.getFullPathName().toStdString(), error);
-    return error ? std::string() : resolved.string();
-}
+using BatchPaths::resolvedPath;
 
 juce::String stillToReadText (const juce::File& source, const juce::File& output)
 {
@@ -38,8 +30,10 @@ void BatchWorker::stopRun()
 {
     cancel();
     signalThreadShouldExit();
-    // No time limit: the run checks before every file, and a thread killed
-    // in the middle of one would leave its output and its locks behind.
+    // The owner deletes a worker only once its run has ended, so this waits
+    // for no file: at most for the thread's last steps after its report.
+    // A thread killed in the middle of a file would leave its output and its
+    // locks behind, so none ever is.
     waitForThreadToExit (-1);
 }
 
@@ -55,31 +49,11 @@ void BatchWorker::run()
 {
     numConverted = 0;
     outcome = {};
-    const auto count = job.files.size();
-    indexSources();
-
-    if (prepareRun())
+    if (searchFiles())
     {
-        for (int i = 0; i < count; ++i)
-        {
-            if (threadShouldExit() || ! running)
-                break;
-
-            currentIndex = i;
-            const auto& file = job.files.getReference (i);
-            const auto result = convertFile (i, file);
-            if (result.endRun)
-            {
-                outcome.stoppedAt = file;
-                outcome.stopReason = result.stopReason;
-                outcome.filesLeft = count - i - 1;
-                break;
-            }
-
-            numConverted += result.converted;
-            if (result.converted > 0 || result.advance)
-                report.progressed (progressAfter (i, count));
-        }
+        indexSources();
+        if (prepareRun())
+            convertFiles();
     }
 
     outcome.converted = numConverted;
@@ -87,11 +61,56 @@ void BatchWorker::run()
     report.ended (outcome);
 }
 
+bool BatchWorker::searchFiles()
+{
+    const auto excluded = BatchPaths::getOutputFoldersInSource (job.sourceFolder, job.destFolder, getOutputSubFolders());
+    auto found = BatchPaths::findFiles (job.sourceFolder, job.searchPattern, excluded, [this] (int count)
+                                        {
+                                            report.searching (count);
+                                            return keepRunning(); });
+    files = found ? std::move (*found) : juce::Array<juce::File>();
+    outcome.cancelled = ! found.has_value();
+    outcome.filesFound = found ? files.size() : -1;
+    if (found)
+        report.searchEnded (files.size());
+    return found && ! files.isEmpty();
+}
+
+void BatchWorker::convertFiles()
+{
+    const auto count = files.size();
+    for (int i = 0; i < count; ++i)
+    {
+        if (! keepRunning())
+        {
+            outcome.cancelled = true;
+            outcome.filesDone = i;
+            outcome.filesLeft = count - i;
+            return;
+        }
+
+        currentIndex = i;
+        const auto& file = files.getReference (i);
+        const auto result = convertFile (i, file);
+        if (result.endRun)
+        {
+            outcome.stoppedAt = file;
+            outcome.stopReason = result.stopReason;
+            outcome.filesLeft = count - i - 1;
+            return;
+        }
+
+        numConverted += result.converted;
+        if (result.converted > 0 || result.advance)
+            report.progressed (progressAfter (i, count));
+    }
+}
+
 void BatchWorker::indexSources()
 {
     sourceIndex.clear();
-    for (int i = 0; i < job.files.size(); ++i)
-        if (const auto path = resolvedPath (job.files.getReference (i)); ! path.empty())
+    for (int i = 0; i < files.size(); ++i)
+        if (const auto path = resolvedPath (files.getReference (i)); ! path.empty())
             sourceIndex.emplace (path, i);
 }
 
@@ -133,11 +152,24 @@ juce::File BatchWorker::outputFor (const juce::File& file, const juce::String& o
     return output;
 }
 
-juce::String BatchWorker::writeErrorText (const juce::File& output)
+juce::String BatchWorker::writeErrorText (const juce::File& output, const juce::String& reason)
 {
     if (isReadOnlyFile (output))
         return readOnlyFileText (output);
-    return "An error was encountered while writing " + output.getFullPathName() + " to disk.";
+    return "An error was encountered while writing " + output.getFullPathName() + " to disk: " + reason + ".";
+}
+
+bool BatchWorker::writeOutput (const juce::File& output, const void* data, size_t size)
+{
+    const auto written = replaceFileContents (output, data, size);
+    if (written.failed())
+        noteProblem (writeErrorText (output, written.getErrorMessage()));
+    return written.wasOk();
+}
+
+juce::String BatchWorker::skippedText (const juce::File& file, const juce::String& reason)
+{
+    return file.getFullPathName() + " was skipped: " + reason + ".";
 }
 
 void BatchWorker::noteProblem (const juce::String& line)
@@ -185,7 +217,7 @@ bool BatchWorker::readIrFileFrom (const juce::File& file, IrFileContents& conten
 juce::StringArray BatchWorker::getJobPaths() const
 {
     juce::StringArray paths;
-    for (const auto& file : job.files)
+    for (const auto& file : files)
         paths.add (file.getFullPathName());
     return paths;
 }

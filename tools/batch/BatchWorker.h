@@ -13,20 +13,23 @@
 #include <string>
 
 /** One batch run on its own thread: the loop every batch tool shares. It
-    visits the job's files in order, checking before each one whether it was
+    searches the source for the job's files, then visits them in order,
+    checking before each entry of the search and each file whether it was
     cancelled or told to exit, and leaves each file's work to the tool.
 
     Threads: the owner (the dialog on the message thread, or a test) starts,
     cancels and deletes the worker; the worker thread runs convertFile and
-    calls the report. A stop is never forced: cancel, closing and deleting
-    only ask, and deleting waits for the file in work to finish, so no output
-    is left half written and no lock is left held. The run flag and the count
+    calls the report. A stop is never forced: cancel and closing only ask,
+    and the owner deletes a worker once its run has ended (a dialog that goes
+    first hands its run over rather than wait, see BatchRun), so no output is
+    left half written and no lock is left held. The run flag and the count
     are atomics; the log is the worker's own. */
 class BatchWorker : public juce::Thread
 {
 public:
     BatchWorker (const juce::String& threadName, BatchJob job, BatchReport& report);
-    /** Asks the run to stop and waits for it. */
+    /** Asks the run to stop and waits for it: delete a worker whose run has
+        ended, or one that has never started. */
     ~BatchWorker() override;
 
     /** Stops the run before its next file; returns at once. Any thread. */
@@ -64,6 +67,10 @@ protected:
         static FileResult done (int count) { return { count, false, false, {} }; }
     };
 
+    /** The sub-folders of the destination the tool writes into (none: the
+        destination itself); a run's search never looks inside them. */
+    virtual juce::StringArray getOutputSubFolders() const { return {}; }
+
     /** Called once before the first file; false converts nothing. */
     virtual bool prepareRun() { return true; }
     virtual FileResult convertFile (int index, const juce::File& file) = 0;
@@ -88,14 +95,22 @@ protected:
     // What the tools say of a file that ends or fails a run.
     static constexpr const char* unreadableText = "it could not be read";
     static constexpr const char* unreadableIrText = "it could not be read as an .ir file";
-    static juce::String writeErrorText (const juce::File& output);
+    static constexpr const char* unconvertibleText = "it could not be converted";
+    /** "An error was encountered while writing <path> to disk: <reason>." */
+    static juce::String writeErrorText (const juce::File& output, const juce::String& reason);
+
+    /** Writes data as the whole of output; a failure is noted with its
+        reason ("Permission denied") and gives false. */
+    bool writeOutput (const juce::File& output, const void* data, size_t size);
+    /** The line of a file the run went on past: "<path> was skipped: <reason>." */
+    static juce::String skippedText (const juce::File& file, const juce::String& reason);
 
     /** Appends a line to the tool's log on the desktop, opening it at the
         first line of the worker's life. Tools with a log name their file. */
     void logError (const juce::String& line);
     void setLogName (const juce::String& name) { logName = name; }
 
-    /** The full paths of the job's files, in the run's order. */
+    /** The full paths of the run's files, in the run's order. */
     juce::StringArray getJobPaths() const;
 
     /** Reads a whole file of the job: a regular file no larger than any IR
@@ -110,10 +125,14 @@ protected:
     BatchReport& report;
 
 private:
+    bool keepRunning() const { return running && ! threadShouldExit(); }
+    bool searchFiles();
+    void convertFiles();
     void createErrorLog();
     void indexSources();
     bool isStillToRead (const juce::File& output) const;
 
+    juce::Array<juce::File> files; // found by the search, in the order the run visits them
     std::atomic<bool> running { true };
     std::atomic<int> numConverted { 0 };
     BatchOutcome outcome;

@@ -80,11 +80,8 @@ bool IR2RawDataThread::writeList (const juce::File& file, const juce::String& ex
     const auto output = outputFor (file, file.getFileNameWithoutExtension() + extension);
     if (output == juce::File())
         return false;
-    if (replaceFileContents (output, text.data(), textLength).failed())
-    {
-        noteProblem (writeErrorText (output));
+    if (! writeOutput (output, text.data(), textLength))
         return false;
-    }
     report.itemWritten (output);
     return true;
 }
@@ -125,7 +122,10 @@ BatchWorker::FileResult IR2RawDataThread::convertFile (int, const juce::File& fi
         return FileResult::skipped();
 
     if (! makeDeviceList (headLength))
+    {
+        noteProblem (skippedText (file, unconvertibleText));
         return FileResult::skipped();
+    }
     if (! writeList (file, job.outputFormat == OutputFormat::lumaspan ? ".udat" : ".dat"))
         return FileResult::skipped();
     return FileResult::done (1);

@@ -1,6 +1,5 @@
 #include "tools/batch/IR2SyxThread.h"
 
-#include "ir/core/FileData.h"
 #include "ir/core/IRSyxImage.h"
 #include "tools/batch/BatchPaths.h"
 
@@ -14,6 +13,11 @@ IR2SyxThread::~IR2SyxThread()
     stopRun();
 }
 
+juce::StringArray IR2SyxThread::getOutputSubFolders() const
+{
+    return { BatchPaths::getDeviceSubFolder (job.device.modelByte) };
+}
+
 bool IR2SyxThread::prepareRun()
 {
     loader.setFileList (getJobPaths());
@@ -22,28 +26,33 @@ bool IR2SyxThread::prepareRun()
 
 BatchWorker::FileResult IR2SyxThread::convertFile (int, const juce::File& file)
 {
+    // A file that fails is named in the run's end and the bar moves past it.
+    const auto skip = [this, &file] (const juce::String& reason)
+    {
+        noteProblem (skippedText (file, reason));
+        return FileResult::passed();
+    };
+
     const auto model = job.device.modelByte;
     if (! loader.loadNextFile (record) || ! (record.ok || record.errorCode == IRErrorCode::lumaspanSyx))
-        return FileResult::passed();
+        return skip (unreadableIrText);
 
     block.reset();
     if (! loader.appendDeviceBlock (&record, job.processingMode, job.outputFormat, block) || block.getSize() != (size_t) IRDataBlock::numBytes)
-        return FileResult::passed();
+        return skip (unconvertibleText);
+    if (getSyxImageSize (model) == 0)
+        return skip ("the connected unit takes no IR image");
 
     IRDataBlock deviceBlock;
     std::memcpy (deviceBlock.bytes, block.getData(), sizeof (deviceBlock.bytes));
-    if (getSyxImageSize (model) == 0
-        || ! encodeIRBlockToSyx (deviceBlock, LocationKind::none, 0, job.device, job.system ? &*job.system : nullptr, image))
-        return FileResult::passed();
+    if (! encodeIRBlockToSyx (deviceBlock, LocationKind::none, 0, job.device, job.system ? &*job.system : nullptr, image))
+        return skip (unconvertibleText);
 
     const auto output = outputFor (file, file.getFileNameWithoutExtension() + ".syx", BatchPaths::getDeviceSubFolder (model));
     if (output == juce::File())
         return FileResult::passed();
-    if (writeFileData (output.getFullPathName(), image).isNotEmpty())
-    {
-        noteProblem (writeErrorText (output));
+    if (! writeOutput (output, image.getData(), image.getSize()))
         return FileResult::passed();
-    }
 
     report.itemWritten (output);
     return FileResult::done (1);

@@ -13,6 +13,7 @@ public:
     ~IR2SyxThread() override;
 
 private:
+    juce::StringArray getOutputSubFolders() const override;
     bool prepareRun() override;
     FileResult convertFile (int index, const juce::File& file) override;
 

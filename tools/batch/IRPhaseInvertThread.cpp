@@ -2,7 +2,8 @@
 
 IRPhaseInvertThread::IRPhaseInvertThread (BatchJob jobToRun, BatchReport& reportTo)
     : BatchWorker ("IRPhaseInvert Thread", std::move (jobToRun), reportTo),
-      samples ((size_t) irFileSampleCount)
+      samples ((size_t) irFileSampleCount),
+      floatSamples ((size_t) irFileSampleCount)
 {
 }
 
@@ -28,17 +29,15 @@ BatchWorker::FileResult IRPhaseInvertThread::convertFile (int, const juce::File&
     if (! readIrFile (file, samples.data(), irName, minPhaseFlag))
         return FileResult::ended (unreadableIrText);
 
-    for (auto& sample : samples)
-        sample = -sample;
+    for (size_t i = 0; i < samples.size(); ++i)
+        floatSamples[i] = (float) -samples[i];
 
     const auto output = outputFor (file, file.getFileName());
     if (output == juce::File())
         return FileResult::skipped();
-    if (! writeIrFile (output.getFullPathName(), irName, samples.data(), minPhaseFlag))
-    {
-        noteProblem (writeErrorText (output));
+    const auto image = makeIrFileImage (irName, floatSamples.data(), minPhaseFlag);
+    if (! writeOutput (output, image.getData(), image.getSize()))
         return FileResult::skipped();
-    }
 
     report.itemWritten (output);
     return FileResult::done (1);

@@ -20,6 +20,7 @@ private:
     FileResult convertFile (int index, const juce::File& file) override;
 
     std::vector<double> samples;
+    std::vector<float> floatSamples; // as the file stores them
     juce::String irName;
     bool minPhaseFlag = false;
 };

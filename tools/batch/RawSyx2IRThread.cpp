@@ -1,6 +1,7 @@
 #include "tools/batch/RawSyx2IRThread.h"
 
 #include "device/protocol/SysExFunction.h"
+#include "ir/core/FileData.h"
 #include "ir/core/IRDataBlock.h"
 #include "ir/core/IRSyxImage.h"
 #include "tools/batch/DeviceImageMaker.h"
@@ -46,8 +47,10 @@ BatchWorker::FileResult RawSyx2IRThread::convertFile (int, const juce::File& fil
     const auto output = outputFor (file, name + ".ir");
     if (output == juce::File())
         return FileResult::skipped();
-    if (! writeIrFileFromFloats (output.getFullPathName(), name, floatSamples.data(), job.processingMode == ProcessingMode::minimumPhase))
-        return FileResult::ended ("an error was encountered while writing " + output.getFullPathName() + " to disk");
+    const auto image = makeIrFileImage (name, floatSamples.data(), job.processingMode == ProcessingMode::minimumPhase);
+    const auto written = replaceFileContents (output, image.getData(), image.getSize());
+    if (written.failed())
+        return FileResult::ended ("an error was encountered while writing " + output.getFullPathName() + " to disk: " + written.getErrorMessage());
 
     report.itemWritten (output);
     return FileResult::done (1);

@@ -16,6 +16,7 @@ public:
     static constexpr const char* logName = "Tavrin-Wav2Syx-Batch-Errors";
 
 private:
+    juce::StringArray getOutputSubFolders() const override { return { "SYX" }; }
     bool prepareRun() override;
     FileResult convertFile (int index, const juce::File& file) override;
     bool convertChannel (const IRRecord& record, int channel, const juce::File& file);

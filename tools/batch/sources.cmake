@@ -1,7 +1,9 @@
 # Sources of the batch tool frame, its converters and their workers, relative to this folder.
 set(folder_sources
     BatchCompensationThread.cpp
+    BatchEndBox.cpp
     BatchPaths.cpp
+    BatchRun.cpp
     BatchRunSummary.cpp
     BatchToolDialog.cpp
     BatchToolDialogs.cpp

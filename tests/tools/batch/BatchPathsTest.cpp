@@ -47,7 +47,7 @@ TEST (BatchPaths, FindsHiddenFilesFollowsLinksAndListsEachFileOnce)
     ASSERT_TRUE (folder.file ("tree/sub").createSymbolicLink (folder.file ("tree/again"), false));
     ASSERT_TRUE (folder.file ("tree").createSymbolicLink (folder.file ("linked"), false));
 
-    const auto viaLink = BatchPaths::findFiles (folder.file ("linked"), "*.wav");
+    const auto viaLink = *BatchPaths::findFiles (folder.file ("linked"), "*.wav");
     ASSERT_EQ (viaLink.size(), 2);
     EXPECT_EQ (viaLink[0].getFileName(), ".hidden.wav");
     EXPECT_EQ (viaLink[1].getFileName(), "b.wav");
@@ -71,10 +71,23 @@ TEST (BatchPaths, FindsExtensionsInAnyCase)
     const auto names = [&] (const char* pattern)
     {
         juce::StringArray found;
-        for (const auto& file : BatchPaths::findFiles (folder.getFolder(), pattern))
+        const auto files = *BatchPaths::findFiles (folder.getFolder(), pattern);
+        for (const auto& file : files)
             found.add (file.getRelativePathFrom (folder.getFolder()));
         return found;
     };
     EXPECT_EQ (names ("*.wav"), juce::StringArray ({ "X.WAV", "a.wav" }));
     EXPECT_EQ (names ("*.syx;*.ir"), juce::StringArray ({ "Z.IR", "b.Ir", "sub/Y.SYX" }));
+}
+
+// A run's search leaves out where a run writes: the destination inside the
+// source, or the tool's sub-folders of a destination that is the source.
+TEST (BatchPaths, TheSearchLeavesOutTheOutputFoldersInsideTheSource)
+{
+    const juce::File source ("/irs"), inside ("/irs/out");
+    const juce::StringArray subFolders { "SYX", "IR" };
+    EXPECT_EQ (BatchPaths::getOutputFoldersInSource (source, inside, subFolders), juce::Array<juce::File> ({ inside }));
+    EXPECT_EQ (BatchPaths::getOutputFoldersInSource (source, source, subFolders), juce::Array<juce::File> ({ juce::File ("/irs/SYX"), juce::File ("/irs/IR") }));
+    EXPECT_TRUE (BatchPaths::getOutputFoldersInSource (source, source, {}).isEmpty()) << "a tool that rewrites in place reads its own files";
+    EXPECT_TRUE (BatchPaths::getOutputFoldersInSource (source, juce::File ("/out"), subFolders).isEmpty());
 }

@@ -11,11 +11,17 @@
 #include <mutex>
 
 // Records everything a worker reports, from the worker's thread; read once
-// the run is over. An optional hook runs on each written item (a test
-// cancels from there at an exact point).
+// the run is over. Optional hooks run on each entry the search visits and on
+// each written item (a test cancels from there at an exact point).
 class RecordingReport : public BatchReport
 {
 public:
+    void searching (int) override
+    {
+        if (onSearching)
+            onSearching();
+    }
+
     void progressed (double value) override
     {
         const std::scoped_lock lock (mutex);
@@ -46,7 +52,7 @@ public:
     BatchOutcome outcome;
     juce::StringArray failures;
     int endedCount = -1;
-    std::function<void()> onItem;
+    std::function<void()> onItem, onSearching;
 };
 
 // A decaying tone of length samples, the IR of the WAV fixtures.
@@ -81,6 +87,6 @@ inline BatchJob makeJob (const TestFolder& folder, const juce::String& pattern)
     job.destFolder = folder.file ("dest");
     job.logFolder = folder.file ("desktop");
     job.logFolder.createDirectory();
-    job.files = BatchPaths::findFiles (job.sourceFolder, pattern);
+    job.searchPattern = pattern;
     return job;
 }

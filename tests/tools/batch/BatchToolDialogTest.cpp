@@ -1,6 +1,7 @@
 #include "BatchDialogRig.h"
 #include "BatchTestSupport.h"
 
+#include "app/shell/TavrinLookAndFeel.h"
 #include "ir/core/IrFile.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/tools/ToolTestSupport.h"
@@ -8,6 +9,7 @@
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/TextContrast.h"
+#include "tools/batch/BatchEndBox.h"
 #include "tools/batch/BatchToolDialogs.h"
 #include "widgets/ZEBDrawableButton.h"
 
@@ -211,7 +213,7 @@ TEST (BatchToolDialog, ARunOfOneFileShowsItsCountAndRestoresTheButtons)
     EXPECT_TRUE (enabled (dialog, "cancel"));
 
     ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return labelText (dialog, "numConvertedLabel").isNotEmpty(); },
+                                   { return labelText (dialog, "numConvertedLabel").endsWith ("converted."); },
                                    10000));
     EXPECT_EQ (labelText (dialog, "numConvertedLabel"), "1 IRs converted.");
     EXPECT_EQ (dialog.getProgress(), 0.0);
@@ -371,7 +373,10 @@ TEST (BatchToolDialogs, ARunThatStoppedEarlyOrFailedToWriteSaysSoInOneBox)
     dialog.startConversion();
 
     const auto written = [&] (const char* name)
-    { return "An error was encountered while writing " + folder.file ("dest").getChildFile (name).getFullPathName() + " to disk."; };
+    {
+        const auto path = folder.file ("dest").getChildFile (name).getFullPathName();
+        return "An error was encountered while writing " + path + " to disk: Not a file path: " + path + ".";
+    };
     EXPECT_TRUE (boxes.waitForText ("The run stopped early at " + folder.file ("source/d.ir").getFullPathName() + ": it could not be read as an .ir file.\n"
                                         + "2 files after it were left untouched.\n\n"
                                         + "Errors were encountered while converting the specified IRs:\n\n"
@@ -381,4 +386,80 @@ TEST (BatchToolDialogs, ARunThatStoppedEarlyOrFailedToWriteSaysSoInOneBox)
     EXPECT_EQ (boxes.getBoxes().size(), 1u);
     EXPECT_FALSE (folder.file ("dest/e.ir").exists());
     BoxAnswerer::closeAll();
+}
+
+// However long its paths and its list, a run's end box fits the screen: long
+// paths wrap, the list scrolls, and its last line can be reached.
+TEST (BatchToolDialogs, TheEndBoxFitsTheScreenWrappingLongPathsAndScrollingALongList)
+{
+    TestFolder folder;
+    const juce::String deep = "source/" + juce::String::repeatedString ("VeryLongFolderNameWithoutAnySpaces", 6) + "/";
+    const std::vector<float> samples (irFileSampleCount, 0.25f);
+    constexpr int numFiles = 60;
+    for (int i = 0; i < numFiles; ++i)
+    {
+        const auto name = "ir" + juce::String (i).paddedLeft ('0', 2) + ".ir";
+        folder.writeBytes (deep + name, makeIrFileImage (name, samples.data(), false));
+        // A folder where each output belongs: no write succeeds.
+        folder.file ("dest").getChildFile (deep.fromFirstOccurrenceOf ("/", false, false) + name).createDirectory();
+    }
+
+    StandInToolHost host;
+    IRPhaseInvertDialog dialog (host);
+    ShownToolPanel shown (dialog, "IR Phase Invert");
+    BoxAnswerer boxes;
+    juce::Component::SafePointer<BatchEndBox> box;
+    boxes.onBox = [&] (const BoxAnswerer::Box&)
+    {
+        box = dynamic_cast<BatchEndBox*> (juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE (box, nullptr);
+        const auto screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (box->getScreenBounds())->userArea;
+        EXPECT_TRUE (screen.contains (box->getScreenBounds())) << box->getScreenBounds().toString() << " on " << screen.toString();
+        auto& field = box->getTextField();
+        EXPECT_TRUE (box->getLocalBounds().contains (field.getBounds())) << field.getBounds().toString();
+        EXPECT_GT (field.getTextHeight(), field.getHeight()) << "the list scrolls";
+        EXPECT_LE (field.getTextWidth(), field.getWidth()) << "long paths wrap";
+    };
+    dialog.setSourceFolder (folder.file ("source"));
+    dialog.setDestFolder (folder.file ("dest"));
+    dialog.startConversion();
+
+    const auto lastPath = folder.file ("dest").getChildFile (deep.fromFirstOccurrenceOf ("/", false, false) + "ir59.ir").getFullPathName();
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return ! boxes.getBoxes().empty(); },
+                                   20000));
+    ASSERT_FALSE (boxes.getBoxes().empty());
+    EXPECT_EQ (boxes.getBoxes().back().title, "Error");
+    EXPECT_TRUE (boxes.getBoxes().back().text.endsWith ("An error was encountered while writing " + lastPath + " to disk: Not a file path: " + lastPath + "."))
+        << "every file is named, the last one too";
+    BoxAnswerer::closeAll();
+}
+
+// The box itself, with a text that holds what clipped before: a path far
+// wider than the box and more lines than the screen is high.
+TEST (BatchEndBox, WrapsALongPathAndScrollsALongListWithinTheScreen)
+{
+    ProgramSkin skin;
+    TavrinLookAndFeel look (skin.skin);
+    look.reloadSkin();
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    {
+        const auto path = "/home/user/IRs/" + juce::String::repeatedString ("AVeryLongFolderNameWithoutSpaces", 8) + "/cab.ir";
+        juce::StringArray lines { "The run was cancelled after 3 of 90 files; 87 files were left untouched.", "", "Errors were encountered while converting the specified IRs:", "" };
+        for (int i = 0; i < 80; ++i)
+            lines.add ("An error was encountered while writing " + path + juce::String (i) + " to disk: Permission denied.");
+        const juce::Rectangle<int> screen (0, 0, 1024, 768);
+        BatchEndBox box ("Error", lines.joinIntoString ("\n"), juce::MessageBoxIconType::WarningIcon, screen);
+        box.setTopLeftPosition (0, 0);
+
+        EXPECT_LE (box.getWidth(), screen.getWidth());
+        EXPECT_LE (box.getHeight(), screen.getHeight());
+        auto& field = box.getTextField();
+        EXPECT_TRUE (box.getLocalBounds().contains (field.getBounds())) << field.getBounds().toString();
+        EXPECT_LT (field.getBottom(), box.getOkButton()->getY()) << "the text ends above the button";
+        EXPECT_GT (field.getTextHeight(), field.getHeight()) << "the list scrolls";
+        EXPECT_LE (field.getTextWidth(), field.getWidth()) << "long paths wrap";
+        EXPECT_TRUE (ReferenceImage::matches (box.createComponentSnapshot (box.getLocalBounds()), "batch-end-box"));
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

@@ -4,11 +4,13 @@
 #include "BatchTestSupport.h"
 
 #include "app/shell/AppPreferences.h"
+#include "tests/app/BoxAnswerer.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tools/batch/BatchToolDialogs.h"
 #include "tools/batch/Wav2SyxThread.h"
 
 #include <atomic>
+#include <thread>
 
 namespace
 {
@@ -68,9 +70,14 @@ class HeldWorker : public BatchWorker
 {
 public:
     HeldWorker (BatchJob job, BatchReport& report) : BatchWorker ("Held", std::move (job), report) {}
-    ~HeldWorker() override { stopRun(); }
+    ~HeldWorker() override
+    {
+        stopRun();
+        deleted = true;
+    }
 
     static inline juce::WaitableEvent entered { false }, release { false };
+    static inline std::atomic<bool> deleted { false };
 
 private:
     FileResult convertFile (int, const juce::File&) override
@@ -137,10 +144,11 @@ TEST (BatchWorkerThreads, CancelInTheDialogStopsTheRunAndTheCountShowsWhatItReac
     Wav2SyxDialog dialog (host);
     startDialogRun (dialog, folder);
 
+    BoxAnswerer boxes;
     dynamic_cast<juce::Button*> (dialog.findWidget ("cancel"))->triggerClick();
     auto* count = dynamic_cast<juce::Label*> (dialog.findWidget ("numConvertedLabel"));
     ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return count->getText().isNotEmpty(); },
+                                   { return count->getText().endsWith ("converted."); },
                                    60000));
 
     EXPECT_FALSE (dialog.isConverting());
@@ -150,6 +158,13 @@ TEST (BatchWorkerThreads, CancelInTheDialogStopsTheRunAndTheCountShowsWhatItReac
     EXPECT_EQ (count->getText(), juce::String (countOutputs (folder)) + " IRs converted.");
     EXPECT_EQ (dialog.getProgress(), 0.0);
     expectNoPartialFile (folder);
+
+    // One file per channel here, so the count is the files done.
+    const auto text = "The run was cancelled after " + juce::String (converted) + " of " + juce::String (longRunFiles) + " files; "
+                      + juce::String (longRunFiles - converted) + " files were left untouched.";
+    ASSERT_TRUE (boxes.waitForText (text)) << (boxes.getBoxes().empty() ? juce::String ("no box") : boxes.getBoxes().back().text);
+    EXPECT_EQ (boxes.getBoxes().back().title, "Cancelled");
+    BoxAnswerer::closeAll();
 }
 
 TEST (BatchWorkerThreads, ClosingAToolMidRunEndsItsWorkerAndLeavesOnlyWholeFiles)
@@ -198,7 +213,84 @@ TEST (BatchWorkerThreads, ClosingAToolWaitsForItsWorkerOnlyForTheTimeGiven)
     auto* count = dynamic_cast<juce::Label*> (dialog.findWidget ("numConvertedLabel"));
     ASSERT_NE (count, nullptr);
     ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return count->getText().isNotEmpty(); },
+                                   { return count->getText().endsWith ("converted."); },
                                    10000));
     EXPECT_EQ (count->getText(), "1 IRs converted.") << "the file in work was finished and the next never begun";
+}
+
+// The program quits with a run in a file that takes long: the dialog goes
+// at once, the file is finished on its own, and the run then goes too.
+TEST (BatchWorkerThreads, ADialogThatGoesWaitsForItsRunOnlySoLong)
+{
+    TestFolder folder;
+    folder.file ("source").createDirectory();
+    folder.file ("source/a.ir").create();
+    folder.file ("source/b.ir").create();
+    StandInToolHost host;
+    HeldWorker::deleted = false;
+    HeldWorker::entered.reset();
+    HeldWorker::release.reset();
+    auto dialog = std::make_unique<BatchToolDialog> (host, heldSettings);
+    dialog->setSourceFolder (folder.file ("source"));
+    dialog->setDestFolder (folder.file ("dest"));
+    dialog->startConversion();
+    ASSERT_TRUE (HeldWorker::entered.wait (10000));
+
+    std::atomic<bool> released { false };
+    juce::WaitableEvent dialogGone;
+    auto releaser = std::thread ([&]
+                                 {
+                                     // Long after any bounded wait; an unbounded one ends here.
+                                     dialogGone.wait (8000);
+                                     released = true;
+                                     HeldWorker::release.signal(); });
+    dialog.reset();
+    const auto wentWhileHeld = ! released;
+    dialogGone.signal();
+    releaser.join();
+    EXPECT_TRUE (wentWhileHeld) << "the dialog waited for the file in work";
+
+    EXPECT_TRUE (runMessagesUntil ([]
+                                   { return HeldWorker::deleted.load(); },
+                                   10000))
+        << "the run handed over deletes itself once its file is done";
+}
+
+// The search below the source runs on the worker's thread and stops at a
+// Cancel like the files do.
+TEST (BatchWorkerThreads, TheSearchRunsOnTheWorkerAndCancelStopsIt)
+{
+    TestFolder folder;
+    longRunOfWavs (folder);
+    RecordingReport report;
+    Wav2SyxThread worker (makeJob (folder, "*.wav"), report);
+    std::atomic<bool> onMessageThread { false };
+    report.onSearching = [&]
+    {
+        onMessageThread = onMessageThread || juce::MessageManager::getInstance()->isThisTheMessageThread();
+        worker.cancel();
+    };
+    runToEnd (worker);
+
+    EXPECT_FALSE (onMessageThread);
+    EXPECT_TRUE (report.outcome.cancelled);
+    EXPECT_EQ (report.outcome.filesFound, -1);
+    EXPECT_EQ (report.endedCount, 0);
+    EXPECT_FALSE (folder.file ("dest/SYX").exists());
+
+    // In the dialog, Start returns at once to a window that shows the search.
+    StandInToolHost host;
+    Wav2SyxDialog dialog (host);
+    BoxAnswerer boxes;
+    dialog.setOutputFormat (1);
+    dialog.setSourceFolder (folder.file ("source"));
+    dialog.setDestFolder (folder.file ("dest"));
+    dialog.startConversion();
+    auto* count = dynamic_cast<juce::Label*> (dialog.findWidget ("numConvertedLabel"));
+    EXPECT_EQ (count->getText(), "Searching the source folder: 0 files found so far.");
+    EXPECT_TRUE (dialog.findWidget ("cancel")->isEnabled());
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return count->getText() == juce::String (longRunFiles) + " IRs converted."; },
+                                   60000));
+    EXPECT_TRUE (boxes.getBoxes().empty());
 }

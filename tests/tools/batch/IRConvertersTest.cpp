@@ -58,7 +58,7 @@ void run (const BatchJob& job, RecordingReport& report)
 }
 } // namespace
 
-TEST (IR2SyxThread, ImageSizeAndFolderFollowTheUnitAndFailuresOnlyMissFromTheCount)
+TEST (IR2SyxThread, ImageSizeAndFolderFollowTheUnitAndEveryFileNotConvertedIsNamed)
 {
     struct Case
     {
@@ -81,6 +81,14 @@ TEST (IR2SyxThread, ImageSizeAndFolderFollowTheUnitAndFailuresOnlyMissFromTheCou
         EXPECT_EQ ((size_t) output.getSize(), c.bytes) << c.model;
         // The unreadable file still moves the bar.
         EXPECT_EQ (report.progress, (std::vector<double> { 0.5, 0.9999, 0.0 })) << c.model;
+
+        const auto skipped = [&] (const char* name, const char* reason)
+        { return folder.file ("source").getChildFile (name).getFullPathName() + " was skipped: " + reason + "."; };
+        juce::StringArray expected;
+        if (c.bytes == 0)
+            expected.add (skipped ("a.ir", "the connected unit takes no IR image"));
+        expected.add (skipped ("b.ir", "it could not be read as an .ir file"));
+        EXPECT_EQ (report.failures, expected) << c.model;
     }
 }
 
@@ -282,7 +290,6 @@ TEST (IRPhaseInvertThread, RunningTwiceGivesTheFirstInputBackWithItsNameAndFlag)
     auto again = makeJob (folder, "*.ir");
     again.sourceFolder = folder.file ("dest");
     again.destFolder = folder.file ("back");
-    again.files = again.sourceFolder.findChildFiles (juce::File::findFiles, true, "*.ir");
     RecordingReport second;
     run<IRPhaseInvertThread> (again, second);
 
@@ -302,7 +309,7 @@ TEST (IRPhaseInvertThread, AFailedWriteIsReportedAndTheRunGoesOn)
     run<IRPhaseInvertThread> (makeJob (folder, "*.ir"), report);
 
     EXPECT_EQ (report.endedCount, 1);
-    EXPECT_EQ (report.failures, juce::StringArray ("An error was encountered while writing " + folder.file ("dest/a.ir").getFullPathName() + " to disk."));
+    EXPECT_EQ (report.failures, juce::StringArray ("An error was encountered while writing " + folder.file ("dest/a.ir").getFullPathName() + " to disk: Not a file path: " + folder.file ("dest/a.ir").getFullPathName() + "."));
     EXPECT_TRUE (folder.file ("dest/b.ir").existsAsFile());
 }
 
@@ -319,8 +326,7 @@ TEST (IRPhaseInvertThread, NeverReplacesASourceItHasStillToRead)
     auto job = makeJob (folder, "*.ir");
     job.sourceFolder = folder.file ("Pack/Pack");
     job.destFolder = folder.file ("Pack");
-    job.files = BatchPaths::findFiles (job.sourceFolder, "*.ir");
-    ASSERT_EQ (job.files.getFirst(), folder.file ("Pack/Pack/Pack/z.ir")) << "the inner file comes first";
+    ASSERT_EQ (BatchPaths::findFiles (job.sourceFolder, "*.ir")->getFirst(), folder.file ("Pack/Pack/Pack/z.ir")) << "the inner file comes first";
     RecordingReport report;
     run<IRPhaseInvertThread> (job, report);
 
@@ -336,7 +342,6 @@ TEST (IRPhaseInvertThread, NeverReplacesASourceItHasStillToRead)
     // under its own name whatever the case of its extension.
     writeIr (folder, "Pack/Pack/Y.IR", tone());
     job.destFolder = job.sourceFolder;
-    job.files = BatchPaths::findFiles (job.sourceFolder, "*.ir");
     RecordingReport inPlace;
     run<IRPhaseInvertThread> (job, inPlace);
     EXPECT_EQ (inPlace.endedCount, 3);
@@ -347,4 +352,26 @@ TEST (IRPhaseInvertThread, NeverReplacesASourceItHasStillToRead)
         EXPECT_FLOAT_EQ ((float) written.samples[100], -(float) tone()[100]) << name;
     }
     EXPECT_FALSE (folder.file ("Pack/Pack/Y.ir").exists());
+}
+
+// A destination inside the source: a run never reads what a run wrote, so
+// every run finds the same files however often it is repeated.
+TEST (IRPhaseInvertThread, ADestinationInsideTheSourceIsNeverReadAsInput)
+{
+    TestFolder folder;
+    for (int i = 0; i < 5; ++i)
+        writeIr (folder, "source/ir" + juce::String (i) + ".ir", tone());
+    auto job = makeJob (folder, "*.ir");
+    job.destFolder = folder.file ("source/inverted");
+    // Reached through a link too, the destination is left out.
+    ASSERT_TRUE (folder.file ("source/inverted").createSymbolicLink (folder.file ("source/alias"), false));
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        RecordingReport report;
+        run<IRPhaseInvertThread> (job, report);
+        EXPECT_EQ (report.outcome.filesFound, 5) << pass;
+        EXPECT_EQ (report.endedCount, 5) << pass;
+        EXPECT_EQ (folder.file ("source/inverted").getNumberOfChildFiles (juce::File::findFiles, "*.ir"), 5) << pass;
+    }
 }

@@ -1,0 +1,75 @@
+#include "tools/batch/BatchRun.h"
+
+#include <juce_events/juce_events.h>
+
+BatchRun::BatchRun (BatchToolSettings::WorkerMaker makeWorker, BatchJob job)
+    : worker (makeWorker (std::move (job), *this))
+{
+}
+
+BatchRun::~BatchRun()
+{
+    worker.reset();
+}
+
+void BatchRun::start()
+{
+    worker->startThread();
+}
+
+void BatchRun::cancel()
+{
+    worker->cancel();
+    worker->signalThreadShouldExit();
+}
+
+bool BatchRun::stop (int timeoutMs)
+{
+    cancel();
+    return worker->waitForThreadToExit (timeoutMs);
+}
+
+bool BatchRun::isRunning() const
+{
+    return worker->isThreadRunning();
+}
+
+void BatchRun::searchEnded (int found)
+{
+    filesFound = found;
+    searchingNow = false;
+}
+
+void BatchRun::ended (const BatchOutcome& result)
+{
+    searchingNow = false;
+    bool deleteSelf = false;
+    {
+        const std::scoped_lock lock (outcomeLock);
+        outcome = result;
+        hasEnded = true;
+        deleteSelf = released;
+    }
+    // The worker's last step: nothing of this run is touched after it.
+    if (deleteSelf)
+        juce::MessageManager::callAsync ([this]
+                                         { delete this; });
+}
+
+BatchOutcome BatchRun::takeOutcome()
+{
+    const std::scoped_lock lock (outcomeLock);
+    return std::exchange (outcome, {});
+}
+
+void BatchRun::stopAndRelease (std::unique_ptr<BatchRun> run, int timeoutMs)
+{
+    if (run == nullptr || run->stop (timeoutMs))
+        return;
+    const std::scoped_lock lock (run->outcomeLock);
+    if (! run->hasEnded)
+    {
+        run->released = true;
+        run.release();
+    }
+}
