@@ -25,9 +25,6 @@ juce::String searchingText (int filesFound)
     return "Searching the source folder: " + juce::String (filesFound) + " files found so far.";
 }
 
-// The dialog's text is drawn on the light grey of its window.
-const juce::Colour dialogText { 0xFF1A1A1A };
-
 // Drop strips run along the browse rows, from the buttons to the boxes' ends.
 constexpr int dropStripX = 15;
 constexpr int dropStripWidth = 700;
@@ -47,8 +44,8 @@ juce::Rectangle<int> readBounds (const juce::XmlElement& element, const char* at
 
 std::unique_ptr<juce::Component> readToggle (const SkinManager& skin, const juce::XmlElement& element, juce::Button::Listener& listener)
 {
-    auto toggle = makeSkinnedToggle (skin.readToggleProperties (element), dialogText);
-    toggle->setColour (juce::ToggleButton::tickDisabledColourId, dialogText.withAlpha (0.4f));
+    // A layout without a caption colour takes the look's.
+    auto toggle = makeSkinnedToggle (skin.readToggleProperties (element), juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ToggleButton::textColourId));
     toggle->addListener (&listener);
     return toggle;
 }

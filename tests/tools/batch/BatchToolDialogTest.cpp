@@ -463,3 +463,41 @@ TEST (BatchEndBox, WrapsALongPathAndScrollsALongListWithinTheScreen)
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
+
+// The processing toggles of the four converters: caption and tick read
+// against what they are drawn on, in the skin's colours, and apart.
+TEST (BatchToolDialogs, ProcessingTogglesAreReadableAndDoNotOverlap)
+{
+    const std::function<std::unique_ptr<BatchToolDialog> (ToolHost&)> makers[] = {
+        [] (ToolHost& h)
+        { return std::make_unique<Wav2SyxDialog> (h); },
+        [] (ToolHost& h)
+        { return std::make_unique<IR2SyxDialog> (h); },
+        [] (ToolHost& h)
+        { return std::make_unique<RawSyx2IRDialog> (h); },
+        [] (ToolHost& h)
+        { return std::make_unique<IR2RawDataDialog> (h); },
+    };
+    for (const auto& make : makers)
+    {
+        StandInToolHost host;
+        auto dialog = make (host);
+        auto& minPhase = button (*dialog, "minPhaseToggle");
+        auto& autoTrim = button (*dialog, "autoTrimToggle");
+        EXPECT_FALSE (minPhase.getBounds().intersects (autoTrim.getBounds())) << minPhase.getBounds().toString() << " and " << autoTrim.getBounds().toString();
+
+        ShownToolPanel shown (*dialog, "Toggles");
+        minPhase.setToggleState (true, juce::dontSendNotification);
+        auto& window = shown.getWindow();
+        const auto shot = window.createComponentSnapshot (window.getLocalBounds());
+        for (auto* toggle : { &minPhase, &autoTrim })
+        {
+            const auto area = window.getLocalArea (toggle, toggle->getLocalBounds());
+            // The tick box is the button's height square at its left; the caption follows it.
+            const auto caption = area.withTrimmedLeft (area.getHeight() + 6);
+            EXPECT_GE (TextContrast::ofTextIn (shot, caption), 4.5) << toggle->getName() << " caption";
+        }
+        const auto tickArea = window.getLocalArea (&minPhase, minPhase.getLocalBounds()).withWidth (minPhase.getHeight()).reduced (6);
+        EXPECT_GE (TextContrast::ofTextIn (shot, tickArea), 4.5) << "the tick";
+    }
+}
