@@ -319,6 +319,45 @@ TEST_F (ProgramShell, PhaseInvertStopsAtAFifoAndSaysSo)
     EXPECT_TRUE (quitsWithCloseButton());
 }
 
+// A source of 100,000 files: Convert leaves the window answering while the
+// run searches them on its own thread, Cancel stops the run, and its end box
+// says so; the program then quits as usual.
+TEST_F (ProgramShell, PhaseInvertSearchesAHugeTreeWithoutStoppingTheWindowAndReportsTheCancel)
+{
+    const auto source = home.getFolder().getChildFile ("Huge");
+    const auto dest = home.getFolder().getChildFile ("Out");
+    dest.createDirectory();
+    for (int folder = 0; folder < 100; ++folder)
+    {
+        const auto sub = source.getChildFile ("f" + juce::String (folder));
+        ASSERT_TRUE (sub.createDirectory().wasOk());
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_TRUE (sub.getChildFile ("ir" + juce::String (i) + ".ir").create().wasOk());
+    }
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
+    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Return" }));
+    const auto dialogs = waitForWindows ("IR Phase Invert", 1);
+    ASSERT_EQ (dialogs.size(), 1) << "no IR Phase Invert window";
+    const auto dialog = dialogs[0];
+    ASSERT_TRUE (clickAt (dialog, 55, 80));
+    ASSERT_TRUE (chooseInChooser ("Select a source folder.", source));
+    ASSERT_TRUE (clickAt (dialog, 55, 140));
+    ASSERT_TRUE (chooseInChooser ("Select a destination folder.", dest));
+
+    ASSERT_TRUE (clickAt (dialog, 55, 175)); // CONVERT
+    ASSERT_TRUE (clickAt (dialog, 645, 205)); // CANCEL
+    const auto boxes = waitForWindows ("Cancelled", 1);
+    ASSERT_EQ (boxes.size(), 1) << "no box saying the run was cancelled";
+    screenshot (boxes[0], "e2e-phase-invert-cancelled");
+    ASSERT_TRUE (closesWithKey (boxes[0], "Cancelled", "Return"));
+    EXPECT_TRUE (dest.findChildFiles (juce::File::findFiles, true, "*").isEmpty());
+    ASSERT_TRUE (closesWithKey (dialog, "IR Phase Invert", "Escape"));
+
+    EXPECT_TRUE (quitsWithCloseButton());
+}
+
 namespace
 {
 // Strip 1's fader in the window: the mixer at x 268 of the Select & Mix view
