@@ -3,6 +3,7 @@
 #include "platform/SettingsFolder.h"
 
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -62,11 +63,12 @@ constexpr int maxAudioChannels = 1024;
 constexpr int maxChannelMaskDigits = 309;
 
 // A channel mask as stored, or empty (the device's default channels) for one
-// wider than any device. Parsing and printing a mask take time that grows with
-// the square of its length, so an overlong text is refused before parsing.
+// wider than any device or one that is no plain decimal number. Parsing and
+// printing a mask take time that grows with the square of its length, so an
+// overlong text is refused before parsing.
 juce::String usableChannelMask (const juce::String& decimal)
 {
-    if (decimal.length() > maxChannelMaskDigits)
+    if (decimal.length() > maxChannelMaskDigits || ! decimal.containsOnly ("0123456789"))
         return {};
     juce::BigInteger mask;
     mask.parseString (decimal, 10);
@@ -79,6 +81,41 @@ int inRangeOr (int value, int lowest, int highest, int fallback)
 {
     return value >= lowest && value <= highest ? value : fallback;
 }
+
+// The number a stored text starts with: after white space, an optional sign
+// and decimal digits; 0 when it starts with none. A number too large for an
+// int gives the nearest int, which no setting takes, where the framework's
+// reader would overflow.
+int leadingInt (const juce::String& text)
+{
+    const auto trimmed = text.trimStart();
+    auto p = trimmed.getCharPointer();
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    juce::int64 value = 0;
+    for (; juce::CharacterFunctions::isDigit (*p); ++p)
+        value = juce::jmin (value * 10 + (*p - '0'), (juce::int64) std::numeric_limits<int>::max() + 1);
+    return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(), (juce::int64) std::numeric_limits<int>::max(), negative ? -value : value);
+}
+
+int readInt (const AppPreferencesFile& settings, const juce::String& key, int fallback)
+{
+    return settings.containsKey (key) ? leadingInt (settings.getValue (key)) : fallback;
+}
+
+bool readBool (const AppPreferencesFile& settings, const juce::String& key, bool fallback)
+{
+    if (! settings.containsKey (key))
+        return fallback;
+    const auto text = settings.getValue (key);
+    return leadingInt (text) != 0 || text.trim().equalsIgnoreCase ("true");
+}
+
+// A tick box of a name-generator row: -1 not set, 0 off, 1 on; anything else
+// reads as not set.
+constexpr int tickNotSet = -1;
+constexpr int tickOn = 1;
 
 // The shortest decimal text that reads back as the same double.
 juce::String exactDecimalText (double value)
@@ -164,7 +201,7 @@ void AppPreferences::loadAudioFormat (const AppPreferencesFile& settings)
     if (! std::isfinite (audioSampleRate) || audioSampleRate <= 0.0)
         audioSampleRate = defaultSampleRate;
 
-    audioBufferSize = settings.getValue ("AUDIO_BUFFER_SIZE", juce::String (defaultBufferSize)).getIntValue();
+    audioBufferSize = readInt (settings, "AUDIO_BUFFER_SIZE", defaultBufferSize);
     if (audioBufferSize <= 0)
         audioBufferSize = defaultBufferSize;
 }
@@ -177,11 +214,11 @@ void AppPreferences::loadChannelMasks (const AppPreferencesFile& settings)
 
 void AppPreferences::loadOptions (const AppPreferencesFile& settings)
 {
-    enableAnimation = settings.getBoolValue ("ENABLE_ANIMATION", true);
-    singleSoloMode = settings.getBoolValue ("SINGLE_SOLO_MODE", true);
-    outputFormat = inRangeOr (settings.getIntValue ("OUTPUT_FORMAT", defaultOutputFormat), 1, 2, defaultOutputFormat);
+    enableAnimation = readBool (settings, "ENABLE_ANIMATION", true);
+    singleSoloMode = readBool (settings, "SINGLE_SOLO_MODE", true);
+    outputFormat = inRangeOr (readInt (settings, "OUTPUT_FORMAT", defaultOutputFormat), 1, 2, defaultOutputFormat);
     defaultProcessingMode = ::defaultProcessingMode;
-    processingModeFromNumber (settings.getIntValue ("DEFAULT_PROCESSING_MODE", static_cast<int> (::defaultProcessingMode)), defaultProcessingMode);
+    processingModeFromNumber (readInt (settings, "DEFAULT_PROCESSING_MODE", static_cast<int> (::defaultProcessingMode)), defaultProcessingMode);
 }
 
 bool AppPreferences::save()
@@ -236,6 +273,6 @@ void AppPreferences::syncMetaDataField (MetaValueEntry& entry, bool saving)
         return;
     }
     entry.value = settings.getValue (valueKey, {});
-    entry.cab = settings.getIntValue (cabKey, -1);
-    entry.file = settings.getIntValue (fileKey, -1);
+    entry.cab = inRangeOr (readInt (settings, cabKey, tickNotSet), tickNotSet, tickOn, tickNotSet);
+    entry.file = inRangeOr (readInt (settings, fileKey, tickNotSet), tickNotSet, tickOn, tickNotSet);
 }

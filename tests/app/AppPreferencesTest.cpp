@@ -1,6 +1,7 @@
 #include "app/shell/AppPreferences.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/fuzz/SettingsFuzzInputs.h"
+#include "tests/fuzz/SettingsMeaningFuzzInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -420,4 +421,38 @@ TEST (AppPreferencesFile, ReplayedFuzzInputsKeepEveryProperty)
         EXPECT_TRUE (settingsfuzz::exerciseSettingsBytes (bytes.data(), bytes.size())) << name;
         EXPECT_TRUE (settingsfuzz::exerciseFramedSettings (bytes.data(), bytes.size())) << name;
     }
+}
+
+// What the settings mean once read, over the inputs the meaning fuzz target
+// was written against and any that ever broke it: folders naming a FIFO, a
+// link to /dev/null, a dangling link and a loop; numbers too large for an
+// int, signed masks, tick boxes of 3 and -1; the file itself a regular file,
+// a link to /dev/null, a FIFO or missing.
+TEST (AppPreferences, ReplayedMeaningFuzzInputsKeepEveryProperty)
+{
+    const ScopedTestHome home;
+    juce::TemporaryFile sandboxHolder;
+    const auto sandbox = sandboxHolder.getFile();
+    settingsfuzz::makeSandbox (sandbox);
+    const auto savedUmask = ::umask (022);
+
+    // Six folders, four search paths joined by ";;", rate 1e309, buffer
+    // 99999999999, masks "-1" and "0x40", animation "0", format 99999999999,
+    // mode -inf, then three rows with ticks "3", "-1", 99999999999, "1",
+    // "0x40", " 96000 ", and last the kind of the settings file.
+    const std::vector<std::uint8_t> hostile { 3, 4, 5, 6, 2, 7, 4, 1, 3, 8, 0, 0, 9, 11, 2, 5, 3, 12, 1, 11, 8, 0, 13, 5, 0, 11, 14, 0, 12, 3 };
+    const struct
+    {
+        const char* what;
+        std::uint8_t kind;
+    } cases[] = { { "a link to /dev/null", 0 }, { "a FIFO", 1 }, { "no file", 2 }, { "a file of hostile values", 3 } };
+    for (const auto& c : cases)
+    {
+        auto bytes = hostile;
+        bytes.push_back (c.kind);
+        EXPECT_TRUE (settingsfuzz::exerciseSettingsMeaning (bytes.data(), bytes.size(), sandbox)) << c.what;
+    }
+    EXPECT_TRUE (settingsfuzz::exerciseSettingsMeaning (nullptr, 0, sandbox)) << "nothing";
+    ::umask (savedUmask);
+    sandbox.deleteRecursively();
 }
