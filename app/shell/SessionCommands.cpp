@@ -70,9 +70,8 @@ void SessionCommands::afterSavingChanges (std::function<void()> step)
 
 void SessionCommands::save (std::function<void()> onSaved)
 {
-    // A session never saved or opened has only its default name, no file yet.
     const auto file = session.getFile();
-    if (! file.existsAsFile())
+    if (! session.hasOwnFile())
         saveAs (std::move (onSaved));
     else if (writeTo (file))
         onSaved();

@@ -6,7 +6,7 @@
 #include <functional>
 
 /** New, Open, Save and Save As of the session. New and Open offer to save a
-    modified session first; Save of a session that has no file yet is Save As.
+    modified session first; Save of a session never saved or opened is Save As.
     The file chooser starts in "SAVE_DIR_SESSION" and a chosen file updates it;
     the folder of the file last opened or saved also becomes "LAST_SESSION".
     Save As adds ".cls" to the name typed unless it ends with it, and asks

@@ -67,6 +67,12 @@ juce::File TavrinSession::getFile() const
     return documentFile;
 }
 
+bool TavrinSession::hasOwnFile() const
+{
+    const juce::ScopedLock sl (lock);
+    return ownFile;
+}
+
 juce::String TavrinSession::getSessionName() const
 {
     const juce::ScopedLock sl (lock);
@@ -153,6 +159,7 @@ juce::Result TavrinSession::saveDocument (const juce::File& file)
 
     const juce::ScopedLock sl (lock);
     documentFile = file;
+    ownFile = true;
     sessionName = file.getFileNameWithoutExtension();
     unsaved = false;
     mixChanged = true;
@@ -193,6 +200,7 @@ juce::Result TavrinSession::loadDocument (const juce::File& file)
     }
 
     documentFile = file;
+    ownFile = true;
     sessionName = file.getFileNameWithoutExtension();
     unsaved = false;
     mixChanged = true;
@@ -563,6 +571,7 @@ void TavrinSession::resetSession()
     TAVRIN_ASSERT_MESSAGE_THREAD();
     const juce::ScopedLock sl (lock);
     documentFile = defaultFile;
+    ownFile = false;
     sessionName = newSessionName;
     missingSlots.clear();
     resetAllSlots();

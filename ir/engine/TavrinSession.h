@@ -44,6 +44,9 @@ public:
         "New Session". */
     juce::String getDocumentTitle() const;
     juce::File getFile() const;
+    /** Whether the session was saved to or opened from its file. A new
+        session's file only proposes a name: a file there is not its own. */
+    bool hasOwnFile() const;
     juce::String getSessionName() const;
 
     /** Reads a session file, reloads every slot's IR from its path and replaces the
@@ -181,6 +184,7 @@ private:
     std::array<SessionSlot, numSlots> slots;
     juce::File defaultFile;
     juce::File documentFile;
+    bool ownFile = false;
     juce::String sessionName { newSessionName };
     bool unsaved = false;
     bool mixChanged = false;

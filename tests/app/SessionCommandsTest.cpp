@@ -4,6 +4,7 @@
 #include "app/shell/SessionCommands.h"
 #include "ir/core/IRBatchLoader.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/ir/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -343,4 +344,32 @@ TEST_F (SessionCommandsTest, SaveAsAsksBeforeReplacingTheFileItWritesAndKeepsADo
             EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), filesBefore);
         }
     }
+}
+
+// A new session is only named after a file in the sessions folder; a file of
+// that name is the user's, and Save asks where to write until the session has
+// been saved or opened.
+TEST_F (SessionCommandsTest, SaveOfANewSessionAsksEvenWhenAFileHasItsDefaultName)
+{
+    FakeMixerOwner owner;
+    owner.lastSessionFolder = folder.getFullPathName();
+    TavrinSession named { &owner };
+    SessionCommands namedCommands { named, preferences, host };
+    const auto usersFile = folder.getChildFile ("New Session");
+    ASSERT_EQ (named.getFile(), usersFile);
+    ASSERT_TRUE (usersFile.replaceWithText ("the user's notes"));
+    named.setSerialMix (true);
+    host.fileToChoose = folder.getChildFile ("Gig");
+
+    namedCommands.saveSession();
+
+    EXPECT_EQ (host.chooserStarts.size(), 1) << "never saved: Save is Save As";
+    EXPECT_EQ (usersFile.loadFileAsString(), "the user's notes");
+    EXPECT_EQ (named.getFile(), folder.getChildFile ("Gig.cls"));
+
+    named.resetSession();
+    named.setSerialMix (true);
+    namedCommands.saveSession();
+    EXPECT_EQ (host.chooserStarts.size(), 2) << "a new session again has no file";
+    EXPECT_EQ (usersFile.loadFileAsString(), "the user's notes");
 }
