@@ -12,9 +12,30 @@
 #include "ir/core/IrFile.h"
 #include "ir/engine/TavrinProcessing.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr const char* saveTitle = "Save Mix to File";
+
+// The .syx the save writes for what the chooser returned. A name that keeps
+// nothing but dots once cleaned ("???", ":", "...") takes the name field's,
+// so the files stay in the chosen folder and are not hidden.
+juce::File syxTarget (const juce::File& chosen, const juce::String& fieldName)
+{
+    auto stem = SaveExportDialog::removeIllegalFileNameChars (chosen.getFileName());
+    for (const auto* extension : { ".syx", ".ir" })
+    {
+        if (stem.endsWithIgnoreCase (extension))
+        {
+            stem = stem.dropLastCharacters ((int) std::strlen (extension));
+            break;
+        }
+    }
+    if (stem.removeCharacters (".").trim().isEmpty())
+        stem = fieldName;
+    return chosen.getParentDirectory().getChildFile (stem + ".syx");
+}
 } // namespace
 
 void SaveExportDialog::saveMixToFile()
@@ -30,13 +51,12 @@ void SaveExportDialog::saveMixToFile()
     auto chooser = std::make_shared<juce::FileChooser> (saveTitle, saveFolder.getChildFile (baseName + ".syx"), "*.syx");
     juce::Component::SafePointer<SaveExportDialog> self (this);
     chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                          [self, chooser] (const juce::FileChooser& fc)
+                          [self, chooser, baseName] (const juce::FileChooser& fc)
                           {
                               const auto chosen = fc.getResult();
                               if (self == nullptr || chosen == juce::File())
                                   return;
-                              const auto typed = chosen.getSiblingFile (removeIllegalFileNameChars (chosen.getFileName()));
-                              const auto syx = SaveTarget::withExtension (typed, { ".syx", ".ir" });
+                              const auto syx = syxTarget (chosen, baseName);
                               const auto ir = syx.withFileExtension (".ir");
                               SaveTarget::confirmReplacing ({ syx, ir }, [self, syx]
                                                             {

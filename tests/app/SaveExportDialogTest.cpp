@@ -330,6 +330,25 @@ Wanted* descendant (juce::Component& root, Test&& isWanted)
             return found;
     return nullptr;
 }
+
+// Presses "Save Mix to File" and saves under the name typed in the chooser's folder.
+void saveMixAs (SaveExportDialog& panel, const juce::File& dir, const juce::String& typed)
+{
+    panel.saveMixToFile();
+    juce::FileChooserDialogBox* box = nullptr;
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return (box = shownChooser()) != nullptr; },
+                                   5000));
+    auto* browser = descendant<juce::FileBrowserComponent> (*box, [] (juce::FileBrowserComponent&)
+                                                            { return true; });
+    ASSERT_NE (browser, nullptr);
+    browser->setRoot (dir);
+    browser->setFileName (typed);
+    auto* save = descendant<juce::TextButton> (*box, [] (juce::TextButton& button)
+                                               { return button.getButtonText() == "Save"; });
+    ASSERT_NE (save, nullptr);
+    save->triggerClick();
+}
 } // namespace
 
 // The name typed in the chooser keeps its dot, and the save asks before
@@ -343,22 +362,7 @@ TEST_F (SaveExportTest, SaveMixToFileKeepsADotInTheNameAndAsksBeforeReplacingEit
     ASSERT_TRUE (ir.replaceWithText ("the user's own IR"));
 
     auto saveAs = [&] (const juce::String& typed)
-    {
-        panel().saveMixToFile();
-        juce::FileChooserDialogBox* box = nullptr;
-        ASSERT_TRUE (runMessagesUntil ([&]
-                                       { return (box = shownChooser()) != nullptr; },
-                                       5000));
-        auto* browser = descendant<juce::FileBrowserComponent> (*box, [] (juce::FileBrowserComponent&)
-                                                                { return true; });
-        ASSERT_NE (browser, nullptr);
-        browser->setRoot (dir);
-        browser->setFileName (typed);
-        auto* save = descendant<juce::TextButton> (*box, [] (juce::TextButton& button)
-                                                   { return button.getButtonText() == "Save"; });
-        ASSERT_NE (save, nullptr);
-        save->triggerClick();
-    };
+    { saveMixAs (panel(), dir, typed); };
 
     saveAs ("Gig 2.0");
     auto* alert = waitForAlert();
@@ -380,4 +384,30 @@ TEST_F (SaveExportTest, SaveMixToFileKeepsADotInTheNameAndAsksBeforeReplacingEit
                                    { return syx.existsAsFile() && ir.getSize() == (juce::int64) irFileBytes; },
                                    5000));
     EXPECT_FALSE (dir.getChildFile ("Gig 2.ir").exists());
+}
+
+// A name the chooser was given that keeps nothing once cleaned saves under the
+// name field's name, in the folder the chooser showed and nowhere else.
+TEST_F (SaveExportTest, SaveMixToFileUnderANameOfIllegalCharactersWritesTheFieldsNameInTheFolder)
+{
+    ASSERT_TRUE (load (0, "Cab"));
+    ASSERT_TRUE (waitUntilSaveEnabled());
+    const auto dir = folder.getFile().getChildFile ("mixes");
+    ASSERT_TRUE (dir.createDirectory());
+    ASSERT_EQ (mixNameText(), "Cab-mix");
+
+    for (const auto* typed : { "???", ":", "?*.syx", "..." })
+    {
+        SCOPED_TRACE (typed);
+        saveMixAs (panel(), dir, typed);
+        EXPECT_TRUE (runMessagesUntil ([&]
+                                       { return dir.getChildFile ("Cab-mix.ir").getSize() == (juce::int64) irFileBytes; },
+                                       5000));
+        EXPECT_TRUE (dir.getChildFile ("Cab-mix.syx").existsAsFile());
+        EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+        EXPECT_FALSE (folder.getFile().getChildFile ("mixes.syx").exists()) << "nothing outside the folder chosen";
+        EXPECT_FALSE (folder.getFile().getChildFile ("mixes.ir").exists());
+        dir.deleteRecursively();
+        dir.createDirectory();
+    }
 }
