@@ -314,6 +314,15 @@ void SaveExportDialog::sessionSlotsCleared (bool referenceRemoved)
         resetMixName();
 }
 
+void SaveExportDialog::sessionOpened()
+{
+    TAVRIN_ASSERT_MESSAGE_THREAD();
+    // The name typed or proposed for the last session is not this one's.
+    resetMixName();
+    if (auto* session = tools.getSession())
+        showSession (*session);
+}
+
 void SaveExportDialog::cancelPendingTransfer()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
@@ -358,14 +367,11 @@ void SaveExportDialog::refresh (TavrinSession& session)
 void SaveExportDialog::showSession (TavrinSession& session)
 {
     bool mixChanged = false;
-    bool referenceLoaded = false;
     {
         const juce::ScopedLock sl (session.getLock());
         mixChanged = session.isMixChanged();
-        referenceLoaded = session.isReferenceSlotLoaded();
     }
-    if (referenceLoaded)
-        setReferenceLabel (true);
+    showReference (session);
     if (editLed != nullptr)
         editLed->setEnabled (mixChanged);
     updateMixName (session);
@@ -384,6 +390,22 @@ void SaveExportDialog::setReferenceLabel (bool loaded)
     const auto path = slots.getReferenceIRPath().trimEnd();
     referenceIRLabel->setText (juce::File (path).getFileName(), juce::dontSendNotification);
     referenceIRLabel->setTooltip (path);
+}
+
+void SaveExportDialog::showReference (TavrinSession& session)
+{
+    const auto missingPath = session.getMissingSlotPath (TavrinSession::referenceSlot);
+    if (session.isReferenceSlotLoaded() || missingPath.isEmpty())
+    {
+        setReferenceLabel (session.isReferenceSlotLoaded());
+        return;
+    }
+    if (referenceIRLabel == nullptr)
+        return;
+    // The path may be another system's: its name follows either separator.
+    const auto fileName = missingPath.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+    referenceIRLabel->setText (missingReferencePrefix + fileName, juce::dontSendNotification);
+    referenceIRLabel->setTooltip (missingPath);
 }
 
 void SaveExportDialog::resetMixName()
@@ -435,8 +457,8 @@ void SaveExportDialog::updateMixReady()
 
 bool SaveExportDialog::ControlStates::operator== (const ControlStates& other) const
 {
-    return std::tie (referenceEditable, referenceMuted, bypassedShown, canSave, canSend)
-           == std::tie (other.referenceEditable, other.referenceMuted, other.bypassedShown, other.canSave, other.canSend);
+    return std::tie (referenceEditable, referenceRemovable, referenceMuted, bypassedShown, canSave, canSend)
+           == std::tie (other.referenceEditable, other.referenceRemovable, other.referenceMuted, other.bypassedShown, other.canSave, other.canSend);
 }
 
 void SaveExportDialog::updateControls (TavrinSession& session)
@@ -450,12 +472,13 @@ void SaveExportDialog::updateControls (TavrinSession& session)
 
 SaveExportDialog::ControlStates SaveExportDialog::readControlStates (TavrinSession& session) const
 {
-    bool mixLoaded = false, referenceLoaded = false, allMuted = false;
+    bool mixLoaded = false, referenceLoaded = false, referenceMissing = false, allMuted = false;
     ControlStates states;
     {
         const juce::ScopedLock sl (session.getLock());
         mixLoaded = session.hasMixSlotLoaded();
         referenceLoaded = session.isReferenceSlotLoaded();
+        referenceMissing = session.getMissingSlotPath (TavrinSession::referenceSlot).isNotEmpty();
         SlotParameters reference;
         states.referenceMuted = session.getSlotParameters (TavrinSession::referenceSlot, reference) && reference.muted;
         allMuted = session.areAllLoadedSlotsMuted();
@@ -465,6 +488,8 @@ SaveExportDialog::ControlStates SaveExportDialog::readControlStates (TavrinSessi
     const bool busy = sending || refreshing || (communicator != nullptr && communicator->isBusy());
 
     states.referenceEditable = referenceLoaded && ! busy;
+    // A reference the session could not find can only be let go.
+    states.referenceRemovable = (referenceLoaded || referenceMissing) && ! busy;
     states.bypassedShown = processing != nullptr && processing->isLiveMode() && (processing->isBypassed() || allMuted);
     states.canSave = mixLoaded && mixReady && ! busy;
     states.canSend = states.canSave && connected;
@@ -473,8 +498,9 @@ SaveExportDialog::ControlStates SaveExportDialog::readControlStates (TavrinSessi
 
 void SaveExportDialog::applyControlStates (const ControlStates& states)
 {
-    for (auto* button : { removeReferenceIR.get(), muteReferenceIR.get(), unmuteReferenceIR.get() })
+    for (auto* button : { muteReferenceIR.get(), unmuteReferenceIR.get() })
         setControlEnabled (button, states.referenceEditable);
+    setControlEnabled (removeReferenceIR.get(), states.referenceRemovable);
     if (muteReferenceIR != nullptr)
         muteReferenceIR->setVisible (! states.referenceMuted);
     if (unmuteReferenceIR != nullptr)

@@ -38,6 +38,8 @@ class SaveExportDialog : public SaveExportPanel,
 public:
     static constexpr const char* mixNamePrompt = "Enter a name for the mixed IR";
     static constexpr const char* referencePrompt = "Load an optional Reference IR";
+    /** Before the file name of a reference the opened session could not find. */
+    static constexpr const char* missingReferencePrefix = "Missing: ";
     static constexpr const char* transferCompleteText = "Transfer complete!";
     static constexpr const char* liveModeWarningText = "Please disable Live Mode before sending a mix to the connected device or enabling Auto Audition.";
     static constexpr const char* emptyNameText = "You must specify a name for the new IR.";
@@ -64,6 +66,7 @@ public:
     void refresh (TavrinSession& session) override;
     void setScratchpadIndex (int index) override;
     void sessionSlotsCleared (bool referenceRemoved) override;
+    void sessionOpened() override;
     void cancelPendingTransfer() override;
     void mixEdited() override;
 
@@ -133,13 +136,15 @@ private:
 
     void showSession (TavrinSession& session);
     void setReferenceLabel (bool loaded);
+    /** The reference loaded, the one the session could not find, or the prompt. */
+    void showReference (TavrinSession& session);
     void resetMixName();
     void updateMixName (TavrinSession& session);
     void updateMixReady();
     /** What the controls show of the session, the link and the engine. */
     struct ControlStates
     {
-        bool referenceEditable = false, referenceMuted = false, bypassedShown = false;
+        bool referenceEditable = false, referenceRemovable = false, referenceMuted = false, bypassedShown = false;
         bool canSave = false, canSend = false;
 
         bool operator== (const ControlStates& other) const;

@@ -77,6 +77,9 @@ class SaveExportPanel : public juce::Component
 public:
     /** Slots were emptied; referenceRemoved when it was the reference slot 8. */
     virtual void sessionSlotsCleared (bool referenceRemoved) = 0;
+    /** Another session was opened: its reference and a mix name proposed
+        from it replace what the panel showed of the last one. */
+    virtual void sessionOpened() = 0;
     /** No confirmation follows at the button that started a transfer. */
     virtual void cancelPendingTransfer() = 0;
     /** Shows the session, the engine's plot and what may be sent; every 100 ms. */

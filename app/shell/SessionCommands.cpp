@@ -127,6 +127,7 @@ void SessionCommands::chooseAndOpen()
                                                                                  return;
                                                                              }
                                                                              remember (chosen);
+                                                                             host.sessionOpened();
                                                                              host.sessionChanged();
                                                                              searchMissingFiles(); }));
 }

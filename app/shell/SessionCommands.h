@@ -47,6 +47,8 @@ public:
         /** The session is about to start afresh: the window lets go of
             what it shows of the old one. */
         virtual void prepareNewSession() {}
+        /** A session file replaced the session: the window shows it afresh. */
+        virtual void sessionOpened() {}
         /** The session was replaced or saved under a new name. */
         virtual void sessionChanged() = 0;
         /** Looks for the files under the IR search folders, replacing each

@@ -159,6 +159,12 @@ public:
 
     void prepareNewSession() override { dialog.getSlotEditor().clearForNewSession(); }
 
+    void sessionOpened() override
+    {
+        if (auto* saveExport = dialog.getSaveExportDialog())
+            saveExport->sessionOpened();
+    }
+
     void sessionChanged() override { changed(); }
 
     void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done) override

@@ -66,6 +66,7 @@ public:
     juce::StringArray log;
 
     void sessionSlotsCleared (bool referenceRemoved) override;
+    void sessionOpened() override { log.add ("sessionOpened()"); }
     void cancelPendingTransfer() override { log.add ("cancelPendingTransfer()"); }
     void refresh (TavrinSession&) override {}
     void setScratchpadIndex (int index) override { log.add ("setScratchpadIndex (" + juce::String (index) + ")"); }

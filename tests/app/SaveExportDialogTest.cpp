@@ -1,9 +1,11 @@
 // The save-and-export panel in the real main window, its engine mixing.
 
+#include "app/mixer/ImportNotification.h"
 #include "app/mixer/StereoIRChannelChooser.h"
 #include "app/shell/MainAppWindow.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
+#include "ir/engine/SessionFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/app/SaveExportTestSupport.h"
@@ -410,4 +412,119 @@ TEST_F (SaveExportTest, SaveMixToFileUnderANameOfIllegalCharactersWritesTheField
         dir.deleteRecursively();
         dir.createDirectory();
     }
+}
+
+namespace
+{
+// A session file whose slots, by number from 0, hold these IRs under these names.
+juce::File writeSessionFile (const juce::File& file, const std::vector<std::tuple<int, juce::File, juce::String>>& irs)
+{
+    SessionFile::Content content;
+    for (const auto& [number, ir, name] : irs)
+    {
+        SessionFile::Slot slot;
+        slot.number = number;
+        slot.parameters.path = ir.getFullPathName();
+        slot.parameters.name = name;
+        slot.parameters.lowCut = SlotParameters::lowCutOffHz;
+        slot.parameters.highCut = SlotParameters::highCutOffHz;
+        content.slots.push_back (slot);
+    }
+    EXPECT_TRUE (SessionFile::write (file, content));
+    return file;
+}
+
+// Session > Open Session, and the file chosen in its chooser.
+void openSessionFile (TavrinDialog& content, const juce::File& file)
+{
+    content.getCommandTarget()->invokeCommand (1001);
+    juce::FileChooserDialogBox* box = nullptr;
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return (box = shownChooser()) != nullptr; },
+                                   5000));
+    auto* browser = descendant<juce::FileBrowserComponent> (*box, [] (juce::FileBrowserComponent&)
+                                                            { return true; });
+    ASSERT_NE (browser, nullptr);
+    browser->setRoot (file.getParentDirectory());
+    browser->setFileName (file.getFileName());
+    auto* open = descendant<juce::TextButton> (*box, [] (juce::TextButton& button)
+                                               { return button.getButtonText() == "Open"; });
+    ASSERT_NE (open, nullptr);
+    open->triggerClick();
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return content.getSession()->getSessionName() == file.getFileNameWithoutExtension(); },
+                                   5000));
+}
+} // namespace
+
+// Each session opened shows its own reference, or the prompt, and a mix name
+// proposed from its own slots, whatever the last one showed or was typed.
+TEST_F (SaveExportTest, OpeningASessionShowsItsReferenceAndProposesItsMixName)
+{
+    const auto dir = folder.getFile();
+    const auto amp = writeTestWav (dir.getChildFile ("Power Amp.wav"), 9);
+    const auto sessionA = writeSessionFile (dir.getChildFile ("A.cls"), { { 0, writeTestWav (dir.getChildFile ("Cab A.wav"), 1), "Cab A" }, { 8, amp, "Amp" } });
+    const auto sessionB = writeSessionFile (dir.getChildFile ("B.cls"), { { 0, writeTestWav (dir.getChildFile ("b.wav"), 2), "b" } });
+    const auto refresh = [this]
+    { panel().refresh (session()); };
+
+    openSessionFile (content(), sessionA);
+    refresh();
+    EXPECT_EQ (panel().getReferenceLabel()->getText(), "Power Amp.wav");
+    EXPECT_EQ (mixNameText(), "Cab A-mix");
+
+    openSessionFile (content(), sessionB);
+    refresh();
+    EXPECT_EQ (panel().getReferenceLabel()->getText(), SaveExportDialog::referencePrompt);
+    EXPECT_EQ (panel().getReferenceLabel()->getTooltip(), "");
+    EXPECT_EQ (mixNameText(), "b-mix");
+
+    panel().getMixNameLabel()->setText ("typed", juce::sendNotification);
+    openSessionFile (content(), sessionA);
+    refresh();
+    EXPECT_EQ (mixNameText(), "Cab A-mix") << "a name typed for another session goes with it";
+}
+
+// A reference the opened session could not find, its locate cancelled, shows
+// as missing with its old path; × lets it go, and the session saved after it
+// no longer holds it.
+TEST_F (SaveExportTest, AMissingReferenceShowsAsMissingAndRemoveLetsItGo)
+{
+    BoxAnswerer boxes;
+    const auto dir = folder.getFile();
+    const auto gone = dir.getChildFile ("amps").getChildFile ("Gone Amp.wav");
+    const auto sessionFile = writeSessionFile (dir.getChildFile ("M.cls"), { { 0, writeTestWav (dir.getChildFile ("m.wav"), 3), "m" }, { 8, gone, "Gone" } });
+    boxes.answer ("The following file(s) could not be located.\n\n\nGone Amp.wav" + juce::String (ImportNotification::locateQuestion), "Cancel");
+
+    openSessionFile (content(), sessionFile);
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return ! boxes.getBoxes().empty() && juce::Component::getCurrentlyModalComponent() == nullptr; },
+                                   5000));
+    panel().refresh (session());
+    ASSERT_TRUE (runMessagesUntil ([this]
+                                   { return panel().getReferenceLabel()->getText() == "Missing: Gone Amp.wav"; },
+                                   2000))
+        << panel().getReferenceLabel()->getText();
+    EXPECT_EQ (panel().getReferenceLabel()->getTooltip(), gone.getFullPathName());
+    auto* remove = descendant<juce::Button> (panel(), [] (juce::Button& button)
+                                             { return button.getName() == "removeReferenceIR"; });
+    auto* mute = descendant<juce::Button> (panel(), [] (juce::Button& button)
+                                           { return button.getName() == "muteReferenceIR"; });
+    ASSERT_NE (remove, nullptr);
+    ASSERT_NE (mute, nullptr);
+    EXPECT_TRUE (remove->isEnabled());
+    EXPECT_FALSE (mute->isEnabled()) << "nothing to mute";
+
+    remove->triggerClick();
+    EXPECT_TRUE (runMessagesUntil ([this]
+                                   { return panel().getReferenceLabel()->getText() == SaveExportDialog::referencePrompt; },
+                                   2000));
+    EXPECT_TRUE (session().getMissingFiles().isEmpty());
+    ASSERT_TRUE (session().saveDocument (sessionFile));
+    SessionFile::Content saved;
+    ASSERT_TRUE (SessionFile::read (sessionFile, saved));
+    ASSERT_EQ (saved.slots.size(), 1u);
+    EXPECT_EQ (saved.slots[0].number, 0);
+    panel().refresh (session());
+    EXPECT_FALSE (remove->isEnabled());
 }
