@@ -28,7 +28,7 @@ enum class IRErrorCode
     unknownExtension = 2,
     unreadableIrFile = 3, // an .ir/.irx file that fails its checks
     lumaspanSyx = 4, // a scrambled high-resolution block, kept in rawSyx
-    notIrSyx = 5, // a .syx that holds no IR image that decodes
+    notIrSyx = 5, // a file that holds no IR: a .syx without an image that decodes, a WAV without samples
     channelCount = 6, // a WAV with other than one or two channels
     unreadableWav = 7, // a WAV that cannot be opened or read
 };

@@ -21,6 +21,31 @@ bool hasReadableSamples (const juce::AudioFormatReader& reader)
     const auto knownDepth = reader.usesFloatingPointData ? bits == 32 : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     return knownDepth && reader.sampleRate > 0.0 && std::isfinite (reader.sampleRate);
 }
+
+// Passes the reader's reads through and notes one that came up short. The
+// framework pads such a read with silence, so a header claiming more samples
+// than the file holds would otherwise load as a silent IR.
+class ShortReadWatch : public juce::InputStream
+{
+public:
+    explicit ShortReadWatch (std::unique_ptr<juce::InputStream> sourceToWatch) : source (std::move (sourceToWatch)) {}
+
+    bool cameShort = false;
+
+    int read (void* destination, int bytes) override
+    {
+        const auto got = source->read (destination, bytes);
+        cameShort = cameShort || got < bytes;
+        return got;
+    }
+    juce::int64 getTotalLength() override { return source->getTotalLength(); }
+    bool isExhausted() override { return source->isExhausted(); }
+    juce::int64 getPosition() override { return source->getPosition(); }
+    bool setPosition (juce::int64 position) override { return source->setPosition (position); }
+
+private:
+    std::unique_ptr<juce::InputStream> source;
+};
 } // namespace
 
 WavIRReader::WavIRReader() = default;
@@ -45,9 +70,14 @@ void WavIRReader::read (std::unique_ptr<juce::InputStream> stream, IRRecord& rec
     record.isWavSource = true;
 
     std::unique_ptr<juce::AudioFormatReader> reader;
+    ShortReadWatch* watch = nullptr;
 
     if (stream != nullptr)
-        reader.reset (wavFormat.createReaderFor (stream.release(), true));
+    {
+        auto watched = std::make_unique<ShortReadWatch> (std::move (stream));
+        watch = watched.get();
+        reader.reset (wavFormat.createReaderFor (watched.release(), true));
+    }
 
     if (reader == nullptr)
     {
@@ -63,8 +93,21 @@ void WavIRReader::read (std::unique_ptr<juce::InputStream> stream, IRRecord& rec
         return;
     }
 
-    if (! hasReadableSamples (*reader) || ! readChannels (*reader, record))
+    // A file without a single sample is no IR, though its header is sound.
+    if (reader->lengthInSamples <= 0)
     {
+        record.errorCode = IRErrorCode::notIrSyx;
+        return;
+    }
+
+    // Only the samples' reads count: the header's own may end at the file's end.
+    watch->cameShort = false;
+
+    if (! hasReadableSamples (*reader) || ! readChannels (*reader, record) || watch->cameShort)
+    {
+        // A read that came short has kept what the file held: a refused file leaves no samples.
+        record.left.clear();
+        record.right.clear();
         record.errorCode = IRErrorCode::unreadableWav;
         return;
     }

@@ -20,8 +20,10 @@ public:
     WavIRReader();
 
     // Fills record from the file: ok, or IRErrorCode::channelCount, or
+    // IRErrorCode::notIrSyx when it holds no sample, or
     // IRErrorCode::unreadableWav when the file does not read as a WAV, claims
-    // no usable sample rate, or its samples cannot be read. Sets isWavSource,
+    // no usable sample rate, or its samples cannot be read (the file ends
+    // before the samples read from it). Sets isWavSource,
     // and name = the file name without its extension, whatever the outcome.
     // False, with the record untouched, when the path names no regular file.
     // Only the file's first maxReadBytes are read: a longer file is cut there,

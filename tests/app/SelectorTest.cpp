@@ -293,12 +293,20 @@ TEST_F (Selector, ALoadWhereEveryFileFailsListsThemAndChangesNothing)
     const auto six = wav ("six.wav", 6);
     const auto text = files.file ("text.wav");
     text.replaceWithText ("not a sound file\n");
+    // A sound header over no samples, and the same header claiming 2 GB of them.
+    const auto empty = files.sox ("empty.wav", { "-r", "48000", "-b", "16", "-c", "1" }, { "trim", "0", "0" });
+    juce::MemoryBlock header;
+    ASSERT_TRUE (empty.loadFileAsData (header));
+    ASSERT_EQ (header.getSize(), 44u);
+    header.copyFrom ("\xf0\xff\xff\x7f", 40, 4);
+    const auto claims = files.writeBytes ("claims.wav", header);
     session().setChanged (false);
 
-    slot (0).importFiles ({ six.getFullPathName(), text.getFullPathName() }, 20, 20);
+    slot (0).importFiles ({ six.getFullPathName(), text.getFullPathName(), empty.getFullPathName(), claims.getFullPathName() }, 20, 20);
 
     ASSERT_EQ (boxes.getBoxes().size(), 1u);
-    EXPECT_EQ (boxes.getBoxes()[0].text, "The following file(s) could not be imported.\n\nsix.wav: File contains an unsupported number of channels.\ntext.wav: File data cannot be read.\n");
+    EXPECT_EQ (boxes.getBoxes()[0].text, "The following file(s) could not be imported.\n\nsix.wav: File contains an unsupported number of channels.\ntext.wav: File data cannot be read.\n"
+                                         "empty.wav: File contains invalid data.\nclaims.wav: File data cannot be read.\n");
     EXPECT_EQ (juce::File (pathIn (0)).getFileName(), "kept.wav");
     EXPECT_EQ (pathIn (1), "");
     EXPECT_FALSE (session().hasUnsavedChanges());

@@ -43,6 +43,28 @@ std::vector<double> blockSamples (const juce::MemoryBlock& out, size_t offset = 
     return samples;
 }
 
+// A mono 16-bit 48 kHz WAV whose header claims dataBytes of samples and
+// whose file holds the first heldBytes of them, a ramp.
+juce::MemoryBlock wavClaiming (juce::uint32 dataBytes, juce::uint32 heldBytes)
+{
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt ((int) (36 + dataBytes));
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort (1); // PCM
+    out.writeShort (1);
+    out.writeInt (48000);
+    out.writeInt (96000);
+    out.writeShort (2);
+    out.writeShort (16);
+    out.write ("data", 4);
+    out.writeInt ((int) dataBytes);
+    for (juce::uint32 i = 0; i < heldBytes / 2; ++i)
+        out.writeShort ((short) (1000 + i));
+    return out.getMemoryBlock();
+}
+
 juce::String blockName (const juce::MemoryBlock& out)
 {
     IRDataBlock block;
@@ -203,6 +225,11 @@ TEST (IRBatchLoader, FailuresCarryTheirCodeAndName)
     TestFolder folder;
     folder.file ("sub").createDirectory();
     folder.writeBytes ("garbage.wav", juce::MemoryBlock ("RIFF-not-really-a-wave-file", 27));
+    // A header sound in itself over no samples, over 2 GB it does not hold,
+    // and over 1000 samples of which the file ends after 300.
+    folder.writeBytes ("empty.wav", wavClaiming (0, 0));
+    folder.writeBytes ("claims.wav", wavClaiming (0x7ffffff0u, 0));
+    folder.writeBytes ("cut.wav", wavClaiming (2000, 600));
     folder.writeBytes ("noise.syx", juce::MemoryBlock ("\xF0\x00\x01\x74\x03\x12\x00\x00\xF7", 9));
     folder.writeBytes ("empty.syx", {});
     folder.writeBytes ("tone.wave", juce::MemoryBlock ("x", 1));
@@ -231,6 +258,9 @@ TEST (IRBatchLoader, FailuresCarryTheirCodeAndName)
         { folder.file ("damaged.syx").getFullPathName(), IRErrorCode::notIrSyx, "damaged.syx" },
         { folder.file ("three.wav").getFullPathName(), IRErrorCode::channelCount, "three.wav" },
         { folder.file ("garbage.wav").getFullPathName(), IRErrorCode::unreadableWav, "garbage.wav" },
+        { folder.file ("empty.wav").getFullPathName(), IRErrorCode::notIrSyx, "empty.wav" },
+        { folder.file ("claims.wav").getFullPathName(), IRErrorCode::unreadableWav, "claims.wav" },
+        { folder.file ("cut.wav").getFullPathName(), IRErrorCode::unreadableWav, "cut.wav" },
     };
 
     for (const auto& c : cases)
