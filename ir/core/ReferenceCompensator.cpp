@@ -6,10 +6,12 @@
 namespace
 {
 constexpr int fadeLength = 64;
-// Bins more than 100 dB below the reference's strongest bin are divided by
-// that floor: the inverse of a reference stays within 100 dB of gain of its
-// weakest well-measured bin instead of going to infinity.
-constexpr double powerFloorRatio = 1.0e-10;
+// Bins more than 60 dB below the reference's strongest bin are divided by
+// that floor. A power amp's reference that holds almost nothing in a band
+// (below its coupling capacitors' cut-off, say) would otherwise lift that
+// band by the depth of its hole and leave a mix of little but rumble; a
+// reference with energy across the band is divided exactly.
+constexpr double powerFloorRatio = 1.0e-6; // 60 dB on the magnitude
 
 double fadeWindow (int i)
 {

@@ -26,8 +26,8 @@ public:
     static void computeReferenceSpectrum (double* samples, int length, double* re, double* im);
 
     // Replaces the 16384 samples of buffer by their spectrum divided by the
-    // reference (re, im), transformed back. The division is regularised: a
-    // bin far below the reference's strongest (more than 100 dB down) is
+    // reference (re, im), transformed back. The division is bounded: a
+    // bin far below the reference's strongest (more than 60 dB down) is
     // divided by that floor instead, so a zero or tiny bin gives a bounded
     // gain and the output stays finite. An all-zero reference leaves buffer
     // unchanged.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
+#include <functional>
+
 using namespace syxtest;
 
 namespace
@@ -43,9 +46,15 @@ TEST (ReferenceCompensator, UnitImpulseReferenceLeavesTheIRUnchanged)
         ASSERT_NEAR (buffer[i], ir[i], 1.0e-12) << i;
 }
 
+// An IR with energy across the band (a click ringing on as a quiet tone,
+// which never outweighs it: no bin is 60 dB below its strongest) divided by
+// itself.
 TEST (ReferenceCompensator, CompensatingAnIRByItselfGivesAUnitImpulse)
 {
     auto buffer = decayingTone (3000);
+    for (auto& sample : buffer)
+        sample *= 0.004;
+    buffer[0] += 1.0;
     ReferenceCompensator compensator;
     const auto reference = spectrumOf (buffer);
 
@@ -75,6 +84,85 @@ TEST (ReferenceCompensator, ReferenceWithSilentBinsGivesFiniteOutput)
         for (const auto sample : buffer)
             ASSERT_TRUE (std::isfinite (sample) && std::abs (sample) < 1.0e6);
     }
+}
+
+namespace
+{
+// Decaying white noise, its spectrum shaped by gain (of the frequency in Hz)
+// without a change of phase.
+std::vector<double> shapedNoise (unsigned seed, const std::function<double (double)>& gain)
+{
+    juce::Random random ((juce::int64) seed);
+    std::vector<double> samples (16384, 0.0), re (16384), im (16384);
+    for (int i = 0; i < 8192; ++i)
+        samples[(size_t) i] = (random.nextDouble() * 2.0 - 1.0) * std::exp (-i / 1500.0);
+    fft_double (false, samples.data(), nullptr, re.data(), im.data());
+    for (int k = 0; k < 16384; ++k)
+    {
+        const auto g = gain (std::min (k, 16384 - k) * 48000.0 / 16384.0);
+        re[(size_t) k] *= g;
+        im[(size_t) k] *= g;
+    }
+    std::vector<double> shaped (16384), imaginary (16384);
+    fft_double (true, re.data(), im.data(), shaped.data(), imaginary.data());
+    return shaped;
+}
+
+// The share of the samples' energy in the bins below the frequency.
+double shareBelow (const std::vector<double>& samples, double hz)
+{
+    std::vector<double> re (16384), im (16384);
+    auto copy = samples;
+    fft_double (false, copy.data(), nullptr, re.data(), im.data());
+    double below = 0.0, total = 0.0;
+    for (int k = 0; k < 16384; ++k)
+    {
+        const auto power = re[(size_t) k] * re[(size_t) k] + im[(size_t) k] * im[(size_t) k];
+        total += power;
+        below += std::min (k, 16384 - k) * 48000.0 / 16384.0 < hz ? power : 0.0;
+    }
+    return below / total;
+}
+} // namespace
+
+// A power amp's reference high-passed at 40 Hz holds next to nothing below
+// it. A sealed cab's IR (falling 12 dB an octave below 80 Hz) compensated by
+// it keeps its low end where it was: the hole's boost is bounded, so the
+// result is not turned into rumble. A reference with energy
+// across the band (within 60 dB of its peak) is divided exactly.
+TEST (ReferenceCompensator, AReferenceWithAnEmptyBandIsBoundedAndOneWithoutIsDividedExactly)
+{
+    const auto cab = shapedNoise (7, [] (double hz)
+                                  { const auto x = std::pow (hz / 80.0, 2.0); return x / (1.0 + x); });
+    const auto amp = shapedNoise (8, [] (double hz)
+                                  { return hz < 40.0 ? 1.0e-6 : 1.0; });
+
+    auto buffer = cab;
+    ReferenceCompensator compensator;
+    const auto ampSpectrum = spectrumOf (amp);
+    compensator.compensateWithReference (buffer.data(), ampSpectrum.re.data(), ampSpectrum.im.data());
+    // Bounded only 100 dB down, the hole's boost put 60% of its energy there.
+    EXPECT_LT (shareBelow (buffer, 40.0), shareBelow (cab, 40.0));
+
+    // A one-pole low-pass: 25 dB from its strongest bin to its weakest.
+    std::vector<double> smooth (16384, 0.0);
+    for (int i = 0; i < 400; ++i)
+        smooth[(size_t) i] = std::pow (0.9, i);
+    const auto smoothSpectrum = spectrumOf (smooth);
+    std::vector<double> re (16384), im (16384), outRe (16384), outIm (16384);
+    auto expected = cab;
+    fft_double (false, expected.data(), nullptr, re.data(), im.data());
+    for (size_t k = 0; k < 16384; ++k)
+    {
+        const std::complex<double> quotient = std::complex<double> (re[k], im[k]) / std::complex<double> (smoothSpectrum.re[k], smoothSpectrum.im[k]);
+        re[k] = quotient.real();
+        im[k] = quotient.imag();
+    }
+    fft_double (true, re.data(), im.data(), outRe.data(), outIm.data());
+    buffer = cab;
+    compensator.compensateWithReference (buffer.data(), smoothSpectrum.re.data(), smoothSpectrum.im.data());
+    for (size_t i = 0; i < 16384; ++i)
+        ASSERT_NEAR (buffer[i], outRe[i], 1.0e-9) << i;
 }
 
 TEST (ReferenceCompensator, SilentReferenceLeavesTheIRAlone)
