@@ -81,7 +81,7 @@ inline bool exerciseWavReader (const std::uint8_t* data, std::size_t size)
         return false;
 
     if (! record.ok)
-        return (record.errorCode == IRErrorCode::channelCount || record.errorCode == IRErrorCode::unreadableWav)
+        return (record.errorCode == IRErrorCode::channelCount || record.errorCode == IRErrorCode::notIrSyx || record.errorCode == IRErrorCode::unreadableWav)
                && record.channelCount == 0 && allZero (wholeBuffer (record.left)) && allZero (wholeBuffer (record.right));
 
     return (record.channelCount == 1 || record.channelCount == 2) && record.length == WavIRReader::samplesKept
