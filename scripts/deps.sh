@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libsndfile1-dev
     xvfb xauth xdotool xclip x11-utils imagemagick
     sox libsox-fmt-all
-    clang libclang-rt-14-dev llvm-14 clang-format
+    clang libclang-rt-14-dev llvm-14 lld clang-format
 )
 
 missing=()

@@ -3,6 +3,10 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/..
 export CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 cmake_common=(-G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The checking builds (tests, threads, fuzzing): line tables are all a
+# sanitizer's report needs, and lld links the test programs in half the time.
+# Release keeps the default linker, which does GCC's link-time optimisation.
+check_build=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
 
 # Runs a command under a virtual X display when there is no display.
 with_display()

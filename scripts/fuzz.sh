@@ -20,7 +20,8 @@ build="${TAVRIN_FUZZ_BUILD:-$root/build/fuzz}"
 
 cmake -S "$root" -B "$build" "${cmake_common[@]}" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "${check_build[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DTAVRIN_SANITIZERS=address,undefined \
     -DTAVRIN_BUILD_TESTS=ON -DTAVRIN_BUILD_BENCH=ON -DTAVRIN_BUILD_FUZZ=ON \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
@@ -59,23 +60,45 @@ seed()
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-failed=()
-for target in "${targets[@]}"; do
-    corpus="$build/corpus/$target"
-    crashes="$build/crashes/$target"
+# Each target runs on one core, so as many run at once as there are cores;
+# each still runs for the full time given, and its output is printed whole
+# when it ends.
+fuzz_one()
+{
+    local target=$1
+    local corpus="$build/corpus/$target"
+    local crashes="$build/crashes/$target"
     mkdir -p "$corpus" "$crashes"
     if [ -z "$(ls -A "$corpus")" ]; then
         seed "$target" "$corpus/seed"
     fi
-    dictionary="$root/tests/fuzz/${target#fuzz_}.dict"
+    local dictionary="$root/tests/fuzz/${target#fuzz_}.dict"
     [ -f "$dictionary" ] || dictionary="$root/tests/fuzz/sysex.dict"
-    echo "== $target: ${seconds}s"
-    if ! "$build/tests/fuzz/$target" "$corpus" \
+    "$build/tests/fuzz/$target" "$corpus" \
         -dict="$dictionary" \
         -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-        -artifact_prefix="$crashes/" -print_final_stats=1; then
-        failed+=("$target")
-    fi
+        -artifact_prefix="$crashes/" -print_final_stats=1
+}
+
+logs="$build/logs"
+mkdir -p "$logs"
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
+        wait -n || true
+    done
+    (
+        status=0
+        fuzz_one "$target" > "$logs/$target.log" 2>&1 || status=$?
+        echo $status > "$logs/$target.status"
+    ) &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+    echo "== $target: ${seconds}s"
+    cat "$logs/$target.log"
+    [ "$(cat "$logs/$target.status")" = 0 ] || failed+=("$target")
 done
 
 status=0

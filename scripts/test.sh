@@ -16,7 +16,7 @@ source "$root/scripts/env.sh"
 
 build="${TAVRIN_TEST_BUILD:-$root/build/test}"
 cmake -S "$root" -B "$build" "${cmake_common[@]}" \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    "${check_build[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
     -DTAVRIN_SANITIZERS=address,undefined -DTAVRIN_BUILD_TESTS=ON
 cmake --build "$build"
 

@@ -23,7 +23,7 @@ link_filter="${TAVRIN_TSAN_LINK_FILTER:-*}"
 worker_filter="V3CommThreadTest.*Running*:V3CommThreadTest.PortGone*:V3CommThreadTest.Model16Scratchpad*:V3CommThreadTest.NoLink*:V3CommThreadTest.Preset*:ThirdGenerationPreset.*"
 
 cmake -S "$root" -B "$build" "${cmake_common[@]}" \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    "${check_build[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
     -DTAVRIN_SANITIZERS=thread -DTAVRIN_BUILD_TESTS=ON
 cmake --build "$build" --target tavrin_ir_core_tests tavrin_ir_engine_tests tavrin_ir_live_tests tavrin_device_link_tests tavrin_device_transactions_tests tavrin_platform_tests tavrin_tools_batch_tests
 
