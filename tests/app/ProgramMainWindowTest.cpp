@@ -190,6 +190,34 @@ TEST_F (ProgramMainWindow, ANewSessionStartsWithTheNamePromptInParallel)
     EXPECT_TRUE (quitsOnInterrupt());
 }
 
+// Session A, with a reference IR, then session B, without one, opened from
+// the menu: the save-and-export panel shows B's prompt for a reference and
+// proposes B's mix name, not A's.
+TEST_F (ProgramMainWindow, OpeningAnotherSessionShowsItsOwnReferenceAndMixName)
+{
+    // The reference's row: its label, mute and × (100, 6 of the panel, 244 by 24).
+    const juce::Rectangle<int> referenceArea { 639 + 100, selectMixTop + 6, 244, 24 };
+    const auto other = home.getFolder().getChildFile ("IRs/other.wav"), amp = home.getFolder().getChildFile ("IRs/Power Amp.wav");
+    const auto cab = home.getFolder().getChildFile ("cab.wav");
+    for (const auto& ir : { other, amp, cab })
+        ASSERT_TRUE (makeIR (ir, 1000));
+    const auto sessionA = home.getFolder().getChildFile ("with amp.cls"), sessionB = home.getFolder().getChildFile ("plain.cls");
+    ASSERT_TRUE (writeSession (sessionA, { { 0, other }, { 8, amp } }));
+    ASSERT_TRUE (writeSession (sessionB, { { 0, cab } }));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-fresh-reference", "e2e-reference-prompt", referenceArea), "e2e-reference-prompt", screenTolerance));
+
+    ASSERT_TRUE (openSession (window, sessionA)) << "session A did not open";
+    ASSERT_TRUE (openSession (window, sessionB)) << "session B did not open";
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-b-reference", "e2e-reference-prompt", referenceArea), "e2e-reference-prompt", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-b-name", "e2e-mix-name-proposed", mixNameArea), "e2e-mix-name-proposed", screenTolerance));
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
 namespace
 {
 // The minimise and close buttons at the title bar's right end.
