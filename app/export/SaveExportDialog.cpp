@@ -417,7 +417,7 @@ void SaveExportDialog::resetMixName()
 juce::String SaveExportDialog::proposeMixName (const juce::String& slotName)
 {
     // Names made from other names keep to what the unit can show.
-    const auto name = removeNonPrintableAscii (slotName);
+    const auto name = toStoredIRName (slotName);
     const int kept = maxMixNameLength - (int) std::strlen (mixNameSuffix);
     return name.substring (0, kept) + mixNameSuffix;
 }

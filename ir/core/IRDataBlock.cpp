@@ -1,5 +1,7 @@
 #include "ir/core/IRDataBlock.h"
 
+#include "ir/core/IRNameHelpers.h"
+
 #include <cstring>
 
 namespace
@@ -25,12 +27,13 @@ juce::uint32 bitsFromFloat (float value)
 
 void writeName (IRDataBlock& block, const juce::String& name)
 {
-    auto text = name.getCharPointer();
+    const auto stored = toStoredIRName (name);
+    auto text = stored.getCharPointer();
 
     for (int i = 0; i < IRDataBlock::nameLength; ++i)
     {
         const auto character = text.isEmpty() ? juce::juce_wchar (' ') : text.getAndAdvance();
-        block.bytes[i] = static_cast<juce::uint8> (character & 0xFF);
+        block.bytes[i] = static_cast<juce::uint8> (character);
     }
 }
 } // namespace

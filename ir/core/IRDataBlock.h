@@ -37,7 +37,7 @@ struct IRDataBlock
     juce::uint8 bytes[numBytes] = {};
 };
 
-// Name (space padded, first 31 characters, each code point AND 0xFF), flag
+// Name (as toStoredIRName gives it, first 31 characters, space padded), flag
 // 0x80 and samples[0..2039] as floats. False when either pointer is null.
 bool packIRBlock (const double* samples, const juce::String& name, IRDataBlock* block);
 

@@ -131,6 +131,80 @@ CharClass classify (juce::juce_wchar c)
     return CharClass::none;
 }
 
+// The base letters of the accented Latin letters, from U+00C0 on and from
+// U+1E00 on, one character per code point; '_' where the character is no
+// accented letter (a ligature, a sign, a letter of its own).
+constexpr const char* latin1AndExtendedA =
+    "AAAAAA_CEEEEIIII" // U+00C0
+    "DNOOOOO_OUUUUY__" // U+00D0
+    "aaaaaa_ceeeeiiii" // U+00E0
+    "dnooooo_ouuuuy_y" // U+00F0
+    "AaAaAaCcCcCcCcDd" // U+0100
+    "DdEeEeEeEeEeGgGg" // U+0110
+    "GgGgHhHhIiIiIiIi" // U+0120
+    "Ii__JjKk_LlLlLlL" // U+0130
+    "lLlNnNnNn___OoOo" // U+0140
+    "Oo__RrRrRrSsSsSs" // U+0150
+    "SsTtTtTtUuUuUuUu" // U+0160
+    "UuUuWwYyYZzZzZz_"; // U+0170
+constexpr const char* latinExtendedAdditional =
+    "AaBbBbBbCcDdDdDd" // U+1E00
+    "DdDdEeEeEeEeEeFf" // U+1E10
+    "GgHhHhHhHhHhIiIi" // U+1E20
+    "KkKkKkLlLlLlLlMm" // U+1E30
+    "MmMmNnNnNnNnOoOo" // U+1E40
+    "OoOoPpPpRrRrRrRr" // U+1E50
+    "SsSsSsSsSsTtTtTt" // U+1E60
+    "TtUuUuUuUuUuVvVv" // U+1E70
+    "WwWwWwWwWwXxXxYy" // U+1E80
+    "ZzZzZzhtwya_____" // U+1E90
+    "AaAaAaAaAaAaAaAa" // U+1EA0
+    "AaAaAaAaEeEeEeEe" // U+1EB0
+    "EeEeEeEeIiIiOoOo" // U+1EC0
+    "OoOoOoOoOoOoOoOo" // U+1ED0
+    "OoOoUuUuUuUuUuUu" // U+1EE0
+    "UuYyYyYyYy______"; // U+1EF0
+
+// The base letter of an accented Latin letter; 0 for any other character.
+juce::juce_wchar latinBaseLetter (juce::juce_wchar c)
+{
+    char base = '_';
+    if (c >= 0xC0 && c < 0x180)
+        base = latin1AndExtendedA[c - 0xC0];
+    else if (c >= 0x1E00 && c < 0x1F00)
+        base = latinExtendedAdditional[c - 0x1E00];
+    else if (c >= 0x1CD && c <= 0x1DC) // the letters with caron and with diaeresis and tone
+        base = "AaIiOoUuUuUuUuUu"[c - 0x1CD];
+    else if (c == 0x1A0 || c == 0x1A1 || c == 0x1AF || c == 0x1B0) // with horn
+        base = c < 0x1A2 ? (c == 0x1A0 ? 'O' : 'o') : (c == 0x1AF ? 'U' : 'u');
+    else if (c >= 0x218 && c <= 0x21B) // with comma below
+        base = "SsTt"[c - 0x218];
+    return base == '_' ? 0 : (juce::juce_wchar) base;
+}
+
+// The accents that follow a letter in decomposed text (as some systems
+// write file names).
+bool isCombiningAccent (juce::juce_wchar c)
+{
+    return c >= 0x300 && c <= 0x36F;
+}
+
+// Lower case, accented Latin letters as their base letter, combining accents
+// dropped; everything else kept.
+juce::String foldForSearch (const juce::String& text)
+{
+    juce::String folded;
+    folded.preallocateBytes (text.getNumBytesAsUTF8());
+    for (auto c : text)
+    {
+        if (isCombiningAccent (c))
+            continue;
+        const auto base = latinBaseLetter (c);
+        folded += juce::CharacterFunctions::toLowerCase (base != 0 ? base : c);
+    }
+    return folded;
+}
+
 bool isAcronym (const juce::String& token)
 {
     for (auto* acronym : acronyms)
@@ -291,14 +365,25 @@ void replaceNonAsciiWithSpaces (const juce::uint8* source, int length, juce::uin
         destination[i] = source[i] >= 0x80 ? juce::uint8 (' ') : source[i];
 }
 
-juce::String removeNonPrintableAscii (const juce::String& text)
+juce::String toStoredIRName (const juce::String& text)
 {
-    juce::String kept;
-    kept.preallocateBytes (text.getNumBytesAsUTF8());
+    juce::String stored;
+    stored.preallocateBytes ((size_t) text.length());
     for (auto c : text)
+    {
         if (c >= ' ' && c <= '~')
-            kept += c;
-    return kept;
+            stored += c;
+        else if (const auto base = latinBaseLetter (c); base != 0)
+            stored += base;
+        else if (! isCombiningAccent (c))
+            stored += storedNameReplacement;
+    }
+    return stored;
+}
+
+bool containsIgnoringCaseAndAccents (const juce::String& text, const juce::String& query)
+{
+    return foldForSearch (text).contains (foldForSearch (query));
 }
 
 juce::String padIRName (const juce::String& name, bool wide)

@@ -26,10 +26,21 @@ bool isNumericString (const juce::String& text, bool allowSign, bool allowDecima
 // Copies length bytes, each byte of 0x80 or above becoming a space.
 void replaceNonAsciiWithSpaces (const juce::uint8* source, int length, juce::uint8* destination);
 
-// The text without every character outside printable ASCII (space to tilde):
-// the one rule for names made from other names (the proposed mix name, the
-// names tools and captures write).
-juce::String removeNonPrintableAscii (const juce::String& text);
+// The one rule for every name the program writes into a device image or an
+// .ir file, and for names made from other names (the proposed mix name, the
+// names tools and captures write), so that a file name gives the same IR
+// name in every tool. Printable ASCII (space to tilde) is kept; an accented
+// Latin letter becomes its base letter ("Caf\u00e9" gives "Cafe"), and a
+// combining accent after a letter is dropped, so both ways of writing an
+// accented letter give the same name; every other character becomes one
+// storedNameReplacement.
+juce::String toStoredIRName (const juce::String& text);
+static constexpr char storedNameReplacement = '_';
+
+// True when query occurs in text, compared without regard to case and to the
+// accents of Latin letters; every other character compares as it is. An
+// empty query occurs in every text.
+bool containsIgnoringCaseAndAccents (const juce::String& text, const juce::String& query);
 
 // Stored widths of an IR name: the device block and the .ir file.
 static constexpr int irNameWidth = 32;

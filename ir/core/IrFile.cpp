@@ -56,6 +56,13 @@ juce::String readNameBytes (const juce::uint8* bytes)
     return name.trimEnd();
 }
 
+void writeNameField (juce::uint8* bytes, const juce::String& name)
+{
+    const auto stored = toStoredIRName (name);
+    for (int i = 0; i < irFileNameLength; ++i)
+        bytes[i] = i < stored.length() ? (juce::uint8) stored[i] : (juce::uint8) ' ';
+}
+
 bool writeImage (const juce::File& target, const juce::MemoryBlock& image)
 {
     if (target == juce::File())
@@ -111,11 +118,7 @@ juce::MemoryBlock makeIrFileImage (const juce::String& name, const float* sample
     juce::MemoryBlock image (irFileBytes, true);
     auto* bytes = static_cast<juce::uint8*> (image.getData());
 
-    const auto storedName = name.isEmpty() ? juce::String::repeatedString (" ", irFileNameLength)
-                                           : padIRName (name, true);
-
-    for (int i = 0; i < irFileNameLength && i < storedName.length(); ++i)
-        bytes[i] = (juce::uint8) (storedName[i] & 0xFF);
+    writeNameField (bytes, name);
 
     setWord (bytes, sampleCountWord, irFileSampleCount);
     std::memcpy (bytes + irFileSignatureOffset, irFileSignature, irFileSignatureLength);
@@ -180,10 +183,7 @@ bool rewriteIrFileName (const juce::File& file, const juce::String& name)
     if (! readRegularFile (file, (size_t) IRFileLoader::maxIRFileBytes, image) || ! readIrFile (image.getData(), image.getSize(), contents))
         return false;
 
-    const auto storedName = name.isEmpty() ? juce::String::repeatedString (" ", irFileNameLength) : padIRName (name, true);
-    auto* bytes = static_cast<juce::uint8*> (image.getData());
-    for (int i = 0; i < irFileNameLength; ++i)
-        bytes[i] = i < storedName.length() ? (juce::uint8) (storedName[i] & 0xFF) : (juce::uint8) ' ';
+    writeNameField (static_cast<juce::uint8*> (image.getData()), name);
     return writeImage (file, image);
 }
 

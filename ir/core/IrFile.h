@@ -8,7 +8,8 @@
 
 // The program's own IR file (.ir): exactly 33460 bytes, 8365 little-endian
 // 32-bit words:
-//   words 0-15     the name, 64 characters of one byte each, space padded
+//   words 0-15     the name, 64 characters of one byte each, space padded;
+//                  written as toStoredIRName gives it
 //   word 16        the sample count, 8192
 //   words 17-27    the 44-character signature text
 //   word 28        flag: 1 when the samples are already processed

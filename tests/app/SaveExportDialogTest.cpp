@@ -49,7 +49,7 @@ struct SaveExportTest : public ::testing::Test
 };
 } // namespace
 
-TEST (SaveExportNames, TheProposalKeepsPrintableAsciiAndLeavesRoomForTheSuffix)
+TEST (SaveExportNames, TheProposalIsAStoredNameWithRoomForTheSuffix)
 {
     const auto thirty = juce::String ("abcdefghijklmnopqrstuvwxyz0123");
     const std::pair<juce::String, juce::String> cases[] = {
@@ -57,7 +57,8 @@ TEST (SaveExportNames, TheProposalKeepsPrintableAsciiAndLeavesRoomForTheSuffix)
         { thirty, thirty.substring (0, 27) + "-mix" },
         { thirty.substring (0, 28), thirty.substring (0, 27) + "-mix" },
         { "", "-mix" },
-        { juce::CharPointer_UTF8 ("Cab\xc3\xa9"), "Cab-mix" },
+        { juce::CharPointer_UTF8 ("Cab\xc3\xa9"), "Cabe-mix" },
+        { juce::CharPointer_UTF8 ("Caf\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac \xc3\xb1"), "Cafe __ n-mix" },
     };
     for (auto& [slotName, expected] : cases)
         EXPECT_EQ (SaveExportDialog::proposeMixName (slotName), expected) << slotName;

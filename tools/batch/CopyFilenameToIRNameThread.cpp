@@ -27,7 +27,7 @@ BatchWorker::FileResult CopyFilenameToIRNameThread::convertFile (int, const juce
     if (! readSourceFile (file, fileData))
         return FileResult::ended (unreadableText);
 
-    const auto name = removeNonPrintableAscii (file.getFileNameWithoutExtension());
+    const auto name = toStoredIRName (file.getFileNameWithoutExtension());
     if (type == IRFileType::syx)
     {
         if (! renameSyxIR (fileData, padIRName (name, false)))

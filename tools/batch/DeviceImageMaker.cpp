@@ -55,5 +55,5 @@ juce::String DeviceImageMaker::channelSuffix (const IRRecord& record, int channe
 juce::String DeviceImageMaker::makeChannelIRName (const juce::String& name, const juce::String& suffix)
 {
     const auto room = IRDataBlock::nameLength - suffix.length();
-    return (name.length() <= room ? name : name.substring (0, room)) + suffix;
+    return toStoredIRName (name).substring (0, room) + suffix;
 }

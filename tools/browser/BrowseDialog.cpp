@@ -6,6 +6,7 @@
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRBatchLoader.h"
+#include "ir/core/IRNameHelpers.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "tools/cabs/ToolListSkin.h"
@@ -277,7 +278,7 @@ void BrowseDialog::applySearchFilter (const juce::String& text)
     juce::Array<ScrollableListItem*> shown;
     shown.ensureStorageAllocated ((int) items.size());
     for (auto& item : items)
-        if (text.isEmpty() || item->name.containsIgnoreCase (text))
+        if (containsIgnoringCaseAndAccents (item->name, text))
             shown.add (item.get());
     list->setItems (shown);
 }

@@ -1,6 +1,7 @@
 #include "tools/cabs/CabListContent.h"
 
 #include "base/ThreadCheck.h"
+#include "ir/core/IRNameHelpers.h"
 #include "tools/cabs/ToolListSkin.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
@@ -9,7 +10,7 @@ namespace
 {
 bool holds (const juce::String& text, const juce::String& part)
 {
-    return text.containsIgnoreCase (part);
+    return containsIgnoringCaseAndAccents (text, part);
 }
 } // namespace
 

@@ -5,16 +5,8 @@
 
 namespace
 {
-// Names typed by the user take the printable ASCII characters, up to this many.
+// A search takes what the user types, up to this many characters.
 constexpr int searchMaxLength = 31;
-
-juce::String printableAscii()
-{
-    juce::String text;
-    for (char c = ' '; c <= '~'; ++c)
-        text << juce::String::charToString ((juce::juce_wchar) c);
-    return text;
-}
 } // namespace
 
 std::unique_ptr<ZebScrollableListCtrl> createToolList (const SkinManager& skin, const juce::XmlElement& element, int rowsPerColumn, const ToolListColours& defaults)
@@ -42,7 +34,7 @@ std::unique_ptr<ZebScrollableListCtrl> createToolList (const SkinManager& skin, 
 std::unique_ptr<VortanReadout> createToolSearchField (const SkinManager& skin, const juce::XmlElement& element, juce::ChangeListener* listener)
 {
     auto field = skin.createReadout (&element, element.getStringAttribute ("name"), listener);
-    field->setInputRestrictions (searchMaxLength, printableAscii());
+    field->setInputRestrictions (searchMaxLength, {});
     field->updateLabelBounds();
     return field;
 }

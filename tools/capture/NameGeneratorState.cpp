@@ -62,8 +62,8 @@ std::optional<NameGeneratorState::Names> NameGeneratorState::applyGeneratedNames
     const bool fileTicked = iterationEntry.file == ticked;
 
     Names names;
-    const auto cabName = removeNonPrintableAscii (generatedCabName);
-    const auto printableSuffix = cabTicked ? removeNonPrintableAscii (suffix) : juce::String();
+    const auto cabName = toStoredIRName (generatedCabName);
+    const auto printableSuffix = cabTicked ? toStoredIRName (suffix) : juce::String();
     const auto room = juce::jmax (0, maxIRNameLength - printableSuffix.length());
     names.irName = (cabName.substring (0, room) + printableSuffix).substring (0, maxIRNameLength);
     names.pendingFileName = fileTicked ? generatedFileName + suffix : captureName;

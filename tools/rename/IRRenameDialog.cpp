@@ -284,7 +284,7 @@ juce::Result IRRenameDialog::renameIR (juce::MemoryBlock& before)
     if (! readRegularFile (loadedFile, (size_t) IRFileLoader::maxIRFileBytes, data) || ! readIRName (extension, data, current))
         return juce::Result::fail (unreadableAtOkText);
     before = data;
-    if (! storeName (extension, data, removeNonPrintableAscii (nameLabel->getText())))
+    if (! storeName (extension, data, toStoredIRName (nameLabel->getText())))
         return juce::Result::fail (nameNotStoredText);
 
     if (const auto written = replaceFileContents (loadedFile, data.getData(), data.getSize()); written.failed())

@@ -24,7 +24,8 @@ TEST (IRDataBlock, NameIsStoredAsThirtyOneSpacePaddedBytes)
         { "Abc", "Abc" + std::string (28, ' ') },
         { "0123456789012345678901234567890123456789", "0123456789012345678901234567890" },
         { "", std::string (31, ' ') },
-        { juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9")), "Caf\xe9" + std::string (27, ' ') },
+        // The names rule: an accent folded, another script replaced, a byte each.
+        { juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac \xc3\xb1")), "Cafe __ n" + std::string (22, ' ') },
     };
 
     const std::vector<double> samples (2048, 0.0);

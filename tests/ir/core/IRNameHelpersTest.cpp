@@ -100,16 +100,51 @@ TEST (PadIRName, PadsNonEmptyShortNamesToTheStoredWidth)
     EXPECT_EQ (padIRName ("", true), "");
 }
 
-TEST (RemoveNonPrintableAscii, KeepsSpaceToTildeInOrder)
+TEST (ToStoredIRName, KeepsPrintableAsciiFoldsAccentsAndReplacesTheRest)
 {
-    const std::pair<juce::String, juce::String> cases[] = {
-        { juce::CharPointer_UTF8 ("Cab\xc3\xa9 4x12"), "Cab 4x12" },
-        { " !~}", " !~}" },
-        { "a\tb\nc\x7f" + juce::String::charToString (0x1f600), "abc" },
+    const std::pair<const char*, const char*> cases[] = {
+        { " !~}Cab 4x12", " !~}Cab 4x12" },
+        { "Caf\xc3\xa9", "Cafe" },
+        { "Cafe\xcc\x81", "Cafe" }, // the same, written with a combining accent
+        { "\xc3\x9cn\xc3\xaf"
+          "c\xc3\xb8"
+          "d\xc3\xa9 \xe5\x90\x8d\xe5\x89\x8d",
+          "Unicode __" },
+        { "Caf\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac \xc3\xb1", "Cafe __ n" },
+        { "Ph\xe1\xbb\x9f \xc8\x98"
+          "a \xc5\x81\xc3\xb3"
+          "d\xc5\xba",
+          "Pho Sa Lodz" },
+        { "Stra\xc3\x9f\x65 \xc3\x86ther", "Stra_e _ther" }, // letters of their own, not accented ones
+        { "a\tb\x7f\xf0\x9f\x98\x80", "a_b__" }, // one replacement for each character, however wide
         { "", "" },
     };
     for (auto& [in, expected] : cases)
-        EXPECT_EQ (removeNonPrintableAscii (in), expected) << in;
+    {
+        const auto name = toStoredIRName (juce::CharPointer_UTF8 (in));
+        EXPECT_EQ (name, expected) << in;
+        EXPECT_EQ (toStoredIRName (name), name) << "a stored name stays as it is";
+    }
+}
+
+TEST (ContainsIgnoringCaseAndAccents, ComparesTheQueryAsTyped)
+{
+    const struct
+    {
+        const char* text;
+        const char* query;
+        bool found;
+    } cases[] = {
+        { "Ohm Cab", "\xc3\x96hm", true },
+        { "\xc3\x96hm Cab", "ohm", true },
+        { "Oh\xcc\x88m", "\xc3\xb6HM", true },
+        { "Hm Cab", "\xc3\x96hm", false }, // the accented letter is not dropped from the query
+        { "Room \xe6\x9d\xb1\xe4\xba\xac", "\xe6\x9d\xb1\xe4\xba\xac", true },
+        { "Room", "\xe6\x9d\xb1", false },
+        { "Room", "", true },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (containsIgnoringCaseAndAccents (juce::CharPointer_UTF8 (c.text), juce::CharPointer_UTF8 (c.query)), c.found) << c.text << " / " << c.query;
 }
 
 TEST (IdNameTables, UnitsAndFirstMatchingRow)

@@ -104,7 +104,8 @@ TEST (IrFile, NameFieldHoldsSixtyFourCharacters)
         { "Ten chars!", "Ten chars!" + juce::String::repeatedString (" ", 54), "Ten chars!" },
         { "", spaces64, "" },
         { "  Lead", "  Lead" + juce::String::repeatedString (" ", 58), "  Lead" },
-        { eacute + "t" + eacute, eacute + "t" + eacute + juce::String::repeatedString (" ", 61), eacute + "t" + eacute },
+        // Stored by the names rule: one byte of printable ASCII per character.
+        { eacute + "t" + eacute + juce::String::charToString (0x6771), "ete_" + juce::String::repeatedString (" ", 60), "ete_" },
     };
 
     TempFolder temp;

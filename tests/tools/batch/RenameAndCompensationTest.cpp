@@ -48,10 +48,10 @@ TEST (CopyFilenameToIRNameThread, RenamesDeviceAndIrFilesInPlaceAndLeavesOthersW
     ASSERT_TRUE (decodeCabIRSyx (loadBytes (syx), after));
     EXPECT_EQ (std::memcmp (before.bytes + 32, after.bytes + 32, sizeof (before.bytes) - 32), 0) << "flag and samples stay";
 
-    // Only the name field changes, and the character outside printable ASCII is dropped.
+    // Only the name field changes, the accented letter as its base letter.
     const auto irAfter = loadBytes (ir);
     ASSERT_EQ (irAfter.getSize(), irBefore.getSize());
-    EXPECT_EQ (juce::String::fromUTF8 ((const char*) irAfter.getData(), irFileNameLength), juce::String ("B caf").paddedRight (' ', irFileNameLength));
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) irAfter.getData(), irFileNameLength), juce::String ("B cafe").paddedRight (' ', irFileNameLength));
     EXPECT_EQ (std::memcmp (irAfter.begin() + irFileNameLength, irBefore.begin() + irFileNameLength, irBefore.getSize() - irFileNameLength), 0);
 
     EXPECT_EQ (loadBytes (fake), fakeBefore);

@@ -3,6 +3,7 @@
 #include "tests/ir/core/TestFolder.h"
 #include "tests/support/EngineRig.h"
 #include "tests/tools/StandInToolHost.h"
+#include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
@@ -89,6 +90,33 @@ TEST_F (BrowseDialogTest, ScanListsTheFolderAndSearchNarrowsIt)
     scan (empty.getFolder());
     EXPECT_TRUE (listedNames (list).isEmpty());
     EXPECT_TRUE (browser->getSearchField()->getText().isEmpty());
+}
+
+// The search takes the query as typed, accents included, and finds names
+// whatever their case and accents.
+TEST_F (BrowseDialogTest, SearchTakesTheQueryAsTypedIgnoringCaseAndAccents)
+{
+    makeBrowser();
+    TestFolder folder;
+    for (const auto* name : { "\xc3\x96hm 4x12.wav", "OHM.wav", "Hm.wav" })
+        folder.writeBytes (juce::CharPointer_UTF8 (name), {});
+    scan (folder.getFolder());
+
+    auto& field = *browser->getSearchField();
+    field.showEditor();
+    auto* editor = field.getInnerLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->insertTextAtCaret (juce::CharPointer_UTF8 ("\xc3\xb6hm"));
+    field.getInnerLabel().hideEditor (false);
+    runMessagesUntil ([this]
+                      { return listedNames (*browser->getList()).size() < 3; },
+                      2000);
+
+    EXPECT_EQ (field.getText(), juce::String (juce::CharPointer_UTF8 ("\xc3\xb6hm")));
+    juce::StringArray expected;
+    expected.add (juce::CharPointer_UTF8 ("\xc3\x96hm 4x12.wav"));
+    expected.add ("OHM.wav");
+    EXPECT_EQ (listedNames (*browser->getList()).joinIntoString ("|"), expected.joinIntoString ("|"));
 }
 
 // Without a unit the audition controls are inert and the dropdown dimmed;

@@ -39,7 +39,7 @@ TEST (NameGeneratorState, AppliesTheNamesWithTheLetterAndAdvancesIt)
         { "both boxes, lower case", "Room", "y", 1, 1, "Room y", "Green 4x12 SM57 y", "Z" },
         { "no box", "Room", "K", 0, 0, "Room", "Capture Name", "K" },
         { "boxes never set", "Room", "K", -1, -1, "Room", "Capture Name", "K" },
-        { "outside printable ASCII", juce::String::fromUTF8 ("Caf\xc3\xa9 4x12\t"), "D", 1, 0, "Caf 4x12 D", "Capture Name", "E" },
+        { "outside printable ASCII", juce::String::fromUTF8 ("Caf\xc3\xa9 4x12\t"), "D", 1, 0, "Cafe 4x12_ D", "Capture Name", "E" },
     };
     for (const auto& c : cases)
     {
