@@ -270,8 +270,9 @@ void MainAppWindow::saveAudioSettings()
         return;
     auto& manager = deviceIO->getAudioDeviceManager();
     const auto type = manager.getCurrentAudioDeviceType();
-    // Nothing was opened: what was stored stays.
-    if (type.isEmpty())
+    // No device was opened: what was stored stays. A type chosen without a
+    // device gives a format and channels of zero, which are no one's choice.
+    if (type.isEmpty() || manager.getCurrentAudioDevice() == nullptr)
         return;
 
     const auto setup = manager.getAudioDeviceSetup();

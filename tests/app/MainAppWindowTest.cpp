@@ -68,7 +68,8 @@ private:
 };
 
 /** An audio device type of the test's own, listed alone: it counts the opens
-    of its one device and keeps the format of the last. */
+    of its one device and keeps the format of the last. Without its device
+    the type is there and lists nothing, as on a system with no interface. */
 struct TallyDeviceType : juce::AudioIODeviceType
 {
     struct Opening
@@ -114,13 +115,14 @@ struct TallyDeviceType : juce::AudioIODeviceType
 
     TallyDeviceType() : juce::AudioIODeviceType ("Tally") {}
     void scanForDevices() override {}
-    juce::StringArray getDeviceNames (bool) const override { return { "Tally" }; }
-    int getDefaultDeviceIndex (bool) const override { return 0; }
+    juce::StringArray getDeviceNames (bool) const override { return hasDevice ? juce::StringArray { "Tally" } : juce::StringArray(); }
+    int getDefaultDeviceIndex (bool) const override { return hasDevice ? 0 : -1; }
     int getIndexOfDevice (juce::AudioIODevice* device, bool) const override { return device != nullptr ? 0 : -1; }
     bool hasSeparateInputsAndOutputs() const override { return true; }
-    juce::AudioIODevice* createDevice (const juce::String&, const juce::String&) override { return new Device (*this); }
+    juce::AudioIODevice* createDevice (const juce::String&, const juce::String&) override { return hasDevice ? new Device (*this) : nullptr; }
 
     std::vector<Opening> openings;
+    bool hasDevice = true;
 };
 } // namespace
 
@@ -157,6 +159,40 @@ TEST (MainAppWindow, OpensTheStoredAudioDeviceOnceAfterTheWindowIsUp)
         EXPECT_EQ (openings[0].outputs, juce::BigInteger (2));
     }
     EXPECT_TRUE (AppPreferences::getSettingsFile().loadFileAsString().contains ("Tally"));
+    MidiProcessing::deleteInstance();
+}
+
+// A run in which no device opened stores no format or channels of its own:
+// the next start with the interface back opens it as it was stored.
+TEST (MainAppWindow, ARunWithoutAnAudioDeviceKeepsTheStoredFormatAndChannels)
+{
+    ScopedTestHome home;
+    {
+        AppPreferences stored;
+        stored.audioDeviceType = "Tally";
+        stored.audioInputDevice = stored.audioOutputDevice = "Tally";
+        stored.audioSampleRate = 44100.0;
+        stored.audioBufferSize = 128;
+        stored.audioInputChannel = "3";
+        stored.audioOutputChannel = "2";
+        ASSERT_TRUE (stored.save());
+    }
+    auto tally = std::make_unique<TallyDeviceType>();
+    tally->hasDevice = false;
+    MidiProcessing::getInstance()->getAudioDeviceManager().addAudioDeviceType (std::move (tally));
+    {
+        MainAppWindow window (applicationName);
+        runMessagesUntil ([]
+                          { return false; },
+                          500);
+        EXPECT_EQ (MidiProcessing::getInstance()->getAudioDeviceManager().getCurrentAudioDevice(), nullptr);
+    }
+    AppPreferences after;
+    after.load();
+    EXPECT_EQ (after.audioSampleRate, 44100.0);
+    EXPECT_EQ (after.audioBufferSize, 128);
+    EXPECT_EQ (after.audioInputChannel, "3");
+    EXPECT_EQ (after.audioOutputChannel, "2");
     MidiProcessing::deleteInstance();
 }
 
