@@ -4,6 +4,7 @@
 #include "app/connection/ConnectableModels.h"
 #include "app/content/TavrinDialog.h"
 #include "app/mixer/ImportNotification.h"
+#include "app/shell/AudioSettingsContent.h"
 #include "app/shell/CommandTables.h"
 #include "app/shell/DialogLaunch.h"
 #include "app/shell/MainAppWindow.h"
@@ -39,21 +40,6 @@ constexpr std::pair<int, ProcessingMode> processingModeCommands[] = {
     { processingModeMinPhase, ProcessingMode::minimumPhase },
     { processingModeAutoTrim, ProcessingMode::autoTrim },
 };
-
-// Before a device has opened the manager names no type, and its selector would
-// leave its type box empty while it shows the settings of the type the manager
-// falls back to: the box names that type.
-void showCurrentDeviceType (juce::AudioDeviceSelectorComponent& selector, juce::AudioDeviceManager& manager)
-{
-    auto* type = manager.getCurrentDeviceTypeObject();
-    if (type == nullptr || manager.getCurrentAudioDeviceType().isNotEmpty())
-        return;
-    for (auto* child : selector.getChildren())
-        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
-            for (int i = 0; i < box->getNumItems(); ++i)
-                if (box->getItemText (i) == type->getTypeName())
-                    return box->setSelectedItemIndex (i, juce::dontSendNotification);
-}
 
 bool inRange (int commandId, int first, int count)
 {
@@ -514,13 +500,11 @@ void TavrinCommandTarget::showAudioSettings()
 
     // The chosen set-up reaches the settings file when the window closes the program.
     auto& manager = deviceIO->getAudioDeviceManager();
-    auto selector = std::make_unique<juce::AudioDeviceSelectorComponent> (manager, 0, 2, 0, 2, false, false, false, false);
-    selector->setSize (500, 400);
-    showCurrentDeviceType (*selector, manager);
+    auto content = std::make_unique<AudioSettingsContent> (manager);
 
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = audioSettingsTitle;
-    options.content.setOwned (selector.release());
+    options.content.setOwned (content.release());
     options.componentToCentreAround = dialog;
     options.dialogBackgroundColour = dialogBackground();
     options.escapeKeyTriggersCloseButton = true;

@@ -2,6 +2,7 @@
 // program's skin, under a home of the test's own.
 
 #include "app/content/TavrinDialog.h"
+#include "app/shell/AudioSettingsContent.h"
 #include "app/shell/CommandTables.h"
 #include "app/shell/MainAppWindow.h"
 #include "device/link/MidiProcessing.h"
@@ -359,10 +360,15 @@ TEST_F (CommandTargetTest, AudioSettingsChooseTheDeviceOfTheDeviceLinksManager)
     target().invokeCommand (1021);
     auto* dialog = waitForDialog ("Audio Settings");
     ASSERT_NE (dialog, nullptr);
-    auto* selector = dynamic_cast<juce::AudioDeviceSelectorComponent*> (dialog->getContentComponent());
-    ASSERT_NE (selector, nullptr);
+    auto* content = dynamic_cast<AudioSettingsContent*> (dialog->getContentComponent());
+    ASSERT_NE (content, nullptr);
+    auto* selector = &content->getSelector();
     auto& manager = MidiProcessing::getInstance()->getAudioDeviceManager();
     EXPECT_EQ (&selector->deviceManager, &manager);
+    // A type that finds no device says so under its rows.
+    auto* type = manager.getCurrentDeviceTypeObject();
+    ASSERT_NE (type, nullptr);
+    EXPECT_EQ (content->isNoDeviceNoteShown(), type->getDeviceNames (false).isEmpty() && type->getDeviceNames (true).isEmpty());
     EXPECT_FALSE (dialog->isResizable());
 
     // Titled and closable in the window's own bar, and in the skin's look.
