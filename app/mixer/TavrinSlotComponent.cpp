@@ -622,7 +622,8 @@ void TavrinSlotComponent::editMetadata()
     session->getSlotMetadata ((unsigned) slotIndex, metadata);
     metadataEditor->setValues (editorValues (metadata));
 
-    runToolWindow (metadataTitle, metadataEditor->getComponent(), getParentComponent());
+    // Centred on the main window, as every other box is.
+    runToolWindow (metadataTitle, metadataEditor->getComponent(), getTopLevelComponent());
 }
 
 void TavrinSlotComponent::metadataEdited()
