@@ -1,4 +1,5 @@
 #include "tools/rename/IRRenameDialog.h"
+#include "ir/core/FileData.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
 #include "tests/app/BoxAnswerer.h"
@@ -346,4 +347,33 @@ TEST (IRRenameDialog, AFailedNameWriteSaysWhyAndLeavesTheFileAndItsName)
             EXPECT_TRUE (findChildButton (rig.panel, "OkayButton")->isEnabled()) << "OK stays for another try";
             BoxAnswerer::closeAll();
         }
+}
+
+// A read-only file keeps its name and bytes; the box names it as read-only.
+// Its bits decide, so this holds when the tests run as root too.
+TEST (IRRenameDialog, ARenameOfAReadOnlyFileNamesItAndChangesNothing)
+{
+    RenameRig rig;
+    const auto file = rig.ir ("cab.ir", "Cab");
+    ASSERT_TRUE (rig.panel.loadAndShow (file));
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+    juce::MemoryBlock before;
+    file.loadFileAsData (before);
+
+    rig.type ("New Name");
+    rig.click ("OkayButton");
+
+    const auto expected = juce::String (IRRenameDialog::renameIRErrorText) + "\n\n" + IRRenameDialog::notWrittenText + ": "
+                          + readOnlyFileText (file) + "\n\n" + IRRenameDialog::leftAsItWasText;
+    EXPECT_TRUE (rig.boxes.waitForText (expected));
+    EXPECT_TRUE (readOnlyFileText (file).contains (file.getFullPathName() + " is read-only"));
+    juce::MemoryBlock after;
+    file.loadFileAsData (after);
+    EXPECT_EQ (after, before);
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0444u);
+    BoxAnswerer::closeAll();
 }
