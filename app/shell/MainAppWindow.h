@@ -47,6 +47,9 @@ public:
 
     /** The quit checks; true lets the program quit now. */
     bool canQuit();
+    /** The system ends the program: the window gets ready to quit at once,
+        asking nothing. */
+    void endWithoutAsking() { quitSequence.endWithoutAsking(); }
     int getQuitState() const override { return quitSequence.getState(); }
 
     /** false: close at the next tick; true: the unit's mute has ended, run the

@@ -46,6 +46,15 @@ bool QuitSequence::canQuit()
     return true;
 }
 
+void QuitSequence::endWithoutAsking()
+{
+    // A transfer that will not stop is cut off by the process's end.
+    if (host.isTransferRunning())
+        host.stopTransfer();
+    state = finalPass;
+    host.finishQuit();
+}
+
 bool QuitSequence::askAboutTransfer()
 {
     if (! host.isTransferRunning())

@@ -46,6 +46,11 @@ public:
     /** One quit request; true lets the program quit now. */
     bool canQuit();
 
+    /** The system ends the program (a logout, a shutdown, a kill): nothing is
+        asked and nothing waited for. A running transfer is stopped and the
+        window's state kept; the caller quits at once. */
+    void endWithoutAsking();
+
     /** The mute ended, failed, or the link went away while it ran: true when a
         quit was waiting for it, which the caller then runs again as the final
         pass. */

@@ -60,10 +60,13 @@ void TavrinApplication::initialise (const juce::String&)
     fileBoxReturnKey = std::make_unique<FileBoxReturnKey>();
     mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), tools);
     hoverTooltips.watch (*mainWindow);
+    terminationSignal = std::make_unique<TerminationSignal> ([this]
+                                                             { terminationRequested(); });
 }
 
 void TavrinApplication::shutdown()
 {
+    terminationSignal.reset();
     mainWindow.reset();
     fileBoxReturnKey.reset();
     instanceChannel.reset();
@@ -85,6 +88,14 @@ void TavrinApplication::anotherInstanceStarted (const juce::String&)
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                             productName,
                                             anotherInstanceMessage());
+}
+
+void TavrinApplication::terminationRequested()
+{
+    if (mainWindow != nullptr)
+        mainWindow->endWithoutAsking();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    quit();
 }
 
 void TavrinApplication::systemRequestedQuit()

@@ -5,6 +5,7 @@
 #include "app/content/ToolPanels.h"
 #include "app/shell/FileBoxReturnKey.h"
 #include "platform/InstanceChannel.h"
+#include "platform/TerminationSignal.h"
 #include "widgets/HoverTooltips.h"
 
 class MainAppWindow;
@@ -40,11 +41,16 @@ public:
     static HoverTooltips* getHoverTooltips();
 
 private:
+    /** The system asked the process to end: it quits as a quit does, its
+        settings written, without a question to wait on. */
+    void terminationRequested();
+
     HoverTooltips hoverTooltips;
     ToolFactories tools;
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<FileBoxReturnKey> fileBoxReturnKey;
     std::unique_ptr<MainAppWindow> mainWindow;
+    std::unique_ptr<TerminationSignal> terminationSignal;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinApplication)
 };

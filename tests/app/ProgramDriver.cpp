@@ -65,6 +65,11 @@ void Program::interrupt()
     kill (pid, SIGINT);
 }
 
+void Program::terminate()
+{
+    kill (pid, SIGTERM);
+}
+
 // The X libraries that the window layer loads at run time are unloaded again
 // at exit, so the leak checker cannot tell their process-lifetime caches from
 // leaks of ours. The program's own classes are leak-checked in their own tests.
@@ -281,6 +286,12 @@ namespace
 ::testing::AssertionResult ProgramTest::quitsOnInterrupt()
 {
     program->interrupt();
+    return exitedCleanly (*program);
+}
+
+::testing::AssertionResult ProgramTest::quitsOnTerminate()
+{
+    program->terminate();
     return exitedCleanly (*program);
 }
 

@@ -62,6 +62,8 @@ public:
     // The exit status once the process ended within the time, or -1.
     int waitForExit (int timeoutMs);
     void interrupt();
+    // The signal a logout, a shutdown or `kill` sends.
+    void terminate();
 
 private:
     std::vector<char*> programEnvironment();
@@ -124,6 +126,7 @@ protected:
     // Whether the program ends with status 0 after an interrupt, or after a
     // click on its main window's close button.
     ::testing::AssertionResult quitsOnInterrupt();
+    ::testing::AssertionResult quitsOnTerminate();
     ::testing::AssertionResult quitsWithCloseButton();
 
     PointerKeptInPlace pointerKeptInPlace;

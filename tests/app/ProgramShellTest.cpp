@@ -194,6 +194,21 @@ TEST_F (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     EXPECT_EQ (values["ENABLE_ANIMATION"], "0");
 }
 
+// A logout or `kill` ends the program as a quit does, even while a box waits
+// for an answer: the settings changed in the run are written.
+TEST_F (ProgramShell, EndsOnTerminationAsAQuitDoesWithoutWaitingOnABox)
+{
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (keys (window, { "ctrl+a" })) << "animation off";
+    // The "?" beside Live Mode: 768, 40 in the content, below the 28-pixel title bar.
+    const auto [left, top] = windowPosition (window);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 778), juce::String (top + 28 + 50), "click", "1" }));
+    ASSERT_TRUE (waitForOtherWindow (program->getPid(), window).isNotEmpty()) << "no help box";
+
+    EXPECT_TRUE (quitsOnTerminate());
+    EXPECT_EQ (settingsValues (home)["ENABLE_ANIMATION"], "0");
+}
+
 // With no unit attached, connecting fails with a box; afterwards the Connect
 // menu shows no model as connected and offers no Disconnect.
 TEST_F (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnected)

@@ -49,7 +49,9 @@ struct ScriptedHost : QuitSequence::Host
 enum class Event
 {
     close,
-    muteEnded
+    muteEnded,
+    // The system ends the program; the caller quits whatever was decided.
+    terminate
 };
 
 struct Case
@@ -84,6 +86,8 @@ const Case cases[] = {
     { "transfer that will not stop: force quit", false, noDeviceModel, true, false, { { Question::cancelTransfer, true }, { Question::forceQuit, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force", "finish" }, true, 0 },
     { "transfer that will not stop: cancel", false, noDeviceModel, true, false, { { Question::cancelTransfer, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force" }, false, 0 },
     { "mute end with no quit waiting changes nothing", false, 3, false, true, {}, { Event::muteEnded }, {}, false, 0 },
+    { "the system ends it: nothing asked, the transfer stopped", true, 3, true, false, {}, { Event::terminate }, { "stop transfer", "finish" }, true, 2 },
+    { "the system ends it while the mute runs", true, 6, false, true, {}, { Event::close, Event::terminate }, { "mute", "finish" }, true, 2 },
 };
 } // namespace
 
@@ -105,6 +109,11 @@ TEST (QuitSequence, EventsAndAnswersDecideWhetherTheProgramQuits)
         {
             if (event == Event::close)
                 quits = sequence.canQuit();
+            else if (event == Event::terminate)
+            {
+                sequence.endWithoutAsking();
+                quits = true;
+            }
             else if (sequence.deviceMuteFinished())
                 quits = sequence.canQuit();
         }
