@@ -63,16 +63,16 @@ constexpr int maxAudioChannels = 1024;
 constexpr int maxChannelMaskDigits = 309;
 
 // A channel mask as stored, or empty (the device's default channels) for one
-// wider than any device or one that is no plain decimal number. Parsing and
-// printing a mask take time that grows with the square of its length, so an
-// overlong text is refused before parsing.
+// wider than any device, one of no channel at all, or one that is no plain
+// decimal number. Parsing and printing a mask take time that grows with the
+// square of its length, so an overlong text is refused before parsing.
 juce::String usableChannelMask (const juce::String& decimal)
 {
     if (decimal.length() > maxChannelMaskDigits || ! decimal.containsOnly ("0123456789"))
         return {};
     juce::BigInteger mask;
     mask.parseString (decimal, 10);
-    return mask.getHighestBit() < maxAudioChannels ? decimal : juce::String();
+    return ! mask.isZero() && mask.getHighestBit() < maxAudioChannels ? decimal : juce::String();
 }
 
 // Values the program cannot use (a hand-edited file, another version's) read

@@ -353,7 +353,7 @@ TEST (AppPreferences, ARefusedFileGivesDefaultsAndStaysAsItWasUntilTheNextSave)
     }
 }
 
-TEST (AppPreferences, ChannelMasksWiderThanAnyDeviceReadAsTheDefault)
+TEST (AppPreferences, ChannelMasksOfNoChannelOrWiderThanAnyDeviceReadAsTheDefault)
 {
     juce::BigInteger widest;
     widest.setRange (0, 1024, true);
@@ -366,6 +366,7 @@ TEST (AppPreferences, ChannelMasksWiderThanAnyDeviceReadAsTheDefault)
         juce::String stored, expected;
     } cases[] = {
         { "3", "3" },
+        { "0", "" },
         { widestText, widestText },
         { tooWide.toString (10), "" },
         { "0" + widestText, "" },
