@@ -62,18 +62,30 @@ public:
         const auto root = sandbox.getFullPathName();
         switch (fields.byte() % 12)
         {
-            case 0: return {};
-            case 1: return root + "/lib";
-            case 2: return root + "/lib/cab.syx";
-            case 3: return root + "/pipe";
-            case 4: return root + "/null";
-            case 5: return root + "/gone";
-            case 6: return root + "/loop";
-            case 7: return root + "/linked-lib/../lib/sub";
-            case 8: return "lib/sub";
-            case 9: return "/";
-            case 10: return root + "/" + raw();
-            default: return raw();
+            case 0:
+                return {};
+            case 1:
+                return root + "/lib";
+            case 2:
+                return root + "/lib/cab.syx";
+            case 3:
+                return root + "/pipe";
+            case 4:
+                return root + "/null";
+            case 5:
+                return root + "/gone";
+            case 6:
+                return root + "/loop";
+            case 7:
+                return root + "/linked-lib/../lib/sub";
+            case 8:
+                return "lib/sub";
+            case 9:
+                return "/";
+            case 10:
+                return root + "/" + raw();
+            default:
+                return raw();
         }
     }
 
@@ -187,10 +199,17 @@ inline juce::String placeSettingsFile (ValueMaker& values)
     const auto path = file.getFullPathName().toStdString();
     switch (values.byte() % 4)
     {
-        case 0: ::symlink ("/dev/null", path.c_str()); return {};
-        case 1: ::mkfifo (path.c_str(), 0600); return {};
-        case 2: return {};
-        default: file.replaceWithText (AppPreferencesFile::toText (settings)); return searchPaths;
+        case 0:
+            ::symlink ("/dev/null", path.c_str());
+            return {};
+        case 1:
+            ::mkfifo (path.c_str(), 0600);
+            return {};
+        case 2:
+            return {};
+        default:
+            file.replaceWithText (AppPreferencesFile::toText (settings));
+            return searchPaths;
     }
 }
 
