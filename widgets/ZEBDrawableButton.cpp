@@ -5,6 +5,7 @@
 ZEBDrawableButton::ZEBDrawableButton (const juce::String& componentName, ButtonStyle style)
     : juce::DrawableButton (componentName, style)
 {
+    setHasFocusOutline (true);
 }
 
 ZEBDrawableButton::~ZEBDrawableButton() = default;

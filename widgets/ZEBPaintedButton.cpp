@@ -35,6 +35,7 @@ ZEBPaintedButton::ZEBPaintedButton (int x, int y, int width, int height)
     setBounds (x, y, width, height);
     setSkinBounds (x, y, width, height);
     setWantsKeyboardFocus (true);
+    setHasFocusOutline (true);
 }
 
 void ZEBPaintedButton::setCornerSize (float size)

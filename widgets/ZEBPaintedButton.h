@@ -39,7 +39,12 @@ public:
     void setLabelFont (float size, const juce::Font& font, int justification);
     void setToggleMode (bool toggles) noexcept { toggleMode = toggles; }
     void setAlphaRule (bool use, float whenEnabled, float whenDisabled);
-    void setDrawFocusRect (bool draw) noexcept { drawFocusRect = draw; }
+    /** Its own focus rectangle in place of the look-and-feel's focus ring. */
+    void setDrawFocusRect (bool draw) noexcept
+    {
+        drawFocusRect = draw;
+        setHasFocusOutline (! draw);
+    }
     void setLabelRect (juce::Rectangle<int> area);
 
     void setToggleState (int state);

@@ -43,6 +43,7 @@ ZEBRotaryKnob::ZEBRotaryKnob (juce::Rectangle<int> bounds, const juce::Image& ba
 {
     setBounds (bounds);
     setWantsKeyboardFocus (true);
+    setHasFocusOutline (true);
     setFocusContainerType (FocusContainerType::focusContainer);
 }
 

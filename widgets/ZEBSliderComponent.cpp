@@ -41,6 +41,7 @@ ZEBSliderComponent::ZEBSliderComponent (juce::Rectangle<int> boundsWithUnit,
 {
     setBounds (sizeWithoutUnit);
     setWantsKeyboardFocus (true);
+    setHasFocusOutline (true);
     setFocusContainerType (FocusContainerType::focusContainer);
     createThumb();
 }

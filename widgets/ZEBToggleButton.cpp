@@ -26,6 +26,7 @@ ZEBToggleButton::ZEBToggleButton (juce::Rectangle<int> bounds, int buttonX, int 
 {
     bounds = boundsOrImageSize (bounds, offImage);
     setBounds (bounds);
+    setHasFocusOutline (true);
 
     const auto& sizing = offImage.isValid() ? offImage : onImage;
     const auto size = sizing.isValid() ? sizing.getBounds() : bounds;

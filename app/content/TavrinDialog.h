@@ -26,6 +26,7 @@
 #include "ir/engine/MixerOwner.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
+#include "widgets/ClickFocus.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
@@ -210,6 +211,11 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
+    /** No panel hands the focus to a control of its own choosing; see ClickFocus. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override { return ClickFocus::createTraverser(); }
+    /** Tab with nothing focused inside: the first control (forwards) or the last takes the focus. */
+    bool enterKeyboardFocus (bool forwards) { return clickFocus.enter (forwards); }
+
 private:
     void commEventOccurred (int event) override { handleCommunicatorEvent (event); }
     void readMainSkin (const juce::XmlElement& section);
@@ -278,6 +284,8 @@ private:
     // The 100 ms refresh; made once the content is built.
     std::unique_ptr<FrameTicker> refreshTicker;
     SessionRefreshGate sessionRead, titleRead;
+
+    ClickFocus clickFocus { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinDialog)
 };

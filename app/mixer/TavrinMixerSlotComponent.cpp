@@ -128,6 +128,8 @@ bool TavrinMixerSlotComponent::readButton (const juce::String& name, const juce:
             // The drawer starts closed and the phase normal.
             addChildComponent (member->get());
             (*member)->setVisible (member == &toolsClosedButton || member == &phaseOffButton);
+            if (member == &phaseOffButton || member == &phaseOnButton)
+                (*member)->setWantsKeyboardFocus (false);
             return true;
         }
 
@@ -270,10 +272,39 @@ void TavrinMixerSlotComponent::setSoloed (bool soloed)
 
 void TavrinMixerSlotComponent::setPhaseInverted (bool inverted)
 {
-    if (phaseOnButton != nullptr)
-        phaseOnButton->setVisible (inverted);
-    if (phaseOffButton != nullptr)
-        phaseOffButton->setVisible (! inverted);
+    showInstead (inverted ? phaseOffButton.get() : phaseOnButton.get(), inverted ? phaseOnButton.get() : phaseOffButton.get());
+}
+
+void TavrinMixerSlotComponent::showInstead (juce::Component* hidden, juce::Component* shown)
+{
+    // Return on a focused twin button presses the other next time, as a click does.
+    const bool focused = hidden != nullptr && hidden->hasKeyboardFocus (true);
+    if (hidden != nullptr)
+        hidden->setVisible (false);
+    if (shown != nullptr)
+    {
+        shown->setVisible (true);
+        if (focused)
+            shown->grabKeyboardFocus();
+    }
+}
+
+void TavrinMixerSlotComponent::showDrawer (bool open)
+{
+    showInstead (open ? toolsClosedButton.get() : toolsOpenButton.get(), open ? toolsOpenButton.get() : toolsClosedButton.get());
+
+    // A closed drawer lies under the next strip, out of sight: nothing in it
+    // takes the keys.
+    juce::Component* const inDrawer[] = { phaseOffButton.get(), phaseOnButton.get(), knobs[0].get(), knobs[1].get(), knobs[2].get() };
+    for (auto* control : inDrawer)
+    {
+        if (control == nullptr)
+            continue;
+        if (! isKnob (control))
+            control->setWantsKeyboardFocus (open);
+        if (! open && control->hasKeyboardFocus (true))
+            control->giveAwayKeyboardFocus();
+    }
 }
 
 bool TavrinMixerSlotComponent::isMuted() const
@@ -327,10 +358,7 @@ void TavrinMixerSlotComponent::resetTools()
 
 void TavrinMixerSlotComponent::showToolsClosed()
 {
-    if (toolsOpenButton != nullptr)
-        toolsOpenButton->setVisible (false);
-    if (toolsClosedButton != nullptr)
-        toolsClosedButton->setVisible (true);
+    showDrawer (false);
 }
 
 void TavrinMixerSlotComponent::closeTools()
@@ -342,10 +370,7 @@ void TavrinMixerSlotComponent::closeTools()
 
 void TavrinMixerSlotComponent::openTools()
 {
-    if (toolsClosedButton != nullptr)
-        toolsClosedButton->setVisible (false);
-    if (toolsOpenButton != nullptr)
-        toolsOpenButton->setVisible (true);
+    showDrawer (true);
     if (host != nullptr && slot >= 0 && slot < CommandIds::slotCommands)
         host->invokeCommand (CommandIds::showIRToolsFirst + slot);
 }

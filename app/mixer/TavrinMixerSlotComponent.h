@@ -124,6 +124,8 @@ private:
     void muteOrSoloClicked (bool mute);
     void phaseButtonClicked();
     void openTools();
+    void showDrawer (bool open);
+    static void showInstead (juce::Component* hidden, juce::Component* shown);
     bool isKnob (const juce::Component* widget) const;
     void drawSelectionOutline (juce::Graphics& g, const juce::Component& widget) const;
     static void giveFocus (juce::Component& widget);

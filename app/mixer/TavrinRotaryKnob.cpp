@@ -13,6 +13,13 @@ void TavrinRotaryKnob::mouseWheelMove (const juce::MouseEvent& event, const juce
     handleMixerWheel (*this, *this, event, wheel);
 }
 
+void TavrinRotaryKnob::mouseDown (const juce::MouseEvent& event)
+{
+    ZEBRotaryKnob::mouseDown (event);
+    if (isEnabled() && event.eventComponent == this && event.getNumberOfClicks() == 1 && ! event.mods.isPopupMenu())
+        sendEvent (pressed, false, 0);
+}
+
 std::unique_ptr<TavrinRotaryKnob> createRotaryKnob (const SkinManager* skin, const KnobSkinSettings& settings)
 {
     if (skin == nullptr)

@@ -158,7 +158,10 @@ bool TavrinSlotComponent::readButton (const juce::String& name, const juce::XmlE
     {
         auto& button = name == "RemoveIR" ? removeButton : name == "LumaspanIcon" ? lumaspanIcon
                                                                                   : processingModeArrow;
-        button = skin.createDrawableButton (&widget, name, name == "RemoveIR" ? this : nullptr);
+        const bool acts = name == "RemoveIR";
+        button = skin.createDrawableButton (&widget, name, acts ? this : nullptr);
+        // A picture that does nothing when pressed is no stop for the keyboard.
+        button->setWantsKeyboardFocus (acts);
         showChild (*button);
         if (name == "LumaspanIcon")
         {
@@ -391,6 +394,13 @@ void TavrinSlotComponent::dephaseKnobChanged()
         slots.setSlotDephase (slotIndex, value);
     }
     selectParameter (dephaseKnob.get());
+}
+
+void TavrinSlotComponent::setToolsOpen (bool open)
+{
+    toolsOpen = open;
+    if (! open && dephaseKnob != nullptr && dephaseKnob->hasKeyboardFocus (true))
+        dephaseKnob->giveAwayKeyboardFocus();
 }
 
 // Selection --------------------------------------------------------------------

@@ -60,7 +60,8 @@ public:
         empty slot with a missing path shows that the session's IR there was
         not found. */
     void updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath);
-    void setToolsOpen (bool open) { toolsOpen = open; }
+    /** A closed drawer lies under the next slot: its knob gives up the keys. */
+    void setToolsOpen (bool open);
     bool isToolsOpen() const { return toolsOpen; }
     /** The bubble at the Send button, only when that button started the transfer. */
     void showTransferMessage (const juce::String& text);

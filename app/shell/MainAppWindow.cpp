@@ -84,6 +84,14 @@ MainAppWindow::~MainAppWindow()
     clearContentComponent();
 }
 
+bool MainAppWindow::keyPressed (const juce::KeyPress& key)
+{
+    // With nothing focused the framework's Tab goes nowhere: it enters the content.
+    if (key.isKeyCode (juce::KeyPress::tabKey) && content->enterKeyboardFocus (! key.getModifiers().isShiftDown()))
+        return true;
+    return juce::DocumentWindow::keyPressed (key);
+}
+
 // Resources --------------------------------------------------------------------
 
 void MainAppWindow::showResourcesFailure (std::function<void()> onDismissed)

@@ -82,6 +82,7 @@ private:
     bool loadApplicationResources();
     void openDefaultAudioDevice();
     void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void timerCallback() override;
     void deviceTick();
     bool hasDeviceWork() const;

@@ -212,3 +212,32 @@ void TavrinLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool
     for (float i = 0.3f; i < 1.0f; i += 0.3f)
         g.drawLine ((float) w * i, (float) h, (float) w, (float) h * i, 1.0f);
 }
+
+namespace
+{
+// The focus ring, clear of the control's own edge, on which the selection
+// marker sits.
+constexpr int focusRingGap = 2;
+constexpr float focusRingThickness = 1.5f;
+constexpr float focusRingCorner = 3.0f;
+
+struct FocusRing : public juce::FocusOutline::OutlineWindowProperties
+{
+    explicit FocusRing (juce::Colour ringColour) : colour (ringColour) {}
+
+    juce::Rectangle<int> getOutlineBounds (juce::Component& c) override { return c.getScreenBounds().expanded (focusRingGap); }
+
+    void drawOutline (juce::Graphics& g, int width, int height) override
+    {
+        g.setColour (colour);
+        g.drawRoundedRectangle (juce::Rectangle<float> ((float) width, (float) height).reduced (focusRingThickness / 2.0f), focusRingCorner, focusRingThickness);
+    }
+
+    juce::Colour colour;
+};
+} // namespace
+
+std::unique_ptr<juce::FocusOutline> TavrinLookAndFeel::createFocusOutlineForComponent (juce::Component&)
+{
+    return std::make_unique<juce::FocusOutline> (std::make_unique<FocusRing> (palette.accent));
+}

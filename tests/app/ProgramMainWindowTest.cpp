@@ -263,3 +263,91 @@ TEST_F (ProgramMainWindow, TitleBarButtonsRestAfterABoxCloses)
 
     EXPECT_TRUE (quitsOnInterrupt());
 }
+
+namespace
+{
+// In the open drawers of slot 1 and strip 1: the tops of the Smoothing and
+// Delay knobs, slot 1's IR name and an empty spot of strip 1's drawer.
+constexpr int smoothingX = 180 + 38, smoothingY = selectMixTop + 62 + 28;
+constexpr int delayX = 268 + 41 + 38, delayY = selectMixTop + 62 + 28;
+constexpr int irNameX = 40 + 94, irNameY = selectMixTop + 6 + 12;
+constexpr int stripDrawerX = 268 + 318, stripDrawerY = selectMixTop + 110;
+// Slot 1 and strip 1 with their drawers open, and the row below.
+const juce::Rectangle<int> openRowsArea { 0, selectMixTop, 597, 192 };
+
+// Session > Save Session with its key; the session as the file then holds it.
+SessionFile::Content savedWithKeys (const juce::String& window, const juce::File& file)
+{
+    const auto before = file.getLastModificationTime();
+    keys (window, { "ctrl+s" });
+    for (int i = 0; i < 50 && file.getLastModificationTime() == before; ++i)
+        juce::Thread::sleep (100);
+    SessionFile::Content saved;
+    SessionFile::read (file, saved);
+    return saved;
+}
+
+// The pixels in the skin's accent, the colour of the focus ring.
+int accentPixels (const juce::Image& image)
+{
+    const juce::Colour accent (0xFFFFBC00);
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            if (std::abs (pixel.getRed() - accent.getRed()) <= screenTolerance && std::abs (pixel.getGreen() - accent.getGreen()) <= screenTolerance && std::abs (pixel.getBlue() - accent.getBlue()) <= screenTolerance)
+                ++count;
+        }
+    return count;
+}
+
+// A ring around a control takes more than this many pixels.
+constexpr int ringPixels = 40;
+} // namespace
+
+// Slot 1's drawer open, then a click on its Smoothing knob, on its IR's name
+// or on an empty spot of strip 1's drawer, each followed by Return: nothing is
+// pressed that the user did not click, so the IR stays and so do the drawer
+// and the phase. A click on the Delay knob gives it the focus and its ring;
+// Tab, also from nothing focused, moves a ring that can be seen.
+TEST_F (ProgramMainWindow, ReturnPressesOnlyWhatWasClickedAndTheFocusShows)
+{
+    const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
+    ASSERT_TRUE (makeIR (ir, 1000));
+    const auto sessionFile = home.getFolder().getChildFile ("one.cls");
+    ASSERT_TRUE (writeSession (sessionFile, { { 0, ir } }));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+    ASSERT_TRUE (clickAt (window, drawerButtonX, drawerButtonY));
+    juce::Thread::sleep (700); // the drawer's slide
+
+    for (auto [x, y] : { std::pair { smoothingX, smoothingY }, { irNameX, irNameY }, { stripDrawerX, stripDrawerY } })
+    {
+        ASSERT_TRUE (clickAt (window, x, y));
+        ASSERT_TRUE (keys (window, { "Return" }));
+    }
+
+    ASSERT_TRUE (clickAt (window, delayX, delayY));
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-delay-focused", "e2e-delay-focused", openRowsArea), "e2e-delay-focused", screenTolerance));
+    // Tab takes the ring from the Delay knob to the phase button beside it.
+    ASSERT_TRUE (keys (window, { "Tab" }));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-phase-focused", "e2e-phase-focused", openRowsArea), "e2e-phase-focused", screenTolerance));
+
+    ASSERT_TRUE (clickAt (window, stripDrawerX, stripDrawerY));
+    ASSERT_TRUE (pointerAside (window));
+    juce::Thread::sleep (500);
+    const auto unfocused = accentPixels (screenshot (window, "e2e-nothing-focused"));
+    ASSERT_TRUE (keys (window, { "Tab" }));
+    juce::Thread::sleep (500);
+    EXPECT_GT (accentPixels (screenshot (window, "e2e-tab-from-nothing")), unfocused + ringPixels) << "Tab from nothing focused showed no ring";
+
+    const auto saved = savedWithKeys (window, sessionFile);
+    ASSERT_EQ (saved.slots.size(), 1u) << "slot 1's IR was removed";
+    EXPECT_EQ (saved.slots[0].parameters.path, ir.getFullPathName());
+    EXPECT_FALSE (saved.slots[0].parameters.phaseInverted);
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
