@@ -59,7 +59,8 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
     // The commands' default keys work anywhere in the window.
     auto* keyMappings = content->getCommandManager()->getKeyMappings();
     keyMappings->resetToDefaultMappings();
-    addKeyListener (keyMappings);
+    commandKeys = std::make_unique<CommandKeys> (*keyMappings);
+    addKeyListener (commandKeys.get());
 
     content->getLookAndFeel()->setConnectionStatus (this, 0);
     setVisible (true);
@@ -77,7 +78,7 @@ MainAppWindow::~MainAppWindow()
         deviceIO->getAudioDeviceManager().removeAudioCallback (&player);
     }
     player.setProcessor (nullptr);
-    removeKeyListener (content->getCommandManager()->getKeyMappings());
+    removeKeyListener (commandKeys.get());
 
     // The content's engine feeds the cabinet processor from its thread: the
     // content goes first, writing the settings file as it goes.

@@ -2,6 +2,7 @@
 
 #include "app/content/ContentWindow.h"
 #include "app/content/ToolPanels.h"
+#include "app/shell/CommandKeys.h"
 #include "app/shell/FrameTicker.h"
 #include "app/shell/QuitSequence.h"
 #include "app/shell/TavrinLookAndFeel.h"
@@ -100,6 +101,7 @@ private:
     bool confirm (QuitSequence::Question question) override;
     void finishQuit() override;
 
+    std::unique_ptr<CommandKeys> commandKeys;
     juce::AudioProcessorPlayer player;
     CabinetAudioProcessor cabinetProcessor;
     TavrinDialog* content = nullptr;

@@ -351,3 +351,19 @@ TEST_F (ProgramMainWindow, ReturnPressesOnlyWhatWasClickedAndTheFocusShows)
 
     EXPECT_TRUE (quitsOnInterrupt());
 }
+
+// Ctrl+1 to Ctrl+8 open the LOAD chooser of their slot; the X server spells
+// Ctrl+8 as the DEL character, which must still reach slot 8's command.
+TEST_F (ProgramMainWindow, CtrlOneToEightOpenTheirSlotsChooser)
+{
+    ASSERT_TRUE (startProgram());
+    for (const auto* key : { "ctrl+1", "ctrl+8" })
+    {
+        ASSERT_TRUE (keys (window, { key }));
+        const auto choosers = waitForWindows (loadChooserTitle, 1);
+        ASSERT_EQ (choosers.size(), 1) << key << " opened no chooser";
+        ASSERT_TRUE (closesWithKey (choosers[0], loadChooserTitle, "Escape")) << key;
+        ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    }
+    EXPECT_TRUE (quitsOnInterrupt());
+}
