@@ -480,11 +480,10 @@ void TavrinSlotComponent::showProcessingModeMenu()
     if (auto* commands = host->getCommandTarget())
         commands->invokeCommand (CommandIds::clearSelectedParameter);
 
-    if (processingModeMenu.getNumItems() == 0)
-    {
-        for (auto mode : { ProcessingMode::none, ProcessingMode::minimumPhase, ProcessingMode::autoTrim })
-            processingModeMenu.addItem (menuId (mode), modeText (mode));
-    }
+    // The mode the slot shows is ticked.
+    juce::PopupMenu processingModeMenu;
+    for (auto mode : { ProcessingMode::none, ProcessingMode::minimumPhase, ProcessingMode::autoTrim })
+        processingModeMenu.addItem (menuId (mode), modeText (mode), true, processingModeText->getText() == modeText (mode));
     const auto choice = processingModeMenu.showMenu (juce::PopupMenu::Options().withTargetComponent (processingModeText.get()));
     auto mode = ProcessingMode::none;
     if (processingModeFromNumber (choice, mode))

@@ -171,7 +171,6 @@ private:
     PlacedImage background, slotNumber, divider;
     EditorColours editorColours;
 
-    juce::PopupMenu processingModeMenu;
     double dephaseValue = 0.0;
     bool loaded = false;
     bool connected = false;

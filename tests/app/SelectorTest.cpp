@@ -463,6 +463,47 @@ TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)
     EXPECT_EQ (slot (0).getSelectedWidget(), nullptr);
 }
 
+namespace
+{
+// While a menu runs its own loop: a picture of it once it shows, then Escape.
+class MenuShot : private juce::Timer
+{
+public:
+    MenuShot() { startTimer (20); }
+    ~MenuShot() override { stopTimer(); }
+    juce::Image picture;
+
+private:
+    void timerCallback() override
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* menu = desktop.getComponent (i); menu->getName() == "menu" && menu->isShowing())
+            {
+                stopTimer();
+                picture = menu->createComponentSnapshot (menu->getLocalBounds());
+                menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            }
+    }
+};
+} // namespace
+
+// A click on the processing mode opens its menu with the slot's mode ticked.
+TEST_F (Selector, TheModeMenuTicksTheSlotsMode)
+{
+    slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
+    session().setSlotProcessingMode (0, ProcessingMode::minimumPhase);
+    content.updateMixProgress();
+    content.showSlotTools (0, true);
+
+    MenuShot shot;
+    auto& mode = *slot (0).getProcessingModeText();
+    const auto position = mode.getLocalBounds().getCentre().toFloat();
+    slot (0).mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &mode, &mode, juce::Time::getCurrentTime(), position, juce::Time::getCurrentTime(), 1, false));
+    ASSERT_TRUE (shot.picture.isValid()) << "no menu opened";
+    EXPECT_TRUE (ReferenceImage::matches (shot.picture, "processing-mode-menu"));
+}
+
 TEST_F (Selector, ARenameWritesTheFileFirstAndTheSessionFollows)
 {
     const auto file = irFile ("studio.ir", "Studio");
