@@ -49,8 +49,13 @@ void IRFileLoader::load (const juce::String& path, IRRecord& record)
 
     if (record.path.isEmpty() || ! loadFile (file, record))
     {
+        // A FIFO or a device is there, only not readable as a file: the user
+        // is told so, not sent looking for it.
+        const bool present = record.path.isNotEmpty() && file.exists() && ! file.isDirectory();
         record.fileType = IRFileType::none;
-        record.errorCode = IRErrorCode::noSuchFile;
+        record.errorCode = present ? IRErrorCode::unreadableWav : IRErrorCode::noSuchFile;
+        if (present)
+            record.name = file.getFileName();
         return;
     }
 

@@ -30,7 +30,7 @@ enum class IRErrorCode
     lumaspanSyx = 4, // a scrambled high-resolution block, kept in rawSyx
     notIrSyx = 5, // a file that holds no IR: a .syx without an image that decodes, a WAV without samples
     channelCount = 6, // a WAV with other than one or two channels
-    unreadableWav = 7, // a WAV that cannot be opened or read
+    unreadableWav = 7, // a WAV that cannot be opened or read, or no regular file (a FIFO, a device)
 };
 
 struct IRRecord

@@ -301,16 +301,20 @@ TEST (IRBatchLoader, OnlyRegularFilesAreRead)
     {
         const auto target = juce::String (link.target).startsWith ("/") ? juce::File (link.target) : folder.file (link.target);
         ASSERT_TRUE (target.createSymbolicLink (folder.file (link.name), true)) << link.name;
+        // There, so the user is told it cannot be read, not asked to find it.
         const auto record = loadOne (folder.file (link.name).getFullPathName());
         EXPECT_FALSE (record->ok) << link.name;
-        EXPECT_EQ (record->errorCode, IRErrorCode::noSuchFile) << link.name;
-        EXPECT_EQ (record->name, "") << link.name;
+        EXPECT_EQ (record->errorCode, IRErrorCode::unreadableWav) << link.name;
+        EXPECT_EQ (record->name, link.name) << link.name;
         EXPECT_FALSE (isUsableIRFile (folder.file (link.name))) << link.name;
     }
 
     const auto namedPipe = folder.file ("named.wav");
     ASSERT_EQ (::mkfifo (namedPipe.getFullPathName().toRawUTF8(), 0600), 0);
-    EXPECT_EQ (loadOne (namedPipe.getFullPathName())->errorCode, IRErrorCode::noSuchFile) << "a FIFO under its own name";
+    EXPECT_EQ (loadOne (namedPipe.getFullPathName())->errorCode, IRErrorCode::unreadableWav) << "a FIFO under its own name";
+    EXPECT_EQ (loadOne (folder.file ("absent.wav").getFullPathName())->errorCode, IRErrorCode::noSuchFile);
+    ASSERT_TRUE (folder.file ("folder.wav").createDirectory());
+    EXPECT_EQ (loadOne (folder.file ("folder.wav").getFullPathName())->errorCode, IRErrorCode::noSuchFile);
 
     ASSERT_TRUE (folder.file ("good.syx").createSymbolicLink (folder.file ("link.syx"), true));
     const auto linked = loadOne (folder.file ("link.syx").getFullPathName());
