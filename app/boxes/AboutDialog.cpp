@@ -1,6 +1,7 @@
 #include "app/boxes/AboutDialog.h"
 
 #include "app/boxes/ModalInfoBox.h"
+#include "app/boxes/WebPageLink.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
 
@@ -77,7 +78,7 @@ void AboutDialog::showModal()
 void AboutDialog::mouseDown (const juce::MouseEvent& event)
 {
     if (linkLabel != nullptr && event.eventComponent == linkLabel.get())
-        webPage.launchInDefaultBrowser();
+        openWebPage (webPage.toString (false));
 }
 
 void AboutDialog::paint (juce::Graphics& g)
@@ -88,6 +89,7 @@ void AboutDialog::paint (juce::Graphics& g)
 
 void AboutDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (okButton != nullptr && source == okButton.get())
+    // The button also reports taking the focus, which any click in the box gives it.
+    if (okButton != nullptr && source == okButton.get() && okButton->getEventCode() == ZEBEffectParam::clicked)
         closeInfoBox (*this);
 }

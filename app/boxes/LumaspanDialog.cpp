@@ -42,6 +42,8 @@ void LumaspanDialog::loadSkin()
         else if (name == "LumaspanInfoLabel")
         {
             infoLabel = skinManager->createMultiLineLabel (widget, name, getInfoText());
+            // Focused, the text would keep Escape from closing the box.
+            infoLabel->setWantsKeyboardFocus (false);
             addAndMakeVisible (*infoLabel);
         }
     }
@@ -49,6 +51,7 @@ void LumaspanDialog::loadSkin()
 
 void LumaspanDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (okButton != nullptr && source == okButton.get())
+    // The button also reports taking the focus, which any click in the box gives it.
+    if (okButton != nullptr && source == okButton.get() && okButton->getEventCode() == ZEBEffectParam::clicked)
         closeInfoBox (*this);
 }

@@ -1,6 +1,7 @@
 #include "app/shell/TavrinCommandTarget.h"
 
 #include "app/boxes/AboutDialog.h"
+#include "app/boxes/WebPageLink.h"
 #include "app/connection/ConnectableModels.h"
 #include "app/content/TavrinDialog.h"
 #include "app/mixer/ImportNotification.h"
@@ -515,8 +516,7 @@ void TavrinCommandTarget::showAudioSettings()
 
 void TavrinCommandTarget::showCaptureGuide()
 {
-    if (! juce::URL (captureGuideAddress).launchInDefaultBrowser())
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, {}, juce::String ("The IR capture guide is at ") + captureGuideAddress, "OK");
+    openWebPage (captureGuideAddress);
 }
 
 void TavrinCommandTarget::startUpdateCheck()

@@ -3,6 +3,7 @@
 
 #include "app/boxes/AboutDialog.h"
 #include "app/boxes/LumaspanDialog.h"
+#include "app/boxes/WebPageLink.h"
 #include "app/content/TavrinDialog.h"
 #include "app/shell/MainAppWindow.h"
 #include "tests/app/AppTestSupport.h"
@@ -200,14 +201,106 @@ TEST_F (InfoBoxesTest, OnlyTheLinkLabelOpensTheWebPage)
                       auto& about = *box.getContentComponent();
                       for (auto* name : { "verionLabel", "rightsLabel" })
                           clickThroughPeer (*findChild<juce::Component> (about, name));
-                      runMessagesUntil ([&] { return marker.exists(); }, 500);
+                      clickThroughPeer (about);
+                      runMessagesUntil ([&] { return marker.exists() || ! box.isCurrentlyModal(); }, 500);
                       EXPECT_FALSE (marker.exists()) << "the version and rights labels do nothing";
+                      EXPECT_TRUE (box.isCurrentlyModal()) << "a click beside the link closed the box";
 
                       clickThroughPeer (*findChild<juce::Component> (about, "linkLabel"));
                       runMessagesUntil ([&] { return marker.loadFileAsString().isNotEmpty(); }, 3000);
                       EXPECT_EQ (marker.loadFileAsString().trim(), "https://www.quarvelaudio.com");
                       closeBox (box, Closer::escapeKey, {}); });
     setenv ("PATH", oldPath.toRawUTF8(), 1);
+}
+
+namespace
+{
+// An opener on the PATH that finds no browser, as xdg-open does on a desktop without one.
+struct NoBrowser
+{
+    NoBrowser()
+    {
+        folder.getFile().createDirectory();
+        const auto opener = folder.getFile().getChildFile ("xdg-open");
+        opener.replaceWithText ("#!/bin/sh\nexit 3\n", false, false, "\n");
+        opener.setExecutePermission (true);
+        setenv ("PATH", (folder.getFile().getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+    }
+    ~NoBrowser() { setenv ("PATH", oldPath.toRawUTF8(), 1); }
+
+    juce::TemporaryFile folder { "bin" };
+    const juce::String oldPath { getenv ("PATH") };
+};
+
+// The box that says no browser opened, once it shows; null if none did.
+juce::AlertWindow* waitForNoBrowserBox()
+{
+    juce::AlertWindow* box = nullptr;
+    runMessagesUntil ([&]
+                      {
+                          auto& desktop = juce::Desktop::getInstance();
+                          for (int i = 0; i < desktop.getNumComponents(); ++i)
+                              if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); alert != nullptr && alert->getName() == noBrowserTitle && alert->isShowing())
+                                  box = alert;
+                          return box != nullptr; },
+                      8000);
+    return box;
+}
+
+::testing::AssertionResult saysNoBrowserWithTheAddress (const juce::String& address)
+{
+    auto* box = waitForNoBrowserBox();
+    if (box == nullptr)
+        return ::testing::AssertionFailure() << "nothing said that no browser opened";
+    const auto shown = box->getTextEditorContents ("address");
+    box->exitModalState (0);
+    if (shown != address)
+        return ::testing::AssertionFailure() << "the box gave \"" << shown << "\"";
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// With no browser on the desktop, the about box's link and the IR capture
+// guide each say so and give the address to copy.
+TEST_F (InfoBoxesTest, ALinkWithNoBrowserSaysSoWithTheAddress)
+{
+    NoBrowser noBrowser;
+    whileShowing (
+        AboutDialog::title, [this]
+        { content().getCommandTarget()->invokeCommand (1101); },
+        [&] (juce::DialogWindow& box)
+        {
+            clickThroughPeer (*findChild<juce::Component> (*box.getContentComponent(), "linkLabel"));
+            EXPECT_TRUE (saysNoBrowserWithTheAddress ("https://www.quarvelaudio.com"));
+            closeBox (box, Closer::escapeKey, {});
+        });
+
+    content().getCommandTarget()->invokeCommand (1067);
+    EXPECT_TRUE (saysNoBrowserWithTheAddress (TavrinCommandTarget::captureGuideAddress));
+}
+
+// A click on the Lumaspan box's text leaves Escape, pressed as the user
+// presses it, closing the box.
+TEST_F (InfoBoxesTest, EscapeClosesTheLumaspanBoxAfterAClickOnItsText)
+{
+    whileShowing (
+        LumaspanDialog::title, [this]
+        { LumaspanDialog box (content().getSkinManager()); },
+        [&] (juce::DialogWindow& box)
+        {
+            auto* text = findChild<juce::Component> (*box.getContentComponent(), "LumaspanInfoLabel");
+            ASSERT_NE (text, nullptr);
+            clickThroughPeer (*text);
+            runMessagesUntil ([]
+                              { return false; },
+                              200);
+            ASSERT_NE (box.getPeer(), nullptr);
+            box.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+            EXPECT_TRUE (runMessagesUntil ([&]
+                                           { return ! box.isCurrentlyModal(); },
+                                           2000))
+                << "Escape did not close the box";
+        });
 }
 
 TEST_F (InfoBoxesTest, LumaspanOpensFromTheIconAndALabelPressWithTheMarkInItsText)
