@@ -188,6 +188,10 @@ TEST (HoverTooltips, TheTipIsDrawnByItsComponentsLookAndFeel)
 TEST (HoverTooltips, ATipOverAButtonLooksAsItsReference)
 {
     TipsWindow w;
+    // The picture is of the tip: whether the window's first button has the
+    // focus by then, and shows its ring, depends on when the window gets it.
+    for (juce::Component* button : { &w.mix, &w.bypass })
+        button->setHasFocusOutline (false);
     ASSERT_TRUE (w.restOn (w.mix));
     auto& popup = w.tips.getPopup();
     auto shot = w.window.snapshot();
