@@ -28,12 +28,16 @@ void SkinPalette::applyTo (juce::LookAndFeel& look) const
         { juce::ResizableWindow::backgroundColourId, panel },
         { juce::DocumentWindow::textColourId, text },
         { juce::Label::textColourId, text },
+        // A label's editor takes these; without them it writes black on the well.
+        { juce::Label::textWhenEditingColourId, text },
+        { juce::Label::backgroundWhenEditingColourId, well },
         { juce::GroupComponent::outlineColourId, divider },
         { juce::GroupComponent::textColourId, textDim },
 
         { juce::TextEditor::backgroundColourId, well },
         { juce::TextEditor::textColourId, text },
-        { juce::TextEditor::highlightedTextColourId, text },
+        // Selected text on the amber-dim selection: light text reads at 2.7 : 1 there.
+        { juce::TextEditor::highlightedTextColourId, well },
         { juce::TextEditor::outlineColourId, divider },
         { juce::TextEditor::focusedOutlineColourId, accentDim },
         { juce::TextEditor::shadowColourId, shadow },

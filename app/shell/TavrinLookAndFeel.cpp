@@ -405,6 +405,16 @@ void TavrinLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, i
     g.drawRect (0, 0, width, height, 1);
 }
 
+void TavrinLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour)
+{
+    if (isActive || isSeparator)
+        return juce::LookAndFeel_V2::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text, shortcutKeyText, icon, textColour);
+    // The framework fades an item that cannot be chosen to a third, which
+    // nobody can read on the dark menu: it takes the dimmed text colour.
+    const auto dimmed = palette.textDim;
+    juce::LookAndFeel_V2::drawPopupMenuItem (g, area, false, true, false, isTicked, hasSubMenu, text, shortcutKeyText, icon, &dimmed);
+}
+
 void TavrinLookAndFeel::drawMenuBarBackground (juce::Graphics& g, int, int, bool, juce::MenuBarComponent&)
 {
     // Transparent, so the window's background shows through the menu bar.
