@@ -7,16 +7,11 @@
 #include "app/shell/CommandTables.h"
 #include "app/shell/MainAppWindow.h"
 #include "ir/core/IrFile.h"
+#include "program/InstalledTools.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/TextContrast.h"
-#include "tools/batch/BatchToolDialogs.h"
-#include "tools/browser/BrowserTools.h"
-#include "tools/cabs/CabTools.h"
-#include "tools/capture/CaptureTools.h"
 #include "tools/rename/IRRenameDialog.h"
-#include "tools/rename/RenameTools.h"
-#include "tools/searchpaths/SearchPathTools.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +25,6 @@ constexpr double enabledMinimum = 4.5;
 constexpr double disabledMinimum = 3.0;
 // Long enough for a window's lists and fields to fill after it opens.
 constexpr int settleMs = 400;
-
-ToolFactories everyTool()
-{
-    ToolFactories tools;
-    installSearchPathTools (tools);
-    installBatchTools (tools);
-    installRenameTools (tools);
-    installCaptureTools (tools);
-    installBrowserTools (tools);
-    installCabTools (tools);
-    return tools;
-}
 
 void forEachComponent (juce::Component& root, const std::function<void (juce::Component&)>& visit)
 {
@@ -200,8 +183,7 @@ public:
 
     /** Opens what `open` opens (which may run a modal loop until the window
         closes), checks each window it opens, nested ones first, and closes it. */
-    void openAndCheck (const juce::String& what, const std::function<void()>& open, Findings& findings,
-                       const std::function<void (juce::Component&)>& prepare = {})
+    void openAndCheck (const juce::String& what, const std::function<void()>& open, Findings& findings, const std::function<void (juce::Component&)>& prepare = {})
     {
         SCOPED_TRACE (what.toStdString());
         const auto before = shownWindows();
@@ -249,7 +231,7 @@ private:
 
     DeviceIOCleanup deviceIO;
     ScopedTestHome home;
-    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Quarvel Audio Systems - Tavrin 3", everyTool());
+    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Quarvel Audio Systems - Tavrin 3", installedTools());
 };
 
 juce::Button* buttonNamed (juce::Component& root, const juce::String& name)
@@ -299,9 +281,10 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
         { irImportFirst, "slot 1's chooser" },
     };
     for (auto [command, what] : commands)
-        program.openAndCheck (what, [&program, command = command]
-                              { program.invoke (command); },
-                              findings);
+        program.openAndCheck (
+            what, [&program, command = command]
+            { program.invoke (command); },
+            findings);
 
     // IR Rename's name field takes typing once an IR is loaded.
     juce::TemporaryFile irFile (".ir");
@@ -320,17 +303,20 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
                                       rename->loadAndShow (irFile.getFile()); });
         });
 
-    program.openAndCheck ("the Lumaspan box", [&content]
-                          { LumaspanDialog box (content.getSkinManager()); },
-                          findings);
+    program.openAndCheck (
+        "the Lumaspan box", [&content]
+        { LumaspanDialog box (content.getSkinManager()); },
+        findings);
     if (auto* help = buttonNamed (content, "liveModeHelp"))
-        program.openAndCheck ("Live Mode's help", [help]
-                              { help->triggerClick(); },
-                              findings);
+        program.openAndCheck (
+            "Live Mode's help", [help]
+            { help->triggerClick(); },
+            findings);
     for (int menu = 0; menu < 5; ++menu)
-        program.openAndCheck ("menu " + juce::String (menu), [&content, menu]
-                              { content.getMenuBar()->showMenu (menu); },
-                              findings);
+        program.openAndCheck (
+            "menu " + juce::String (menu), [&content, menu]
+            { content.getMenuBar()->showMenu (menu); },
+            findings);
 
     EXPECT_TRUE (findings.getFaults().isEmpty()) << findings.getFaults().joinIntoString ("\n");
     EXPECT_GT (findings.getGlyphsMeasured(), 1000) << "the windows' texts were measured";
