@@ -350,4 +350,18 @@ bool chooseInChooser (const juce::String& title, const juce::File& path)
     }
     return false;
 }
+
+bool openBrowserFolderChooser (const juce::String& window)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        clickAt (window, 344 + 48, 28 + 38 + 14);
+        clickAt (window, browserLeft + 8 + 40, browserTop + 6 + 13);
+        for (int i = 0; i < 30 && findWindows ("Select a folder.").isEmpty(); ++i)
+            juce::Thread::sleep (100);
+        if (! findWindows ("Select a folder.").isEmpty())
+            return true;
+    }
+    return false;
+}
 } // namespace programtest

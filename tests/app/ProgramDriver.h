@@ -95,6 +95,12 @@ juce::String waitForOtherWindow (pid_t pid, const juce::String& known);
 // The main window once it shows, with the keyboard focus; empty if it did not show.
 juce::String focusedMainWindow();
 
+// The main window's browser box, where the Browser view puts it.
+constexpr int browserLeft = 268, browserTop = 28 + 110;
+// The browser view, then its Browse button, until the folder chooser shows:
+// a click while the program is still busy with its start can be lost.
+bool openBrowserFolderChooser (const juce::String& window);
+
 juce::String windowGeometry (const juce::String& id);
 // The window's top-left corner on the screen.
 std::pair<int, int> windowPosition (const juce::String& id);

@@ -20,6 +20,21 @@ using namespace programtest;
 
 class ProgramShell : public ProgramTest
 {
+protected:
+    // Tools > IR Phase Invert... (the third item) with its source and
+    // destination chosen: its window, or nothing when a step failed.
+    juce::String openPhaseInvert (const juce::File& source, const juce::File& dest)
+    {
+        if (! clickAt (window, toolsMenuX, menuBarY) || ! keys (window, { "Down", "Down", "Down", "Return" }))
+            return {};
+        const auto dialogs = waitForWindows ("IR Phase Invert", 1);
+        if (dialogs.size() != 1)
+            return {};
+        const auto dialog = dialogs[0];
+        const bool chosen = clickAt (dialog, 55, 80) && chooseInChooser ("Select a source folder.", source)
+                            && clickAt (dialog, 55, 140) && chooseInChooser ("Select a destination folder.", dest);
+        return chosen ? dialog : juce::String();
+    }
 };
 
 namespace
@@ -309,17 +324,8 @@ TEST_F (ProgramShell, PhaseInvertStopsAtAFifoAndSaysSo)
 
     ASSERT_TRUE (startProgram());
 
-    // Tools > IR Phase Invert...: the third item.
-    ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
-    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Return" }));
-    const auto dialogs = waitForWindows ("IR Phase Invert", 1);
-    ASSERT_EQ (dialogs.size(), 1) << "no IR Phase Invert window";
-    const auto dialog = dialogs[0];
-
-    ASSERT_TRUE (clickAt (dialog, 55, 80));
-    ASSERT_TRUE (chooseInChooser ("Select a source folder.", source));
-    ASSERT_TRUE (clickAt (dialog, 55, 140));
-    ASSERT_TRUE (chooseInChooser ("Select a destination folder.", dest));
+    const auto dialog = openPhaseInvert (source, dest);
+    ASSERT_TRUE (dialog.isNotEmpty()) << "no IR Phase Invert window with its folders chosen";
     ASSERT_TRUE (clickAt (dialog, 55, 175));
 
     const auto errors = waitForWindows ("Error", 1);
@@ -351,15 +357,8 @@ TEST_F (ProgramShell, PhaseInvertSearchesAHugeTreeWithoutStoppingTheWindowAndRep
     }
 
     ASSERT_TRUE (startProgram());
-    ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
-    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Return" }));
-    const auto dialogs = waitForWindows ("IR Phase Invert", 1);
-    ASSERT_EQ (dialogs.size(), 1) << "no IR Phase Invert window";
-    const auto dialog = dialogs[0];
-    ASSERT_TRUE (clickAt (dialog, 55, 80));
-    ASSERT_TRUE (chooseInChooser ("Select a source folder.", source));
-    ASSERT_TRUE (clickAt (dialog, 55, 140));
-    ASSERT_TRUE (chooseInChooser ("Select a destination folder.", dest));
+    const auto dialog = openPhaseInvert (source, dest);
+    ASSERT_TRUE (dialog.isNotEmpty()) << "no IR Phase Invert window with its folders chosen";
 
     ASSERT_TRUE (clickAt (dialog, 55, 175)); // CONVERT
     ASSERT_TRUE (clickAt (dialog, 645, 205)); // CANCEL
@@ -459,26 +458,10 @@ namespace
 {
 // The browser panel in the window: at 268, 110 of the content, below the
 // 28-pixel title bar; the view's button at 344, 38, 96 by 28.
-constexpr int browserLeft = 268, browserTop = 28 + 110;
 const juce::Rectangle<int> browserArea { browserLeft, browserTop, 341, 510 };
 // Slot 1: the selector's top slot, left of the browser.
 const juce::Rectangle<int> slotOneArea { 0, browserTop, 268, 62 };
 
-// The browser view, then its Browse button, until the folder chooser shows:
-// a click while the program is still busy with its start can be lost.
-bool openFolderChooser (const juce::String& window)
-{
-    for (int attempt = 0; attempt < 5; ++attempt)
-    {
-        clickAt (window, 344 + 48, 28 + 38 + 14);
-        clickAt (window, browserLeft + 8 + 40, browserTop + 6 + 13);
-        for (int i = 0; i < 30 && findWindows ("Select a folder.").isEmpty(); ++i)
-            juce::Thread::sleep (100);
-        if (! findWindows ("Select a folder.").isEmpty())
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 // The browser on the real program: the browser view, a folder typed into the
@@ -492,7 +475,7 @@ TEST_F (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
 
     ASSERT_TRUE (startProgram());
 
-    ASSERT_TRUE (openFolderChooser (window));
+    ASSERT_TRUE (openBrowserFolderChooser (window));
     // The framework's chooser in the skin's colours, not its white and light grey.
     const auto choosers = findWindows ("Select a folder.");
     ASSERT_EQ (choosers.size(), 1);
