@@ -19,32 +19,15 @@ namespace
 // The browser panel at 268, 110 of the content, below the 28-pixel title bar;
 // the view's button at 344, 38 (96 by 28); in the panel the Browse button at
 // 8, 6 (80 by 26) and the list at 12, 110 (317 by 357), 17-pixel rows.
-constexpr int browserLeft = 268, browserTop = 28 + 110;
 const juce::Rectangle<int> listArea { browserLeft + 12, browserTop + 110, 317, 357 };
 constexpr int firstRowX = browserLeft + 12 + 60, firstRowY = browserTop + 110 + 8;
 
 // The pointer's wheel, as X numbers its buttons.
 constexpr int wheelUp = 4, wheelDown = 5;
 
-// The browser view, then its Browse button, until the folder chooser shows:
-// a click while the program is still busy with its start can be lost.
-bool openFolderChooser (const juce::String& window)
-{
-    for (int attempt = 0; attempt < 5; ++attempt)
-    {
-        clickAt (window, 344 + 48, 28 + 38 + 14);
-        clickAt (window, browserLeft + 8 + 40, browserTop + 6 + 13);
-        for (int i = 0; i < 30 && findWindows ("Select a folder.").isEmpty(); ++i)
-            juce::Thread::sleep (100);
-        if (! findWindows ("Select a folder.").isEmpty())
-            return true;
-    }
-    return false;
-}
-
 ::testing::AssertionResult browseTo (const juce::String& window, const juce::File& folder)
 {
-    if (! openFolderChooser (window))
+    if (! openBrowserFolderChooser (window))
         return ::testing::AssertionFailure() << "the folder chooser did not open";
     if (! chooseInChooser ("Select a folder.", folder))
         return ::testing::AssertionFailure() << "the folder could not be chosen";
@@ -125,8 +108,9 @@ TEST_F (ProgramBrowser, TheWheelAndThePageHomeAndEndKeysMoveThroughALongList)
     EXPECT_TRUE (quitsOnInterrupt());
 }
 
-// With no unit connected, a double-click on an entry, and Enter on it, say
-// that auditioning needs a unit, where they used to do nothing at all.
+// With no unit connected, a double-click on an entry says that auditioning
+// needs a unit, where it used to do nothing at all. (Enter on an entry is
+// held to the same in the browser's window test.)
 TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
 {
     const auto folder = home.getFolder().getChildFile ("Cabs");
@@ -135,22 +119,13 @@ TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
     ASSERT_TRUE (startProgram());
     ASSERT_TRUE (browseTo (window, folder));
     const auto [left, top] = windowPosition (window);
+
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + firstRowX), juce::String (top + firstRowY), "click", "--repeat", "2", "--delay", "80", "1" }));
     const auto box = waitForOtherWindow (program->getPid(), window);
     ASSERT_TRUE (box.isNotEmpty()) << "the double-click said nothing";
     ASSERT_TRUE (pointerAside (window));
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (box, "e2e-browser-needs-unit", "e2e-browser-needs-unit"), "e2e-browser-needs-unit", screenTolerance));
     ASSERT_TRUE (closeWithReturn (program->getPid(), box, window));
-
-    // The entry clicked once more, which only selects it, then Enter. The
-    // button is held a moment, as a hand holds it.
-    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + firstRowX), juce::String (top + firstRowY), "mousedown", "1", "sleep", "0.15", "mouseup", "1" }));
-    juce::Thread::sleep (300);
-    ASSERT_TRUE (keys (window, { "Return" }));
-    const auto again = waitForOtherWindow (program->getPid(), window);
-    ASSERT_TRUE (again.isNotEmpty()) << "Enter said nothing";
-    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (again, "e2e-browser-needs-unit-enter", "e2e-browser-needs-unit"), "e2e-browser-needs-unit", screenTolerance));
-    ASSERT_TRUE (closeWithReturn (program->getPid(), again, window));
 
     EXPECT_TRUE (quitsOnInterrupt());
 }
