@@ -278,10 +278,17 @@ TEST (BatchWorkerThreads, TheSearchRunsOnTheWorkerAndCancelStopsIt)
     EXPECT_EQ (report.endedCount, 0);
     EXPECT_FALSE (folder.file ("dest/SYX").exists());
 
+    // A run an earlier test handed over can still be ending: its box is
+    // answered here and not counted.
+    BoxAnswerer boxes;
+    runMessagesUntil ([]
+                      { return false; },
+                      1000);
+    const auto earlierBoxes = boxes.getBoxes().size();
+
     // In the dialog, Start returns at once to a window that shows the search.
     StandInToolHost host;
     Wav2SyxDialog dialog (host);
-    BoxAnswerer boxes;
     dialog.setOutputFormat (1);
     dialog.setSourceFolder (folder.file ("source"));
     dialog.setDestFolder (folder.file ("dest"));
@@ -292,5 +299,5 @@ TEST (BatchWorkerThreads, TheSearchRunsOnTheWorkerAndCancelStopsIt)
     EXPECT_TRUE (runMessagesUntil ([&]
                                    { return count->getText() == juce::String (longRunFiles) + " IRs converted."; },
                                    60000));
-    EXPECT_TRUE (boxes.getBoxes().empty());
+    EXPECT_EQ (boxes.getBoxes().size(), earlierBoxes);
 }
