@@ -124,21 +124,26 @@ struct TallyDeviceType : juce::AudioIODeviceType
     std::vector<Opening> openings;
     bool hasDevice = true;
 };
+
+// The tally device stored as the one to open: 44.1 kHz, 128 samples, both
+// inputs and the right output alone (decimal masks).
+bool storeTallyDevice()
+{
+    AppPreferences stored;
+    stored.audioDeviceType = "Tally";
+    stored.audioInputDevice = stored.audioOutputDevice = "Tally";
+    stored.audioSampleRate = 44100.0;
+    stored.audioBufferSize = 128;
+    stored.audioInputChannel = "3";
+    stored.audioOutputChannel = "2";
+    return stored.save();
+}
 } // namespace
 
 TEST (MainAppWindow, OpensTheStoredAudioDeviceOnceAfterTheWindowIsUp)
 {
     ScopedTestHome home;
-    {
-        AppPreferences stored;
-        stored.audioDeviceType = "Tally";
-        stored.audioInputDevice = stored.audioOutputDevice = "Tally";
-        stored.audioSampleRate = 44100.0;
-        stored.audioBufferSize = 128;
-        stored.audioInputChannel = "3"; // decimal masks: both inputs,
-        stored.audioOutputChannel = "2"; // the right output alone
-        ASSERT_TRUE (stored.save());
-    }
+    ASSERT_TRUE (storeTallyDevice());
     // Listed before the device manager looks for types, it is the only one.
     auto tally = std::make_unique<TallyDeviceType>();
     auto& openings = tally->openings;
@@ -167,16 +172,7 @@ TEST (MainAppWindow, OpensTheStoredAudioDeviceOnceAfterTheWindowIsUp)
 TEST (MainAppWindow, ARunWithoutAnAudioDeviceKeepsTheStoredFormatAndChannels)
 {
     ScopedTestHome home;
-    {
-        AppPreferences stored;
-        stored.audioDeviceType = "Tally";
-        stored.audioInputDevice = stored.audioOutputDevice = "Tally";
-        stored.audioSampleRate = 44100.0;
-        stored.audioBufferSize = 128;
-        stored.audioInputChannel = "3";
-        stored.audioOutputChannel = "2";
-        ASSERT_TRUE (stored.save());
-    }
+    ASSERT_TRUE (storeTallyDevice());
     auto tally = std::make_unique<TallyDeviceType>();
     tally->hasDevice = false;
     MidiProcessing::getInstance()->getAudioDeviceManager().addAudioDeviceType (std::move (tally));

@@ -334,10 +334,10 @@ Wanted* descendant (juce::Component& root, Test&& isWanted)
     return nullptr;
 }
 
-// Presses "Save Mix to File" and saves under the name typed in the chooser's folder.
-void saveMixAs (SaveExportDialog& panel, const juce::File& dir, const juce::String& typed)
+// In the chooser that shows next: the folder, the name typed, and the button
+// that ends the choice.
+void chooseInShownChooser (const juce::File& dir, const juce::String& typed, const juce::String& buttonText)
 {
-    panel.saveMixToFile();
     juce::FileChooserDialogBox* box = nullptr;
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return (box = shownChooser()) != nullptr; },
@@ -347,10 +347,17 @@ void saveMixAs (SaveExportDialog& panel, const juce::File& dir, const juce::Stri
     ASSERT_NE (browser, nullptr);
     browser->setRoot (dir);
     browser->setFileName (typed);
-    auto* save = descendant<juce::TextButton> (*box, [] (juce::TextButton& button)
-                                               { return button.getButtonText() == "Save"; });
-    ASSERT_NE (save, nullptr);
-    save->triggerClick();
+    auto* button = descendant<juce::TextButton> (*box, [&] (juce::TextButton& b)
+                                                 { return b.getButtonText() == buttonText; });
+    ASSERT_NE (button, nullptr);
+    button->triggerClick();
+}
+
+// Presses "Save Mix to File" and saves under the name typed in the chooser's folder.
+void saveMixAs (SaveExportDialog& panel, const juce::File& dir, const juce::String& typed)
+{
+    panel.saveMixToFile();
+    chooseInShownChooser (dir, typed, "Save");
 }
 } // namespace
 
@@ -439,19 +446,7 @@ juce::File writeSessionFile (const juce::File& file, const std::vector<std::tupl
 void openSessionFile (TavrinDialog& content, const juce::File& file)
 {
     content.getCommandTarget()->invokeCommand (1001);
-    juce::FileChooserDialogBox* box = nullptr;
-    ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return (box = shownChooser()) != nullptr; },
-                                   5000));
-    auto* browser = descendant<juce::FileBrowserComponent> (*box, [] (juce::FileBrowserComponent&)
-                                                            { return true; });
-    ASSERT_NE (browser, nullptr);
-    browser->setRoot (file.getParentDirectory());
-    browser->setFileName (file.getFileName());
-    auto* open = descendant<juce::TextButton> (*box, [] (juce::TextButton& button)
-                                               { return button.getButtonText() == "Open"; });
-    ASSERT_NE (open, nullptr);
-    open->triggerClick();
+    chooseInShownChooser (file.getParentDirectory(), file.getFileName(), "Open");
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return content.getSession()->getSessionName() == file.getFileNameWithoutExtension(); },
                                    5000));

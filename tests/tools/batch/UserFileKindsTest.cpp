@@ -269,6 +269,16 @@ juce::File seenFile (Kind kind, const Placed& placed, const juce::File& root)
 {
     return kind == Kind::leftOverTemporary ? root.getChildFile (leftOverName) : placed.named;
 }
+
+// cab.ir as a file of the kind, as the readers meet it: a left-over
+// temporary stands alone, without the file it was to replace.
+Placed placeCab (Kind kind, const juce::File& root)
+{
+    auto placed = place (kind, root, "cab", ".ir", irImage ("cab"));
+    if (kind == Kind::leftOverTemporary)
+        placed.named.deleteFile();
+    return placed;
+}
 } // namespace
 
 // The browser lists what is an IR and passes by what is not or cannot be
@@ -280,9 +290,7 @@ TEST (UserFileKinds, TheBrowserListsIRsAndPassesByTheRest)
         SCOPED_TRACE (what);
         TestFolder folder;
         const auto root = folder.getFolder();
-        const auto placed = place (kind, root, "cab", ".ir", irImage ("cab"));
-        if (kind == Kind::leftOverTemporary)
-            placed.named.deleteFile();
+        const auto placed = placeCab (kind, root);
 
         BrowseDialogThread thread;
         thread.setFolder (root.getFullPathName());
@@ -307,9 +315,7 @@ TEST (UserFileKinds, TheMissingIRSearchFindsByNameAndEnds)
         SCOPED_TRACE (what);
         TestFolder folder;
         const auto root = folder.getFolder();
-        const auto placed = place (kind, root, "cab", ".ir", irImage ("cab"));
-        if (kind == Kind::leftOverTemporary)
-            placed.named.deleteFile();
+        const auto placed = placeCab (kind, root);
         const auto wanted = seenFile (kind, placed, root).getFileName();
 
         AppPreferences preferences;
