@@ -1,7 +1,10 @@
 #include "tests/app/ProgramDriver.h"
 
+#include "ir/core/IRMetadata.h"
+#include "ir/core/IrFile.h"
 #include "tests/widgets/ReferenceImage.h"
 
+#include <cmath>
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -363,5 +366,16 @@ bool openBrowserFolderChooser (const juce::String& window)
             return true;
     }
     return false;
+}
+
+bool writeCapturedIrx (const juce::File& file)
+{
+    std::vector<double> samples ((size_t) irFileSampleCount, 0.0);
+    for (size_t i = 0; i < 64; ++i)
+        samples[i] = std::pow (0.9, (double) i);
+    juce::StringArray texts;
+    for (int id = 0; id < IRMetadata::numFields; ++id)
+        texts.add ("field " + juce::String (id));
+    return file.getParentDirectory().createDirectory() && writeIrxFile (file.getFullPathName(), "Captured Cab", samples.data(), false, texts);
 }
 } // namespace programtest

@@ -95,6 +95,10 @@ juce::String waitForOtherWindow (pid_t pid, const juce::String& known);
 // The main window once it shows, with the keyboard focus; empty if it did not show.
 juce::String focusedMainWindow();
 
+// An .irx file, its folder made: a decaying IR named "Captured Cab" with
+// every metadata field filled ("field <id>"), which a slot offers to edit.
+bool writeCapturedIrx (const juce::File& file);
+
 // The main window's browser box, where the Browser view puts it.
 constexpr int browserLeft = 268, browserTop = 28 + 110;
 // The browser view, then its Browse button, until the folder chooser shows:

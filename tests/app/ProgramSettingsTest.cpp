@@ -1,14 +1,10 @@
 // Windows the program opens from its menus and its slots, on the real
 // program: what they show and where they open.
 
-#include "ir/core/IRMetadata.h"
-#include "ir/core/IrFile.h"
 #include "tests/app/ProgramDriver.h"
 #include "tests/widgets/ReferenceImage.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 using namespace programtest;
 
@@ -55,13 +51,7 @@ juce::Rectangle<int> windowBounds (const juce::String& id)
 TEST_F (ProgramSettings, TheMetadataEditorOpensCentredOnTheMainWindow)
 {
     const auto captured = home.getFolder().getChildFile ("Mics/captured.irx");
-    std::vector<double> samples ((size_t) irFileSampleCount, 0.0);
-    for (size_t i = 0; i < 64; ++i)
-        samples[i] = std::pow (0.9, (double) i);
-    juce::StringArray texts;
-    for (int id = 0; id < IRMetadata::numFields; ++id)
-        texts.add ("field " + juce::String (id));
-    ASSERT_TRUE (captured.getParentDirectory().createDirectory() && writeIrxFile (captured.getFullPathName(), "Captured Cab", samples.data(), false, texts));
+    ASSERT_TRUE (writeCapturedIrx (captured));
 
     ASSERT_TRUE (startProgram());
     ASSERT_TRUE (clickAt (window, loadX, loadY));

@@ -3,16 +3,12 @@
 // the screen shows it and held to the skin's dark surfaces; the windows that
 // no other test pictures are compared with references of their own.
 
-#include "ir/core/IRMetadata.h"
-#include "ir/core/IrFile.h"
 #include "ir/engine/SessionFile.h"
 #include "tests/app/ProgramDriver.h"
 #include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/ReferenceImage.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 using namespace programtest;
 
@@ -92,17 +88,10 @@ bool writeSettings (const TestHome& home)
 }
 
 // A session whose one IR was in the chooser's folder and is gone.
-// An .irx file: an IR with its metadata, which a slot offers to edit.
+// An .irx file of a fixed date: the chooser shows it.
 bool writeIrx (const juce::File& file)
 {
-    std::vector<double> samples ((size_t) irFileSampleCount, 0.0);
-    for (size_t i = 0; i < 64; ++i)
-        samples[i] = std::pow (0.9, (double) i);
-    juce::StringArray texts;
-    for (int id = 0; id < IRMetadata::numFields; ++id)
-        texts.add ("field " + juce::String (id));
-    return file.getParentDirectory().createDirectory() && writeIrxFile (file.getFullPathName(), "Captured Cab", samples.data(), false, texts)
-           && file.setLastModificationTime (fixedDate);
+    return writeCapturedIrx (file) && file.setLastModificationTime (fixedDate);
 }
 
 bool writeLostSession (const juce::File& file)
