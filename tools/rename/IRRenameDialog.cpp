@@ -9,6 +9,7 @@
 #include "ir/core/IRNameHelpers.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
+#include "platform/FileMove.h"
 #include "platform/FileRead.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -312,7 +313,7 @@ juce::Result IRRenameDialog::findRenameTarget (juce::File& target) const
 
 void IRRenameDialog::renameFile (const juce::File& target, const juce::MemoryBlock& before)
 {
-    if (! loadedFile.moveFileTo (target))
+    if (target != loadedFile && moveFileWithoutReplacing (loadedFile, target).failed())
     {
         // Refused after the check (the name was taken meanwhile): the name
         // just written goes back, so the file stays as it was.
