@@ -694,7 +694,7 @@ bool SaveExportDialog::loadReferenceFile (const juce::File& file)
         showErrorAlert (silentReferenceText);
         return false;
     }
-    session->loadSlots ({ &record }, TavrinSession::referenceSlot);
+    slots.loadReference (record);
     setReferenceLabel (true);
     return true;
 }

@@ -4,10 +4,10 @@
 
 #include "app/boxes/PaddedEditorText.h"
 #include "app/export/SaveExportDialog.h"
+#include "app/mixer/SlotEditor.h"
 #include "base/ThreadCheck.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/engine/TavrinProcessing.h"
-#include "ir/engine/TavrinSession.h"
 
 void SaveExportDialog::showLiveModeWarning (const juce::String& text)
 {
@@ -115,11 +115,7 @@ void SaveExportDialog::imageSendEnded()
 void SaveExportDialog::transferFinished()
 {
     sending = false;
-    if (auto* session = tools.getSession())
-    {
-        const juce::ScopedLock sl (session->getLock());
-        session->clearMixChangedFlag();
-    }
+    slots.mixSent();
     if (editLed != nullptr)
         editLed->setEnabled (false);
     applyPendingScratchpadName();

@@ -47,6 +47,39 @@ double SlotEditor::getSlotDelay (int slot) const { return session.getSlotDelay (
 double SlotEditor::getSlotLowCut (int slot) const { return session.getSlotLowCut (sessionIndex (slot)); }
 double SlotEditor::getSlotHighCut (int slot) const { return session.getSlotHighCut (sessionIndex (slot)); }
 
+void SlotEditor::loadSlots (const juce::Array<IRRecord*>& records, int firstSlot)
+{
+    TAVRIN_ASSERT_MESSAGE_THREAD();
+    session.loadSlots (records, firstSlot);
+}
+
+void SlotEditor::loadReference (IRRecord& record)
+{
+    loadSlots ({ &record }, TavrinSession::referenceSlot);
+}
+
+juce::Result SlotEditor::renameSlotIR (int slot, const juce::String& newName)
+{
+    TAVRIN_ASSERT_MESSAGE_THREAD();
+    juce::String path;
+    session.getSlotPath (sessionIndex (slot), path);
+    const auto result = processing.renameSlotIR (slot, newName, path);
+    if (result.wasOk())
+        session.setSlotName (sessionIndex (slot), newName);
+    return result;
+}
+
+void SlotEditor::setSlotMetadata (int slot, const IRMetadata& metadata)
+{
+    session.setSlotMetadata (sessionIndex (slot), metadata);
+}
+
+void SlotEditor::mixSent()
+{
+    const juce::ScopedLock sl (session.getLock());
+    session.clearMixChangedFlag();
+}
+
 void SlotEditor::setSerialMix (bool serial)
 {
     session.setSerialMix (serial);

@@ -49,6 +49,20 @@ public:
     double getSlotLowCut (int slot) const;
     double getSlotHighCut (int slot) const;
 
+    /** Fills the slots from firstSlot on with the records in order, never past
+        the reference slot; a null record leaves its slot as it is. The
+        records stay the caller's. */
+    void loadSlots (const juce::Array<IRRecord*>& records, int firstSlot);
+    /** The reference IR, loaded into slot 8. */
+    void loadReference (IRRecord& record);
+    /** Writes the new name into the slot's file first; the slot takes it only
+        when the file did, else the result carries the file's error. */
+    juce::Result renameSlotIR (int slot, const juce::String& newName);
+    /** Stores the slot's metadata; the session is not marked changed. */
+    void setSlotMetadata (int slot, const IRMetadata& metadata);
+    /** The unit holds the mix on show: the session's mix counts as unchanged. */
+    void mixSent();
+
     /** The session marks itself changed only when the mode really changes. */
     void setSerialMix (bool serial);
     juce::String getReferenceIRPath() const;

@@ -533,9 +533,8 @@ void TavrinSlotComponent::renameIR()
         return;
 
     const auto newName = nameLabel->getText();
-    juce::String oldName, path;
+    juce::String oldName;
     session->getSlotName ((unsigned) slotIndex, oldName);
-    session->getSlotPath ((unsigned) slotIndex, path);
 
     if (newName.isEmpty())
     {
@@ -545,12 +544,7 @@ void TavrinSlotComponent::renameIR()
         return;
     }
 
-    // The file takes the name first; the session follows only when it did.
-    auto* processing = host->getProcessing();
-    const auto result = processing != nullptr ? processing->renameSlotIR (slotIndex, newName, path) : juce::Result::fail ({});
-    if (result.wasOk())
-        session->setSlotName ((unsigned) slotIndex, newName);
-    else
+    if (const auto result = slots.renameSlotIR (slotIndex, newName); result.failed())
     {
         nameLabel->setText (oldName, juce::dontSendNotification);
         if (result.getErrorMessage().isNotEmpty())
@@ -647,7 +641,7 @@ void TavrinSlotComponent::metadataEdited()
     metadataEditor->getValues (values);
     for (int id = 0; id < MetadataEditorPanel::numValues; ++id)
         metadata.setField (id, values[(size_t) id]);
-    session->setSlotMetadata ((unsigned) slotIndex, metadata);
+    slots.setSlotMetadata (slotIndex, metadata);
 }
 
 // Loading ----------------------------------------------------------------------
@@ -737,5 +731,5 @@ void TavrinSlotComponent::loadAndPlace (juce::StringArray files, const juce::Poi
     if (dropPoint != nullptr && good.size() < TavrinSession::numMixerSlots && ! dropArea.contains (*dropPoint))
         return;
 
-    session->loadSlots (good, slotIndex);
+    slots.loadSlots (good, slotIndex);
 }

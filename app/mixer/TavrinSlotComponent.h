@@ -18,8 +18,8 @@ struct IRRecord;
 /** One row of the selector: the IR in one mixer slot of the session with its
     controls (LOAD, Send, Metadata, remove, the name and the Lumaspan mark) and,
     in the drawer below, the processing mode and the dephase knob. It keeps no
-    copy of the IR: every change goes to the slot editor, the session, the engine or the host,
-    and comes back through the selector's refresh.
+    copy of the IR: every change goes to the slot editor or the host, and comes
+    back through the selector's refresh.
 
     Files reach the slot from its chooser, from the desktop and from the IR
     browser; they are read, reported and placed from this slot on. Its Send
