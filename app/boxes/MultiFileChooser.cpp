@@ -1,4 +1,5 @@
 #include "app/boxes/MultiFileChooser.h"
+#include "widgets/AnyCasePatterns.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ private:
 };
 
 MultiFileChooser::MultiFileChooser (const juce::String& title, const juce::File& startFolder, const juce::String& patterns)
-    : filter (patterns, {}, {}),
+    : filter (anyCasePatterns (patterns), {}, {}),
       browser (std::make_unique<Browser> (startFolder, &filter)),
       window (std::make_unique<juce::FileChooserDialogBox> (title, juce::String(), *browser, false, browser->findColour (juce::AlertWindow::backgroundColourId)))
 {

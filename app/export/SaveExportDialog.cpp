@@ -10,6 +10,7 @@
 #include "ir/core/IRNameHelpers.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
+#include "widgets/AnyCasePatterns.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
 
@@ -660,7 +661,7 @@ void SaveExportDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void SaveExportDialog::chooseReferenceIR()
 {
-    auto chooser = std::make_shared<juce::FileChooser> ("Load Reference IR", referenceFolder, "*.wav;*.syx;*.ir;*.irx");
+    auto chooser = std::make_shared<juce::FileChooser> ("Load Reference IR", referenceFolder, anyCasePatterns ("*.wav;*.syx;*.ir;*.irx"));
     juce::Component::SafePointer<SaveExportDialog> self (this);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [self, chooser] (const juce::FileChooser& fc)

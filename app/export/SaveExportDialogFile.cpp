@@ -11,6 +11,7 @@
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
 #include "ir/engine/TavrinProcessing.h"
+#include "widgets/AnyCasePatterns.h"
 
 #include <cstring>
 
@@ -48,7 +49,7 @@ void SaveExportDialog::saveMixToFile()
         return;
     }
 
-    auto chooser = std::make_shared<juce::FileChooser> (saveTitle, saveFolder.getChildFile (baseName + ".syx"), "*.syx");
+    auto chooser = std::make_shared<juce::FileChooser> (saveTitle, saveFolder.getChildFile (baseName + ".syx"), anyCasePatterns ("*.syx"));
     juce::Component::SafePointer<SaveExportDialog> self (this);
     chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                           [self, chooser, baseName] (const juce::FileChooser& fc)

@@ -15,6 +15,7 @@
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"
 #include "resources/EmbeddedSkin.h"
+#include "widgets/AnyCasePatterns.h"
 
 using namespace CommandIds;
 
@@ -121,7 +122,7 @@ public:
     {
         chooser = std::make_unique<juce::FileChooser> (forSaving ? SessionDocumentTexts::saveDialogTitle : SessionDocumentTexts::openDialogTitle,
                                                        start,
-                                                       SessionDocumentTexts::fileWildcard,
+                                                       anyCasePatterns (SessionDocumentTexts::fileWildcard),
                                                        false);
         // The commands ask before replacing the file they write, which may
         // not be the one named here.
@@ -184,7 +185,7 @@ public:
         const auto folder = missing.getParentDirectory();
         chooser = std::make_unique<juce::FileChooser> (SessionCommands::locateTitle + missing.getFileName(),
                                                        folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory),
-                                                       locatePatterns,
+                                                       anyCasePatterns (locatePatterns),
                                                        false);
         chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, [chosen] (const juce::FileChooser& fc)
                               {

@@ -75,9 +75,5 @@ TEST_P (FileMove, NeverTakesThePlaceOfAnotherEntry)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, FileMove,
-                          ::testing::Values (MoveCase { "free", MoveCase::free, true, true },
-                                             MoveCase { "takenByFile", MoveCase::byFile, true, false },
-                                             MoveCase { "takenByDanglingLink", MoveCase::byDanglingLink, true, false },
-                                             MoveCase { "noSource", MoveCase::free, false, false }),
-                          [] (const auto& info) { return std::string (info.param.what); });
+INSTANTIATE_TEST_SUITE_P (Cases, FileMove, ::testing::Values (MoveCase { "free", MoveCase::free, true, true }, MoveCase { "takenByFile", MoveCase::byFile, true, false }, MoveCase { "takenByDanglingLink", MoveCase::byDanglingLink, true, false }, MoveCase { "noSource", MoveCase::free, false, false }), [] (const auto& info)
+                          { return std::string (info.param.what); });

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,9 +25,24 @@ const fs::path sourceRoot = TAVRIN_SOURCE_ROOT;
 const char* const slotEditorSource = "SlotEditor.cpp";
 
 const char* const sessionWriters[] = {
-    "setSlotLevel", "setSlotProcessingMode", "setSlotDephase", "setSlotDelay", "setSlotLowCut", "setSlotHighCut",
-    "setSlotPhaseInverted", "setSlotMuted", "setSlotSoloed", "setSlotName", "setSlotMetadata", "loadSlots",
-    "clearSlot", "resetAllSlots", "applyDefaultProcessingMode", "setSerialMix", "setChanged", "clearMixChangedFlag"
+    "setSlotLevel",
+    "setSlotProcessingMode",
+    "setSlotDephase",
+    "setSlotDelay",
+    "setSlotLowCut",
+    "setSlotHighCut",
+    "setSlotPhaseInverted",
+    "setSlotMuted",
+    "setSlotSoloed",
+    "setSlotName",
+    "setSlotMetadata",
+    "loadSlots",
+    "clearSlot",
+    "resetAllSlots",
+    "applyDefaultProcessingMode",
+    "setSerialMix",
+    "setChanged",
+    "clearMixChangedFlag"
 };
 
 std::string withoutLineComment (const std::string& line)

@@ -5,6 +5,7 @@
 #include "base/ThreadCheck.h"
 #include "tools/batch/BatchEndBox.h"
 #include "tools/batch/BatchRunSummary.h"
+#include "widgets/AnyCasePatterns.h"
 #include "widgets/TaskProgressBar.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -381,7 +382,7 @@ void BatchToolDialog::chooseFolder (bool source)
 
 void BatchToolDialog::chooseReference()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Select a reference IR.", referenceFile, "*.syx;*.ir");
+    chooser = std::make_unique<juce::FileChooser> ("Select a reference IR.", referenceFile, anyCasePatterns ("*.syx;*.ir"));
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [safe = juce::Component::SafePointer<BatchToolDialog> (this)] (const juce::FileChooser& done)
                           {

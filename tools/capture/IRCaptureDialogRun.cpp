@@ -17,6 +17,7 @@
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
 #include "ir/core/PlotMapping.h"
+#include "widgets/AnyCasePatterns.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBGraphComponent.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -184,7 +185,7 @@ void IRCaptureDialog::saveCaptureToFiles()
     const auto model = communicator->getConnectedModel();
     const auto image = communicator->getCapturedCabImage();
 
-    chooser = std::make_unique<juce::FileChooser> ("Save", proposed, "*.syx");
+    chooser = std::make_unique<juce::FileChooser> ("Save", proposed, anyCasePatterns ("*.syx"));
     juce::Component::SafePointer<IRCaptureDialog> self (this);
     chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                           [self, model, image] (const juce::FileChooser& fileChooser)

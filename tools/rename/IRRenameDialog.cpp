@@ -11,6 +11,7 @@
 #include "ir/core/IrFile.h"
 #include "platform/FileMove.h"
 #include "platform/FileRead.h"
+#include "widgets/AnyCasePatterns.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/skin/SkinManager.h"
@@ -181,7 +182,7 @@ bool IRRenameDialog::loadAndShow (const juce::File& file)
 
 void IRRenameDialog::chooseFile()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Select file...", browseFile, "*.syx;*.wav;*.ir");
+    chooser = std::make_unique<juce::FileChooser> ("Select file...", browseFile, anyCasePatterns ("*.syx;*.wav;*.ir"));
     juce::Component::SafePointer<IRRenameDialog> self (this);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [self] (const juce::FileChooser& finished)
