@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 cd "$root"
 
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# New files not yet added count too, so --fix before a first commit lays them out.
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
 if [ "${1:-}" = "--fix" ]; then
     clang-format -i "${files[@]}"

@@ -16,10 +16,7 @@ TEST (AnyCasePatterns, LetTheChoosersFilterTakeEveryCaseOfAnExtensionAndNothingM
         const char* name;
         bool listed;
     };
-    for (const auto& row : { Row { "cab.syx", true }, Row { "CAB.SYX", true }, Row { "Cab.SyX", true },
-                             Row { "ROOM.WAV", true }, Row { "room.Wav", true }, Row { "V30.IR", true },
-                             Row { "notes.txt", false }, Row { "cab.syx.bak", false }, Row { "cab.irx", false },
-                             Row { "wav", false } })
+    for (const auto& row : { Row { "cab.syx", true }, Row { "CAB.SYX", true }, Row { "Cab.SyX", true }, Row { "ROOM.WAV", true }, Row { "room.Wav", true }, Row { "V30.IR", true }, Row { "notes.txt", false }, Row { "cab.syx.bak", false }, Row { "cab.irx", false }, Row { "wav", false } })
         EXPECT_EQ (filter.isFileSuitable (folder.getChildFile (row.name)), row.listed) << row.name;
 
     EXPECT_EQ (juce::StringArray::fromTokens (anyCasePatterns ("*.ir"), ";", {}).size(), 4);
