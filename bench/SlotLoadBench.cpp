@@ -66,7 +66,7 @@ public:
     TavrinCommandTarget* getCommandTarget() override { return nullptr; }
     CabPickerPanel* getCabPicker() override { return nullptr; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
-    juce::StringArray getBrowserSelection() override { return {}; }
+    juce::Array<juce::File> getBrowserSelection() override { return {}; }
 
 private:
     SelectorPanel* getSelectDialog() override { return nullptr; }

@@ -147,7 +147,7 @@ public:
     BrowserPanel* getBrowseDialog() { return toolPanels.getBrowser(); }
     CabPickerPanel* getCabPicker() override { return toolPanels.getCabPicker(); }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return toolPanels.createMetadataEditor(); }
-    juce::StringArray getBrowserSelection() override { return toolPanels.getBrowserSelection(); }
+    juce::Array<juce::File> getBrowserSelection() override { return toolPanels.getBrowserSelection(); }
     ZEBPaintedButton* getSeriesButton() { return seriesButton.get(); }
     ZEBPaintedButton* getParallelButton() { return parallelButton.get(); }
     ZEBLabelComponent* getLumaspanLabel() { return lumaspanLabel.get(); }

@@ -1,7 +1,6 @@
 #include "app/content/ToolPanelSet.h"
 
 #include "app/shell/DialogLaunch.h"
-#include "widgets/list/ScrollableListCell.h"
 
 ToolPanelSet::ToolPanelSet (ToolFactories factories, ToolHost& hostToUse, juce::Component& contentToUse)
     : tools (std::move (factories)), host (hostToUse), content (contentToUse)
@@ -46,17 +45,9 @@ std::unique_ptr<MetadataEditorPanel> ToolPanelSet::createMetadataEditor()
     return tools.metadataEditor ? tools.metadataEditor (host) : nullptr;
 }
 
-juce::StringArray ToolPanelSet::getBrowserSelection() const
+juce::Array<juce::File> ToolPanelSet::getBrowserSelection() const
 {
-    // A browser cell's tooltip is its entry's full path.
-    juce::StringArray paths;
-    if (browser == nullptr)
-        return paths;
-    juce::Array<ScrollableListCell*> cells;
-    browser->getSelectedItems (cells);
-    for (auto* cell : cells)
-        paths.add (cell->getTooltip());
-    return paths;
+    return browser != nullptr ? browser->getSelectedFiles() : juce::Array<juce::File>();
 }
 
 void ToolPanelSet::searchForMissingFiles (juce::StringArray& paths, std::function<void()> done)

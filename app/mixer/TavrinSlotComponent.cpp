@@ -699,7 +699,9 @@ void TavrinSlotComponent::importFromBrowser (const SourceDetails& details)
     // The browser's own selection is what is dragged, whatever the description says.
     if (details.sourceComponent == nullptr)
         return;
-    const auto paths = host->getBrowserSelection();
+    juce::StringArray paths;
+    for (const auto& file : host->getBrowserSelection())
+        paths.add (file.getFullPathName());
     if (! paths.isEmpty())
         importFiles (paths, details.localPosition.x, details.localPosition.y);
 }

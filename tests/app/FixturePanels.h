@@ -73,7 +73,8 @@ public:
     void mixEdited() override { log.add ("mixEdited()"); }
 };
 
-/** A browser that is only a component: the view switch shows and hides it. */
+/** A browser that is only a component: the view switch shows and hides it,
+    and a drop from it hands over the files the test selected. */
 class FixtureBrowser : public BrowserPanel
 {
 public:
@@ -81,7 +82,9 @@ public:
     void initialise (const juce::Image&) override {}
     void loadSkin() override {}
     void setAuditionScratchpad (int) override {}
-    void getSelectedItems (juce::Array<ScrollableListCell*>& cells) override { cells.clear(); }
+    juce::Array<juce::File> getSelectedFiles() override { return selection; }
+
+    juce::Array<juce::File> selection;
 
 private:
     juce::Component view;

@@ -11,6 +11,7 @@
 #include "ir/core/IrFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/BoxAnswerer.h"
+#include "tests/app/FixturePanels.h"
 #include "tests/ir/core/TestFolder.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
@@ -145,6 +146,40 @@ TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
         content.showSlotTools (c.slot, false);
     }
     EXPECT_TRUE (boxes.getBoxes().empty()) << "good mono files show no notice";
+}
+
+// An entry dragged from the browser reaches the slots as the file the
+// browser listed, placed from the slot it lands on.
+TEST (SelectorBrowserDrop, ADropFromTheBrowserLoadsItsSelectedFiles)
+{
+    ScopedTestHome home;
+    DeviceIOCleanup deviceIO;
+    FixtureBrowser* browser = nullptr;
+    ToolFactories tools;
+    tools.browser = [&browser] (ToolHost&)
+    {
+        auto made = std::make_unique<FixtureBrowser>();
+        browser = made.get();
+        return made;
+    };
+    MainAppWindow window { "Quarvel Audio Systems - Tavrin 3", tools };
+    auto& content = *window.getContent();
+    auto& selector = *dynamic_cast<SelectDialog*> (content.getSelectDialog());
+    ASSERT_NE (browser, nullptr);
+
+    TestFolder files;
+    for (const auto* name : { "first.wav", "second.wav" })
+        browser->selection.add (files.sox (name, { "-r", "48000", "-b", "16", "-c", "1" }, { "synth", "2000s", "sine", "1000", "gain", "-6" }));
+
+    selector.getSlot (2)->itemDropped ({ "browser", &browser->getComponent(), { 20, 10 } });
+    for (int slot = 0; slot < TavrinSession::numMixerSlots; ++slot)
+    {
+        juce::String path;
+        content.getSession()->getSlotPath ((unsigned) slot, path);
+        const auto expected = slot == 2 ? browser->selection[0] : slot == 3 ? browser->selection[1]
+                                                                            : juce::File();
+        EXPECT_EQ (path, expected == juce::File() ? juce::String() : expected.getFullPathName()) << "slot " << slot;
+    }
 }
 
 TEST_F (Selector, TheChooserRemembersTheFirstFilesFolderAndADropLeavesIt)

@@ -13,6 +13,8 @@
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
 
+#include <unordered_map>
+
 namespace
 {
 void showBox (juce::MessageBoxIconType icon, const juce::String& text)
@@ -176,11 +178,27 @@ void BrowseDialog::setAuditionScratchpad (int index)
         scratchpadLabel->setText (scratchPadText + juce::String (auditionScratchpad + 1), juce::dontSendNotification);
 }
 
-void BrowseDialog::getSelectedItems (juce::Array<ScrollableListCell*>& cells)
+juce::Array<juce::File> BrowseDialog::getSelectedFiles()
 {
-    cells.clear();
-    if (list != nullptr)
-        list->getSelectedCells (cells);
+    juce::Array<juce::File> files;
+    if (list == nullptr)
+        return files;
+    std::unordered_map<juce::int32, const BrowseDialogThread::Entry*> entriesById;
+    for (const auto& item : items)
+        entriesById.emplace (item->id, item.get());
+
+    juce::Array<ScrollableListCell*> cells;
+    list->getSelectedCells (cells);
+    for (auto* cell : cells)
+    {
+        // A selected cell past the last entry shows no name and stands for no file.
+        juce::String number, name;
+        cell->getTexts (number, name);
+        const auto entry = entriesById.find (cell->getId());
+        if (entry != entriesById.end() && entry->second->name == name)
+            files.add (entry->second->file);
+    }
+    return files;
 }
 
 void BrowseDialog::mouseDown (const juce::MouseEvent& event)

@@ -57,7 +57,7 @@ public:
     void setConnected (bool connected);
     /** Clamped to the identified unit's scratch pads; the label names the pad used. */
     void setAuditionScratchpad (int index) override;
-    void getSelectedItems (juce::Array<ScrollableListCell*>& cells) override;
+    juce::Array<juce::File> getSelectedFiles() override;
 
     void startScan (const juce::String& folder);
     void applySearchFilter (const juce::String& text);
@@ -115,7 +115,7 @@ private:
     AppPreferences* preferences = nullptr;
 
     juce::Image backgroundImage;
-    std::vector<std::unique_ptr<ScrollableListItem>> items;
+    BrowseDialogThread::Entries items;
     BrowseDialogThread scanThread;
     double progressValue = 1.0;
     bool scanEndSeen = false;

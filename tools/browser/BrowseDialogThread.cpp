@@ -122,9 +122,10 @@ void BrowseDialogThread::examineFile (const FolderReader& folderOfFile, const Fo
     if (! isListedFile (folderOfFile, entry))
         return;
 
-    auto item = std::make_unique<ScrollableListItem>();
+    auto item = std::make_unique<Entry>();
     item->name = entry.name;
-    item->tooltip = folderOfFile.getFile (entry).getFullPathName();
+    item->file = folderOfFile.getFile (entry);
+    item->tooltip = item->file.getFullPathName();
     item->id = acceptedCount++;
     const juce::ScopedLock lock (resultsLock);
     results.push_back (std::move (item));

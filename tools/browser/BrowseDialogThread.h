@@ -28,7 +28,13 @@
 class BrowseDialogThread : public juce::Thread
 {
 public:
-    using Entries = std::vector<std::unique_ptr<ScrollableListItem>>;
+    /** A listed IR: the list's entry (its tooltip shows the path) and the file
+        it stands for, which is what a drop on a slot loads. */
+    struct Entry : public ScrollableListItem
+    {
+        juce::File file;
+    };
+    using Entries = std::vector<std::unique_ptr<Entry>>;
 
     BrowseDialogThread();
     ~BrowseDialogThread() override;

@@ -92,6 +92,32 @@ TEST_F (BrowseDialogTest, ScanListsTheFolderAndSearchNarrowsIt)
     EXPECT_TRUE (browser->getSearchField()->getText().isEmpty());
 }
 
+// What a drop on a slot loads: the files of the selected entries in list
+// order, each found where the scan found it (two folders may hold the same
+// name), and none for a selected cell that shows no entry.
+TEST_F (BrowseDialogTest, TheSelectionIsHandedOverAsTheListedFiles)
+{
+    makeBrowser();
+    TestFolder folder;
+    for (const auto* name : { "b/cab.wav", "a/cab.wav", "a/Amp.wav" })
+        folder.writeBytes (name, {});
+
+    scan (folder.getFolder());
+    auto& list = *browser->getList();
+    ASSERT_EQ (listedNames (list), juce::StringArray ({ "Amp.wav", "cab.wav", "cab.wav" }));
+    list.selectAll();
+    const auto all = browser->getSelectedFiles();
+    ASSERT_EQ (all.size(), 3);
+    EXPECT_EQ (all[0], folder.file ("a/Amp.wav"));
+    const juce::Array<juce::File> cabs { all[1], all[2] };
+    EXPECT_TRUE (cabs.contains (folder.file ("a/cab.wav")) && cabs.contains (folder.file ("b/cab.wav")));
+    EXPECT_GT (list.getNumCells(), 3) << "the grid shows empty cells past the entries";
+
+    browser->applySearchFilter ("amp");
+    list.setCellSelected (0, true, true, false);
+    EXPECT_EQ (browser->getSelectedFiles(), juce::Array<juce::File> ({ folder.file ("a/Amp.wav") }));
+}
+
 // The search takes the query as typed, accents included, and finds names
 // whatever their case and accents.
 TEST_F (BrowseDialogTest, SearchTakesTheQueryAsTypedIgnoringCaseAndAccents)
