@@ -58,9 +58,49 @@ void ClickFocus::mouseDown (const juce::MouseEvent& event)
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused != nullptr && focused == focusBefore.getComponent() && content.isParentOf (focused) && ! staysOnClick (*event.originalComponent, *focused))
         focused->giveAwayKeyboardFocus();
+
+    focused = juce::Component::getCurrentlyFocusedComponent();
+    chosen = focused != nullptr && content.isParentOf (focused) ? focused : nullptr;
 }
 
 void ClickFocus::globalFocusChanged (juce::Component* focused)
 {
     focusBefore = focused;
+    auto* peer = content.getPeer();
+    if (peer == nullptr)
+        return;
+
+    if (focused == nullptr ? ! peer->isFocused() : ! isInWindow (*focused))
+    {
+        windowAway = true;
+        return;
+    }
+    // The first focus that is the framework's memory after the window was
+    // away is its restoring; a click's focus can come before it.
+    if (windowAway && focused != nullptr && focused == peer->getLastFocusedSubcomponent())
+    {
+        windowAway = false;
+        returnToChoice (*focused);
+        return;
+    }
+    chosen = focused != nullptr && content.isParentOf (focused) ? focused : nullptr;
+}
+
+bool ClickFocus::isInWindow (const juce::Component& component) const
+{
+    auto* window = content.getTopLevelComponent();
+    return &component == window || window->isParentOf (&component);
+}
+
+void ClickFocus::returnToChoice (juce::Component& restored)
+{
+    auto* choice = chosen.getComponent();
+    // A click's focus the clicked control passed on (a cell to its list) is the same choice.
+    if (choice == &restored || (choice != nullptr && content.isParentOf (&restored) && (choice->isParentOf (&restored) || restored.isParentOf (choice))))
+        return;
+
+    if (choice != nullptr && choice->isShowing() && choice->isEnabled() && choice->getWantsKeyboardFocus())
+        choice->grabKeyboardFocus();
+    else if (content.isParentOf (&restored))
+        restored.giveAwayKeyboardFocus();
 }

@@ -108,9 +108,10 @@ TEST_F (ProgramBrowser, TheWheelAndThePageHomeAndEndKeysMoveThroughALongList)
     EXPECT_TRUE (quitsOnInterrupt());
 }
 
-// With no unit connected, a double-click on an entry says that auditioning
-// needs a unit, where it used to do nothing at all. (Enter on an entry is
-// held to the same in the browser's window test.)
+// With no unit connected, a double-click on an entry, and Enter after a
+// single click on it, say that auditioning needs a unit, where they used to
+// do nothing at all. The single click is the first thing the window gets
+// after the box closed: Enter once reached the list only some of the time.
 TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
 {
     const auto folder = home.getFolder().getChildFile ("Cabs");
@@ -126,6 +127,16 @@ TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
     ASSERT_TRUE (pointerAside (window));
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (box, "e2e-browser-needs-unit", "e2e-browser-needs-unit"), "e2e-browser-needs-unit", screenTolerance));
     ASSERT_TRUE (closeWithReturn (program->getPid(), box, window));
+
+    // The entry clicked once more, which only selects it, then Enter. The
+    // button is held a moment, as a hand holds it.
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + firstRowX), juce::String (top + firstRowY), "mousedown", "1", "sleep", "0.15", "mouseup", "1" }));
+    juce::Thread::sleep (300);
+    ASSERT_TRUE (keys (window, { "Return" }));
+    const auto again = waitForOtherWindow (program->getPid(), window);
+    ASSERT_TRUE (again.isNotEmpty()) << "Enter said nothing";
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (again, "e2e-browser-needs-unit-enter", "e2e-browser-needs-unit"), "e2e-browser-needs-unit", screenTolerance));
+    ASSERT_TRUE (closeWithReturn (program->getPid(), again, window));
 
     EXPECT_TRUE (quitsOnInterrupt());
 }
