@@ -38,9 +38,11 @@ const V3CabBank* getBank (int model, int index);
 /** The index of the model's last bank, the scratchpads; -1 when it has none. */
 int getScratchpadBank (int model);
 
-/** Where the model's user banks sit in the engine's cab list, and how many
-    names they hold there. */
-static constexpr int firstUserListPosition = 2 * addressesPerBank;
+/** The index of the first user bank (after the two factory banks), where the
+    model's user banks sit in the engine's cab list, and how many names they
+    hold there. */
+static constexpr int firstUserBank = 2;
+static constexpr int firstUserListPosition = firstUserBank * addressesPerBank;
 int userListPositions (int model);
 
 inline int addressOf (int bankIndex, int slot) { return slot + bankIndex * addressesPerBank; }

@@ -4,6 +4,7 @@
 #include "app/shell/DialogLaunch.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceSlotCounts.h"
+#include "device/transactions/V3CabBanks.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBSpinControl.h"
@@ -13,23 +14,19 @@
 
 namespace
 {
-// The third generation's user cabs: banks of 1024 slots from 0x800.
-constexpr int slotsPerBank = 1024;
-constexpr int slotInBankMask = 0x3FF;
-constexpr int firstBankCode = 0x800;
-constexpr int secondBankCode = 0xC00;
 constexpr int radioGroup = 1;
 } // namespace
 
 juce::uint16 getUserCabSlotCode (int model, int slot)
 {
-    const auto inBank = slot & slotInBankMask;
+    using namespace V3CabBanks;
+    const auto inBank = slot & (addressesPerBank - 1);
     const auto& capabilities = getDeviceCapabilities (model);
     if (! capabilities.thirdGeneration)
         return (juce::uint16) slot;
-    if (slot < slotsPerBank)
-        return (juce::uint16) (firstBankCode + inBank);
-    return (juce::uint16) (capabilities.userCabBanks > 1 ? secondBankCode + inBank : inBank);
+    if (slot < addressesPerBank)
+        return (juce::uint16) addressOf (firstUserBank, inBank);
+    return (juce::uint16) (capabilities.userCabBanks > 1 ? addressOf (firstUserBank + 1, inBank) : inBank);
 }
 
 int getOfferedUserCabSlotCount (int model, int reported)

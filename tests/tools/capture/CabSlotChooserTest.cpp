@@ -1,5 +1,6 @@
 #include "tools/capture/CabSlotChooser.h"
 
+#include "device/transactions/V3CabBanks.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
@@ -101,6 +102,25 @@ TEST (CabSlotChooser, SlotCodesFollowTheModelsBanks)
     };
     for (const auto& c : cases)
         EXPECT_EQ (getUserCabSlotCode (c.model, c.slot), c.code) << c.model << " " << c.slot;
+}
+
+// A capture lands where the engine reads that user cab's name back from: the
+// codes follow the banks named "User" in the third generation's bank table.
+TEST (CabSlotChooser, SlotCodesAreTheUserBanksAddresses)
+{
+    for (const int model : { 16, 17 })
+    {
+        int userBanksBefore = 0;
+        for (int bank = 0; bank < V3CabBanks::getNumBanks (model); ++bank)
+        {
+            if (! juce::String (V3CabBanks::getBank (model, bank)->name).startsWith ("User"))
+                continue;
+            for (const int slot : { 0, 1023 })
+                EXPECT_EQ (getUserCabSlotCode (model, userBanksBefore * V3CabBanks::addressesPerBank + slot), V3CabBanks::addressOf (bank, slot)) << model << " bank " << bank;
+            ++userBanksBefore;
+        }
+        EXPECT_EQ (userBanksBefore, model == 16 ? 2 : 1);
+    }
 }
 
 // Each row types a number into a bank and presses Send: the window ends with
