@@ -426,7 +426,7 @@ ProcessingMode TavrinDialog::getDefaultProcessingMode()
 
 OutputFormat TavrinDialog::getOutputFormat()
 {
-    return preferences != nullptr && preferences->outputFormat == static_cast<int> (OutputFormat::lumaspan)
+    return preferences != nullptr && preferences->outputFormat == OutputFormat::lumaspan
                ? OutputFormat::lumaspan
                : OutputFormat::standard;
 }

@@ -212,5 +212,5 @@ bool SlotEditor::isSingleSoloMode() const
 void SlotEditor::setOutputFormat (OutputFormat format)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    preferences.outputFormat = static_cast<int> (format);
+    preferences.outputFormat = format;
 }

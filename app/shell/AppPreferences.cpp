@@ -54,7 +54,7 @@ const std::pair<const char*, juce::String AppPreferences::*> channelMaskKeys[] =
 
 constexpr double defaultSampleRate = 48000.0;
 constexpr int defaultBufferSize = 64;
-constexpr int defaultOutputFormat = 2; // the high-resolution Lumaspan form
+constexpr auto defaultOutputFormat = OutputFormat::lumaspan;
 constexpr auto defaultProcessingMode = ProcessingMode::minimumPhase;
 
 // More channels than any audio interface offers; a mask of this many bits
@@ -216,7 +216,9 @@ void AppPreferences::loadOptions (const AppPreferencesFile& settings)
 {
     enableAnimation = readBool (settings, "ENABLE_ANIMATION", true);
     singleSoloMode = readBool (settings, "SINGLE_SOLO_MODE", true);
-    outputFormat = inRangeOr (readInt (settings, "OUTPUT_FORMAT", defaultOutputFormat), 1, 2, defaultOutputFormat);
+    auto format = defaultOutputFormat;
+    outputFormatFromNumber (readInt (settings, "OUTPUT_FORMAT", static_cast<int> (defaultOutputFormat)), format);
+    outputFormat = format;
     defaultProcessingMode = ::defaultProcessingMode;
     processingModeFromNumber (readInt (settings, "DEFAULT_PROCESSING_MODE", static_cast<int> (::defaultProcessingMode)), defaultProcessingMode);
 }
@@ -252,7 +254,7 @@ void AppPreferences::saveOptions (AppPreferencesFile& settings) const
 {
     settings.setValue ("ENABLE_ANIMATION", enableAnimation ? "1" : "0");
     settings.setValue ("SINGLE_SOLO_MODE", singleSoloMode ? "1" : "0");
-    settings.setValue ("OUTPUT_FORMAT", juce::String (outputFormat));
+    settings.setValue ("OUTPUT_FORMAT", juce::String (outputFormat.has_value() ? static_cast<int> (*outputFormat) : 0));
     settings.setValue ("DEFAULT_PROCESSING_MODE", juce::String (static_cast<int> (defaultProcessingMode)));
 }
 

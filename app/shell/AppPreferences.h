@@ -4,6 +4,7 @@
 #include "ir/core/IRExportOptions.h"
 
 #include <array>
+#include <optional>
 
 /** One remembered row of the IR name generator: the metadata field it names
     (0 to 16, 17 the iteration counter), the last value typed for it and the
@@ -86,7 +87,9 @@ public:
     juce::String audioOutputChannel;
     bool enableAnimation = false;
     bool singleSoloMode = false;
-    int outputFormat = 0;
+    /** Empty until load: a tool that takes the application's format asks for
+        one then. */
+    std::optional<OutputFormat> outputFormat;
     ProcessingMode defaultProcessingMode = ProcessingMode::none;
 
     std::array<MetaValueEntry, numMetaValueEntries> metaValueEntries;

@@ -36,7 +36,7 @@ constexpr std::pair<int, ToolKind> toolCommands[] = {
 };
 
 // Each setting command and the value its tick stands for.
-constexpr std::pair<int, int> outputFormatCommands[] = { { outputFormatNormal, 1 }, { outputFormatLumaspan, 2 } };
+constexpr std::pair<int, OutputFormat> outputFormatCommands[] = { { outputFormatNormal, OutputFormat::standard }, { outputFormatLumaspan, OutputFormat::lumaspan } };
 constexpr std::pair<int, ProcessingMode> processingModeCommands[] = {
     { processingModeNone, ProcessingMode::none },
     { processingModeMinPhase, ProcessingMode::minimumPhase },
@@ -381,7 +381,7 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
 bool TavrinCommandTarget::performSetting (int commandId)
 {
     if (auto* row = findRow (outputFormatCommands, commandId))
-        dialog->setOutputFormat (row->second == 2 ? OutputFormat::lumaspan : OutputFormat::standard);
+        dialog->setOutputFormat (row->second);
     else if (auto* mode = findRow (processingModeCommands, commandId))
         dialog->setDefaultProcessingMode (mode->second);
     else if (commandId == singleSoloMode)

@@ -27,3 +27,14 @@ enum class OutputFormat
     standard = 1,
     lumaspan = 2, // the high-resolution form, scrambled, flag 0xA0
 };
+
+// The format a stored number stands for; false, format untouched, for a
+// number that names none.
+constexpr bool outputFormatFromNumber (int number, OutputFormat& format) noexcept
+{
+    if (number < static_cast<int> (OutputFormat::standard) || number > static_cast<int> (OutputFormat::lumaspan))
+        return false;
+
+    format = static_cast<OutputFormat> (number);
+    return true;
+}

@@ -110,7 +110,7 @@ TEST (AppPreferences, AFirstStartGivesEveryDefault)
         EXPECT_TRUE (preferences.audioOutputChannel.isEmpty());
         EXPECT_TRUE (preferences.enableAnimation);
         EXPECT_TRUE (preferences.singleSoloMode);
-        EXPECT_EQ (preferences.outputFormat, 2);
+        EXPECT_EQ (preferences.outputFormat, OutputFormat::lumaspan);
         EXPECT_EQ (preferences.defaultProcessingMode, ProcessingMode::minimumPhase);
         EXPECT_EQ (preferences.audioSampleRate, 48000.0);
         EXPECT_EQ (preferences.audioBufferSize, 64);
@@ -182,7 +182,7 @@ TEST (AppPreferences, WhatIsSavedReadsBackUnchangedAndForeignKeysSurvive)
         preferences.audioOutputChannel = "12";
         preferences.enableAnimation = false;
         preferences.singleSoloMode = false;
-        preferences.outputFormat = 1;
+        preferences.outputFormat = OutputFormat::standard;
         preferences.defaultProcessingMode = ProcessingMode::autoTrim;
         preferences.metaValueEntries[3].value = "4x12";
         preferences.metaValueEntries[3].cab = 1;
@@ -213,7 +213,7 @@ TEST (AppPreferences, WhatIsSavedReadsBackUnchangedAndForeignKeysSurvive)
     EXPECT_EQ (reread.audioOutputChannel, "12");
     EXPECT_FALSE (reread.enableAnimation);
     EXPECT_FALSE (reread.singleSoloMode);
-    EXPECT_EQ (reread.outputFormat, 1);
+    EXPECT_EQ (reread.outputFormat, OutputFormat::standard);
     EXPECT_EQ (reread.defaultProcessingMode, ProcessingMode::autoTrim);
     EXPECT_EQ (reread.metaValueEntries[3].value, "4x12");
     EXPECT_EQ (reread.metaValueEntries[3].cab, 1);
@@ -284,7 +284,7 @@ TEST (AppPreferences, ValuesTheProgramCannotUseReadAsTheirDefaults)
                            return values; }());
         AppPreferences preferences;
         preferences.load();
-        EXPECT_EQ (preferences.outputFormat, 2) << c.key << "=" << c.stored;
+        EXPECT_EQ (preferences.outputFormat, OutputFormat::lumaspan) << c.key << "=" << c.stored;
         EXPECT_EQ (preferences.defaultProcessingMode, ProcessingMode::minimumPhase) << c.key << "=" << c.stored;
         EXPECT_EQ (preferences.audioBufferSize, 64) << c.key << "=" << c.stored;
         EXPECT_EQ (preferences.audioSampleRate, 48000.0) << c.key << "=" << c.stored;
@@ -339,7 +339,7 @@ TEST (AppPreferences, ARefusedFileGivesDefaultsAndStaysAsItWasUntilTheNextSave)
 
         AppPreferences preferences;
         preferences.load();
-        EXPECT_EQ (preferences.outputFormat, 2) << c.name;
+        EXPECT_EQ (preferences.outputFormat, OutputFormat::lumaspan) << c.name;
         EXPECT_EQ (preferences.audioSampleRate, 48000.0) << c.name;
         EXPECT_EQ (preferences.browseDir, home.getHome().getFullPathName()) << c.name;
         EXPECT_EQ (describe (file), before) << c.name;
@@ -349,7 +349,7 @@ TEST (AppPreferences, ARefusedFileGivesDefaultsAndStaysAsItWasUntilTheNextSave)
         AppPreferences reread;
         reread.load();
         EXPECT_EQ (reread.defaultProcessingMode, ProcessingMode::autoTrim) << c.name;
-        EXPECT_EQ (reread.outputFormat, 2) << c.name;
+        EXPECT_EQ (reread.outputFormat, OutputFormat::lumaspan) << c.name;
     }
 }
 

@@ -197,11 +197,11 @@ TEST_F (CommandTargetTest, TicksFollowTheSettingsAndUnbuiltCommandsStayDisabled)
     auto& preferences = *content().getPreferences();
     const struct
     {
-        int outputFormat;
+        OutputFormat outputFormat;
         ProcessingMode processingMode;
         int tickedFormat;
         int tickedMode;
-    } cases[] = { { 1, ProcessingMode::none, 1022, 1093 }, { 2, ProcessingMode::minimumPhase, 1023, 1094 }, { 1, ProcessingMode::autoTrim, 1022, 1095 } };
+    } cases[] = { { OutputFormat::standard, ProcessingMode::none, 1022, 1093 }, { OutputFormat::lumaspan, ProcessingMode::minimumPhase, 1023, 1094 }, { OutputFormat::standard, ProcessingMode::autoTrim, 1022, 1095 } };
     for (const auto& c : cases)
     {
         preferences.outputFormat = c.outputFormat;
@@ -253,7 +253,7 @@ TEST_F (CommandTargetTest, TheMenuBarShowsFiveMenusWhoseTicksMoveAfterACommand)
     for (auto& item : tools)
         EXPECT_FALSE (item.enabled) << item.text;
 
-    content().getPreferences()->outputFormat = 2;
+    content().getPreferences()->outputFormat = OutputFormat::lumaspan;
     content().refreshMenus();
     auto settings = menuItems (content(), 3);
     ASSERT_NE (findItem (settings, 1023), nullptr);
@@ -264,7 +264,7 @@ TEST_F (CommandTargetTest, TheMenuBarShowsFiveMenusWhoseTicksMoveAfterACommand)
     settings = menuItems (content(), 3);
     EXPECT_TRUE (findItem (settings, 1022)->ticked) << "the next opened menu shows the new tick";
     EXPECT_FALSE (findItem (settings, 1023)->ticked);
-    EXPECT_EQ (content().getPreferences()->outputFormat, 1);
+    EXPECT_EQ (content().getPreferences()->outputFormat, OutputFormat::standard);
 }
 
 TEST_F (CommandTargetTest, AnIdWithoutARowSaysNotYetImplementedWithAnEmptyTitle)

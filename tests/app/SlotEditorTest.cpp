@@ -284,9 +284,9 @@ TEST_F (SlotEditing, MixerWideSwitchesReachPreferencesSessionAndPanels)
     }
 
     editor.setOutputFormat (OutputFormat::standard);
-    EXPECT_EQ (preferences.outputFormat, 1);
+    EXPECT_EQ (preferences.outputFormat, OutputFormat::standard);
     editor.setOutputFormat (OutputFormat::lumaspan);
-    EXPECT_EQ (preferences.outputFormat, 2);
+    EXPECT_EQ (preferences.outputFormat, OutputFormat::lumaspan);
 
     for (bool expected : { ! preferences.singleSoloMode, preferences.singleSoloMode })
     {

@@ -142,7 +142,7 @@ inline bool holdsUsableValues (const AppPreferences& p)
     }
 
     ProcessingMode mode;
-    if ((p.outputFormat != 1 && p.outputFormat != 2) || ! processingModeFromNumber (static_cast<int> (p.defaultProcessingMode), mode))
+    if ((p.outputFormat != OutputFormat::standard && p.outputFormat != OutputFormat::lumaspan) || ! processingModeFromNumber (static_cast<int> (p.defaultProcessingMode), mode))
         return false;
 
     for (const auto& entry : p.metaValueEntries)

@@ -263,7 +263,7 @@ void BatchToolDialog::updateButtons (bool busy)
         setButton ("cancel", false);
     }
 
-    const auto browse = ! settings.hasFormatPopup || outputFormat >= 1;
+    const auto browse = ! settings.hasFormatPopup || outputFormat.has_value();
     for (auto* name : { "sourceBrowse", "destBrowse", "refIfBrowse" })
         setButton (name, browse);
 }
@@ -328,11 +328,11 @@ void BatchToolDialog::keepChoice (BatchToolSettings::FolderSetting setting, cons
     updateButtons (false);
 }
 
-void BatchToolDialog::setOutputFormat (int format)
+void BatchToolDialog::setOutputFormat (OutputFormat format)
 {
     outputFormat = format;
     if (auto* label = dynamic_cast<juce::Label*> (findWidget ("IRFormatSelectLabel")))
-        label->setText (format == (int) OutputFormat::lumaspan ? "Lumaspan" : "Standard", juce::dontSendNotification);
+        label->setText (format == OutputFormat::lumaspan ? "Lumaspan" : "Standard", juce::dontSendNotification);
     updateButtons (false);
 }
 
@@ -350,8 +350,9 @@ void BatchToolDialog::chooseOutputFormat()
     makeFormatMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (label),
                                     [safe = juce::Component::SafePointer<BatchToolDialog> (this)] (int chosen)
                                     {
-                                        if (safe != nullptr && chosen > 0)
-                                            safe->setOutputFormat (chosen);
+                                        auto format = OutputFormat::standard;
+                                        if (safe != nullptr && outputFormatFromNumber (chosen, format))
+                                            safe->setOutputFormat (format);
                                     });
 }
 
@@ -399,7 +400,7 @@ void BatchToolDialog::showDropMessage (const juce::String& message)
 
 void BatchToolDialog::filesDropped (const juce::StringArray& files, int x, int y)
 {
-    if (outputFormat == 0 && (settings.hasFormatPopup || settings.formatFromPreferences))
+    if (! outputFormat.has_value() && (settings.hasFormatPopup || settings.formatFromPreferences))
     {
         showDropMessage (settings.hasFormatPopup ? formatFirstMessage : settingsFormatMessage);
         return;
@@ -466,7 +467,7 @@ void BatchToolDialog::startConversion()
     updateButtons (true);
 
     if (settings.formatFromPreferences)
-        outputFormat = host.getPreferences() != nullptr ? host.getPreferences()->outputFormat : 0;
+        outputFormat = host.getPreferences() != nullptr ? host.getPreferences()->outputFormat : std::nullopt;
 
     BatchJob job;
     job.searchPattern = settings.searchPattern;
@@ -474,7 +475,7 @@ void BatchToolDialog::startConversion()
     job.destFolder = destFolder;
     job.referenceIR = referenceFile;
     job.processingMode = getProcessingMode();
-    job.outputFormat = outputFormat == (int) OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
+    job.outputFormat = outputFormat.value_or (OutputFormat::standard);
     completeJob (job);
 
     run.reset();

@@ -5,6 +5,7 @@
 #include "tools/batch/BatchToolSettings.h"
 
 #include <map>
+#include <optional>
 
 class ZEBDrawableButton;
 class ZEBLabelComponent;
@@ -37,12 +38,11 @@ public:
     void setSourceFolder (const juce::File& folder);
     void setDestFolder (const juce::File& folder);
     void setReference (const juce::File& file);
-    void setOutputFormat (int format);
+    void setOutputFormat (OutputFormat format);
     void startConversion();
     void cancel();
     bool isConverting() const;
 
-    int getOutputFormat() const noexcept { return outputFormat; }
     ProcessingMode getProcessingMode() const;
     double getProgress() const noexcept { return progress; }
     juce::Component* findWidget (const juce::String& name) const;
@@ -110,7 +110,7 @@ private:
     std::map<juce::String, std::unique_ptr<juce::Component>> widgets;
     juce::File sourceFolder, destFolder, referenceFile;
     bool sourceChosen = false, destChosen = false, referenceChosen = false;
-    int outputFormat = 0;
+    std::optional<OutputFormat> outputFormat;
     double progress = 0.0;
     juce::Rectangle<int> sourceDropArea, destDropArea, referenceDropArea;
     std::unique_ptr<juce::FileChooser> chooser;

@@ -137,7 +137,7 @@ BatchCompensationDialog::BatchCompensationDialog (ToolHost& toolHost) : BatchToo
 void BatchCompensationDialog::completeJob (BatchJob& job)
 {
     auto* preferences = host.getPreferences();
-    job.applicationFormat = preferences != nullptr && preferences->outputFormat == (int) OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
+    job.applicationFormat = preferences != nullptr && preferences->outputFormat == OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
 }
 
 void installBatchTools (ToolFactories& tools)

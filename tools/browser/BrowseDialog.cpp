@@ -384,7 +384,7 @@ bool BrowseDialog::auditionFile (const juce::String& path)
     if (! communicator->getDeviceInfo (device))
         return false;
     const bool hasSystem = communicator->getSystemInfo (system);
-    const auto format = preferences != nullptr && preferences->outputFormat == (int) OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
+    const auto format = preferences != nullptr && preferences->outputFormat == OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
     const auto mode = preferences != nullptr ? preferences->defaultProcessingMode : ProcessingMode::none;
 
     IRDataBlock block;

@@ -72,3 +72,26 @@ TEST (DeviceBlockExport, RefusesSamplesThatAreNotFinite)
         EXPECT_FALSE (buildDeviceBlock (ir.data(), "Cab", format, conditioner, converter, block)) << (int) format;
     }
 }
+
+// A stored number names a format, or none and leaves the format as it was.
+TEST (DeviceBlockExport, StoredNumbersNameAFormatOrNone)
+{
+    const struct
+    {
+        int stored;
+        bool known;
+        OutputFormat format;
+    } cases[] = {
+        { 1, true, OutputFormat::standard },
+        { 2, true, OutputFormat::lumaspan },
+        { 0, false, OutputFormat::lumaspan },
+        { 3, false, OutputFormat::lumaspan },
+        { -1, false, OutputFormat::lumaspan },
+    };
+    for (const auto& c : cases)
+    {
+        auto format = OutputFormat::lumaspan;
+        EXPECT_EQ (outputFormatFromNumber (c.stored, format), c.known) << c.stored;
+        EXPECT_EQ (format, c.format) << c.stored;
+    }
+}

@@ -81,7 +81,7 @@ TEST (BatchToolDialog, FormatPopupListsLumaspanFirstAndOpensTheFolderChoices)
     EXPECT_EQ (items.getItem().text, "Standard");
     EXPECT_EQ (items.getItem().itemID, 1);
 
-    dialog.setOutputFormat (1);
+    dialog.setOutputFormat (OutputFormat::standard);
     EXPECT_EQ (labelText (dialog, "IRFormatSelectLabel"), "Standard");
     EXPECT_TRUE (enabled (dialog, "sourceBrowse"));
     EXPECT_TRUE (enabled (dialog, "destBrowse"));
@@ -149,7 +149,7 @@ TEST (BatchToolDialog, DropsFollowTheFramesRules)
         Wav2SyxDialog dialog (host);
         BoxAnswerer boxes;
         if (c.chooseFormat)
-            dialog.setOutputFormat (2);
+            dialog.setOutputFormat (OutputFormat::lumaspan);
 
         dialog.filesDropped (c.items, c.at.x, c.at.y);
         runMessagesUntil ([&]
@@ -175,7 +175,7 @@ TEST (BatchToolDialog, ADisabledStripIgnoresADropWithoutAMessage)
     BoxAnswerer boxes;
     // Formats come from the popup; without one both strips are disabled, and the
     // format message shows first. Disable the source strip by a run instead.
-    dialog.setOutputFormat (1);
+    dialog.setOutputFormat (OutputFormat::standard);
     dynamic_cast<ZEBDrawableButton&> (button (dialog, "sourceBrowse")).setEnabledAndDim (false, true);
 
     dialog.filesDropped ({ folder.file ("a").getFullPathName() }, 20, 135);
@@ -196,7 +196,7 @@ TEST (BatchToolDialog, ARunOfOneFileShowsItsCountAndRestoresTheButtons)
     StandInToolHost host;
     Wav2SyxDialog dialog (host);
     BoxAnswerer boxes;
-    dialog.setOutputFormat (1);
+    dialog.setOutputFormat (OutputFormat::standard);
     dialog.setSourceFolder (folder.file ("source"));
     EXPECT_FALSE (enabled (dialog, "convert"));
     dialog.setDestFolder (folder.file ("dest"));
@@ -292,7 +292,7 @@ TEST (BatchToolDialogs, TheRawDataToolDropTestsTheApplicationsFormatAndTheCompen
 
     {
         StandInToolHost host;
-        host.preferences.outputFormat = 0;
+        host.preferences.outputFormat = std::nullopt;
         IR2RawDataDialog dialog (host);
         BoxAnswerer boxes;
         dialog.filesDropped ({ a }, 20, 95);
@@ -303,7 +303,7 @@ TEST (BatchToolDialogs, TheRawDataToolDropTestsTheApplicationsFormatAndTheCompen
     StandInToolHost host;
     BatchCompensationDialog dialog (host);
     BoxAnswerer boxes;
-    dialog.setOutputFormat (1);
+    dialog.setOutputFormat (OutputFormat::standard);
     dialog.filesDropped ({ a }, 20, 145);
     EXPECT_TRUE (boxes.waitForText ("Please select a file."));
     dialog.filesDropped ({ folder.file ("ref.wav").getFullPathName() }, 20, 95);
@@ -329,7 +329,7 @@ TEST (BatchToolDialogs, ARunThatLoggedErrorsNamesItsLog)
     const auto expectLogBox = [&] (BatchToolDialog& dialog, const char* activity, const char* logName, const char* count)
     {
         BoxAnswerer boxes;
-        dialog.setOutputFormat (1);
+        dialog.setOutputFormat (OutputFormat::standard);
         dialog.setSourceFolder (folder.file ("source"));
         dialog.setDestFolder (folder.file ("dest"));
         dialog.startConversion();

@@ -45,7 +45,7 @@ int countOutputs (const TestFolder& folder)
 // The Wav2Syx dialog with a format and both folders chosen, running.
 void startDialogRun (Wav2SyxDialog& dialog, const TestFolder& folder)
 {
-    dialog.setOutputFormat (1);
+    dialog.setOutputFormat (OutputFormat::standard);
     dialog.setSourceFolder (folder.file ("source"));
     dialog.setDestFolder (folder.file ("dest"));
     dialog.startConversion();
@@ -289,7 +289,7 @@ TEST (BatchWorkerThreads, TheSearchRunsOnTheWorkerAndCancelStopsIt)
     // In the dialog, Start returns at once to a window that shows the search.
     StandInToolHost host;
     Wav2SyxDialog dialog (host);
-    dialog.setOutputFormat (1);
+    dialog.setOutputFormat (OutputFormat::standard);
     dialog.setSourceFolder (folder.file ("source"));
     dialog.setDestFolder (folder.file ("dest"));
     dialog.startConversion();

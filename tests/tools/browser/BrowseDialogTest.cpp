@@ -385,7 +385,7 @@ TEST (BrowseDialogAudition, ADumpIsLevelledAndShapedByTheDefaultProcessingMode)
 {
     AuditionRig r (7);
     ASSERT_TRUE (r.isReady());
-    r.host.preferences.outputFormat = (int) OutputFormat::standard;
+    r.host.preferences.outputFormat = OutputFormat::standard;
     TestFolder folder;
     // A quiet IR behind a pre-delay, so that levelling and each mode change it.
     std::vector<double> quiet (16384, 0.0);
