@@ -1,6 +1,6 @@
 #include "app/boxes/ModalInfoBox.h"
 
-#include "app/shell/DialogLaunch.h"
+#include "app/ground/DialogLaunch.h"
 #include "widgets/skin/SkinManager.h"
 
 juce::XmlElement* findLoadedSection (const SkinManager* skinManager, const juce::String& sectionName)

@@ -1,6 +1,6 @@
 #include "app/connection/ConnectableModels.h"
 
-#include "app/shell/CommandTables.h"
+#include "app/ground/CommandTables.h"
 #include "device/link/MidiProcessing.h"
 
 using namespace CommandIds;

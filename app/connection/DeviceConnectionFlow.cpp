@@ -1,7 +1,7 @@
 #include "app/connection/DeviceConnectionFlow.h"
 
 #include "app/connection/ConnectableModels.h"
-#include "app/shell/QuitSequence.h"
+#include "app/ground/QuitSequence.h"
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceRecords.h"

@@ -1,6 +1,6 @@
 #include "app/content/ToolPanelSet.h"
 
-#include "app/shell/DialogLaunch.h"
+#include "app/ground/DialogLaunch.h"
 
 ToolPanelSet::ToolPanelSet (ToolFactories factories, ToolHost& hostToUse, juce::Component& contentToUse)
     : tools (std::move (factories)), host (hostToUse), content (contentToUse)

@@ -1,9 +1,9 @@
 #include "app/export/SaveExportDialog.h"
 
 #include "app/boxes/AlertBoxes.h"
-#include "app/mixer/ImportNotification.h"
+#include "app/boxes/ImportNotification.h"
+#include "app/ground/AppPreferences.h"
 #include "app/mixer/SlotEditor.h"
-#include "app/shell/AppPreferences.h"
 #include "base/ThreadCheck.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRBatchLoader.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/connection/DeviceActivity.h"
-#include "app/content/SessionRefreshGate.h"
-#include "app/content/ToolPanels.h"
-#include "app/export/SaveExportHost.h"
-#include "app/mixer/MixerPanels.h"
+#include "app/ground/MixerPanels.h"
+#include "app/ground/SaveExportHost.h"
+#include "app/ground/SessionRefreshGate.h"
+#include "app/ground/ToolPanels.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBGraphComponent.h"

@@ -4,8 +4,8 @@
 
 #include "app/boxes/PaddedEditorText.h"
 #include "app/export/SaveExportDialog.h"
-#include "app/shell/AppPreferences.h"
-#include "app/shell/SaveTarget.h"
+#include "app/ground/AppPreferences.h"
+#include "app/ground/SaveTarget.h"
 #include "base/ThreadCheck.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRFileServices.h"

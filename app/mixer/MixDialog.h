@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mixer/MixerPanels.h"
+#include "app/ground/MixerPanels.h"
 #include "app/mixer/TavrinMixerSlotComponent.h"
 
 #include <array>

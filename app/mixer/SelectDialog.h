@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/mixer/MixerPanels.h"
-#include "app/mixer/SelectorHost.h"
+#include "app/ground/MixerPanels.h"
+#include "app/ground/SelectorHost.h"
 #include "app/mixer/TavrinSlotComponent.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "app/mixer/TavrinMixerSlotComponent.h"
 
-#include "app/mixer/MixerStripHost.h"
+#include "app/ground/CommandTables.h"
+#include "app/ground/MixerStripHost.h"
 #include "app/mixer/SlotEditor.h"
-#include "app/shell/CommandTables.h"
 #include "ir/engine/SlotParameters.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/skin/SkinManager.h"

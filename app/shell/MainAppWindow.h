@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/content/ContentWindow.h"
-#include "app/content/ToolPanels.h"
-#include "app/shell/CommandKeys.h"
-#include "app/shell/FrameTicker.h"
-#include "app/shell/QuitSequence.h"
-#include "app/shell/TavrinLookAndFeel.h"
+#include "app/ground/CommandKeys.h"
+#include "app/ground/FrameTicker.h"
+#include "app/ground/QuitSequence.h"
+#include "app/ground/ToolPanels.h"
+#include "app/look/TavrinLookAndFeel.h"
 #include "ir/live/CabinetAudioProcessor.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>

@@ -1,6 +1,6 @@
 #include "app/shell/SessionCommands.h"
 
-#include "app/shell/SaveTarget.h"
+#include "app/ground/SaveTarget.h"
 #include "base/ThreadCheck.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "ir/engine/TavrinSession.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "app/shell/StartupAudioDevice.h"
 
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "app/shell/TavrinApplication.h"
 #include "ir/live/JackAudioDeviceType.h"
 

@@ -1,6 +1,6 @@
 #include "app/shell/TavrinApplication.h"
 
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "app/shell/MainAppWindow.h"
 #include "device/link/MidiProcessing.h"
 

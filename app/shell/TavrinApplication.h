@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "app/content/ToolPanels.h"
+#include "app/ground/ToolPanels.h"
 #include "app/shell/FileBoxReturnKey.h"
 #include "platform/InstanceChannel.h"
 #include "platform/TerminationSignal.h"

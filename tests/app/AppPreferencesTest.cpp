@@ -1,4 +1,4 @@
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/fuzz/SettingsFuzzInputs.h"
 #include "tests/fuzz/SettingsMeaningFuzzInputs.h"

@@ -2,8 +2,8 @@
 // program's skin, under a home of the test's own.
 
 #include "app/content/TavrinDialog.h"
+#include "app/ground/CommandTables.h"
 #include "app/shell/AudioSettingsContent.h"
-#include "app/shell/CommandTables.h"
 #include "app/shell/MainAppWindow.h"
 #include "device/link/MidiProcessing.h"
 #include "ir/core/IRBatchLoader.h"

@@ -4,7 +4,7 @@
 
 #include "app/connection/DeviceConnectionFlow.h"
 #include "app/connection/ConnectableModels.h"
-#include "app/shell/QuitSequence.h"
+#include "app/ground/QuitSequence.h"
 #include "device/protocol/SysExFunction.h"
 #include "ir/core/IRSyxImage.h"
 #include "tests/support/EngineRig.h"

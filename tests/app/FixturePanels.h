@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/content/ToolPanels.h"
-#include "app/mixer/MixerPanels.h"
+#include "app/ground/MixerPanels.h"
+#include "app/ground/ToolPanels.h"
 
 #include <array>
 #include <memory>

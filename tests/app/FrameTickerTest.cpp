@@ -1,4 +1,4 @@
-#include "app/shell/FrameTicker.h"
+#include "app/ground/FrameTicker.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The import notice's texts, from records as the IR loader leaves them.
 
-#include "app/mixer/ImportNotification.h"
+#include "app/boxes/ImportNotification.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/shell/QuitSequence.h"
+#include "app/ground/QuitSequence.h"
 #include "device/protocol/DeviceModel.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The save-and-export panel in the real main window, its engine mixing.
 
-#include "app/mixer/ImportNotification.h"
-#include "app/mixer/StereoIRChannelChooser.h"
+#include "app/boxes/ImportNotification.h"
+#include "app/boxes/StereoIRChannelChooser.h"
 #include "app/shell/MainAppWindow.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"

@@ -3,7 +3,7 @@
 // panel shows once the unit has answered, and what it leaves alone when the
 // transfer fails or is not its own.
 
-#include "app/shell/CommandTables.h"
+#include "app/ground/CommandTables.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/protocol/SysExFunction.h"
 #include "device/transactions/ConnectedDeviceData.h"

@@ -1,4 +1,4 @@
-#include "app/shell/SaveTarget.h"
+#include "app/ground/SaveTarget.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // files made by sox and the program's own writers, loaded as a user loads
 // them, and the notice answered as a user answers it.
 
+#include "app/boxes/StereoIRChannelChooser.h"
 #include "app/content/TavrinDialog.h"
+#include "app/ground/AppPreferences.h"
 #include "app/mixer/SelectDialog.h"
-#include "app/mixer/StereoIRChannelChooser.h"
-#include "app/shell/AppPreferences.h"
 #include "app/shell/MainAppWindow.h"
 #include "ir/core/IRRecord.h"
 #include "ir/core/IrFile.h"

@@ -1,4 +1,4 @@
-#include "app/shell/SessionDocument.h"
+#include "app/ground/SessionDocument.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>

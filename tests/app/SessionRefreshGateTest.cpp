@@ -1,4 +1,4 @@
-#include "app/content/SessionRefreshGate.h"
+#include "app/ground/SessionRefreshGate.h"
 
 #include <gtest/gtest.h>
 

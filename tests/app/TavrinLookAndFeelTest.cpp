@@ -1,4 +1,4 @@
-#include "app/shell/TavrinLookAndFeel.h"
+#include "app/look/TavrinLookAndFeel.h"
 #include "app/content/MainContentTexts.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"

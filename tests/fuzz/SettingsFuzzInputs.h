@@ -8,7 +8,7 @@
 // a sanitizer report or a stack overflow is a failure too.
 
 #include "IRFuzzInputs.h"
-#include "app/shell/AppPreferencesFile.h"
+#include "app/ground/AppPreferencesFile.h"
 
 namespace settingsfuzz
 {

@@ -12,7 +12,7 @@
 // The caller points XDG_CONFIG_HOME at a folder of its own.
 
 #include "IRFuzzInputs.h"
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 
 #include "app/boxes/LumaspanDialog.h"
 #include "app/content/TavrinDialog.h"
-#include "app/shell/CommandTables.h"
+#include "app/ground/CommandTables.h"
 #include "app/shell/MainAppWindow.h"
 #include "ir/core/IrFile.h"
 #include "program/InstalledTools.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/connection/DeviceActivity.h"
-#include "app/content/ToolPanels.h"
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
+#include "app/ground/ToolPanels.h"
 #include "resources/EmbeddedSkin.h"
 #include "widgets/skin/SkinManager.h"
 

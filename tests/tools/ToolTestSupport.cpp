@@ -1,6 +1,6 @@
 #include "tests/tools/ToolTestSupport.h"
 
-#include "app/shell/DialogLaunch.h"
+#include "app/ground/DialogLaunch.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
 

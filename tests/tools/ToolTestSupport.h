@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/TavrinLookAndFeel.h"
+#include "app/look/TavrinLookAndFeel.h"
 #include "widgets/skin/SkinManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

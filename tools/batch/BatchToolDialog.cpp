@@ -1,7 +1,7 @@
 #include "tools/batch/BatchToolDialog.h"
 
 #include "app/boxes/AlertBoxes.h"
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "base/ThreadCheck.h"
 #include "tools/batch/BatchEndBox.h"
 #include "tools/batch/BatchRunSummary.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/content/ToolPanels.h"
+#include "app/ground/ToolPanels.h"
 #include "tools/batch/BatchRun.h"
 #include "tools/batch/BatchToolSettings.h"
 

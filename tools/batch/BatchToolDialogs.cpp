@@ -1,6 +1,6 @@
 #include "tools/batch/BatchToolDialogs.h"
 
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "tools/batch/BatchCompensationThread.h"
 #include "tools/batch/CopyFilenameToIRNameThread.h"

@@ -1,7 +1,7 @@
 #include "tools/browser/BrowseDialog.h"
 
-#include "app/mixer/ImportNotification.h"
-#include "app/shell/AppPreferences.h"
+#include "app/boxes/ImportNotification.h"
+#include "app/ground/AppPreferences.h"
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/transactions/TavrinCommunicator.h"

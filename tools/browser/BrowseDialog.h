@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/connection/DeviceActivity.h"
-#include "app/content/ToolPanels.h"
+#include "app/ground/ToolPanels.h"
 #include "tools/browser/AuditionBlockMaker.h"
 #include "tools/browser/BrowseDialogThread.h"
 #include "widgets/VortanReadout.h"

@@ -1,7 +1,7 @@
 #include "tools/cabs/CabPicker.h"
 
 #include "app/boxes/AlertBoxes.h"
-#include "app/shell/CommandTables.h"
+#include "app/ground/CommandTables.h"
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceSlotCounts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/connection/DeviceActivity.h"
-#include "app/content/ToolPanels.h"
+#include "app/ground/ToolPanels.h"
 #include "device/protocol/DeviceRecords.h"
 #include "ir/core/IRSyxImage.h"
 #include "tools/cabs/CabListContent.h"

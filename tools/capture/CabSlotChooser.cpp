@@ -1,7 +1,7 @@
 #include "tools/capture/CabSlotChooser.h"
 
 #include "app/boxes/AlertBoxes.h"
-#include "app/shell/DialogLaunch.h"
+#include "app/ground/DialogLaunch.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/transactions/V3CabBanks.h"

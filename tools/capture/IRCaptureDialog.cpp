@@ -1,8 +1,8 @@
 #include "tools/capture/IRCaptureDialog.h"
 
 #include "app/boxes/AlertBoxes.h"
-#include "app/shell/AppPreferences.h"
-#include "app/shell/CommandTables.h"
+#include "app/ground/AppPreferences.h"
+#include "app/ground/CommandTables.h"
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"

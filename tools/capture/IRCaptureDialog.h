@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/content/ToolPanels.h"
+#include "app/ground/ToolPanels.h"
 #include "device/protocol/DeviceRecords.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "tools/capture/CabSlotChooser.h"

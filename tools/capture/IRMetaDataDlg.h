@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/content/ToolPanels.h"
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
+#include "app/ground/ToolPanels.h"
 #include "tools/capture/MetaCtrlRow.h"
 #include "widgets/ZEBResizableComponent.h"
 

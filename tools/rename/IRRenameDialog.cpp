@@ -2,7 +2,7 @@
 
 #include "app/boxes/AlertBoxes.h"
 #include "app/export/SaveExportDialog.h"
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "base/ThreadCheck.h"
 #include "ir/core/FileData.h"
 #include "ir/core/IRFileLoader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/content/ToolPanels.h"
+#include "app/ground/ToolPanels.h"
 #include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>

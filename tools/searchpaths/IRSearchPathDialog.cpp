@@ -1,7 +1,7 @@
 #include "tools/searchpaths/IRSearchPathDialog.h"
 
 #include "app/boxes/AlertBoxes.h"
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "base/ThreadCheck.h"
 #include "tools/searchpaths/IRSearchThread.h"
 #include "widgets/ZEBDrawableButton.h"

@@ -1,6 +1,6 @@
 #include "tools/searchpaths/IRSearchThread.h"
 
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "platform/ReplacementFile.h"
 
 #include <atomic>

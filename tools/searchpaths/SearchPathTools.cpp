@@ -1,6 +1,6 @@
 #include "tools/searchpaths/SearchPathTools.h"
 
-#include "app/shell/DialogLaunch.h"
+#include "app/ground/DialogLaunch.h"
 #include "tools/searchpaths/IRSearchDialog.h"
 #include "tools/searchpaths/IRSearchPathDialog.h"
 

@@ -1,7 +1,7 @@
 #include "BatchDialogRig.h"
 #include "BatchTestSupport.h"
 
-#include "app/shell/TavrinLookAndFeel.h"
+#include "app/look/TavrinLookAndFeel.h"
 #include "ir/core/IrFile.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/tools/ToolTestSupport.h"

@@ -3,7 +3,7 @@
 #include "BatchDialogRig.h"
 #include "BatchTestSupport.h"
 
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tools/batch/BatchToolDialogs.h"

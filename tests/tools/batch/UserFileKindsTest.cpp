@@ -5,8 +5,8 @@
 #include "BatchTestSupport.h"
 
 #include "../../ir/core/SyxTestImages.h"
-#include "app/shell/AppPreferences.h"
-#include "app/shell/AppPreferencesFile.h"
+#include "app/ground/AppPreferences.h"
+#include "app/ground/AppPreferencesFile.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
 #include "ir/engine/SessionFile.h"

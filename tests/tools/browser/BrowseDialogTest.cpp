@@ -7,8 +7,8 @@
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
-#include "app/mixer/StereoIRChannelChooser.h"
-#include "app/shell/AppPreferences.h"
+#include "app/boxes/StereoIRChannelChooser.h"
+#include "app/ground/AppPreferences.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRConditioner.h"

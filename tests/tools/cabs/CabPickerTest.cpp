@@ -3,7 +3,7 @@
 #include "tests/tools/StandInToolHost.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
-#include "app/shell/CommandTables.h"
+#include "app/ground/CommandTables.h"
 #include "device/protocol/DeviceSlotCounts.h"
 #include "device/protocol/SysExFunction.h"
 #include "ir/engine/TavrinProcessing.h"

@@ -1,7 +1,7 @@
 #include "tools/capture/IRCaptureDialog.h"
 
-#include "app/shell/AppPreferences.h"
-#include "app/shell/CommandTables.h"
+#include "app/ground/AppPreferences.h"
+#include "app/ground/CommandTables.h"
 #include "device/protocol/SysExFunction.h"
 #include "ir/core/IrFile.h"
 #include "tests/app/BoxAnswerer.h"

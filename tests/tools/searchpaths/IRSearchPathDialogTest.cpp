@@ -1,5 +1,5 @@
 #include "tools/searchpaths/IRSearchPathDialog.h"
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"

@@ -1,4 +1,4 @@
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 #include "tests/tools/StandInToolHost.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"

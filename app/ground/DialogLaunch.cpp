@@ -1,4 +1,4 @@
-#include "app/shell/DialogLaunch.h"
+#include "app/ground/DialogLaunch.h"
 
 #include "app/shell/TavrinApplication.h"
 

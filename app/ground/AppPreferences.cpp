@@ -1,4 +1,4 @@
-#include "app/shell/AppPreferences.h"
+#include "app/ground/AppPreferences.h"
 
 #include "platform/SettingsFolder.h"
 

@@ -1,4 +1,4 @@
-#include "app/mixer/StereoIRChannelChooser.h"
+#include "app/boxes/StereoIRChannelChooser.h"
 
 StereoIRChannelChooser::StereoIRChannelChooser (const juce::String& irName, const juce::StringArray& itemTexts, int selectedId)
 {

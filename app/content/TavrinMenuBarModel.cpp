@@ -1,7 +1,7 @@
-#include "app/shell/TavrinMenuBarModel.h"
+#include "app/content/TavrinMenuBarModel.h"
 
-#include "app/shell/CommandTables.h"
-#include "app/shell/TavrinLookAndFeel.h"
+#include "app/ground/CommandTables.h"
+#include "app/look/TavrinLookAndFeel.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mixer/StereoIRChannelChooser.h"
+#include "app/boxes/StereoIRChannelChooser.h"
 #include "ir/core/IRRecord.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

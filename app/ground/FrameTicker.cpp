@@ -1,4 +1,4 @@
-#include "app/shell/FrameTicker.h"
+#include "app/ground/FrameTicker.h"
 
 FrameTicker::FrameTicker (juce::Component& component, int period, std::function<void()> tick)
     : periodMs (period),

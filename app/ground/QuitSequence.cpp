@@ -1,4 +1,4 @@
-#include "app/shell/QuitSequence.h"
+#include "app/ground/QuitSequence.h"
 
 #include "device/protocol/DeviceCapabilities.h"
 

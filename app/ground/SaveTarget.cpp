@@ -1,4 +1,4 @@
-#include "app/shell/SaveTarget.h"
+#include "app/ground/SaveTarget.h"
 
 juce::File SaveTarget::withExtension (const juce::File& chosen, const juce::StringArray& extensions)
 {

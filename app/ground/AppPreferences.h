@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/AppPreferencesFile.h"
+#include "app/ground/AppPreferencesFile.h"
 #include "ir/core/IRExportOptions.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // lists and path boxes, combo boxes, toggles, text boxes, scroll bars and
 // progress bars, so that every window of the program looks like the main one.
 
-#include "app/shell/TavrinLookAndFeel.h"
+#include "app/look/TavrinLookAndFeel.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "app/shell/SessionDocument.h"
+#include "app/ground/SessionDocument.h"
 
-#include "app/shell/SessionDocumentTexts.h"
+#include "app/ground/SessionDocumentTexts.h"
 
 SessionDocument::SessionDocument (TavrinSession& sessionToShow)
     : juce::FileBasedDocument (TavrinSession::fileExtension, SessionDocumentTexts::fileWildcard, SessionDocumentTexts::openDialogTitle, SessionDocumentTexts::saveDialogTitle),

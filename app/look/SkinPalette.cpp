@@ -1,4 +1,4 @@
-#include "app/shell/SkinPalette.h"
+#include "app/look/SkinPalette.h"
 
 #include "widgets/skin/SkinValues.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/SkinPalette.h"
+#include "app/look/SkinPalette.h"
 #include "widgets/GenericDialogStyle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,4 +1,4 @@
-#include "app/shell/AppPreferencesFile.h"
+#include "app/ground/AppPreferencesFile.h"
 
 #include "ir/core/FileData.h"
 #include "ir/engine/FlatXmlCheck.h"

@@ -1,4 +1,4 @@
-#include "app/shell/CommandTables.h"
+#include "app/ground/CommandTables.h"
 
 namespace CommandTables
 {

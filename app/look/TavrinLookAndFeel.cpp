@@ -1,4 +1,4 @@
-#include "app/shell/TavrinLookAndFeel.h"
+#include "app/look/TavrinLookAndFeel.h"
 
 #include "widgets/FontHeight.h"
 

@@ -1,4 +1,4 @@
-#include "app/mixer/ImportNotification.h"
+#include "app/boxes/ImportNotification.h"
 
 juce::String getImportErrorText (IRErrorCode code)
 {

@@ -1,4 +1,4 @@
-#include "app/shell/CommandKeys.h"
+#include "app/ground/CommandKeys.h"
 
 namespace
 {
