@@ -6,9 +6,9 @@
 // the user has left since. Clicks and keys come from the X server here, as
 // the user's do, in the order the server delivers them.
 
+#include "widgets/ClickFocus.h"
 #include "tests/widgets/WidgetTestWindow.h"
 #include "tests/widgets/XUser.h"
-#include "widgets/ClickFocus.h"
 
 #include <gtest/gtest.h>
 
