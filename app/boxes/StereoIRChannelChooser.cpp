@@ -6,6 +6,7 @@ StereoIRChannelChooser::StereoIRChannelChooser (const juce::String& irName, cons
     name.setTooltip (irName);
     name.setMinimumHorizontalScale (1.0f);
     name.setBounds (0, 0, nameWidth, lineHeight);
+    useMessageFont();
     addAndMakeVisible (name);
 
     chooser.addItemList (itemTexts, 1);
@@ -15,4 +16,16 @@ StereoIRChannelChooser::StereoIRChannelChooser (const juce::String& irName, cons
     addAndMakeVisible (chooser);
 
     setSize (nameWidth + chooserWidth, lineHeight);
+}
+
+void StereoIRChannelChooser::lookAndFeelChanged()
+{
+    useMessageFont();
+}
+
+// The notice's own message face, which draws a name in Japanese, Chinese or
+// Korean as the message above it does, where the framework's face shows boxes.
+void StereoIRChannelChooser::useMessageFont()
+{
+    name.setFont (getLookAndFeel().getAlertWindowMessageFont().withHeight (nameFontHeight));
 }

@@ -10,6 +10,7 @@ public:
     static constexpr int nameWidth = 400;
     static constexpr int chooserWidth = 70;
     static constexpr int lineHeight = 25;
+    static constexpr float nameFontHeight = 15.0f;
 
     StereoIRChannelChooser (const juce::String& irName, const juce::StringArray& itemTexts, int selectedId);
 
@@ -17,6 +18,9 @@ public:
     juce::ComboBox& getComboBox() { return chooser; }
 
 private:
+    void lookAndFeelChanged() override;
+    void useMessageFont();
+
     juce::Label name;
     juce::ComboBox chooser;
 

@@ -178,7 +178,10 @@ void TavrinLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int he
     }
 
     g.setColour (colour (isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId : juce::DirectoryContentsDisplayComponent::textColourId));
-    g.setFont (juce::jmax (12.0f, (float) height * 0.7f));
+    // The message face is the skin's: a name in Japanese, Chinese or Korean
+    // takes its characters from the face's fallback, not empty boxes.
+    const auto face = getAlertWindowMessageFont();
+    g.setFont (face.withHeight (juce::jmax (12.0f, (float) height * 0.7f)));
     if (width <= 450 || isDirectory)
     {
         g.drawFittedText (filename, iconWidth, 0, width - iconWidth, height, juce::Justification::centredLeft, 1);
@@ -188,7 +191,7 @@ void TavrinLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int he
     const auto sizeX = juce::roundToInt ((float) width * 0.7f);
     const auto dateX = juce::roundToInt ((float) width * 0.8f);
     g.drawFittedText (filename, iconWidth, 0, sizeX - iconWidth, height, juce::Justification::centredLeft, 1);
-    g.setFont (12.0f);
+    g.setFont (face.withHeight (12.0f));
     g.setColour (isItemSelected ? palette.text : palette.textDim);
     g.drawFittedText (fileSizeDescription, sizeX, 0, dateX - sizeX - 8, height, juce::Justification::centredRight, 1);
     g.drawFittedText (fileTimeDescription, dateX, 0, width - 8 - dateX, height, juce::Justification::centredRight, 1);

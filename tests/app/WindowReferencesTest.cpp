@@ -1,4 +1,5 @@
 #include "app/boxes/ImportNotification.h"
+#include "app/boxes/StereoIRChannelChooser.h"
 #include "app/content/TavrinDialog.h"
 #include "app/ground/SessionDocumentTexts.h"
 #include "app/mixer/TavrinSlotComponent.h"
@@ -262,6 +263,95 @@ TEST (WindowReferences, FileChoosers)
                           { return waitForWindow (c.title) == nullptr; },
                           3000);
     }
+}
+
+namespace
+{
+// Two names of as many characters in Japanese: drawn as empty boxes they look
+// alike, drawn as glyphs they do not.
+const juce::String japaneseNames[] = { juce::CharPointer_UTF8 ("\xe8\xa9\xa6\xe9\xa8\x93"), juce::CharPointer_UTF8 ("\xe9\x9f\xb3\xe8\x89\xb2") };
+
+juce::Image areaOf (const juce::Image& shot, juce::Component& window, juce::Component& part)
+{
+    return shot.getClippedImage (window.getLocalArea (&part, part.getLocalBounds()));
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+} // namespace
+
+// A file chooser's rows and the import notice's channel lines draw Japanese
+// names as glyphs, as the browser and the slots do, not as empty boxes.
+TEST (WindowReferences, JapaneseNamesShowInTheChooserAndTheImportNotice)
+{
+    OpenedMainWindow window;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tavrin-japanese-names", {});
+    ASSERT_TRUE (folder.createDirectory());
+    for (const auto& name : japaneseNames)
+        ASSERT_TRUE (folder.getChildFile (name + ".wav").replaceWithText ("not an IR"));
+    window.preferences().browseDir = folder.getFullPathName();
+    window.invoke (1004);
+    auto* chooser = waitForWindow (TavrinSlotComponent::chooserTitle);
+    ASSERT_NE (chooser, nullptr);
+    juce::FileListComponent* list = nullptr;
+    std::function<void (juce::Component&)> findList = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+            if (list == nullptr && (list = dynamic_cast<juce::FileListComponent*> (child)) == nullptr)
+                findList (*child);
+    };
+    findList (*chooser);
+    ASSERT_NE (list, nullptr);
+    // The list is filled from a thread of the chooser's.
+    ASSERT_TRUE (runMessagesUntil ([list]
+                                   { return list->getComponentForRowNumber (1) != nullptr && list->getModel()->getNumRows() == 2; },
+                                   3000));
+    runMessagesUntil ([]
+                      { return false; },
+                      300);
+    const auto shot = snapshotOf (*chooser);
+    EXPECT_FALSE (samePixels (areaOf (shot, *chooser, *list->getComponentForRowNumber (0)), areaOf (shot, *chooser, *list->getComponentForRowNumber (1))))
+        << "the two names' rows look alike";
+    chooser->exitModalState (0);
+    runMessagesUntil ([]
+                      { return waitForWindow (TavrinSlotComponent::chooserTitle) == nullptr; },
+                      3000);
+    folder.deleteRecursively();
+
+    IRRecord records[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        records[i].name = japaneseNames[i];
+        records[i].ok = true;
+        records[i].isStereo = true;
+    }
+    bool inspected = false;
+    juce::Timer::callAfterDelay (100, [&]
+                                 {
+                                     auto* notice = waitForAlert();
+                                     ASSERT_NE (notice, nullptr);
+                                     inspected = true;
+                                     const auto shot = snapshotOf (*notice);
+                                     std::vector<juce::Label*> names;
+                                     for (auto* child : notice->getChildren())
+                                         if (auto* line = dynamic_cast<StereoIRChannelChooser*> (child))
+                                             for (auto* part : line->getChildren())
+                                                 if (auto* label = dynamic_cast<juce::Label*> (part))
+                                                     names.push_back (label);
+                                     ASSERT_EQ (names.size(), 2u);
+                                     EXPECT_FALSE (samePixels (areaOf (shot, *notice, *names[0]), areaOf (shot, *notice, *names[1])))
+                                         << "the two names' lines look alike";
+                                     notice->exitModalState (1); });
+    ImportNotification (ImportNotification::Kind::import).show ({ &records[0], &records[1] });
+    EXPECT_TRUE (inspected);
 }
 
 // A box without a title opens with its message; the import notice's channel
