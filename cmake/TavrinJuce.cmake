@@ -28,6 +28,11 @@ set(TAVRIN_JUCE_SETTINGS
     JUCE_JACK=0
     JUCE_MODAL_LOOPS_PERMITTED=1)
 
+# The optimisation and debug-information flags are the build type's own
+# (CMAKE_<LANG>_FLAGS_<CONFIG>). JUCE's recommended set is not used: in Debug it
+# appends -g -O0 after them, which turned the checking builds' line tables at
+# -O1 into full debug information at -O0, with objects three times the size.
+
 # Link-time optimisation in Release, run on as many jobs as the machine has.
 add_library(tavrin_lto INTERFACE)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "MSVC")
@@ -61,7 +66,7 @@ pkg_check_modules(TAVRIN_CURL REQUIRED libcurl)
 target_include_directories(tavrin_juce PRIVATE ${TAVRIN_CURL_INCLUDE_DIRS})
 target_link_libraries(tavrin_juce
     PUBLIC PkgConfig::TAVRIN_IMAGE_LIBS ${CMAKE_DL_LIBS}
-    PRIVATE juce::juce_recommended_config_flags tavrin_lto)
+    PRIVATE tavrin_lto)
 
 set_target_properties(tavrin_juce PROPERTIES
     POSITION_INDEPENDENT_CODE ON
@@ -111,5 +116,5 @@ foreach(tier IN LISTS TAVRIN_TIERS)
         target_compile_definitions(${target} INTERFACE JUCE_MODULE_AVAILABLE_${module}=1)
     endforeach()
     target_link_libraries(${target} INTERFACE
-        tavrin_juce juce::juce_recommended_config_flags tavrin_lto)
+        tavrin_juce tavrin_lto)
 endforeach()

@@ -23,7 +23,9 @@ cmake --build "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-if ! with_display ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"; then
+# Twice as many tests as cores run at once: many of them spend their time
+# waiting on an emulated unit's silence or a timer, not on a core.
+if ! with_display ctest --test-dir "$build" --output-on-failure -j "$((2 * $(nproc)))" "$@"; then
     # A test that drives a window through Xvfb can miss its timing when every
     # core is busy: those, and only those, get one more run with the machine
     # to themselves. Any other failure stands.
