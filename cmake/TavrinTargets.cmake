@@ -38,6 +38,38 @@ function(tavrin_use_tier target tier)
     endif()
 endfunction()
 
+# Reading JUCE's headers is most of the time of compiling one of the project's
+# files. With TAVRIN_PRECOMPILE_JUCE clang reads a tier's headers once per
+# target from a precompiled image, which it loads lazily; GCC's image costs
+# nearly as much to load as the headers do to read, so it is clang's only.
+function(tavrin_precompile_tier target tier)
+    if(NOT TAVRIN_PRECOMPILE_JUCE OR tier STREQUAL "none")
+        return()
+    endif()
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "TAVRIN_PRECOMPILE_JUCE is for clang")
+    endif()
+    set(headers)
+    foreach(module IN LISTS TAVRIN_TIER_${tier}_MODULES)
+        list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:<${module}/${module}.h$<ANGLE-R>>")
+    endforeach()
+    target_precompile_headers(${target} PRIVATE ${headers})
+    # A file that sets JUCE's switches before including it reads the headers itself.
+    get_target_property(sources ${target} SOURCES)
+    if(NOT sources)
+        return()
+    endif()
+    foreach(source IN LISTS sources)
+        get_filename_component(path ${source} ABSOLUTE)
+        file(STRINGS ${path} switches REGEX "^#define JUCE_")
+        if(switches)
+            set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+    endforeach()
+    # The image's time stamp would make every compile that uses it new to ccache.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Xclang -fno-pch-timestamp>)
+endfunction()
+
 # The tier of the stack library in the current folder, after checking the
 # target's name and its links against cmake/LibraryStack.txt. Outside the
 # stack (test support, tools of the build) the caller names the tier.
@@ -82,6 +114,7 @@ function(tavrin_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     tavrin_configure_target(${name})
     tavrin_use_tier(${name} ${tier})
+    tavrin_precompile_tier(${name} ${tier})
 endfunction()
 
 # tavrin_add_tests(name SOURCES a.cpp ... LINKS dep ... [TIER tier] [LABELS l ...] [RESOURCE_LOCK r])
@@ -105,6 +138,7 @@ function(tavrin_add_tests name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
     tavrin_configure_target(${name})
     tavrin_use_tier(${name} ${tier})
+    tavrin_precompile_tier(${name} ${tier})
     set(properties TIMEOUT 600)
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")

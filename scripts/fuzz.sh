@@ -19,13 +19,14 @@ shift || true
 build="${TAVRIN_FUZZ_BUILD:-$root/build/fuzz}"
 
 cmake -S "$root" -B "$build" "${cmake_common[@]}" \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    "${clang_precompiled[@]}" \
     "${check_build[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DTAVRIN_SANITIZERS=address,undefined \
     -DTAVRIN_BUILD_TESTS=ON -DTAVRIN_BUILD_BENCH=ON -DTAVRIN_BUILD_FUZZ=ON \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
 
+clang_precompiled_cache
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     cmake --build "$build"
