@@ -38,7 +38,13 @@ CabEasySetupDlg::CabEasySetupDlg (SkinManager* skin) : skinManager (skin)
     setVisible (false);
 }
 
-CabEasySetupDlg::~CabEasySetupDlg() = default;
+CabEasySetupDlg::~CabEasySetupDlg()
+{
+    // A focused button hands the focus to this dialog as it goes, and the
+    // dialog passes it on to a button: the children leave while all of them
+    // still live, so none is handed it after its own end.
+    removeAllChildren();
+}
 
 // Skin -----------------------------------------------------------------------------------
 
