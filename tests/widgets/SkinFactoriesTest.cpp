@@ -192,7 +192,7 @@ TEST (SkinFactories, ListTakesOnlyWhatItsElementGives)
     }
 }
 
-TEST (SkinFactories, TogglesComeFromEitherLayoutsSpelling)
+TEST (SkinFactories, TogglesComeFromEveryLayoutsSpelling)
 {
     LoadedSkin loaded;
     const struct
@@ -208,6 +208,11 @@ TEST (SkinFactories, TogglesComeFromEitherLayoutsSpelling)
         { R"(text="Min Phase" toggleRect="295,70,85,25" buttonColor="FF34373C" focusedOutlineColour="FFDF7824" toolTip="Switch ON")",
           { 295, 70, 85, 25 },
           juce::Colour (0xFFDF7824),
+          juce::Colours::red },
+        // The metadata dialog's tick boxes.
+        { R"(rect="20,0,24,22" focusedOutlineColourId="FF112233" buttonColor="FF34373C")",
+          { 20, 0, 24, 22 },
+          juce::Colour (0xFF112233),
           juce::Colours::red },
     };
     for (const auto& c : cases)

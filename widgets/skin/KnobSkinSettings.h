@@ -3,11 +3,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** What a knob `Widget` element of the skin says, for the knob factory
-    (makeSkinnedKnob): the knob's pictures and their places, its value field
-    ("field") and its name label ("label"). */
+    (makeSkinnedKnob): where the knob stands and the name it shows, its
+    pictures and their places, its value field ("field") and its name label
+    ("label"). */
 struct KnobSkinSettings
 {
     bool valid = false;
+    juce::Point<int> position;
+    juce::String labelText;
     juce::Rectangle<int> controlBounds;
     juce::Image background;
     juce::Image knobTop;

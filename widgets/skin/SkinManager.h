@@ -2,6 +2,7 @@
 
 #include "widgets/skin/ImageDecodeAhead.h"
 #include "widgets/skin/KnobSkinSettings.h"
+#include "widgets/skin/PanelSkinRecords.h"
 #include "widgets/skin/SliderSkinSettings.h"
 #include "widgets/skin/WidgetSkinProperties.h"
 
@@ -123,6 +124,14 @@ public:
     TextBoxSkinProperties readTextBoxProperties (const juce::XmlElement& element) const;
     BubbleSkinProperties readBubbleProperties (const juce::XmlElement& element) const;
     ViewportSkinProperties readViewportProperties (const juce::XmlElement& element) const;
+
+    /** Panel readers (PanelSkinRecords.h): each reads one element, a section
+        or a `Widget`, into its record. */
+    PanelBoxSkinProperties readPanelBox (const juce::XmlElement& element) const;
+    PlotSkinProperties readPlotProperties (const juce::XmlElement& element) const;
+    EditableNameSkinProperties readEditableNameProperties (const juce::XmlElement& element) const;
+    PlainLabelSkinProperties readPlainLabelProperties (const juce::XmlElement& element) const;
+    MetaRowSkinProperties readMetaRowProperties (const juce::XmlElement& element) const;
 
     /** The image an attribute names; a null image for an empty name. */
     juce::Image readImage (const juce::XmlElement& element, const char* attribute) const;

@@ -27,6 +27,15 @@ std::optional<juce::Colour> readColourIfGiven (const juce::XmlElement& e, const 
     return getSkinColour (e, attribute);
 }
 
+/** The first of the attributes the element gives, else the last. */
+const char* firstGiven (const juce::XmlElement& e, std::initializer_list<const char*> attributes)
+{
+    for (auto* attribute : attributes)
+        if (e.hasAttribute (attribute))
+            return attribute;
+    return *(attributes.end() - 1);
+}
+
 juce::Point<int> readPoint (const juce::XmlElement& e, const char* xAttribute, const char* yAttribute)
 {
     return { getSkinInt (e, xAttribute), getSkinInt (e, yAttribute) };
@@ -116,6 +125,7 @@ void SkinManager::readSliderSettings (const juce::XmlElement* element, SliderSki
         return;
 
     const auto& e = *element;
+    settings.position = readPoint (e, "positionX", "positionY");
     settings.controlBounds = { 0, 0, getSkinInt (e, "controlWidth"), getSkinInt (e, "controlHeight") };
     settings.controlBoundsWithoutUnits = { 0, 0, getSkinInt (e, "controlWidthNoUnits"), getSkinInt (e, "controlHeightNoUnits") };
     settings.background = readImage (e, "background");
@@ -145,6 +155,7 @@ OverlaySkinProperties SkinManager::readOverlayProperties (const juce::XmlElement
     {
         OverlaySkinProperties record;
         record.panelColour = getSkinColour (e, "color");
+        record.position = readPoint (e, "positionX", "positionY");
         record.width = getSkinInt (e, "width");
         record.height = getSkinInt (e, "height");
         record.valid = true;
@@ -246,6 +257,9 @@ ListSkinProperties SkinManager::readListProperties (const juce::XmlElement* elem
     record.selectionColour = readColourIfGiven (e, "selectionColor");
     record.overlapColour = readColourIfGiven (e, "overlappingColor");
     record.numbersColour = readColourIfGiven (e, "numbersColor");
+    record.namesColour = readColourIfGiven (e, "namesColor");
+    record.backgroundColour = readColourIfGiven (e, "backgroundColor");
+    record.outlineColour = readColourIfGiven (e, "outlineColor");
     record.valid = true;
     return record;
 }
@@ -256,10 +270,10 @@ ToggleSkinProperties SkinManager::readToggleProperties (const juce::XmlElement& 
     record.name = e.getStringAttribute ("name");
     record.text = e.getStringAttribute ("text");
     record.tooltip = e.getStringAttribute ("toolTip");
-    // Windows laid out earlier place their boxes by "toggleRect" and spell
-    // the outline colour the British way.
-    record.bounds = getSkinRectangle (e, e.hasAttribute ("bounds") ? "bounds" : "toggleRect");
-    record.focusedOutlineColour = getSkinColour (e, e.hasAttribute ("focusedOutlineColor") ? "focusedOutlineColor" : "focusedOutlineColour");
+    // Windows laid out earlier place their boxes by "toggleRect" or "rect"
+    // and spell the outline colour the British way or as its colour id.
+    record.bounds = getSkinRectangle (e, firstGiven (e, { "bounds", "toggleRect", "rect" }));
+    record.focusedOutlineColour = getSkinColour (e, firstGiven (e, { "focusedOutlineColor", "focusedOutlineColour", "focusedOutlineColourId" }));
     record.buttonColour = getSkinColour (e, "buttonColor");
     record.textColour = readColourIfGiven (e, "textColor");
     record.valid = true;

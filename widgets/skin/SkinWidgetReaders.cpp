@@ -105,6 +105,8 @@ void SkinManager::readKnobSettings (const juce::XmlElement* element, KnobSkinSet
             field = getSkinJustification (e, attribute);
     };
 
+    settings.position = { getSkinInt (e, "positionX"), getSkinInt (e, "positionY") };
+    settings.labelText = e.getStringAttribute ("labelText");
     settings.controlBounds = { 0, 0, getSkinInt (e, "controlWidth"), getSkinInt (e, "controlHeight") };
     readImageIfPresent ("background", settings.background);
     readImageIfPresent ("knobTop", settings.knobTop);

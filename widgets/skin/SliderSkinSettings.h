@@ -2,12 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** What a fader `Widget` element of the skin says: the control's sizes with and
-    without a unit, the track picture and its place, the thumb picture with its
+/** What a fader `Widget` element of the skin says: where it stands, the
+    control's sizes with and without a unit, the track picture and its place, the thumb picture with its
     start and travel, and the value readout ("field"). */
 struct SliderSkinSettings
 {
     bool valid = false;
+    juce::Point<int> position;
     juce::Rectangle<int> controlBounds;
     juce::Rectangle<int> controlBoundsWithoutUnits;
     juce::Image background;

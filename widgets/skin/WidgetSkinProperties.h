@@ -108,6 +108,8 @@ struct ListSkinProperties
     /** Regular, bold, italic and bold italic. */
     std::array<std::optional<juce::Font>, 4> nameFonts;
     std::optional<juce::Colour> mouseOverColour, selectionColour, overlapColour, numbersColour;
+    /** Read for the windows that colour their lists themselves. */
+    std::optional<juce::Colour> namesColour, backgroundColour, outlineColour;
 };
 
 /** A check box with its caption: its place, caption and tooltip, the
