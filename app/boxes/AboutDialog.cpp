@@ -3,7 +3,6 @@
 #include "app/boxes/ModalInfoBox.h"
 #include "app/boxes/WebPageLink.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 AboutDialog::AboutDialog (SkinManager* manager)
     : skinManager (manager)
@@ -25,7 +24,8 @@ void AboutDialog::loadSkin()
     if (section == nullptr)
         return;
 
-    setSize (getSkinInt (*section, "width"), getSkinInt (*section, "height"));
+    const auto box = skinManager->readPanelBox (*section);
+    setSize (box.bounds.getWidth(), box.bounds.getHeight());
     for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
         readWidget (*widget);
 }
@@ -42,8 +42,9 @@ void AboutDialog::readWidget (const juce::XmlElement& widget)
     }
     else if (name == "QuarvelLogo")
     {
-        logo = skinManager->readImage (widget, "icon");
-        logoPosition = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
+        const auto box = skinManager->readPanelBox (widget);
+        logo = box.image;
+        logoPosition = box.bounds.getPosition();
     }
     else if (name == "verionLabel")
     {

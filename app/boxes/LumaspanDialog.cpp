@@ -2,7 +2,6 @@
 
 #include "app/boxes/ModalInfoBox.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 LumaspanDialog::LumaspanDialog (SkinManager* manager)
     : skinManager (manager)
@@ -28,7 +27,8 @@ void LumaspanDialog::loadSkin()
     if (section == nullptr)
         return;
 
-    setSize (getSkinInt (*section, "width"), getSkinInt (*section, "height"));
+    const auto box = skinManager->readPanelBox (*section);
+    setSize (box.bounds.getWidth(), box.bounds.getHeight());
     for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
     {
         const auto name = widget->getStringAttribute ("name");

@@ -8,7 +8,7 @@
 #include "app/mixer/MixDialog.h"
 #include "app/mixer/SelectDialog.h"
 
-#include "widgets/skin/SkinValues.h"
+#include "widgets/skin/SkinManager.h"
 
 bool TavrinDialog::readPanel (const juce::String& name, const juce::XmlElement& widget)
 {
@@ -33,7 +33,7 @@ void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
     auto panel = std::make_unique<SelectDialog> (this, *slotEditor);
     panel->initialise();
     auto& selector = *panel;
-    setSelectDialog (std::move (panel), getSkinPosition (widget));
+    setSelectDialog (std::move (panel), skinManager->readPanelBox (widget).bounds);
     selector.loadSkin();
 }
 
@@ -60,14 +60,14 @@ void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
     auto panel = std::make_unique<SaveExportDialog> (*this, *saveExportHost, *slotEditor);
     panel->initialise (image);
     panel->loadSkin();
-    setSaveExportDialog (std::move (panel), { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"), image.getWidth(), image.getHeight() });
+    setSaveExportDialog (std::move (panel), skinManager->readPanelBox (widget).bounds.withSize (image.getWidth(), image.getHeight()));
 }
 
 void TavrinDialog::createMixerBox (const juce::XmlElement& widget)
 {
     auto mixer = std::make_unique<MixDialog> (*this, *slotEditor);
     mixer->setAnimationTime (selectMix.getAnimationTime());
-    setMixDialog (std::move (mixer), { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"), getSkinInt (widget, "width"), getSkinInt (widget, "height") });
+    setMixDialog (std::move (mixer), skinManager->readPanelBox (widget).bounds);
 }
 
 void TavrinDialog::loadPanelSkins()
@@ -87,7 +87,7 @@ void TavrinDialog::refreshPanels()
 
 void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)
 {
-    toolPanels.createBrowser (readShownImage (widget), { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") });
+    toolPanels.createBrowser (readShownImage (widget), skinManager->readPanelBox (widget).bounds.getPosition());
 }
 
 juce::Image TavrinDialog::readShownImage (const juce::XmlElement& widget)

@@ -12,7 +12,6 @@
 #include "ir/engine/TavrinSession.h"
 #include "widgets/AnyCasePatterns.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 #include <tuple>
 
@@ -127,8 +126,9 @@ void SaveExportDialog::readWidget (const juce::String& name, const juce::XmlElem
         readPlot (widget);
     else if (name == "divider")
     {
-        divider = skin.readImage (widget, "icon");
-        dividerPosition = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
+        const auto box = skin.readPanelBox (widget);
+        divider = box.image;
+        dividerPosition = box.bounds.getPosition();
     }
     else if (name == "bubbleMessage")
         bubbleSettings = skin.readBubbleProperties (widget);
@@ -244,27 +244,7 @@ void SaveExportDialog::readMixNameLabel (const juce::XmlElement& widget)
     auto& label = *mixedIrNameLabel;
     label.setEditable (true, true, false);
     label.setMinimumHorizontalScale (1.0f);
-    const std::pair<const char*, int> colours[] = {
-        { "backgroundColourId", juce::Label::backgroundColourId },
-        { "outlineColourId", juce::Label::outlineColourId },
-        { "textColourId", juce::Label::textColourId },
-        { "outlineColourId", juce::Label::outlineWhenEditingColourId },
-        { "textColourId", juce::Label::textWhenEditingColourId },
-    };
-    for (auto& [attribute, id] : colours)
-        if (widget.hasAttribute (attribute))
-            label.setColour (id, getSkinColour (widget, attribute));
-    const std::pair<const char*, int> editorColours[] = {
-        { "outlineColourId", juce::TextEditor::outlineColourId },
-        { "focusedOutlineColourId", juce::TextEditor::focusedOutlineColourId },
-        { "textColourId", juce::TextEditor::textColourId },
-        { "highlightColourId", juce::TextEditor::highlightColourId },
-        { "highlightedTextColourId", juce::TextEditor::highlightedTextColourId },
-        { "caretColourId", juce::CaretComponent::caretColourId },
-    };
-    for (auto& [attribute, id] : editorColours)
-        if (widget.hasAttribute (attribute))
-            label.setColour (id, getSkinColour (widget, attribute));
+    applyEditableNameSkin (label, tools.getSkinManager()->readEditableNameProperties (widget));
     label.setText (mixNamePrompt, juce::dontSendNotification);
     label.setInputRestrictions (maxMixNameLength, printableAscii());
     place (label);
@@ -272,16 +252,11 @@ void SaveExportDialog::readMixNameLabel (const juce::XmlElement& widget)
 
 void SaveExportDialog::readPlot (const juce::XmlElement& widget)
 {
-    auto& skin = *tools.getSkinManager();
-    frequencyBackground = skin.readImage (widget, "backgroundFreq");
-    timeBackground = skin.readImage (widget, "backgroundTime");
-    irPlot = std::make_unique<ZEBGraphComponent> (frequencyBackground,
-                                                  getSkinRectangle (widget, "drawableBounds"),
-                                                  getSkinColour (widget, "lineColor"),
-                                                  (float) getSkinReal (widget, "lineThickness"),
-                                                  getSkinBool (widget, "centerYZero"));
+    const auto look = tools.getSkinManager()->readPlotProperties (widget);
+    frequencyBackground = look.background;
+    timeBackground = look.timeBackground;
+    irPlot = makeSkinnedPlot (look);
     irPlot->setName ("irPlot");
-    irPlot->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
     place (*irPlot);
 }
 

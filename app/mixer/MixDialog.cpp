@@ -5,7 +5,6 @@
 #include "base/ThreadCheck.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 #include <cmath>
 
@@ -45,7 +44,7 @@ void MixDialog::loadSkin()
         if (strip != nullptr)
             removeChildComponent (strip.get());
         strip = std::make_unique<TavrinMixerSlotComponent> (&host, &slots, slot);
-        skinPositions[(size_t) slot] = { getSkinInt (*widget, "positionX"), getSkinInt (*widget, "positionY") };
+        skinPositions[(size_t) slot] = skin->readPanelBox (*widget).bounds.getPosition();
         addAndMakeVisible (*strip);
         strip->setTopLeftPosition (targetPosition (slot));
         // Dimmed until the session gives the slot an IR.

@@ -3,7 +3,6 @@
 #include "base/ThreadCheck.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 SelectDialog::SelectDialog (SelectorHost* hostToUse, SlotEditor& slotsToEdit)
     : host (hostToUse),
@@ -34,7 +33,7 @@ void SelectDialog::loadSkin()
             {
                 auto& slot = slots[(size_t) i];
                 slot = std::make_unique<TavrinSlotComponent> (host, slotEditor, i);
-                skinPositions[(size_t) i] = { getSkinInt (*widget, "positionX"), getSkinInt (*widget, "positionY") };
+                skinPositions[(size_t) i] = skin->readPanelBox (*widget).bounds.getPosition();
                 targetPositions[(size_t) i] = skinPositions[(size_t) i];
                 slot->setTopLeftPosition (skinPositions[(size_t) i]);
                 addAndMakeVisible (*slot);

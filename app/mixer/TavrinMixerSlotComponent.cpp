@@ -6,7 +6,6 @@
 #include "ir/engine/SlotParameters.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 #include "widgets/skin/SkinnedControls.h"
 
 #include <cmath>
@@ -98,8 +97,9 @@ bool TavrinMixerSlotComponent::readPicture (const juce::String& name, const juce
                                                                            : nullptr;
     if (picture == nullptr)
         return false;
-    picture->image = host->getSkinManager()->readImage (widget, "icon");
-    picture->position = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
+    const auto box = host->getSkinManager()->readPanelBox (widget);
+    picture->image = box.image;
+    picture->position = box.bounds.getPosition();
     return true;
 }
 
@@ -135,8 +135,9 @@ bool TavrinMixerSlotComponent::readButton (const juce::String& name, const juce:
 
     if (name == "enableStateOverlay")
     {
-        overlay = skin.createOverlay (&widget, name);
-        overlay->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
+        const auto look = skin.readOverlayProperties (&widget, name);
+        overlay = std::make_unique<ZEBOverlay> (look);
+        overlay->setTopLeftPosition (look.position);
         addAndMakeVisible (*overlay);
         overlay->setAlwaysOnTop (true);
         return true;
@@ -158,8 +159,8 @@ bool TavrinMixerSlotComponent::readKnob (const juce::String& name, const juce::X
         if (auto* knob = knobs[i].get())
         {
             knob->setLinearDrag();
-            knob->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
-            knob->setDisplayText (widget.getStringAttribute ("labelText"));
+            knob->setTopLeftPosition (knobSettings.position);
+            knob->setDisplayText (knobSettings.labelText);
             knob->setUnit (law.unit);
             setKnobPosition (law.startPosition, (Knob) i);
             knob->addChangeListener (this);
@@ -182,7 +183,7 @@ void TavrinMixerSlotComponent::createLevelSlider (const juce::XmlElement& widget
     fader->addChangeListener (this);
 
     setLevelFromPosition (levelToFaderPosition (0.0));
-    fader->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
+    fader->setTopLeftPosition (faderSettings.position);
     addAndMakeVisible (*fader);
 }
 

@@ -11,7 +11,6 @@
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 #include "widgets/skin/SkinnedControls.h"
 
 namespace
@@ -124,8 +123,9 @@ bool TavrinSlotComponent::readImage (const juce::String& name, const juce::XmlEl
     else
         return name.startsWith ("SlotNumber");
 
-    target->image = host->getSkinManager()->readImage (widget, "icon");
-    target->position = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
+    const auto box = host->getSkinManager()->readPanelBox (widget);
+    target->image = box.image;
+    target->position = box.bounds.getPosition();
     if (target == &background)
         setSize (target->image.getWidth(), target->image.getHeight());
     return true;
@@ -182,7 +182,7 @@ bool TavrinSlotComponent::readLabel (const juce::String& name, const juce::XmlEl
         nameLabel->setEditable (false);
         nameLabel->setInputRestrictions (syxNameLength, printableAscii());
         nameLabel->setMinimumHorizontalScale (1.0f);
-        editorColours = { getSkinColour (widget, "outlineColourId"), getSkinColour (widget, "focusedOutlineColourId"), getSkinColour (widget, "textColourId"), getSkinColour (widget, "highlightColourId"), getSkinColour (widget, "highlightedTextColourId"), getSkinColour (widget, "caretColourId") };
+        applyEditableNameSkin (*nameLabel, skin.readEditableNameProperties (widget));
         nameLabel->addListener (this);
         showChild (*nameLabel);
     }
@@ -211,8 +211,8 @@ void TavrinSlotComponent::readDephaseKnob (const juce::XmlElement& widget)
     if (dephaseKnob == nullptr)
         return;
 
-    dephaseKnob->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
-    dephaseKnob->setDisplayText (widget.getStringAttribute ("labelText"));
+    dephaseKnob->setTopLeftPosition (settings.position);
+    dephaseKnob->setDisplayText (settings.labelText);
     dephaseKnob->setUnit (0);
     dephaseKnob->setValue (0.0f, juce::String (0.0, 2));
     dephaseKnob->addChangeListener (this);
@@ -509,16 +509,6 @@ void TavrinSlotComponent::chooseProcessingMode (ProcessingMode mode)
 }
 
 // Name -------------------------------------------------------------------------
-
-void TavrinSlotComponent::editorShown (juce::Label*, juce::TextEditor& editor)
-{
-    editor.setColour (juce::TextEditor::outlineColourId, editorColours.outline);
-    editor.setColour (juce::TextEditor::focusedOutlineColourId, editorColours.focusedOutline);
-    editor.setColour (juce::TextEditor::textColourId, editorColours.text);
-    editor.setColour (juce::TextEditor::highlightColourId, editorColours.highlight);
-    editor.setColour (juce::TextEditor::highlightedTextColourId, editorColours.highlightedText);
-    editor.setColour (juce::CaretComponent::caretColourId, editorColours.caret);
-}
 
 void TavrinSlotComponent::labelTextChanged (juce::Label* label)
 {

@@ -107,7 +107,6 @@ public:
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
-    void editorShown (juce::Label* label, juce::TextEditor& editor) override;
 
     bool isInterestedInFileDrag (const juce::StringArray&) override { return true; }
     void filesDropped (const juce::StringArray& files, int x, int y) override;
@@ -120,11 +119,6 @@ private:
     {
         juce::Image image;
         juce::Point<int> position;
-    };
-
-    struct EditorColours
-    {
-        juce::Colour outline, focusedOutline, text, highlight, highlightedText, caret;
     };
 
     void loadSkin();
@@ -169,7 +163,6 @@ private:
     std::unique_ptr<ZEBDrawableButton> removeButton, lumaspanIcon, processingModeArrow;
     std::unique_ptr<ZEBRotaryKnob> dephaseKnob;
     PlacedImage background, slotNumber, divider;
-    EditorColours editorColours;
 
     double dephaseValue = 0.0;
     bool loaded = false;

@@ -31,18 +31,6 @@ constexpr int dropStripX = 15;
 constexpr int dropStripWidth = 700;
 constexpr int dropStripHeight = 20;
 
-// Colours the dialog reads itself are AARRGGBB; other characters are skipped
-// and an absent colour is transparent.
-juce::Colour readHexColour (const juce::XmlElement& element, const char* attribute)
-{
-    return juce::Colour ((juce::uint32) element.getStringAttribute (attribute).getHexValue32());
-}
-
-juce::Rectangle<int> readBounds (const juce::XmlElement& element, const char* attribute)
-{
-    return juce::Rectangle<int>::fromString (element.getStringAttribute (attribute));
-}
-
 std::unique_ptr<juce::Component> readToggle (const SkinManager& skin, const juce::XmlElement& element, juce::Button::Listener& listener)
 {
     // A layout without a caption colour takes the look's.
@@ -60,12 +48,13 @@ std::unique_ptr<juce::Component> readTextBox (const SkinManager& skin, const juc
     return box;
 }
 
-std::unique_ptr<juce::Component> readProgressBar (const juce::XmlElement& element, double& progress)
+std::unique_ptr<juce::Component> readProgressBar (const SkinManager& skin, const juce::XmlElement& element, double& progress)
 {
+    const auto look = skin.readProgressBarProperties (&element);
     auto bar = std::make_unique<TaskProgressBar> (progress);
-    bar->setColour (juce::ProgressBar::foregroundColourId, readHexColour (element, "foregroundColor"));
-    bar->setColour (juce::ProgressBar::backgroundColourId, readHexColour (element, "backgroundColor"));
-    bar->setBounds (readBounds (element, "bounds"));
+    bar->setColour (juce::ProgressBar::foregroundColourId, look.foregroundColour);
+    bar->setColour (juce::ProgressBar::backgroundColourId, look.backgroundColour);
+    bar->setBounds (look.bounds);
     return bar;
 }
 
@@ -173,7 +162,7 @@ void BatchToolDialog::readWidget (const juce::XmlElement& element)
     else if (name.endsWith ("DirTextBox"))
         widget = readTextBox (*skin, element);
     else if (name == "progressBar")
-        widget = readProgressBar (element, progress);
+        widget = readProgressBar (*skin, element, progress);
 
     if (widget == nullptr)
         return;

@@ -11,7 +11,6 @@
 #include "ir/engine/TavrinProcessing.h"
 #include "tools/cabs/ToolListSkin.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 #include <unordered_map>
 
@@ -132,9 +131,10 @@ void BrowseDialog::readDrawableButton (std::unique_ptr<ZEBDrawableButton>& butto
 void BrowseDialog::readProgressBar (const juce::XmlElement& widget)
 {
     progressBar = std::make_unique<juce::ProgressBar> (progressValue);
-    progressBar->setColour (juce::ProgressBar::foregroundColourId, getSkinColour (widget, "foregroundColor"));
-    progressBar->setColour (juce::ProgressBar::backgroundColourId, getSkinColour (widget, "backgroundColor"));
-    progressBar->setBounds (getSkinRectangle (widget, "bounds"));
+    const auto look = skinManager->readProgressBarProperties (&widget);
+    progressBar->setColour (juce::ProgressBar::foregroundColourId, look.foregroundColour);
+    progressBar->setColour (juce::ProgressBar::backgroundColourId, look.backgroundColour);
+    progressBar->setBounds (look.bounds);
     progressBar->setPercentageDisplay (false);
     addChildComponent (*progressBar);
 }

@@ -2,7 +2,6 @@
 
 #include "base/ThreadCheck.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 #include <cmath>
 
@@ -60,14 +59,14 @@ void CabEasySetupDlg::loadSkin()
 
 void CabEasySetupDlg::readSectionBounds (const juce::XmlElement& section)
 {
-    // The attribute is spelt so in every skin.
-    backgroundBounds = getSkinRectangle (section, "backgroudBounds");
-    dialogBounds = getSkinRectangle (section, "dlgBounds");
+    const auto box = skinManager->readPanelBox (section);
+    backgroundBounds = box.backgroundBounds;
+    dialogBounds = box.dialogBounds;
     if (dialogBounds.getX() == 0 && dialogBounds.getY() == 0)
         dialogBounds.setPosition (centredOffset (backgroundBounds.getWidth(), dialogBounds.getWidth()),
                                   centredOffset (backgroundBounds.getHeight(), dialogBounds.getHeight()));
-    backgroundColour = getSkinColour (section, "backgroundColor", backgroundColour);
-    dialogColour = getSkinColour (section, "dlgColor", dialogColour);
+    backgroundColour = box.backgroundColour.value_or (backgroundColour);
+    dialogColour = box.dialogColour.value_or (dialogColour);
 }
 
 // Widget positions are the dialog rectangle's; each widget rescales from where it lands.

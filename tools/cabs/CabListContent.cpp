@@ -4,7 +4,6 @@
 #include "ir/core/IRNameHelpers.h"
 #include "tools/cabs/ToolListSkin.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 namespace
 {
@@ -30,7 +29,7 @@ void CabListContent::loadSkin()
         return;
 
     backgroundImage = skinManager->readImage (*section, "background");
-    dialogBounds = getSkinRectangle (*section, "dlgBounds");
+    dialogBounds = skinManager->readPanelBox (*section).dialogBounds;
 
     ToolListColours colours;
     colours.selection = juce::Colour (0xFFADD8E6);

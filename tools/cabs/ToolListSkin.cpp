@@ -1,7 +1,6 @@
 #include "tools/cabs/ToolListSkin.h"
 
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 namespace
 {
@@ -11,23 +10,23 @@ constexpr int searchMaxLength = 31;
 
 std::unique_ptr<ZebScrollableListCtrl> createToolList (const SkinManager& skin, const juce::XmlElement& element, int rowsPerColumn, const ToolListColours& defaults)
 {
-    const auto bounds = getSkinRectangle (element, "viewportRect");
+    const auto look = skin.readListProperties (&element);
+    const auto bounds = look.bounds;
     auto list = std::make_unique<ZebScrollableListCtrl> (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
     list->setGridLayout (ZebScrollableListCtrl::fixedRows, rowsPerColumn);
-    list->setCellSize (getSkinInt (element, "cellWidth"), getSkinInt (element, "cellHeight"));
-    list->setColumnWidthSpacer (getSkinInt (element, "columnWidthSpacer"));
+    list->setCellSize (look.cellWidth.value_or (0), look.cellHeight.value_or (0));
+    list->setColumnWidthSpacer (look.columnWidthSpacer.value_or (0));
 
-    const auto font = [&skin, &element] (const char* attribute)
-    { return skin.readFont (element, attribute); };
-    const auto numbers = getSkinColour (element, "numbersColor", defaults.numbers);
-    list->setNumberFont (font ("fontNumber"), (float) getSkinReal (element, "numbersFontSize"), numbers);
-    const auto regular = font ("fontPresetName"), bold = font ("fontBold"), italic = font ("fontItalic"), boldItalic = font ("fontItalicBold");
-    list->setNameFonts (&regular, &bold, &italic, &boldItalic, (float) getSkinReal (element, "namesFontSize"), getSkinColour (element, "namesColor", juce::Colours::black));
-    list->setHighlightColours (getSkinColour (element, "mouseOverColor", defaults.mouseOver),
-                               getSkinColour (element, "selectionColor", defaults.selection),
-                               getSkinColour (element, "overlappingColor", defaults.overlapping));
-    if (element.hasAttribute ("backgroundColor"))
-        list->setBackgroundColour (getSkinColour (element, "backgroundColor"));
+    const auto font = [&look] (size_t style)
+    { return look.nameFonts[style].value_or (juce::Font()); };
+    list->setNumberFont (look.numberFont.value_or (juce::Font()), look.numbersFontSize.value_or (0.0f), look.numbersColour.value_or (defaults.numbers));
+    const auto regular = font (0), bold = font (1), italic = font (2), boldItalic = font (3);
+    list->setNameFonts (&regular, &bold, &italic, &boldItalic, look.namesFontSize.value_or (0.0f), look.namesColour.value_or (juce::Colours::black));
+    list->setHighlightColours (look.mouseOverColour.value_or (defaults.mouseOver),
+                               look.selectionColour.value_or (defaults.selection),
+                               look.overlapColour.value_or (defaults.overlapping));
+    if (look.backgroundColour.has_value())
+        list->setBackgroundColour (*look.backgroundColour);
     return list;
 }
 

@@ -9,7 +9,6 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBSpinControl.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 #include "widgets/skin/SkinnedControls.h"
 
 namespace
@@ -72,16 +71,18 @@ void CabSlotChooser::readWidget (const juce::XmlElement& widget)
         label = skinManager->createLabel (&widget, name);
         label->setMinimumHorizontalScale (1.0f);
         label->setText (text, juce::dontSendNotification);
-        if (widget.hasAttribute ("backgroundColor"))
-            label->setColour (juce::Label::backgroundColourId, getSkinColour (widget, "backgroundColor"));
+        // The label's own background stands over the colours that follow the mouse.
+        if (const auto look = readLabelSkinProperties (skinManager, &widget); look.hasBackgroundColour)
+            label->setColour (juce::Label::backgroundColourId, look.backgroundColour);
         content.addAndMakeVisible (*label);
     };
 
     if (name == "CabSlotSelectComponent")
     {
         content.setName (name);
-        content.setSize (getSkinInt (widget, "width"), getSkinInt (widget, "height"));
-        content.background = getSkinColour (widget, "backgroundColor", juce::Colours::lightgrey);
+        const auto box = skinManager->readPanelBox (widget);
+        content.setSize (box.bounds.getWidth(), box.bounds.getHeight());
+        content.background = box.backgroundColour.value_or (juce::Colours::lightgrey);
     }
     else if (name == "SendButton" || name == "CancelButton")
     {

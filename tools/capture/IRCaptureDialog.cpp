@@ -14,7 +14,6 @@
 #include "widgets/ZEBOverlay.h"
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 namespace
 {
@@ -109,7 +108,8 @@ void IRCaptureDialog::loadSkin()
     if (section == nullptr)
         return;
 
-    setSize (getSkinInt (*section, "width"), getSkinInt (*section, "height"));
+    const auto box = skinManager->readPanelBox (*section);
+    setSize (box.bounds.getWidth(), box.bounds.getHeight());
     for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
         readWidget (*widget);
     // The overlay covers everything once shown.
@@ -230,9 +230,7 @@ void IRCaptureDialog::readNameField (const juce::XmlElement& widget)
     nameField->setText (enterNameText, juce::dontSendNotification);
     nameField->setEditable (false);
     nameField->setMinimumHorizontalScale (1.0f);
-    nameField->setColour (juce::Label::backgroundColourId, getSkinColour (widget, "normalBgColor", juce::Colours::white));
-    nameField->setColour (juce::TextEditor::outlineColourId, getSkinColour (widget, "editorOutlineColor", juce::Colours::black));
-    nameField->setColour (juce::TextEditor::focusedOutlineColourId, getSkinColour (widget, "editorOutlineColor", juce::Colours::black));
+    applyEditableNameSkin (*nameField, skinManager->readEditableNameProperties (widget));
     nameField->onEditorShow = [this]
     {
         if (auto* editor = nameField->getCurrentTextEditor())
@@ -245,21 +243,16 @@ void IRCaptureDialog::readNameField (const juce::XmlElement& widget)
 
 void IRCaptureDialog::readPlot (const juce::XmlElement& widget)
 {
-    const auto image = skinManager->readImage (widget, "background");
-    plot = std::make_unique<ZEBGraphComponent> (image,
-                                                getSkinRectangle (widget, "drawableBounds"),
-                                                getSkinColour (widget, "lineColor"),
-                                                (float) getSkinReal (widget, "lineThickness"),
-                                                getSkinBool (widget, "centerYZero"));
-    plot->setTopLeftPosition (getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"));
+    plot = makeSkinnedPlot (skinManager->readPlotProperties (widget));
     addAndMakeVisible (*plot);
 }
 
 void IRCaptureDialog::readDiagram (const juce::XmlElement& widget, juce::Image& image)
 {
-    image = skinManager->readImage (widget, "icon");
+    const auto box = skinManager->readPanelBox (widget);
+    image = box.image;
     // Both diagrams stand in one place.
-    diagramPosition = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY") };
+    diagramPosition = box.bounds.getPosition();
 }
 
 void IRCaptureDialog::paint (juce::Graphics& g)

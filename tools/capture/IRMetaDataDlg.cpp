@@ -3,7 +3,6 @@
 #include "base/ThreadCheck.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 namespace
 {
@@ -18,13 +17,6 @@ const char* sectionFor (int layout)
         default:
             return nullptr;
     }
-}
-
-juce::Font readFont (const juce::XmlElement& element, const SkinManager& skinManager)
-{
-    auto font = skinManager.readFont (element, "font");
-    font.setHeight ((float) juce::jlimit (0.1, 10000.0, (double) getSkinInt (element, "fontSize", 15)));
-    return font;
 }
 
 int toCheck (const juce::ToggleButton* toggle)
@@ -54,12 +46,13 @@ void IRMetaDataDlg::loadSkin (const SkinManager* skinManager)
     if (section == nullptr)
         return;
 
-    setBounds (0, 0, getSkinInt (*section, "width"), getSkinInt (*section, "height"));
-    backgroundColour = getSkinColour (*section, "backgroundColor");
+    const auto box = skinManager->readPanelBox (*section);
+    setBounds (0, 0, box.bounds.getWidth(), box.bounds.getHeight());
+    backgroundColour = box.backgroundColour.value_or (juce::Colour());
     for (auto* element : section->getChildWithTagNameIterator ("Definition"))
         readDefinition (*element, *skinManager);
     for (auto* element : section->getChildWithTagNameIterator ("MetaCtrl"))
-        rows.push_back (buildRow (*element, false));
+        rows.push_back (buildRow (skinManager->readMetaRowProperties (*element), false));
     for (auto* element : section->getChildWithTagNameIterator ("Widget"))
         readWidget (*element, *skinManager);
     updatePreviews();
@@ -71,25 +64,27 @@ void IRMetaDataDlg::readDefinition (const juce::XmlElement& element, const SkinM
     if (name == "toggleFilename" || name == "toggleCabname")
     {
         auto& toggle = name == "toggleFilename" ? look.fileToggle : look.cabToggle;
-        toggle.focusedOutline = getSkinColour (element, "focusedOutlineColourId");
-        toggle.button = getSkinColour (element, "buttonColor");
-        toggle.rect = getSkinRectangle (element, "rect");
+        const auto skin = skinManager.readToggleProperties (element);
+        toggle.focusedOutline = skin.focusedOutlineColour;
+        toggle.button = skin.buttonColour;
+        toggle.rect = skin.bounds;
     }
     else if (name == "labelField" || name == "labelValue")
     {
         auto& field = name == "labelField" ? look.label : look.value;
-        field.background = getSkinColour (element, "backgroundColourId");
-        field.outline = getSkinColour (element, "outlineColourId");
-        field.outlineWhenEditing = getSkinColour (element, "outlineWhenEditingColourId");
-        field.text = getSkinColour (element, "textColourId");
-        field.font = readFont (element, skinManager);
-        field.rect = getSkinRectangle (element, "rect");
+        const auto skin = skinManager.readPlainLabelProperties (element);
+        field.background = skin.background;
+        field.outline = skin.outline;
+        field.outlineWhenEditing = skin.outlineWhenEditing;
+        field.text = skin.textColour;
+        field.font = skin.font;
+        field.rect = skin.bounds;
     }
 }
 
-std::unique_ptr<MetaCtrlRow> IRMetaDataDlg::buildRow (const juce::XmlElement& element, bool isIteration)
+std::unique_ptr<MetaCtrlRow> IRMetaDataDlg::buildRow (const MetaRowSkinProperties& skin, bool isIteration)
 {
-    auto row = std::make_unique<MetaCtrlRow> (element, isIteration);
+    auto row = std::make_unique<MetaCtrlRow> (skin, isIteration);
     row->build (*this, look, layout == nameGeneratorLayout, this, this, this);
     return row;
 }
@@ -108,24 +103,25 @@ void IRMetaDataDlg::readWidget (const juce::XmlElement& element, const SkinManag
     if (name == "Iteration")
     {
         if (layout == nameGeneratorLayout)
-            iteration = buildRow (element, true);
+            iteration = buildRow (skinManager.readMetaRowProperties (element), true);
         return;
     }
     if (name == "labelFileName")
     {
+        const auto skin = skinManager.readPlainLabelProperties (element);
         fileNameEditor = std::make_unique<juce::TextEditor> (name);
-        fileNameEditor->setBounds (getSkinRectangle (element, "rect"));
-        fileNameEditor->setFont (readFont (element, skinManager));
+        fileNameEditor->setBounds (skin.bounds);
+        fileNameEditor->setFont (skin.font);
         fileNameEditor->setMultiLine (true, false);
         fileNameEditor->setReadOnly (true);
         fileNameEditor->setCaretVisible (false);
         fileNameEditor->setScrollbarsShown (false);
         fileNameEditor->setWantsKeyboardFocus (false);
         fileNameEditor->setMouseCursor (getMouseCursor());
-        fileNameEditor->setColour (juce::TextEditor::textColourId, getSkinColour (element, "fontColor", juce::Colours::black));
+        fileNameEditor->setColour (juce::TextEditor::textColourId, skin.textColour);
         for (auto id : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId })
             fileNameEditor->setColour (id, juce::Colours::transparentBlack);
-        fileNameEditor->setText (element.getStringAttribute ("text"));
+        fileNameEditor->setText (skin.text);
         addAndMakeVisible (*fileNameEditor);
         return;
     }
@@ -134,11 +130,12 @@ void IRMetaDataDlg::readWidget (const juce::XmlElement& element, const SkinManag
     if (! labelNames.contains (name))
         return;
 
-    auto label = std::make_unique<juce::Label> (name, element.getStringAttribute ("text"));
-    label->setBounds (getSkinRectangle (element, "rect"));
-    label->setFont (readFont (element, skinManager));
-    label->setJustificationType (juce::Justification (getSkinJustification (element, "textJustify", juce::Justification::centredLeft)));
-    label->setColour (juce::Label::textColourId, getSkinColour (element, "fontColor", juce::Colours::black));
+    const auto skin = skinManager.readPlainLabelProperties (element);
+    auto label = std::make_unique<juce::Label> (name, skin.text);
+    label->setBounds (skin.bounds);
+    label->setFont (skin.font);
+    label->setJustificationType (juce::Justification (skin.justification));
+    label->setColour (juce::Label::textColourId, skin.textColour);
     addAndMakeVisible (*label);
     if (name == "labelCabName")
         cabNameLabel = std::move (label);

@@ -66,7 +66,7 @@ public:
 private:
     void readDefinition (const juce::XmlElement& element, const SkinManager& skinManager);
     void readWidget (const juce::XmlElement& element, const SkinManager& skinManager);
-    std::unique_ptr<MetaCtrlRow> buildRow (const juce::XmlElement& element, bool isIteration);
+    std::unique_ptr<MetaCtrlRow> buildRow (const MetaRowSkinProperties& skin, bool isIteration);
     void applyEntries (const std::vector<MetaValueEntry>& entries);
     void collectEntries (std::vector<MetaValueEntry>& entries) const;
     void updatePreviews();

@@ -1,7 +1,5 @@
 #include "tools/capture/MetaCtrlRow.h"
 
-#include "widgets/skin/SkinValues.h"
-
 namespace
 {
 juce::Rectangle<int> atRow (juce::Rectangle<int> rect, int y)
@@ -20,18 +18,15 @@ void applyFieldColours (juce::Label& label, const MetaRowLook::Field& look)
 }
 } // namespace
 
-MetaCtrlRow::MetaCtrlRow (const juce::XmlElement& element, bool isIteration)
-    : name (element.getStringAttribute ("name")), preFix (element.getStringAttribute ("preFix"))
+MetaCtrlRow::MetaCtrlRow (const MetaRowSkinProperties& row, bool isIteration)
+    : name (row.name), preFix (row.prefix), availableValues (row.availableValues)
 {
-    metaId = isIteration ? iterationId : getSkinInt (element, "metaId");
+    metaId = isIteration ? iterationId : row.metaId;
     if (metaId < 0 || metaId > iterationId || (metaId == iterationId && ! isIteration))
         metaId = noMetaId;
-    const auto values = element.getStringAttribute ("availableValues");
-    if (values.isNotEmpty())
-        availableValues.addTokens (values, ",", {});
-    defaultCheckFile = getSkinInt (element, "defaultCheckFile") != 0;
-    defaultCheckCab = getSkinInt (element, "defaultCheckCab") != 0;
-    y = getSkinInt (element, "y");
+    defaultCheckFile = row.checkFile;
+    defaultCheckCab = row.checkCab;
+    y = row.y;
 }
 
 std::unique_ptr<juce::ToggleButton> MetaCtrlRow::makeToggle (const MetaRowLook::Toggle& look, juce::Button::Listener* listener) const

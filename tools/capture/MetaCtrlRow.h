@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/skin/PanelSkinRecords.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** How the rows of the metadata editor look, from the skin's "Definition"
@@ -35,10 +37,10 @@ public:
     static constexpr int noMetaId = -1;
     static constexpr int iterationId = 17;
 
-    /** Reads the row from its element; the editor builds the widgets. The
+    /** Takes the row from its skin record; the editor builds the widgets. The
         iteration row carries iterationId; a field row takes a metadata id
         (0 to 16) and any other number matches no field. */
-    MetaCtrlRow (const juce::XmlElement& element, bool isIteration);
+    MetaCtrlRow (const MetaRowSkinProperties& row, bool isIteration);
 
     /** Makes the row's widgets, with tick boxes when withToggles, and adds them
         to the editor, which listens to them. */

@@ -15,7 +15,6 @@
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 #include "widgets/skin/SkinnedControls.h"
 
 namespace
@@ -63,8 +62,9 @@ void IRRenameDialog::loadSkin()
     if (section == nullptr)
         return;
 
-    setSize (getSkinInt (*section, "width"), getSkinInt (*section, "height"));
-    backgroundColour = getSkinColour (*section, "backgroundColor");
+    const auto box = skinManager->readPanelBox (*section);
+    setSize (box.bounds.getWidth(), box.bounds.getHeight());
+    backgroundColour = box.backgroundColour.value_or (juce::Colour());
     for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
         readWidget (*widget);
 }
@@ -89,9 +89,7 @@ void IRRenameDialog::readWidget (const juce::XmlElement& widget)
     {
         makeLabel (nameLabel, {});
         nameLabel->setEditable (false);
-        nameLabel->setColour (juce::Label::backgroundColourId, getSkinColour (widget, "normalBgColor"));
-        nameLabel->setColour (juce::TextEditor::outlineColourId, getSkinColour (widget, "editorOutlineColor", juce::Colours::black));
-        nameLabel->setColour (juce::TextEditor::focusedOutlineColourId, getSkinColour (widget, "editorOutlineColor", juce::Colours::black));
+        applyEditableNameSkin (*nameLabel, skinManager->readEditableNameProperties (widget));
         nameLabel->addListener (this);
     }
     else if (name == "browse" || name == "OkayButton")

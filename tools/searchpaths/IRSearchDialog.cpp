@@ -5,7 +5,6 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBProgressBar.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 namespace
 {
@@ -27,8 +26,9 @@ void IRSearchDialog::loadSkin (const SkinManager& skinManager)
     if (section == nullptr)
         return;
 
-    setSize (getSkinInt (*section, "width"), getSkinInt (*section, "height"));
-    backgroundColour = getSkinColour (*section, "backgroundColor");
+    const auto box = skinManager.readPanelBox (*section);
+    setSize (box.bounds.getWidth(), box.bounds.getHeight());
+    backgroundColour = box.backgroundColour.value_or (juce::Colour());
     for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
     {
         const auto name = widget->getStringAttribute ("name");

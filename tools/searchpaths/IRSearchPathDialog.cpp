@@ -9,7 +9,6 @@
 #include "widgets/ZEBMultiLineLabelComponent.h"
 #include "widgets/list/ZebScrollableListCtrl.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinValues.h"
 
 namespace
 {
@@ -24,15 +23,9 @@ const char* const helpText =
 const juce::Colour defaultNameColour { 0xff000000 };
 const juce::Colour defaultListBackground { 0xffffffff };
 
-juce::Font readListFont (const SkinManager& skin, const juce::XmlElement& widget, const char* attribute, float size)
+juce::Font listFont (const std::optional<juce::Font>& font, float size)
 {
-    return skin.readFont (widget, attribute).withHeight (size);
-}
-
-void setColourIfGiven (const juce::XmlElement& widget, const char* attribute, juce::Colour& colour)
-{
-    if (widget.getStringAttribute (attribute).isNotEmpty())
-        colour = getSkinColour (widget, attribute);
+    return font.value_or (juce::Font()).withHeight (size);
 }
 } // namespace
 
@@ -72,8 +65,9 @@ void IRSearchPathDialog::loadSkin()
     if (section == nullptr)
         return;
 
-    setSize (getSkinInt (*section, "width"), getSkinInt (*section, "height"));
-    backgroundColour = getSkinColour (*section, "backgroundColor");
+    const auto box = skinManager->readPanelBox (*section);
+    setSize (box.bounds.getWidth(), box.bounds.getHeight());
+    backgroundColour = box.backgroundColour.value_or (juce::Colour());
     const std::pair<const char*, std::unique_ptr<ZEBDrawableButton>*> buttons[] = {
         { "addPath", &addButton },
         { "removePath", &removeButton },
@@ -115,33 +109,24 @@ void IRSearchPathDialog::loadSkin()
 
 void IRSearchPathDialog::readList (const juce::XmlElement& widget)
 {
-    listBounds = getSkinRectangle (widget, "bounds");
+    const auto look = skinManager->readListProperties (&widget);
+    listBounds = look.bounds;
     list = std::make_unique<ZebScrollableListCtrl> (listBounds.getX(), listBounds.getY(), listBounds.getWidth(), listBounds.getHeight());
 
-    const auto numbersSize = (float) getSkinReal (widget, "numbersFontSize");
-    const auto namesSize = (float) getSkinReal (widget, "namesFontSize");
-    juce::Colour mouseOver, selection, overlap, numbers, outline;
-    auto names = defaultNameColour, background = defaultListBackground;
-    setColourIfGiven (widget, "namesColor", names);
-    setColourIfGiven (widget, "backgroundColor", background);
-    setColourIfGiven (widget, "mouseOverColor", mouseOver);
-    setColourIfGiven (widget, "selectionColor", selection);
-    setColourIfGiven (widget, "overlappingColor", overlap);
-    setColourIfGiven (widget, "numbersColor", numbers);
-    setColourIfGiven (widget, "outlineColor", outline);
+    const auto numbersSize = look.numbersFontSize.value_or (0.0f);
+    const auto namesSize = look.namesFontSize.value_or (0.0f);
+    const auto regular = listFont (look.nameFonts[0], namesSize);
+    const auto bold = listFont (look.nameFonts[1], namesSize);
+    const auto italic = listFont (look.nameFonts[2], namesSize);
+    const auto boldItalic = listFont (look.nameFonts[3], namesSize);
 
-    const auto regular = readListFont (*skinManager, widget, "fontPresetName", namesSize);
-    const auto bold = readListFont (*skinManager, widget, "fontBold", namesSize);
-    const auto italic = readListFont (*skinManager, widget, "fontItalic", namesSize);
-    const auto boldItalic = readListFont (*skinManager, widget, "fontItalicBold", namesSize);
-
-    list->setCellSize (getSkinInt (widget, "cellWidth"), getSkinInt (widget, "cellHeight"));
-    list->setColumnWidthSpacer (getSkinInt (widget, "columnWidthSpacer"));
-    list->setNumberFont (readListFont (*skinManager, widget, "fontNumber", numbersSize), numbersSize, numbers);
-    list->setNameFonts (&regular, &bold, &italic, &boldItalic, namesSize, names);
-    list->setHighlightColours (mouseOver, selection, overlap);
-    list->setBackgroundColour (background);
-    list->setColour (juce::ComboBox::outlineColourId, outline);
+    list->setCellSize (look.cellWidth.value_or (0), look.cellHeight.value_or (0));
+    list->setColumnWidthSpacer (look.columnWidthSpacer.value_or (0));
+    list->setNumberFont (listFont (look.numberFont, numbersSize), numbersSize, look.numbersColour.value_or (juce::Colour()));
+    list->setNameFonts (&regular, &bold, &italic, &boldItalic, namesSize, look.namesColour.value_or (defaultNameColour));
+    list->setHighlightColours (look.mouseOverColour.value_or (juce::Colour()), look.selectionColour.value_or (juce::Colour()), look.overlapColour.value_or (juce::Colour()));
+    list->setBackgroundColour (look.backgroundColour.value_or (defaultListBackground));
+    list->setColour (juce::ComboBox::outlineColourId, look.outlineColour.value_or (juce::Colour()));
     list->enableMultipleSelection();
     list->setRenameEnabled (true);
     list->addChangeListener (this);
