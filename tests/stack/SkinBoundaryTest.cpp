@@ -4,10 +4,14 @@
 // Windows and tools in app/ and tools/ see it, but take their art and fonts
 // from its readers and records: none looks an image, typeface, font or
 // drawable up in the skin's store by name, nor walks the layout from its root.
+// Nor do they, nor the widgets, read a layout value (a number, colour,
+// rectangle or place) by its attribute's name: they ask a reader for the
+// widget's typed record. The look-and-feel alone reads its own sections'.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -135,6 +139,64 @@ std::vector<std::string> skinLookups (const fs::path& root)
     return found;
 }
 
+/** The layout's value readers, which take an element and an attribute name. */
+const char* const valueLookups[] = { "getSkinInt", "getSkinReal", "getSkinBool", "getSkinColour", "getSkinJustification", "getSkinRectangle", "getSkinPosition", "parseSkinColour", "parseSkinJustification", "parseSkinInt", "parseSkinBool", "parseSkinRectangle" };
+
+bool isWordCharacter (char c)
+{
+    return std::isalnum ((unsigned char) c) != 0 || c == '_';
+}
+
+/** A call of a value reader, or an include of the header that declares them. */
+bool looksUpAValue (const std::string& line)
+{
+    if (line.find ("#include \"widgets/skin/SkinValues.h\"") != std::string::npos)
+        return true;
+    for (const std::string name : valueLookups)
+        for (auto at = line.find (name); at != std::string::npos; at = line.find (name, at + 1))
+        {
+            const auto after = skipBlanks (line, at + name.size());
+            const bool wholeWord = (at == 0 || ! isWordCharacter (line[at - 1])) && (at + name.size() >= line.size() || ! isWordCharacter (line[at + name.size()]));
+            if (wholeWord && after < line.size() && line[after] == '(')
+                return true;
+        }
+    return false;
+}
+
+/** The skin's readers, and the look-and-feel, which reads its own sections'
+    values: their folders. */
+bool readsValues (const std::string& file)
+{
+    return file.rfind ("widgets/skin/", 0) == 0 || file.rfind ("app/look/", 0) == 0;
+}
+
+/** Each line of a source of the widgets, windows, tools or the program, the
+    skin's readers and the look-and-feel aside, that reads a layout value by
+    its attribute's name. */
+std::vector<std::string> skinValueLookups (const fs::path& root)
+{
+    std::vector<std::string> found;
+    for (const auto* folder : { "widgets", "app", "tools", "program" })
+    {
+        if (! fs::exists (root / folder))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator (root / folder))
+        {
+            const auto extension = entry.path().extension();
+            const auto file = fs::relative (entry.path(), root).generic_string();
+            if (! entry.is_regular_file() || (extension != ".h" && extension != ".cpp") || readsValues (file))
+                continue;
+
+            std::ifstream in (entry.path());
+            std::string line;
+            for (int number = 1; std::getline (in, line); ++number)
+                if (looksUpAValue (line))
+                    found.push_back (file + ":" + std::to_string (number) + ": " + line);
+        }
+    }
+    return found;
+}
+
 std::string joined (const std::vector<std::string>& lines)
 {
     std::string text;
@@ -210,6 +272,43 @@ TEST_F (BoundaryFixture, FindsAWindowOrToolLookingUpArtOrFontsByName)
         "app/shell/Look.cpp:1: if (auto typeface = skin.getTypeface (name))",
         "tools/cabs/List.cpp:1: const auto font = skin.makeFont (element.getStringAttribute (attribute));",
         "tools/cabs/List.cpp:3: auto* art = skinManager->getDrawable (\"logo.svg\");",
+    };
+    EXPECT_EQ (lookups, expected) << joined (lookups);
+}
+
+TEST (SkinBoundary, NoWidgetWindowOrToolReadsALayoutValueByName)
+{
+    const auto lookups = skinValueLookups (sourceRoot);
+    EXPECT_TRUE (lookups.empty()) << joined (lookups);
+}
+
+TEST_F (BoundaryFixture, FindsAWidgetWindowOrToolReadingALayoutValueByName)
+{
+    write ("widgets/skin/Reader.cpp", "record.width = getSkinInt (e, \"width\");\n");
+    write ("app/look/Look.cpp",
+           "#include \"widgets/skin/SkinValues.h\"\n"
+           "setColour (id, getSkinColour (section, \"outlineColourId\"));\n");
+    write ("app/mixer/Strip.cpp",
+           "#include \"widgets/skin/SkinValues.h\"\n"
+           "knob->setTopLeftPosition (getSkinInt (widget, \"positionX\"), 0);\n"
+           "knob->setTopLeftPosition (settings.position);\n"
+           "const auto box = parseSkinRectangle(text);\n");
+    write ("tools/capture/Dialog.cpp",
+           "colour = getSkinColour (widget, \"editorOutlineColor\", juce::Colours::black);\n"
+           "const auto fromRecord = look.getSkinColourOf (id);\n"
+           "// getSkinPosition was once called here\n");
+    write ("tools/batch/Bar.h", "    juce::Rectangle<int> bounds = getSkinRectangle (element, \"bounds\");\n");
+    write ("widgets/list/List.cpp", "cellHeight = getSkinInt (element, \"cellHeight\");\n");
+
+    auto lookups = skinValueLookups (root);
+    std::sort (lookups.begin(), lookups.end());
+    const std::vector<std::string> expected {
+        "app/mixer/Strip.cpp:1: #include \"widgets/skin/SkinValues.h\"",
+        "app/mixer/Strip.cpp:2: knob->setTopLeftPosition (getSkinInt (widget, \"positionX\"), 0);",
+        "app/mixer/Strip.cpp:4: const auto box = parseSkinRectangle(text);",
+        "tools/batch/Bar.h:1:     juce::Rectangle<int> bounds = getSkinRectangle (element, \"bounds\");",
+        "tools/capture/Dialog.cpp:1: colour = getSkinColour (widget, \"editorOutlineColor\", juce::Colours::black);",
+        "widgets/list/List.cpp:1: cellHeight = getSkinInt (element, \"cellHeight\");",
     };
     EXPECT_EQ (lookups, expected) << joined (lookups);
 }
