@@ -63,7 +63,7 @@ public:
     DeviceActivity* getDeviceActivity() override { return nullptr; }
     SkinManager* getSkinManager() override { return nullptr; }
     ZEBProgressBar* getProgressBar() override { return nullptr; }
-    TavrinCommandTarget* getCommandTarget() override { return nullptr; }
+    CommandPerformer* getCommandTarget() override { return nullptr; }
     CabPickerPanel* getCabPicker() override { return nullptr; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
     juce::Array<juce::File> getBrowserSelection() override { return {}; }

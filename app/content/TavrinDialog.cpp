@@ -7,7 +7,7 @@
 #include "device/protocol/DeviceRecords.h"
 #include "ir/live/CabinetAudioProcessor.h"
 
-TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
+TavrinDialog::TavrinDialog (ToolFactories toolsToInstall, std::unique_ptr<CommandPerformer> commands)
     : toolPanels (std::move (toolsToInstall), *this, *this)
 {
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
@@ -18,7 +18,7 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall)
     // The mix and a slot leave for the unit through the engine's "Send IR".
     processing->setCommunicator (communicator.get());
     liveMode = std::make_unique<LiveModeSwitch> (*processing);
-    commandTarget = std::make_unique<TavrinCommandTarget>();
+    commandTarget = std::move (commands);
     communicator->setAlertSink (&alertSink);
     createDeviceFlows();
     skinManager = std::make_unique<SkinManager>();

@@ -10,6 +10,7 @@
 #include "app/content/TavrinMenuBarModel.h"
 #include "app/content/ToolPanelSet.h"
 #include "app/ground/AppPreferences.h"
+#include "app/ground/CommandPerformer.h"
 #include "app/ground/FrameTicker.h"
 #include "app/ground/MixerPanels.h"
 #include "app/ground/MixerStripHost.h"
@@ -20,7 +21,6 @@
 #include "app/look/TavrinLookAndFeel.h"
 #include "app/mixer/SelectMixArea.h"
 #include "app/mixer/SlotEditor.h"
-#include "app/shell/TavrinCommandTarget.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/engine/MixerOwner.h"
@@ -69,7 +69,9 @@ public:
     /** How confirmations near a button are shown. */
     using BubbleStyle = BubbleSkinProperties;
 
-    explicit TavrinDialog (ToolFactories tools = {});
+    /** The commands come from above: the application's command target, which
+        the window hands in and which performs them on this content. */
+    TavrinDialog (ToolFactories tools, std::unique_ptr<CommandPerformer> commands);
     ~TavrinDialog() override;
 
     /** Builds the widgets from the loaded skin and starts the refresh. */
@@ -134,7 +136,7 @@ public:
     SkinManager* getSkinManager() override { return skinManager.get(); }
     TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
-    TavrinCommandTarget* getCommandTarget() override { return commandTarget.get(); }
+    CommandPerformer* getCommandTarget() override { return commandTarget.get(); }
     void invokeCommand (int commandId) override
     {
         if (commandTarget != nullptr)
@@ -246,7 +248,7 @@ private:
     std::unique_ptr<TavrinCommunicator> communicator;
     // Declared before the panels that listen to it, which go first.
     std::unique_ptr<DeviceActivity> deviceActivity;
-    std::unique_ptr<TavrinCommandTarget> commandTarget;
+    std::unique_ptr<CommandPerformer> commandTarget;
     std::unique_ptr<SkinManager> skinManager;
     std::unique_ptr<TavrinLookAndFeel> lookAndFeel;
     std::unique_ptr<TavrinSession> session;

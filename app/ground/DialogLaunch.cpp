@@ -1,6 +1,16 @@
 #include "app/ground/DialogLaunch.h"
 
-#include "app/shell/TavrinApplication.h"
+#include "widgets/HoverTooltips.h"
+
+namespace
+{
+HoverTooltips* dialogTooltips = nullptr;
+} // namespace
+
+void setDialogTooltips (HoverTooltips* tooltips)
+{
+    dialogTooltips = tooltips;
+}
 
 std::unique_ptr<juce::DialogWindow> createDialogWindow (juce::DialogWindow::LaunchOptions& options)
 {
@@ -10,8 +20,8 @@ std::unique_ptr<juce::DialogWindow> createDialogWindow (juce::DialogWindow::Laun
     std::unique_ptr<juce::DialogWindow> window (options.create());
     if (content != nullptr)
         window->setContentComponentSize (width, height);
-    if (auto* tooltips = TavrinApplication::getHoverTooltips())
-        tooltips->watch (*window);
+    if (dialogTooltips != nullptr)
+        dialogTooltips->watch (*window);
     return window;
 }
 

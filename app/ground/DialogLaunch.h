@@ -2,6 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class HoverTooltips;
+
+/** The running program's tooltips, which every dialog window made here
+    registers with; the application hands them over while it runs, and none
+    are set without one (as in tests). */
+void setDialogTooltips (HoverTooltips* tooltips);
+
 /** Makes the dialog window the options describe, with its content at the size
     the content had. The framework sizes a dialog for its own title bar and
     only then switches to the desktop's, which would stretch the content by

@@ -2,7 +2,7 @@
 
 #include "app/ground/ToolPanels.h"
 
-class TavrinCommandTarget;
+class CommandPerformer;
 
 /** What the selector and its slots reach of the program beyond a tool's
     objects and the slot editor: the command target and the other panels the
@@ -11,7 +11,7 @@ class TavrinCommandTarget;
 class SelectorHost : public ToolHost
 {
 public:
-    virtual TavrinCommandTarget* getCommandTarget() = 0;
+    virtual CommandPerformer* getCommandTarget() = 0;
     virtual CabPickerPanel* getCabPicker() = 0;
     /** A metadata editor for one slot; null until the editor is installed. */
     virtual std::unique_ptr<MetadataEditorPanel> createMetadataEditor() = 0;

@@ -3,6 +3,7 @@
 #include "app/connection/ConnectableModels.h"
 #include "app/content/TavrinDialog.h"
 #include "app/shell/StartupAudioDevice.h"
+#include "app/shell/TavrinCommandTarget.h"
 #include "app/shell/XLibraryQueues.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"
@@ -32,7 +33,9 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
 
     centreWithSize (TavrinDialog::contentWidth, TavrinDialog::contentHeight + getTitleBarHeight());
 
-    content = new TavrinDialog (tools);
+    auto commands = std::make_unique<TavrinCommandTarget>();
+    auto* commandTarget = commands.get();
+    content = new TavrinDialog (tools, std::move (commands));
     content->attachWindow (*this);
     resourcesLoaded = loadApplicationResources();
     content->startProcessing (&cabinetProcessor);
@@ -49,7 +52,6 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
     if (auto* preferences = content->getPreferences(); preferences->mainWindowState.isNotEmpty())
         restoreWindowStateFromString (preferences->mainWindowState);
 
-    auto* commandTarget = content->getCommandTarget();
     commandTarget->setDialog (content);
     commandTarget->setWindow (this);
     content->refreshMenus();

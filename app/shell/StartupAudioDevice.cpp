@@ -1,7 +1,7 @@
 #include "app/shell/StartupAudioDevice.h"
 
 #include "app/ground/AppPreferences.h"
-#include "app/shell/TavrinApplication.h"
+#include "app/ground/ProductName.h"
 #include "ir/live/JackAudioDeviceType.h"
 
 namespace
@@ -29,7 +29,7 @@ void createDeviceTypes (juce::AudioDeviceManager& manager)
     // JACK's type is the program's own: it holds one client of the server
     // where the framework's opens one more for each listing.
     manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_ALSA()));
-    manager.addAudioDeviceType (std::make_unique<JackAudioDeviceType> (TavrinApplication::productName));
+    manager.addAudioDeviceType (std::make_unique<JackAudioDeviceType> (productName));
 }
 
 bool isDeviceTypeAvailable (juce::AudioDeviceManager& manager, const juce::String& typeName)

@@ -1,6 +1,8 @@
 #include "app/shell/TavrinApplication.h"
 
 #include "app/ground/AppPreferences.h"
+#include "app/ground/DialogLaunch.h"
+#include "app/ground/ProductName.h"
 #include "app/shell/MainAppWindow.h"
 #include "device/link/MidiProcessing.h"
 
@@ -18,12 +20,15 @@ juce::String instanceChannelName()
 TavrinApplication::TavrinApplication (ToolFactories toolsToInstall)
     : tools (std::move (toolsToInstall))
 {
+    // Every dialog window registers with the program's tooltips where it is made.
+    setDialogTooltips (&hoverTooltips);
 }
 
 TavrinApplication::~TavrinApplication()
 {
     mainWindow.reset();
     MidiProcessing::deleteInstance();
+    setDialogTooltips (nullptr);
 }
 
 const juce::String TavrinApplication::getApplicationName()
@@ -75,12 +80,6 @@ void TavrinApplication::shutdown()
 juce::String TavrinApplication::anotherInstanceMessage()
 {
     return "Another instance of " + juce::String (productName) + " was trying to start.\nOnly one instance can execute at a time.";
-}
-
-HoverTooltips* TavrinApplication::getHoverTooltips()
-{
-    auto* application = dynamic_cast<TavrinApplication*> (juce::JUCEApplicationBase::getInstance());
-    return application != nullptr ? &application->hoverTooltips : nullptr;
 }
 
 void TavrinApplication::anotherInstanceStarted (const juce::String&)

@@ -17,8 +17,6 @@ class TavrinApplication : public juce::JUCEApplication,
                           public juce::ChangeListener
 {
 public:
-    static constexpr const char* productName = "Tavrin 3";
-
     explicit TavrinApplication (ToolFactories tools = {});
     ~TavrinApplication() override;
 
@@ -35,10 +33,6 @@ public:
 
     // The text shown in the running instance when the program is started again.
     static juce::String anotherInstanceMessage();
-
-    /** The running program's tooltips, which its windows register with;
-        nullptr when no Tavrin application runs (as in tests). */
-    static HoverTooltips* getHoverTooltips();
 
 private:
     /** The system asked the process to end: it quits as a quit does, its

@@ -10,7 +10,6 @@
 #include "app/ground/SaveTarget.h"
 #include "app/ground/SessionDocumentTexts.h"
 #include "app/shell/AudioSettingsContent.h"
-#include "app/shell/MainAppWindow.h"
 #include "base/ThreadCheck.h"
 #include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"

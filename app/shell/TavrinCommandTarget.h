@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/ground/CommandPerformer.h"
 #include "app/shell/SessionCommands.h"
 #include "app/shell/UpdateCheck.h"
-#include "device/transactions/CommSinks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,7 +23,7 @@ class TavrinDialog;
     command handled.
 
     Message thread only. */
-class TavrinCommandTarget : public juce::ApplicationCommandTarget
+class TavrinCommandTarget : public CommandPerformer
 {
 public:
     static constexpr const char* releaseNotesEntry = "TavrinReleaseNotes.txt";
@@ -44,11 +44,10 @@ public:
     void getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& info) override;
     bool perform (const InvocationInfo& info) override;
 
-    /** Performs the command directly, as if chosen from a menu. */
-    bool invokeCommand (int commandId);
+    bool invokeCommand (int commandId) override;
 
     /** The transaction engine's way to the wait-cursor commands. */
-    CommCommandSink& getCommandSink() { return commandSink; }
+    CommCommandSink& getCommandSink() override { return commandSink; }
 
     void setDialog (TavrinDialog* dialog);
     void setWindow (MainAppWindow* window) { mainWindow = window; }

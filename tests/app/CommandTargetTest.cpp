@@ -5,6 +5,7 @@
 #include "app/ground/CommandTables.h"
 #include "app/shell/AudioSettingsContent.h"
 #include "app/shell/MainAppWindow.h"
+#include "app/shell/TavrinCommandTarget.h"
 #include "device/link/MidiProcessing.h"
 #include "ir/core/IRBatchLoader.h"
 #include "tests/app/AppTestSupport.h"
@@ -138,7 +139,7 @@ struct CommandTargetTest : public ::testing::Test
     }
 
     TavrinDialog& content() { return *window->getContent(); }
-    TavrinCommandTarget& target() { return *content().getCommandTarget(); }
+    CommandPerformer& target() { return *content().getCommandTarget(); }
 
     juce::ApplicationCommandInfo info (int commandId)
     {

@@ -6,6 +6,7 @@
 #include "app/boxes/WebPageLink.h"
 #include "app/content/TavrinDialog.h"
 #include "app/shell/MainAppWindow.h"
+#include "app/shell/TavrinCommandTarget.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/GuiTestSupport.h"

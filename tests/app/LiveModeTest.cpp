@@ -4,6 +4,7 @@
 #include "app/content/TavrinDialog.h"
 #include "app/shell/MainAppWindow.h"
 #include "app/shell/StartupAudioDevice.h"
+#include "app/shell/TavrinCommandTarget.h"
 #include "device/link/MidiProcessing.h"
 #include "ir/live/CabinetAudioProcessor.h"
 #include "resources/EmbeddedSkin.h"
@@ -41,7 +42,7 @@ protected:
     ScopedTestHome home;
     DeviceIOCleanup deviceIO;
     CabinetAudioProcessor processor;
-    TavrinDialog content;
+    TavrinDialog content { {}, std::make_unique<TavrinCommandTarget>() };
     bool skinLoaded = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/shell/MainAppWindow.h"
 #include "app/content/TavrinDialog.h"
+#include "app/shell/TavrinCommandTarget.h"
 #include "device/link/MidiProcessing.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/app/AppTestSupport.h"
@@ -253,7 +254,7 @@ TEST (MainAppWindow, FirstPaintDecodesOnlyTheArtItShows)
 TEST (MainAppWindow, ContentWithoutASkinKeepsItsDefaults)
 {
     ScopedTestHome home;
-    TavrinDialog content;
+    TavrinDialog content { {}, std::make_unique<TavrinCommandTarget>() };
     content.loadSkin();
     EXPECT_EQ (content.getProgressBar(), nullptr);
     EXPECT_EQ (content.getBubbleStyle().popTimeMs, 2000);

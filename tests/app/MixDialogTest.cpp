@@ -4,6 +4,7 @@
 
 #include "app/mixer/MixDialog.h"
 #include "app/content/TavrinDialog.h"
+#include "app/shell/TavrinCommandTarget.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/ir/engine/EngineTestSupport.h"
@@ -28,7 +29,7 @@ protected:
         EXPECT_TRUE (EmbeddedSkin::load (*content.getSkinManager()).wasOk());
         content.loadSkin();
         // As the main window wires it: the strips' commands reach this content.
-        content.getCommandTarget()->setDialog (&content);
+        dynamic_cast<TavrinCommandTarget&> (*content.getCommandTarget()).setDialog (&content);
         window.add (content);
         mixer = dynamic_cast<MixDialog*> (content.getMixDialog());
     }
@@ -76,7 +77,7 @@ protected:
 
     ScopedTestHome home;
     DeviceIOCleanup deviceIO;
-    TavrinDialog content;
+    TavrinDialog content { {}, std::make_unique<TavrinCommandTarget>() };
     WidgetTestWindow window { TavrinDialog::contentWidth, TavrinDialog::contentHeight };
     MixDialog* mixer = nullptr;
 };

@@ -3,6 +3,7 @@
 // it keeps for the slot editor, the commands' names and the animation switch.
 
 #include "app/content/TavrinDialog.h"
+#include "app/shell/TavrinCommandTarget.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/FixturePanels.h"
 #include "tests/ir/engine/EngineTestSupport.h"
@@ -38,7 +39,7 @@ protected:
 
     ScopedTestHome home;
     DeviceIOCleanup deviceIO;
-    TavrinDialog content;
+    TavrinDialog content { {}, std::make_unique<TavrinCommandTarget>() };
     FixtureSelector* selector = new FixtureSelector();
     FixtureMixer* mixer = new FixtureMixer (0, 60, 58);
     FixtureSaveExport* saveExport = new FixtureSaveExport();
