@@ -65,6 +65,13 @@ TEST (IncludeGraph, EveryLibraryIncludesOnlyWhatTheStackAllows)
                                      << joined (violations);
 }
 
+TEST (IncludeGraph, NoFilesOfALibraryInFloorsIncludeEachOtherInALoop)
+{
+    const auto cycles = readStack (sourceRoot / "cmake/LibraryStack.txt").includeCycles (sourceRoot);
+    EXPECT_TRUE (cycles.empty()) << "Files that include each other in a loop (a source and its header count as one):\n"
+                                 << joined (cycles);
+}
+
 TEST (IncludeGraph, EveryFolderWithSourcesBelongsToALibraryOfTheStack)
 {
     const auto folders = readStack (sourceRoot / "cmake/LibraryStack.txt").unlistedSourceFolders (sourceRoot);
@@ -128,14 +135,82 @@ TEST_F (StackFixture, SourceFoldersOutsideEveryLibraryAreListed)
     EXPECT_EQ (readStack (root / "stack.txt").unlistedSourceFolders (root), std::vector<std::string> { "extra/deep" });
 }
 
+/** The fixture's top library in three floors: base <- panels <- window. */
+struct FloorsFixture : public StackFixture
+{
+    void SetUp() override
+    {
+        StackFixture::SetUp();
+        fs::remove (root / "top/Top.cpp");
+        fs::remove_all (root / "high");
+        write ("stack.txt",
+               "tier core juce_core\n"
+               "library low tavrin_low core\n"
+               "library top tavrin_top core low\n"
+               "floors top base panels window\n");
+        write ("top/base/Base.h", "#pragma once\n#include \"low/Low.h\"\n");
+        write ("top/panels/Panel.h", "#pragma once\n#include \"top/base/Base.h\"\n");
+        write ("top/panels/Panel.cpp", "#include \"top/panels/Panel.h\"\n#include \"Other.h\"\n");
+        write ("top/panels/Other.h", "#pragma once\n");
+        write ("top/window/Window.cpp", "#include \"top/panels/Panel.h\"\n#include \"top/base/Base.h\"\n");
+    }
+
+    LibraryStack stack() { return readStack (root / "stack.txt"); }
+};
+
+TEST_F (FloorsFixture, AFloorIncludesItsOwnAndTheFloorsBelow)
+{
+    EXPECT_TRUE (violations().empty()) << joined (violations());
+    EXPECT_TRUE (stack().includeCycles (root).empty()) << joined (stack().includeCycles (root));
+    EXPECT_TRUE (stack().unlistedSourceFolders (root).empty()) << joined (stack().unlistedSourceFolders (root));
+}
+
+TEST_F (FloorsFixture, AnIncludeOfAFloorAboveIsReportedWithItsFileAndLine)
+{
+    write ("top/base/Base.cpp", "#include \"top/base/Base.h\"\n\n#include \"top/window/Window.h\"\n");
+    write ("top/window/Window.h", "#pragma once\n");
+    write ("top/panels/Up.cpp", "#include \"../window/Window.h\"\n");
+
+    EXPECT_EQ (violations(), (std::vector<std::string> { "top/base/Base.cpp:3: includes top/window/Window.h (top/base may not use top/window, a floor above)", "top/panels/Up.cpp:1: includes ../window/Window.h (top/panels may not use top/window, a floor above)" }));
+}
+
+TEST_F (FloorsFixture, ASourceFolderOnNoFloorIsListed)
+{
+    write ("top/extra/Stray.cpp", "");
+    write ("top/Loose.cpp", "");
+
+    EXPECT_EQ (stack().unlistedSourceFolders (root), (std::vector<std::string> { "top", "top/extra" }));
+}
+
+TEST_F (FloorsFixture, ALoopOfIncludesIsReportedWithEachFileAndLine)
+{
+    // No header reaches itself: the base's source includes the panel's header,
+    // which includes the base's header, so the two pairs of files loop. A.h and
+    // B.h loop on their own.
+    write ("top/base/Base.cpp", "#include \"top/base/Base.h\"\n#include \"top/panels/Panel.h\"\n");
+    write ("top/panels/A.h", "#pragma once\n#include \"top/panels/B.h\"\n");
+    write ("top/panels/B.h", "#pragma once\n\n#include \"A.h\"\n");
+
+    EXPECT_EQ (stack().includeCycles (root),
+               (std::vector<std::string> { "top/base/Base.cpp:2: includes top/panels/Panel.h -> top/panels/Panel.h:2: includes top/base/Base.h",
+                                           "top/panels/A.h:2: includes top/panels/B.h -> top/panels/B.h:3: includes A.h" }));
+}
+
 TEST (IncludeGraph, AMalformedTableIsRefusedWithItsLine)
 {
-    const auto table = fs::temp_directory_path() / ("tavrin_bad_stack_" + std::to_string (std::random_device()()));
-    std::ofstream (table) << "tier core juce_core\n# a comment\nlibrary low tavrin_low gui\n";
+    const std::pair<const char*, const char*> cases[] = {
+        { "tier core juce_core\n# a comment\nlibrary low tavrin_low gui\n", ":3: unknown tier gui" },
+        { "tier core juce_core\nfloors low base\nlibrary low tavrin_low core\n", ":2: floors of low, which is no library above" },
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        const auto table = fs::temp_directory_path() / ("tavrin_bad_stack_" + std::to_string (std::random_device()()));
+        std::ofstream (table) << text;
 
-    std::string error;
-    LibraryStack::read (table, error);
-    fs::remove (table);
+        std::string error;
+        LibraryStack::read (table, error);
+        fs::remove (table);
 
-    EXPECT_EQ (error, table.string() + ":3: unknown tier gui");
+        EXPECT_EQ (error, table.string() + expected);
+    }
 }
