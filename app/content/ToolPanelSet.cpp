@@ -2,17 +2,20 @@
 
 #include "app/ground/DialogLaunch.h"
 
-ToolPanelSet::ToolPanelSet (ToolFactories factories, ToolHost& hostToUse, juce::Component& contentToUse)
-    : tools (std::move (factories)), host (hostToUse), content (contentToUse)
+ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, ToolHost& hostToUse, juce::Component& contentToUse)
+    : factories (std::move (toolsToInstall)), host (hostToUse), content (contentToUse)
 {
+    for (auto& [kind, factory] : factories.windowTools)
+        tools[kind].factory = std::move (factory);
+    factories.windowTools.clear();
 }
 
 void ToolPanelSet::createBrowser (const juce::Image& background, juce::Point<int> position)
 {
-    if (! tools.browser)
+    if (! factories.browser)
         return;
 
-    browser = tools.browser (host);
+    browser = factories.browser (host);
     browser->initialise (background);
     browser->loadSkin();
     browser->getComponent().setBounds (juce::Rectangle<int> (background.getWidth(), background.getHeight()).withPosition (position));
@@ -21,20 +24,24 @@ void ToolPanelSet::createBrowser (const juce::Image& background, juce::Point<int
 
 void ToolPanelSet::createCabPicker()
 {
-    if (! tools.cabPicker)
+    if (! factories.cabPicker)
         return;
-    cabPicker = tools.cabPicker (host);
+    cabPicker = factories.cabPicker (host);
     cabPicker->createContent();
     content.addChildComponent (cabPicker->getComponent());
 }
 
 void ToolPanelSet::createToolPanels (juce::ChangeListener& easySetupListener)
 {
-    if (tools.capture)
-        capture = tools.capture (host, captureBackground);
-    if (tools.easySetup)
+    if (factories.capture)
     {
-        easySetup = tools.easySetup (host);
+        auto panel = factories.capture (host, captureBackground);
+        capture = panel.get();
+        tools[ToolKind::capture].panel = std::move (panel);
+    }
+    if (factories.easySetup)
+    {
+        easySetup = factories.easySetup (host);
         content.addChildComponent (easySetup->getComponent());
         easySetup->addChangeListener (&easySetupListener);
     }
@@ -42,7 +49,7 @@ void ToolPanelSet::createToolPanels (juce::ChangeListener& easySetupListener)
 
 std::unique_ptr<MetadataEditorPanel> ToolPanelSet::createMetadataEditor()
 {
-    return tools.metadataEditor ? tools.metadataEditor (host) : nullptr;
+    return factories.metadataEditor ? factories.metadataEditor (host) : nullptr;
 }
 
 juce::Array<juce::File> ToolPanelSet::getBrowserSelection() const
@@ -52,94 +59,32 @@ juce::Array<juce::File> ToolPanelSet::getBrowserSelection() const
 
 void ToolPanelSet::searchForMissingFiles (juce::StringArray& paths, std::function<void()> done)
 {
-    if (tools.missingIRSearch)
-        tools.missingIRSearch (host, paths, std::move (done));
+    if (factories.missingIRSearch)
+        factories.missingIRSearch (host, paths, std::move (done));
     else
         done();
 }
 
-ToolPanelSet::FirstUseTool ToolPanelSet::firstUseTool (ToolKind kind)
+bool ToolPanelSet::hasTool (ToolKind kind) const
 {
-    switch (kind)
-    {
-        case ToolKind::wav2Syx:
-            return { &wav2Syx, &tools.wav2Syx };
-        case ToolKind::ir2Syx:
-            return { &ir2Syx, &tools.ir2Syx };
-        case ToolKind::phaseInvert:
-            return { &phaseInvert, &tools.phaseInvert };
-        case ToolKind::refIRBatch:
-            return { &refIRBatch, &tools.refIRBatch };
-        case ToolKind::rawSyx2IR:
-            return { &rawSyx2IR, &tools.rawSyx2IR };
-        case ToolKind::ir2RawData:
-            return { &ir2RawData, &tools.ir2RawData };
-        case ToolKind::rename:
-            return { &rename, &tools.rename };
-        case ToolKind::copyFileName:
-            return { &copyFileName, &tools.copyFileName };
-        case ToolKind::capture:
-        case ToolKind::searchPaths:
-            break;
-    }
-    return {};
+    const auto row = tools.find (kind);
+    return row != tools.end() && (row->second.panel != nullptr || row->second.factory != nullptr);
 }
 
-ToolPanel* ToolPanelSet::findTool (ToolKind kind) const
+ToolPanel* ToolPanelSet::makeToolOnFirstUse (ToolKind kind)
 {
-    switch (kind)
-    {
-        case ToolKind::wav2Syx:
-            return wav2Syx.get();
-        case ToolKind::ir2Syx:
-            return ir2Syx.get();
-        case ToolKind::phaseInvert:
-            return phaseInvert.get();
-        case ToolKind::refIRBatch:
-            return refIRBatch.get();
-        case ToolKind::rawSyx2IR:
-            return rawSyx2IR.get();
-        case ToolKind::ir2RawData:
-            return ir2RawData.get();
-        case ToolKind::capture:
-            return capture.get();
-        case ToolKind::rename:
-            return rename.get();
-        case ToolKind::copyFileName:
-            return copyFileName.get();
-        case ToolKind::searchPaths:
-            return searchPaths.get();
-    }
-    return nullptr;
-}
-
-bool ToolPanelSet::hasTool (ToolKind kind)
-{
-    if (findTool (kind) != nullptr)
-        return true;
-    if (kind == ToolKind::searchPaths)
-        return tools.searchPaths != nullptr;
-    const auto tool = firstUseTool (kind);
-    return tool.factory != nullptr && *tool.factory != nullptr;
-}
-
-void ToolPanelSet::makeToolOnFirstUse (ToolKind kind)
-{
-    if (findTool (kind) != nullptr)
-        return;
-    if (kind == ToolKind::searchPaths && tools.searchPaths)
-    {
-        searchPaths = tools.searchPaths (host);
-        searchPaths->loadPaths();
-    }
-    else if (auto tool = firstUseTool (kind); tool.panel != nullptr && *tool.factory != nullptr)
-        *tool.panel = (*tool.factory) (host);
+    const auto row = tools.find (kind);
+    if (row == tools.end())
+        return nullptr;
+    auto& tool = row->second;
+    if (tool.panel == nullptr && tool.factory != nullptr)
+        tool.panel = tool.factory (host);
+    return tool.panel.get();
 }
 
 void ToolPanelSet::openTool (ToolKind kind, const juce::String& title)
 {
-    makeToolOnFirstUse (kind);
-    auto* panel = findTool (kind);
+    auto* panel = makeToolOnFirstUse (kind);
     if (panel == nullptr)
         return;
 

@@ -5,9 +5,9 @@
 /** The tools the program's entry installed, each panel made once from its
     factory and kept to the program's end: the browser when the skin names its
     box, the cab picker, capture and easy setup once the skin is read, the
-    tools with text boxes (the batch tools, rename, copy-file-name, search
-    paths) when their command first opens them. A tool without a factory is
-    never made, and its command stays off.
+    tools a command opens (a table, one row per kind) when their command first
+    opens them. A tool without a factory is never made, and its command stays
+    off.
 
     Every tool is made with the host this set is given; the set itself reaches
     nothing of the program but the content component the hidden panels (the
@@ -33,7 +33,7 @@ public:
 
     BrowserPanel* getBrowser() const { return browser.get(); }
     CabPickerPanel* getCabPicker() const { return cabPicker.get(); }
-    CapturePanel* getCapture() const { return capture.get(); }
+    CapturePanel* getCapture() const { return capture; }
     EasySetupPanel* getEasySetup() const { return easySetup.get(); }
 
     /** A metadata editor for one slot; null until the editor is installed. */
@@ -45,7 +45,7 @@ public:
     void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done);
 
     /** True when the tool's panel exists or its factory is installed. */
-    bool hasTool (ToolKind kind);
+    bool hasTool (ToolKind kind) const;
 
     /** Shows the tool's panel in a modal window with the given title, creating
         the panel on first use; when the window closes, the panel's worker is
@@ -53,30 +53,27 @@ public:
     void openTool (ToolKind kind, const juce::String& title);
 
 private:
-    // A tool with text boxes, made when its command first opens it: JUCE's
-    // text boxes run timers that wake an idle program from the moment they exist.
-    struct FirstUseTool
+    /** A tool a command opens: how it is made and, once made, its panel. Most
+        are made when their command first opens them, since JUCE's text boxes
+        run timers that wake an idle program from the moment they exist. */
+    struct Tool
     {
-        std::unique_ptr<ToolPanel>* panel = nullptr;
-        const ToolFactories::Factory<ToolPanel>* factory = nullptr;
+        ToolFactories::Factory<ToolPanel> factory;
+        std::unique_ptr<ToolPanel> panel;
     };
-    FirstUseTool firstUseTool (ToolKind kind);
-    ToolPanel* findTool (ToolKind kind) const;
-    void makeToolOnFirstUse (ToolKind kind);
+    ToolPanel* makeToolOnFirstUse (ToolKind kind);
 
-    ToolFactories tools;
+    ToolFactories factories;
     ToolHost& host;
     juce::Component& content;
 
     juce::Image captureBackground;
     std::unique_ptr<BrowserPanel> browser;
     std::unique_ptr<CabPickerPanel> cabPicker;
-    std::unique_ptr<CapturePanel> capture;
-    std::unique_ptr<ToolPanel> rename;
-    std::unique_ptr<SearchPathsPanel> searchPaths;
-    std::unique_ptr<ToolPanel> copyFileName;
     std::unique_ptr<EasySetupPanel> easySetup;
-    std::unique_ptr<ToolPanel> wav2Syx, ir2Syx, phaseInvert, refIRBatch, rawSyx2IR, ir2RawData;
+    std::map<ToolKind, Tool> tools;
+    // The capture tool's panel, in its row once the skin is read.
+    CapturePanel* capture = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToolPanelSet)
 };

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <map>
 
 class AppPreferences;
 class DeviceActivity;
@@ -143,12 +144,7 @@ public:
     virtual bool isAccepted() const = 0;
 };
 
-/** The IR search paths panel. */
-class SearchPathsPanel : public ToolPanel
-{
-public:
-    virtual void loadPaths() = 0;
-};
+enum class ToolKind;
 
 /** The tools the program's entry installs. Each stays null until its tool is
     built; the commands that open a tool without a factory stay disabled. */
@@ -160,21 +156,17 @@ struct ToolFactories
     Factory<BrowserPanel> browser;
     Factory<CabPickerPanel> cabPicker;
     Factory<EasySetupPanel> easySetup;
+    /** Made once the skin is read, with the background the skin names; its
+        command then shows it like the tools below. */
     std::function<std::unique_ptr<CapturePanel> (ToolHost&, const juce::Image& background)> capture;
     /** Each IR slot makes an editor of its own. */
     Factory<MetadataEditorPanel> metadataEditor;
-    Factory<ToolPanel> rename;
-    Factory<SearchPathsPanel> searchPaths;
     /** Shows the missing-IR search over the paths, replacing each found in
         place, and calls the function once it ended or was cancelled. */
     std::function<void (ToolHost&, juce::StringArray& paths, std::function<void()> done)> missingIRSearch;
-    Factory<ToolPanel> copyFileName;
-    Factory<ToolPanel> wav2Syx;
-    Factory<ToolPanel> ir2Syx;
-    Factory<ToolPanel> phaseInvert;
-    Factory<ToolPanel> refIRBatch;
-    Factory<ToolPanel> rawSyx2IR;
-    Factory<ToolPanel> ir2RawData;
+    /** The other tools a command opens, one row each, each made when its
+        command first opens it. */
+    std::map<ToolKind, Factory<ToolPanel>> windowTools;
 };
 
 /** The tools a command opens in a modal window. */

@@ -128,7 +128,7 @@ struct CommandTargetTest : public ::testing::Test
     {
         ToolFactories tools;
         if (withTool)
-            tools.wav2Syx = [this] (ToolHost&)
+            tools.windowTools[ToolKind::wav2Syx] = [this] (ToolHost&)
             {
                 auto panel = std::make_unique<WorkingPanel>();
                 wav2SyxPanel = panel.get();

@@ -140,20 +140,25 @@ void BatchCompensationDialog::completeJob (BatchJob& job)
     job.applicationFormat = preferences != nullptr && preferences->outputFormat == OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
 }
 
+namespace
+{
+template <typename Dialog>
+ToolFactories::Factory<ToolPanel> makes()
+{
+    return [] (ToolHost& host)
+    { return std::make_unique<Dialog> (host); };
+}
+} // namespace
+
 void installBatchTools (ToolFactories& tools)
 {
-    tools.wav2Syx = [] (ToolHost& host)
-    { return std::make_unique<Wav2SyxDialog> (host); };
-    tools.ir2Syx = [] (ToolHost& host)
-    { return std::make_unique<IR2SyxDialog> (host); };
-    tools.phaseInvert = [] (ToolHost& host)
-    { return std::make_unique<IRPhaseInvertDialog> (host); };
-    tools.refIRBatch = [] (ToolHost& host)
-    { return std::make_unique<BatchCompensationDialog> (host); };
-    tools.rawSyx2IR = [] (ToolHost& host)
-    { return std::make_unique<RawSyx2IRDialog> (host); };
-    tools.ir2RawData = [] (ToolHost& host)
-    { return std::make_unique<IR2RawDataDialog> (host); };
-    tools.copyFileName = [] (ToolHost& host)
-    { return std::make_unique<CopyFilenameToIRNameDialog> (host); };
+    tools.windowTools.insert ({
+        { ToolKind::wav2Syx, makes<Wav2SyxDialog>() },
+        { ToolKind::ir2Syx, makes<IR2SyxDialog>() },
+        { ToolKind::phaseInvert, makes<IRPhaseInvertDialog>() },
+        { ToolKind::refIRBatch, makes<BatchCompensationDialog>() },
+        { ToolKind::rawSyx2IR, makes<RawSyx2IRDialog>() },
+        { ToolKind::ir2RawData, makes<IR2RawDataDialog>() },
+        { ToolKind::copyFileName, makes<CopyFilenameToIRNameDialog>() },
+    });
 }

@@ -4,6 +4,6 @@
 
 void installRenameTools (ToolFactories& tools)
 {
-    tools.rename = [] (ToolHost& host)
+    tools.windowTools[ToolKind::rename] = [] (ToolHost& host)
     { return std::make_unique<IRRenameDialog> (host.getPreferences(), host.getSkinManager()); };
 }

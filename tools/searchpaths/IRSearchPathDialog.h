@@ -16,7 +16,7 @@ class ZebScrollableListCtrl;
     showing, since the panel reads the setting only once.
 
     Message thread only. */
-class IRSearchPathDialog : public SearchPathsPanel,
+class IRSearchPathDialog : public ToolPanel,
                            public juce::Component,
                            public juce::ChangeListener,
                            public juce::Button::Listener,
@@ -30,7 +30,8 @@ public:
     ~IRSearchPathDialog() override;
 
     juce::Component& getComponent() override { return *this; }
-    void loadPaths() override;
+    /** Reads the setting into the list; the panel does so once, when it is made. */
+    void loadPaths();
 
     /** Appends a folder unless it is already listed (same text) or its path
         holds the setting's separator. */

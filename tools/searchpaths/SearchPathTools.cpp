@@ -29,7 +29,11 @@ void showMissingIRSearch (ToolHost& host, juce::StringArray& paths, std::functio
 
 void installSearchPathTools (ToolFactories& tools)
 {
-    tools.searchPaths = [] (ToolHost& host)
-    { return std::make_unique<IRSearchPathDialog> (host.getPreferences(), host.getSkinManager()); };
+    tools.windowTools[ToolKind::searchPaths] = [] (ToolHost& host)
+    {
+        auto panel = std::make_unique<IRSearchPathDialog> (host.getPreferences(), host.getSkinManager());
+        panel->loadPaths();
+        return panel;
+    };
     tools.missingIRSearch = showMissingIRSearch;
 }

@@ -1,0 +1,96 @@
+// The tools a command opens, as the program's entry installs them: one row
+// per kind, shown in a modal window by the set.
+
+#include "app/content/ToolPanelSet.h"
+#include "tests/tools/StandInToolHost.h"
+#include "tests/widgets/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr ToolKind everyKind[] = { ToolKind::wav2Syx, ToolKind::ir2Syx, ToolKind::phaseInvert, ToolKind::refIRBatch, ToolKind::rawSyx2IR, ToolKind::ir2RawData, ToolKind::capture, ToolKind::rename, ToolKind::copyFileName, ToolKind::searchPaths };
+
+struct CountingPanel : public CapturePanel
+{
+    CountingPanel() { component.setSize (200, 100); }
+    juce::Component& getComponent() override { return component; }
+    void resetProgress() override { ++resets; }
+    void stopWorker (int timeoutMs) override { stopTimeoutMs = timeoutMs; }
+    void updateConnectedDevice() override {}
+    juce::Label* getDeviceLabel() override { return nullptr; }
+    juce::Label* getStatusLabel() override { return nullptr; }
+
+    juce::Component component;
+    int resets = 0, stopTimeoutMs = 0;
+    juce::Component* shownIn = nullptr;
+};
+
+/** Opens the tool and closes its window once it shows, noting what it held. */
+void openAndClose (ToolPanelSet& set, ToolKind kind, CountingPanel*& panel)
+{
+    juce::Timer::callAfterDelay (50, [&panel]
+                                 {
+                                     runMessagesUntil ([]
+                                                       { return juce::Component::getCurrentlyModalComponent() != nullptr; },
+                                                       3000);
+                                     auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+                                     ASSERT_NE (window, nullptr);
+                                     if (panel != nullptr)
+                                         panel->shownIn = window->getContentComponent();
+                                     window->exitModalState (0); });
+    set.openTool (kind, "Tool");
+}
+} // namespace
+
+// Installing a row is all a tool needs: its command is offered, the panel is
+// made on the first opening and kept, and each closing stops its worker.
+// Capture's row is filled when the skin is read, not on first use.
+TEST (ToolPanelSet, EachInstalledRowIsOfferedAndMadeOnceForItsCommand)
+{
+    for (const auto kind : everyKind)
+    {
+        SCOPED_TRACE ((int) kind);
+        StandInToolHost host;
+        juce::Component content;
+        int made = 0;
+        CountingPanel* panel = nullptr;
+        const auto make = [&]
+        {
+            ++made;
+            auto built = std::make_unique<CountingPanel>();
+            panel = built.get();
+            return built;
+        };
+
+        ToolFactories factories;
+        if (kind == ToolKind::capture)
+            factories.capture = [&] (ToolHost&, const juce::Image&)
+            { return make(); };
+        else
+            factories.windowTools[kind] = [&] (ToolHost&)
+            { return make(); };
+        ToolPanelSet set (std::move (factories), host, content);
+
+        struct : juce::ChangeListener
+        {
+            void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+        } easySetupListener;
+        EXPECT_EQ (set.hasTool (kind), kind != ToolKind::capture);
+        set.createToolPanels (easySetupListener);
+        for (const auto other : everyKind)
+            EXPECT_EQ (set.hasTool (other), other == kind) << (int) other;
+        EXPECT_EQ (made, kind == ToolKind::capture ? 1 : 0);
+
+        for (int run = 1; run <= 2; ++run)
+        {
+            openAndClose (set, kind, panel);
+            ASSERT_NE (panel, nullptr);
+            EXPECT_EQ (made, 1) << "made once and kept";
+            EXPECT_EQ (panel->shownIn, &panel->component);
+            EXPECT_EQ (panel->resets, run);
+            EXPECT_EQ (panel->stopTimeoutMs, ToolPanelSet::toolWorkerStopTimeoutMs);
+        }
+        EXPECT_EQ (set.getCapture(), kind == ToolKind::capture ? panel : nullptr);
+    }
+}
