@@ -37,10 +37,17 @@ constexpr int linkedModel = 16;
 // device I/O object. It writes its settings when it goes, into a home of its own.
 struct TickedWindow
 {
-    static ToolFactories captureTools()
+    /** The program's capture tool, keeping the panel it makes. */
+    ToolFactories captureTools()
     {
         ToolFactories tools;
         installCaptureTools (tools);
+        tools.capture = [this, make = tools.capture] (ToolHost& host, const juce::Image& background)
+        {
+            auto panel = make (host, background);
+            capturePanel = panel.get();
+            return panel;
+        };
         return tools;
     }
 
@@ -78,8 +85,7 @@ struct TickedWindow
     /** The capture panel in a window of its own, as its command shows it. */
     void showCapturePanel (bool show)
     {
-        auto* content = dynamic_cast<TavrinDialog*> (window->getContentComponent());
-        auto* panel = content != nullptr ? content->getToolPanels().getCapture() : nullptr;
+        auto* panel = capturePanel;
         if (! show || panel == nullptr)
         {
             captureWindow.reset();
@@ -92,6 +98,7 @@ struct TickedWindow
 
     BenchHome home;
     RunFramework& run = RunFramework::get();
+    CapturePanel* capturePanel = nullptr;
     std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Tavrin 3", captureTools());
     std::unique_ptr<juce::DocumentWindow> captureWindow;
 };

@@ -30,8 +30,6 @@ TavrinDialog::TavrinDialog (ToolFactories toolsToInstall, std::unique_ptr<Comman
     sessionDocument = std::make_unique<SessionDocument> (*session);
     slotEditor = std::make_unique<SlotEditor> (*session, *processing, *preferences, *this);
 
-    addChildComponent (bubble);
-    bubble.setAlwaysOnTop (true);
     setSize (contentWidth, contentHeight);
 }
 
@@ -150,8 +148,6 @@ void TavrinDialog::readMainSkin (const juce::XmlElement& section)
             background = readShownImage (*widget);
         else if (name == "progressBar")
             readProgressBar (*widget);
-        else if (name == "bubbleMessage")
-            bubbleStyle = skinManager->readBubbleProperties (*widget);
         else if (name == "SelectorMixerViewport")
             selectMix.create (skinManager->readViewportProperties (*widget));
         else if (! readPanel (name, *widget) && ! readButton (name, *widget))
@@ -203,6 +199,7 @@ bool TavrinDialog::readButton (const juce::String& name, const juce::XmlElement&
         {
             *button.member = skinManager->createPaintedButton (&widget, name != "browserButton");
             auto& created = **button.member;
+            created.setName (name);
             created.setToggleState (button.state);
             created.setEnabled (button.enabled);
             created.addChangeListener (this);

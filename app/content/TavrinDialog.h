@@ -66,9 +66,6 @@ public:
     static constexpr int refreshPeriodMs = 100;
     static constexpr const char* mixInProgressText = "IR Mix in progress...";
 
-    /** How confirmations near a button are shown. */
-    using BubbleStyle = BubbleSkinProperties;
-
     /** The commands come from above: the application's command target, which
         the window hands in and which performs them on this content. */
     TavrinDialog (ToolFactories tools, std::unique_ptr<CommandPerformer> commands);
@@ -110,8 +107,6 @@ public:
     void startLiveMode() { liveMode->start(); }
     void stopLiveMode() { liveMode->stop(); }
     void setLiveBypass() { liveMode->followBypassButton(); }
-    ZEBPaintedButton* getLiveModeButton() { return liveModeButton.get(); }
-    ZEBPaintedButton* getLiveBypassButton() { return liveBypassButton.get(); }
 
     // Select & Mix viewport, in SelectMixArea -----------------------------------
 
@@ -124,7 +119,6 @@ public:
     void toggleAnimation() { selectMix.toggleAnimation(); }
     void applyAnimationPreference() { selectMix.applyAnimationPreference(); }
     bool isAnimationEnabled() const { return selectMix.isAnimationEnabled(); }
-    SelectMixArea& getSelectMixArea() { return selectMix; }
     juce::Component* getBrowserView() override;
     ZEBPaintedButton* getMixerButton() override { return mixerButton.get(); }
     ZEBPaintedButton* getBrowserButton() override { return browserButton.get(); }
@@ -142,18 +136,11 @@ public:
         if (commandTarget != nullptr)
             commandTarget->invokeCommand (commandId);
     }
-    TavrinMenuBarModel& getMenuBarModel() { return menuBarModel; }
-    juce::MenuBarComponent* getMenuBar() { return menuBar.get(); }
     ZEBProgressBar* getProgressBar() override { return progressBar.get(); }
-    ToolPanelSet& getToolPanels() { return toolPanels; }
     BrowserPanel* getBrowseDialog() { return toolPanels.getBrowser(); }
     CabPickerPanel* getCabPicker() override { return toolPanels.getCabPicker(); }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return toolPanels.createMetadataEditor(); }
     juce::Array<juce::File> getBrowserSelection() override { return toolPanels.getBrowserSelection(); }
-    ZEBPaintedButton* getSeriesButton() { return seriesButton.get(); }
-    ZEBPaintedButton* getParallelButton() { return parallelButton.get(); }
-    ZEBLabelComponent* getLumaspanLabel() { return lumaspanLabel.get(); }
-    const BubbleStyle& getBubbleStyle() const { return bubbleStyle; }
 
     /** Rebuilds the menus, whose items take their state when they are built. */
     void refreshMenus();
@@ -195,7 +182,6 @@ public:
     void showCabEasySetup() override;
     bool shouldShowEasySetup() const override { return cabEasySetup->shouldShow(); }
     void cabEasySetupFinished (bool accepted) { cabEasySetup->finished (toolPanels.getEasySetup(), accepted); }
-    const CabEasySetupInfo& getEasySetupInfo() const { return cabEasySetup->getInfo(); }
 
     /** The 100 ms refresh. */
     void updateMixProgress();
@@ -257,8 +243,6 @@ private:
 
     TavrinMenuBarModel menuBarModel;
     std::unique_ptr<juce::MenuBarComponent> menuBar;
-    juce::BubbleMessageComponent bubble;
-    BubbleStyle bubbleStyle;
     juce::Image background;
     std::unique_ptr<ZEBProgressBar> progressBar;
     std::unique_ptr<ProgressBarSink> progressSink;

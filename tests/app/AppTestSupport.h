@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/link/MidiProcessing.h"
+#include "tests/widgets/GuiTestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,3 +33,10 @@ struct DeviceIOCleanup
 
 /** The alert box that is showing as the modal component within 3 seconds, or null. */
 juce::AlertWindow* waitForAlert();
+
+/** The main content's Select & Mix viewport, found as it is shown; null when
+    the skin made none. */
+inline juce::Viewport* selectMixViewport (juce::Component& content)
+{
+    return findChildComponent<juce::Viewport> (content, "Select & Mix Viewport");
+}

@@ -100,7 +100,8 @@ void collectItems (const juce::PopupMenu& menu, std::vector<PopupItem>& items, c
 std::vector<PopupItem> menuItems (TavrinDialog& content, int index)
 {
     std::vector<PopupItem> items;
-    collectItems (content.getMenuBarModel().getMenuForIndex (index, content.getMenuBarModel().getMenuBarNames()[index]), items);
+    auto& model = *findChildComponent<juce::MenuBarComponent> (content)->getModel();
+    collectItems (model.getMenuForIndex (index, model.getMenuBarNames()[index]), items);
     return items;
 }
 
@@ -231,14 +232,15 @@ TEST_F (CommandTargetTest, TicksFollowTheSettingsAndUnbuiltCommandsStayDisabled)
 TEST_F (CommandTargetTest, TheMenuBarShowsFiveMenusWhoseTicksMoveAfterACommand)
 {
     open (false);
-    auto& model = content().getMenuBarModel();
+    auto* menuBar = findChildComponent<juce::MenuBarComponent> (content());
+    ASSERT_NE (menuBar, nullptr);
+    auto& model = *menuBar->getModel();
     EXPECT_EQ (model.getMenuBarNames(), juce::StringArray ({ "Connect", "Session", "Tools", "Settings", "Help" }));
     for (auto [index, name] : { std::pair<int, const char*> { 5, "Extra" }, { 0, "" }, { -1, "Connect" } })
         EXPECT_EQ (model.getMenuForIndex (index, name).getNumItems(), 0) << index;
 
-    ASSERT_NE (content().getMenuBar(), nullptr);
-    EXPECT_EQ (content().getMenuBar()->getBounds(), juce::Rectangle<int> (243, 0, 375, 27));
-    EXPECT_TRUE (content().getMenuBar()->isShowing());
+    EXPECT_EQ (menuBar->getBounds(), juce::Rectangle<int> (243, 0, 375, 27));
+    EXPECT_TRUE (menuBar->isShowing());
 
     const auto connect = menuItems (content(), 0);
     ASSERT_EQ (connect.size(), 7u);

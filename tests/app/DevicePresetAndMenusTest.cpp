@@ -145,7 +145,8 @@ TEST (DeviceMenus, LoadPresetOnAThirdGenerationUnitFillsTheRecordFromItsCabBlock
     ASSERT_TRUE (rig.communicator().startLoadPreset());
     ASSERT_TRUE (rig.waitUntilIdle());
     rig.content().readCabBlockSetup();
-    const auto& record = rig.content().getEasySetupInfo();
+    rig.content().showCabEasySetup();
+    const auto record = rig.easySetup->shown;
     EXPECT_EQ (record.presetName, "Big Room");
     EXPECT_EQ (record.presetNumber, 8);
     for (int location = 0; location < CabEasySetupInfo::numLocations; ++location)
@@ -154,7 +155,6 @@ TEST (DeviceMenus, LoadPresetOnAThirdGenerationUnitFillsTheRecordFromItsCabBlock
         EXPECT_TRUE (record.label[location].startsWith ("Cab 1")) << record.label[location];
     }
 
-    rig.content().showCabEasySetup();
     EXPECT_EQ (rig.easySetup->shownScratchpads, 16);
     EXPECT_TRUE (rig.easySetup->holder.isAlwaysOnTop());
     rig.easySetup->result = EasySetupPanel::resultCancelled;
@@ -172,7 +172,8 @@ TEST (DeviceMenus, LoadPresetOnAThirdGenerationUnitFillsTheRecordFromItsCabBlock
     ASSERT_TRUE (rig.communicator().startLoadPreset());
     ASSERT_TRUE (rig.waitUntilIdle());
     rig.content().readCabBlockSetup();
-    EXPECT_TRUE (rig.content().getEasySetupInfo().currentCab[0].startsWith ("S.0004: ")) << "the unit took the fourth pad";
+    rig.content().showCabEasySetup();
+    EXPECT_TRUE (rig.easySetup->shown.currentCab[0].startsWith ("S.0004: ")) << "the unit took the fourth pad";
 }
 
 TEST (DeviceMenus, ChoosingAnotherListedUnitSwitchesWithoutALostBox)
@@ -265,7 +266,7 @@ TEST (DeviceMenus, TheConnectMenuTicksTheIdentifiedUnitAndOffersDisconnect)
     nameCabs (unit.unit());
     ASSERT_TRUE (rig.connectAndIdentify (6));
 
-    auto* menuBar = rig.content().getMenuBar();
+    auto* menuBar = findChildComponent<juce::MenuBarComponent> (rig.content());
     ASSERT_NE (menuBar, nullptr);
     menuBar->showMenu (0);
     juce::Component* menu = nullptr;
@@ -279,7 +280,7 @@ TEST (DeviceMenus, TheConnectMenuTicksTheIdentifiedUnitAndOffersDisconnect)
                       3000);
 
     // What the bar opened, item by item.
-    const auto connectMenu = rig.content().getMenuBarModel().getMenuForIndex (0, "Connect");
+    const auto connectMenu = menuBar->getModel()->getMenuForIndex (0, "Connect");
     juce::StringArray ticked, enabled;
     for (juce::PopupMenu::MenuItemIterator item (connectMenu); item.next();)
     {

@@ -308,7 +308,7 @@ TEST_F (InfoBoxesTest, LumaspanOpensFromTheIconAndALabelPressWithTheMarkInItsTex
 {
     auto* icon = dynamic_cast<juce::Button*> (content().getComponentAt (650, 632));
     ASSERT_NE (icon, nullptr);
-    auto* label = content().getLumaspanLabel();
+    auto* label = findChildComponent<juce::Label> (content(), "LumaspanLabel");
     ASSERT_NE (label, nullptr);
 
     // Either opens the box from a later message; the box's loop ends inside it.

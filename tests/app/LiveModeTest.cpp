@@ -31,11 +31,14 @@ protected:
     static juce::AudioDeviceManager& deviceManager() { return MidiProcessing::getInstance()->getAudioDeviceManager(); }
     float level() { return processor.getParameters()[CabinetAudioProcessor::levelParameterIndex]->getValue(); }
 
+    ZEBPaintedButton* liveModeButton() { return findChildComponent<ZEBPaintedButton> (content, "liveModeButton"); }
+    ZEBPaintedButton* liveBypassButton() { return findChildComponent<ZEBPaintedButton> (content, "liveModeBypassButton"); }
+
     // What a click on the live-mode button does.
     void switchLiveMode (bool on)
     {
-        content.getLiveModeButton()->setToggleState (on ? 1 : 0);
-        content.getLiveModeButton()->sendChangeMessage();
+        liveModeButton()->setToggleState (on ? 1 : 0);
+        liveModeButton()->sendChangeMessage();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
 
@@ -80,7 +83,7 @@ TEST_F (SkinnedContent, LiveModeOnThenOffLeavesBypassDisabledOffAndTheCabinetSil
     ASSERT_TRUE (server.started());
     ASSERT_TRUE (openJack (deviceManager()));
 
-    auto* bypass = content.getLiveBypassButton();
+    auto* bypass = liveBypassButton();
     EXPECT_FALSE (bypass->isEnabled());
     switchLiveMode (true);
     EXPECT_TRUE (content.getProcessing()->isLiveMode());
@@ -101,8 +104,8 @@ TEST_F (SkinnedContent, LiveModeOnThenOffLeavesBypassDisabledOffAndTheCabinetSil
     EXPECT_FALSE (content.getProcessing()->isBypassed());
     EXPECT_FALSE (bypass->isEnabled());
     EXPECT_EQ (bypass->getToggleState(), 0);
-    EXPECT_TRUE (content.getLiveModeButton()->isEnabled());
-    EXPECT_EQ (content.getLiveModeButton()->getToggleState(), 0);
+    EXPECT_TRUE (liveModeButton()->isEnabled());
+    EXPECT_EQ (liveModeButton()->getToggleState(), 0);
     EXPECT_EQ (level(), 0.0f);
     deviceManager().closeAudioDevice();
 }
@@ -124,9 +127,9 @@ TEST_F (SkinnedContent, LiveModeWithoutAnInputAndOutputWarnsAndTheButtonGoesBack
     EXPECT_EQ (alert->getDescription(), juce::String ("Warning. ") + LiveModeSwitch::deviceWarning);
     EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
     EXPECT_TRUE (ReferenceImage::matches (alert->createComponentSnapshot (alert->getLocalBounds()), "live-mode-warning"));
-    EXPECT_EQ (content.getLiveModeButton()->getToggleState(), 0);
+    EXPECT_EQ (liveModeButton()->getToggleState(), 0);
     EXPECT_FALSE (content.getProcessing()->isLiveMode());
-    EXPECT_FALSE (content.getLiveBypassButton()->isEnabled());
+    EXPECT_FALSE (liveBypassButton()->isEnabled());
     alert->exitModalState (0);
     runMessagesUntil ([]
                       { return juce::Component::getCurrentlyModalComponent() == nullptr; },

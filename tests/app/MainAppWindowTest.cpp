@@ -220,7 +220,10 @@ TEST (MainAppWindow, OpensSkinnedAtItsFixedSizeAndTitlesItselfAfterTheSession)
         EXPECT_EQ (window.getWidth(), 1026);
         EXPECT_EQ (window.getHeight(), 676);
 
-        const auto style = content->getBubbleStyle();
+        auto* skin = content->getSkinManager();
+        auto* bubbleMessage = skin->getSection ("MainSkin")->getChildByAttribute ("name", "bubbleMessage");
+        ASSERT_NE (bubbleMessage, nullptr);
+        const auto style = skin->readBubbleProperties (*bubbleMessage);
         EXPECT_EQ (style.popTimeMs, 3000);
         EXPECT_EQ (style.font.getHeight(), 15.0f);
         ASSERT_NE (content->getProgressBar(), nullptr);
@@ -257,10 +260,11 @@ TEST (MainAppWindow, ContentWithoutASkinKeepsItsDefaults)
     TavrinDialog content { {}, std::make_unique<TavrinCommandTarget>() };
     content.loadSkin();
     EXPECT_EQ (content.getProgressBar(), nullptr);
-    EXPECT_EQ (content.getBubbleStyle().popTimeMs, 2000);
-    EXPECT_EQ (content.getBubbleStyle().font.getHeight(), 12.0f);
-    EXPECT_EQ (content.getBubbleStyle().textColour, juce::Colours::black);
-    EXPECT_EQ (content.getBubbleStyle().backgroundColour, juce::Colours::white);
+    const BubbleSkinProperties bubbleStyle;
+    EXPECT_EQ (bubbleStyle.popTimeMs, 2000);
+    EXPECT_EQ (bubbleStyle.font.getHeight(), 12.0f);
+    EXPECT_EQ (bubbleStyle.textColour, juce::Colours::black);
+    EXPECT_EQ (bubbleStyle.backgroundColour, juce::Colours::white);
     EXPECT_EQ (content.getSession()->getSessionName(), "New Session");
     EXPECT_EQ (content.getOutputFormat(), OutputFormat::lumaspan) << "the preferences' default";
     EXPECT_EQ (content.getDefaultProcessingMode(), ProcessingMode::minimumPhase);
@@ -304,8 +308,8 @@ TEST (MainAppWindow, MainSkinWidgetsShowTheMixModeAndAnswerHelp)
     {
         MainAppWindow window (applicationName);
         auto* content = window.getContent();
-        auto* series = content->getSeriesButton();
-        auto* parallel = content->getParallelButton();
+        auto* series = findChildComponent<ZEBPaintedButton> (*content, "seriesButton");
+        auto* parallel = findChildComponent<ZEBPaintedButton> (*content, "parallelButton");
         ASSERT_TRUE (series != nullptr && parallel != nullptr);
         EXPECT_TRUE (series->isEnabled() && series->getToggleState() == 0) << "parallel is the new session's mode";
         EXPECT_TRUE (! parallel->isEnabled() && parallel->getToggleState() == 1);
@@ -317,8 +321,9 @@ TEST (MainAppWindow, MainSkinWidgetsShowTheMixModeAndAnswerHelp)
         EXPECT_FALSE (series->isEnabled());
         EXPECT_TRUE (parallel->isEnabled() && parallel->getToggleState() == 0);
 
-        ASSERT_NE (content->getLumaspanLabel(), nullptr);
-        const auto lumaspan = content->getLumaspanLabel()->getText();
+        auto* lumaspanLabel = findChildComponent<juce::Label> (*content, "LumaspanLabel");
+        ASSERT_NE (lumaspanLabel, nullptr);
+        const auto lumaspan = lumaspanLabel->getText();
         EXPECT_EQ (lumaspan.length(), 19);
         EXPECT_TRUE (lumaspan.startsWith ("indicates Lumaspan"));
         EXPECT_EQ (lumaspan.getLastCharacter(), (juce::juce_wchar) 209);

@@ -379,7 +379,7 @@ TEST_F (Mixer, WheelScrollsOverADimmedStripAndStepsAnActiveOne)
     load ({ 0 });
     animationsOff();
     click (*strip (0).getToolsButton (false));
-    auto& viewport = *content.getSelectMixArea().getViewport();
+    auto& viewport = *selectMixViewport (content);
     ASSERT_EQ (viewport.getViewPositionY(), 0);
 
     window.wheel (window.centreOf (*strip (5).getFader()), 0.0f, -0.5f);
@@ -452,7 +452,7 @@ TEST_F (Mixer, LooksAsItsReference)
     window.runFor (200);
     refresh();
 
-    const auto area = juce::Rectangle<int> (0, 0, mixer->getWidth(), content.getSelectMixArea().getViewport()->getHeight()) + window.toWindow (*mixer, {});
+    const auto area = juce::Rectangle<int> (0, 0, mixer->getWidth(), selectMixViewport (content)->getHeight()) + window.toWindow (*mixer, {});
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot().getClippedImage (area), "mixer-panel"));
     juce::Desktop::setMousePosition (restingPointer);
 }

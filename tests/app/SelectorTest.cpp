@@ -102,7 +102,7 @@ TEST_F (Selector, SkinBuildsEightSlotsOverlappingByTheirRows)
         EXPECT_FALSE (slot (i).getMetadataButton()->isVisible());
     }
     EXPECT_EQ (selector.getSlot (8), nullptr);
-    EXPECT_EQ (selector.getParentComponent(), content.getSelectMixArea().getContent());
+    EXPECT_EQ (selector.getParentComponent(), selectMixViewport (content)->getViewedComponent());
 }
 
 TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
@@ -429,7 +429,7 @@ TEST_F (Selector, LooksAsTheSkinDrawsIt)
                                    { return slot (2).getY() == 126 + 64; },
                                    3000));
     // The part of the selector that the content shows: the eight rows and the open drawer.
-    const auto shown = selector.getLocalBounds().withHeight (content.getSelectMixArea().getContent()->getHeight());
+    const auto shown = selector.getLocalBounds().withHeight (selectMixViewport (content)->getViewedComponent()->getHeight());
     EXPECT_TRUE (ReferenceImage::matches (selector.createComponentSnapshot (shown), "selector"));
 }
 

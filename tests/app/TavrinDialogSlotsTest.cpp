@@ -85,7 +85,7 @@ TEST_F (SlotOperations, CommandsReachTheSlotEditorAndAnimationReachesBothPanels)
     EXPECT_EQ (mixer->singleSolo, content.isSingleSoloMode());
 
     content.toggleAnimation();
-    EXPECT_EQ (content.getSelectMixArea().getAnimationTime(), 0);
+    EXPECT_FALSE (content.isAnimationEnabled());
     EXPECT_EQ (mixer->animationTime, 0);
     EXPECT_EQ (selector->animationTime, 0);
     EXPECT_FALSE (content.getPreferences()->enableAnimation);

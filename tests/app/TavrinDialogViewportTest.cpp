@@ -66,7 +66,7 @@ protected:
         content.layoutPanels();
     }
 
-    int contentHeight() { return content.getSelectMixArea().getContent()->getHeight(); }
+    int contentHeight() { return selectMixViewport (content)->getViewedComponent()->getHeight(); }
     bool waitForContentHeight (int height)
     {
         return runMessagesUntil ([&]
@@ -95,11 +95,11 @@ protected:
 
 TEST_F (SelectMixViewport, LayoutFollowsTheSkinAndTheMixerViewComesFirst)
 {
-    ASSERT_NE (content.getSelectMixArea().getViewport(), nullptr);
-    EXPECT_EQ (content.getSelectMixArea().getViewport()->getName(), "Select & Mix Viewport");
-    EXPECT_EQ (content.getSelectMixArea().getViewport()->getBounds(), juce::Rectangle<int> (0, 110, 18 + 268 + 329 + 12, 510));
-    EXPECT_EQ (content.getSelectMixArea().getContent()->getBounds(), juce::Rectangle<int> (0, 0, 268 + 329 + 12, 510));
-    EXPECT_EQ (mixer->getParentComponent(), content.getSelectMixArea().getContent());
+    ASSERT_NE (selectMixViewport (content), nullptr);
+    EXPECT_EQ (selectMixViewport (content)->getName(), "Select & Mix Viewport");
+    EXPECT_EQ (selectMixViewport (content)->getBounds(), juce::Rectangle<int> (0, 110, 18 + 268 + 329 + 12, 510));
+    EXPECT_EQ (selectMixViewport (content)->getViewedComponent()->getBounds(), juce::Rectangle<int> (0, 0, 268 + 329 + 12, 510));
+    EXPECT_EQ (mixer->getParentComponent(), selectMixViewport (content)->getViewedComponent());
     // The eight rows reach 510 down; every drawer open moves the last one 8 × 64 lower.
     EXPECT_EQ (selector->getBounds(), juce::Rectangle<int> (0, 0, 268, 510 + 8 * 64));
     EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (268, 0, 329, 510 + 8 * 64));
@@ -132,11 +132,11 @@ TEST_F (SelectMixViewport, AnOpenedDrawerWithFortyPixelsFreeScrollsIntoViewInSte
     content.toggleAnimation();
     ASSERT_EQ (mixer->getStripPosition (7).y, 470);
 
-    ScrollRecorder recorder (*content.getSelectMixArea().getContent());
+    ScrollRecorder recorder (*selectMixViewport (content)->getViewedComponent());
     content.showSlotTools (7, true);
     EXPECT_TRUE (waitForContentHeight (510 + 3 * 64));
     EXPECT_TRUE (runMessagesUntil ([&]
-                                   { return content.getSelectMixArea().getViewport()->getViewPositionY() == 88; },
+                                   { return selectMixViewport (content)->getViewPositionY() == 88; },
                                    3000));
     runFor (100);
     EXPECT_EQ (recorder.steps(), (std::vector<int> { 16, 16, 16, 16, 16, 8 }));
@@ -145,7 +145,7 @@ TEST_F (SelectMixViewport, AnOpenedDrawerWithFortyPixelsFreeScrollsIntoViewInSte
     content.showSlotTools (7, false);
     content.showSlotTools (0, true);
     runFor (400);
-    EXPECT_EQ (content.getSelectMixArea().getViewport()->getViewPositionY(), 88);
+    EXPECT_EQ (selectMixViewport (content)->getViewPositionY(), 88);
 }
 
 TEST_F (SelectMixViewport, WithAnimationsOffDrawersOpenAtOnceAndNothingScrolls)
@@ -159,7 +159,7 @@ TEST_F (SelectMixViewport, WithAnimationsOffDrawersOpenAtOnceAndNothingScrolls)
     EXPECT_EQ (contentHeight(), 510 + 3 * 64) << "a drawer opened twice grows the content once";
     EXPECT_EQ (mixer->log.size(), 3);
     runFor (400);
-    EXPECT_EQ (content.getSelectMixArea().getViewport()->getViewPositionY(), 0);
+    EXPECT_EQ (selectMixViewport (content)->getViewPositionY(), 0);
 }
 
 TEST_F (SelectMixViewport, DrawersChangedUnderTheBrowserTakeEffectOnTheReturn)
@@ -180,7 +180,7 @@ TEST_F (SelectMixViewport, DrawersChangedUnderTheBrowserTakeEffectOnTheReturn)
     content.showSlotTools (1, true);
     runFor (400);
     EXPECT_EQ (contentHeight(), 510) << "nothing on screen moves while the browser is up";
-    EXPECT_EQ (content.getSelectMixArea().getViewport()->getViewPositionY(), 0);
+    EXPECT_EQ (selectMixViewport (content)->getViewPositionY(), 0);
     EXPECT_EQ (selector->log[selector->log.size() - 1], "shiftSlotTargets(1,true,false)");
 
     content.showMixerView (true);

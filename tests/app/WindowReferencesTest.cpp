@@ -52,7 +52,7 @@ public:
 
     void invoke (int commandId) { window->getContent()->getCommandTarget()->invokeCommand (commandId); }
     AppPreferences& preferences() { return *window->getContent()->getPreferences(); }
-    void openMenu (int index) { window->getContent()->getMenuBar()->showMenu (index); }
+    void openMenu (int index) { findChildComponent<juce::MenuBarComponent> (*window->getContent())->showMenu (index); }
 
 private:
     ScopedTestHome home;

@@ -315,7 +315,7 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
     for (int menu = 0; menu < 5; ++menu)
         program.openAndCheck (
             "menu " + juce::String (menu), [&content, menu]
-            { content.getMenuBar()->showMenu (menu); },
+            { findChildComponent<juce::MenuBarComponent> (content)->showMenu (menu); },
             findings);
 
     EXPECT_TRUE (findings.getFaults().isEmpty()) << findings.getFaults().joinIntoString ("\n");

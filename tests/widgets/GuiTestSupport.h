@@ -12,6 +12,22 @@ bool runMessagesUntil (const std::function<bool()>& condition, int timeoutMs);
     (red above 0xC0), read from the component's picture. */
 double filledShare (juce::Component& bar);
 
+/** The first component of the type under the parent, depth first, with the
+    given name (any name when empty); null when there is none. Tests reach a
+    window's widgets as its user does, by what it shows. */
+template <typename Type>
+Type* findChildComponent (juce::Component& parent, const juce::String& name = {})
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && (name.isEmpty() || child->getName() == name))
+            return typed;
+        if (auto* inside = findChildComponent<Type> (*child, name))
+            return inside;
+    }
+    return nullptr;
+}
+
 /** Sets the modifier keys the widgets see as held, for the life of the object. */
 class HeldModifierKeys
 {
