@@ -153,12 +153,11 @@ public:
     }
 
     AppPreferences* getPreferences() override { return nullptr; }
-    TavrinSession* getSession() override { return nullptr; }
-    TavrinProcessing* getProcessing() override { return nullptr; }
-    TavrinCommunicator* getCommunicator() override { return nullptr; }
-    DeviceActivity* getDeviceActivity() override { return nullptr; }
     SkinManager* getSkinManager() override { return &skin; }
-    ZEBProgressBar* getProgressBar() override { return nullptr; }
+    DeviceActivity* getDeviceActivity() override { return nullptr; }
+    UnitRequests* getUnit() override { return nullptr; }
+    CaptureRequests* getCaptureRequests() override { return nullptr; }
+    MixOutput* getMixOutput() override { return nullptr; }
 
     /** Runs a scan of the tree to the poll before the one that ends it. */
     void scanUpToTheLastPoll()

@@ -46,7 +46,7 @@ private:
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tavrin-bench-drop-" + juce::Uuid().toString()) };
 };
 
-// What a slot reaches of the program, with a session and nothing else.
+// What a slot reaches of the program: the slot editor of a session, and nothing else.
 class SessionOnlyHost : public SelectorHost,
                         private SlotEditor::Host
 {
@@ -57,13 +57,11 @@ public:
     SlotEditor slotEditor { session, processing, preferences, *this };
 
     AppPreferences* getPreferences() override { return nullptr; }
-    TavrinSession* getSession() override { return &session; }
-    TavrinProcessing* getProcessing() override { return nullptr; }
-    TavrinCommunicator* getCommunicator() override { return nullptr; }
-    DeviceActivity* getDeviceActivity() override { return nullptr; }
     SkinManager* getSkinManager() override { return nullptr; }
-    ZEBProgressBar* getProgressBar() override { return nullptr; }
-    CommandPerformer* getCommandTarget() override { return nullptr; }
+    DeviceActivity* getDeviceActivity() override { return nullptr; }
+    UnitRequests* getUnit() override { return nullptr; }
+    CaptureRequests* getCaptureRequests() override { return nullptr; }
+    MixOutput* getMixOutput() override { return nullptr; }
     CabPickerPanel* getCabPicker() override { return nullptr; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
     juce::Array<juce::File> getBrowserSelection() override { return {}; }

@@ -14,7 +14,6 @@
 #include "app/ground/FrameTicker.h"
 #include "app/ground/MixerPanels.h"
 #include "app/ground/MixerStripHost.h"
-#include "app/ground/SaveExportHost.h"
 #include "app/ground/SelectorHost.h"
 #include "app/ground/SessionDocument.h"
 #include "app/ground/SessionRefreshGate.h"
@@ -124,19 +123,22 @@ public:
     ZEBPaintedButton* getBrowserButton() override { return browserButton.get(); }
 
     AppPreferences* getPreferences() override { return preferences.get(); }
-    TavrinProcessing* getProcessing() override { return processing.get(); }
-    TavrinCommunicator* getCommunicator() override { return communicator.get(); }
+    TavrinProcessing* getProcessing() { return processing.get(); }
+    TavrinCommunicator* getCommunicator() { return communicator.get(); }
     DeviceActivity* getDeviceActivity() override { return deviceActivity.get(); }
+    UnitRequests* getUnit() override { return communicator.get(); }
+    CaptureRequests* getCaptureRequests() override { return communicator.get(); }
+    MixOutput* getMixOutput() override { return processing.get(); }
     SkinManager* getSkinManager() override { return skinManager.get(); }
     TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
-    CommandPerformer* getCommandTarget() override { return commandTarget.get(); }
+    CommandPerformer* getCommandTarget() { return commandTarget.get(); }
     void invokeCommand (int commandId) override
     {
         if (commandTarget != nullptr)
             commandTarget->invokeCommand (commandId);
     }
-    ZEBProgressBar* getProgressBar() override { return progressBar.get(); }
+    ZEBProgressBar* getProgressBar() { return progressBar.get(); }
     BrowserPanel* getBrowseDialog() { return toolPanels.getBrowser(); }
     CabPickerPanel* getCabPicker() override { return toolPanels.getCabPicker(); }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return toolPanels.createMetadataEditor(); }
@@ -255,7 +257,6 @@ private:
     SelectMixArea selectMix { *this };
     std::unique_ptr<SelectorPanel> selectDialog;
     std::unique_ptr<MixerPanel> mixDialog;
-    std::unique_ptr<SaveExportHost> saveExportHost;
     std::unique_ptr<SaveExportPanel> saveExportDialog;
     ContentWindow* window = nullptr;
     juce::String shownTitle;

@@ -37,27 +37,10 @@ void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
     selector.loadSkin();
 }
 
-namespace
-{
-/** The save-and-export panel's view of the main content component. */
-class SaveExportBridge : public SaveExportHost
-{
-public:
-    explicit SaveExportBridge (TavrinDialog& ownerToUse) : owner (ownerToUse) {}
-
-    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override { owner.showScratchpadMenu (dropdown, requester); }
-    CabPickerPanel* getCabPicker() override { return owner.getCabPicker(); }
-
-private:
-    TavrinDialog& owner;
-};
-} // namespace
-
 void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 {
     const auto image = readShownImage (widget);
-    saveExportHost = std::make_unique<SaveExportBridge> (*this);
-    auto panel = std::make_unique<SaveExportDialog> (*this, *saveExportHost, *slotEditor);
+    auto panel = std::make_unique<SaveExportDialog> (*this, *slotEditor, toolPanels.getCabPicker());
     panel->initialise (image);
     panel->loadSkin();
     setSaveExportDialog (std::move (panel), skinManager->readPanelBox (widget).bounds.withSize (image.getWidth(), image.getHeight()));

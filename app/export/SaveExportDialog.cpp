@@ -5,11 +5,10 @@
 #include "app/ground/AppPreferences.h"
 #include "app/mixer/SlotEditor.h"
 #include "base/ThreadCheck.h"
-#include "device/transactions/TavrinCommunicator.h"
+#include "device/transactions/UnitRequests.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRNameHelpers.h"
-#include "ir/engine/TavrinProcessing.h"
-#include "ir/engine/TavrinSession.h"
+#include "ir/engine/MixOutput.h"
 #include "widgets/AnyCasePatterns.h"
 #include "widgets/skin/SkinManager.h"
 
@@ -40,10 +39,10 @@ juce::String quoted (const char* text)
 }
 } // namespace
 
-SaveExportDialog::SaveExportDialog (ToolHost& toolHost, SaveExportHost& panelHost, SlotEditor& slotEditor)
+SaveExportDialog::SaveExportDialog (ToolHost& toolHost, SlotEditor& slotEditor, CabPickerPanel* picker)
     : tools (toolHost),
-      host (panelHost),
       slots (slotEditor),
+      cabPicker (picker),
       activity (toolHost.getDeviceActivity())
 {
     setInterceptsMouseClicks (true, true);
@@ -106,8 +105,7 @@ void SaveExportDialog::loadSkin()
     setReferenceLabel (false);
     // The first paint shows the controls as they stand, not as built.
     shownControls.reset();
-    if (auto* session = tools.getSession())
-        updateControls (*session);
+    updateControls (slots.readSession());
 }
 
 void SaveExportDialog::place (juce::Component& component)
@@ -286,7 +284,7 @@ void SaveExportDialog::sessionSlotsCleared (bool referenceRemoved)
     TAVRIN_ASSERT_MESSAGE_THREAD();
     if (referenceRemoved)
         setReferenceLabel (false);
-    else if (auto* session = tools.getSession(); session != nullptr && ! session->hasMixSlotLoaded())
+    else if (! slots.readSession().hasMixSlotLoaded())
         resetMixName();
 }
 
@@ -295,8 +293,7 @@ void SaveExportDialog::sessionOpened()
     TAVRIN_ASSERT_MESSAGE_THREAD();
     // The name typed or proposed for the last session is not this one's.
     resetMixName();
-    if (auto* session = tools.getSession())
-        showSession (*session);
+    showSession (slots.readSession());
 }
 
 void SaveExportDialog::cancelPendingTransfer()
@@ -312,20 +309,19 @@ void SaveExportDialog::mixEdited()
     // stood still; the refresh takes it from here.
     mixReady = false;
     readySince = juce::Time::getMillisecondCounter();
-    if (auto* session = tools.getSession())
-        updateControls (*session);
+    updateControls (slots.readSession());
 }
 
 // Refresh ------------------------------------------------------------------------
 
-void SaveExportDialog::refresh (TavrinSession& session)
+void SaveExportDialog::refresh (const TavrinSession& session)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     if (sessionRead.isDue (session.getRevision()))
         showSession (session);
-    if (auto* processing = tools.getProcessing())
+    if (auto* mix = tools.getMixOutput())
     {
-        const int counter = processing->getPlotCounter();
+        const int counter = mix->getPlotCounter();
         if (plotRefreshWanted || counter != plotCounterSeen)
         {
             plotCounterSeen = counter;
@@ -340,7 +336,7 @@ void SaveExportDialog::refresh (TavrinSession& session)
     updateControls (session);
 }
 
-void SaveExportDialog::showSession (TavrinSession& session)
+void SaveExportDialog::showSession (const TavrinSession& session)
 {
     bool mixChanged = false;
     {
@@ -368,7 +364,7 @@ void SaveExportDialog::setReferenceLabel (bool loaded)
     referenceIRLabel->setTooltip (path);
 }
 
-void SaveExportDialog::showReference (TavrinSession& session)
+void SaveExportDialog::showReference (const TavrinSession& session)
 {
     const auto missingPath = session.getMissingSlotPath (TavrinSession::referenceSlot);
     if (session.isReferenceSlotLoaded() || missingPath.isEmpty())
@@ -398,7 +394,7 @@ juce::String SaveExportDialog::proposeMixName (const juce::String& slotName)
     return name.substring (0, kept) + mixNameSuffix;
 }
 
-void SaveExportDialog::updateMixName (TavrinSession& session)
+void SaveExportDialog::updateMixName (const TavrinSession& session)
 {
     if (mixedIrNameLabel == nullptr || mixedIrNameLabel->getText() != mixNamePrompt || mixedIrNameLabel->isBeingEdited())
         return;
@@ -416,12 +412,12 @@ void SaveExportDialog::updateMixName (TavrinSession& session)
 
 void SaveExportDialog::updateMixReady()
 {
-    auto* processing = tools.getProcessing();
+    auto* mix = tools.getMixOutput();
     const auto now = juce::Time::getMillisecondCounter();
-    const int counter = processing != nullptr ? processing->getPlotCounter() : 0;
+    const int counter = mix != nullptr ? mix->getPlotCounter() : 0;
     // A new mix restarts the wait too: a remix between two refreshes must not
     // count as a mix that stood still.
-    if (processing == nullptr || processing->isMixBusy() || ! processing->isMixValid() || counter != readyPlotCounter)
+    if (mix == nullptr || mix->isMixBusy() || ! mix->isMixValid() || counter != readyPlotCounter)
     {
         readyPlotCounter = counter;
         mixReady = false;
@@ -437,7 +433,7 @@ bool SaveExportDialog::ControlStates::operator== (const ControlStates& other) co
            == std::tie (other.referenceEditable, other.referenceRemovable, other.referenceMuted, other.bypassedShown, other.canSave, other.canSend);
 }
 
-void SaveExportDialog::updateControls (TavrinSession& session)
+void SaveExportDialog::updateControls (const TavrinSession& session)
 {
     const auto states = readControlStates (session);
     if (states == shownControls)
@@ -446,7 +442,7 @@ void SaveExportDialog::updateControls (TavrinSession& session)
     applyControlStates (states);
 }
 
-SaveExportDialog::ControlStates SaveExportDialog::readControlStates (TavrinSession& session) const
+SaveExportDialog::ControlStates SaveExportDialog::readControlStates (const TavrinSession& session) const
 {
     bool mixLoaded = false, referenceLoaded = false, referenceMissing = false, allMuted = false;
     ControlStates states;
@@ -459,14 +455,14 @@ SaveExportDialog::ControlStates SaveExportDialog::readControlStates (TavrinSessi
         states.referenceMuted = session.getSlotParameters (TavrinSession::referenceSlot, reference) && reference.muted;
         allMuted = session.areAllLoadedSlotsMuted();
     }
-    auto* communicator = tools.getCommunicator();
-    auto* processing = tools.getProcessing();
-    const bool busy = sending || refreshing || (communicator != nullptr && communicator->isBusy());
+    auto* unit = tools.getUnit();
+    auto* mix = tools.getMixOutput();
+    const bool busy = sending || refreshing || (unit != nullptr && unit->isBusy());
 
     states.referenceEditable = referenceLoaded && ! busy;
     // A reference the session could not find can only be let go.
     states.referenceRemovable = (referenceLoaded || referenceMissing) && ! busy;
-    states.bypassedShown = processing != nullptr && processing->isLiveMode() && (processing->isBypassed() || allMuted);
+    states.bypassedShown = mix != nullptr && mix->isLiveMode() && (mix->isBypassed() || allMuted);
     states.canSave = mixLoaded && mixReady && ! busy;
     states.canSend = states.canSave && connected;
     return states;
@@ -507,23 +503,22 @@ void SaveExportDialog::setPlotMode (bool frequency)
         irPlot->setBackgroundImage (frequency ? frequencyBackground : timeBackground);
     plotRefreshWanted = true;
     // Redrawn now, not at the next refresh.
-    if (auto* session = tools.getSession())
-        refresh (*session);
+    refresh (slots.readSession());
     if (irPlot != nullptr)
         irPlot->repaint();
 }
 
 void SaveExportDialog::updatePlot()
 {
-    auto* processing = tools.getProcessing();
-    if (irPlot == nullptr || processing == nullptr)
+    auto* mix = tools.getMixOutput();
+    if (irPlot == nullptr || mix == nullptr)
         return;
     const juce::ScopedLock pl (plotLock);
     juce::MemoryBlock values;
     if (freqPlotButton != nullptr && freqPlotButton->getToggleState() == 1)
-        processing->getSpectrumPlot (values);
+        mix->getSpectrumPlot (values);
     else if (timePlotButton != nullptr && timePlotButton->getToggleState() == 1)
-        processing->getWaveformPlot (values);
+        mix->getWaveformPlot (values);
     irPlot->clearCurves();
     if (values.getSize() > 0)
         irPlot->setCurve (static_cast<const float*> (values.getData()), (int) (values.getSize() / sizeof (float)));
@@ -602,7 +597,7 @@ void SaveExportDialog::buttonClicked (juce::Button* button)
     else if (button == saveAsFileQuestion.get())
         showHelp (saveHelpText());
     else if (button == scratchpadDropdown.get())
-        host.showScratchpadMenu (scratchpadLabel.get(), this);
+        tools.showScratchpadMenu (scratchpadLabel.get(), this);
     else if (button == muteReferenceIR.get() || button == unmuteReferenceIR.get())
         slots.setSlotMuted (TavrinSession::referenceSlot, button == muteReferenceIR.get());
     else if (button == removeReferenceIR.get())
@@ -613,7 +608,7 @@ void SaveExportDialog::mouseDown (const juce::MouseEvent& event)
 {
     if (scratchpadLabel != nullptr && event.eventComponent == scratchpadLabel.get() && scratchpadLabel->isEnabled()
         && isEnabled())
-        host.showScratchpadMenu (scratchpadLabel.get(), this);
+        tools.showScratchpadMenu (scratchpadLabel.get(), this);
 }
 
 void SaveExportDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -648,10 +643,6 @@ void SaveExportDialog::chooseReferenceIR()
 
 bool SaveExportDialog::loadReferenceFile (const juce::File& file)
 {
-    auto* session = tools.getSession();
-    if (session == nullptr)
-        return false;
-
     referenceFolder = file.getParentDirectory();
     if (auto* preferences = tools.getPreferences())
         preferences->browseRefirDir = referenceFolder.getFullPathName();

@@ -2,7 +2,6 @@
 
 #include "app/connection/DeviceActivity.h"
 #include "app/ground/MixerPanels.h"
-#include "app/ground/SaveExportHost.h"
 #include "app/ground/SessionRefreshGate.h"
 #include "app/ground/ToolPanels.h"
 #include "widgets/VortanReadout.h"
@@ -24,8 +23,10 @@ class TavrinSession;
     reference IR (load, mute, remove), the plot of the mix, the mix's name and
     the three ways out (send to a scratch pad, send to a user cab through the
     cab picker, save as files). The main content component refreshes it every
-    100 ms; it reads the session, the engine and the transaction engine there,
-    and follows the link and the transfers through the device activity.
+    100 ms; it reads the session through the slot editor, which makes every
+    change, the mix through the mix output and the unit through the unit
+    requests, and follows the link and the transfers through the device
+    activity.
 
     Message thread only. The engine's mix lock is only tried, never waited
     for; the plot lock guards the plot's curve. */
@@ -54,7 +55,8 @@ public:
     /** Model of the .syx written when no unit is connected; its images are written with location kind 0. */
     static constexpr int defaultSaveModel = 7;
 
-    SaveExportDialog (ToolHost& tools, SaveExportHost& host, SlotEditor& slots);
+    /** The cab picker, when installed, offers the unit's cabs for Send Mix to User Cab. */
+    SaveExportDialog (ToolHost& tools, SlotEditor& slots, CabPickerPanel* cabPicker);
     ~SaveExportDialog() override;
 
     /** Forgets every widget and state, takes the background and the folders. */
@@ -63,7 +65,7 @@ public:
     void loadSkin();
 
     // SaveExportPanel
-    void refresh (TavrinSession& session) override;
+    void refresh (const TavrinSession& session) override;
     void setScratchpadIndex (int index) override;
     void sessionSlotsCleared (bool referenceRemoved) override;
     void sessionOpened() override;
@@ -134,12 +136,12 @@ private:
     void readPlot (const juce::XmlElement& widget);
     void place (juce::Component& component);
 
-    void showSession (TavrinSession& session);
+    void showSession (const TavrinSession& session);
     void setReferenceLabel (bool loaded);
     /** The reference loaded, the one the session could not find, or the prompt. */
-    void showReference (TavrinSession& session);
+    void showReference (const TavrinSession& session);
     void resetMixName();
-    void updateMixName (TavrinSession& session);
+    void updateMixName (const TavrinSession& session);
     void updateMixReady();
     /** What the controls show of the session, the link and the engine. */
     struct ControlStates
@@ -149,8 +151,8 @@ private:
 
         bool operator== (const ControlStates& other) const;
     };
-    void updateControls (TavrinSession& session);
-    ControlStates readControlStates (TavrinSession& session) const;
+    void updateControls (const TavrinSession& session);
+    ControlStates readControlStates (const TavrinSession& session) const;
     void applyControlStates (const ControlStates& states);
     void updatePlot();
     void clearPlot();
@@ -163,8 +165,8 @@ private:
     void applyPendingScratchpadName();
 
     ToolHost& tools;
-    SaveExportHost& host;
     SlotEditor& slots;
+    CabPickerPanel* cabPicker;
     DeviceActivity* activity = nullptr;
 
     juce::Image background, divider;

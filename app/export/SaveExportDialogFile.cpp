@@ -7,10 +7,10 @@
 #include "app/ground/AppPreferences.h"
 #include "app/ground/SaveTarget.h"
 #include "base/ThreadCheck.h"
-#include "device/transactions/TavrinCommunicator.h"
+#include "device/transactions/UnitRequests.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
-#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/MixOutput.h"
 #include "widgets/AnyCasePatterns.h"
 
 #include <cstring>
@@ -68,10 +68,10 @@ void SaveExportDialog::saveMixToFile()
 
 bool SaveExportDialog::saveMixToFiles (const juce::File& folder, const juce::String& baseName)
 {
-    auto* processing = tools.getProcessing();
-    auto* communicator = tools.getCommunicator();
+    auto* mix = tools.getMixOutput();
+    auto* unit = tools.getUnit();
     const auto name = removeIllegalFileNameChars (baseName);
-    if (processing == nullptr || name.isEmpty())
+    if (mix == nullptr || name.isEmpty())
     {
         showErrorAlert (saveFailedText);
         return false;
@@ -80,20 +80,20 @@ bool SaveExportDialog::saveMixToFiles (const juce::File& folder, const juce::Str
     // The image for the connected unit; without one, for the model most files are made for.
     DeviceInfo device {};
     SystemInfo system {};
-    const bool identified = communicator != nullptr && communicator->getConnectedModel() != noDeviceModel && communicator->getDeviceInfo (device);
+    const bool identified = unit != nullptr && unit->getConnectedModel() != noDeviceModel && unit->getDeviceInfo (device);
     if (identified)
-        communicator->getSystemInfo (system);
+        unit->getSystemInfo (system);
     else
         device.modelByte = (juce::uint8) defaultSaveModel;
 
     const auto irName = getPaddedEditorText (mixedIrNameLabel.get());
-    std::vector<double> mix;
-    const bool saved = processing->encodeMixForDevice (LocationKind::none, 0, &device, &system, irName)
+    std::vector<double> samples;
+    const bool saved = mix->encodeMixForDevice (LocationKind::none, 0, &device, &system, irName)
                        && writeSyxFile (folder.getChildFile (name + ".syx").getFullPathName(),
-                                        juce::MemoryBlock (processing->getMixImage(), (size_t) processing->getMixImageSize()),
+                                        juce::MemoryBlock (mix->getMixImage(), (size_t) mix->getMixImageSize()),
                                         device.modelByte)
-                       && (processing->getMix (mix), (int) mix.size() >= irFileSampleCount)
-                       && writeIrFile (folder.getChildFile (name + ".ir").getFullPathName(), irName.trimEnd(), mix.data(), true);
+                       && (mix->getMix (samples), (int) samples.size() >= irFileSampleCount)
+                       && writeIrFile (folder.getChildFile (name + ".ir").getFullPathName(), irName.trimEnd(), samples.data(), true);
     if (! saved)
     {
         showErrorAlert (saveFailedText);

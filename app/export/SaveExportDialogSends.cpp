@@ -6,8 +6,8 @@
 #include "app/export/SaveExportDialog.h"
 #include "app/mixer/SlotEditor.h"
 #include "base/ThreadCheck.h"
-#include "device/transactions/TavrinCommunicator.h"
-#include "ir/engine/TavrinProcessing.h"
+#include "device/transactions/UnitRequests.h"
+#include "ir/engine/MixOutput.h"
 
 void SaveExportDialog::showLiveModeWarning (const juce::String& text)
 {
@@ -25,32 +25,32 @@ bool SaveExportDialog::validateMixName (juce::Label* nameField)
 void SaveExportDialog::sendMixToDevice()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    auto* processing = tools.getProcessing();
-    auto* communicator = tools.getCommunicator();
-    if (processing == nullptr)
+    auto* mix = tools.getMixOutput();
+    auto* unit = tools.getUnit();
+    if (mix == nullptr)
         return;
 
     DeviceInfo device {};
     SystemInfo system {};
-    if (communicator != nullptr)
+    if (unit != nullptr)
     {
-        communicator->getDeviceInfo (device);
-        communicator->getSystemInfo (system);
+        unit->getDeviceInfo (device);
+        unit->getSystemInfo (system);
     }
-    if (processing->isLiveMode())
+    if (mix->isLiveMode())
         return showLiveModeWarning (liveModeWarningText);
     if (! validateMixName (mixedIrNameLabel.get()))
         return;
 
     const auto name = getPaddedEditorText (mixedIrNameLabel.get());
-    if (! processing->encodeMixForDevice (LocationKind::scratchPad, scratchpadIndex, &device, &system, name))
+    if (! mix->encodeMixForDevice (LocationKind::scratchPad, scratchpadIndex, &device, &system, name))
         return;
 
     // A send already under way keeps the unit; this one then never started,
     // and the end of that other send confirms nothing at this button.
-    const bool idleBefore = communicator != nullptr && ! communicator->getTransaction (TransactionId::sendIR).isActive();
-    processing->sendSyxImage (processing->getMixImage());
-    if (! idleBefore || ! communicator->getTransaction (TransactionId::sendIR).isActive())
+    const bool idleBefore = unit != nullptr && ! unit->getTransaction (TransactionId::sendIR).isActive();
+    mix->sendSyxImage (mix->getMixImage());
+    if (! idleBefore || ! unit->getTransaction (TransactionId::sendIR).isActive())
         return;
 
     bubbleTarget = sendToScratchpad.get();
@@ -64,30 +64,29 @@ void SaveExportDialog::sendMixToDevice()
 void SaveExportDialog::sendMixToUserCab()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    auto* processing = tools.getProcessing();
-    if (processing == nullptr)
+    auto* mix = tools.getMixOutput();
+    if (mix == nullptr)
         return;
-    if (processing->isLiveMode())
+    if (mix->isLiveMode())
         return showLiveModeWarning (liveModeWarningText);
     if (! validateMixName (mixedIrNameLabel.get()))
         return;
 
-    auto* picker = host.getCabPicker();
-    if (picker == nullptr)
+    if (cabPicker == nullptr)
         return;
-    picker->show (-1, mixedIrNameLabel->getText());
+    cabPicker->show (-1, mixedIrNameLabel->getText());
     bubbleTarget = sendToUserCab.get();
 }
 
 void SaveExportDialog::startEasySetup()
 {
-    auto* processing = tools.getProcessing();
-    if (processing == nullptr)
+    auto* mix = tools.getMixOutput();
+    if (mix == nullptr)
         return;
-    if (processing->isLiveMode())
+    if (mix->isLiveMode())
         return showLiveModeWarning (liveModeWarningText);
-    if (auto* communicator = tools.getCommunicator())
-        communicator->startLoadPreset();
+    if (auto* unit = tools.getUnit())
+        unit->startLoadPreset();
 }
 
 void SaveExportDialog::deviceTransfersChanged()
@@ -126,8 +125,8 @@ void SaveExportDialog::applyPendingScratchpadName()
 {
     if (pendingScratchpad < 0)
         return;
-    if (auto* communicator = tools.getCommunicator())
-        communicator->setScratchpadCabName ((juce::uint16) pendingScratchpad, pendingScratchpadName);
+    if (auto* unit = tools.getUnit())
+        unit->setScratchpadCabName ((juce::uint16) pendingScratchpad, pendingScratchpadName);
     pendingScratchpad = -1;
 }
 

@@ -17,7 +17,7 @@ class SelectorPanel : public juce::Component
 {
 public:
     /** Shows the session's slots; called every 100 ms. */
-    virtual void refreshFromSession (TavrinSession& session) = 0;
+    virtual void refreshFromSession (const TavrinSession& session) = 0;
     /** The slot's file chooser, then the load. */
     virtual void browseSlot (int slot) = 0;
     /** Every slot draws the selection marker only for this slot and kind. */
@@ -49,7 +49,7 @@ public:
     /** Builds the strips from the loaded skin; once, after the panel is in place. */
     virtual void loadSkin() = 0;
     /** Mirrors the session's slots into the strips; a null session dims them all. */
-    virtual void refreshFromSession (TavrinSession* session) = 0;
+    virtual void refreshFromSession (const TavrinSession* session) = 0;
     virtual void setStripActive (int slot, bool active) = 0;
     /** Delay, cut-offs and phase back to an empty slot's; the session is not written. */
     virtual void resetStripTools (int slot) = 0;
@@ -83,7 +83,7 @@ public:
     /** No confirmation follows at the button that started a transfer. */
     virtual void cancelPendingTransfer() = 0;
     /** Shows the session, the engine's plot and what may be sent; every 100 ms. */
-    virtual void refresh (TavrinSession& session) = 0;
+    virtual void refresh (const TavrinSession& session) = 0;
     /** The scratch pad chosen from the menu, 0-based. */
     virtual void setScratchpadIndex (int index) = 0;
     /** A slot or mix setting changed: what the panel shows is out of date

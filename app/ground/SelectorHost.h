@@ -2,16 +2,13 @@
 
 #include "app/ground/ToolPanels.h"
 
-class CommandPerformer;
-
 /** What the selector and its slots reach of the program beyond a tool's
-    objects and the slot editor: the command target and the other panels the
-    slots hand work to. Message thread only; any pointer may be null
-    while the program starts or in a test. */
+    objects and the slot editor: the other panels the slots hand work to (the
+    commands go through the tool host's invokeCommand). Message thread only;
+    any pointer may be null while the program starts or in a test. */
 class SelectorHost : public ToolHost
 {
 public:
-    virtual CommandPerformer* getCommandTarget() = 0;
     virtual CabPickerPanel* getCabPicker() = 0;
     /** A metadata editor for one slot; null until the editor is installed. */
     virtual std::unique_ptr<MetadataEditorPanel> createMetadataEditor() = 0;

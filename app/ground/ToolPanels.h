@@ -8,30 +8,32 @@
 #include <map>
 
 class AppPreferences;
+class CaptureRequests;
 class DeviceActivity;
+class MixOutput;
 class SkinManager;
-class TavrinCommunicator;
-class TavrinProcessing;
-class TavrinSession;
-class ZEBProgressBar;
+class UnitRequests;
 
-/** What a tool reaches of the program: the long-lived objects the main content
-    component owns. Tools hold this, never the main content component itself.
-    Message thread only; each pointer may be null while the program starts. */
+/** What a tool reaches of the program: the preferences and the skin every
+    tool reads, and narrow views of the engines for the tools that use them;
+    never the session, the mix engine or the transaction engine whole, nor the
+    main content component itself. Message thread only; each pointer may be
+    null while the program starts or in a test. */
 class ToolHost
 {
 public:
     virtual ~ToolHost() = default;
 
     virtual AppPreferences* getPreferences() = 0;
-    virtual TavrinSession* getSession() = 0;
-    virtual TavrinProcessing* getProcessing() = 0;
-    /** For the tools that start transactions; the others follow the activity. */
-    virtual TavrinCommunicator* getCommunicator() = 0;
+    virtual SkinManager* getSkinManager() = 0;
     /** The link, the transfers under way and how the last send ended. */
     virtual DeviceActivity* getDeviceActivity() = 0;
-    virtual SkinManager* getSkinManager() = 0;
-    virtual ZEBProgressBar* getProgressBar() = 0;
+    /** The linked unit's records and cab names, and the reads a tool starts. */
+    virtual UnitRequests* getUnit() = 0;
+    /** The capture's commands, for the capture panel. */
+    virtual CaptureRequests* getCaptureRequests() = 0;
+    /** The mix, its plots and the device images built and sent from it. */
+    virtual MixOutput* getMixOutput() = 0;
 
     // What the browser and the cab picker ask of the main content component.
     // A host without a window (a test's) may leave them doing nothing.

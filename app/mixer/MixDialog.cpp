@@ -54,7 +54,7 @@ void MixDialog::loadSkin()
 
 // Refresh ----------------------------------------------------------------------
 
-void MixDialog::refreshFromSession (TavrinSession* session)
+void MixDialog::refreshFromSession (const TavrinSession* session)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     if (session == nullptr)

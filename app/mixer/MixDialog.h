@@ -30,7 +30,7 @@ public:
     ~MixDialog() override;
 
     void loadSkin() override;
-    void refreshFromSession (TavrinSession* session) override;
+    void refreshFromSession (const TavrinSession* session) override;
 
     void setStripActive (int slot, bool active) override;
     void setStripMuted (int slot, bool muted);

@@ -54,7 +54,7 @@ void SelectDialog::forEachSlot (Action&& action)
             action (*slot);
 }
 
-void SelectDialog::refreshFromSession (TavrinSession& session)
+void SelectDialog::refreshFromSession (const TavrinSession& session)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     forEachSlot ([&session] (TavrinSlotComponent& slot)

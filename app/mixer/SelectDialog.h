@@ -30,7 +30,7 @@ public:
     TavrinSlotComponent* getSlot (int slot) const;
 
     // SelectorPanel
-    void refreshFromSession (TavrinSession& session) override;
+    void refreshFromSession (const TavrinSession& session) override;
     void browseSlot (int slot) override;
     void setSelectedSlot (int slot, int kind) override;
     void clearSelection() override;

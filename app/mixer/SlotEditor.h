@@ -44,6 +44,8 @@ public:
     void setSlotPhaseInverted (int slot, bool inverted);
     void setSlotMuted (int slot, bool muted);
     void setSlotSoloed (int slot, bool soloed);
+    /** The session as the panels read it; every change goes through this editor. */
+    const TavrinSession& readSession() const { return session; }
     double getSlotDephase (int slot) const;
     double getSlotDelay (int slot) const;
     double getSlotLowCut (int slot) const;

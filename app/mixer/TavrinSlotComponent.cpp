@@ -6,9 +6,7 @@
 #include "app/ground/CommandPerformer.h"
 #include "app/ground/CommandTables.h"
 #include "app/ground/DialogLaunch.h"
-#include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRBatchLoader.h"
-#include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinnedControls.h"
@@ -477,8 +475,7 @@ void TavrinSlotComponent::mouseDown (const juce::MouseEvent& event)
 
 void TavrinSlotComponent::showProcessingModeMenu()
 {
-    if (auto* commands = host->getCommandTarget())
-        commands->invokeCommand (CommandIds::clearSelectedParameter);
+    host->invokeCommand (CommandIds::clearSelectedParameter);
 
     // The mode the slot shows is ticked.
     juce::PopupMenu processingModeMenu;
@@ -518,13 +515,9 @@ void TavrinSlotComponent::labelTextChanged (juce::Label* label)
 
 void TavrinSlotComponent::renameIR()
 {
-    auto* session = host->getSession();
-    if (session == nullptr)
-        return;
-
     const auto newName = nameLabel->getText();
     juce::String oldName;
-    session->getSlotName ((unsigned) slotIndex, oldName);
+    slots.readSession().getSlotName ((unsigned) slotIndex, oldName);
 
     if (newName.isEmpty())
     {
@@ -547,8 +540,7 @@ void TavrinSlotComponent::renameIR()
 void TavrinSlotComponent::buttonClicked (juce::Button* button)
 {
     if (button == removeButton.get())
-        if (auto* commands = host->getCommandTarget())
-            commands->invokeCommand (CommandIds::removeIRFirst + slotIndex);
+        host->invokeCommand (CommandIds::removeIRFirst + slotIndex);
 }
 
 void TavrinSlotComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -573,18 +565,18 @@ void TavrinSlotComponent::changeListenerCallback (juce::ChangeBroadcaster* sourc
 
 void TavrinSlotComponent::sendSlotToDevice()
 {
-    auto* session = host->getSession();
     auto* picker = host->getCabPicker();
-    if (session == nullptr || picker == nullptr)
+    if (picker == nullptr)
         return;
 
+    const auto& session = slots.readSession();
     juce::String path, name;
     bool rawDump = false;
     {
-        const juce::ScopedLock sl (session->getLock());
-        session->getSlotPath ((unsigned) slotIndex, path);
-        session->getSlotName ((unsigned) slotIndex, name);
-        rawDump = session->isSlotRawDump ((unsigned) slotIndex);
+        const juce::ScopedLock sl (session.getLock());
+        session.getSlotPath ((unsigned) slotIndex, path);
+        session.getSlotName ((unsigned) slotIndex, name);
+        rawDump = session.isSlotRawDump ((unsigned) slotIndex);
     }
     const auto extension = juce::File (path).getFileExtension();
     const bool namedInFile = (extension == ".syx" || extension == ".ir") && ! rawDump;
@@ -607,12 +599,11 @@ void TavrinSlotComponent::showTransferMessage (const juce::String& text)
 
 void TavrinSlotComponent::editMetadata()
 {
-    auto* session = host->getSession();
-    if (session == nullptr || metadataEditor == nullptr)
+    if (metadataEditor == nullptr)
         return;
 
     IRMetadata metadata;
-    session->getSlotMetadata ((unsigned) slotIndex, metadata);
+    slots.readSession().getSlotMetadata ((unsigned) slotIndex, metadata);
     metadataEditor->setValues (editorValues (metadata));
 
     // Centred on the main window, as every other box is.
@@ -621,12 +612,11 @@ void TavrinSlotComponent::editMetadata()
 
 void TavrinSlotComponent::metadataEdited()
 {
-    auto* session = host->getSession();
-    if (session == nullptr || ! metadataEditor->isAccepted())
+    if (! metadataEditor->isAccepted())
         return;
 
     IRMetadata metadata;
-    session->getSlotMetadata ((unsigned) slotIndex, metadata);
+    slots.readSession().getSlotMetadata ((unsigned) slotIndex, metadata);
     auto values = editorValues (metadata);
     metadataEditor->getValues (values);
     for (int id = 0; id < MetadataEditorPanel::numValues; ++id)
@@ -716,8 +706,7 @@ void TavrinSlotComponent::loadAndPlace (juce::StringArray files, const juce::Poi
         if (record != nullptr && record->ok)
             good.add (record);
 
-    auto* session = host->getSession();
-    if (good.isEmpty() || session == nullptr)
+    if (good.isEmpty())
         return;
     // Only a load that fills every slot may land from a drop on the drawer.
     if (dropPoint != nullptr && good.size() < TavrinSession::numMixerSlots && ! dropArea.contains (*dropPoint))

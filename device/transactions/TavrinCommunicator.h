@@ -7,6 +7,7 @@
 #include "device/transactions/CommSinks.h"
 #include "device/transactions/CommTransaction.h"
 #include "device/transactions/ConnectedDeviceData.h"
+#include "device/transactions/UnitRequests.h"
 #include "device/transactions/V3CommThread.h"
 
 #include <juce_events/juce_events.h>
@@ -17,74 +18,6 @@
 #include <vector>
 
 class MidiProcessing;
-
-/** Codes of the engine's events: 1 a transaction failed (its alert has been
-    shown), 2 the link was lost, 3 to 38 the begin and end of the transactions.
-    8, 11 and 12 are never sent. */
-enum CommEvent : int
-{
-    commEventNone = 0,
-    commEventFailed = 1,
-    commEventConnectionLost = 2,
-    commEventQueryDeviceBegin = 3,
-    commEventQueryDeviceEnd = 4,
-    commEventSendIRBegin = 5,
-    commEventSendIREnd = 6,
-    commEventCaptureGui = 7,
-    commEventCaptureModeBegin = 9,
-    commEventCaptureModeEnd = 10,
-    commEventCaptureNameBegin = 13,
-    commEventCaptureNameEnd = 14,
-    commEventCaptureSlotBegin = 15,
-    commEventCaptureSlotEnd = 16,
-    commEventCaptureTestBegin = 17,
-    commEventCaptureTestEnd = 18,
-    commEventPerformCaptureBegin = 19,
-    commEventPerformCaptureEnd = 20,
-    commEventDumpRawBegin = 21,
-    commEventDumpRawEnd = 22,
-    commEventDumpCabBegin = 23,
-    commEventDumpCabEnd = 24,
-    commEventSaveToSlotBegin = 25,
-    commEventSaveToSlotEnd = 26,
-    commEventSaveToDiskBegin = 27,
-    commEventSaveToDiskEnd = 28,
-    commEventAppDisconnectBegin = 29,
-    commEventAppDisconnectEnd = 30,
-    commEventHardwareMuteBegin = 31,
-    commEventHardwareMuteEnd = 32,
-    commEventRefreshCabNamesBegin = 33,
-    commEventRefreshCabNamesEnd = 34,
-    commEventLoadPresetBegin = 35,
-    commEventLoadPresetEnd = 36,
-    commEventSetParamsBegin = 37,
-    commEventSetParamsEnd = 38,
-};
-
-/** The twenty transactions, in the order the engine holds them. */
-enum class TransactionId : int
-{
-    queryDevice,
-    sendIR,
-    irCaptureGui,
-    setIrCaptureModeAndMethod,
-    setIrCaptureName,
-    setIrCaptureCabSlot,
-    irCaptureTest,
-    performIrCapture,
-    irCaptureDumpRaw,
-    irCaptureDumpCab,
-    saveIrCaptureToUserCabSlot,
-    saveIrCaptureToDisk,
-    hardwareMute,
-    appDisconnect,
-    refreshCabNamesLegacy,
-    loadPresetLegacy,
-    setMultipleParamsLegacy,
-    loadPresetV3,
-    refreshCabNamesV3,
-    setMultipleParamsV3,
-};
 
 /**
     The transaction engine: every conversation the program holds with the
@@ -110,17 +43,14 @@ enum class TransactionId : int
     Message thread only. The engine shares nothing but its SysExRequest
     objects with the I/O thread, through RequestHandle.
 */
-class TavrinCommunicator : private juce::AsyncUpdater
+class TavrinCommunicator : public UnitRequests,
+                           public CaptureRequests,
+                           private juce::AsyncUpdater
 {
 public:
     /** Called on the message thread, outside any tick, so it may start or
         stop transactions; the events it raises come after the ones pending. */
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-        virtual void commEventOccurred (int code) = 0;
-    };
+    using Listener = CommEventListener;
     using Clock = std::function<juce::uint32()>;
 
     static constexpr int numTransactions = 20;
@@ -144,8 +74,8 @@ public:
     /** How long the unit may stay silent on a step's request. */
     void setRequestTimeout (int timeoutMs) { requestTimeoutMs = timeoutMs; }
 
-    void addListener (Listener* listener) { listeners.add (listener); }
-    void removeListener (Listener* listener) { listeners.remove (listener); }
+    void addListener (Listener* listener) override { listeners.add (listener); }
+    void removeListener (Listener* listener) override { listeners.remove (listener); }
     /** Hands the events raised so far to the listeners now, rather than on
         the message loop's next pass. */
     void deliverPendingEvents();
@@ -158,46 +88,46 @@ public:
     bool startSendIR (const void* data, int size);
     bool startAppDisconnect();
     bool startHardwareMute();
-    bool startRefreshCabNames();
-    bool startLoadPreset();
+    bool startRefreshCabNames() override;
+    bool startLoadPreset() override;
     /** Commands 0 (GUI), 1 (test), 2 (perform), 3 (save to user cab slot),
         4 (dump cab), 7 (mode and method); false for any other. */
-    bool startIRCaptureCommand (int command, juce::uint8 mode, juce::uint8 method, const juce::String& name, juce::uint16 slot);
+    bool startIRCaptureCommand (int command, juce::uint8 mode, juce::uint8 method, const juce::String& name, juce::uint16 slot) override;
     bool setLegacyCabSelections (const CabEasySetupInfo& info);
     bool setV3CabSelections (const CabEasySetupInfo& info);
 
     // Queries -----------------------------------------------------------------------------
-    bool isBusy() const;
-    bool isDeviceConnected() const;
+    bool isBusy() const override;
+    bool isDeviceConnected() const override;
     /** The identified model while the unit is identified and its version is
         known, else noDeviceModel. */
-    juce::uint8 getConnectedModel() const;
+    juce::uint8 getConnectedModel() const override;
     juce::uint8 getRequestedModel() const noexcept { return requestedModel; }
     void setRequestedModel (juce::uint8 model) noexcept { requestedModel = model; }
     void setIdentifiedModel (juce::uint8 model);
     void disconnectDevice();
     void notifyConnectionLost();
-    juce::uint8 getCaptureMode() const noexcept { return captureMode; }
-    juce::uint8 getCaptureMethod() const noexcept { return captureMethod; }
-    bool getDeviceInfo (DeviceInfo& out) const;
-    bool getSystemInfo (SystemInfo& out) const;
+    juce::uint8 getCaptureMode() const noexcept override { return captureMode; }
+    juce::uint8 getCaptureMethod() const noexcept override { return captureMethod; }
+    bool getDeviceInfo (DeviceInfo& out) const override;
+    bool getSystemInfo (SystemInfo& out) const override;
 
     CommTransaction& getTransaction (TransactionId id) { return transactions[static_cast<size_t> (id)]; }
-    const CommTransaction& getTransaction (TransactionId id) const { return transactions[static_cast<size_t> (id)]; }
+    const CommTransaction& getTransaction (TransactionId id) const override { return transactions[static_cast<size_t> (id)]; }
 
     /** What the capture commands brought back: the last capture-control
         answer, and the unit's image of the captured cab (valid after the end
         of IR Capture dump cab). */
-    const IRCaptureResult& getCaptureResult() const noexcept { return captureResult; }
-    const juce::MemoryBlock& getCapturedCabImage() const noexcept { return capturedCabImage; }
+    const IRCaptureResult& getCaptureResult() const noexcept override { return captureResult; }
+    const juce::MemoryBlock& getCapturedCabImage() const noexcept override { return capturedCabImage; }
 
     /** The cached device information, names and preset (see ConnectedDeviceData). */
     const ConnectedDeviceData& getDeviceData() const noexcept { return data; }
     int getCabNameCount() const { return data.cabList.size(); }
-    void getUserCabList (juce::StringArray& names, juce::Array<juce::int16>& slots, juce::Array<juce::uint8>& flags) const { data.getUserCabList (names, slots, flags); }
-    void getScratchpadCabList (juce::StringArray& names, juce::Array<juce::int16>& slots, juce::Array<juce::uint8>& flags) const { data.getScratchpadCabList (names, slots, flags); }
-    void setUserCabName (juce::uint16 slot, const juce::String& name) { data.setUserCabName (slot, name); }
-    void setScratchpadCabName (juce::uint16 index, const juce::String& name) { data.setScratchpadCabName (index, name); }
+    void getUserCabList (juce::StringArray& names, juce::Array<juce::int16>& slots, juce::Array<juce::uint8>& flags) const override { data.getUserCabList (names, slots, flags); }
+    void getScratchpadCabList (juce::StringArray& names, juce::Array<juce::int16>& slots, juce::Array<juce::uint8>& flags) const override { data.getScratchpadCabList (names, slots, flags); }
+    void setUserCabName (juce::uint16 slot, const juce::String& name) override { data.setUserCabName (slot, name); }
+    void setScratchpadCabName (juce::uint16 index, const juce::String& name) override { data.setScratchpadCabName (index, name); }
     bool formatCabSlotLabel (juce::uint16 index, juce::String& name, juce::String& label) const { return data.formatCabSlotLabel (index, name, label); }
     bool formatV3CabSlotLabel (juce::uint16 bank, juce::uint16 slot, juce::String& name, juce::String& label) const { return data.formatV3CabSlotLabel (bank, slot, name, label); }
     bool getCurrentPresetNumber (juce::uint16& number, juce::uint16& second) const { return data.getCurrentPresetNumber (number, second); }

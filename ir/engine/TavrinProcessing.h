@@ -3,6 +3,7 @@
 #include "base/IRGeometry.h"
 #include "base/ZeroedAllocator.h"
 #include "ir/engine/FftConvolver.h"
+#include "ir/engine/MixOutput.h"
 #include "ir/engine/MixerOwner.h"
 #include "ir/engine/SlotChain.h"
 #include "ir/engine/SlotParameters.h"
@@ -48,7 +49,8 @@ class TavrinCommunicator;
     - DSP lock: the tools' conditioner.
     The live, bypass and force flags and the plot counter are atomics. Every long
     loop checks the thread's exit request, so stopping never has to kill it. */
-class TavrinProcessing : private juce::Thread
+class TavrinProcessing : public MixOutput,
+                         private juce::Thread
 {
 public:
     static constexpr int irLength = IRGeometry::bufferLength;
@@ -81,24 +83,24 @@ public:
     bool runCycle();
 
     // Polling ------------------------------------------------------------------
-    bool isMixBusy() const;
-    bool isMixValid() const;
+    bool isMixBusy() const override;
+    bool isMixValid() const override;
     /** 0: no valid plots (nothing mixed, or no live sink bound); any other
         value names one set of plots. */
-    int getPlotCounter() const { return plotCounter.load(); }
-    void getWaveformPlot (juce::MemoryBlock& out) const;
-    void getSpectrumPlot (juce::MemoryBlock& out) const;
+    int getPlotCounter() const override { return plotCounter.load(); }
+    void getWaveformPlot (juce::MemoryBlock& out) const override;
+    void getSpectrumPlot (juce::MemoryBlock& out) const override;
     /** A copy of the last mix (16384 samples). */
-    void getMix (std::vector<double>& out) const;
+    void getMix (std::vector<double>& out) const override;
 
     // Live monitoring ------------------------------------------------------------
-    bool isLiveMode() const { return liveMode.load(); }
+    bool isLiveMode() const override { return liveMode.load(); }
     void startLiveMode();
     /** Leaves live mode: the live sink is silent when this returns (level 0,
         gain stage on), whatever a cycle running meanwhile had read. */
     void stopLiveMode();
     void setBypass (bool shouldBypass);
-    bool isBypassed() const { return bypass.load(); }
+    bool isBypassed() const override { return bypass.load(); }
     void requestRecompute();
     /** Zeroes the first sample of a slot's processed IR. */
     void clearSlotOutput (int slot);
@@ -117,18 +119,18 @@ public:
         image of the connected model holds, none when no unit is identified.
         Without a transaction engine nothing happens; the engine reports the
         outcome through its events. Message thread. */
-    void sendSyxImage (const juce::uint8* image);
+    void sendSyxImage (const juce::uint8* image) override;
     /** Mixes and builds the device image of the mix for a location (a scratch
         pad or a user cab) and number. False when there is nothing to mix or the
         image cannot be built; the image is then left as it was. */
-    bool encodeMixForDevice (LocationKind locationType, int locationNumber, const DeviceInfo* device, const SystemInfo* system, const juce::String& name);
+    bool encodeMixForDevice (LocationKind locationType, int locationNumber, const DeviceInfo* device, const SystemInfo* system, const juce::String& name) override;
     /** Builds the device image of one slot's IR as loaded; false on failure. */
-    bool encodeSlotForDevice (int slot, const juce::String& name, LocationKind locationType, int locationNumber);
+    bool encodeSlotForDevice (int slot, const juce::String& name, LocationKind locationType, int locationNumber) override;
     /** The last images built, in buffers of imageCapacity bytes, and the number
         of bytes each image takes. Only while no export runs. */
-    const juce::uint8* getMixImage() const { return mixImage.bytes.data(); }
-    const juce::uint8* getSlotImage() const { return slotImage.bytes.data(); }
-    int getMixImageSize() const { return mixImage.size; }
+    const juce::uint8* getMixImage() const override { return mixImage.bytes.data(); }
+    const juce::uint8* getSlotImage() const override { return slotImage.bytes.data(); }
+    int getMixImageSize() const override { return mixImage.size; }
     int getSlotImageSize() const { return slotImage.size; }
 
     /** Writes a new IR name into the file behind a slot (".syx" re-encoded in

@@ -22,7 +22,7 @@ public:
     bool singleSolo = false;
 
     void loadSkin() override {}
-    void refreshFromSession (TavrinSession*) override {}
+    void refreshFromSession (const TavrinSession*) override {}
     void setStripActive (int slot, bool active) override;
     void resetStripTools (int slot) override;
     void closeStripTools (int slot) override;
@@ -47,7 +47,7 @@ public:
     juce::StringArray log;
     int animationTime = 150;
 
-    void refreshFromSession (TavrinSession&) override {}
+    void refreshFromSession (const TavrinSession&) override {}
     void browseSlot (int slot) override { log.add ("browseSlot(" + juce::String (slot) + ")"); }
     void setSelectedSlot (int slot, int kind) override;
     void clearSelection() override { log.add ("clearSelection()"); }
@@ -68,7 +68,7 @@ public:
     void sessionSlotsCleared (bool referenceRemoved) override;
     void sessionOpened() override { log.add ("sessionOpened()"); }
     void cancelPendingTransfer() override { log.add ("cancelPendingTransfer()"); }
-    void refresh (TavrinSession&) override {}
+    void refresh (const TavrinSession&) override {}
     void setScratchpadIndex (int index) override { log.add ("setScratchpadIndex (" + juce::String (index) + ")"); }
     void mixEdited() override { log.add ("mixEdited()"); }
 };

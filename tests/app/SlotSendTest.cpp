@@ -16,19 +16,17 @@ namespace
 // cab picker does once the user has chosen a location.
 struct SendingPicker : CabPickerPanel
 {
-    explicit SendingPicker (ToolHost& hostToUse) : host (hostToUse) {}
-
     juce::Component& getComponent() override { return view; }
     void createContent() override {}
     bool hide() override { return false; }
     void show (int slot, const juce::String& name) override
     {
         shown.add (juce::String (slot) + " " + name);
-        image = makeDeviceImage (*host.getCommunicator());
-        host.getCommunicator()->startSendIR (image.getData(), (int) image.getSize());
+        image = makeDeviceImage (*engine);
+        engine->startSendIR (image.getData(), (int) image.getSize());
     }
 
-    ToolHost& host;
+    TavrinCommunicator* engine = nullptr;
     juce::Component view;
     juce::StringArray shown;
     juce::MemoryBlock image;
@@ -52,13 +50,14 @@ TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingS
 {
     SendingPicker* picker = nullptr;
     ConnectionRig rig ([&picker] (ToolFactories& tools)
-                       { tools.cabPicker = [&picker] (ToolHost& host)
+                       { tools.cabPicker = [&picker] (ToolHost&)
                          {
-                             auto made = std::make_unique<SendingPicker> (host);
+                             auto made = std::make_unique<SendingPicker>();
                              picker = made.get();
                              return made;
                          }; });
     ASSERT_NE (picker, nullptr);
+    picker->engine = &rig.communicator();
     auto& selector = dynamic_cast<SelectDialog&> (*rig.content().getSelectDialog());
     auto& other = *selector.getSlot (0);
     auto& pressed = *selector.getSlot (1);

@@ -3,6 +3,7 @@
 #include "app/connection/DeviceActivity.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/ToolPanels.h"
+#include "ir/engine/TavrinProcessing.h"
 #include "resources/EmbeddedSkin.h"
 #include "widgets/skin/SkinManager.h"
 
@@ -29,12 +30,11 @@ public:
     }
 
     AppPreferences* getPreferences() override { return &preferences; }
-    TavrinSession* getSession() override { return nullptr; }
-    TavrinProcessing* getProcessing() override { return processing; }
-    TavrinCommunicator* getCommunicator() override { return communicator; }
-    DeviceActivity* getDeviceActivity() override { return activity.get(); }
     SkinManager* getSkinManager() override { return &skin; }
-    ZEBProgressBar* getProgressBar() override { return nullptr; }
+    DeviceActivity* getDeviceActivity() override { return activity.get(); }
+    UnitRequests* getUnit() override { return communicator; }
+    CaptureRequests* getCaptureRequests() override { return communicator; }
+    MixOutput* getMixOutput() override { return processing; }
 
     void invokeCommand (int commandId) override { calls.add ("command " + juce::String (commandId)); }
     void readCabBlockSetup() override { calls.add ("readCabBlockSetup"); }

@@ -1,7 +1,7 @@
 #include "tools/batch/BatchToolDialogs.h"
 
 #include "app/ground/AppPreferences.h"
-#include "device/transactions/TavrinCommunicator.h"
+#include "device/transactions/UnitRequests.h"
 #include "tools/batch/BatchCompensationThread.h"
 #include "tools/batch/CopyFilenameToIRNameThread.h"
 #include "tools/batch/IR2RawDataThread.h"
@@ -109,12 +109,12 @@ IR2SyxDialog::IR2SyxDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, ir2
 
 void IR2SyxDialog::completeJob (BatchJob& job)
 {
-    auto* communicator = host.getCommunicator();
+    auto* unit = host.getUnit();
     DeviceInfo device;
-    if (communicator != nullptr && communicator->getDeviceInfo (device))
+    if (unit != nullptr && unit->getDeviceInfo (device))
         job.device = device;
     SystemInfo system;
-    if (communicator != nullptr && communicator->getSystemInfo (system))
+    if (unit != nullptr && unit->getSystemInfo (system))
         job.system = system;
 }
 

@@ -4,15 +4,14 @@
 #include "app/ground/AppPreferences.h"
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceSlotCounts.h"
-#include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRNameHelpers.h"
 #include "ir/core/IRSyxImage.h"
-#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/MixOutput.h"
 #include "tools/cabs/ToolListSkin.h"
 #include "widgets/skin/SkinManager.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 namespace
 {
@@ -24,9 +23,9 @@ void showBox (juce::MessageBoxIconType icon, const juce::String& text)
 
 BrowseDialog::BrowseDialog (ToolHost& toolHost)
     : host (toolHost),
-      communicator (toolHost.getCommunicator()),
+      unit (toolHost.getUnit()),
       activity (toolHost.getDeviceActivity()),
-      processing (toolHost.getProcessing()),
+      mix (toolHost.getMixOutput()),
       skinManager (toolHost.getSkinManager()),
       preferences (toolHost.getPreferences())
 {
@@ -172,10 +171,20 @@ void BrowseDialog::setAuditionScratchpad (int index)
     TAVRIN_ASSERT_MESSAGE_THREAD();
     auditionScratchpad = juce::jmax (0, index);
     DeviceInfo device;
-    if (communicator != nullptr && communicator->getDeviceInfo (device))
+    if (unit != nullptr && unit->getDeviceInfo (device))
         auditionScratchpad = juce::jmin (auditionScratchpad, juce::jmax (0, getScratchPadCount (device.modelByte, &device) - 1));
     if (scratchpadLabel != nullptr)
         scratchpadLabel->setText (scratchPadText + juce::String (auditionScratchpad + 1), juce::dontSendNotification);
+}
+
+const BrowseDialogThread::Entry* BrowseDialog::findEntry (ScrollableListCell& cell) const
+{
+    // A cell past the last entry shows no name and stands for no file.
+    juce::String number, name;
+    cell.getTexts (number, name);
+    const auto entry = std::find_if (items.begin(), items.end(), [&cell] (const auto& item)
+                                     { return item->id == cell.getId(); });
+    return entry != items.end() && (*entry)->name == name ? entry->get() : nullptr;
 }
 
 juce::Array<juce::File> BrowseDialog::getSelectedFiles()
@@ -183,21 +192,11 @@ juce::Array<juce::File> BrowseDialog::getSelectedFiles()
     juce::Array<juce::File> files;
     if (list == nullptr)
         return files;
-    std::unordered_map<juce::int32, const BrowseDialogThread::Entry*> entriesById;
-    for (const auto& item : items)
-        entriesById.emplace (item->id, item.get());
-
     juce::Array<ScrollableListCell*> cells;
     list->getSelectedCells (cells);
     for (auto* cell : cells)
-    {
-        // A selected cell past the last entry shows no name and stands for no file.
-        juce::String number, name;
-        cell->getTexts (number, name);
-        const auto entry = entriesById.find (cell->getId());
-        if (entry != entriesById.end() && entry->second->name == name)
-            files.add (entry->second->file);
-    }
+        if (auto* entry = findEntry (*cell))
+            files.add (entry->file);
     return files;
 }
 
@@ -319,7 +318,7 @@ void BrowseDialog::searchFieldChanged()
 
 bool BrowseDialog::isLiveMode() const
 {
-    return processing != nullptr && processing->isLiveMode();
+    return mix != nullptr && mix->isLiveMode();
 }
 
 void BrowseDialog::listChanged()
@@ -336,7 +335,7 @@ void BrowseDialog::listChanged()
 
 void BrowseDialog::auditionSelected (bool forced)
 {
-    if (processing == nullptr || list == nullptr || busy)
+    if (mix == nullptr || list == nullptr || busy)
         return;
     const bool autoOn = autoAudition != nullptr && autoAudition->getToggleState() != 0;
     if (! forced && ! autoOn)
@@ -351,7 +350,7 @@ void BrowseDialog::auditionSelected (bool forced)
         return;
     }
     DeviceInfo device;
-    if (communicator == nullptr || ! communicator->getDeviceInfo (device))
+    if (unit == nullptr || ! unit->getDeviceInfo (device))
     {
         // A chosen row says why nothing plays; a selection with Auto left on
         // by a unit that has since gone stays quiet.
@@ -360,13 +359,14 @@ void BrowseDialog::auditionSelected (bool forced)
         return;
     }
     if (auto* cell = list->getFirstSelectedNonEmptyCell())
-        auditionFile (cell->getTooltip());
+        if (auto* entry = findEntry (*cell))
+            auditionFile (entry->file.getFullPathName());
 }
 
 bool BrowseDialog::auditionFile (const juce::String& path)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (processing == nullptr || communicator == nullptr)
+    if (mix == nullptr || unit == nullptr)
         return false;
 
     IRBatchLoader loader (juce::StringArray { path });
@@ -381,9 +381,9 @@ bool BrowseDialog::auditionFile (const juce::String& path)
     // Read after the notice, which may have stayed open while the unit changed.
     DeviceInfo device;
     SystemInfo system;
-    if (! communicator->getDeviceInfo (device))
+    if (! unit->getDeviceInfo (device))
         return false;
-    const bool hasSystem = communicator->getSystemInfo (system);
+    const bool hasSystem = unit->getSystemInfo (system);
     const auto format = preferences != nullptr && preferences->outputFormat == OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
     const auto mode = preferences != nullptr ? preferences->defaultProcessingMode : ProcessingMode::none;
 
@@ -392,9 +392,9 @@ bool BrowseDialog::auditionFile (const juce::String& path)
     if (! auditionBlockMaker.makeBlock (*records[0], mode, format, block))
         return false;
     if (! encodeIRBlockToSyx (block, LocationKind::scratchPad, auditionScratchpad, device, hasSystem ? &system : nullptr, image)
-        || (int) image.getSize() < getSyxImageSize (communicator->getConnectedModel()))
+        || (int) image.getSize() < getSyxImageSize (unit->getConnectedModel()))
         return false;
-    processing->sendSyxImage (static_cast<const juce::uint8*> (image.getData()));
+    mix->sendSyxImage (static_cast<const juce::uint8*> (image.getData()));
     return true;
 }
 
@@ -408,8 +408,8 @@ void BrowseDialog::autoAuditionClicked()
         showBox (juce::MessageBoxIconType::WarningIcon, liveModeWarning);
         return;
     }
-    if (on && host.shouldShowEasySetup() && communicator != nullptr)
-        communicator->startLoadPreset();
+    if (on && host.shouldShowEasySetup() && unit != nullptr)
+        unit->startLoadPreset();
 }
 
 // Events -------------------------------------------------------------------------------

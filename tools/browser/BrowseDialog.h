@@ -2,6 +2,8 @@
 
 #include "app/connection/DeviceActivity.h"
 #include "app/ground/ToolPanels.h"
+#include "device/transactions/UnitRequests.h"
+#include "ir/engine/MixOutput.h"
 #include "tools/browser/AuditionBlockMaker.h"
 #include "tools/browser/BrowseDialogThread.h"
 #include "widgets/VortanReadout.h"
@@ -106,11 +108,13 @@ private:
     void presetRead() override;
     void setBusy (bool isBusy);
     bool isLiveMode() const;
+    /** The listed entry a cell shows; null for a cell past the last entry. */
+    const BrowseDialogThread::Entry* findEntry (ScrollableListCell& cell) const;
 
     ToolHost& host;
-    TavrinCommunicator* communicator = nullptr;
+    UnitRequests* unit = nullptr;
     DeviceActivity* activity = nullptr;
-    TavrinProcessing* processing = nullptr;
+    MixOutput* mix = nullptr;
     SkinManager* skinManager = nullptr;
     AppPreferences* preferences = nullptr;
 

@@ -5,9 +5,7 @@
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceSlotCounts.h"
-#include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRNameHelpers.h"
-#include "ir/engine/TavrinProcessing.h"
 
 namespace
 {
@@ -75,9 +73,9 @@ bool CabPicker::canAddress (const DeviceInfo& device, const SystemInfo& system, 
 
 CabPicker::CabPicker (ToolHost& toolHost)
     : host (toolHost),
-      communicator (toolHost.getCommunicator()),
+      unit (toolHost.getUnit()),
       activity (toolHost.getDeviceActivity()),
-      processing (toolHost.getProcessing())
+      mix (toolHost.getMixOutput())
 {
     if (activity != nullptr)
         activity->addListener (this);
@@ -113,22 +111,22 @@ void CabPicker::show (int slotIndex, const juce::String& name)
     systemInfo = {};
     userNames.clear();
     scratchNames.clear();
-    if (communicator == nullptr)
+    if (unit == nullptr)
         return;
 
-    communicator->getDeviceInfo (deviceInfo);
-    communicator->getSystemInfo (systemInfo);
+    unit->getDeviceInfo (deviceInfo);
+    unit->getSystemInfo (systemInfo);
     juce::Array<juce::int16> slots;
     juce::Array<juce::uint8> flags;
-    communicator->getUserCabList (userNames, slots, flags);
-    communicator->getScratchpadCabList (scratchNames, slots, flags);
+    unit->getUserCabList (userNames, slots, flags);
+    unit->getScratchpadCabList (scratchNames, slots, flags);
 
     if (! userNames.isEmpty())
         fillList();
     else
     {
         waitingForNames = true;
-        communicator->startRefreshCabNames();
+        unit->startRefreshCabNames();
     }
 }
 
@@ -144,7 +142,7 @@ bool CabPicker::hide()
 
 void CabPicker::fillList()
 {
-    if (processing == nullptr || content == nullptr)
+    if (mix == nullptr || content == nullptr)
         return;
 
     const auto rows = makeRows (deviceInfo, userNames, scratchNames);
@@ -190,8 +188,8 @@ void CabPicker::cabNamesRead()
     waitingForNames = false;
     juce::Array<juce::int16> slots;
     juce::Array<juce::uint8> flags;
-    communicator->getUserCabList (userNames, slots, flags);
-    communicator->getScratchpadCabList (scratchNames, slots, flags);
+    unit->getUserCabList (userNames, slots, flags);
+    unit->getScratchpadCabList (scratchNames, slots, flags);
     fillList();
 }
 
@@ -201,9 +199,9 @@ void CabPicker::imageSendEnded()
         return;
     pendingName.active = false;
     if (pendingName.location.kind == LocationKind::scratchPad)
-        communicator->setScratchpadCabName ((juce::uint16) pendingName.location.index, pendingName.name);
+        unit->setScratchpadCabName ((juce::uint16) pendingName.location.index, pendingName.name);
     else
-        communicator->setUserCabName ((juce::uint16) pendingName.location.index, pendingName.name);
+        unit->setUserCabName ((juce::uint16) pendingName.location.index, pendingName.name);
 }
 
 void CabPicker::deviceTransactionFailed()
@@ -219,7 +217,7 @@ void CabPicker::deviceLinkLost()
 void CabPicker::applySelection (juce::uint16 row)
 {
     lastRow = row;
-    if (! juce::isPositiveAndBelow ((int) row, rowLocations.size()) || processing == nullptr)
+    if (! juce::isPositiveAndBelow ((int) row, rowLocations.size()) || mix == nullptr)
         return;
 
     const auto location = rowLocations[row];
@@ -230,11 +228,11 @@ void CabPicker::applySelection (juce::uint16 row)
         return;
     }
 
-    const bool built = target < 0 ? processing->encodeMixForDevice (location.kind, location.index, &deviceInfo, &systemInfo, irName)
-                                  : processing->encodeSlotForDevice (target, irName, location.kind, location.index);
+    const bool built = target < 0 ? mix->encodeMixForDevice (location.kind, location.index, &deviceInfo, &systemInfo, irName)
+                                  : mix->encodeSlotForDevice (target, irName, location.kind, location.index);
     if (! built)
         return;
 
     pendingName = { true, location, irName };
-    processing->sendSyxImage (target < 0 ? processing->getMixImage() : processing->getSlotImage());
+    mix->sendSyxImage (target < 0 ? mix->getMixImage() : mix->getSlotImage());
 }

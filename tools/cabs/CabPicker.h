@@ -3,7 +3,9 @@
 #include "app/connection/DeviceActivity.h"
 #include "app/ground/ToolPanels.h"
 #include "device/protocol/DeviceRecords.h"
+#include "device/transactions/UnitRequests.h"
 #include "ir/core/IRSyxImage.h"
+#include "ir/engine/MixOutput.h"
 #include "tools/cabs/CabListContent.h"
 
 /** Sends a mixer slot's IR, or the mix, to a location of the unit that the
@@ -71,9 +73,9 @@ private:
     void applySelection (juce::uint16 row);
 
     ToolHost& host;
-    TavrinCommunicator* communicator = nullptr;
+    UnitRequests* unit = nullptr;
     DeviceActivity* activity = nullptr;
-    TavrinProcessing* processing = nullptr;
+    MixOutput* mix = nullptr;
     std::unique_ptr<CabListContent> content;
     DeviceInfo deviceInfo;
     SystemInfo systemInfo;

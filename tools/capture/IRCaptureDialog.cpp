@@ -7,7 +7,6 @@
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
-#include "device/transactions/TavrinCommunicator.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBGraphComponent.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -52,7 +51,8 @@ const HelpText helpTexts[] = {
 IRCaptureDialog::IRCaptureDialog (ToolHost& hostToUse, const juce::Image& backgroundImage)
     : host (hostToUse),
       preferences (hostToUse.getPreferences()),
-      communicator (hostToUse.getCommunicator()),
+      unit (hostToUse.getUnit()),
+      capture (hostToUse.getCaptureRequests()),
       skinManager (hostToUse.getSkinManager()),
       background (backgroundImage)
 {
@@ -64,8 +64,8 @@ IRCaptureDialog::IRCaptureDialog (ToolHost& hostToUse, const juce::Image& backgr
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);
     loadSkin();
-    if (communicator != nullptr)
-        communicator->addListener (this);
+    if (reachesUnit())
+        capture->addListener (this);
     refreshControls();
 }
 
@@ -73,8 +73,8 @@ IRCaptureDialog::~IRCaptureDialog()
 {
     if (nameGenerator != nullptr)
         nameGenerator->removeChangeListener (this);
-    if (communicator != nullptr)
-        communicator->removeListener (this);
+    if (reachesUnit())
+        capture->removeListener (this);
 }
 
 CabSlotChooser& IRCaptureDialog::getCabSlotChooser()
@@ -294,17 +294,17 @@ void IRCaptureDialog::parentHierarchyChanged()
 
 bool IRCaptureDialog::isBusy() const
 {
-    if (communicator == nullptr)
+    if (! reachesUnit())
         return false;
     for (auto id : { TransactionId::queryDevice, TransactionId::irCaptureTest, TransactionId::performIrCapture, TransactionId::irCaptureDumpCab, TransactionId::saveIrCaptureToUserCabSlot })
-        if (communicator->getTransaction (id).isActive())
+        if (unit->getTransaction (id).isActive())
             return true;
     return false;
 }
 
 void IRCaptureDialog::refreshControls()
 {
-    const bool connected = communicator != nullptr && communicator->isDeviceConnected();
+    const bool connected = reachesUnit() && unit->isDeviceConnected();
     if (! connected && captureRunning)
         captureEnded (false, true);
     collectEndedTransactions();
@@ -312,7 +312,7 @@ void IRCaptureDialog::refreshControls()
     ControlStates states;
     states.device = ! (connected && isBusy());
     DeviceInfo info;
-    if (connected && states.device && communicator->getConnectedModel() != noDeviceModel && communicator->getDeviceInfo (info))
+    if (connected && states.device && unit->getConnectedModel() != noDeviceModel && unit->getDeviceInfo (info))
         readyStates (info, states);
     applyStates (states);
 }
@@ -386,7 +386,7 @@ void IRCaptureDialog::mouseDown (const juce::MouseEvent& event)
         if (deviceLabel->isEnabled() && isEnabled())
             host.showDeviceMenu (deviceLabel.get(), statusLabel.get());
     }
-    else if (communicator != nullptr && communicator->isDeviceConnected())
+    else if (reachesUnit() && unit->isDeviceConnected())
     {
         if (target == modeLabel.get() && modeLabel->isEnabled() && isEnabled())
             showModeMenu();
@@ -444,22 +444,22 @@ void IRCaptureDialog::chooseCaptureMethod (int itemId)
 
 void IRCaptureDialog::sendModeAndMethod()
 {
-    if (communicator == nullptr)
+    if (! reachesUnit())
         return;
     // A choice not yet made keeps what the engine last sent.
-    const auto mode = captureMode == 0 ? communicator->getCaptureMode() : captureMode == modeStandard ? modeByteStandard
-                                                                                                      : modeByteLumaspan;
-    const auto method = captureMethod == 0 ? communicator->getCaptureMethod() : captureMethod == methodMicAndDI ? methodByteMicAndDI
-                                                                                                                : methodByteMicOnly;
-    communicator->startIRCaptureCommand (captureCommandModeAndMethod, mode, method, {}, 0);
+    const auto mode = captureMode == 0 ? capture->getCaptureMode() : captureMode == modeStandard ? modeByteStandard
+                                                                                                 : modeByteLumaspan;
+    const auto method = captureMethod == 0 ? capture->getCaptureMethod() : captureMethod == methodMicAndDI ? methodByteMicAndDI
+                                                                                                           : methodByteMicOnly;
+    capture->startIRCaptureCommand (captureCommandModeAndMethod, mode, method, {}, 0);
 }
 
 void IRCaptureDialog::buttonClicked (juce::Button* button)
 {
     if (button == testButton.get())
     {
-        if (communicator != nullptr)
-            communicator->startIRCaptureCommand (captureCommandTest, 0, 0, {}, 0);
+        if (reachesUnit())
+            capture->startIRCaptureCommand (captureCommandTest, 0, 0, {}, 0);
     }
     else if (button == captureButton.get())
         startCapture();

@@ -2,7 +2,7 @@
 
 #include "app/ground/ToolPanels.h"
 #include "device/protocol/DeviceRecords.h"
-#include "device/transactions/TavrinCommunicator.h"
+#include "device/transactions/UnitRequests.h"
 #include "tools/capture/CabSlotChooser.h"
 #include "tools/capture/IRMetaDataDlg.h"
 #include "tools/capture/NameGeneratorState.h"
@@ -38,7 +38,7 @@ class IRCaptureDialog : public CapturePanel,
                         public juce::Component,
                         public juce::Button::Listener,
                         public juce::ChangeListener,
-                        private TavrinCommunicator::Listener,
+                        private CommEventListener,
                         public juce::Label::Listener
 {
 public:
@@ -172,11 +172,14 @@ private:
     void writeCaptureFiles (const juce::File& target, juce::uint8 model, const juce::MemoryBlock& image);
     void writeToUserCab (int model, int slot);
     void nameGeneratorEnded();
+    /** Whether the host gave both views of the transaction engine (a test's may not). */
+    bool reachesUnit() const { return unit != nullptr && capture != nullptr; }
     void applyGeneratedNames();
 
     ToolHost& host;
     AppPreferences* preferences;
-    TavrinCommunicator* communicator;
+    UnitRequests* unit;
+    CaptureRequests* capture;
     SkinManager* skinManager;
 
     juce::Image background, diagramMethod1, diagramMethod2;

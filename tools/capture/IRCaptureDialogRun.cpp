@@ -12,7 +12,6 @@
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
-#include "device/transactions/TavrinCommunicator.h"
 #include "ir/core/IRDataBlock.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
@@ -38,7 +37,7 @@ TransactionId transactionFor (int waitingFor)
 void IRCaptureDialog::startCapture()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (communicator == nullptr || nameField == nullptr)
+    if (! reachesUnit() || nameField == nullptr)
         return;
     if (plot != nullptr)
         plot->clearCurves();
@@ -66,8 +65,8 @@ void IRCaptureDialog::startSaveToFile()
 
 bool IRCaptureDialog::startCaptureCommand (int command, Waiting waitFor, juce::uint16 slotCode)
 {
-    if (communicator == nullptr
-        || ! communicator->startIRCaptureCommand (command, communicator->getCaptureMode(), communicator->getCaptureMethod(), captureName, slotCode))
+    if (! reachesUnit()
+        || ! capture->startIRCaptureCommand (command, capture->getCaptureMode(), capture->getCaptureMethod(), captureName, slotCode))
         return false;
     waiting.push_back (waitFor);
     return true;
@@ -87,14 +86,14 @@ void IRCaptureDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void IRCaptureDialog::collectEndedTransactions()
 {
-    if (communicator == nullptr)
+    if (! reachesUnit())
         return;
     // Ended ones are taken off the list before any is handled: handling one
     // may start another.
     std::vector<std::pair<Waiting, TransactionResult>> ended;
     for (auto it = waiting.begin(); it != waiting.end();)
     {
-        const auto& transaction = communicator->getTransaction (transactionFor ((int) *it));
+        const auto& transaction = unit->getTransaction (transactionFor ((int) *it));
         if (transaction.isActive())
         {
             ++it;
@@ -153,7 +152,7 @@ void IRCaptureDialog::captureEnded (bool done, bool linkLost)
 void IRCaptureDialog::processCapturedIR()
 {
     std::fill (capturedIR.begin(), capturedIR.end(), 0.0);
-    const auto& words = communicator->getCaptureResult().rawDump.words;
+    const auto& words = capture->getCaptureResult().rawDump.words;
 
     // A dump of another length, or with a word that is no number, is corrupted.
     bool ok = words.getSize() == (size_t) capturedSamples * sizeof (juce::uint32);
@@ -182,8 +181,8 @@ void IRCaptureDialog::saveCaptureToFiles()
 {
     const auto baseName = SaveExportDialog::removeIllegalFileNameChars (pendingFileName.trimEnd());
     const auto proposed = saveFolder.getChildFile (baseName + ".syx");
-    const auto model = communicator->getConnectedModel();
-    const auto image = communicator->getCapturedCabImage();
+    const auto model = unit->getConnectedModel();
+    const auto image = capture->getCapturedCabImage();
 
     chooser = std::make_unique<juce::FileChooser> ("Save", proposed, anyCasePatterns ("*.syx"));
     juce::Component::SafePointer<IRCaptureDialog> self (this);
@@ -248,9 +247,9 @@ void IRCaptureDialog::saveToUserCab()
     TAVRIN_ASSERT_MESSAGE_THREAD();
     DeviceInfo device;
     SystemInfo system;
-    if (communicator == nullptr || ! communicator->getDeviceInfo (device))
+    if (! reachesUnit() || ! unit->getDeviceInfo (device))
         return;
-    const bool hasSystem = communicator->getSystemInfo (system);
+    const bool hasSystem = unit->getSystemInfo (system);
     juce::Component::SafePointer<IRCaptureDialog> self (this);
     getCabSlotChooser().chooseUserCabSlot (device, hasSystem ? &system : nullptr, captureName.trimEnd(), getParentComponent(), [self, model = (int) device.modelByte] (int result, int slot)
                                            {
