@@ -175,6 +175,9 @@ bool TavrinDialog::readButton (const juce::String& name, const juce::XmlElement&
         if (name == widgetName)
         {
             *member = skinManager->createDrawableButton (&widget, name, this);
+            // The frame pieces only decorate: a click on one reaches the control beside or beneath.
+            if (name.contains ("Frame"))
+                (*member)->setInterceptsMouseClicks (false, false);
             addAndMakeVisible (member->get());
             return true;
         }

@@ -89,6 +89,7 @@ void TavrinMixerSlotComponent::loadSkin (const juce::XmlElement& section)
         else if (! readPicture (name, *widget) && ! readButton (name, *widget))
             readKnob (name, *widget);
     }
+    showDrawer (false);
 }
 
 bool TavrinMixerSlotComponent::readPicture (const juce::String& name, const juce::XmlElement& widget)
@@ -295,12 +296,13 @@ void TavrinMixerSlotComponent::showDrawer (bool open)
     showInstead (open ? toolsClosedButton.get() : toolsOpenButton.get(), open ? toolsOpenButton.get() : toolsClosedButton.get());
 
     // A closed drawer lies under the next strip, out of sight: nothing in it
-    // takes the keys.
+    // takes the keys or a click.
     juce::Component* const inDrawer[] = { phaseOffButton.get(), phaseOnButton.get(), knobs[0].get(), knobs[1].get(), knobs[2].get() };
     for (auto* control : inDrawer)
     {
         if (control == nullptr)
             continue;
+        control->setInterceptsMouseClicks (open, open);
         if (! isKnob (control))
             control->setWantsKeyboardFocus (open);
         if (! open && control->hasKeyboardFocus (true))

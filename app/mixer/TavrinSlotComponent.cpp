@@ -107,6 +107,7 @@ void TavrinSlotComponent::loadSkin()
         else if (! readImage (name, *widget) && ! readButton (name, *widget))
             readLabel (name, *widget);
     }
+    setToolsOpen (toolsOpen);
 }
 
 bool TavrinSlotComponent::readImage (const juce::String& name, const juce::XmlElement& widget)
@@ -397,6 +398,10 @@ void TavrinSlotComponent::dephaseKnobChanged()
 void TavrinSlotComponent::setToolsOpen (bool open)
 {
     toolsOpen = open;
+    // A closed drawer lies under the next slot, out of sight: nothing in it takes a click.
+    for (auto* control : { static_cast<juce::Component*> (dephaseKnob.get()), static_cast<juce::Component*> (processingModeArrow.get()), static_cast<juce::Component*> (processingModeText.get()) })
+        if (control != nullptr)
+            control->setInterceptsMouseClicks (open, open);
     if (! open && dephaseKnob != nullptr && dephaseKnob->hasKeyboardFocus (true))
         dephaseKnob->giveAwayKeyboardFocus();
 }

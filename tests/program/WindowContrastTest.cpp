@@ -1,6 +1,7 @@
 // Every window the program opens, opened in this process as the program
 // opens it (its commands, its buttons), with every text in it measured
-// against what it is drawn on, the editable fields while they are edited.
+// against what it is drawn on, the editable fields while they are edited,
+// and no place in it where two controls would both take a click.
 
 #include "app/boxes/LumaspanDialog.h"
 #include "app/content/TavrinDialog.h"
@@ -12,6 +13,7 @@
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/TextContrast.h"
 #include "tools/rename/IRRenameDialog.h"
+#include "widgets/ZEBEffectParam.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,8 @@ constexpr double enabledMinimum = 4.5;
 constexpr double disabledMinimum = 3.0;
 // Long enough for a window's lists and fields to fill after it opens.
 constexpr int settleMs = 400;
+// Long enough for a drawer to slide open in a checking build on a busy machine.
+constexpr int drawerSlideMs = 1500;
 
 void forEachComponent (juce::Component& root, const std::function<void (juce::Component&)>& visit)
 {
@@ -76,6 +80,7 @@ public:
     {
         checkText (window);
         checkEditedFields (window);
+        checkHitAreas (window);
     }
 
     const juce::StringArray& getFaults() const { return faults; }
@@ -141,6 +146,65 @@ private:
             checkText (window);
             box->setText ({}, false);
         }
+    }
+
+    // No point of the window is a place where two controls would both take
+    // the click: the one drawn on top gets it, whichever the user aimed at.
+    void checkHitAreas (juce::Component& window)
+    {
+        std::vector<juce::Component*> controls;
+        forEachComponent (window, [&] (juce::Component& c)
+                          {
+                              if (c.isShowing() && isControl (c))
+                                  controls.push_back (&c); });
+
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j)
+            {
+                auto& a = *controls[i];
+                auto& b = *controls[j];
+                if (a.isParentOf (&b) || b.isParentOf (&a))
+                    continue;
+                const auto shared = window.getLocalArea (&a, a.getLocalBounds()).getIntersection (window.getLocalArea (&b, b.getLocalBounds()));
+                int overlap = 0;
+                juce::Point<int> first;
+                for (int y = shared.getY(); y < shared.getBottom(); ++y)
+                    for (int x = shared.getX(); x < shared.getRight(); ++x)
+                        if (takesClickAt (window, a, { x, y }) && takesClickAt (window, b, { x, y }) && overlap++ == 0)
+                            first = { x, y };
+                if (overlap > 0)
+                    add (window.getName() + ": " + describe (a) + " at " + window.getLocalArea (&a, a.getLocalBounds()).toString() + " and " + describe (b) + " at "
+                         + window.getLocalArea (&b, b.getLocalBounds()).toString() + " both take clicks on " + juce::String (overlap) + " px, first at "
+                         + first.toString());
+            }
+    }
+
+    // What a user clicks to act: buttons, knobs, sliders, boxes, fields, lists.
+    static bool isControl (juce::Component& c)
+    {
+        bool clicksOnThis = false, clicksOnChildren = false;
+        c.getInterceptsMouseClicks (clicksOnThis, clicksOnChildren);
+        if (! clicksOnThis)
+            return false;
+        if (auto* label = dynamic_cast<juce::Label*> (&c))
+            return label->isEditable();
+        return dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<juce::Slider*> (&c) != nullptr || dynamic_cast<juce::ComboBox*> (&c) != nullptr
+               || dynamic_cast<juce::TextEditor*> (&c) != nullptr || dynamic_cast<juce::ScrollBar*> (&c) != nullptr || dynamic_cast<juce::ListBox*> (&c) != nullptr
+               || dynamic_cast<ZEBEffectParam*> (&c) != nullptr;
+    }
+
+    // Whether a click at a point of the window would reach the control, were
+    // nothing drawn over it: inside it and each of its parents, and each of
+    // them taking it there, as the framework finds the clicked component.
+    static bool takesClickAt (juce::Component& window, juce::Component& control, juce::Point<int> point)
+    {
+        for (auto* c = &control; c != &window && c != nullptr; c = c->getParentComponent())
+        {
+            const auto local = c->getLocalPoint (&window, point);
+            if (! c->getLocalBounds().contains (local) || ! c->hitTest (local.x, local.y))
+                return false;
+        }
+        return true;
     }
 
     std::set<juce::String> told;
@@ -260,6 +324,15 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
                           settleMs);
         findings.checkWindow (program.getWindow());
     }
+    // The mixer with the first slot's drawers open, once they have slid open.
+    content.showMixerView (true);
+    auto* drawer = buttonNamed (content, "toolsButtonClosed");
+    ASSERT_NE (drawer, nullptr);
+    drawer->triggerClick();
+    runMessagesUntil ([]
+                      { return false; },
+                      drawerSlideMs);
+    findings.checkWindow (program.getWindow());
 
     // Tools, Settings and Help, the boxes some commands show and a chooser.
     using namespace CommandIds;
