@@ -1,4 +1,5 @@
 #include "app/content/TavrinDialog.h"
+#include "app/shell/TavrinCommandTarget.h"
 #include "bench/BenchHome.h"
 #include "bench/RunFramework.h"
 #include "ir/core/IRRecord.h"
@@ -18,7 +19,7 @@ struct SkinnedContent
 {
     SkinnedContent()
     {
-        content = std::make_unique<TavrinDialog>();
+        content = std::make_unique<TavrinDialog> (ToolFactories {}, std::make_unique<TavrinCommandTarget>());
         EmbeddedSkin::load (*content->getSkinManager());
         content->loadSkin();
 

@@ -1,5 +1,6 @@
 #include "app/content/TavrinDialog.h"
 #include "app/export/SaveExportDialog.h"
+#include "app/shell/TavrinCommandTarget.h"
 #include "bench/BenchHome.h"
 #include "bench/Median.h"
 #include "bench/RunFramework.h"
@@ -43,7 +44,7 @@ struct SkinnedPanel
 {
     SkinnedPanel()
     {
-        content = std::make_unique<TavrinDialog>();
+        content = std::make_unique<TavrinDialog> (ToolFactories {}, std::make_unique<TavrinCommandTarget>());
         EmbeddedSkin::load (*content->getSkinManager());
         content->loadSkin();
         content->getProcessing()->attach (&processor, content.get());
