@@ -681,8 +681,3 @@ void SaveExportDialog::filesDropped (const juce::StringArray& files, int, int)
     }
     loadReferenceFile (juce::File (files[0]));
 }
-
-juce::String SaveExportDialog::removeIllegalFileNameChars (const juce::String& text)
-{
-    return text.removeCharacters ("\\/:*?\"<>|");
-}

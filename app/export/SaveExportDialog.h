@@ -72,9 +72,6 @@ public:
     void cancelPendingTransfer() override;
     void mixEdited() override;
 
-    /** The text without the nine characters no file name may hold on any
-        system (\ / : * ? " < > |); every other character stays, in order. */
-    static juce::String removeIllegalFileNameChars (const juce::String& text);
     /** The name proposed for a mix whose first named slot has this IR name. */
     static juce::String proposeMixName (const juce::String& slotName);
 

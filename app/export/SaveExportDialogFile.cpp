@@ -5,6 +5,7 @@
 #include "app/boxes/PaddedEditorText.h"
 #include "app/export/SaveExportDialog.h"
 #include "app/ground/AppPreferences.h"
+#include "app/ground/FileNameChars.h"
 #include "app/ground/SaveTarget.h"
 #include "base/ThreadCheck.h"
 #include "device/transactions/UnitRequests.h"
@@ -24,7 +25,7 @@ constexpr const char* saveTitle = "Save Mix to File";
 // so the files stay in the chosen folder and are not hidden.
 juce::File syxTarget (const juce::File& chosen, const juce::String& fieldName)
 {
-    auto stem = SaveExportDialog::removeIllegalFileNameChars (chosen.getFileName());
+    auto stem = removeIllegalFileNameChars (chosen.getFileName());
     for (const auto* extension : { ".syx", ".ir" })
     {
         if (stem.endsWithIgnoreCase (extension))

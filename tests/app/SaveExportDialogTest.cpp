@@ -2,6 +2,7 @@
 
 #include "app/boxes/ImportNotification.h"
 #include "app/boxes/StereoIRChannelChooser.h"
+#include "app/ground/FileNameChars.h"
 #include "app/shell/MainAppWindow.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
@@ -290,7 +291,7 @@ TEST_F (SaveExportTest, SavingWritesTheModelsImageAndAnIrFileAndARefusedFolderLe
     ASSERT_TRUE (waitUntilSaveEnabled());
     panel().getMixNameLabel()->setText ("a/b", juce::sendNotification);
 
-    ASSERT_TRUE (panel().saveMixToFiles (folder.getFile(), SaveExportDialog::removeIllegalFileNameChars ("a/b")));
+    ASSERT_TRUE (panel().saveMixToFiles (folder.getFile(), removeIllegalFileNameChars ("a/b")));
     const auto syx = folder.getFile().getChildFile ("ab.syx");
     const auto ir = folder.getFile().getChildFile ("ab.ir");
     EXPECT_EQ (syx.getSize(), (juce::int64) getSyxImageSize (SaveExportDialog::defaultSaveModel));

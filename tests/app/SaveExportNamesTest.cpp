@@ -1,5 +1,5 @@
 #include "app/boxes/PaddedEditorText.h"
-#include "app/export/SaveExportDialog.h"
+#include "app/ground/FileNameChars.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ TEST (RemoveIllegalFileNameChars, DropsTheNineAndKeepsEverythingElseInOrder)
         { "", "" },
     };
     for (auto& [in, expected] : cases)
-        EXPECT_EQ (SaveExportDialog::removeIllegalFileNameChars (in), expected) << in;
+        EXPECT_EQ (removeIllegalFileNameChars (in), expected) << in;
 }
 
 TEST (GetPaddedEditorText, PadsTheLabelTextToThirtyTwo)

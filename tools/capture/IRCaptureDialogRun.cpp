@@ -5,9 +5,9 @@
 
 #include "app/boxes/AlertBoxes.h"
 #include "app/boxes/PaddedEditorText.h"
-#include "app/export/SaveExportDialog.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/DialogLaunch.h"
+#include "app/ground/FileNameChars.h"
 #include "app/ground/SaveTarget.h"
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceModel.h"
@@ -179,7 +179,7 @@ void IRCaptureDialog::processCapturedIR()
 
 void IRCaptureDialog::saveCaptureToFiles()
 {
-    const auto baseName = SaveExportDialog::removeIllegalFileNameChars (pendingFileName.trimEnd());
+    const auto baseName = removeIllegalFileNameChars (pendingFileName.trimEnd());
     const auto proposed = saveFolder.getChildFile (baseName + ".syx");
     const auto model = unit->getConnectedModel();
     const auto image = capture->getCapturedCabImage();

@@ -1,8 +1,8 @@
 #include "tools/rename/IRRenameDialog.h"
 
 #include "app/boxes/AlertBoxes.h"
-#include "app/export/SaveExportDialog.h"
 #include "app/ground/AppPreferences.h"
+#include "app/ground/FileNameChars.h"
 #include "base/ThreadCheck.h"
 #include "ir/core/FileData.h"
 #include "ir/core/IRFileLoader.h"
@@ -301,7 +301,7 @@ juce::Result IRRenameDialog::findRenameTarget (juce::File& target) const
     const auto name = nameLabel->getText().trim();
     // The new name stays a plain name in the same folder: no separator, no
     // character a file name cannot hold, and never "." or "..".
-    if (name.isEmpty() || name == "." || name == ".." || SaveExportDialog::removeIllegalFileNameChars (name) != name)
+    if (name.isEmpty() || name == "." || name == ".." || removeIllegalFileNameChars (name) != name)
         return juce::Result::fail (renameFileErrorText);
 
     target = loadedFile.getParentDirectory().getChildFile (name + loadedFile.getFileExtension());
