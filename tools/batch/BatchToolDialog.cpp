@@ -468,6 +468,7 @@ void BatchToolDialog::startConversion()
     completeJob (job);
 
     run.reset();
+    windowClosedMidRun = false;
     run = std::make_unique<BatchRun> (settings.makeWorker, std::move (job));
     run->start();
     showCount (searchingText (0));
@@ -497,9 +498,12 @@ void BatchToolDialog::stopWorker (int timeoutMs)
 {
     // A run still in its file after the time given finishes that file on its
     // own, as a killed one would leave a partial file; the poll goes on
-    // until it has ended, so the dialog stays busy meanwhile.
-    if (run != nullptr)
-        run->stop (timeoutMs);
+    // until it has ended, so the dialog stays busy meanwhile. The user left
+    // the run with its window: its end shows the count and nothing more.
+    if (! isConverting())
+        return;
+    windowClosedMidRun = true;
+    run->stop (timeoutMs);
 }
 
 void BatchToolDialog::showCount (const juce::String& text)
@@ -533,6 +537,9 @@ void BatchToolDialog::timerCallback()
 void BatchToolDialog::showRunEnd()
 {
     const auto outcome = run->takeOutcome();
+    const auto count = juce::String (run->getNumConverted()) + settings.countSuffix;
+    if (windowClosedMidRun)
+        return showCount (count);
     if (outcome.filesFound == 0)
     {
         showCount ({});
@@ -540,7 +547,7 @@ void BatchToolDialog::showRunEnd()
         return;
     }
 
-    showCount (juce::String (run->getNumConverted()) + settings.countSuffix);
+    showCount (count);
     juce::String logPath;
     if (! run->hasLoggedErrors (logPath))
         logPath = {};

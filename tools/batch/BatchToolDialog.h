@@ -100,7 +100,8 @@ private:
 
     /** The bar follows the run's progress only while a run is on. */
     void setBarPolling (bool shouldPoll);
-    /** The count and one box at a run's end for all it has to say beyond it. */
+    /** The count and one box at a run's end for all it has to say beyond
+        it; the count alone for a run its window closed on. */
     void showRunEnd();
     void showCount (const juce::String& text);
 
@@ -115,6 +116,8 @@ private:
     juce::Rectangle<int> sourceDropArea, destDropArea, referenceDropArea;
     std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<BatchRun> run;
+    /** The run's window closed while it ran: its end shows no box. */
+    bool windowClosedMidRun = false;
 
     JUCE_DECLARE_NON_COPYABLE (BatchToolDialog)
 };

@@ -218,6 +218,64 @@ TEST (BatchWorkerThreads, ClosingAToolWaitsForItsWorkerOnlyForTheTimeGiven)
     EXPECT_EQ (count->getText(), "1 IRs converted.") << "the file in work was finished and the next never begun";
 }
 
+// Closing a tool's window cancels its run: the user left it, so its end,
+// whether it comes within the wait or after, shows the count and no box over
+// the main window. A run started afterwards still says it was cancelled.
+TEST (BatchWorkerThreads, ARunItsToolClosedOnEndsWithoutABox)
+{
+    const auto anAlertIsOnScreen = []
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); alert != nullptr && alert->isVisible())
+                return true;
+        return false;
+    };
+    StandInToolHost host;
+
+    TestFolder wavs;
+    longRunOfWavs (wavs);
+    Wav2SyxDialog dialog (host);
+    startDialogRun (dialog, wavs);
+    dialog.stopWorker (5000);
+    auto* count = dynamic_cast<juce::Label*> (dialog.findWidget ("numConvertedLabel"));
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return count->getText().endsWith ("converted."); },
+                                   10000));
+    EXPECT_FALSE (anAlertIsOnScreen()) << "a run ended within the wait";
+    BoxAnswerer::closeAll();
+
+    BoxAnswerer boxes;
+    wavs.file ("dest").deleteRecursively();
+    startDialogRun (dialog, wavs);
+    dialog.cancel();
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return ! boxes.getBoxes().empty(); },
+                                   60000));
+    EXPECT_EQ (boxes.getBoxes().empty() ? juce::String() : boxes.getBoxes().back().title, "Cancelled");
+    BoxAnswerer::closeAll();
+
+    TestFolder held;
+    held.file ("source").createDirectory();
+    held.file ("source/a.ir").create();
+    held.file ("source/b.ir").create();
+    HeldWorker::entered.reset();
+    HeldWorker::release.reset();
+    BatchToolDialog heldDialog (host, heldSettings);
+    heldDialog.setSourceFolder (held.file ("source"));
+    heldDialog.setDestFolder (held.file ("dest"));
+    heldDialog.startConversion();
+    ASSERT_TRUE (HeldWorker::entered.wait (10000));
+    heldDialog.stopWorker (100);
+    HeldWorker::release.signal();
+    auto* heldCount = dynamic_cast<juce::Label*> (heldDialog.findWidget ("numConvertedLabel"));
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return heldCount->getText().endsWith ("converted."); },
+                                   10000));
+    EXPECT_FALSE (anAlertIsOnScreen()) << "a run ended after the wait";
+    BoxAnswerer::closeAll();
+}
+
 // The program quits with a run in a file that takes long: the dialog goes
 // at once, the file is finished on its own, and the run then goes too.
 TEST (BatchWorkerThreads, ADialogThatGoesWaitsForItsRunOnlySoLong)
