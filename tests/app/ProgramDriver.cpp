@@ -147,6 +147,17 @@ bool waitForNoWindows (const juce::String& title, int timeoutMs)
     return findWindows (title).isEmpty();
 }
 
+// The framework's tooltip is a window of the program too: a pointer left on a
+// control long enough shows one, which is not the box a test waits for.
+namespace
+{
+    bool isTooltip (const juce::String& id)
+    {
+        juce::ChildProcess name;
+        return name.start (juce::StringArray { "xdotool", "getwindowname", id }) && name.readAllProcessOutput().trim() == "tooltip";
+    }
+} // namespace
+
 juce::String waitForOtherWindow (pid_t pid, const juce::String& known)
 {
     for (auto start = juce::Time::getMillisecondCounter();
@@ -156,7 +167,7 @@ juce::String waitForOtherWindow (pid_t pid, const juce::String& known)
         juce::ChildProcess search;
         if (search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--pid", juce::String (pid) }))
             for (auto& id : juce::StringArray::fromLines (search.readAllProcessOutput().trim()))
-                if (id.isNotEmpty() && id != known)
+                if (id.isNotEmpty() && id != known && ! isTooltip (id))
                     return id;
     }
     return {};
@@ -204,6 +215,16 @@ bool clickAt (const juce::String& window, int x, int y)
     const auto done = run (juce::StringArray { "xdotool", "mousemove", juce::String (left + x), juce::String (top + y), "click", "1" });
     juce::Thread::sleep (300);
     return done;
+}
+
+bool openPopup (const juce::String& window, int x, int y)
+{
+    return clickAt (window, x, y) && waitForWindows ("menu", 1).size() == 1;
+}
+
+bool openMenu (const juce::String& window, int menuX)
+{
+    return openPopup (window, menuX, menuBarY);
 }
 
 bool pointerAside (const juce::String& window)

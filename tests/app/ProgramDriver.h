@@ -90,7 +90,8 @@ juce::StringArray findWindows (const juce::String& title);
 juce::StringArray waitForWindows (const juce::String& title, int count);
 // Waits up to timeoutMs for every window of the title to go; true when none is left.
 bool waitForNoWindows (const juce::String& title, int timeoutMs = 5000);
-// Another visible window of the program than the given one, once one shows.
+// Another visible window of the program than the given one, once one shows;
+// never its tooltip.
 juce::String waitForOtherWindow (pid_t pid, const juce::String& known);
 // The main window once it shows, with the keyboard focus; empty if it did not show.
 juce::String focusedMainWindow();
@@ -111,6 +112,11 @@ std::pair<int, int> windowPosition (const juce::String& id);
 
 bool keys (const juce::String& window, const juce::StringArray& keyNames);
 bool clickAt (const juce::String& window, int x, int y);
+// Clicks what opens a menu (a title of the menu bar, a drop-down list) and
+// waits for the menu to show: keys pressed before it shows, on a busy
+// machine, reach the window instead.
+bool openPopup (const juce::String& window, int x, int y);
+bool openMenu (const juce::String& window, int menuX);
 // The pointer leaves the window's controls, so no hover look shows in the pictures.
 bool pointerAside (const juce::String& window);
 // Whether the key, given to the window, closes it.

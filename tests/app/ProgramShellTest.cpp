@@ -25,7 +25,7 @@ protected:
     // destination chosen: its window, or nothing when a step failed.
     juce::String openPhaseInvert (const juce::File& source, const juce::File& dest)
     {
-        if (! clickAt (window, toolsMenuX, menuBarY) || ! keys (window, { "Down", "Down", "Down", "Return" }))
+        if (! openMenu (window, toolsMenuX) || ! keys (window, { "Down", "Down", "Down", "Return" }))
             return {};
         const auto dialogs = waitForWindows ("IR Phase Invert", 1);
         if (dialogs.size() != 1)
@@ -162,28 +162,28 @@ TEST_F (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
 
     // Settings > Output Format > Normal: the first item is IR Search Paths, then
     // Audio Settings, then the submenu, whose first item is Normal.
-    ASSERT_TRUE (clickAt (window, settingsMenuX, menuBarY));
+    ASSERT_TRUE (openMenu (window, settingsMenuX));
     ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Right" }));
     screenshotScreen ("e2e-output-format-first-start.png");
     ASSERT_TRUE (keys (window, { "Return" }));
 
-    ASSERT_TRUE (clickAt (window, settingsMenuX, menuBarY));
+    ASSERT_TRUE (openMenu (window, settingsMenuX));
     ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Right" }));
     screenshotScreen ("e2e-output-format-after.png");
     ASSERT_TRUE (keys (window, { "Escape", "Escape" }));
 
     ASSERT_TRUE (keys (window, { "ctrl+a" }));
-    ASSERT_TRUE (clickAt (window, settingsMenuX, menuBarY));
+    ASSERT_TRUE (openMenu (window, settingsMenuX));
     ASSERT_TRUE (keys (window, { "Up", "Right" }));
     screenshotScreen ("e2e-animation-after-ctrl-a.png");
     ASSERT_TRUE (keys (window, { "Escape", "Escape" }));
 
-    ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
+    ASSERT_TRUE (openMenu (window, toolsMenuX));
     screenshotScreen ("e2e-tools-menu.png");
     ASSERT_TRUE (keys (window, { "Escape" }));
 
     // Help > View Release Notes...: the third item.
-    ASSERT_TRUE (clickAt (window, helpMenuX, menuBarY));
+    ASSERT_TRUE (openMenu (window, helpMenuX));
     ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Return" }));
     const auto notes = waitForWindows ("Release Notes", 1);
     ASSERT_EQ (notes.size(), 1) << "no release notes window";
@@ -231,7 +231,7 @@ TEST_F (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnec
     ASSERT_TRUE (startProgram());
 
     // Connect > Vortan III: the fourth item.
-    ASSERT_TRUE (clickAt (window, connectMenuX, menuBarY));
+    ASSERT_TRUE (openMenu (window, connectMenuX));
     ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Down", "Return" }));
     const auto errors = waitForWindows ("Error", 1);
     ASSERT_EQ (errors.size(), 1) << "no error box";
@@ -240,7 +240,7 @@ TEST_F (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnec
     ASSERT_TRUE (closesWithKey (errors[0], "Error", "Return"));
 
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
-    ASSERT_TRUE (clickAt (window, connectMenuX, menuBarY));
+    ASSERT_TRUE (openMenu (window, connectMenuX));
     const auto menu = waitForOtherWindow (program->getPid(), window);
     ASSERT_TRUE (menu.isNotEmpty()) << "the Connect menu did not open";
     juce::Thread::sleep (500);
@@ -264,7 +264,7 @@ TEST_F (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
     ASSERT_TRUE (startProgram());
 
     // Tools > Wav2Syx...: the first item.
-    ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
+    ASSERT_TRUE (openMenu (window, toolsMenuX));
     ASSERT_TRUE (keys (window, { "Down", "Return" }));
     const auto dialogs = waitForWindows ("Wav2Syx", 1);
     ASSERT_EQ (dialogs.size(), 1) << "no Wav2Syx window";
@@ -632,7 +632,7 @@ TEST_F (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpe
     ASSERT_TRUE (startProgram());
 
     // Session > Open Session: the second item.
-    ASSERT_TRUE (clickAt (window, sessionMenuX, menuBarY));
+    ASSERT_TRUE (openMenu (window, sessionMenuX));
     ASSERT_TRUE (keys (window, { "Down", "Down", "Return" }));
     ASSERT_TRUE (chooseInChooser ("Load Session", sessionFile));
     ASSERT_EQ (waitForWindows ("export", 1).size(), 1) << "the session did not open";
@@ -655,7 +655,7 @@ TEST_F (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpe
     EXPECT_EQ (irNameIn (ir), "cab-mix");
 
     // Help > About...: the fourth item, past the separator.
-    ASSERT_TRUE (clickAt (window, helpMenuX, menuBarY));
+    ASSERT_TRUE (openMenu (window, helpMenuX));
     ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Down", "Return" }));
     const auto about = waitForWindows ("About Tavrin", 1);
     ASSERT_EQ (about.size(), 1) << "no about box";
@@ -720,7 +720,7 @@ TEST_F (ProgramShell, SkinnedButtonsShowTheirTipsInTheMainWindowAndAToolWindow)
     EXPECT_TRUE (waitForNoWindows ("tooltip")) << "a click hides the tip";
 
     // Tools > Wav2Syx...: the first item.
-    ASSERT_TRUE (clickAt (window, toolsMenuX, menuBarY));
+    ASSERT_TRUE (openMenu (window, toolsMenuX));
     ASSERT_TRUE (keys (window, { "Down", "Return" }));
     const auto dialogs = waitForWindows ("Wav2Syx", 1);
     ASSERT_EQ (dialogs.size(), 1) << "no Wav2Syx window";
@@ -752,7 +752,7 @@ juce::String convertWithTool (const juce::String& window, int menuPlace, const j
     for (int i = 0; i < menuPlace; ++i)
         downs.add ("Down");
     downs.add ("Return");
-    if (! clickAt (window, toolsMenuX, menuBarY) || ! keys (window, downs))
+    if (! openMenu (window, toolsMenuX) || ! keys (window, downs))
         return {};
     const auto dialogs = waitForWindows (title, 1);
     if (dialogs.size() != 1)

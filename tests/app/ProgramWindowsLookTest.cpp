@@ -174,7 +174,7 @@ bool fromMenu (const juce::String& window, int menuX, int place)
     for (int i = 0; i < place; ++i)
         downs.add ("Down");
     downs.add ("Return");
-    return run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) && clickAt (window, menuX, menuBarY) && keys (window, downs);
+    return run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) && openMenu (window, menuX) && keys (window, downs);
 }
 } // namespace
 
@@ -243,7 +243,7 @@ TEST_F (ProgramWindowsLook, EveryWindowTheProgramOpensIsInTheSkinsLook)
     ASSERT_TRUE (fromMenu (window, toolsMenuX, 1));
     const auto wav2syx = waitForWindow ("Wav2Syx");
     checkLook (wav2syx, "Wav2Syx");
-    ASSERT_TRUE (clickAt (wav2syx, formatPopupX, formatPopupY));
+    ASSERT_TRUE (openPopup (wav2syx, formatPopupX, formatPopupY));
     ASSERT_TRUE (keys (wav2syx, { "Down", "Down", "Return" }));
     ASSERT_TRUE (clickAt (wav2syx, sourceBrowseX, sourceBrowseY));
     checkAndClose ("Select a source folder.", "e2e-look-tool-folder-chooser");
