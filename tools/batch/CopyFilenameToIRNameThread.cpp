@@ -15,11 +15,6 @@ CopyFilenameToIRNameThread::~CopyFilenameToIRNameThread()
     stopRun();
 }
 
-bool CopyFilenameToIRNameThread::writeFile (const juce::File& file, const juce::MemoryBlock& data)
-{
-    return replaceFileContents (file, data.getData(), data.getSize()).wasOk();
-}
-
 BatchWorker::FileResult CopyFilenameToIRNameThread::convertFile (int, const juce::File& file)
 {
     const auto type = IRFileLoader::getIRFileType (file);
@@ -48,8 +43,8 @@ BatchWorker::FileResult CopyFilenameToIRNameThread::convertFile (int, const juce
     else
         return FileResult::skipped();
 
-    if (! writeFile (file, fileData))
-        return FileResult::ended (isReadOnlyFile (file) ? "it is read-only, so it was left unchanged" : "an error was encountered while renaming it");
+    if (const auto written = replaceFileContents (file, fileData.getData(), fileData.getSize()); written.failed())
+        return FileResult::ended (isReadOnlyFile (file) ? "it is read-only, so it was left unchanged" : "an error was encountered while renaming it: " + written.getErrorMessage());
 
     report.itemWritten (file);
     return FileResult::done (1);

@@ -12,9 +12,6 @@ public:
     CopyFilenameToIRNameThread (BatchJob job, BatchReport& report);
     ~CopyFilenameToIRNameThread() override;
 
-    /** Replaces the file with data whole, or leaves it as it was. */
-    static bool writeFile (const juce::File& file, const juce::MemoryBlock& data);
-
 private:
     FileResult convertFile (int index, const juce::File& file) override;
 
