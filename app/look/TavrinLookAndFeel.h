@@ -61,7 +61,6 @@ public:
     int getTitleBarHeight() const { return titleBarHeight; }
     juce::Rectangle<int> getMenuBarBounds() const { return menuBarBounds; }
     const GenericDialogStyle& getGenericDialogStyle() const { return dialogStyle; }
-    const SkinPalette& getPalette() const { return palette; }
 
     /** The status text the title bar shows for a connection state. */
     static juce::String statusTextFor (int state);

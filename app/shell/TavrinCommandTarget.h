@@ -62,10 +62,6 @@ public:
     /** The release notes of the built-in skin, empty when it has none. */
     static juce::String readReleaseNotes();
 
-    /** The session commands' decisions; null until the dialog is set. */
-    SessionCommands* getSessionCommands() { return sessionCommands.get(); }
-    UpdateCheck* getUpdateCheck() { return updateCheck.get(); }
-
     /** Where the update check asks; tests point it at a server of their own. */
     void setUpdateCheckAddress (const juce::URL& address) { updateCheckAddress = address; }
 

@@ -37,7 +37,6 @@ public:
 
     /** Starts a check unless one is running; false when one is. */
     bool start();
-    bool isChecking() const { return isThreadRunning(); }
 
     /** The version in an answer, or empty when the answer is not one. */
     static juce::String parseVersion (const juce::MemoryBlock& answer);

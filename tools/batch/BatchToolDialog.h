@@ -48,7 +48,6 @@ public:
     juce::Component* findWidget (const juce::String& name) const;
     juce::Rectangle<int> getSourceDropArea() const noexcept { return sourceDropArea; }
     juce::Rectangle<int> getDestDropArea() const noexcept { return destDropArea; }
-    juce::Rectangle<int> getReferenceDropArea() const noexcept { return referenceDropArea; }
 
     void paint (juce::Graphics&) override {}
     void mouseDown (const juce::MouseEvent& event) override;

@@ -25,7 +25,6 @@ public:
 
     /** The channel's 16384 samples, ready to be worked on in place. */
     double* loadChannel (const IRRecord& record, int channel);
-    double* getSamples() noexcept { return samples.data(); }
 
     /** Auto Trim or Min Phase, in place; None does nothing. */
     void applyProcessing (ProcessingMode mode);

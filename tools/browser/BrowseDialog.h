@@ -69,7 +69,6 @@ public:
     /** Builds the unit's image of the file for the audition pad and sends it. */
     bool auditionFile (const juce::String& path);
 
-    int getAuditionScratchpad() const noexcept { return auditionScratchpad; }
     bool isBusy() const noexcept { return busy; }
     bool isScanning() const noexcept { return isTimerRunning (scanTimerId); }
     /** Whether the scan thread is still walking; the panel ends the scan at a later poll. */

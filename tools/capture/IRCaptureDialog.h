@@ -100,7 +100,6 @@ public:
 
     int getCaptureMode() const noexcept { return captureMode; }
     int getCaptureMethod() const noexcept { return captureMethod; }
-    bool isCaptureAvailable() const noexcept { return captureAvailable; }
     bool isCaptureRunning() const noexcept { return captureRunning; }
     const juce::String& getCaptureName() const noexcept { return captureName; }
     const juce::String& getPendingFileName() const noexcept { return pendingFileName; }
@@ -109,7 +108,6 @@ public:
         do not exist from the start. */
     CabSlotChooser& getCabSlotChooser();
     IRMetaDataDlg& getNameGenerator();
-    const juce::File& getLastSavedFile() const noexcept { return lastSavedFile; }
     ZEBGraphComponent* getPlot() const noexcept { return plot.get(); }
     /** The points the plot was last given: the capture's first plotPoints samples. */
     const std::array<float, plotPoints>& getPlottedPoints() const noexcept { return plotSamples; }
@@ -195,7 +193,6 @@ private:
     std::vector<Waiting> waiting;
 
     juce::String captureName, pendingFileName;
-    juce::File lastSavedFile;
     std::vector<double> capturedIR = std::vector<double> ((size_t) capturedSamples, 0.0);
     std::array<float, plotPoints> plotSamples {};
 

@@ -221,7 +221,6 @@ void IRCaptureDialog::confirmAndWrite (const juce::File& chosen, juce::uint8 mod
 
 void IRCaptureDialog::writeCaptureFiles (const juce::File& target, juce::uint8 model, const juce::MemoryBlock& image)
 {
-    lastSavedFile = target;
     saveFolder = target.getParentDirectory();
     if (preferences != nullptr)
         preferences->irCaptureSaveDir = saveFolder.getFullPathName();
