@@ -27,8 +27,6 @@ public:
 
     void launch (Callback chosen);
 
-    /** The window while it is up, for tests to drive. */
-    juce::FileChooserDialogBox* getWindow() { return window.get(); }
     /** The files the window would give if Open were pressed now. */
     juce::Array<juce::File> getChosenFiles() const;
 

@@ -69,7 +69,6 @@ void SaveExportDialog::initialise (const juce::Image& backgroundImage)
     editLed.reset();
     editLabel.reset();
 
-    mixName.clear();
     pendingScratchpadName.clear();
     pendingScratchpad = -1;
     sending = refreshing = mixReady = plotRefreshWanted = false;

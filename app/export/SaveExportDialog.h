@@ -99,22 +99,10 @@ public:
 
     void setPlotMode (bool frequency);
 
-    // Read by tests and the main content component.
-    ZEBLabelComponent* getMixNameLabel() { return mixedIrNameLabel.get(); }
-    ZEBLabelComponent* getReferenceLabel() { return referenceIRLabel.get(); }
-    ZEBLabelComponent* getScratchpadLabel() { return scratchpadLabel.get(); }
-    ZEBLabelComponent* getBypassedLabel() { return bypassedLabel.get(); }
-    ZEBPaintedButton* getScratchpadButton() { return sendToScratchpad.get(); }
-    ZEBPaintedButton* getUserCabButton() { return sendToUserCab.get(); }
-    ZEBPaintedButton* getSaveButton() { return saveAsFile.get(); }
-    ZEBPaintedButton* getEasySetupButton() { return easyCabButton.get(); }
-    ZEBPaintedButton* getFrequencyButton() { return freqPlotButton.get(); }
-    ZEBPaintedButton* getTimeButton() { return timePlotButton.get(); }
-    ZEBLedComponent* getEditLed() { return editLed.get(); }
     ZEBGraphComponent* getPlot() { return irPlot.get(); }
+    /** The button the pending transfer's confirmation will point at; null
+        when no transfer of this panel's is pending. */
     juce::Component* getBubbleTarget() const { return bubbleTarget; }
-    int getScratchpadIndex() const { return scratchpadIndex; }
-    const juce::String& getMixName() const { return mixName; }
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
@@ -179,7 +167,6 @@ private:
     std::unique_ptr<ZEBLedComponent> editLed;
     std::unique_ptr<VortanReadout> editLabel;
 
-    juce::String mixName;
     int scratchpadIndex = 0;
     bool sending = false, refreshing = false, connected = false;
     bool mixReady = false;

@@ -55,7 +55,6 @@ void SaveExportDialog::sendMixToDevice()
 
     bubbleTarget = sendToScratchpad.get();
     sending = true;
-    mixName = name;
     // The cached list shows the new name once the unit has taken it.
     pendingScratchpad = scratchpadIndex;
     pendingScratchpadName = name;

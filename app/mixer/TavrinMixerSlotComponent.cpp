@@ -111,6 +111,7 @@ bool TavrinMixerSlotComponent::readButton (const juce::String& name, const juce:
     {
         auto& button = name == "muteButton" ? muteButton : soloButton;
         button = skin.createPaintedButton (&widget, false);
+        button->setName (name);
         button->addChangeListener (this);
         addAndMakeVisible (*button);
         return true;

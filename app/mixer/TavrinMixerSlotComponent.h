@@ -93,13 +93,7 @@ public:
     /** A level as the readout writes it, never "-0.00". */
     static juce::String formatLevel (double levelDb);
 
-    TavrinSliderComponent* getFader() const { return fader.get(); }
     TavrinRotaryKnob* getKnob (Knob knob) const { return knobs[(size_t) knob].get(); }
-    ZEBPaintedButton* getMuteButton() const { return muteButton.get(); }
-    ZEBPaintedButton* getSoloButton() const { return soloButton.get(); }
-    ZEBDrawableButton* getToolsButton (bool open) const { return open ? toolsOpenButton.get() : toolsClosedButton.get(); }
-    ZEBDrawableButton* getPhaseButton (bool inverted) const { return inverted ? phaseOnButton.get() : phaseOffButton.get(); }
-    ZEBOverlay* getOverlay() const { return overlay.get(); }
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;

@@ -138,6 +138,7 @@ bool TavrinSlotComponent::readButton (const juce::String& name, const juce::XmlE
         auto& button = name == "Browse" ? browseButton : name == "Send" ? sendButton
                                                                         : metadataButton;
         button = skin.createPaintedButton (&widget, false);
+        button->setName (name);
         button->addChangeListener (this);
         showChild (*button);
         if (name == "Send")

@@ -74,8 +74,6 @@ public:
     /** Opens the chooser at BROWSE_DIR and returns; the files chosen there are
         then imported from this slot on. */
     void browseForIRs();
-    /** The chooser while it is open, for tests to drive. */
-    MultiFileChooser* getChooser() { return chooser.get(); }
     /** The files a chooser gave: read, reported and placed from this slot on;
         BROWSE_DIR becomes the first file's folder. */
     void importChosenFiles (const juce::Array<juce::File>& files);
@@ -83,16 +81,7 @@ public:
         when they fill all eight slots). */
     void importFiles (const juce::StringArray& files, int x, int y);
 
-    // Widgets, for the panel and for tests --------------------------------------
-
-    ZEBPaintedButton* getBrowseButton() { return browseButton.get(); }
-    ZEBLabelComponent* getNameLabel() { return nameLabel.get(); }
-    ZEBDrawableButton* getRemoveButton() { return removeButton.get(); }
-    ZEBPaintedButton* getSendButton() { return sendButton.get(); }
-    ZEBPaintedButton* getMetadataButton() { return metadataButton.get(); }
-    ZEBDrawableButton* getLumaspanIcon() { return lumaspanIcon.get(); }
-    ZEBLabelComponent* getProcessingModeText() { return processingModeText.get(); }
-    ZEBRotaryKnob* getDephaseKnob() { return dephaseKnob.get(); }
+    /** The parameter the arrow keys step, which the slot rings; null when none is. */
     juce::Component* getSelectedWidget() const { return selectedWidget; }
     bool isBusy() const { return busy; }
     bool isLoaded() const { return loaded; }

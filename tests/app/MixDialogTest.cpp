@@ -36,6 +36,13 @@ protected:
 
     TavrinSession& session() { return *content.getSession(); }
     TavrinMixerSlotComponent& strip (int slot) { return *mixer->getStrip (slot); }
+    // A strip's widgets, found as it shows them.
+    TavrinSliderComponent* faderOf (int slot) { return findChildComponent<TavrinSliderComponent> (strip (slot)); }
+    ZEBPaintedButton* muteButton (int slot) { return findChildComponent<ZEBPaintedButton> (strip (slot), "muteButton"); }
+    ZEBPaintedButton* soloButton (int slot) { return findChildComponent<ZEBPaintedButton> (strip (slot), "soloButton"); }
+    ZEBDrawableButton* toolsButton (int slot, bool open) { return findChildComponent<ZEBDrawableButton> (strip (slot), open ? "toolsButtonOpen" : "toolsButtonClosed"); }
+    ZEBDrawableButton* phaseButton (int slot, bool inverted) { return findChildComponent<ZEBDrawableButton> (strip (slot), inverted ? "phaseInvertButtonOn" : "phaseInvertButtonOff"); }
+    ZEBOverlay* overlay (int slot) { return findChildComponent<ZEBOverlay> (strip (slot)); }
     SlotParameters parameters (int slot)
     {
         SlotParameters p;
@@ -62,7 +69,7 @@ protected:
     }
 
     static juce::String shown (VortanReadout* readout) { return readout != nullptr ? readout->getText() : juce::String ("(none)"); }
-    juce::String faderText (int slot) { return shown (strip (slot).getFader()->getReadout()); }
+    juce::String faderText (int slot) { return shown (faderOf (slot)->getReadout()); }
     juce::String knobText (int slot, Knob knob) { return shown (strip (slot).getKnob (knob)->getReadout()); }
 
     void click (juce::Component& component) { window.click (window.centreOf (component)); }
@@ -108,7 +115,7 @@ TEST_F (Mixer, BuildsEightDimmedStripsAtTheirSkinPlaces)
         EXPECT_EQ (strip (slot).getPosition(), juce::Point<int> (0, slot == 0 ? 0 : 62 + (slot - 1) * 64)) << slot;
         EXPECT_EQ (strip (slot).getHeight(), 129) << slot;
         EXPECT_FALSE (strip (slot).isActive()) << slot;
-        EXPECT_TRUE (strip (slot).getOverlay()->isVisible()) << slot;
+        EXPECT_TRUE (overlay (slot)->isVisible()) << slot;
         EXPECT_EQ (faderText (slot), "----") << slot;
     }
     EXPECT_EQ (knobText (0, Knob::delay), "0.00 ms");
@@ -119,7 +126,7 @@ TEST_F (Mixer, BuildsEightDimmedStripsAtTheirSkinPlaces)
 TEST_F (Mixer, OnlyADragToTheLeftEndReadsOff)
 {
     load ({ 0 });
-    auto& fader = *strip (0).getFader();
+    auto& fader = *faderOf (0);
     window.press (window.centreOf (*fader.getThumb()));
     window.dragTo (window.toWindow (fader, { -60, 30 }));
     ASSERT_TRUE (waitFor ([&]
@@ -159,7 +166,7 @@ TEST_F (Mixer, TypedStepsAndDoubleClicksAreHeldToEachControlsRange)
 {
     load ({ 0 });
     animationsOff();
-    click (*strip (0).getToolsButton (false));
+    click (*toolsButton (0, false));
     ASSERT_TRUE (content.isSlotToolsOpen (0));
 
     const struct
@@ -210,13 +217,13 @@ TEST_F (Mixer, TypedStepsAndDoubleClicksAreHeldToEachControlsRange)
                           { return parameters (0).highCut == 20000.0; }));
     EXPECT_EQ (knobText (0, Knob::highCut), "20000 Hz");
 
-    typeInto (*strip (0).getFader()->getReadout(), "20");
+    typeInto (*faderOf (0)->getReadout(), "20");
     EXPECT_TRUE (waitFor ([&]
                           { return parameters (0).level == 12.0; }));
     EXPECT_EQ (faderText (0), "12.00 dB");
-    EXPECT_FLOAT_EQ (strip (0).getFader()->getThumbPosition(), 1.0f);
+    EXPECT_FLOAT_EQ (faderOf (0)->getThumbPosition(), 1.0f);
 
-    window.doubleClick (window.toWindow (*strip (0).getFader(), { 60, 27 }));
+    window.doubleClick (window.toWindow (*faderOf (0), { 60, 27 }));
     EXPECT_TRUE (waitFor ([&]
                           { return parameters (0).level == 0.0; }));
     EXPECT_EQ (faderText (0), "0.00 dB");
@@ -227,8 +234,8 @@ TEST_F (Mixer, MuteAndSoloExcludeEachOtherAndSingleSoloLeavesOne)
     load ({ 0, 2, 4 });
     session().setSlotMuted (0, true);
     refresh();
-    strip (0).selectParameter (strip (0).getFader());
-    click (*strip (0).getSoloButton());
+    strip (0).selectParameter (faderOf (0));
+    click (*soloButton (0));
     ASSERT_TRUE (waitFor ([&]
                           { return parameters (0).soloed; }));
     EXPECT_FALSE (parameters (0).muted);
@@ -243,7 +250,7 @@ TEST_F (Mixer, MuteAndSoloExcludeEachOtherAndSingleSoloLeavesOne)
             session().setSlotSoloed ((unsigned) slot, slot != 2);
         refresh();
 
-        click (*strip (2).getSoloButton());
+        click (*soloButton (2));
         ASSERT_TRUE (waitFor ([&]
                               { return parameters (2).soloed; }));
         window.runFor (50);
@@ -253,14 +260,14 @@ TEST_F (Mixer, MuteAndSoloExcludeEachOtherAndSingleSoloLeavesOne)
         EXPECT_EQ (strip (4).isSoloed(), ! singleSolo) << singleSolo;
     }
 
-    click (*strip (2).getMuteButton());
+    click (*muteButton (2));
     ASSERT_TRUE (waitFor ([&]
                           { return parameters (2).muted; }));
     EXPECT_FALSE (parameters (2).soloed);
 
     animationsOff();
-    click (*strip (2).getToolsButton (false));
-    click (*strip (2).getPhaseButton (false));
+    click (*toolsButton (2, false));
+    click (*phaseButton (2, false));
     EXPECT_TRUE (waitFor ([&]
                           { return parameters (2).phaseInverted; }));
     EXPECT_TRUE (strip (2).isPhaseInverted());
@@ -279,12 +286,12 @@ TEST_F (Mixer, AMuteOrSoloClickOutlastsARefreshBeforeItsMessage)
         refresh();
     };
 
-    clickThenRefresh (*strip (0).getMuteButton());
+    clickThenRefresh (*muteButton (0));
     EXPECT_TRUE (waitFor ([&]
                           { return parameters (0).muted; }));
     EXPECT_TRUE (strip (0).isMuted());
 
-    clickThenRefresh (*strip (0).getSoloButton());
+    clickThenRefresh (*soloButton (0));
     EXPECT_TRUE (waitFor ([&]
                           { return parameters (0).soloed; }));
     EXPECT_FALSE (parameters (0).muted);
@@ -308,7 +315,7 @@ TEST_F (Mixer, TheRefreshMirrorsTheSessionAndDimsAnEmptiedSlot)
     EXPECT_EQ (knobText (0, Knob::highCut), "8000 Hz");
     EXPECT_TRUE (strip (0).isPhaseInverted());
     EXPECT_TRUE (strip (0).isMuted());
-    EXPECT_FALSE (strip (0).getOverlay()->isVisible());
+    EXPECT_FALSE (overlay (0)->isVisible());
 
     // A damaged level shows the floor as a number.
     for (double damaged : { -1000.0, -1.0e300 })
@@ -325,9 +332,9 @@ TEST_F (Mixer, TheRefreshMirrorsTheSessionAndDimsAnEmptiedSlot)
     session().clearSlot (0);
     refresh();
     EXPECT_FALSE (strip (0).isActive());
-    EXPECT_TRUE (strip (0).getOverlay()->isVisible());
+    EXPECT_TRUE (overlay (0)->isVisible());
     EXPECT_EQ (faderText (0), "----");
-    EXPECT_NEAR (strip (0).getFader()->getThumbPosition(), TavrinMixerSlotComponent::levelToFaderPosition (0.0), 1.0 / 150.0);
+    EXPECT_NEAR (faderOf (0)->getThumbPosition(), TavrinMixerSlotComponent::levelToFaderPosition (0.0), 1.0 / 150.0);
     EXPECT_FALSE (strip (0).isMuted());
     EXPECT_EQ (knobText (0, Knob::delay), "0.50 ms") << "only removal resets the knobs";
 
@@ -347,8 +354,8 @@ TEST_F (Mixer, DrawersMoveTheStripsBelowAndQuickClicksNeverDrift)
     { return slot == 0 ? 0 : 62 + (slot - 1) * 64; };
     load ({ 0, 1, 7 });
 
-    click (*strip (0).getToolsButton (false));
-    click (*strip (1).getToolsButton (false));
+    click (*toolsButton (0, false));
+    click (*toolsButton (1, false));
     EXPECT_TRUE (content.isSlotToolsOpen (0) && content.isSlotToolsOpen (1));
     for (int slot = 0; slot < MixDialog::numStrips; ++slot)
     {
@@ -360,7 +367,7 @@ TEST_F (Mixer, DrawersMoveTheStripsBelowAndQuickClicksNeverDrift)
             << slot << " at " << strip (slot).getY();
     }
 
-    click (*strip (7).getToolsButton (false));
+    click (*toolsButton (7, false));
     window.runFor (300);
     EXPECT_EQ (strip (7).getY(), skinY (7) + 128) << "the last drawer moves no strip";
 
@@ -370,7 +377,7 @@ TEST_F (Mixer, DrawersMoveTheStripsBelowAndQuickClicksNeverDrift)
         EXPECT_TRUE (waitFor ([&]
                               { return strip (slot).getY() == skinY (slot); }))
             << slot;
-        EXPECT_FALSE (strip (slot).isToolsOpen()) << slot;
+        EXPECT_FALSE (toolsButton (slot, true)->isVisible()) << slot;
     }
 }
 
@@ -378,16 +385,16 @@ TEST_F (Mixer, WheelScrollsOverADimmedStripAndStepsAnActiveOne)
 {
     load ({ 0 });
     animationsOff();
-    click (*strip (0).getToolsButton (false));
+    click (*toolsButton (0, false));
     auto& viewport = *selectMixViewport (content);
     ASSERT_EQ (viewport.getViewPositionY(), 0);
 
-    window.wheel (window.centreOf (*strip (5).getFader()), 0.0f, -0.5f);
+    window.wheel (window.centreOf (*faderOf (5)), 0.0f, -0.5f);
     EXPECT_TRUE (waitFor ([&]
                           { return viewport.getViewPositionY() > 0; }));
 
     viewport.setViewPosition (0, 0);
-    window.wheel (window.centreOf (*strip (0).getFader()), 0.0f, -0.5f);
+    window.wheel (window.centreOf (*faderOf (0)), 0.0f, -0.5f);
     EXPECT_TRUE (waitFor ([&]
                           { return parameters (0).level < 0.0; }));
     window.runFor (50);
@@ -419,18 +426,18 @@ TEST_F (Mixer, TheSelectedFaderIsOutlinedAndAKnobOnlyInAnOpenDrawer)
         return ringDiffers (before, snapshot(), widget);
     };
 
-    EXPECT_TRUE (outlined (*s.getFader()));
+    EXPECT_TRUE (outlined (*faderOf (0)));
     EXPECT_FALSE (outlined (*s.getKnob (Knob::delay)));
-    click (*s.getToolsButton (false));
+    click (*toolsButton (0, false));
     EXPECT_TRUE (outlined (*s.getKnob (Knob::delay)));
 
     // Another strip's selection takes the outline away.
     s.clearSelection();
     s.setSelection (-1, 0);
     const auto plain = snapshot();
-    s.selectParameter (s.getFader());
-    strip (3).selectParameter (strip (3).getFader());
-    EXPECT_FALSE (ringDiffers (plain, snapshot(), *s.getFader()));
+    s.selectParameter (faderOf (0));
+    strip (3).selectParameter (faderOf (3));
+    EXPECT_FALSE (ringDiffers (plain, snapshot(), *faderOf (0)));
 }
 
 TEST_F (Mixer, LooksAsItsReference)
@@ -447,7 +454,7 @@ TEST_F (Mixer, LooksAsItsReference)
     // Clicked without the pointer, which rests off the mixer, so no control shows its hover look.
     const auto restingPointer = juce::Desktop::getMousePosition();
     juce::Desktop::setMousePosition (window.getContent().localPointToGlobal (juce::Point<int> (2, 2)));
-    strip (1).getToolsButton (false)->triggerClick();
+    toolsButton (1, false)->triggerClick();
     window.moveTo ({ 2, 2 });
     window.runFor (200);
     refresh();

@@ -28,7 +28,7 @@ TEST (MultiFileChooser, ListsIRsWhateverTheCaseOfTheirExtension)
 
     MultiFileChooser chooser ("Select file(s)...", folder, "*.wav;*.syx");
     chooser.launch ([] (const juce::Array<juce::File>&) {});
-    auto* window = chooser.getWindow();
+    auto* window = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
     ASSERT_NE (window, nullptr);
     auto* list = fileListOf (*window);
     ASSERT_NE (list, nullptr);

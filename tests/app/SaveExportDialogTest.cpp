@@ -43,10 +43,10 @@ struct SaveExportTest : public ::testing::Test
     bool waitUntilSaveEnabled()
     {
         return runMessagesUntil ([this]
-                                 { return panel().getSaveButton()->isEnabled(); },
+                                 { return exportButton (panel(), "saveAsFile")->isEnabled(); },
                                  5000);
     }
-    juce::String mixNameText() { return panel().getMixNameLabel()->getText(); }
+    juce::String mixNameText() { return exportLabel (panel(), "mixedIrNameLabel")->getText(); }
 };
 } // namespace
 
@@ -76,7 +76,7 @@ TEST_F (SaveExportTest, TheNameIsProposedFromTheFirstNamedSlotKeptWhenTypedAndOf
                                    3000))
         << mixNameText();
 
-    panel().getMixNameLabel()->setText ("My Mix", juce::sendNotification);
+    exportLabel (panel(), "mixedIrNameLabel")->setText ("My Mix", juce::sendNotification);
     ASSERT_TRUE (load (0, "Other"));
     runMessagesUntil ([]
                       { return false; },
@@ -93,12 +93,12 @@ TEST_F (SaveExportTest, TheNameIsProposedFromTheFirstNamedSlotKeptWhenTypedAndOf
 
 TEST_F (SaveExportTest, WithoutAUnitASettledMixCanBeSavedButNotSent)
 {
-    EXPECT_FALSE (panel().getSaveButton()->isEnabled());
+    EXPECT_FALSE (exportButton (panel(), "saveAsFile")->isEnabled());
     ASSERT_TRUE (load (0, "Cab"));
     ASSERT_TRUE (waitUntilSaveEnabled());
-    for (auto* button : { panel().getScratchpadButton(), panel().getUserCabButton(), panel().getEasySetupButton() })
+    for (auto* button : { exportButton (panel(), "sendToScratchpad"), exportButton (panel(), "sendToUserCab"), exportButton (panel(), "easyCabButton") })
         EXPECT_FALSE (button->isEnabled());
-    EXPECT_TRUE (panel().getEditLed()->isEnabled()) << "a new mix is not on the unit yet";
+    EXPECT_TRUE (exportEditLed (panel())->isEnabled()) << "a new mix is not on the unit yet";
     EXPECT_TRUE (ReferenceImage::matches (panel().createComponentSnapshot (panel().getLocalBounds()), "save-export-panel"));
 }
 
@@ -118,20 +118,20 @@ TEST_F (SaveExportTest, MovingAFaderKeepsTheButtonsOffUntilTheMixStandsStill)
             counter = now;
             lastRemix = juce::Time::getMillisecondCounter();
         }
-        return panel().getSaveButton()->isEnabled();
+        return exportButton (panel(), "saveAsFile")->isEnabled();
     };
     for (int step = 0; step < 20; ++step)
     {
         lastStep = juce::Time::getMillisecondCounter();
         content().getSlotEditor().setSlotLevel (0, -1.0 - step * 0.5);
-        EXPECT_FALSE (panel().getSaveButton()->isEnabled()) << "off at once, step " << step;
+        EXPECT_FALSE (exportButton (panel(), "saveAsFile")->isEnabled()) << "off at once, step " << step;
         runMessagesUntil ([&]
                           { watchRemixes();
                             return false; },
                           50);
         // A loaded machine may stall this thread past half a second: then the
         // mix did stand still that long.
-        if (panel().getSaveButton()->isEnabled())
+        if (exportButton (panel(), "saveAsFile")->isEnabled())
         {
             EXPECT_GE (juce::Time::getMillisecondCounter() - lastStep, 500u) << step;
         }
@@ -153,15 +153,15 @@ TEST_F (SaveExportTest, PlotKindSwitchesRedrawAtOnceAndLiveModeShowsBypassWhenAl
     // The engine's plot counter stays as it is; the switch draws by itself.
     panel().getPlot()->clearCurves();
     panel().setPlotMode (false);
-    EXPECT_EQ (panel().getTimeButton()->getToggleState(), 1);
-    EXPECT_EQ (panel().getFrequencyButton()->getToggleState(), 0);
+    EXPECT_EQ (exportButton (panel(), "timePlotButton")->getToggleState(), 1);
+    EXPECT_EQ (exportButton (panel(), "freqPlotButton")->getToggleState(), 0);
     EXPECT_EQ (panel().getPlot()->getDisplay().getNumCurves(), 1) << "drawn again without waiting for a new mix";
 
-    EXPECT_FALSE (panel().getBypassedLabel()->isVisible());
+    EXPECT_FALSE (exportLabel (panel(), "cabProcessingBypassedLabel")->isVisible());
     content().getSlotEditor().setSlotMuted (0, true);
     content().getProcessing()->startLiveMode();
     EXPECT_TRUE (runMessagesUntil ([this]
-                                   { return panel().getBypassedLabel()->isVisible(); },
+                                   { return exportLabel (panel(), "cabProcessingBypassedLabel")->isVisible(); },
                                    3000));
     content().getProcessing()->stopLiveMode();
 }
@@ -203,12 +203,12 @@ TEST_F (SaveExportTest, AReferenceIRShowsItsFileNameWithThePathAsTooltipAndADrop
     const auto wav = writeTestWav (folder.getFile().getChildFile ("Power Amp.wav"), 9);
     panel().filesDropped ({ wav.getFullPathName() }, 10, 10);
     EXPECT_TRUE (session().isReferenceSlotLoaded());
-    EXPECT_EQ (panel().getReferenceLabel()->getText(), "Power Amp.wav");
-    EXPECT_EQ (panel().getReferenceLabel()->getTooltip(), wav.getFullPathName());
+    EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), "Power Amp.wav");
+    EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getTooltip(), wav.getFullPathName());
     EXPECT_EQ (content().getPreferences()->browseRefirDir, folder.getFile().getFullPathName());
 
     content().removeIR (TavrinSession::referenceSlot, false);
-    EXPECT_EQ (panel().getReferenceLabel()->getText(), SaveExportDialog::referencePrompt);
+    EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), SaveExportDialog::referencePrompt);
 
     panel().filesDropped ({ wav.getFullPathName(), wav.getFullPathName() }, 10, 10);
     auto* alert = waitForAlert();
@@ -282,14 +282,14 @@ TEST_F (SaveExportTest, AStereoReferenceAsksItsChannelAndOneWithoutSamplesIsRefu
     EXPECT_TRUE (boxes.sawText ("The following file(s) could not be imported.\n\nbroken.wav: File data cannot be read.\n")) << boxes.getBoxes().back().text;
     session().getSlotName (TavrinSession::referenceSlot, name);
     EXPECT_EQ (name, "L-Amp");
-    EXPECT_EQ (panel().getReferenceLabel()->getText(), "Amp.wav");
+    EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), "Amp.wav");
 }
 
 TEST_F (SaveExportTest, SavingWritesTheModelsImageAndAnIrFileAndARefusedFolderLeavesNothing)
 {
     ASSERT_TRUE (load (0, "Cab"));
     ASSERT_TRUE (waitUntilSaveEnabled());
-    panel().getMixNameLabel()->setText ("a/b", juce::sendNotification);
+    exportLabel (panel(), "mixedIrNameLabel")->setText ("a/b", juce::sendNotification);
 
     ASSERT_TRUE (panel().saveMixToFiles (folder.getFile(), removeIllegalFileNameChars ("a/b")));
     const auto syx = folder.getFile().getChildFile ("ab.syx");
@@ -467,16 +467,16 @@ TEST_F (SaveExportTest, OpeningASessionShowsItsReferenceAndProposesItsMixName)
 
     openSessionFile (content(), sessionA);
     refresh();
-    EXPECT_EQ (panel().getReferenceLabel()->getText(), "Power Amp.wav");
+    EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), "Power Amp.wav");
     EXPECT_EQ (mixNameText(), "Cab A-mix");
 
     openSessionFile (content(), sessionB);
     refresh();
-    EXPECT_EQ (panel().getReferenceLabel()->getText(), SaveExportDialog::referencePrompt);
-    EXPECT_EQ (panel().getReferenceLabel()->getTooltip(), "");
+    EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), SaveExportDialog::referencePrompt);
+    EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getTooltip(), "");
     EXPECT_EQ (mixNameText(), "b-mix");
 
-    panel().getMixNameLabel()->setText ("typed", juce::sendNotification);
+    exportLabel (panel(), "mixedIrNameLabel")->setText ("typed", juce::sendNotification);
     openSessionFile (content(), sessionA);
     refresh();
     EXPECT_EQ (mixNameText(), "Cab A-mix") << "a name typed for another session goes with it";
@@ -499,10 +499,10 @@ TEST_F (SaveExportTest, AMissingReferenceShowsAsMissingAndRemoveLetsItGo)
                                    5000));
     panel().refresh (session());
     ASSERT_TRUE (runMessagesUntil ([this]
-                                   { return panel().getReferenceLabel()->getText() == "Missing: Gone Amp.wav"; },
+                                   { return exportLabel (panel(), "referenceIRLabel")->getText() == "Missing: Gone Amp.wav"; },
                                    2000))
-        << panel().getReferenceLabel()->getText();
-    EXPECT_EQ (panel().getReferenceLabel()->getTooltip(), gone.getFullPathName());
+        << exportLabel (panel(), "referenceIRLabel")->getText();
+    EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getTooltip(), gone.getFullPathName());
     auto* remove = descendant<juce::Button> (panel(), [] (juce::Button& button)
                                              { return button.getName() == "removeReferenceIR"; });
     auto* mute = descendant<juce::Button> (panel(), [] (juce::Button& button)
@@ -514,7 +514,7 @@ TEST_F (SaveExportTest, AMissingReferenceShowsAsMissingAndRemoveLetsItGo)
 
     remove->triggerClick();
     EXPECT_TRUE (runMessagesUntil ([this]
-                                   { return panel().getReferenceLabel()->getText() == SaveExportDialog::referencePrompt; },
+                                   { return exportLabel (panel(), "referenceIRLabel")->getText() == SaveExportDialog::referencePrompt; },
                                    2000));
     EXPECT_TRUE (session().getMissingFiles().isEmpty());
     ASSERT_TRUE (session().saveDocument (sessionFile));

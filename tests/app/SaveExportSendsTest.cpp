@@ -122,7 +122,7 @@ struct SaveExportSends : public ::testing::Test
     bool waitUntilSendable()
     {
         return runMessagesUntil ([this]
-                                 { return panel().getScratchpadButton()->isEnabled(); },
+                                 { return exportButton (panel(), "sendToScratchpad")->isEnabled(); },
                                  8000);
     }
     juce::StringArray scratchpadNames()
@@ -133,7 +133,7 @@ struct SaveExportSends : public ::testing::Test
         rig.communicator().getScratchpadCabList (names, slots, flags);
         return names;
     }
-    bool ledOn() { return panel().getEditLed()->isEnabled(); }
+    bool ledOn() { return exportEditLed (panel())->isEnabled(); }
     bool waitForEvent (int code)
     {
         return runMessagesUntil ([this, code]
@@ -146,7 +146,7 @@ struct SaveExportSends : public ::testing::Test
 TEST_F (SaveExportSends, ScratchPadThreeTakesTheMixAndItsNameOnceTheUnitAcknowledges)
 {
     panel().setScratchpadIndex (2);
-    press (*panel().getScratchpadButton());
+    press (*exportButton (panel(), "sendToScratchpad"));
     EXPECT_TRUE (rig.communicator().getTransaction (TransactionId::sendIR).isActive());
     EXPECT_EQ (scratchpadNames()[2], "PAD C") << "renamed only once the send ends";
 
@@ -169,12 +169,11 @@ TEST_F (SaveExportSends, ScratchPadThreeTakesTheMixAndItsNameOnceTheUnitAcknowle
     // cached list, holds 31 characters of it.
     const auto padded = padIRName ("Cab-mix", false);
     ASSERT_EQ (padded.length(), 32);
-    EXPECT_EQ (panel().getMixName(), padded);
     juce::StringArray names ({ "PAD A", "PAD B", "PAD C", "PAD D" });
     names.set (2, padded.substring (0, ConnectedDeviceData::maxCabNameBytes));
     EXPECT_EQ (scratchpadNames(), names);
     EXPECT_FALSE (ledOn());
-    EXPECT_TRUE (bubbleShowsAt (panel(), *panel().getScratchpadButton()));
+    EXPECT_TRUE (bubbleShowsAt (panel(), *exportButton (panel(), "sendToScratchpad")));
     runFor (300);
     EXPECT_FALSE (ledOn()) << "the refresh keeps it off: the mix is on the unit";
 }
@@ -198,7 +197,7 @@ TEST_F (SaveExportSends, AnErrorOnAnyFrameOfTheImageLeavesNameAndLedAndFreesTheB
         SCOPED_TRACE (c.frame);
         rig.events->events.clear();
         unit.unit().addFault ({ VortanEmulator::Fault::errorStatus, c.function, unit.unit().countReceivedFrames (c.function) + c.occurrence });
-        press (*panel().getScratchpadButton());
+        press (*exportButton (panel(), "sendToScratchpad"));
         ASSERT_TRUE (waitForEvent (commEventFailed));
         EXPECT_FALSE (rig.events->saw (commEventSendIREnd));
         EXPECT_TRUE (waitUntilSendable()) << "the buttons come back";
@@ -211,10 +210,10 @@ TEST_F (SaveExportSends, AnErrorOnAnyFrameOfTheImageLeavesNameAndLedAndFreesTheB
 
 TEST_F (SaveExportSends, ACancelledPickerLeavesNoBubbleForASlotSendButItsEndStillClearsTheLed)
 {
-    press (*panel().getUserCabButton());
+    press (*exportButton (panel(), "sendToUserCab"));
     EXPECT_EQ (cabPicker->shownSlot, -1) << "the whole mix";
     EXPECT_EQ (cabPicker->shownName, "Cab-mix") << "unpadded";
-    EXPECT_EQ (panel().getBubbleTarget(), panel().getUserCabButton());
+    EXPECT_EQ (panel().getBubbleTarget(), exportButton (panel(), "sendToUserCab"));
     cabPicker->cancel();
     EXPECT_EQ (panel().getBubbleTarget(), nullptr);
 
@@ -244,7 +243,6 @@ TEST_F (SaveExportSends, APressWhileAnotherSendRunsIsNotConfirmedByThatSendsEnd)
     EXPECT_EQ (unit.unit().getUploadedImage(), slotImage) << "only the slot's image went";
     EXPECT_FALSE (anyBubbleShows (panel()));
     EXPECT_EQ (scratchpadNames()[2], "PAD C");
-    EXPECT_EQ (panel().getMixName(), "");
 }
 
 TEST_F (SaveExportSends, InLiveModeEveryButtonWarnsEachTimeAndSendsNothing)
@@ -256,10 +254,10 @@ TEST_F (SaveExportSends, InLiveModeEveryButtonWarnsEachTimeAndSendsNothing)
     ASSERT_TRUE (waitUntilSendable());
     const auto framesBefore = unit.unit().getReceivedFrames().size();
     const std::pair<const char*, ZEBPaintedButton*> buttons[] = {
-        { "scratch pad", panel().getScratchpadButton() },
-        { "user cab", panel().getUserCabButton() },
-        { "EZ Setup", panel().getEasySetupButton() },
-        { "scratch pad again", panel().getScratchpadButton() },
+        { "scratch pad", exportButton (panel(), "sendToScratchpad") },
+        { "user cab", exportButton (panel(), "sendToUserCab") },
+        { "EZ Setup", exportButton (panel(), "easyCabButton") },
+        { "scratch pad again", exportButton (panel(), "sendToScratchpad") },
     };
     int warnings = 0;
     for (auto& [name, button] : buttons)

@@ -3,6 +3,7 @@
 #include "app/content/TavrinDialog.h"
 #include "app/export/SaveExportDialog.h"
 #include "ir/core/IRBatchLoader.h"
+#include "tests/widgets/GuiTestSupport.h"
 
 /** A decaying noise burst written as a mono 48 kHz WAV file, the IR a test loads. */
 inline juce::File writeTestWav (const juce::File& file, int seed)
@@ -37,4 +38,25 @@ inline bool loadTestSlot (TavrinSession& session, int slot, const juce::File& wa
 inline SaveExportDialog* findSaveExport (TavrinDialog& content)
 {
     return dynamic_cast<SaveExportDialog*> (content.getSaveExportDialog());
+}
+
+/** The panel's painted button with its skin name ("sendToScratchpad",
+    "sendToUserCab", "saveAsFile", "easyCabButton", "freqPlotButton",
+    "timePlotButton"), found as it is shown. */
+inline ZEBPaintedButton* exportButton (SaveExportDialog& panel, const char* skinName)
+{
+    return findChildComponent<ZEBPaintedButton> (panel, skinName);
+}
+
+/** The panel's label with its skin name ("mixedIrNameLabel",
+    "referenceIRLabel", "scratchpadLabel", "cabProcessingBypassedLabel"). */
+inline ZEBLabelComponent* exportLabel (SaveExportDialog& panel, const char* skinName)
+{
+    return findChildComponent<ZEBLabelComponent> (panel, skinName);
+}
+
+/** The LED that is lit while the mix is not yet on the unit. */
+inline ZEBLedComponent* exportEditLed (SaveExportDialog& panel)
+{
+    return findChildComponent<ZEBLedComponent> (panel, "editLed");
 }

@@ -41,6 +41,14 @@ protected:
 
     TavrinSession& session() { return *content.getSession(); }
     TavrinSlotComponent& slot (int i) { return *selector.getSlot (i); }
+    // A slot's widgets, found by the skin's names as the slot shows them.
+    ZEBPaintedButton* slotButton (int i, const char* skinName) { return findChildComponent<ZEBPaintedButton> (slot (i), skinName); }
+    ZEBLabelComponent* nameLabel (int i) { return findChildComponent<ZEBLabelComponent> (slot (i), "IRName"); }
+    ZEBLabelComponent* modeText (int i) { return findChildComponent<ZEBLabelComponent> (slot (i), "processingModeDropdownLabel"); }
+    ZEBDrawableButton* lumaspanIcon (int i) { return findChildComponent<ZEBDrawableButton> (slot (i), "LumaspanIcon"); }
+    ZEBRotaryKnob* dephaseKnob (int i) { return findChildComponent<ZEBRotaryKnob> (slot (i)); }
+    /** The file chooser a Browse press opened, while it is up. */
+    static juce::FileChooserDialogBox* shownChooser() { return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()); }
 
     juce::File wav (const juce::String& name, int channels = 1) const
     {
@@ -96,10 +104,10 @@ TEST_F (Selector, SkinBuildsEightSlotsOverlappingByTheirRows)
     {
         ASSERT_NE (selector.getSlot (i), nullptr) << i;
         EXPECT_EQ (slot (i).getBounds(), juce::Rectangle<int> (0, skinY[i], 268, 128)) << i;
-        EXPECT_NE (slot (i).getBrowseButton(), nullptr);
-        EXPECT_NE (slot (i).getDephaseKnob(), nullptr);
-        EXPECT_FALSE (slot (i).getSendButton()->isEnabled());
-        EXPECT_FALSE (slot (i).getMetadataButton()->isVisible());
+        EXPECT_NE (slotButton (i, "Browse"), nullptr);
+        EXPECT_NE (dephaseKnob (i), nullptr);
+        EXPECT_FALSE (slotButton (i, "Send")->isEnabled());
+        EXPECT_FALSE (slotButton (i, "Metadata")->isVisible());
     }
     EXPECT_EQ (selector.getSlot (8), nullptr);
     EXPECT_EQ (selector.getParentComponent(), selectMixViewport (content)->getViewedComponent());
@@ -247,8 +255,10 @@ TEST_F (Selector, TheLoadChooserTakesPickedFilesOrATypedPath)
         session().resetAllSlots();
         content.getPreferences()->browseDir = files.getFolder().getFullPathName();
         slot (0).browseForIRs();
-        ASSERT_NE (slot (0).getChooser(), nullptr) << c.what;
-        auto& window = *slot (0).getChooser()->getWindow();
+        ASSERT_NE (shownChooser(), nullptr) << c.what;
+        auto& window = *shownChooser();
+        // The window goes with the chooser, once the chosen files are placed.
+        const juce::Component::SafePointer<juce::Component> chooserWindow (&window);
         ASSERT_TRUE (window.isCurrentlyModal()) << c.what;
         auto* list = findPart<juce::FileListComponent> (window);
         auto* fileBox = findPart<juce::TextEditor> (window, [] (juce::TextEditor& box)
@@ -285,8 +295,8 @@ TEST_F (Selector, TheLoadChooserTakesPickedFilesOrATypedPath)
         EXPECT_EQ (open->isEnabled(), c.open) << c.what;
         (c.open ? open : cancel)->triggerClick();
 
-        ASSERT_TRUE (runMessagesUntil ([this]
-                                       { return slot (0).getChooser() == nullptr; },
+        ASSERT_TRUE (runMessagesUntil ([&chooserWindow]
+                                       { return chooserWindow == nullptr; },
                                        5000))
             << c.what << ": the chooser stayed open";
         for (int i = 0; i < 3; ++i)
@@ -367,23 +377,23 @@ TEST_F (Selector, TheRefreshShowsNamesMarksAndWhatMayBeEdited)
     };
     for (const auto& e : expected)
     {
-        auto& label = *slot (e.slot).getNameLabel();
+        auto& label = *nameLabel (e.slot);
         EXPECT_EQ (label.getText(), e.text) << e.slot;
         EXPECT_EQ (label.getTooltip(), e.tooltip) << e.slot;
-        EXPECT_EQ (slot (e.slot).getLumaspanIcon()->isVisible(), e.lumaspan) << e.slot;
+        EXPECT_EQ (lumaspanIcon (e.slot)->isVisible(), e.lumaspan) << e.slot;
         EXPECT_EQ (label.isEditableOnDoubleClick(), e.editable) << e.slot;
         EXPECT_FALSE (label.isEditableOnSingleClick());
-        EXPECT_EQ (slot (e.slot).getProcessingModeText()->getText(), e.slot < 3 ? "None" : "") << e.slot;
+        EXPECT_EQ (modeText (e.slot)->getText(), e.slot < 3 ? "None" : "") << e.slot;
     }
-    EXPECT_FALSE (slot (0).getDephaseKnob()->isEnabled()) << "mode None";
+    EXPECT_FALSE (dephaseKnob (0)->isEnabled()) << "mode None";
 
     // The refresh leaves an open editor alone.
-    slot (1).getNameLabel()->showEditor();
-    slot (1).getNameLabel()->getCurrentTextEditor()->setText ("typing", false);
+    nameLabel (1)->showEditor();
+    nameLabel (1)->getCurrentTextEditor()->setText ("typing", false);
     content.updateMixProgress();
-    ASSERT_TRUE (slot (1).getNameLabel()->isBeingEdited());
-    EXPECT_EQ (slot (1).getNameLabel()->getCurrentTextEditor()->getText(), "typing");
-    slot (1).getNameLabel()->hideEditor (true);
+    ASSERT_TRUE (nameLabel (1)->isBeingEdited());
+    EXPECT_EQ (nameLabel (1)->getCurrentTextEditor()->getText(), "typing");
+    nameLabel (1)->hideEditor (true);
 }
 
 TEST_F (Selector, DrawersMoveTheSlotsBelowFromTheirSkinPlaces)
@@ -415,7 +425,9 @@ TEST_F (Selector, DrawersMoveTheSlotsBelowFromTheirSkinPlaces)
                                                                    : 0); }));
 
     content.showSlotTools (7, true);
-    EXPECT_TRUE (slot (7).isToolsOpen());
+    bool knobTakesClicks = false, knobPartsTakeClicks = false;
+    dephaseKnob (7)->getInterceptsMouseClicks (knobTakesClicks, knobPartsTakeClicks);
+    EXPECT_TRUE (knobTakesClicks) << "the open drawer's knob takes a click";
     EXPECT_EQ (slot (7).getY(), skinY[7] + 128) << "the last drawer moves nothing";
 }
 
@@ -439,18 +451,18 @@ TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)
     session().setSlotProcessingMode (0, ProcessingMode::minimumPhase);
     session().setSlotDephase (0, 4.0);
     content.updateMixProgress();
-    auto& knob = *slot (0).getDephaseKnob();
+    auto& knob = *dephaseKnob (0);
     const auto shown = [&knob]
     { return knob.getReadout()->getText(); };
     EXPECT_TRUE (knob.isEnabled());
     EXPECT_EQ (shown(), "4.00");
-    EXPECT_EQ (slot (0).getProcessingModeText()->getText(), "Min Phase");
+    EXPECT_EQ (modeText (0)->getText(), "Min Phase");
 
     // Another mode shows 0 on a disabled knob; the session keeps its value.
     slot (0).chooseProcessingMode (ProcessingMode::none);
     EXPECT_FALSE (knob.isEnabled());
     EXPECT_EQ (shown(), "0.00");
-    EXPECT_EQ (slot (0).getProcessingModeText()->getText(), "None");
+    EXPECT_EQ (modeText (0)->getText(), "None");
     EXPECT_EQ (session().getSlotDephase (0), 4.0);
     SlotParameters parameters;
     session().getSlotParameters (0, parameters);
@@ -532,7 +544,7 @@ TEST_F (Selector, TheModeMenuTicksTheSlotsMode)
     content.showSlotTools (0, true);
 
     MenuShot shot;
-    auto& mode = *slot (0).getProcessingModeText();
+    auto& mode = *modeText (0);
     const auto position = mode.getLocalBounds().getCentre().toFloat();
     slot (0).mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &mode, &mode, juce::Time::getCurrentTime(), position, juce::Time::getCurrentTime(), 1, false));
     ASSERT_TRUE (shot.picture.isValid()) << "no menu opened";
@@ -544,7 +556,7 @@ TEST_F (Selector, ARenameWritesTheFileFirstAndTheSessionFollows)
     const auto file = irFile ("studio.ir", "Studio");
     slot (0).importFiles ({ file.getFullPathName() }, 20, 20);
     content.updateMixProgress();
-    auto& label = *slot (0).getNameLabel();
+    auto& label = *nameLabel (0);
     const auto rename = [&label] (const juce::String& text)
     {
         label.showEditor();
@@ -597,7 +609,7 @@ TEST_F (Selector, ASlotWhoseIRIsMissingSaysSoUntilItIsRemoved)
     ASSERT_TRUE (session().loadDocument (sessionFile).wasOk());
     content.updateMixProgress();
 
-    auto& label = *slot (4).getNameLabel();
+    auto& label = *nameLabel (4);
     EXPECT_EQ (label.getText(), "Missing: Green 4x12.syx");
     EXPECT_EQ (label.getTooltip(), missing.parameters.path);
     EXPECT_FALSE (label.isEditableOnDoubleClick());

@@ -42,7 +42,7 @@ bool showsBubble (TavrinSlotComponent& slot)
 
 void press (TavrinSlotComponent& slot)
 {
-    slot.getSendButton()->sendEvent (ZEBEffectParam::clicked, true, 0);
+    findChildComponent<ZEBPaintedButton> (slot, "Send")->sendEvent (ZEBEffectParam::clicked, true, 0);
 }
 } // namespace
 
@@ -70,13 +70,13 @@ TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingS
     EXPECT_TRUE (runMessagesUntil ([&]
                                    { return rig.content().getSession()->countLoadedSlots() == 2; },
                                    3000));
-    EXPECT_FALSE (pressed.getSendButton()->isEnabled()) << "nothing to send to without a unit";
+    EXPECT_FALSE (findChildComponent<ZEBPaintedButton> (pressed, "Send")->isEnabled()) << "nothing to send to without a unit";
 
     EmulatedConnection unit (rig.io, 6, EmulatedConnection::Transport::inMemory);
     ASSERT_TRUE (rig.connectAndIdentify (6));
     ASSERT_TRUE (rig.waitUntilIdle());
     ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return pressed.getSendButton()->isEnabled() && other.getSendButton()->isEnabled(); },
+                                   { return findChildComponent<ZEBPaintedButton> (pressed, "Send")->isEnabled() && findChildComponent<ZEBPaintedButton> (other, "Send")->isEnabled(); },
                                    3000));
 
     // A slow answer keeps the transfer running for a while.
@@ -84,7 +84,7 @@ TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingS
     press (pressed);
     EXPECT_EQ (picker->shown, juce::StringArray ("1 second")) << "a WAV offers its file name";
     EXPECT_TRUE (runMessagesUntil ([&]
-                                   { return ! pressed.getSendButton()->isEnabled() && ! other.getSendButton()->isEnabled(); },
+                                   { return ! findChildComponent<ZEBPaintedButton> (pressed, "Send")->isEnabled() && ! findChildComponent<ZEBPaintedButton> (other, "Send")->isEnabled(); },
                                    500))
         << "every Send greys while the transfer runs";
     ASSERT_TRUE (rig.waitUntilIdle());
@@ -94,7 +94,7 @@ TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingS
                                    1000));
     EXPECT_FALSE (showsBubble (other));
     EXPECT_TRUE (runMessagesUntil ([&]
-                                   { return pressed.getSendButton()->isEnabled(); },
+                                   { return findChildComponent<ZEBPaintedButton> (pressed, "Send")->isEnabled(); },
                                    1000))
         << "Send comes back once the transfer has ended";
 
@@ -106,7 +106,7 @@ TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingS
                                    { return rig.events->saw (commEventFailed) && ! rig.communicator().isBusy(); },
                                    8000));
     EXPECT_TRUE (runMessagesUntil ([&]
-                                   { return other.getSendButton()->isEnabled(); },
+                                   { return findChildComponent<ZEBPaintedButton> (other, "Send")->isEnabled(); },
                                    3000))
         << "a failure gives Send back";
     runMessagesUntil ([]

@@ -239,6 +239,7 @@ std::unique_ptr<ZEBLedComponent> SkinManager::createLed (const juce::XmlElement*
                                                  getSkinColour (e, "strokeColor"),
                                                  getSkinColour (e, "fillColorOn"),
                                                  getSkinColour (e, "fillColorOff"));
+    led->setName (name);
 
     const auto tooltip = e.getStringAttribute ("toolTip");
     if (tooltip.isNotEmpty())
