@@ -1,6 +1,5 @@
 #include "LibraryStack.h"
-
-#include <gtest/gtest.h>
+#include "SourceScan.h"
 
 #include <fstream>
 #include <random>
@@ -10,14 +9,6 @@ namespace fs = std::filesystem;
 namespace
 {
 const fs::path sourceRoot = TAVRIN_SOURCE_ROOT;
-
-std::string joined (const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += "  " + line + "\n";
-    return text;
-}
 
 LibraryStack readStack (const fs::path& table)
 {
@@ -29,10 +20,8 @@ LibraryStack readStack (const fs::path& table)
 
 /** A small source tree of its own with a three-library stack:
     low (core tier) <- high (gui tier) <- top. */
-struct StackFixture : public ::testing::Test
+struct StackFixture : public TemporaryTree
 {
-    fs::path root = fs::temp_directory_path() / ("tavrin_stack_" + std::to_string (std::random_device()()));
-
     void SetUp() override
     {
         write ("stack.txt",
@@ -44,14 +33,6 @@ struct StackFixture : public ::testing::Test
         write ("low/Low.h", "#pragma once\n");
         write ("high/High.h", "#pragma once\n#include \"low/Low.h\"\n#include <juce_gui_basics/juce_gui_basics.h>\n");
         write ("top/Top.cpp", "#include \"high/High.h\"\n#include \"low/Low.h\"\n#include <vector>\n");
-    }
-
-    void TearDown() override { fs::remove_all (root); }
-
-    void write (const std::string& relativePath, const std::string& text)
-    {
-        fs::create_directories ((root / relativePath).parent_path());
-        std::ofstream (root / relativePath) << text;
     }
 
     std::vector<std::string> violations() { return readStack (root / "stack.txt").checkIncludes (root); }

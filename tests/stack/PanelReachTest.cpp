@@ -8,15 +8,9 @@
 // setup, the live switch and the slot editor) are the exceptions, found by
 // their file names wherever they live in app/.
 
-#include <gtest/gtest.h>
+#include "SourceScan.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -46,17 +40,6 @@ bool isOwner (const fs::path& file)
     const auto stem = file.stem().string();
     return std::any_of (std::begin (owners), std::end (owners), [&stem] (const char* owner)
                         { return stem == owner; });
-}
-
-bool isWordChar (char c)
-{
-    return std::isalnum ((unsigned char) c) != 0 || c == '_';
-}
-
-std::string withoutLineComment (const std::string& line)
-{
-    const auto at = line.find ("//");
-    return at == std::string::npos ? line : line.substr (0, at);
 }
 
 /** Whether the word at `at` is the session named for reading: "const
@@ -93,48 +76,13 @@ bool reachesAnEngine (const std::string& code)
     or the transaction engine, or the session other than to read it. */
 std::vector<std::string> panelsReachingAnEngine (const fs::path& root)
 {
-    std::vector<std::string> found;
-    for (const auto* folder : { "app", "tools" })
-    {
-        if (! fs::exists (root / folder))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator (root / folder))
-        {
-            const auto extension = entry.path().extension();
-            if (! entry.is_regular_file() || (extension != ".h" && extension != ".cpp") || isOwner (entry.path()))
-                continue;
-            const auto file = fs::relative (entry.path(), root).generic_string();
-            std::ifstream in (entry.path());
-            std::string line;
-            for (int number = 1; std::getline (in, line); ++number)
-                if (reachesAnEngine (withoutLineComment (line)))
-                    found.push_back (file + ":" + std::to_string (number) + ": " + line);
-        }
-    }
+    auto found = pickedLines (sourcesIn (root, { "app", "tools" }), [] (const SourceFile& file, const std::string& line)
+                              { return ! isOwner (file.path) && reachesAnEngine (withoutLineComment (line)); });
     std::sort (found.begin(), found.end());
     return found;
 }
 
-std::string joined (const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += "  " + line + "\n";
-    return text;
-}
-
-struct PanelReachFixture : public ::testing::Test
-{
-    fs::path root = fs::temp_directory_path() / ("tavrin_panel_reach_" + std::to_string (std::random_device()()));
-
-    void TearDown() override { fs::remove_all (root); }
-
-    void write (const std::string& relativePath, const std::string& text)
-    {
-        fs::create_directories ((root / relativePath).parent_path());
-        std::ofstream (root / relativePath) << text;
-    }
-};
+using PanelReachFixture = TemporaryTree;
 } // namespace
 
 TEST (PanelReach, NoPanelOrToolReachesTheEnginesOrWritesTheSession)

@@ -8,15 +8,9 @@
 // rectangle or place) by its attribute's name: they ask a reader for the
 // widget's typed record. The look-and-feel alone reads its own sections'.
 
-#include <gtest/gtest.h>
+#include "SourceScan.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -45,10 +39,9 @@ bool isForwardingEntryPoint (const std::string& file, const std::string& line)
     return false;
 }
 
-bool isSkinFolder (const fs::path& relative)
+bool isInSkinFolder (const std::string& file)
 {
-    const auto text = relative.generic_string();
-    return text.rfind ("widgets/skin/", 0) == 0;
+    return file.rfind ("widgets/skin/", 0) == 0;
 }
 
 /** Each line of a widget source outside widgets/skin/ that reaches the skin
@@ -56,37 +49,18 @@ bool isSkinFolder (const fs::path& relative)
     outside the forwarding entry points. */
 std::vector<std::string> skinBoundaryViolations (const fs::path& root)
 {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator (root / "widgets"))
-    {
-        const auto relative = fs::relative (entry.path(), root);
-        const auto extension = entry.path().extension();
-        if (! entry.is_regular_file() || isSkinFolder (relative) || (extension != ".h" && extension != ".cpp"))
-            continue;
-
-        const auto file = relative.generic_string();
-        std::ifstream in (entry.path());
-        std::string line;
-        for (int number = 1; std::getline (in, line); ++number)
-        {
-            const bool includesManager = line.find ("#include \"widgets/skin/SkinManager.h\"") != std::string::npos;
-            const bool namesManager = extension == ".h" && line.find ("SkinManager") != std::string::npos && ! isForwardingEntryPoint (file, line);
-            if (includesManager || namesManager)
-                found.push_back (file + ":" + std::to_string (number) + ": " + line);
-        }
-    }
-    return found;
+    return pickedLines (sourcesIn (root, { "widgets" }), [] (const SourceFile& file, const std::string& line)
+                        {
+                            if (isInSkinFolder (file.relative))
+                                return false;
+                            const bool includesManager = line.find ("#include \"widgets/skin/SkinManager.h\"") != std::string::npos;
+                            const bool namesManager = file.path.extension() == ".h" && line.find ("SkinManager") != std::string::npos
+                                                      && ! isForwardingEntryPoint (file.relative, line);
+                            return includesManager || namesManager; });
 }
 
 /** The skin's store, looked up by an entry or typeface name. */
 const char* const storeLookups[] = { "getImage", "getTypeface", "findTypeface", "getDrawable", "makeFont", "getImageKey" };
-
-size_t skipBlanks (const std::string& line, size_t at)
-{
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
-        ++at;
-    return at;
-}
 
 /** Whether the name at `at` is called with an argument, as a member. A call
     without one, such as a device image maker's getImage(), is not the skin's. */
@@ -117,35 +91,12 @@ bool looksUpTheStore (const std::string& line)
     skin's store instead of asking a reader in widgets/skin/. */
 std::vector<std::string> skinLookups (const fs::path& root)
 {
-    std::vector<std::string> found;
-    for (const auto* folder : { "app", "tools" })
-    {
-        if (! fs::exists (root / folder))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator (root / folder))
-        {
-            const auto extension = entry.path().extension();
-            if (! entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
-                continue;
-
-            const auto file = fs::relative (entry.path(), root).generic_string();
-            std::ifstream in (entry.path());
-            std::string line;
-            for (int number = 1; std::getline (in, line); ++number)
-                if (looksUpTheStore (line))
-                    found.push_back (file + ":" + std::to_string (number) + ": " + line);
-        }
-    }
-    return found;
+    return pickedLines (sourcesIn (root, { "app", "tools" }), [] (const SourceFile&, const std::string& line)
+                        { return looksUpTheStore (line); });
 }
 
 /** The layout's value readers, which take an element and an attribute name. */
 const char* const valueLookups[] = { "getSkinInt", "getSkinReal", "getSkinBool", "getSkinColour", "getSkinJustification", "getSkinRectangle", "getSkinPosition", "parseSkinColour", "parseSkinJustification", "parseSkinInt", "parseSkinBool", "parseSkinRectangle" };
-
-bool isWordCharacter (char c)
-{
-    return std::isalnum ((unsigned char) c) != 0 || c == '_';
-}
 
 /** A call of a value reader, or an include of the header that declares them. */
 bool looksUpAValue (const std::string& line)
@@ -156,7 +107,7 @@ bool looksUpAValue (const std::string& line)
         for (auto at = line.find (name); at != std::string::npos; at = line.find (name, at + 1))
         {
             const auto after = skipBlanks (line, at + name.size());
-            const bool wholeWord = (at == 0 || ! isWordCharacter (line[at - 1])) && (at + name.size() >= line.size() || ! isWordCharacter (line[at + name.size()]));
+            const bool wholeWord = (at == 0 || ! isWordChar (line[at - 1])) && (at + name.size() >= line.size() || ! isWordChar (line[at + name.size()]));
             if (wholeWord && after < line.size() && line[after] == '(')
                 return true;
         }
@@ -175,48 +126,11 @@ bool readsValues (const std::string& file)
     its attribute's name. */
 std::vector<std::string> skinValueLookups (const fs::path& root)
 {
-    std::vector<std::string> found;
-    for (const auto* folder : { "widgets", "app", "tools", "program" })
-    {
-        if (! fs::exists (root / folder))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator (root / folder))
-        {
-            const auto extension = entry.path().extension();
-            const auto file = fs::relative (entry.path(), root).generic_string();
-            if (! entry.is_regular_file() || (extension != ".h" && extension != ".cpp") || readsValues (file))
-                continue;
-
-            std::ifstream in (entry.path());
-            std::string line;
-            for (int number = 1; std::getline (in, line); ++number)
-                if (looksUpAValue (line))
-                    found.push_back (file + ":" + std::to_string (number) + ": " + line);
-        }
-    }
-    return found;
+    return pickedLines (sourcesIn (root, { "widgets", "app", "tools", "program" }), [] (const SourceFile& file, const std::string& line)
+                        { return ! readsValues (file.relative) && looksUpAValue (line); });
 }
 
-std::string joined (const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += "  " + line + "\n";
-    return text;
-}
-
-struct BoundaryFixture : public ::testing::Test
-{
-    fs::path root = fs::temp_directory_path() / ("tavrin_skin_boundary_" + std::to_string (std::random_device()()));
-
-    void TearDown() override { fs::remove_all (root); }
-
-    void write (const std::string& relativePath, const std::string& text)
-    {
-        fs::create_directories ((root / relativePath).parent_path());
-        std::ofstream (root / relativePath) << text;
-    }
-};
+using BoundaryFixture = TemporaryTree;
 } // namespace
 
 TEST (SkinBoundary, NoWidgetOutsideTheSkinFolderSeesTheSkinManager)

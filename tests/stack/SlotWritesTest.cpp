@@ -4,16 +4,12 @@
 // they ask the slot editor. Opening, saving and relocating a session's files
 // are the document's operations and stay with the session commands.
 
-#include <gtest/gtest.h>
+#include "SourceScan.h"
 
-#include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <fstream>
-#include <random>
+#include <map>
 #include <set>
-#include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -45,24 +41,6 @@ const char* const sessionWriters[] = {
     "clearMixChangedFlag"
 };
 
-std::string withoutLineComment (const std::string& line)
-{
-    const auto at = line.find ("//");
-    return at == std::string::npos ? line : line.substr (0, at);
-}
-
-bool isWordChar (char c)
-{
-    return std::isalnum ((unsigned char) c) != 0 || c == '_';
-}
-
-size_t skipBlanks (const std::string& text, size_t at)
-{
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-        ++at;
-    return at;
-}
-
 /** Skips the text when it stands at `at` (with blanks before it). */
 size_t skipToken (const std::string& text, size_t at, const std::string& token)
 {
@@ -87,24 +65,6 @@ std::string wordBefore (const std::string& text, size_t end, size_t& start)
     while (start > 0 && isWordChar (text[start - 1]))
         --start;
     return text.substr (start, end - start);
-}
-
-std::vector<fs::path> sourcesOf (const fs::path& root)
-{
-    std::vector<fs::path> sources;
-    for (const auto* folder : { "app", "tools" })
-    {
-        if (! fs::exists (root / folder))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator (root / folder))
-        {
-            const auto extension = entry.path().extension();
-            if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp"))
-                sources.push_back (entry.path());
-        }
-    }
-    std::sort (sources.begin(), sources.end());
-    return sources;
 }
 
 /** A name declared with the session's type on the line: "TavrinSession& name;",
@@ -209,50 +169,23 @@ bool callsAWriter (const std::string& code, const std::set<std::string>& session
     what getSession() returns. */
 std::vector<std::string> slotWritesOutsideTheEditor (const fs::path& root)
 {
-    const auto sources = sourcesOf (root);
+    const auto sources = sourcesIn (root, { "app", "tools" });
     std::set<std::string> headerNames;
     for (const auto& file : sources)
-        if (file.extension() == ".h")
-            addSessionNames (file, headerNames);
+        if (file.path.extension() == ".h")
+            addSessionNames (file.path, headerNames);
 
-    std::vector<std::string> found;
+    std::map<fs::path, std::set<std::string>> namesIn;
     for (const auto& file : sources)
     {
-        if (file.filename() == slotEditorSource)
-            continue;
-        auto names = headerNames;
-        addSessionNames (file, names);
-
-        const auto relative = fs::relative (file, root).generic_string();
-        std::ifstream in (file);
-        std::string line;
-        for (int number = 1; std::getline (in, line); ++number)
-            if (callsAWriter (withoutLineComment (line), names))
-                found.push_back (relative + ":" + std::to_string (number) + ": " + line);
+        namesIn[file.path] = headerNames;
+        addSessionNames (file.path, namesIn[file.path]);
     }
-    return found;
+    return pickedLines (sources, [&namesIn] (const SourceFile& file, const std::string& line)
+                        { return file.path.filename() != slotEditorSource && callsAWriter (withoutLineComment (line), namesIn.at (file.path)); });
 }
 
-std::string joined (const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += "  " + line + "\n";
-    return text;
-}
-
-struct SlotWritesFixture : public ::testing::Test
-{
-    fs::path root = fs::temp_directory_path() / ("tavrin_slot_writes_" + std::to_string (std::random_device()()));
-
-    void TearDown() override { fs::remove_all (root); }
-
-    void write (const std::string& relativePath, const std::string& text)
-    {
-        fs::create_directories ((root / relativePath).parent_path());
-        std::ofstream (root / relativePath) << text;
-    }
-};
+using SlotWritesFixture = TemporaryTree;
 } // namespace
 
 TEST (SlotWrites, OnlyTheSlotEditorWritesTheSession)
