@@ -39,9 +39,10 @@ function(tavrin_use_tier target tier)
 endfunction()
 
 # Reading JUCE's headers is most of the time of compiling one of the project's
-# files. With TAVRIN_PRECOMPILE_JUCE clang reads a tier's headers once per
-# target from a precompiled image, which it loads lazily; GCC's image costs
-# nearly as much to load as the headers do to read, so it is clang's only.
+# files. With TAVRIN_PRECOMPILE_JUCE clang reads a tier's headers from a
+# precompiled image, which it loads lazily; GCC's image costs nearly as much to
+# load as the headers do to read, so it is clang's only. The targets of a tier
+# share one image (tavrin_share_precompiled_headers), made with the first.
 function(tavrin_precompile_tier target tier)
     if(NOT TAVRIN_PRECOMPILE_JUCE OR tier STREQUAL "none")
         return()
@@ -49,11 +50,10 @@ function(tavrin_precompile_tier target tier)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "TAVRIN_PRECOMPILE_JUCE is for clang")
     endif()
-    set(headers)
-    foreach(module IN LISTS TAVRIN_TIER_${tier}_MODULES)
-        list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:<${module}/${module}.h$<ANGLE-R>>")
-    endforeach()
-    target_precompile_headers(${target} PRIVATE ${headers})
+    set_property(TARGET ${target} PROPERTY TAVRIN_TIER ${tier})
+    set_property(GLOBAL APPEND PROPERTY TAVRIN_PRECOMPILED_TARGETS ${target})
+    # The image's time stamp would make every compile that uses it new to ccache.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Xclang -fno-pch-timestamp>)
     # A file that sets JUCE's switches before including it reads the headers itself.
     get_target_property(sources ${target} SOURCES)
     if(NOT sources)
@@ -66,8 +66,31 @@ function(tavrin_precompile_tier target tier)
             set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         endif()
     endforeach()
-    # The image's time stamp would make every compile that uses it new to ccache.
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Xclang -fno-pch-timestamp>)
+endfunction()
+
+# Called once every target is made. clang takes an image only where the
+# sanitizers match, and the fuzz targets' libraries carry the fuzzer's
+# instrumentation too: those share an image of their own.
+function(tavrin_share_precompiled_headers)
+    get_property(targets GLOBAL PROPERTY TAVRIN_PRECOMPILED_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(tier ${target} TAVRIN_TIER)
+        get_target_property(options ${target} COMPILE_OPTIONS)
+        set(kind ${tier})
+        if("-fsanitize=fuzzer-no-link" IN_LIST options)
+            string(APPEND kind _fuzzed)
+        endif()
+        if(DEFINED image_of_${kind})
+            target_precompile_headers(${target} REUSE_FROM ${image_of_${kind}})
+        else()
+            set(image_of_${kind} ${target})
+            set(headers)
+            foreach(module IN LISTS TAVRIN_TIER_${tier}_MODULES)
+                list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:<${module}/${module}.h$<ANGLE-R>>")
+            endforeach()
+            target_precompile_headers(${target} PRIVATE ${headers})
+        endif()
+    endforeach()
 endfunction()
 
 # The tier of the stack library in the current folder, after checking the
