@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build/fuzz and runs each for the given number
-# of seconds (default 60). Usage: scripts/fuzz.sh [seconds] [target ...]
-# With no targets named, every target of the tree is built there (the
-# program, its tests and the benchmark too: this is the check that all of it
-# compiles with clang) and every fuzz_* target runs; only the named ones are
-# built otherwise. The corpus of each target
-# grows in build/fuzz/corpus/<target>; an input that crashes a target is kept
-# in build/fuzz/crashes/<target>/ and printed as a byte table for the test
+# Builds the libFuzzer targets in the suite's build (build/test: clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for the given
+# number of seconds (default 60). Usage: scripts/fuzz.sh [seconds] [target ...]
+# With no targets named, every target of the tree is built (after
+# scripts/test.sh, nothing is left to build) and every fuzz_* target runs;
+# only the named ones are built otherwise. The corpus of each target
+# grows in build/test/corpus/<target>; an input that crashes a target is kept
+# in build/test/crashes/<target>/ and printed as a byte table for the test
 # suite. Exits non-zero when any target crashed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,17 +15,9 @@ source "$root/scripts/env.sh"
 
 seconds="${1:-60}"
 shift || true
-build="${TAVRIN_FUZZ_BUILD:-$root/build/fuzz}"
+build="$suite_build_folder"
+cmake -S "$root" -B "$build" "${cmake_common[@]}" "${suite_build[@]}"
 
-cmake -S "$root" -B "$build" "${cmake_common[@]}" \
-    "${clang_precompiled[@]}" \
-    "${check_build[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DTAVRIN_SANITIZERS=address,undefined \
-    -DTAVRIN_BUILD_TESTS=ON -DTAVRIN_BUILD_BENCH=ON -DTAVRIN_BUILD_FUZZ=ON \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
-
-clang_precompiled_cache
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     cmake --build "$build"

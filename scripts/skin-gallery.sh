@@ -9,10 +9,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 source "$root/scripts/env.sh"
 
-build="${TAVRIN_TEST_BUILD:-$root/build/test}"
+build="$suite_build_folder"
 out="${1:-$root/build/skin-gallery}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" "${cmake_common[@]}" -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_BUILD_TESTS=ON
+    cmake -S "$root" -B "$build" "${cmake_common[@]}" "${suite_build[@]}"
 fi
 cmake --build "$build" --target tavrin_skin_gallery
 

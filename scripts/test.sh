@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them through CTest. Exits non-zero on any failure.
+# Installs what is missing, builds every target with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build/test and runs the tests through CTest. Exits non-zero on any failure.
 # With --tsan first, the threading tests then run under ThreadSanitizer too
 # (scripts/tsan.sh). Other arguments go to ctest.
 set -euo pipefail
@@ -14,10 +14,8 @@ fi
 "$root/scripts/deps.sh"
 source "$root/scripts/env.sh"
 
-build="${TAVRIN_TEST_BUILD:-$root/build/test}"
-cmake -S "$root" -B "$build" "${cmake_common[@]}" \
-    "${check_build[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
-    -DTAVRIN_SANITIZERS=address,undefined -DTAVRIN_BUILD_TESTS=ON
+build="$suite_build_folder"
+cmake -S "$root" -B "$build" "${cmake_common[@]}" "${suite_build[@]}"
 cmake --build "$build"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"

@@ -22,9 +22,7 @@ live_filter="LiveMonitoringThreads.*:*LiveMonitoringJack.*:LiveFixture.*"
 link_filter="${TAVRIN_TSAN_LINK_FILTER:-*}"
 worker_filter="V3CommThreadTest.*Running*:V3CommThreadTest.PortGone*:V3CommThreadTest.Model16Scratchpad*:V3CommThreadTest.NoLink*:V3CommThreadTest.Preset*:ThirdGenerationPreset.*"
 
-cmake -S "$root" -B "$build" "${cmake_common[@]}" \
-    "${check_build[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
-    -DTAVRIN_SANITIZERS=thread -DTAVRIN_BUILD_TESTS=ON
+cmake -S "$root" -B "$build" "${cmake_common[@]}" "${threads_build[@]}"
 cmake --build "$build" --target tavrin_ir_core_tests tavrin_ir_engine_tests tavrin_ir_live_tests tavrin_device_link_tests tavrin_device_transactions_tests tavrin_platform_tests tavrin_tools_batch_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp:${TSAN_OPTIONS:-}"
