@@ -113,6 +113,7 @@ void BrowseDialog::readLabel (std::unique_ptr<ZEBLabelComponent>& label, const j
 void BrowseDialog::readPaintedButton (std::unique_ptr<ZEBPaintedButton>& button, const juce::XmlElement& widget, bool visible)
 {
     button = skinManager->createPaintedButton (&widget, false);
+    button->setName (widget.getStringAttribute ("name"));
     button->addChangeListener (this);
     if (visible)
         addAndMakeVisible (*button);

@@ -70,17 +70,9 @@ public:
     bool auditionFile (const juce::String& path);
 
     bool isBusy() const noexcept { return busy; }
-    bool isScanning() const noexcept { return isTimerRunning (scanTimerId); }
     /** Whether the scan thread is still walking; the panel ends the scan at a later poll. */
     bool isScanThreadRunning() const { return scanThread.isThreadRunning(); }
     ZebScrollableListCtrl* getList() { return list.get(); }
-    VortanReadout* getSearchField() { return searchField.get(); }
-    ZEBPaintedButton* getAutoAuditionButton() { return autoAudition.get(); }
-    ZEBPaintedButton* getBrowseButton() { return browseButton.get(); }
-    ZEBPaintedButton* getCancelButton() { return cancelButton.get(); }
-    ZEBLabelComponent* getScratchpadLabel() { return scratchpadLabel.get(); }
-    ZEBDrawableButton* getScratchpadDropdown() { return scratchpadDropdown.get(); }
-    juce::ProgressBar* getProgressBar() { return progressBar.get(); }
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& event) override;

@@ -98,6 +98,7 @@ void CabEasySetupDlg::readWidget (const juce::XmlElement& widget)
     {
         auto& button = choiceButtons[(size_t) row];
         button = skinManager->createPaintedButton (&widget, true);
+        button->setName (name);
         button->addChangeListener (this);
         place (*button);
     }
@@ -124,6 +125,7 @@ void CabEasySetupDlg::readWidget (const juce::XmlElement& widget)
     {
         auto& button = name == "btnOK" ? okButton : cancelButton;
         button = skinManager->createPaintedButton (&widget, true);
+        button->setName (name);
         button->addChangeListener (this);
         place (*button);
     }

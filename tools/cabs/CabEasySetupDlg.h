@@ -47,14 +47,6 @@ public:
     void chooseScratchpad (int row, int itemId);
 
     const juce::PopupMenu& getScratchpadMenu() const { return scratchpadMenu; }
-    ZEBPaintedButton* getChoiceButton (int row) { return choiceButtons[(size_t) row].get(); }
-    ZEBLabelComponent* getArrow (int row) { return arrows[(size_t) row].get(); }
-    ZEBLabelComponent* getValueLabel (int row) { return valueLabels[(size_t) row].get(); }
-    ZEBLabelComponent* getPresetLabel() { return presetValue.get(); }
-    ZEBToggleButton* getDontShowBox() { return dontShowBox.get(); }
-    ZEBPaintedButton* getOkButton() { return okButton.get(); }
-    ZEBPaintedButton* getCancelButton() { return cancelButton.get(); }
-    juce::Rectangle<int> getDialogBounds() const { return dialogBounds; }
 
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;

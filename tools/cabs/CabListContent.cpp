@@ -79,6 +79,7 @@ void CabListContent::readWidget (const juce::XmlElement& widget)
     else if (name == "btnBankMenu")
     {
         bankButton = skinManager->createPaintedButton (&widget, false);
+        bankButton->setName (name);
         bankButton->addChangeListener (this);
         addAndMakeVisible (*bankButton);
     }

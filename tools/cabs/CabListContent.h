@@ -62,10 +62,6 @@ public:
     void showBank (juce::uint16 bank);
 
     ZebScrollableListCtrl* getList() { return list.get(); }
-    ZEBPaintedButton* getBankButton() { return bankButton.get(); }
-    VortanReadout* getSearchField() { return searchField.get(); }
-    juce::Button* getSaveButton() { return saveButton.get(); }
-    juce::Rectangle<int> getDialogBounds() const { return dialogBounds; }
 
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;

@@ -59,7 +59,6 @@ public:
     void show (int slotIndex, const juce::String& name) override;
     bool hide() override;
 
-    CabListContent* getContent() { return content.get(); }
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:

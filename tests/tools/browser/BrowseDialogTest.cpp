@@ -23,6 +23,15 @@ using namespace syxtest;
 
 namespace
 {
+// The browser's widgets, found by the skin's names as it shows them.
+ZEBPaintedButton* browserButton (BrowseDialog& browser, const char* skinName) { return findChildComponent<ZEBPaintedButton> (browser, skinName); }
+ZEBLabelComponent* scratchpadLabel (BrowseDialog& browser) { return findChildComponent<ZEBLabelComponent> (browser, "scratchpadLabel"); }
+ZEBDrawableButton* scratchpadDropdown (BrowseDialog& browser) { return findChildComponent<ZEBDrawableButton> (browser, "scratchpadDropdown"); }
+VortanReadout* searchField (BrowseDialog& browser) { return findChildComponent<VortanReadout> (browser, "searchField"); }
+juce::ProgressBar* progressBar (BrowseDialog& browser) { return findChildComponent<juce::ProgressBar> (browser); }
+/** A scan shows its Cancel button until the list has taken what it found. */
+bool scanEnded (BrowseDialog& browser) { return ! browserButton (browser, "cancel")->isVisible(); }
+
 juce::StringArray listedNames (ZebScrollableListCtrl& list)
 {
     juce::StringArray names;
@@ -53,7 +62,7 @@ protected:
     {
         browser->startScan (folder.getFullPathName());
         ASSERT_TRUE (WidgetTestWindow::runUntil ([this]
-                                                 { return ! browser->isScanning(); },
+                                                 { return scanEnded (*browser); },
                                                  30000));
     }
 
@@ -78,18 +87,18 @@ TEST_F (BrowseDialogTest, ScanListsTheFolderAndSearchNarrowsIt)
     auto& list = *browser->getList();
     EXPECT_EQ (listedNames (list), juce::StringArray ({ "A2.wav", "a9.wav", "a10.wav", "Cab 1.syx" }));
     EXPECT_TRUE (list.isEnabled());
-    EXPECT_FALSE (browser->getProgressBar()->isVisible());
+    EXPECT_FALSE (progressBar (*browser)->isVisible());
 
     browser->applySearchFilter ("WAV");
     EXPECT_EQ (listedNames (list), juce::StringArray ({ "A2.wav", "a9.wav", "a10.wav" }));
     browser->applySearchFilter ({});
     EXPECT_EQ (listedNames (list).size(), 4);
 
-    browser->getSearchField()->setValueText ("cab");
+    searchField (*browser)->setValueText ("cab");
     TestFolder empty;
     scan (empty.getFolder());
     EXPECT_TRUE (listedNames (list).isEmpty());
-    EXPECT_TRUE (browser->getSearchField()->getText().isEmpty());
+    EXPECT_TRUE (searchField (*browser)->getText().isEmpty());
 }
 
 // What a drop on a slot loads: the files of the selected entries in list
@@ -128,7 +137,7 @@ TEST_F (BrowseDialogTest, SearchTakesTheQueryAsTypedIgnoringCaseAndAccents)
         folder.writeBytes (juce::CharPointer_UTF8 (name), {});
     scan (folder.getFolder());
 
-    auto& field = *browser->getSearchField();
+    auto& field = *searchField (*browser);
     field.showEditor();
     auto* editor = field.getInnerLabel().getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
@@ -151,17 +160,17 @@ TEST_F (BrowseDialogTest, WithoutAUnitTheAuditionControlsAreInert)
 {
     makeBrowser();
     browser->setConnected (false);
-    EXPECT_FALSE (browser->getScratchpadLabel()->isEnabled());
-    EXPECT_FALSE (browser->getAutoAuditionButton()->isEnabled());
-    EXPECT_NEAR (browser->getScratchpadDropdown()->getAlpha(), ZEBDrawableButton::dimmedAlpha, 0.01f);
-    EXPECT_TRUE (browser->getBrowseButton()->isEnabled());
+    EXPECT_FALSE (scratchpadLabel (*browser)->isEnabled());
+    EXPECT_FALSE (browserButton (*browser, "autoAudition")->isEnabled());
+    EXPECT_NEAR (scratchpadDropdown (*browser)->getAlpha(), ZEBDrawableButton::dimmedAlpha, 0.01f);
+    EXPECT_TRUE (browserButton (*browser, "browse")->isEnabled());
     WidgetTestWindow::runFor (100);
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot(), "BrowseDialog"));
 
     browser->setConnected (true);
-    EXPECT_EQ (browser->getScratchpadDropdown()->getAlpha(), 1.0f);
+    EXPECT_EQ (scratchpadDropdown (*browser)->getAlpha(), 1.0f);
     browser->setAuditionScratchpad (1);
-    EXPECT_EQ (browser->getScratchpadLabel()->getText(), "Scratch Pad 2");
+    EXPECT_EQ (scratchpadLabel (*browser)->getText(), "Scratch Pad 2");
 }
 
 // With no unit a double-click or Enter on an entry says that auditioning
@@ -232,7 +241,7 @@ TEST (BrowseDialogAudition, SendsOneImageOfTheModelsSizeToThePad)
         browser.loadSkin();
         browser.setConnected (true);
         browser.setAuditionScratchpad (c.padAskedFor);
-        EXPECT_EQ (browser.getScratchpadLabel()->getText(), "Scratch Pad " + juce::String (c.padUsed + 1)) << c.model;
+        EXPECT_EQ (scratchpadLabel (browser)->getText(), "Scratch Pad " + juce::String (c.padUsed + 1)) << c.model;
 
         TestFolder folder;
         std::vector<float> samples (4000);
@@ -321,7 +330,7 @@ public:
     {
         browser->startScan (folder.getFullPathName());
         EXPECT_TRUE (WidgetTestWindow::runUntil ([this]
-                                                 { return ! browser->isScanning(); },
+                                                 { return scanEnded (*browser); },
                                                  30000));
     }
 
@@ -468,7 +477,7 @@ TEST (BrowseDialogAudition, LiveModeRefusesEveryAuditionWithOneWarning)
     folder.writeWav ("a.wav", { decayingWave (40.0, 300.0) }, 48000.0, 24);
     folder.writeWav ("b.wav", { decayingWave (9.0, 120.0) }, 48000.0, 24);
     r.scan (folder.getFolder());
-    auto& autoAudition = *r.browser->getAutoAuditionButton();
+    auto& autoAudition = *browserButton (*r.browser, "autoAudition");
     autoAudition.setToggleState (1);
     r.processing.startLiveMode();
 
@@ -504,9 +513,9 @@ TEST (BrowseDialogAudition, AutoOnReadsThePresetWhoseEndOpensTheEasySetup)
         AuditionRig r (7);
         ASSERT_TRUE (r.isReady());
         r.host.easySetupWanted = wanted;
-        r.window.click (r.window.centreOf (*r.browser->getAutoAuditionButton()));
+        r.window.click (r.window.centreOf (*browserButton (*r.browser, "autoAudition")));
         WidgetTestWindow::runFor (50);
-        EXPECT_EQ (r.browser->getAutoAuditionButton()->getToggleState(), 1);
+        EXPECT_EQ (browserButton (*r.browser, "autoAudition")->getToggleState(), 1);
         EXPECT_EQ (r.rig.comm.isBusy(), wanted);
         if (wanted)
         {

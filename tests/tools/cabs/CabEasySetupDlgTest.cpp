@@ -1,3 +1,4 @@
+#include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
@@ -35,10 +36,21 @@ protected:
         info.choice[1] = 3;
     }
 
+    // The dialog's widgets, found by the skin's names as it shows them; a
+    // row's are numbered from 1 or named for the cab side it sets.
+    ZEBPaintedButton* choiceButton (int row) { return findChildComponent<ZEBPaintedButton> (*dialog, "btnScratchpad" + juce::String (row + 1)); }
+    ZEBLabelComponent* arrow (int row) { return findChildComponent<ZEBLabelComponent> (*dialog, "arrowScratchpad" + juce::String (row + 1)); }
+    ZEBLabelComponent* valueLabel (int row)
+    {
+        const char* const sides[] = { "Cab1L", "Cab1R", "Cab2L", "Cab2R" };
+        return findChildComponent<ZEBLabelComponent> (*dialog, "label" + juce::String (sides[row]) + "Value");
+    }
+    ZEBPaintedButton* button (const char* skinName) { return findChildComponent<ZEBPaintedButton> (*dialog, skinName); }
+
     juce::String buttonText (int row)
     {
         juce::String text;
-        dialog->getChoiceButton (row)->getDisplayText (text);
+        choiceButton (row)->getDisplayText (text);
         return text;
     }
 
@@ -56,7 +68,7 @@ TEST_F (CabEasySetupDlgTest, ProposesPadsForTheUsedLocations)
 {
     dialog->showWithInfo (info, 4);
     EXPECT_TRUE (dialog->isVisible());
-    EXPECT_EQ (dialog->getPresetLabel()->getText(), "007: Clean");
+    EXPECT_EQ (findChildComponent<ZEBLabelComponent> (*dialog, "labelPresetValue")->getText(), "007: Clean");
 
     const struct
     {
@@ -67,9 +79,9 @@ TEST_F (CabEasySetupDlgTest, ProposesPadsForTheUsedLocations)
     for (int row = 0; row < 4; ++row)
     {
         EXPECT_EQ (buttonText (row), rows[row].button) << row;
-        EXPECT_EQ (dialog->getValueLabel (row)->getText(), rows[row].value) << row;
-        EXPECT_EQ (dialog->getChoiceButton (row)->isEnabled(), rows[row].enabled) << row;
-        EXPECT_EQ (dialog->getArrow (row)->isEnabled(), rows[row].enabled) << row;
+        EXPECT_EQ (valueLabel (row)->getText(), rows[row].value) << row;
+        EXPECT_EQ (choiceButton (row)->isEnabled(), rows[row].enabled) << row;
+        EXPECT_EQ (arrow (row)->isEnabled(), rows[row].enabled) << row;
     }
     const auto accepted = dialog->getInfo();
     EXPECT_EQ (accepted.choice[0], 0);
@@ -117,16 +129,16 @@ TEST_F (CabEasySetupDlgTest, EscapeAndCancelCancelAndOkAccepts)
         [this]
         { window.key (juce::KeyPress (juce::KeyPress::escapeKey)); },
         [this]
-        { window.click (window.centreOf (*dialog->getCancelButton())); },
+        { window.click (window.centreOf (*button ("btnCancel"))); },
         [this]
-        { window.click (window.centreOf (*dialog->getOkButton())); },
+        { window.click (window.centreOf (*button ("btnOK"))); },
     };
     const int expected[] = { EasySetupPanel::resultCancelled, EasySetupPanel::resultCancelled, EasySetupPanel::resultAccepted };
     for (size_t i = 0; i < std::size (ends); ++i)
     {
         dialog->showWithInfo (info, 4);
         WidgetTestWindow::runFor (50);
-        EXPECT_TRUE (dialog->getDontShowBox()->getToggleState()) << "a fresh record does not show again";
+        EXPECT_TRUE (findChildComponent<ZEBToggleButton> (*dialog)->getToggleState()) << "a fresh record does not show again";
         log.results.clear();
         ends[i]();
         ASSERT_TRUE (WidgetTestWindow::runUntil ([this, i, &expected]

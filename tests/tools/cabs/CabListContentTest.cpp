@@ -1,3 +1,4 @@
+#include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
@@ -68,10 +69,12 @@ protected:
         return labels;
     }
 
+    juce::Button* saveButton() { return findChildComponent<ZEBDrawableButton> (*content, "SaveBtn"); }
+
     juce::String bankText()
     {
         juce::String text;
-        content->getBankButton()->getDisplayText (text);
+        findChildComponent<ZEBPaintedButton> (*content, "btnBankMenu")->getDisplayText (text);
         return text;
     }
 
@@ -144,12 +147,12 @@ TEST_F (CabListContentTest, SaveChoosesTheSelectedRowAndNothingWithoutOne)
     content->setConnected (true);
     show();
     waitPastTheOpeningClick();
-    content->getSaveButton()->triggerClick();
+    saveButton()->triggerClick();
     WidgetTestWindow::runFor (100);
     EXPECT_TRUE (counter.results.empty());
 
     content->getList()->setCellSelected (2, true, true, false);
-    content->getSaveButton()->triggerClick();
+    saveButton()->triggerClick();
     ASSERT_TRUE (WidgetTestWindow::runUntil ([this]
                                              { return ! counter.results.empty(); }));
     EXPECT_EQ (counter.results.back(), std::make_pair (CabListContent::resultChosen, 2));
@@ -162,9 +165,9 @@ TEST_F (CabListContentTest, EveryWayOutCancels)
         [this]
         { window.key (juce::KeyPress (juce::KeyPress::escapeKey)); },
         [this]
-        { window.click (window.toWindow (*content, content->getDialogBounds().getTopRight().translated (-20, 14))); },
+        { window.click (window.centreOf (*findChildComponent<ZEBDrawableButton> (*content, "Close"))); },
         [this]
-        { window.click (window.toWindow (*content, content->getDialogBounds().getBottomRight().translated (-60, -22))); },
+        { window.click (window.centreOf (*findChildComponent<ZEBDrawableButton> (*content, "CancelBtn"))); },
         [this]
         { window.click ({ 40, 300 }); },
     };
@@ -190,15 +193,15 @@ TEST_F (CabListContentTest, WithoutAUnitSaveIsDimmedAndTheListLooksAsReferenced)
         content->setConnected (connected);
         content->hide();
         show (1);
-        EXPECT_EQ (content->getSaveButton()->isEnabled(), connected);
-        EXPECT_NEAR (content->getSaveButton()->getAlpha(), connected ? 1.0f : ZEBDrawableButton::dimmedAlpha, 0.01f);
+        EXPECT_EQ (saveButton()->isEnabled(), connected);
+        EXPECT_NEAR (saveButton()->getAlpha(), connected ? 1.0f : ZEBDrawableButton::dimmedAlpha, 0.01f);
     }
     WidgetTestWindow::runFor (100);
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot(), "CabListContent"));
 
     content->getList()->setCellSelected (2, true, true, false);
     waitPastTheOpeningClick();
-    content->getSaveButton()->triggerClick();
+    saveButton()->triggerClick();
     WidgetTestWindow::runFor (100);
     EXPECT_TRUE (counter.results.empty()) << "a dimmed Save chooses nothing";
 }

@@ -8,12 +8,19 @@
 #include "device/protocol/SysExFunction.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
+#include "tools/cabs/CabListContent.h"
 #include "tools/cabs/CabPicker.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+/** The list the picker shows. */
+CabListContent* listOf (CabPicker& picker)
+{
+    return dynamic_cast<CabListContent*> (&picker.getComponent());
+}
+
 DeviceInfo unit (int model, juce::uint32 firmware = 20)
 {
     DeviceInfo device;
@@ -153,7 +160,7 @@ public:
         rig.unit().setCabNames (names);
         rig.unit().setScratchpads (cabs, { "PAD A", "PAD B", "PAD C", "PAD D" });
     }
-    bool isListShown() { return picker->getContent()->isVisible(); }
+    bool isListShown() { return listOf (*picker)->isVisible(); }
 
     /** Opens the picker for slot 1 and runs the engine until it is idle. */
     bool show (const juce::String& name)
@@ -166,7 +173,7 @@ public:
         run what follows to its end. */
     bool answer (int code, int row)
     {
-        picker->getContent()->setResult (code, (juce::uint16) row);
+        listOf (*picker)->setResult (code, (juce::uint16) row);
         rig.settle();
         return rig.runUntilIdle();
     }
@@ -247,7 +254,7 @@ TEST (CabPickerWithUnit, AChosenRowSendsTheSlotToItsLocation)
         r.picker->show (0, "Again");
         EXPECT_TRUE (r.isListShown()) << "names are cached: no refresh, model " << c.model;
         EXPECT_EQ (r.rig.unit().getReceivedFrames().size(), framesBefore);
-        EXPECT_EQ (r.picker->getContent()->getList()->getHighlightedCellIndex() >= 0, true) << c.model;
+        EXPECT_EQ (listOf (*r.picker)->getList()->getHighlightedCellIndex() >= 0, true) << c.model;
     }
 }
 
