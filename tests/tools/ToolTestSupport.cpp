@@ -18,6 +18,16 @@ juce::Button* findChildButton (juce::Component& panel, const juce::String& name)
     return nullptr;
 }
 
+juce::Component* findShownDialogContent (const juce::String& name)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = dynamic_cast<juce::DialogWindow*> (desktop.getComponent (i)))
+            if (auto* content = window->getContentComponent(); content != nullptr && content->getName() == name && content->isShowing())
+                return content;
+    return nullptr;
+}
+
 ShownToolPanel::ProgramLook::ProgramLook()
 {
     look.reloadSkin();

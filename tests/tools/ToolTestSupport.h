@@ -15,6 +15,10 @@ struct ProgramSkin
 /** The button child of a panel with that component name, or null. */
 juce::Button* findChildButton (juce::Component& panel, const juce::String& name);
 
+/** The content of a dialog window on the screen whose content has that
+    component name, or null when none shows. */
+juce::Component* findShownDialogContent (const juce::String& name);
+
 /** A tool's panel shown as the program shows it: content of a modal dialog
     window that does not own it, in the program's look, which is the default
     look while the window shows. The window goes with the object. */

@@ -16,7 +16,6 @@ public:
     /** Shows a box centred on the screen area the dialog is on. */
     static void show (const juce::String& title, const juce::String& text, bool isError, const juce::Component* dialog);
 
-    const juce::TextEditor& getTextField() const noexcept { return textField; }
     juce::Button* getOkButton() const;
 
     /** The widest the text runs, and the room kept on the screen around it. */

@@ -123,16 +123,6 @@ std::unique_ptr<juce::ToggleButton> CabSlotChooser::makeToggle (const juce::XmlE
     return toggle;
 }
 
-juce::ToggleButton* CabSlotChooser::getToggle (int bank) const
-{
-    return juce::isPositiveAndBelow (bank, (int) banks.size()) ? banks[(size_t) bank].toggle.get() : nullptr;
-}
-
-ZEBSpinControl* CabSlotChooser::getSpinControl (int bank) const
-{
-    return juce::isPositiveAndBelow (bank, (int) banks.size()) ? banks[(size_t) bank].spin.get() : nullptr;
-}
-
 // Choosing ---------------------------------------------------------------------
 
 void CabSlotChooser::chooseUserCabSlot (const DeviceInfo& device, const SystemInfo* system, const juce::String& name, juce::Component* centreAround, Outcome onEnd)

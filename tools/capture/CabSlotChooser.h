@@ -67,15 +67,8 @@ public:
         window was ended with resultSend. */
     bool validateCabSlot();
 
-    /** The slot chosen by the last accepted Send, from 0; -1 before one. */
-    int getChosenSlot() const noexcept { return chosenSlot; }
+    /** The user cab slots offered, across both banks where the unit has two. */
     int getSlotCount() const noexcept { return slotCount; }
-
-    /** The content, "CabSlotSelectComponent", built once from the skin. */
-    juce::Component& getContent() noexcept { return content; }
-    juce::ToggleButton* getToggle (int bank) const;
-    ZEBSpinControl* getSpinControl (int bank) const;
-    ZEBLabelComponent* getNameLabel() const noexcept { return nameLabel.get(); }
 
 private:
     struct Content : public juce::Component

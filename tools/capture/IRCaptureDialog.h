@@ -100,8 +100,6 @@ public:
 
     int getCaptureMode() const noexcept { return captureMode; }
     int getCaptureMethod() const noexcept { return captureMethod; }
-    bool isCaptureRunning() const noexcept { return captureRunning; }
-    const juce::String& getCaptureName() const noexcept { return captureName; }
     const juce::String& getPendingFileName() const noexcept { return pendingFileName; }
     /** The user-cab chooser and the name generator, each made when first
         needed, so that their text boxes, whose timers wake an idle program,

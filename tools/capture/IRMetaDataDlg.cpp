@@ -300,16 +300,6 @@ void IRMetaDataDlg::updatePreviews()
     }
 }
 
-juce::String IRMetaDataDlg::getShownFileName() const
-{
-    return fileNameEditor != nullptr ? fileNameEditor->getText() : juce::String();
-}
-
-juce::String IRMetaDataDlg::getShownCabName() const
-{
-    return cabNameLabel != nullptr ? cabNameLabel->getText() : juce::String();
-}
-
 // Events -----------------------------------------------------------------------
 
 void IRMetaDataDlg::buttonClicked (juce::Button* button)

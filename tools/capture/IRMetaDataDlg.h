@@ -47,15 +47,8 @@ public:
     void prepareNameGenerator (const std::vector<MetaValueEntry>& entries, const juce::String& extension, const MetaValueEntry& iteration);
     void collectGeneratedNames (std::vector<MetaValueEntry>& entries, juce::String& cabName, juce::String& fileName, MetaValueEntry& iteration) const;
 
-    const juce::String& getPreviewFileName() const { return previewFileName; }
-    const juce::String& getPreviewCabName() const { return previewCabName; }
-    /** The texts the previews show, extension and iteration included. */
-    juce::String getShownFileName() const;
-    juce::String getShownCabName() const;
-
     int getNumRows() const { return (int) rows.size(); }
     MetaCtrlRow* findRow (int metaId) const;
-    MetaCtrlRow* getIterationRow() const { return iteration.get(); }
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;

@@ -48,6 +48,8 @@ void MetaCtrlRow::build (juce::Component& editor, const MetaRowLook& look, bool 
     {
         fileToggle = makeToggle (look.fileToggle, buttons);
         cabToggle = makeToggle (look.cabToggle, buttons);
+        fileToggle->setName (name + " File");
+        cabToggle->setName (name + " Cab");
         editor.addAndMakeVisible (*fileToggle);
         editor.addAndMakeVisible (*cabToggle);
     }

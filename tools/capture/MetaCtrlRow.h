@@ -58,7 +58,6 @@ public:
 
     juce::ToggleButton* getFileToggle() const { return fileToggle.get(); }
     juce::ToggleButton* getCabToggle() const { return cabToggle.get(); }
-    juce::Label* getValueLabel() const { return valueLabel.get(); }
     juce::ComboBox* getValueCombo() const { return valueCombo.get(); }
     juce::Component* getValueControl() const;
 

@@ -110,6 +110,7 @@ void IRRenameDialog::readWidget (const juce::XmlElement& widget)
         look.textColour = look.textColour.value_or (juce::Colours::black);
         look.outlineColour = look.outlineColour.value_or (juce::Colours::black);
         fileTextBox = makeSkinnedTextBox (look);
+        fileTextBox->setName (name);
         fileTextBox->setEnabled (false);
         dropArea = fileTextBox->getBounds();
         addAndMakeVisible (*fileTextBox);

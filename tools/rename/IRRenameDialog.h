@@ -47,9 +47,6 @@ public:
         keeping the file before, when the file holds no readable IR name. */
     bool loadAndShow (const juce::File& file);
 
-    const juce::File& getLoadedFile() const { return loadedFile; }
-    ZEBLabelComponent* getNameLabel() const { return nameLabel.get(); }
-
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
     void labelTextChanged (juce::Label* label) override;

@@ -415,7 +415,7 @@ TEST (BatchToolDialogs, TheEndBoxFitsTheScreenWrappingLongPathsAndScrollingALong
         ASSERT_NE (box, nullptr);
         const auto screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (box->getScreenBounds())->userArea;
         EXPECT_TRUE (screen.contains (box->getScreenBounds())) << box->getScreenBounds().toString() << " on " << screen.toString();
-        auto& field = box->getTextField();
+        auto& field = *findChildComponent<juce::TextEditor> (*box);
         EXPECT_TRUE (box->getLocalBounds().contains (field.getBounds())) << field.getBounds().toString();
         EXPECT_GT (field.getTextHeight(), field.getHeight()) << "the list scrolls";
         EXPECT_LE (field.getTextWidth(), field.getWidth()) << "long paths wrap";
@@ -454,7 +454,7 @@ TEST (BatchEndBox, WrapsALongPathAndScrollsALongListWithinTheScreen)
 
         EXPECT_LE (box.getWidth(), screen.getWidth());
         EXPECT_LE (box.getHeight(), screen.getHeight());
-        auto& field = box.getTextField();
+        auto& field = *findChildComponent<juce::TextEditor> (box);
         EXPECT_TRUE (box.getLocalBounds().contains (field.getBounds())) << field.getBounds().toString();
         EXPECT_LT (field.getBottom(), box.getOkButton()->getY()) << "the text ends above the button";
         EXPECT_GT (field.getTextHeight(), field.getHeight()) << "the list scrolls";

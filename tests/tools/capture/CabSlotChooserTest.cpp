@@ -40,27 +40,35 @@ struct ChooserRig
             ++outcome->calls;
             outcome->result = result;
             outcome->slot = slot; });
-        runMessagesUntil ([this]
-                          { return chooser.getContent().isShowing(); },
+        runMessagesUntil ([]
+                          { return findShownDialogContent ("CabSlotSelectComponent") != nullptr; },
                           3000);
     }
 
-    juce::DialogWindow* window() { return chooser.getContent().findParentComponentOfClass<juce::DialogWindow>(); }
+    /** The chooser's content as its window shows it. */
+    static juce::Component& content() { return *findShownDialogContent ("CabSlotSelectComponent"); }
+    static juce::ToggleButton* toggle (int bank) { return findChildComponent<juce::ToggleButton> (content(), "spinControlToggle" + juce::String (bank + 1)); }
+    static ZEBSpinControl* spinControl (int bank) { return findChildComponent<ZEBSpinControl> (content(), "spinControl" + juce::String (bank + 1)); }
+    juce::DialogWindow* window()
+    {
+        auto* shown = findShownDialogContent ("CabSlotSelectComponent");
+        return shown != nullptr ? shown->findParentComponentOfClass<juce::DialogWindow>() : nullptr;
+    }
 
     /** Types the number into a bank's editor and leaves the editor, as a
         click elsewhere does. */
     void type (int bank, const juce::String& text)
     {
-        auto& editor = chooser.getSpinControl (bank)->getEditor();
+        auto& editor = spinControl (bank)->getEditor();
         editor.grabKeyboardFocus();
         editor.setText (text, true);
-        findChildButton (chooser.getContent(), "CancelButton")->grabKeyboardFocus();
+        findChildButton (content(), "CancelButton")->grabKeyboardFocus();
         settle();
     }
 
     void click (const juce::String& name)
     {
-        findChildButton (chooser.getContent(), name)->triggerClick();
+        findChildButton (content(), name)->triggerClick();
         settle();
     }
 
@@ -151,7 +159,7 @@ TEST (CabSlotChooser, SendAcceptsOnlyTheUnitsSlots)
         if (c.bank == 1)
             rig.click ("spinControlToggle2");
         rig.type (c.bank, c.typed);
-        EXPECT_EQ (rig.chooser.getSpinControl (c.bank)->getEditor().getText(), c.typed);
+        EXPECT_EQ (rig.spinControl (c.bank)->getEditor().getText(), c.typed);
         rig.click ("SendButton");
 
         if (c.slot >= 0)
@@ -159,7 +167,6 @@ TEST (CabSlotChooser, SendAcceptsOnlyTheUnitsSlots)
             ASSERT_TRUE (rig.ended());
             EXPECT_EQ (rig.outcome->result, CabSlotChooser::resultSend);
             EXPECT_EQ (rig.outcome->slot, c.slot);
-            EXPECT_EQ (rig.chooser.getChosenSlot(), c.slot);
             EXPECT_TRUE (rig.boxes.getBoxes().empty());
             continue;
         }
@@ -178,11 +185,11 @@ TEST (CabSlotChooser, OffersOneBankOrTheFloorUnitsTwo)
 {
     ChooserRig rig;
     rig.open (Unit (3, 100), "Short");
-    EXPECT_EQ (rig.chooser.getToggle (0)->getButtonText(), "User");
-    EXPECT_TRUE (rig.chooser.getToggle (0)->getToggleState());
-    EXPECT_FALSE (rig.chooser.getToggle (1)->isVisible());
-    EXPECT_FALSE (rig.chooser.getSpinControl (1)->isVisible());
-    EXPECT_EQ (rig.chooser.getNameLabel()->getText(), "Short");
+    EXPECT_EQ (rig.toggle (0)->getButtonText(), "User");
+    EXPECT_TRUE (rig.toggle (0)->getToggleState());
+    EXPECT_FALSE (rig.toggle (1)->isVisible());
+    EXPECT_FALSE (rig.spinControl (1)->isVisible());
+    EXPECT_EQ (findChildComponent<ZEBLabelComponent> (rig.content(), "nameLabel")->getText(), "Short");
     rig.window()->closeButtonPressed();
     ASSERT_TRUE (rig.ended());
     EXPECT_EQ (rig.outcome->result, CabSlotChooser::resultClosed);
@@ -192,21 +199,21 @@ TEST (CabSlotChooser, OffersOneBankOrTheFloorUnitsTwo)
     rig.outcome = std::make_shared<ChooserRig::Outcome>();
     rig.open (Unit (16, 2048));
     EXPECT_EQ (rig.chooser.getSlotCount(), 2048);
-    EXPECT_EQ (rig.chooser.getToggle (0)->getButtonText(), "User 1");
-    EXPECT_TRUE (rig.chooser.getToggle (1)->isVisible());
-    auto& content = rig.chooser.getContent();
+    EXPECT_EQ (rig.toggle (0)->getButtonText(), "User 1");
+    EXPECT_TRUE (rig.toggle (1)->isVisible());
+    auto& content = rig.content();
     EXPECT_TRUE (ReferenceImage::matches (content.createComponentSnapshot (content.getLocalBounds()), "ir-capture-cab-slot-chooser"));
-    rig.chooser.getSpinControl (1)->getIncrementButton()->triggerClick();
+    rig.spinControl (1)->getIncrementButton()->triggerClick();
     rig.settle();
-    EXPECT_TRUE (rig.chooser.getToggle (1)->getToggleState());
-    EXPECT_FALSE (rig.chooser.getToggle (0)->getToggleState());
+    EXPECT_TRUE (rig.toggle (1)->getToggleState());
+    EXPECT_FALSE (rig.toggle (0)->getToggleState());
     rig.click ("spinControlToggle1");
-    EXPECT_TRUE (rig.chooser.getToggle (0)->getToggleState()) << "a control's lost focus takes nothing back";
+    EXPECT_TRUE (rig.toggle (0)->getToggleState()) << "a control's lost focus takes nothing back";
 
     // Stepping keeps to the bank's half of the slots.
-    auto& editor = rig.chooser.getSpinControl (0)->getEditor();
+    auto& editor = rig.spinControl (0)->getEditor();
     editor.setText ("1024", true);
-    rig.chooser.getSpinControl (0)->getIncrementButton()->triggerClick();
+    rig.spinControl (0)->getIncrementButton()->triggerClick();
     rig.settle();
     EXPECT_EQ (editor.getText(), "1024");
 }

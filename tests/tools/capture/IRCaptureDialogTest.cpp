@@ -9,6 +9,7 @@
 #include "tests/support/EngineRig.h"
 #include "tests/tools/StandInToolHost.h"
 #include "tests/tools/ToolTestSupport.h"
+#include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/WidgetTestWindow.h"
 #include "widgets/ZEBDrawableButton.h"
@@ -448,16 +449,16 @@ TEST (IRCaptureDialog, SendWritesTheCaptureToTheChosenUserCab)
     ASSERT_TRUE (rig.capture ("Cab A"));
 
     rig.click ("sendToUserCab");
-    auto& chooser = rig.panel->getCabSlotChooser();
     ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
-                                             { return chooser.getContent().isShowing(); }));
-    EXPECT_EQ (chooser.getNameLabel()->getText(), "Cab A");
-    auto& editor = chooser.getSpinControl (0)->getEditor();
+                                             { return findShownDialogContent ("CabSlotSelectComponent") != nullptr; }));
+    auto& content = *findShownDialogContent ("CabSlotSelectComponent");
+    EXPECT_EQ (findChildComponent<ZEBLabelComponent> (content, "nameLabel")->getText(), "Cab A");
+    auto& editor = findChildComponent<ZEBSpinControl> (content, "spinControl1")->getEditor();
     editor.grabKeyboardFocus();
     editor.setText ("100", true);
-    findChildButton (chooser.getContent(), "CancelButton")->grabKeyboardFocus();
+    findChildButton (content, "CancelButton")->grabKeyboardFocus();
     WidgetTestWindow::runFor (50);
-    findChildButton (chooser.getContent(), "SendButton")->triggerClick();
+    findChildButton (content, "SendButton")->triggerClick();
     ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
                                              { return rig.rig.comm.isBusy(); }));
     ASSERT_TRUE (rig.runUntilIdle());
@@ -488,7 +489,7 @@ TEST (IRCaptureDialog, GeneratedNamesNameTheIRAndTheFiles)
     rig.window->click (rig.window->centreOf (*child<juce::Component> (*rig.panel, "capturedIRNameGeneratorBtn")));
     ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
                                              { return generator.isShowing(); }));
-    const auto shown = generator.getShownCabName();
+    const auto shown = findChildComponent<juce::Label> (generator, "labelCabName")->getText();
     EXPECT_TRUE (shown.endsWith (" K")) << shown;
     findChildButton (generator, "btnOkay")->triggerClick();
     ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
@@ -522,7 +523,6 @@ TEST (IRCaptureDialog, AUnitVanishingMidCaptureEndsTheWaitOnce)
     EXPECT_TRUE (rig.boxes.waitForText (IRCaptureDialog::lostLinkText));
     WidgetTestWindow::runFor (100);
     EXPECT_EQ (rig.boxes.countText (IRCaptureDialog::lostLinkText), 1);
-    EXPECT_FALSE (rig.panel->isCaptureRunning());
     EXPECT_FALSE (child<ZEBOverlay> (*rig.panel, "irCaptureOverlay")->isVisible());
     EXPECT_FALSE (rig.enabled ("IRCaptureModeLabel"));
     EXPECT_TRUE (rig.enabled ("deviceSelectLabel"));

@@ -20,6 +20,19 @@ struct Editor
         return *found;
     }
 
+    // What the name generator's previews show, extension and iteration included.
+    juce::String shownFileName() { return findChildComponent<juce::TextEditor> (dialog, "labelFileName")->getText(); }
+    juce::String shownCabName() { return findChildComponent<juce::Label> (dialog, "labelCabName")->getText(); }
+    /** The names the generator hands over, without extension or iteration. */
+    std::pair<juce::String, juce::String> generatedCabAndFileName()
+    {
+        std::vector<MetaValueEntry> entries;
+        juce::String cabName, fileName;
+        MetaValueEntry iteration;
+        dialog.collectGeneratedNames (entries, cabName, fileName, iteration);
+        return { cabName, fileName };
+    }
+
     ProgramSkin skin;
     IRMetaDataDlg dialog;
 };
@@ -51,7 +64,7 @@ TEST (IRMetaDataDlg, RowsWithValuesOfferThemAndTypedTextOnlyWithOther)
     auto* units = editor.row (12).getValueCombo();
     ASSERT_NE (units, nullptr);
     EXPECT_FALSE (units->isTextEditable());
-    EXPECT_NE (editor.row (2).getValueLabel(), nullptr);
+    EXPECT_NE (dynamic_cast<juce::Label*> (editor.row (2).getValueControl()), nullptr);
     EXPECT_EQ (editor.row (2).getFileToggle(), nullptr);
 }
 
@@ -102,18 +115,18 @@ TEST (IRMetaDataDlg, GeneratesNamesFromTheTickedValues)
     iteration.file = 1;
     editor.dialog.prepareNameGenerator ({ entry (6, "2", 1, 1), entry (5, "12", 1, 1), entry (2, "Green Back", 1, 0), entry (9, "", 0, 0) }, "wav", iteration);
 
-    EXPECT_TRUE (editor.dialog.getPreviewCabName().startsWith ("2x12"));
-    EXPECT_TRUE (editor.dialog.getPreviewFileName().startsWith ("2x12 Green Back"));
-    EXPECT_TRUE (editor.dialog.getShownFileName().endsWith (" B.wav")) << editor.dialog.getShownFileName();
-    EXPECT_FALSE (editor.dialog.getShownCabName().endsWith (" B"));
+    EXPECT_TRUE (editor.generatedCabAndFileName().first.startsWith ("2x12"));
+    EXPECT_TRUE (editor.generatedCabAndFileName().second.startsWith ("2x12 Green Back"));
+    EXPECT_TRUE (editor.shownFileName().endsWith (" B.wav")) << editor.shownFileName();
+    EXPECT_FALSE (editor.shownCabName().endsWith (" B"));
 
     // A long name is cut to what the unit keeps, leaving room for the letter.
     const auto forty = juce::String::repeatedString ("abcd", 10);
     editor.dialog.prepareNameGenerator ({ entry (6, "", 0, 0), entry (5, "", 0, 0), entry (2, forty, 0, 1) }, "", iteration);
-    EXPECT_EQ (editor.dialog.getShownCabName(), forty.substring (0, 31));
-    EXPECT_TRUE (editor.dialog.getShownFileName().endsWith (".syx"));
-    editor.dialog.getIterationRow()->getCabToggle()->setToggleState (true, juce::sendNotificationSync);
-    EXPECT_EQ (editor.dialog.getShownCabName(), forty.substring (0, 29) + " B");
+    EXPECT_EQ (editor.shownCabName(), forty.substring (0, 31));
+    EXPECT_TRUE (editor.shownFileName().endsWith (".syx"));
+    findChildComponent<juce::ToggleButton> (editor.dialog, "Iteration Cab")->setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (editor.shownCabName(), forty.substring (0, 29) + " B");
 
     std::vector<MetaValueEntry> collected;
     juce::String cabName, fileName;

@@ -87,7 +87,11 @@ TEST (NameGeneratorState, TakesItsRowsFromThePreferencesAndGivesThemBack)
 
     state.collectGeneratedNames (generator, &preferences);
     EXPECT_TRUE (state.namesGenerated);
-    EXPECT_EQ (state.generatedCabName, generator.getPreviewCabName());
+    std::vector<MetaValueEntry> entries;
+    juce::String previewCabName, previewFileName;
+    MetaValueEntry iteration;
+    generator.collectGeneratedNames (entries, previewCabName, previewFileName, iteration);
+    EXPECT_EQ (state.generatedCabName, previewCabName);
     EXPECT_TRUE (state.generatedCabName.contains ("12")) << state.generatedCabName;
     EXPECT_EQ (preferences.metaValueEntries[1].value, "12"); // Speaker Size, id 5
     EXPECT_EQ (preferences.metaValueEntries[3].value, "") << "a row whose twin has no name stays out of the preferences";

@@ -52,10 +52,14 @@ struct RenameRig
         return file;
     }
 
+    ZEBLabelComponent* nameLabel() { return findChildComponent<ZEBLabelComponent> (panel, "irNameLabel"); }
+    /** The file the panel shows it has loaded, by its path in the file box. */
+    juce::File shownFile() { return juce::File (findChildComponent<juce::TextEditor> (panel, "fileTextBox")->getText()); }
+
     /** Types into the name's editor as a user would, then leaves it. */
     juce::String type (const juce::String& text)
     {
-        auto& label = *panel.getNameLabel();
+        auto& label = *nameLabel();
         label.showEditor();
         auto* editor = label.getCurrentTextEditor();
         if (editor == nullptr)
@@ -121,11 +125,11 @@ TEST (IRRenameDialog, RenamesTheFileAloneOrAfterTheIRName)
     {
         RenameRig rig;
         ASSERT_TRUE (rig.panel.loadAndShow (rig.syx ("old.syx", "Kept")));
-        rig.panel.getNameLabel()->setText ("Fresh", juce::dontSendNotification);
+        rig.nameLabel()->setText ("Fresh", juce::dontSendNotification);
         rig.click ("renameFileToggle");
         rig.click ("OkayButton");
         const auto moved = rig.folderFile.getChildFile ("Fresh.syx");
-        EXPECT_EQ (rig.panel.getLoadedFile(), moved);
+        EXPECT_EQ (rig.shownFile(), moved);
         EXPECT_FALSE (rig.folderFile.getChildFile ("old.syx").exists());
         EXPECT_EQ (irNameOf (moved), "Kept");
     }
@@ -169,12 +173,12 @@ TEST (IRRenameDialog, RefusesAFileNameOutsideTheFolderOrTakenAndChangesNothing)
             if (nameEdited)
                 EXPECT_EQ (rig.type (c.name), c.name);
             else
-                rig.panel.getNameLabel()->setText (c.name, juce::dontSendNotification);
+                rig.nameLabel()->setText (c.name, juce::dontSendNotification);
             rig.click ("renameFileToggle");
             rig.click ("OkayButton");
 
             EXPECT_TRUE (rig.boxes.waitForText (c.message)) << c.name;
-            EXPECT_EQ (rig.panel.getLoadedFile(), file) << c.name;
+            EXPECT_EQ (rig.shownFile(), file) << c.name;
             EXPECT_EQ (irNameOf (file), "Mine") << c.name << ", name edited " << nameEdited;
             EXPECT_EQ (irNameOf (taken), "Taken");
             EXPECT_EQ (rig.folderFile.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2) << c.name;
@@ -191,14 +195,14 @@ TEST (IRRenameDialog, TakesExtensionsInAnyCase)
     for (const auto& file : files)
     {
         rig.panel.filesDropped (juce::StringArray (file.getFullPathName()), 150, 60);
-        ASSERT_EQ (rig.panel.getLoadedFile(), file) << file.getFileName();
+        ASSERT_EQ (rig.shownFile(), file) << file.getFileName();
         rig.type ("New " + file.getFileExtension().substring (1));
         if (! findChildButton (rig.panel, "renameFileToggle")->getToggleState())
             rig.click ("renameFileToggle");
         rig.click ("OkayButton");
 
         const auto moved = rig.folderFile.getChildFile ("New " + file.getFileExtension().substring (1) + file.getFileExtension());
-        EXPECT_EQ (rig.panel.getLoadedFile(), moved) << file.getFileName();
+        EXPECT_EQ (rig.shownFile(), moved) << file.getFileName();
         EXPECT_EQ (irNameOf (moved), "New " + file.getFileExtension().substring (1)) << file.getFileName();
     }
 }
@@ -249,11 +253,11 @@ TEST (IRRenameDialog, TakesTheFirstFileDroppedOnTheFileBoxOnly)
     const juce::StringArray both (first.getFullPathName(), second.getFullPathName());
 
     rig.panel.filesDropped (both, 2, 2);
-    EXPECT_EQ (rig.panel.getLoadedFile(), juce::File());
+    EXPECT_EQ (rig.shownFile(), juce::File());
 
     rig.panel.filesDropped (both, 150, 60);
-    EXPECT_EQ (rig.panel.getLoadedFile(), first);
-    EXPECT_EQ (rig.panel.getNameLabel()->getText(), "First");
+    EXPECT_EQ (rig.shownFile(), first);
+    EXPECT_EQ (rig.nameLabel()->getText(), "First");
 
     rig.panel.filesDropped (juce::StringArray (wav.getFullPathName()), 150, 60);
     EXPECT_TRUE (rig.boxes.waitForText ("Invalid file type detected - .wav\n\nTavrin can only rename .syx and .ir files."));
@@ -262,7 +266,7 @@ TEST (IRRenameDialog, TakesTheFirstFileDroppedOnTheFileBoxOnly)
     broken.replaceWithText ("not an image");
     EXPECT_FALSE (rig.panel.loadAndShow (broken));
     EXPECT_TRUE (rig.boxes.waitForText (IRRenameDialog::invalidFileText));
-    EXPECT_EQ (rig.panel.getLoadedFile(), first);
+    EXPECT_EQ (rig.shownFile(), first);
 }
 
 // Only regular files are read: a FIFO or a link to an endless device under an
@@ -280,7 +284,7 @@ TEST (IRRenameDialog, RefusesAFileThatIsNotARegularOne)
     for (const auto& file : { fifo, endless })
     {
         EXPECT_FALSE (rig.panel.loadAndShow (file)) << file.getFileName();
-        EXPECT_EQ (rig.panel.getLoadedFile(), first) << file.getFileName();
+        EXPECT_EQ (rig.shownFile(), first) << file.getFileName();
     }
     EXPECT_TRUE (runMessagesUntil ([&rig]
                                    { return rig.boxes.countText (IRRenameDialog::invalidFileText) == 2; },
@@ -343,7 +347,7 @@ TEST (IRRenameDialog, AFailedNameWriteSaysWhyAndLeavesTheFileAndItsName)
             EXPECT_TRUE (rig.boxes.waitForText (expected)) << c.change << ", rename file " << renameFile;
             EXPECT_EQ (file.existsAsFile() ? file.loadFileAsString() : juce::String(), before) << c.change;
             EXPECT_FALSE (rig.folderFile.getChildFile ("New Name.syx").exists()) << c.change;
-            EXPECT_EQ (rig.panel.getLoadedFile(), file) << c.change;
+            EXPECT_EQ (rig.shownFile(), file) << c.change;
             EXPECT_TRUE (findChildButton (rig.panel, "OkayButton")->isEnabled()) << "OK stays for another try";
             BoxAnswerer::closeAll();
         }
