@@ -96,7 +96,7 @@ std::vector<std::string> skinLookups (const fs::path& root)
 }
 
 /** The layout's value readers, which take an element and an attribute name. */
-const char* const valueLookups[] = { "getSkinInt", "getSkinReal", "getSkinBool", "getSkinColour", "getSkinJustification", "getSkinRectangle", "getSkinPosition", "parseSkinColour", "parseSkinJustification", "parseSkinInt", "parseSkinBool", "parseSkinRectangle" };
+const char* const valueLookups[] = { "getSkinInt", "getSkinReal", "getSkinBool", "getSkinColour", "getSkinJustification", "getSkinRectangle", "getSkinPosition", "getSkinPoint", "getSkinColourIfGiven", "parseSkinColour", "parseSkinJustification", "parseSkinInt", "parseSkinBool", "parseSkinRectangle" };
 
 /** A call of a value reader, or an include of the header that declares them. */
 bool looksUpAValue (const std::string& line)

@@ -150,3 +150,26 @@ TEST (SkinValues, PositionFromBoundsElseFromItsFourAttributes)
         EXPECT_EQ (getSkinPosition (*element), c.rect) << c.xml;
     }
 }
+
+// An absent or empty colour leaves the widget its own; of several spellings
+// the first that gives a colour counts.
+TEST (SkinValues, AColourOnlyWhereTheElementGivesOne)
+{
+    auto element = juce::parseXML (R"(<W tint="white" empty="" other="909090"/>)");
+    ASSERT_NE (element, nullptr);
+
+    const struct
+    {
+        std::optional<juce::Colour> read;
+        std::optional<juce::Colour> expected;
+        const char* what;
+    } cases[] = {
+        { getSkinColourIfGiven (*element, "tint"), juce::Colours::white, "given" },
+        { getSkinColourIfGiven (*element, "empty"), std::nullopt, "empty" },
+        { getSkinColourIfGiven (*element, "missing"), std::nullopt, "absent" },
+        { getSkinColourIfGiven (*element, { "missing", "empty", "other", "tint" }), juce::Colour (0xFF909090), "first given" },
+        { getSkinColourIfGiven (*element, { "missing", "empty" }), std::nullopt, "none given" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.read, c.expected) << c.what;
+}

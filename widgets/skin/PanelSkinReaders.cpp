@@ -9,27 +9,6 @@
 
 namespace
 {
-std::optional<juce::Colour> colourIfGiven (const juce::XmlElement& e, const char* attribute)
-{
-    if (! e.hasAttribute (attribute))
-        return {};
-    return getSkinColour (e, attribute);
-}
-
-/** The first of the attributes the element gives, as a colour. */
-std::optional<juce::Colour> firstColourGiven (const juce::XmlElement& e, std::initializer_list<const char*> attributes)
-{
-    for (auto* attribute : attributes)
-        if (auto colour = colourIfGiven (e, attribute))
-            return colour;
-    return {};
-}
-
-juce::Point<int> readPosition (const juce::XmlElement& e)
-{
-    return { getSkinInt (e, "positionX"), getSkinInt (e, "positionY") };
-}
-
 constexpr int plainLabelFontSize = 15;
 } // namespace
 
@@ -38,11 +17,11 @@ PanelBoxSkinProperties SkinManager::readPanelBox (const juce::XmlElement& e) con
     PanelBoxSkinProperties record;
     record.bounds = getSkinPosition (e);
     record.image = readImage (e, "icon");
-    record.backgroundColour = colourIfGiven (e, "backgroundColor");
+    record.backgroundColour = getSkinColourIfGiven (e, "backgroundColor");
     // The attribute is spelt so in every skin.
     record.backgroundBounds = getSkinRectangle (e, "backgroudBounds");
     record.dialogBounds = getSkinRectangle (e, "dlgBounds");
-    record.dialogColour = colourIfGiven (e, "dlgColor");
+    record.dialogColour = getSkinColourIfGiven (e, "dlgColor");
     record.valid = true;
     return record;
 }
@@ -56,7 +35,7 @@ PlotSkinProperties SkinManager::readPlotProperties (const juce::XmlElement& e) c
     record.lineColour = getSkinColour (e, "lineColor");
     record.lineThickness = (float) getSkinReal (e, "lineThickness");
     record.centredZero = getSkinBool (e, "centerYZero");
-    record.position = readPosition (e);
+    record.position = getSkinPoint (e);
     record.valid = true;
     return record;
 }
@@ -74,18 +53,18 @@ EditableNameSkinProperties SkinManager::readEditableNameProperties (const juce::
 {
     EditableNameSkinProperties record;
     const bool framed = e.hasAttribute ("backgroundColourId");
-    record.background = firstColourGiven (e, { "backgroundColourId", "normalBgColor" });
+    record.background = getSkinColourIfGiven (e, { "backgroundColourId", "normalBgColor" });
     if (framed)
     {
-        record.frameOutline = colourIfGiven (e, "outlineColourId");
-        record.frameText = colourIfGiven (e, "textColourId");
+        record.frameOutline = getSkinColourIfGiven (e, "outlineColourId");
+        record.frameText = getSkinColourIfGiven (e, "textColourId");
     }
-    record.editorOutline = firstColourGiven (e, { "outlineColourId", "editorOutlineColor" });
-    record.editorFocusedOutline = firstColourGiven (e, { "focusedOutlineColourId", "editorOutlineColor" });
-    record.editorText = colourIfGiven (e, "textColourId");
-    record.editorHighlight = colourIfGiven (e, "highlightColourId");
-    record.editorHighlightedText = colourIfGiven (e, "highlightedTextColourId");
-    record.editorCaret = colourIfGiven (e, "caretColourId");
+    record.editorOutline = getSkinColourIfGiven (e, { "outlineColourId", "editorOutlineColor" });
+    record.editorFocusedOutline = getSkinColourIfGiven (e, { "focusedOutlineColourId", "editorOutlineColor" });
+    record.editorText = getSkinColourIfGiven (e, "textColourId");
+    record.editorHighlight = getSkinColourIfGiven (e, "highlightColourId");
+    record.editorHighlightedText = getSkinColourIfGiven (e, "highlightedTextColourId");
+    record.editorCaret = getSkinColourIfGiven (e, "caretColourId");
     record.valid = true;
     return record;
 }
@@ -119,7 +98,7 @@ PlainLabelSkinProperties SkinManager::readPlainLabelProperties (const juce::XmlE
     record.font = readFont (e, "font");
     record.font.setHeight ((float) juce::jlimit (0.1, 10000.0, (double) getSkinInt (e, "fontSize", plainLabelFontSize)));
     record.justification = getSkinJustification (e, "textJustify", juce::Justification::centredLeft);
-    record.textColour = firstColourGiven (e, { "textColourId", "fontColor" }).value_or (juce::Colours::black);
+    record.textColour = getSkinColourIfGiven (e, { "textColourId", "fontColor" }).value_or (juce::Colours::black);
     record.background = getSkinColour (e, "backgroundColourId");
     record.outline = getSkinColour (e, "outlineColourId");
     record.outlineWhenEditing = getSkinColour (e, "outlineWhenEditingColourId");

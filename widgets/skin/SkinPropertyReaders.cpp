@@ -20,13 +20,6 @@ juce::Colour readHexColour (const juce::XmlElement& e, const char* attribute)
     return juce::Colour ((juce::uint32) e.getStringAttribute (attribute).getHexValue32());
 }
 
-std::optional<juce::Colour> readColourIfGiven (const juce::XmlElement& e, const char* attribute)
-{
-    if (e.getStringAttribute (attribute).isEmpty())
-        return {};
-    return getSkinColour (e, attribute);
-}
-
 /** The first of the attributes the element gives, else the last. */
 const char* firstGiven (const juce::XmlElement& e, std::initializer_list<const char*> attributes)
 {
@@ -34,11 +27,6 @@ const char* firstGiven (const juce::XmlElement& e, std::initializer_list<const c
         if (e.hasAttribute (attribute))
             return attribute;
     return *(attributes.end() - 1);
-}
-
-juce::Point<int> readPoint (const juce::XmlElement& e, const char* xAttribute, const char* yAttribute)
-{
-    return { getSkinInt (e, xAttribute), getSkinInt (e, yAttribute) };
 }
 } // namespace
 
@@ -125,17 +113,17 @@ void SkinManager::readSliderSettings (const juce::XmlElement* element, SliderSki
         return;
 
     const auto& e = *element;
-    settings.position = readPoint (e, "positionX", "positionY");
+    settings.position = getSkinPoint (e);
     settings.controlBounds = { 0, 0, getSkinInt (e, "controlWidth"), getSkinInt (e, "controlHeight") };
     settings.controlBoundsWithoutUnits = { 0, 0, getSkinInt (e, "controlWidthNoUnits"), getSkinInt (e, "controlHeightNoUnits") };
     settings.background = readImage (e, "background");
-    settings.backgroundPosition = readPoint (e, "positionBackgroundX", "positionBackgroundY");
+    settings.backgroundPosition = getSkinPoint (e, "positionBackgroundX", "positionBackgroundY");
     settings.thumb = readImage (e, "knob");
-    settings.thumbPosition = readPoint (e, "knobX", "knobY");
+    settings.thumbPosition = getSkinPoint (e, "knobX", "knobY");
     settings.thumbMinPosition = getSkinInt (e, "knobMinPosition");
     settings.thumbMaxPosition = getSkinInt (e, "knobMaxPosition");
     settings.fieldBackground = readImage (e, "fieldBackground");
-    settings.fieldPosition = readPoint (e, "fieldPositionX", "fieldPositionY");
+    settings.fieldPosition = getSkinPoint (e, "fieldPositionX", "fieldPositionY");
     settings.fieldFont = e.getStringAttribute ("fieldFont");
     settings.fieldTypeface = getTypeface (settings.fieldFont);
     settings.fieldFontColour = readHexColour (e, "fieldFontColor");
@@ -155,7 +143,7 @@ OverlaySkinProperties SkinManager::readOverlayProperties (const juce::XmlElement
     {
         OverlaySkinProperties record;
         record.panelColour = getSkinColour (e, "color");
-        record.position = readPoint (e, "positionX", "positionY");
+        record.position = getSkinPoint (e);
         record.width = getSkinInt (e, "width");
         record.height = getSkinInt (e, "height");
         record.valid = true;
@@ -165,7 +153,7 @@ OverlaySkinProperties SkinManager::readOverlayProperties (const juce::XmlElement
     return makeOverlaySkinProperties (this,
                                       name,
                                       readImage (e, "image"),
-                                      readPoint (e, "positionX", "positionY"),
+                                      getSkinPoint (e),
                                       e.getStringAttribute ("font"),
                                       getSkinColour (e, "fontColor"),
                                       (float) getSkinReal (e, "fontSize"),
@@ -253,13 +241,13 @@ ListSkinProperties SkinManager::readListProperties (const juce::XmlElement* elem
     record.numberFont = fontIfGiven ("fontNumber");
     record.nameFonts = { fontIfGiven ("fontPresetName"), fontIfGiven ("fontBold"), fontIfGiven ("fontItalic"), fontIfGiven ("fontItalicBold") };
 
-    record.mouseOverColour = readColourIfGiven (e, "mouseOverColor");
-    record.selectionColour = readColourIfGiven (e, "selectionColor");
-    record.overlapColour = readColourIfGiven (e, "overlappingColor");
-    record.numbersColour = readColourIfGiven (e, "numbersColor");
-    record.namesColour = readColourIfGiven (e, "namesColor");
-    record.backgroundColour = readColourIfGiven (e, "backgroundColor");
-    record.outlineColour = readColourIfGiven (e, "outlineColor");
+    record.mouseOverColour = getSkinColourIfGiven (e, "mouseOverColor");
+    record.selectionColour = getSkinColourIfGiven (e, "selectionColor");
+    record.overlapColour = getSkinColourIfGiven (e, "overlappingColor");
+    record.numbersColour = getSkinColourIfGiven (e, "numbersColor");
+    record.namesColour = getSkinColourIfGiven (e, "namesColor");
+    record.backgroundColour = getSkinColourIfGiven (e, "backgroundColor");
+    record.outlineColour = getSkinColourIfGiven (e, "outlineColor");
     record.valid = true;
     return record;
 }
@@ -275,7 +263,7 @@ ToggleSkinProperties SkinManager::readToggleProperties (const juce::XmlElement& 
     record.bounds = getSkinRectangle (e, firstGiven (e, { "bounds", "toggleRect", "rect" }));
     record.focusedOutlineColour = getSkinColour (e, firstGiven (e, { "focusedOutlineColor", "focusedOutlineColour", "focusedOutlineColourId" }));
     record.buttonColour = getSkinColour (e, "buttonColor");
-    record.textColour = readColourIfGiven (e, "textColor");
+    record.textColour = getSkinColourIfGiven (e, "textColor");
     record.valid = true;
     return record;
 }
@@ -285,9 +273,9 @@ TextBoxSkinProperties SkinManager::readTextBoxProperties (const juce::XmlElement
     TextBoxSkinProperties record;
     record.name = e.getStringAttribute ("name");
     record.bounds = getSkinRectangle (e, "bounds");
-    record.backgroundColour = readColourIfGiven (e, "backgroundColor");
-    record.textColour = readColourIfGiven (e, "textColor");
-    record.outlineColour = readColourIfGiven (e, "outlineColor");
+    record.backgroundColour = getSkinColourIfGiven (e, "backgroundColor");
+    record.textColour = getSkinColourIfGiven (e, "textColor");
+    record.outlineColour = getSkinColourIfGiven (e, "outlineColor");
     record.valid = true;
     return record;
 }
@@ -309,7 +297,7 @@ BubbleSkinProperties SkinManager::readBubbleProperties (const juce::XmlElement& 
 ViewportSkinProperties SkinManager::readViewportProperties (const juce::XmlElement& e) const
 {
     ViewportSkinProperties record;
-    record.position = readPoint (e, "positionX", "positionY");
+    record.position = getSkinPoint (e);
     record.height = getSkinInt (e, "height");
     record.scrollBarPadding = getSkinInt (e, "scrollBarPadding");
     record.scrollBarThickness = getSkinInt (e, "scrollBarThickness");

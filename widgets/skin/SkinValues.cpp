@@ -172,14 +172,32 @@ juce::Rectangle<int> getSkinRectangle (const juce::XmlElement& element, const ch
     return parseSkinRectangle (element.getStringAttribute (attribute));
 }
 
+juce::Point<int> getSkinPoint (const juce::XmlElement& element, const char* xAttribute, const char* yAttribute)
+{
+    return { getSkinInt (element, xAttribute), getSkinInt (element, yAttribute) };
+}
+
+std::optional<juce::Colour> getSkinColourIfGiven (const juce::XmlElement& element, const char* attribute)
+{
+    const auto text = element.getStringAttribute (attribute);
+    if (text.isEmpty())
+        return {};
+    return parseSkinColour (text);
+}
+
+std::optional<juce::Colour> getSkinColourIfGiven (const juce::XmlElement& element, std::initializer_list<const char*> attributes)
+{
+    for (auto* attribute : attributes)
+        if (auto colour = getSkinColourIfGiven (element, attribute))
+            return colour;
+    return {};
+}
+
 juce::Rectangle<int> getSkinPosition (const juce::XmlElement& element)
 {
     const auto bounds = element.getStringAttribute ("bounds");
     if (bounds.isNotEmpty())
         return parseSkinRectangle (bounds);
 
-    return { getSkinInt (element, "positionX"),
-             getSkinInt (element, "positionY"),
-             getSkinInt (element, "width"),
-             getSkinInt (element, "height") };
+    return juce::Rectangle<int> (getSkinInt (element, "width"), getSkinInt (element, "height")).withPosition (getSkinPoint (element));
 }

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <initializer_list>
+#include <optional>
+
 /** How the skin layout's attribute texts become values. Every reader of the
     layout converts through these, so a text means the same in every window. */
 
@@ -31,6 +34,15 @@ bool getSkinBool (const juce::XmlElement& element, const char* attribute);
 juce::Colour getSkinColour (const juce::XmlElement& element, const char* attribute, juce::Colour whenAbsent = {});
 int getSkinJustification (const juce::XmlElement& element, const char* attribute, int whenAbsent = 0);
 juce::Rectangle<int> getSkinRectangle (const juce::XmlElement& element, const char* attribute);
+/** A point from two attributes: a widget's place, or another's pair ("knobX", "knobY"). */
+juce::Point<int> getSkinPoint (const juce::XmlElement& element, const char* xAttribute = "positionX", const char* yAttribute = "positionY");
+
+/** The colour the attribute gives, or nothing when it is absent or empty, so
+    that the widget keeps its own. */
+std::optional<juce::Colour> getSkinColourIfGiven (const juce::XmlElement& element, const char* attribute);
+/** The colour of the first of the attributes that gives one, for layouts
+    that spell an attribute more than one way. */
+std::optional<juce::Colour> getSkinColourIfGiven (const juce::XmlElement& element, std::initializer_list<const char*> attributes);
 
 /** A widget's place: its non-empty "bounds" rectangle, else "positionX",
     "positionY", "width" and "height". */

@@ -105,7 +105,7 @@ void SkinManager::readKnobSettings (const juce::XmlElement* element, KnobSkinSet
             field = getSkinJustification (e, attribute);
     };
 
-    settings.position = { getSkinInt (e, "positionX"), getSkinInt (e, "positionY") };
+    settings.position = getSkinPoint (e);
     settings.labelText = e.getStringAttribute ("labelText");
     settings.controlBounds = { 0, 0, getSkinInt (e, "controlWidth"), getSkinInt (e, "controlHeight") };
     readImageIfPresent ("background", settings.background);
@@ -139,7 +139,7 @@ std::unique_ptr<ZEBToggleButton> SkinManager::createToggleButton (const juce::Xm
     const auto& e = *element;
     const auto off = readImage (e, "imageOff");
     const auto on = readImage (e, "imageOn");
-    const juce::Rectangle<int> bounds (getSkinInt (e, "positionX"), getSkinInt (e, "positionY"), off.getWidth(), off.getHeight());
+    const auto bounds = off.getBounds().withPosition (getSkinPoint (e));
 
     auto button = std::make_unique<ZEBToggleButton> (bounds, 0, 0, off, on);
     button->setWantsKeyboardFocus (true);
