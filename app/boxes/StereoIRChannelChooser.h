@@ -15,7 +15,6 @@ public:
     StereoIRChannelChooser (const juce::String& irName, const juce::StringArray& itemTexts, int selectedId);
 
     int getSelectedId() const { return chooser.getSelectedId(); }
-    juce::ComboBox& getComboBox() { return chooser; }
 
 private:
     void lookAndFeelChanged() override;

@@ -132,13 +132,11 @@ public:
     SkinManager* getSkinManager() override { return skinManager.get(); }
     TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
-    CommandPerformer* getCommandTarget() { return commandTarget.get(); }
     void invokeCommand (int commandId) override
     {
         if (commandTarget != nullptr)
             commandTarget->invokeCommand (commandId);
     }
-    ZEBProgressBar* getProgressBar() { return progressBar.get(); }
     BrowserPanel* getBrowseDialog() { return toolPanels.getBrowser(); }
     CabPickerPanel* getCabPicker() override { return toolPanels.getCabPicker(); }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return toolPanels.createMetadataEditor(); }

@@ -379,11 +379,6 @@ void TavrinMixerSlotComponent::openTools()
         host->invokeCommand (CommandIds::showIRToolsFirst + slot);
 }
 
-bool TavrinMixerSlotComponent::isToolsOpen() const
-{
-    return toolsOpenButton != nullptr && toolsOpenButton->isVisible();
-}
-
 // Selection --------------------------------------------------------------------
 
 void TavrinMixerSlotComponent::setSelection (int selectedSlot, int kind)

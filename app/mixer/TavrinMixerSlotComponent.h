@@ -78,7 +78,6 @@ public:
     void closeTools();
     /** Shows the drawer closed; nothing else happens. */
     void showToolsClosed();
-    bool isToolsOpen() const;
 
     void setSelection (int slot, int kind);
     void clearSelection();

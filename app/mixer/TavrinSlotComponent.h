@@ -62,7 +62,6 @@ public:
     void updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath);
     /** A closed drawer lies under the next slot: its knob gives up the keys. */
     void setToolsOpen (bool open);
-    bool isToolsOpen() const { return toolsOpen; }
     /** The bubble at the Send button, only when that button started the transfer. */
     void showTransferMessage (const juce::String& text);
     void setSelection (int slot, int kind);

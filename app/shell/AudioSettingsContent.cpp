@@ -12,6 +12,7 @@ AudioSettingsContent::AudioSettingsContent (juce::AudioDeviceManager& deviceMana
     : manager (deviceManager),
       selector (deviceManager, 0, 2, 0, 2, false, false, false, false)
 {
+    note.setName ("noDeviceNote");
     note.setText (noDeviceText, juce::dontSendNotification);
     addChildComponent (note);
     selector.setSize (width, 400);

@@ -19,9 +19,6 @@ public:
     explicit AudioSettingsContent (juce::AudioDeviceManager& manager);
     ~AudioSettingsContent() override;
 
-    juce::AudioDeviceSelectorComponent& getSelector() noexcept { return selector; }
-    bool isNoDeviceNoteShown() const { return note.isVisible(); }
-
     void childBoundsChanged (juce::Component* child) override;
 
 private:

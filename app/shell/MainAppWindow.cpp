@@ -37,7 +37,7 @@ MainAppWindow::MainAppWindow (const juce::String& title, const ToolFactories& to
     auto* commandTarget = commands.get();
     content = new TavrinDialog (tools, std::move (commands));
     content->attachWindow (*this);
-    resourcesLoaded = loadApplicationResources();
+    loadApplicationResources();
     content->startProcessing (&cabinetProcessor);
     content->loadSkin();
     content->applyAnimationPreference();
@@ -103,10 +103,10 @@ void MainAppWindow::showResourcesFailure (std::function<void()> onDismissed)
                                                                                                                                                                          { onDismissed(); }));
 }
 
-bool MainAppWindow::loadApplicationResources()
+void MainAppWindow::loadApplicationResources()
 {
     if (EmbeddedSkin::load (*content->getSkinManager()).wasOk())
-        return true;
+        return;
 
     // The program cannot run without its skin: it ends once the user has read why.
     juce::Component::SafePointer<MainAppWindow> window (this);
@@ -114,7 +114,6 @@ bool MainAppWindow::loadApplicationResources()
                           {
                               if (window != nullptr)
                                   window->requestClose (false); });
-    return false;
 }
 
 // Size and ticks ---------------------------------------------------------------

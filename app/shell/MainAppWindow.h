@@ -68,8 +68,6 @@ public:
 
     /** The link's state, on every tick. */
     void setConnected (bool connected);
-    bool areResourcesLoaded() const { return resourcesLoaded; }
-    TavrinDialog* getContent() const { return content; }
 
     void setupAudio();
     void openAudioDevice (bool open, const juce::AudioDeviceManager::AudioDeviceSetup* setup);
@@ -80,7 +78,7 @@ public:
     static void showResourcesFailure (std::function<void()> onDismissed);
 
 private:
-    bool loadApplicationResources();
+    void loadApplicationResources();
     void openDefaultAudioDevice();
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress& key) override;
@@ -109,7 +107,6 @@ private:
     bool lastConnected = false;
     QuitSequence quitSequence { *this };
     bool closeRequest = false;
-    bool resourcesLoaded = false;
     bool audioScheduled = false;
     FrameTicker idleTicks { *this, idleTickPeriodMs, [this]
                             { deviceTick(); } };

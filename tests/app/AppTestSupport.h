@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ground/CommandPerformer.h"
 #include "device/link/MidiProcessing.h"
 #include "tests/widgets/GuiTestSupport.h"
 
@@ -39,4 +40,11 @@ juce::AlertWindow* waitForAlert();
 inline juce::Viewport* selectMixViewport (juce::Component& content)
 {
     return findChildComponent<juce::Viewport> (content, "Select & Mix Viewport");
+}
+
+/** The command target the manager sends every command to first, as the
+    content's menus and keys do. */
+inline CommandPerformer& firstCommandTarget (juce::ApplicationCommandManager& commands)
+{
+    return dynamic_cast<CommandPerformer&> (*commands.getFirstCommandTarget (0));
 }

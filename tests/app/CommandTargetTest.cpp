@@ -136,11 +136,11 @@ struct CommandTargetTest : public ::testing::Test
                 return panel;
             };
         window = std::make_unique<MainAppWindow> (applicationName, tools);
-        ASSERT_TRUE (window->areResourcesLoaded());
+        ASSERT_NE (contentOf<TavrinDialog> (*window)->getSkinManager()->getSection ("MainSkin"), nullptr) << "the skin loaded";
     }
 
-    TavrinDialog& content() { return *window->getContent(); }
-    CommandPerformer& target() { return *content().getCommandTarget(); }
+    TavrinDialog& content() { return *contentOf<TavrinDialog> (*window); }
+    CommandPerformer& target() { return firstCommandTarget (*content().getCommandManager()); }
 
     juce::ApplicationCommandInfo info (int commandId)
     {
@@ -365,13 +365,14 @@ TEST_F (CommandTargetTest, AudioSettingsChooseTheDeviceOfTheDeviceLinksManager)
     ASSERT_NE (dialog, nullptr);
     auto* content = dynamic_cast<AudioSettingsContent*> (dialog->getContentComponent());
     ASSERT_NE (content, nullptr);
-    auto* selector = &content->getSelector();
+    auto* selector = findChildComponent<juce::AudioDeviceSelectorComponent> (*content);
+    ASSERT_NE (selector, nullptr);
     auto& manager = MidiProcessing::getInstance()->getAudioDeviceManager();
     EXPECT_EQ (&selector->deviceManager, &manager);
     // A type that finds no device says so under its rows.
     auto* type = manager.getCurrentDeviceTypeObject();
     ASSERT_NE (type, nullptr);
-    EXPECT_EQ (content->isNoDeviceNoteShown(), type->getDeviceNames (false).isEmpty() && type->getDeviceNames (true).isEmpty());
+    EXPECT_EQ (findChildComponent<juce::Label> (*content, "noDeviceNote")->isVisible(), type->getDeviceNames (false).isEmpty() && type->getDeviceNames (true).isEmpty());
     EXPECT_FALSE (dialog->isResizable());
 
     // Titled and closable in the window's own bar, and in the skin's look.

@@ -80,7 +80,7 @@ struct ConnectionRig
     explicit ConnectionRig (std::function<void (ToolFactories&)> moreTools = {});
     ~ConnectionRig();
 
-    TavrinDialog& content() { return *window->getContent(); }
+    TavrinDialog& content() { return *contentOf<TavrinDialog> (*window); }
     TavrinCommunicator& communicator() { return *content().getCommunicator(); }
 
     bool linkUp() const { return io.isConnected() && io.isThreadRunning(); }

@@ -35,7 +35,7 @@ TEST (DeviceConnection, TheConnectMenuConnectsTicksTheUnitAndDisconnects)
 {
     ConnectionRig rig;
     EmulatedConnection unit (rig.io, 16, EmulatedConnection::Transport::inMemory);
-    auto& target = *rig.content().getCommandTarget();
+    auto& target = firstCommandTarget (*rig.content().getCommandManager());
     struct State
     {
         bool enabled, ticked;

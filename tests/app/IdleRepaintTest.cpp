@@ -60,7 +60,7 @@ TEST (IdleWindow, NothingRepaintsWhileNothingChanges)
         EXPECT_TRUE (recorder->getAreas().isEmpty()) << recorder->getAreas().joinIntoString (" | ");
 
         // The recorder still sees a change that does show.
-        window.getContent()->getSession()->setSerialMix (true);
+        contentOf<TavrinDialog> (window)->getSession()->setSerialMix (true);
         EXPECT_TRUE (runMessagesUntil ([&]
                                        { return ! recorder->getAreas().isEmpty(); },
                                        3000));

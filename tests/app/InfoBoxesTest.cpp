@@ -123,7 +123,7 @@ struct InfoBoxesTest : public ::testing::Test
     DeviceIOCleanup deviceIO;
     std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Quarvel Audio Systems - Tavrin 3");
 
-    TavrinDialog& content() { return *window->getContent(); }
+    TavrinDialog& content() { return *contentOf<TavrinDialog> (*window); }
 
     /** Runs open, which returns once the box is closed; inspect sees the box while it shows. */
     void whileShowing (const juce::String& title, const std::function<void()>& open, const std::function<void (juce::DialogWindow&)>& inspect)
@@ -140,9 +140,9 @@ TEST_F (InfoBoxesTest, AboutOpensFromTheCommandAndTheLogoTheSameEachTimeAndEachC
 {
     const std::pair<Closer, std::function<void()>> runs[] = {
         { Closer::escapeKey, [this]
-          { content().getCommandTarget()->invokeCommand (1101); } },
+          { content().invokeCommand (1101); } },
         { Closer::okButton, [this]
-          { content().getCommandTarget()->invokeCommand (1101); } },
+          { content().invokeCommand (1101); } },
         { Closer::closeButton, [this]
           {
               auto* logo = dynamic_cast<juce::Button*> (content().getComponentAt (28, 26));
@@ -196,7 +196,7 @@ TEST_F (InfoBoxesTest, OnlyTheLinkLabelOpensTheWebPage)
 
     whileShowing (
         AboutDialog::title, [this]
-        { content().getCommandTarget()->invokeCommand (1101); },
+        { content().invokeCommand (1101); },
         [&] (juce::DialogWindow& box)
         {
                       auto& about = *box.getContentComponent();
@@ -268,7 +268,7 @@ TEST_F (InfoBoxesTest, ALinkWithNoBrowserSaysSoWithTheAddress)
     NoBrowser noBrowser;
     whileShowing (
         AboutDialog::title, [this]
-        { content().getCommandTarget()->invokeCommand (1101); },
+        { content().invokeCommand (1101); },
         [&] (juce::DialogWindow& box)
         {
             clickThroughPeer (*findChild<juce::Component> (*box.getContentComponent(), "linkLabel"));
@@ -276,7 +276,7 @@ TEST_F (InfoBoxesTest, ALinkWithNoBrowserSaysSoWithTheAddress)
             closeBox (box, Closer::escapeKey, {});
         });
 
-    content().getCommandTarget()->invokeCommand (1067);
+    content().invokeCommand (1067);
     EXPECT_TRUE (saysNoBrowserWithTheAddress (TavrinCommandTarget::captureGuideAddress));
 }
 

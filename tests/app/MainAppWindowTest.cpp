@@ -198,13 +198,13 @@ TEST (MainAppWindow, OpensSkinnedAtItsFixedSizeAndTitlesItselfAfterTheSession)
     ScopedTestHome home;
     {
         MainAppWindow window (applicationName);
-        EXPECT_TRUE (window.areResourcesLoaded());
+        EXPECT_NE (contentOf<TavrinDialog> (window)->getSkinManager()->getSection ("MainSkin"), nullptr) << "the skin loaded";
         EXPECT_EQ (window.getTitleBarHeight(), 28);
         EXPECT_EQ (window.getWidth(), 1026);
         EXPECT_EQ (window.getHeight(), 676);
-        EXPECT_EQ (window.getContent()->getBounds(), juce::Rectangle<int> (0, 28, 1026, 648));
+        EXPECT_EQ (contentOf<TavrinDialog> (window)->getBounds(), juce::Rectangle<int> (0, 28, 1026, 648));
 
-        auto* content = window.getContent();
+        auto* content = contentOf<TavrinDialog> (window);
         EXPECT_EQ (window.getName(), "New Session") << "titled with the skin, before the first paint";
         EXPECT_EQ (content->getLookAndFeel()->getTitleText(), "New Session");
 
@@ -226,8 +226,9 @@ TEST (MainAppWindow, OpensSkinnedAtItsFixedSizeAndTitlesItselfAfterTheSession)
         const auto style = skin->readBubbleProperties (*bubbleMessage);
         EXPECT_EQ (style.popTimeMs, 3000);
         EXPECT_EQ (style.font.getHeight(), 15.0f);
-        ASSERT_NE (content->getProgressBar(), nullptr);
-        EXPECT_FALSE (content->getProgressBar()->isVisible());
+        auto* progressBar = findChildComponent<ZEBProgressBar> (*content);
+        ASSERT_NE (progressBar, nullptr);
+        EXPECT_FALSE (progressBar->isVisible());
     }
     EXPECT_TRUE (AppPreferences::getSettingsFile().existsAsFile()) << "the settings are written when the window goes";
     EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), nullptr);
@@ -239,7 +240,7 @@ TEST (MainAppWindow, FirstPaintDecodesOnlyTheArtItShows)
     ScopedTestHome home;
     {
         MainAppWindow window (applicationName);
-        auto* skin = window.getContent()->getSkinManager();
+        auto* skin = contentOf<TavrinDialog> (window)->getSkinManager();
         const auto isDecoded = [skin] (const char* name)
         {
             return dynamic_cast<DeferredSkinImage&> (*skin->getImage (name).getPixelData()).isDecoded();
@@ -259,7 +260,7 @@ TEST (MainAppWindow, ContentWithoutASkinKeepsItsDefaults)
     ScopedTestHome home;
     TavrinDialog content { {}, std::make_unique<TavrinCommandTarget>() };
     content.loadSkin();
-    EXPECT_EQ (content.getProgressBar(), nullptr);
+    EXPECT_EQ (findChildComponent<ZEBProgressBar> (content), nullptr);
     const BubbleSkinProperties bubbleStyle;
     EXPECT_EQ (bubbleStyle.popTimeMs, 2000);
     EXPECT_EQ (bubbleStyle.font.getHeight(), 12.0f);
@@ -307,7 +308,7 @@ TEST (MainAppWindow, MainSkinWidgetsShowTheMixModeAndAnswerHelp)
     ScopedTestHome home;
     {
         MainAppWindow window (applicationName);
-        auto* content = window.getContent();
+        auto* content = contentOf<TavrinDialog> (window);
         auto* series = findChildComponent<ZEBPaintedButton> (*content, "seriesButton");
         auto* parallel = findChildComponent<ZEBPaintedButton> (*content, "parallelButton");
         ASSERT_TRUE (series != nullptr && parallel != nullptr);

@@ -29,7 +29,7 @@ protected:
         EXPECT_TRUE (EmbeddedSkin::load (*content.getSkinManager()).wasOk());
         content.loadSkin();
         // As the main window wires it: the strips' commands reach this content.
-        dynamic_cast<TavrinCommandTarget&> (*content.getCommandTarget()).setDialog (&content);
+        dynamic_cast<TavrinCommandTarget&> (firstCommandTarget (*content.getCommandManager())).setDialog (&content);
         window.add (content);
         mixer = dynamic_cast<MixDialog*> (content.getMixDialog());
     }

@@ -32,7 +32,7 @@ struct SaveExportTest : public ::testing::Test
 
     SaveExportTest() { folder.getFile().createDirectory(); }
 
-    TavrinDialog& content() { return *window->getContent(); }
+    TavrinDialog& content() { return *contentOf<TavrinDialog> (*window); }
     SaveExportDialog& panel() { return *findSaveExport (content()); }
     TavrinSession& session() { return *content().getSession(); }
 
@@ -245,7 +245,7 @@ void chooseChannelInShownNotice (const juce::String& channel)
         return;
     for (auto* child : alert->getChildren())
         if (auto* line = dynamic_cast<StereoIRChannelChooser*> (child))
-            line->getComboBox().setText (channel, juce::sendNotificationSync);
+            findChildComponent<juce::ComboBox> (*line)->setText (channel, juce::sendNotificationSync);
 }
 } // namespace
 
@@ -446,7 +446,7 @@ juce::File writeSessionFile (const juce::File& file, const std::vector<std::tupl
 // Session > Open Session, and the file chosen in its chooser.
 void openSessionFile (TavrinDialog& content, const juce::File& file)
 {
-    content.getCommandTarget()->invokeCommand (1001);
+    content.invokeCommand (1001);
     chooseInShownChooser (file.getParentDirectory(), file.getFileName(), "Open");
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return content.getSession()->getSessionName() == file.getFileNameWithoutExtension(); },

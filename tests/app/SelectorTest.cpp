@@ -90,7 +90,7 @@ protected:
     ScopedTestHome home;
     DeviceIOCleanup deviceIO;
     MainAppWindow window { "Quarvel Audio Systems - Tavrin 3" };
-    TavrinDialog& content = *window.getContent();
+    TavrinDialog& content = *contentOf<TavrinDialog> (window);
     SelectDialog& selector = *dynamic_cast<SelectDialog*> (content.getSelectDialog());
     TestFolder files;
     BoxAnswerer boxes;
@@ -171,7 +171,7 @@ TEST (SelectorBrowserDrop, ADropFromTheBrowserLoadsItsSelectedFiles)
         return made;
     };
     MainAppWindow window { "Quarvel Audio Systems - Tavrin 3", tools };
-    auto& content = *window.getContent();
+    auto& content = *contentOf<TavrinDialog> (window);
     auto& selector = *dynamic_cast<SelectDialog*> (content.getSelectDialog());
     ASSERT_NE (browser, nullptr);
 
@@ -317,7 +317,7 @@ TEST_F (Selector, AStereoFileAsksForItsChannel)
                 {
                     EXPECT_EQ (chooser->getSelectedId(), 1) << "Left comes first";
                     if (right)
-                        chooser->getComboBox().setSelectedId (2);
+                        findChildComponent<juce::ComboBox> (*chooser)->setSelectedId (2);
                 }
             // Escape closes the notice as its OK button does.
             window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));

@@ -83,7 +83,7 @@ protected:
     ScopedTestHome home;
     DeviceIOCleanup deviceIO;
     MainAppWindow window { "Quarvel Audio Systems - Tavrin 3", withFixtureBrowser() };
-    TavrinDialog& content = *window.getContent();
+    TavrinDialog& content = *contentOf<TavrinDialog> (window);
     FixtureSelector* selector = new FixtureSelector();
     // Strip 7 starts at 342, so with the drawers of slots 5 and 6 open it
     // sits 470 down the content: 40 pixels above the viewport's bottom.
@@ -117,7 +117,7 @@ TEST (SelectMixViewportWithoutBrowser, TheBrowserViewCannotBeChosen)
     ScopedTestHome home;
     DeviceIOCleanup deviceIO;
     MainAppWindow window ("Quarvel Audio Systems - Tavrin 3");
-    auto& content = *window.getContent();
+    auto& content = *contentOf<TavrinDialog> (window);
     EXPECT_FALSE (content.getBrowserButton()->isEnabled());
     content.showMixerView (false);
     EXPECT_EQ (content.getMixerButton()->getToggleState(), 1);

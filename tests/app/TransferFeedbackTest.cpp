@@ -31,8 +31,8 @@ TEST (TransferFeedback, ATransferLongerThan125MsShowsTheProgressBarAndTheWaitCur
     CursorProbe probe;
     {
         MainAppWindow window ("Quarvel Audio Systems - Tavrin 3");
-        auto& content = *window.getContent();
-        auto* bar = content.getProgressBar();
+        auto& content = *contentOf<TavrinDialog> (window);
+        auto* bar = findChildComponent<ZEBProgressBar> (content);
         ASSERT_NE (bar, nullptr);
 
         EmulatedConnection link (*MidiProcessing::getInstance(), 3, EmulatedConnection::Transport::inMemory);

@@ -40,19 +40,19 @@ public:
 
     juce::Image snapshot() { return window->createComponentSnapshot (window->getLocalBounds()); }
 
-    juce::Component& getContent() { return *window->getContent(); }
+    juce::Component& getContent() { return *contentOf<TavrinDialog> (*window); }
 
     /** Clicks what the main content shows at a point of the layout. */
     void click (juce::Point<int> contentPosition)
     {
-        auto* button = dynamic_cast<juce::Button*> (window->getContent()->getComponentAt (contentPosition));
+        auto* button = dynamic_cast<juce::Button*> (contentOf<TavrinDialog> (*window)->getComponentAt (contentPosition));
         ASSERT_NE (button, nullptr) << contentPosition.toString();
         button->triggerClick();
     }
 
-    void invoke (int commandId) { window->getContent()->getCommandTarget()->invokeCommand (commandId); }
-    AppPreferences& preferences() { return *window->getContent()->getPreferences(); }
-    void openMenu (int index) { findChildComponent<juce::MenuBarComponent> (*window->getContent())->showMenu (index); }
+    void invoke (int commandId) { contentOf<TavrinDialog> (*window)->invokeCommand (commandId); }
+    AppPreferences& preferences() { return *contentOf<TavrinDialog> (*window)->getPreferences(); }
+    void openMenu (int index) { findChildComponent<juce::MenuBarComponent> (*contentOf<TavrinDialog> (*window))->showMenu (index); }
 
 private:
     ScopedTestHome home;

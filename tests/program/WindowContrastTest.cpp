@@ -243,7 +243,7 @@ public:
     }
 
     MainAppWindow& getWindow() { return *window; }
-    TavrinDialog& getContent() { return *window->getContent(); }
+    TavrinDialog& getContent() { return *contentOf<TavrinDialog> (*window); }
 
     /** Opens what `open` opens (which may run a modal loop until the window
         closes), checks each window it opens, nested ones first, and closes it. */
@@ -283,7 +283,7 @@ public:
         EXPECT_TRUE (shownWindows() == before) << what << " left a window open";
     }
 
-    void invoke (int commandId) { getContent().getCommandTarget()->invokeCommand (commandId); }
+    void invoke (int commandId) { getContent().invokeCommand (commandId); }
 
 private:
     struct LambdaTimer : juce::Timer

@@ -28,6 +28,13 @@ Type* findChildComponent (juce::Component& parent, const juce::String& name = {}
     return nullptr;
 }
 
+/** The window's content as the type the window made it; null when it is another. */
+template <typename Content>
+Content* contentOf (juce::ResizableWindow& window)
+{
+    return dynamic_cast<Content*> (window.getContentComponent());
+}
+
 /** Sets the modifier keys the widgets see as held, for the life of the object. */
 class HeldModifierKeys
 {

@@ -379,7 +379,7 @@ TEST (BrowseDialogAudition, AFailedOrStereoFileGoesThroughTheAuditionNotice)
         {
             for (auto* child : juce::Component::getCurrentlyModalComponent()->getChildren())
                 if (auto* chooser = dynamic_cast<StereoIRChannelChooser*> (child))
-                    chooser->getComboBox().setSelectedId (chooseRight ? 2 : 1);
+                    findChildComponent<juce::ComboBox> (*chooser)->setSelectedId (chooseRight ? 2 : 1);
         };
         EXPECT_EQ (r.audition (wide), chooseRight ? rightSamples : leftSamples) << chooseRight;
         EXPECT_EQ (boxes.getBoxes().back().title, "Audition Notification");
