@@ -77,7 +77,6 @@ public:
     int getAnimationTime() const { return animationTime; }
 
     juce::Viewport* getViewport() { return viewport.get(); }
-    juce::Component* getContent() { return content.get(); }
 
 private:
     enum TimerIds

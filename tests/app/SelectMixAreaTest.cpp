@@ -46,7 +46,7 @@ protected:
         area.toggleAnimation();
     }
 
-    int contentHeight() { return area.getContent()->getHeight(); }
+    int contentHeight() { return area.getViewport()->getViewedComponent()->getHeight(); }
 
     ScopedTestHome home;
     FakeHost host;
