@@ -292,7 +292,9 @@ GallerySheet::GallerySheet (const SkinManager& s, const juce::String& name) : sk
 juce::Image GallerySheet::render()
 {
     setSize (sheetWidth, 0);
-    setSize (getWidth(), layoutHeight());
+    // A sheet may set its own width while it lays out: read it after.
+    const int height = layoutHeight();
+    setSize (getWidth(), height);
     juce::DocumentWindow window (getName(), sheetColour, 0);
     window.setContentNonOwned (this, true);
     window.setTopLeftPosition (0, 0);
