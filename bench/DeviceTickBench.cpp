@@ -42,7 +42,7 @@ struct TickedWindow
     {
         ToolFactories tools;
         installCaptureTools (tools);
-        tools.capture = [this, make = tools.capture] (ToolHost& host, const juce::Image& background)
+        tools.capture = [this, make = tools.capture] (CaptureHost& host, const juce::Image& background)
         {
             auto panel = make (host, background);
             capturePanel = panel.get();

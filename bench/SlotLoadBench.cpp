@@ -59,9 +59,7 @@ public:
     AppPreferences* getPreferences() override { return nullptr; }
     SkinManager* getSkinManager() override { return nullptr; }
     DeviceActivity* getDeviceActivity() override { return nullptr; }
-    UnitRequests* getUnit() override { return nullptr; }
-    CaptureRequests* getCaptureRequests() override { return nullptr; }
-    MixOutput* getMixOutput() override { return nullptr; }
+    void invokeCommand (int) override {}
     CabPickerPanel* getCabPicker() override { return nullptr; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
     juce::Array<juce::File> getBrowserSelection() override { return {}; }

@@ -3,33 +3,52 @@
 #include "app/boxes/AboutDialog.h"
 #include "app/boxes/LumaspanDialog.h"
 #include "app/content/MainContentTexts.h"
-#include "device/protocol/DeviceModel.h"
-#include "device/protocol/DeviceRecords.h"
 #include "ir/live/CabinetAudioProcessor.h"
 
-TavrinDialog::TavrinDialog (ToolFactories toolsToInstall, std::unique_ptr<CommandPerformer> commands)
-    : toolPanels (std::move (toolsToInstall), *this, *this)
+namespace
 {
-    commandManager = std::make_unique<juce::ApplicationCommandManager>();
-    preferences = std::make_unique<AppPreferences>();
-    processing = std::make_unique<TavrinProcessing>();
-    communicator = std::make_unique<TavrinCommunicator>();
-    deviceActivity = std::make_unique<DeviceActivity> (*communicator);
+/** The settings file is read before the session takes its defaults from it. */
+std::unique_ptr<AppPreferences> loadedPreferences()
+{
+    auto preferences = std::make_unique<AppPreferences>();
+    preferences->load();
+    return preferences;
+}
+} // namespace
+
+TavrinDialog::TavrinDialog (ToolFactories toolsToInstall, std::unique_ptr<CommandPerformer> commandTarget)
+    : commandManager (std::make_unique<juce::ApplicationCommandManager>()),
+      preferences (loadedPreferences()),
+      processing (std::make_unique<TavrinProcessing>()),
+      communicator (std::make_unique<TavrinCommunicator>()),
+      deviceActivity (std::make_unique<DeviceActivity> (*communicator)),
+      commands (std::move (commandTarget)),
+      skinManager (std::make_unique<SkinManager>()),
+      lookAndFeel (std::make_unique<TavrinLookAndFeel> (*skinManager)),
+      connectionHost (createConnectionHost()),
+      connection (std::make_unique<DeviceConnectionFlow> (*communicator, *connectionHost)),
+      cabEasySetup (std::make_unique<CabEasySetup> (*communicator)),
+      mixerOwner (session, *preferences, *communicator),
+      session (&mixerOwner),
+      sessionDocument (std::make_unique<SessionDocument> (session)),
+      toolBasics (*preferences, *skinManager),
+      windowToolLink (toolBasics, *communicator),
+      browserLink (toolBasics, { *communicator, *deviceActivity, *processing, *connection, *cabEasySetup, toolPanels, selectMix }),
+      cabPickerLink (toolBasics, *communicator, *deviceActivity, *processing, commands),
+      captureLink (toolBasics, *communicator, *communicator, commands, *connection),
+      selectorLink (toolBasics, *deviceActivity, commands, toolPanels),
+      mixerStripLink (*skinManager, commands),
+      saveExportLink (toolBasics, *communicator, *deviceActivity, *processing, *connection),
+      selectMixLink (widgets, selectMix, toolPanels, *preferences),
+      slotEditor (std::make_unique<SlotEditor> (session, *processing, *preferences, selectMixLink)),
+      toolPanels (std::move (toolsToInstall), { toolBasics, windowToolLink, browserLink, cabPickerLink, captureLink }, *this)
+{
     // The mix and a slot leave for the unit through the engine's "Send IR".
     processing->setCommunicator (communicator.get());
     liveMode = std::make_unique<LiveModeSwitch> (*processing);
-    commandTarget = std::move (commands);
     communicator->setAlertSink (&alertSink);
-    createDeviceFlows();
-    skinManager = std::make_unique<SkinManager>();
-    lookAndFeel = std::make_unique<TavrinLookAndFeel> (*skinManager);
 
     setOpaque (true);
-    preferences->load();
-    session = std::make_unique<TavrinSession> (this);
-    sessionDocument = std::make_unique<SessionDocument> (*session);
-    slotEditor = std::make_unique<SlotEditor> (*session, *processing, *preferences, *this);
-
     setSize (contentWidth, contentHeight);
 }
 
@@ -45,7 +64,7 @@ TavrinDialog::~TavrinDialog()
 
     // Commands still coming in (a check's answer, a dialog's choice) find no target.
     menuBar.reset();
-    commandTarget.reset();
+    commands.letGo();
 
     // The engine's thread reads the session and the preferences: it stops
     // before either goes away. The rest goes in reverse order of declaration,
@@ -61,7 +80,7 @@ void TavrinDialog::attachWindow (ContentWindow& windowToUse)
 
 void TavrinDialog::startProcessing (CabinetAudioProcessor* processor)
 {
-    processing->startProcessing (processor, this);
+    processing->startProcessing (processor, &mixerOwner);
 }
 
 bool TavrinDialog::savePreferences()
@@ -87,8 +106,8 @@ void TavrinDialog::setWaitCursor (bool on)
 
 void TavrinDialog::loadSkin()
 {
-    commandManager->setFirstCommandTarget (commandTarget.get());
-    commandManager->registerAllCommandsForTarget (commandTarget.get());
+    commandManager->setFirstCommandTarget (commands.getTarget());
+    commandManager->registerAllCommandsForTarget (commands.getTarget());
 
     lookAndFeel->reloadSkin();
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
@@ -136,7 +155,7 @@ void TavrinDialog::refreshMenus()
 
 void TavrinDialog::attachCommandTarget()
 {
-    communicator->setCommandTarget (&commandTarget->getCommandSink());
+    communicator->setCommandTarget (&commands.getTarget()->getCommandSink());
 }
 
 void TavrinDialog::readMainSkin (const juce::XmlElement& section)
@@ -153,7 +172,7 @@ void TavrinDialog::readMainSkin (const juce::XmlElement& section)
         else if (! readPanel (name, *widget) && ! readButton (name, *widget))
             readLabel (name, *widget);
     }
-    showMixMode (session->isSerialMix());
+    showMixMode (session.isSerialMix());
     liveMode->setButtons (liveModeButton.get(), liveBypassButton.get());
     repaint();
 }
@@ -192,8 +211,8 @@ bool TavrinDialog::readButton (const juce::String& name, const juce::XmlElement&
     } painted[] = {
         { "liveModeButton", &liveModeButton, true, processing->isLiveMode() ? 1 : 0 },
         { "liveModeBypassButton", &liveBypassButton, false, 0 },
-        { "mixerButton", &mixerButton, false, 1 },
-        { "browserButton", &browserButton, true, 0 },
+        { "mixerButton", &widgets.mixerButton, false, 1 },
+        { "browserButton", &widgets.browserButton, true, 0 },
         { "seriesButton", &seriesButton, true, 0 },
         { "parallelButton", &parallelButton, false, 1 },
     };
@@ -244,25 +263,25 @@ void TavrinDialog::paint (juce::Graphics& g)
 
 void TavrinDialog::setSelectDialog (std::unique_ptr<SelectorPanel> panel, juce::Rectangle<int> bounds)
 {
-    selectDialog = std::move (panel);
-    if (selectDialog != nullptr)
-        selectMix.placeInContent (*selectDialog, bounds);
+    widgets.selector = std::move (panel);
+    if (widgets.selector != nullptr)
+        selectMix.placeInContent (*widgets.selector, bounds);
 }
 
 void TavrinDialog::setMixDialog (std::unique_ptr<MixerPanel> panel, juce::Rectangle<int> bounds)
 {
-    mixDialog = std::move (panel);
-    if (mixDialog != nullptr)
-        selectMix.placeInContent (*mixDialog, bounds);
+    widgets.mixer = std::move (panel);
+    if (widgets.mixer != nullptr)
+        selectMix.placeInContent (*widgets.mixer, bounds);
 }
 
 void TavrinDialog::setSaveExportDialog (std::unique_ptr<SaveExportPanel> panel, juce::Rectangle<int> bounds)
 {
-    saveExportDialog = std::move (panel);
-    if (saveExportDialog == nullptr)
+    widgets.saveExport = std::move (panel);
+    if (widgets.saveExport == nullptr)
         return;
-    saveExportDialog->setBounds (bounds);
-    addAndMakeVisible (*saveExportDialog);
+    widgets.saveExport->setBounds (bounds);
+    addAndMakeVisible (*widgets.saveExport);
 }
 
 void TavrinDialog::layoutPanels()
@@ -275,7 +294,7 @@ void TavrinDialog::layoutPanels()
             addAndMakeVisible (component);
             component->toFront (false);
         }
-    if (auto* browserView = getBrowserView())
+    if (auto* browserView = selectMixLink.getBrowserView())
     {
         addChildComponent (*browserView);
         browserView->toFront (false);
@@ -284,33 +303,27 @@ void TavrinDialog::layoutPanels()
     selectMix.showViewButtons (true);
 }
 
-juce::Component* TavrinDialog::getBrowserView()
-{
-    auto* browser = toolPanels.getBrowser();
-    return browser != nullptr ? &browser->getComponent() : nullptr;
-}
-
 // Refresh ----------------------------------------------------------------------
 
 void TavrinDialog::updateMixProgress()
 {
-    const bool mixSlotLoaded = session->hasMixSlotLoaded();
+    const bool mixSlotLoaded = session.hasMixSlotLoaded();
     // Only tried, never waited for: a long mix must not stall the interface.
     const bool busy = processing->isMixBusy();
 
     if (juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
     {
-        if (sessionRead.isDue (session->getRevision()))
+        if (sessionRead.isDue (session.getRevision()))
         {
             refreshPanels();
-            showMixMode (session->isSerialMix());
-            if (selectDialog != nullptr)
-                selectDialog->refreshFromSession (*session);
+            showMixMode (session.isSerialMix());
+            if (widgets.selector != nullptr)
+                widgets.selector->refreshFromSession (session);
         }
-        if (saveExportDialog != nullptr)
-            saveExportDialog->refresh (*session);
+        if (widgets.saveExport != nullptr)
+            widgets.saveExport->refresh (session);
     }
-    if (titleRead.isDue (session->getRevision()))
+    if (titleRead.isDue (session.getRevision()))
         updateWindowTitle();
 
     // With no mix slot the bar belongs to whoever else shows progress on it.
@@ -330,11 +343,11 @@ void TavrinDialog::updateMixProgress()
 
 void TavrinDialog::updateWindowTitle()
 {
-    const auto name = session->getSessionName();
+    const auto name = session.getSessionName();
     if (name.isEmpty())
         return;
 
-    const auto title = name + (session->hasUnsavedChanges() ? "*" : "");
+    const auto title = name + (session.hasUnsavedChanges() ? "*" : "");
     lookAndFeel->setTitleText (title);
     if (title == shownTitle)
         return;
@@ -406,44 +419,13 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (source == liveBypassButton.get())
         setLiveBypass();
-    else if (source == mixerButton.get())
+    else if (source == widgets.mixerButton.get())
         showMixerView (true);
-    else if (source == browserButton.get())
+    else if (source == widgets.browserButton.get())
         showMixerView (false);
     else if (source == seriesButton.get() || source == parallelButton.get())
     {
         slotEditor->setSerialMix (source == seriesButton.get());
-        showMixMode (session->isSerialMix());
-    }
-}
-
-// The engine's owner ------------------------------------------------------------
-
-ProcessingMode TavrinDialog::getDefaultProcessingMode()
-{
-    return preferences != nullptr ? preferences->defaultProcessingMode : ProcessingMode::none;
-}
-
-OutputFormat TavrinDialog::getOutputFormat()
-{
-    return preferences != nullptr && preferences->outputFormat == OutputFormat::lumaspan
-               ? OutputFormat::lumaspan
-               : OutputFormat::standard;
-}
-
-juce::String TavrinDialog::getLastSessionFolder()
-{
-    return preferences != nullptr ? preferences->lastSession : juce::String();
-}
-
-void TavrinDialog::getDeviceRecords (DeviceInfo& device, SystemInfo& system)
-{
-    device = {};
-    system = {};
-    // Both stay zeroed until a unit has identified itself.
-    if (communicator->getConnectedModel() != noDeviceModel)
-    {
-        communicator->getDeviceInfo (device);
-        communicator->getSystemInfo (system);
+        showMixMode (session.isSerialMix());
     }
 }

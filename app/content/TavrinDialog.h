@@ -4,17 +4,19 @@
 #include "app/connection/CabEasySetup.h"
 #include "app/connection/DeviceActivity.h"
 #include "app/connection/DeviceConnectionFlow.h"
+#include "app/content/CommandRelay.h"
 #include "app/content/ContentWindow.h"
 #include "app/content/LiveModeSwitch.h"
+#include "app/content/MixerOwnerLink.h"
+#include "app/content/PanelLinks.h"
 #include "app/content/ProgressBarSink.h"
 #include "app/content/TavrinMenuBarModel.h"
+#include "app/content/ToolLinks.h"
 #include "app/content/ToolPanelSet.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/CommandPerformer.h"
 #include "app/ground/FrameTicker.h"
 #include "app/ground/MixerPanels.h"
-#include "app/ground/MixerStripHost.h"
-#include "app/ground/SelectorHost.h"
 #include "app/ground/SessionDocument.h"
 #include "app/ground/SessionRefreshGate.h"
 #include "app/look/TavrinLookAndFeel.h"
@@ -22,7 +24,6 @@
 #include "app/mixer/SlotEditor.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/transactions/TavrinCommunicator.h"
-#include "ir/engine/MixerOwner.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/ClickFocus.h"
@@ -45,19 +46,18 @@ class CabinetAudioProcessor;
     the session reads them, the engine before anything drives it) and deleted
     with the engine's thread stopped before the session it reads goes away.
 
+    The panels, the tools and the engines reach these objects through small
+    links, each holding just what its host offers (ToolLinks, PanelLinks,
+    MixerOwnerLink), never through the content itself.
+
     Message thread only; the mix engine's thread reaches the session and the
-    preferences through the owner interface. */
+    preferences through the owner link. */
 class TavrinDialog : public juce::Component,
                      public juce::Button::Listener,
                      public juce::ChangeListener,
                      private TavrinCommunicator::Listener,
                      public juce::DragAndDropContainer,
-                     public juce::ChangeBroadcaster,
-                     public MixerOwner,
-                     public SelectorHost,
-                     public MixerStripHost,
-                     public SlotEditor::Host,
-                     public SelectMixArea::Host
+                     public juce::ChangeBroadcaster
 {
 public:
     static constexpr int contentWidth = 1026;
@@ -85,9 +85,9 @@ public:
     void setSelectDialog (std::unique_ptr<SelectorPanel> panel, juce::Rectangle<int> bounds);
     void setMixDialog (std::unique_ptr<MixerPanel> panel, juce::Rectangle<int> bounds);
     void setSaveExportDialog (std::unique_ptr<SaveExportPanel> panel, juce::Rectangle<int> bounds);
-    SelectorPanel* getSelectDialog() override { return selectDialog.get(); }
-    MixerPanel* getMixDialog() override { return mixDialog.get(); }
-    SaveExportPanel* getSaveExportDialog() override { return saveExportDialog.get(); }
+    SelectorPanel* getSelectDialog() { return widgets.selector.get(); }
+    MixerPanel* getMixDialog() { return widgets.mixer.get(); }
+    SaveExportPanel* getSaveExportDialog() { return widgets.saveExport.get(); }
 
     /** The one way the panels and the commands change a slot. */
     SlotEditor& getSlotEditor() { return *slotEditor; }
@@ -111,36 +111,23 @@ public:
 
     /** Places the viewport, its content, the frames and the mix-mode controls. */
     void layoutPanels();
-    void showMixerView (bool showMixer) override { selectMix.showMixerView (showMixer); }
-    void showSlotTools (int slot, bool open) override { selectMix.showSlotTools (slot, open); }
-    void showAllDrawersClosed() override { selectMix.showAllDrawersClosed(); }
-    bool isSlotToolsOpen (int slot) const override { return selectMix.isSlotToolsOpen (slot); }
+    void showMixerView (bool showMixer) { selectMix.showMixerView (showMixer); }
+    void showSlotTools (int slot, bool open) { selectMix.showSlotTools (slot, open); }
+    bool isSlotToolsOpen (int slot) const { return selectMix.isSlotToolsOpen (slot); }
     void toggleAnimation() { selectMix.toggleAnimation(); }
     void applyAnimationPreference() { selectMix.applyAnimationPreference(); }
     bool isAnimationEnabled() const { return selectMix.isAnimationEnabled(); }
-    juce::Component* getBrowserView() override;
-    ZEBPaintedButton* getMixerButton() override { return mixerButton.get(); }
-    ZEBPaintedButton* getBrowserButton() override { return browserButton.get(); }
+    ZEBPaintedButton* getMixerButton() { return widgets.mixerButton.get(); }
+    ZEBPaintedButton* getBrowserButton() { return widgets.browserButton.get(); }
 
-    AppPreferences* getPreferences() override { return preferences.get(); }
+    AppPreferences* getPreferences() { return preferences.get(); }
     TavrinProcessing* getProcessing() { return processing.get(); }
     TavrinCommunicator* getCommunicator() { return communicator.get(); }
-    DeviceActivity* getDeviceActivity() override { return deviceActivity.get(); }
-    UnitRequests* getUnit() override { return communicator.get(); }
-    CaptureRequests* getCaptureRequests() override { return communicator.get(); }
-    MixOutput* getMixOutput() override { return processing.get(); }
-    SkinManager* getSkinManager() override { return skinManager.get(); }
+    DeviceActivity* getDeviceActivity() { return deviceActivity.get(); }
+    SkinManager* getSkinManager() { return skinManager.get(); }
     TavrinLookAndFeel* getLookAndFeel() { return lookAndFeel.get(); }
     juce::ApplicationCommandManager* getCommandManager() { return commandManager.get(); }
-    void invokeCommand (int commandId) override
-    {
-        if (commandTarget != nullptr)
-            commandTarget->invokeCommand (commandId);
-    }
     BrowserPanel* getBrowseDialog() { return toolPanels.getBrowser(); }
-    CabPickerPanel* getCabPicker() override { return toolPanels.getCabPicker(); }
-    std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return toolPanels.createMetadataEditor(); }
-    juce::Array<juce::File> getBrowserSelection() override { return toolPanels.getBrowserSelection(); }
 
     /** Rebuilds the menus, whose items take their state when they are built. */
     void refreshMenus();
@@ -172,27 +159,22 @@ public:
     void closeDeviceLink() { connection->closeDeviceLink(); }
     void continueQuitAfterMute() { connection->continueQuitAfterMute(); }
     void muteDeviceForQuit() { connection->muteDeviceForQuit(); }
-    juce::String getDeviceMenuText() override { return connection->getDeviceMenuText(); }
-    void showDeviceMenu (juce::Label* device, juce::Label* status) override { connection->showDeviceMenu (device, status); }
+    juce::String getDeviceMenuText() { return connection->getDeviceMenuText(); }
     void adoptCaptureLabels();
     void setDeviceLabelText (const juce::String& text) { connection->setDeviceLabelText (text); }
     /** The requester is the browser's or the save-and-export panel's component. */
-    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override { connection->showScratchpadMenu (dropdown, requester); }
-    void readCabBlockSetup() override { cabEasySetup->readCabBlockSetup(); }
-    void showCabEasySetup() override;
-    bool shouldShowEasySetup() const override { return cabEasySetup->shouldShow(); }
+    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) { connection->showScratchpadMenu (dropdown, requester); }
+    void readCabBlockSetup() { cabEasySetup->readCabBlockSetup(); }
+    void showCabEasySetup() { browserLink.showCabEasySetup(); }
     void cabEasySetupFinished (bool accepted) { cabEasySetup->finished (toolPanels.getEasySetup(), accepted); }
 
     /** The 100 ms refresh. */
     void updateMixProgress();
     void updateWindowTitle();
 
-    // MixerOwner
-    TavrinSession* getSession() override { return session.get(); }
-    ProcessingMode getDefaultProcessingMode() override;
-    OutputFormat getOutputFormat() override;
-    juce::String getLastSessionFolder() override;
-    void getDeviceRecords (DeviceInfo& device, SystemInfo& system) override;
+    TavrinSession* getSession() { return &session; }
+    ProcessingMode getDefaultProcessingMode() { return mixerOwner.getDefaultProcessingMode(); }
+    OutputFormat getOutputFormat() { return mixerOwner.getOutputFormat(); }
 
     void paint (juce::Graphics&) override;
     void buttonClicked (juce::Button*) override;
@@ -211,7 +193,7 @@ private:
     bool readButton (const juce::String& name, const juce::XmlElement& widget);
     bool readLabel (const juce::String& name, const juce::XmlElement& widget);
     void showMixMode (bool serial);
-    void createDeviceFlows();
+    std::unique_ptr<DeviceConnectionFlow::Host> createConnectionHost();
     void readProgressBar (const juce::XmlElement& widget);
 
     // The Select & Mix panels and the skin boxes of the tools, each made in one place; TavrinDialogPanels.cpp.
@@ -228,17 +210,38 @@ private:
     /** The 100 ms refresh of the panels from the session. */
     void refreshPanels();
 
+    // Made in this order, each from those above it, and deleted in reverse.
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<AppPreferences> preferences;
     std::unique_ptr<TavrinProcessing> processing;
     std::unique_ptr<TavrinCommunicator> communicator;
     // Declared before the panels that listen to it, which go first.
     std::unique_ptr<DeviceActivity> deviceActivity;
-    std::unique_ptr<CommandPerformer> commandTarget;
+    CommandRelay commands;
     std::unique_ptr<SkinManager> skinManager;
     std::unique_ptr<TavrinLookAndFeel> lookAndFeel;
-    std::unique_ptr<TavrinSession> session;
+
+    AlertBoxSink alertSink;
+    std::unique_ptr<DeviceConnectionFlow::Host> connectionHost;
+    std::unique_ptr<DeviceConnectionFlow> connection;
+    std::unique_ptr<CabEasySetup> cabEasySetup;
+
+    MixerOwnerLink mixerOwner;
+    TavrinSession session;
     std::unique_ptr<SessionDocument> sessionDocument;
+
+    // The links the tools and panels are made with; they refer to the Select
+    // & Mix area, its widgets and the tool panel set declared below them,
+    // which go first.
+    ToolBasicsLink toolBasics;
+    WindowToolLink windowToolLink;
+    BrowserLink browserLink;
+    CabPickerLink cabPickerLink;
+    CaptureLink captureLink;
+    SelectorLink selectorLink;
+    MixerStripLink mixerStripLink;
+    SaveExportLink saveExportLink;
+    SelectMixLink selectMixLink;
     std::unique_ptr<SlotEditor> slotEditor;
 
     TavrinMenuBarModel menuBarModel;
@@ -248,23 +251,16 @@ private:
     std::unique_ptr<ProgressBarSink> progressSink;
     std::unique_ptr<ZEBDrawableButton> aboutButton, liveModeHelpButton, mixModeHelpButton, lumaspanIcon, removeAllButton;
     std::unique_ptr<ZEBDrawableButton> selectorFrameTop, selectorFrameBottom, mixerFrameTop, mixerFrameBottom;
-    std::unique_ptr<ZEBPaintedButton> liveModeButton, liveBypassButton, mixerButton, browserButton, seriesButton, parallelButton;
+    std::unique_ptr<ZEBPaintedButton> liveModeButton, liveBypassButton, seriesButton, parallelButton;
     std::unique_ptr<ZEBLabelComponent> mixModeLabel, lumaspanLabel;
     std::unique_ptr<LiveModeSwitch> liveMode;
     // Before the panels it holds, which go first.
-    SelectMixArea selectMix { *this };
-    std::unique_ptr<SelectorPanel> selectDialog;
-    std::unique_ptr<MixerPanel> mixDialog;
-    std::unique_ptr<SaveExportPanel> saveExportDialog;
+    SelectMixArea selectMix { selectMixLink };
+    SelectMixWidgets widgets;
     ContentWindow* window = nullptr;
     juce::String shownTitle;
 
     ToolPanelSet toolPanels;
-
-    AlertBoxSink alertSink;
-    std::unique_ptr<DeviceConnectionFlow::Host> connectionHost;
-    std::unique_ptr<DeviceConnectionFlow> connection;
-    std::unique_ptr<CabEasySetup> cabEasySetup;
 
     // The 100 ms refresh; made once the content is built.
     std::unique_ptr<FrameTicker> refreshTicker;

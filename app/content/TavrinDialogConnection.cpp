@@ -38,11 +38,9 @@ private:
 };
 } // namespace
 
-void TavrinDialog::createDeviceFlows()
+std::unique_ptr<DeviceConnectionFlow::Host> TavrinDialog::createConnectionHost()
 {
-    connectionHost = std::make_unique<ConnectionBridge> (*this);
-    connection = std::make_unique<DeviceConnectionFlow> (*communicator, *connectionHost);
-    cabEasySetup = std::make_unique<CabEasySetup> (*communicator);
+    return std::make_unique<ConnectionBridge> (*this);
 }
 
 void TavrinDialog::connectionStateChanged (bool connected)
@@ -57,10 +55,4 @@ void TavrinDialog::adoptCaptureLabels()
 {
     if (auto* capture = toolPanels.getCapture())
         connection->setLabels (capture->getDeviceLabel(), capture->getStatusLabel());
-}
-
-void TavrinDialog::showCabEasySetup()
-{
-    if (auto* easySetup = toolPanels.getEasySetup())
-        cabEasySetup->show (*easySetup, connection->getScratchpadCount());
 }

@@ -30,7 +30,7 @@ bool TavrinDialog::readPanel (const juce::String& name, const juce::XmlElement& 
 
 void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
 {
-    auto panel = std::make_unique<SelectDialog> (this, *slotEditor);
+    auto panel = std::make_unique<SelectDialog> (&selectorLink, *slotEditor);
     panel->initialise();
     auto& selector = *panel;
     setSelectDialog (std::move (panel), skinManager->readPanelBox (widget).bounds);
@@ -40,7 +40,7 @@ void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
 void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 {
     const auto image = readShownImage (widget);
-    auto panel = std::make_unique<SaveExportDialog> (*this, *slotEditor, toolPanels.getCabPicker());
+    auto panel = std::make_unique<SaveExportDialog> (saveExportLink, *slotEditor, toolPanels.getCabPicker());
     panel->initialise (image);
     panel->loadSkin();
     setSaveExportDialog (std::move (panel), skinManager->readPanelBox (widget).bounds.withSize (image.getWidth(), image.getHeight()));
@@ -48,24 +48,24 @@ void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 
 void TavrinDialog::createMixerBox (const juce::XmlElement& widget)
 {
-    auto mixer = std::make_unique<MixDialog> (*this, *slotEditor);
+    auto mixer = std::make_unique<MixDialog> (mixerStripLink, *slotEditor);
     mixer->setAnimationTime (selectMix.getAnimationTime());
     setMixDialog (std::move (mixer), skinManager->readPanelBox (widget).bounds);
 }
 
 void TavrinDialog::loadPanelSkins()
 {
-    if (mixDialog != nullptr)
+    if (widgets.mixer != nullptr)
     {
-        mixDialog->loadSkin();
-        mixDialog->setSingleSoloMode (slotEditor->isSingleSoloMode());
+        widgets.mixer->loadSkin();
+        widgets.mixer->setSingleSoloMode (slotEditor->isSingleSoloMode());
     }
 }
 
 void TavrinDialog::refreshPanels()
 {
-    if (mixDialog != nullptr)
-        mixDialog->refreshFromSession (session.get());
+    if (widgets.mixer != nullptr)
+        widgets.mixer->refreshFromSession (&session);
 }
 
 void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)

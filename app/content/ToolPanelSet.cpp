@@ -2,8 +2,8 @@
 
 #include "app/ground/DialogLaunch.h"
 
-ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, ToolHost& hostToUse, juce::Component& contentToUse)
-    : factories (std::move (toolsToInstall)), host (hostToUse), content (contentToUse)
+ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, const Hosts& hostsToUse, juce::Component& contentToUse)
+    : factories (std::move (toolsToInstall)), hosts (hostsToUse), content (contentToUse)
 {
     for (auto& [kind, factory] : factories.windowTools)
         tools[kind].factory = std::move (factory);
@@ -15,7 +15,7 @@ void ToolPanelSet::createBrowser (const juce::Image& background, juce::Point<int
     if (! factories.browser)
         return;
 
-    browser = factories.browser (host);
+    browser = factories.browser (hosts.browser);
     browser->initialise (background);
     browser->loadSkin();
     browser->getComponent().setBounds (juce::Rectangle<int> (background.getWidth(), background.getHeight()).withPosition (position));
@@ -26,7 +26,7 @@ void ToolPanelSet::createCabPicker()
 {
     if (! factories.cabPicker)
         return;
-    cabPicker = factories.cabPicker (host);
+    cabPicker = factories.cabPicker (hosts.cabPicker);
     cabPicker->createContent();
     content.addChildComponent (cabPicker->getComponent());
 }
@@ -35,13 +35,13 @@ void ToolPanelSet::createToolPanels (juce::ChangeListener& easySetupListener)
 {
     if (factories.capture)
     {
-        auto panel = factories.capture (host, captureBackground);
+        auto panel = factories.capture (hosts.capture, captureBackground);
         capture = panel.get();
         tools[ToolKind::capture].panel = std::move (panel);
     }
     if (factories.easySetup)
     {
-        easySetup = factories.easySetup (host);
+        easySetup = factories.easySetup (hosts.basics);
         content.addChildComponent (easySetup->getComponent());
         easySetup->addChangeListener (&easySetupListener);
     }
@@ -49,7 +49,7 @@ void ToolPanelSet::createToolPanels (juce::ChangeListener& easySetupListener)
 
 std::unique_ptr<MetadataEditorPanel> ToolPanelSet::createMetadataEditor()
 {
-    return factories.metadataEditor ? factories.metadataEditor (host) : nullptr;
+    return factories.metadataEditor ? factories.metadataEditor (hosts.basics) : nullptr;
 }
 
 juce::Array<juce::File> ToolPanelSet::getBrowserSelection() const
@@ -60,7 +60,7 @@ juce::Array<juce::File> ToolPanelSet::getBrowserSelection() const
 void ToolPanelSet::searchForMissingFiles (juce::StringArray& paths, std::function<void()> done)
 {
     if (factories.missingIRSearch)
-        factories.missingIRSearch (host, paths, std::move (done));
+        factories.missingIRSearch (hosts.basics, paths, std::move (done));
     else
         done();
 }
@@ -78,7 +78,7 @@ ToolPanel* ToolPanelSet::makeToolOnFirstUse (ToolKind kind)
         return nullptr;
     auto& tool = row->second;
     if (tool.panel == nullptr && tool.factory != nullptr)
-        tool.panel = tool.factory (host);
+        tool.panel = tool.factory (hosts.windowTools);
     return tool.panel.get();
 }
 

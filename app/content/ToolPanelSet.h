@@ -9,16 +9,27 @@
     opens them. A tool without a factory is never made, and its command stays
     off.
 
-    Every tool is made with the host this set is given; the set itself reaches
-    nothing of the program but the content component the hidden panels (the
-    browser, the cab picker, the easy setup) are placed on, whose window the
-    tool windows are centred on. Message thread only. */
+    Every tool is made with the host of its kind this set is given; the set
+    itself reaches nothing of the program but the content component the
+    hidden panels (the browser, the cab picker, the easy setup) are placed
+    on, whose window the tool windows are centred on. Message thread only. */
 class ToolPanelSet
 {
 public:
     static constexpr int toolWorkerStopTimeoutMs = 5000;
 
-    ToolPanelSet (ToolFactories factories, ToolHost& host, juce::Component& content);
+    /** The host each kind of tool is made with; the basics serve the easy
+        setup, the metadata editors and the missing-IR search. */
+    struct Hosts
+    {
+        ToolHost& basics;
+        WindowToolHost& windowTools;
+        BrowserHost& browser;
+        CabPickerHost& cabPicker;
+        CaptureHost& capture;
+    };
+
+    ToolPanelSet (ToolFactories factories, const Hosts& hosts, juce::Component& content);
 
     /** The browser, hidden until the browser view is chosen, at the position
         with its background's size. */
@@ -58,13 +69,13 @@ private:
         run timers that wake an idle program from the moment they exist. */
     struct Tool
     {
-        ToolFactories::Factory<ToolPanel> factory;
+        ToolFactories::Factory<ToolPanel, WindowToolHost> factory;
         std::unique_ptr<ToolPanel> panel;
     };
     ToolPanel* makeToolOnFirstUse (ToolKind kind);
 
     ToolFactories factories;
-    ToolHost& host;
+    Hosts hosts;
     juce::Component& content;
 
     juce::Image captureBackground;

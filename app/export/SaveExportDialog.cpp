@@ -39,7 +39,7 @@ juce::String quoted (const char* text)
 }
 } // namespace
 
-SaveExportDialog::SaveExportDialog (ToolHost& toolHost, SlotEditor& slotEditor, CabPickerPanel* picker)
+SaveExportDialog::SaveExportDialog (Host& toolHost, SlotEditor& slotEditor, CabPickerPanel* picker)
     : tools (toolHost),
       slots (slotEditor),
       cabPicker (picker),

@@ -55,8 +55,22 @@ public:
     /** Model of the .syx written when no unit is connected; its images are written with location kind 0. */
     static constexpr int defaultSaveModel = 7;
 
+    /** What the panel reaches beside the slot editor: a tool's basics, the
+        linked unit, the transfers under way, the mix engine that builds and
+        sends the mix, and the scratch-pad menu. */
+    class Host : public virtual ToolHost
+    {
+    public:
+        virtual UnitRequests* getUnit() = 0;
+        virtual DeviceActivity* getDeviceActivity() = 0;
+        virtual MixOutput* getMixOutput() = 0;
+        /** Opens the scratch-pad menu at the label; a choice comes back to
+            the requester's setScratchpadIndex. */
+        virtual void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) = 0;
+    };
+
     /** The cab picker, when installed, offers the unit's cabs for Send Mix to User Cab. */
-    SaveExportDialog (ToolHost& tools, SlotEditor& slots, CabPickerPanel* cabPicker);
+    SaveExportDialog (Host& tools, SlotEditor& slots, CabPickerPanel* cabPicker);
     ~SaveExportDialog() override;
 
     /** Forgets every widget and state, takes the background and the folders. */
@@ -149,7 +163,7 @@ private:
     void imageSendEnded() override;
     void applyPendingScratchpadName();
 
-    ToolHost& tools;
+    Host& tools;
     SlotEditor& slots;
     CabPickerPanel* cabPicker;
     DeviceActivity* activity = nullptr;

@@ -2,13 +2,16 @@
 
 #include "app/ground/ToolPanels.h"
 
-/** What the selector and its slots reach of the program beyond a tool's
-    objects and the slot editor: the other panels the slots hand work to (the
-    commands go through the tool host's invokeCommand). Message thread only;
-    any pointer may be null while the program starts or in a test. */
-class SelectorHost : public ToolHost
+/** What the selector and its slots reach of the program beyond the slot
+    editor: a tool's basics, the transfers under way, the commands, and the
+    tools the slots hand work to. Message thread only; any pointer may be null
+    while the program starts or in a test. */
+class SelectorHost : public virtual ToolHost
 {
 public:
+    virtual DeviceActivity* getDeviceActivity() = 0;
+    /** Performs a command as the menus would. */
+    virtual void invokeCommand (int commandId) = 0;
     virtual CabPickerPanel* getCabPicker() = 0;
     /** A metadata editor for one slot; null until the editor is installed. */
     virtual std::unique_ptr<MetadataEditorPanel> createMetadataEditor() = 0;

@@ -1,63 +1,12 @@
 #pragma once
 
+#include "app/ground/ToolHosts.h"
 #include "device/transactions/CabEasySetupInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <map>
-
-class AppPreferences;
-class CaptureRequests;
-class DeviceActivity;
-class MixOutput;
-class SkinManager;
-class UnitRequests;
-
-/** What a tool reaches of the program: the preferences and the skin every
-    tool reads, and narrow views of the engines for the tools that use them;
-    never the session, the mix engine or the transaction engine whole, nor the
-    main content component itself. Message thread only; each pointer may be
-    null while the program starts or in a test. */
-class ToolHost
-{
-public:
-    virtual ~ToolHost() = default;
-
-    virtual AppPreferences* getPreferences() = 0;
-    virtual SkinManager* getSkinManager() = 0;
-    /** The link, the transfers under way and how the last send ended. */
-    virtual DeviceActivity* getDeviceActivity() = 0;
-    /** The linked unit's records and cab names, and the reads a tool starts. */
-    virtual UnitRequests* getUnit() = 0;
-    /** The capture's commands, for the capture panel. */
-    virtual CaptureRequests* getCaptureRequests() = 0;
-    /** The mix, its plots and the device images built and sent from it. */
-    virtual MixOutput* getMixOutput() = 0;
-
-    // What the browser and the cab picker ask of the main content component.
-    // A host without a window (a test's) may leave them doing nothing.
-
-    /** Runs a command of the command set, as a menu would. */
-    virtual void invokeCommand (int /*commandId*/) {}
-    /** Opens the scratch-pad menu at the label; a choice comes back to the
-        requester (the browser's setAuditionScratchpad). */
-    virtual void showScratchpadMenu (juce::Label* /*dropdown*/, juce::Component* /*requester*/) {}
-    /** Reads the unit's current preset into the easy-setup record. */
-    virtual void readCabBlockSetup() {}
-    virtual void showCabEasySetup() {}
-    /** Whether switching auditions on should lead to the easy setup. */
-    virtual bool shouldShowEasySetup() const { return false; }
-    virtual void showMixerView (bool /*showMixer*/) {}
-
-    // What the capture panel asks of the main content component.
-
-    /** The connected unit's name, or the text that invites a connection. */
-    virtual juce::String getDeviceMenuText() { return {}; }
-    /** Opens the device popup at the device label; a choice connects that
-        unit and shows its state in the two labels. */
-    virtual void showDeviceMenu (juce::Label* /*deviceLabel*/, juce::Label* /*statusLabel*/) {}
-};
 
 /** A tool's content, kept by the main content component from its creation to
     the program's end and shown in a modal window by the tool's command.
@@ -148,19 +97,20 @@ public:
 
 enum class ToolKind;
 
-/** The tools the program's entry installs. Each stays null until its tool is
-    built; the commands that open a tool without a factory stay disabled. */
+/** The tools the program's entry installs, each made with the host of its
+    kind. Each stays null until its tool is built; the commands that open a
+    tool without a factory stay disabled. */
 struct ToolFactories
 {
-    template <typename Panel>
-    using Factory = std::function<std::unique_ptr<Panel> (ToolHost&)>;
+    template <typename Panel, typename Host = ToolHost>
+    using Factory = std::function<std::unique_ptr<Panel> (Host&)>;
 
-    Factory<BrowserPanel> browser;
-    Factory<CabPickerPanel> cabPicker;
+    Factory<BrowserPanel, BrowserHost> browser;
+    Factory<CabPickerPanel, CabPickerHost> cabPicker;
     Factory<EasySetupPanel> easySetup;
     /** Made once the skin is read, with the background the skin names; its
         command then shows it like the tools below. */
-    std::function<std::unique_ptr<CapturePanel> (ToolHost&, const juce::Image& background)> capture;
+    std::function<std::unique_ptr<CapturePanel> (CaptureHost&, const juce::Image& background)> capture;
     /** Each IR slot makes an editor of its own. */
     Factory<MetadataEditorPanel> metadataEditor;
     /** Shows the missing-IR search over the paths, replacing each found in
@@ -168,7 +118,7 @@ struct ToolFactories
     std::function<void (ToolHost&, juce::StringArray& paths, std::function<void()> done)> missingIRSearch;
     /** The other tools a command opens, one row each, each made when its
         command first opens it. */
-    std::map<ToolKind, Factory<ToolPanel>> windowTools;
+    std::map<ToolKind, Factory<ToolPanel, WindowToolHost>> windowTools;
 };
 
 /** The tools a command opens in a modal window. */

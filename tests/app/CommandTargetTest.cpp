@@ -129,7 +129,7 @@ struct CommandTargetTest : public ::testing::Test
     {
         ToolFactories tools;
         if (withTool)
-            tools.windowTools[ToolKind::wav2Syx] = [this] (ToolHost&)
+            tools.windowTools[ToolKind::wav2Syx] = [this] (WindowToolHost&)
             {
                 auto panel = std::make_unique<WorkingPanel>();
                 wav2SyxPanel = panel.get();

@@ -48,13 +48,13 @@ ConnectionRig::ConnectionRig (std::function<void (ToolFactories&)> moreTools)
     { return juce::Array<juce::MidiDeviceInfo>(); };
     io.setMidiDeviceLister ({ none, none });
     ToolFactories tools;
-    tools.capture = [this] (ToolHost&, const juce::Image&)
+    tools.capture = [this] (CaptureHost&, const juce::Image&)
     {
         auto panel = std::make_unique<CaptureLabels>();
         labels = panel.get();
         return panel;
     };
-    tools.browser = [this] (ToolHost&)
+    tools.browser = [this] (BrowserHost&)
     {
         auto panel = std::make_unique<AuditionBrowser>();
         browser = panel.get();

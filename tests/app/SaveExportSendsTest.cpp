@@ -38,7 +38,7 @@ void nameCabs (VortanEmulator& unit)
     with, and the user's Cancel, on which the picker runs command 1073. */
 struct CabPickerCancel : CabPickerPanel
 {
-    explicit CabPickerCancel (ToolHost& toolHost) : host (toolHost) {}
+    explicit CabPickerCancel (CabPickerHost& toolHost) : host (toolHost) {}
 
     juce::Component& getComponent() override { return holder; }
     void createContent() override {}
@@ -50,7 +50,7 @@ struct CabPickerCancel : CabPickerPanel
     bool hide() override { return false; }
     void cancel() { host.invokeCommand (CommandIds::resetTransferButtons); }
 
-    ToolHost& host;
+    CabPickerHost& host;
     juce::Component holder;
     int shownSlot = -2;
     juce::String shownName;
@@ -94,7 +94,7 @@ struct SaveExportSends : public ::testing::Test
 {
     CabPickerCancel* cabPicker = nullptr;
     ConnectionRig rig { [this] (ToolFactories& tools)
-                        { tools.cabPicker = [this] (ToolHost& host)
+                        { tools.cabPicker = [this] (CabPickerHost& host)
                           {
                               auto panel = std::make_unique<CabPickerCancel> (host);
                               cabPicker = panel.get();

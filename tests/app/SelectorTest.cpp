@@ -164,7 +164,7 @@ TEST (SelectorBrowserDrop, ADropFromTheBrowserLoadsItsSelectedFiles)
     DeviceIOCleanup deviceIO;
     FixtureBrowser* browser = nullptr;
     ToolFactories tools;
-    tools.browser = [&browser] (ToolHost&)
+    tools.browser = [&browser] (BrowserHost&)
     {
         auto made = std::make_unique<FixtureBrowser>();
         browser = made.get();

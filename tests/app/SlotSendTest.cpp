@@ -50,7 +50,7 @@ TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingS
 {
     SendingPicker* picker = nullptr;
     ConnectionRig rig ([&picker] (ToolFactories& tools)
-                       { tools.cabPicker = [&picker] (ToolHost&)
+                       { tools.cabPicker = [&picker] (CabPickerHost&)
                          {
                              auto made = std::make_unique<SendingPicker>();
                              picker = made.get();

@@ -50,7 +50,7 @@ private:
 ToolFactories withFixtureBrowser()
 {
     ToolFactories tools;
-    tools.browser = [] (ToolHost&)
+    tools.browser = [] (BrowserHost&)
     { return std::make_unique<FixtureBrowser>(); };
     return tools;
 }

@@ -65,12 +65,12 @@ TEST (ToolPanelSet, EachInstalledRowIsOfferedAndMadeOnceForItsCommand)
 
         ToolFactories factories;
         if (kind == ToolKind::capture)
-            factories.capture = [&] (ToolHost&, const juce::Image&)
+            factories.capture = [&] (CaptureHost&, const juce::Image&)
             { return make(); };
         else
-            factories.windowTools[kind] = [&] (ToolHost&)
+            factories.windowTools[kind] = [&] (WindowToolHost&)
             { return make(); };
-        ToolPanelSet set (std::move (factories), host, content);
+        ToolPanelSet set (std::move (factories), { host, host, host, host, host }, content);
 
         struct : juce::ChangeListener
         {

@@ -5,8 +5,8 @@
 // const view) or for its constants. The objects that own or drive the three
 // (the main content component, the window, the application, the commands,
 // the session's document, the device connection flow and activity, the easy
-// setup, the live switch and the slot editor) are the exceptions, found by
-// their file names wherever they live in app/.
+// setup, the live switch, the slot editor and the engines' owner link) are
+// the exceptions, found by their file names wherever they live in app/.
 
 #include "SourceScan.h"
 
@@ -32,6 +32,7 @@ const char* const owners[] = {
     "CabEasySetup",
     "LiveModeSwitch",
     "SlotEditor",
+    "MixerOwnerLink",
     "Main"
 };
 

@@ -14,10 +14,14 @@
 /** The program as a tool reaches it in a test: the program's own skin, a set
     of preferences that is never written and, when the test links them, the
     mix engine and the transaction engine, with the device activity that
-    follows it (told of the link only when the test says). What the tool asks
-    of the main content component is kept in `calls`, in order
-    ("command 1234", "readCabBlockSetup", ...). */
-class StandInToolHost : public ToolHost
+    follows it (told of the link only when the test says). It stands in for
+    the host of every kind of tool. What the tool asks of the main content
+    component is kept in `calls`, in order ("command 1234",
+    "readCabBlockSetup", ...). */
+class StandInToolHost : public WindowToolHost,
+                        public BrowserHost,
+                        public CabPickerHost,
+                        public CaptureHost
 {
 public:
     StandInToolHost() { EXPECT_TRUE (EmbeddedSkin::load (skin).wasOk()); }
@@ -37,6 +41,7 @@ public:
     MixOutput* getMixOutput() override { return processing; }
 
     void invokeCommand (int commandId) override { calls.add ("command " + juce::String (commandId)); }
+    void showScratchpadMenu (juce::Label*, juce::Component*) override { calls.add ("showScratchpadMenu"); }
     void readCabBlockSetup() override { calls.add ("readCabBlockSetup"); }
     void showCabEasySetup() override { calls.add ("showCabEasySetup"); }
     bool shouldShowEasySetup() const override { return easySetupWanted; }

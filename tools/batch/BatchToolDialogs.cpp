@@ -105,11 +105,11 @@ const BatchToolSettings compensationSettings = []
 
 Wav2SyxDialog::Wav2SyxDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, wav2SyxSettings) {}
 
-IR2SyxDialog::IR2SyxDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, ir2SyxSettings) {}
+IR2SyxDialog::IR2SyxDialog (WindowToolHost& toolHost) : BatchToolDialog (toolHost, ir2SyxSettings), unitHost (toolHost) {}
 
 void IR2SyxDialog::completeJob (BatchJob& job)
 {
-    auto* unit = host.getUnit();
+    auto* unit = unitHost.getUnit();
     DeviceInfo device;
     if (unit != nullptr && unit->getDeviceInfo (device))
         job.device = device;
@@ -143,9 +143,9 @@ void BatchCompensationDialog::completeJob (BatchJob& job)
 namespace
 {
 template <typename Dialog>
-ToolFactories::Factory<ToolPanel> makes()
+ToolFactories::Factory<ToolPanel, WindowToolHost> makes()
 {
-    return [] (ToolHost& host)
+    return [] (WindowToolHost& host)
     { return std::make_unique<Dialog> (host); };
 }
 } // namespace

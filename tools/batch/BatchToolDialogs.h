@@ -14,10 +14,12 @@ public:
 class IR2SyxDialog : public BatchToolDialog
 {
 public:
-    explicit IR2SyxDialog (ToolHost& host);
+    explicit IR2SyxDialog (WindowToolHost& host);
 
 private:
     void completeJob (BatchJob& job) override;
+
+    WindowToolHost& unitHost;
 };
 
 class RawSyx2IRDialog : public BatchToolDialog

@@ -21,7 +21,7 @@ void showBox (juce::MessageBoxIconType icon, const juce::String& text)
 }
 } // namespace
 
-BrowseDialog::BrowseDialog (ToolHost& toolHost)
+BrowseDialog::BrowseDialog (BrowserHost& toolHost)
     : host (toolHost),
       unit (toolHost.getUnit()),
       activity (toolHost.getDeviceActivity()),

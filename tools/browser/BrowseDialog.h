@@ -48,7 +48,7 @@ public:
     static constexpr const char* needsUnitText = "Auditioning needs a connected unit.\n\n"
                                                  "Connect one from the Connect menu, then double-click an IR or press Enter to hear it on the unit's Scratch Pad.";
 
-    explicit BrowseDialog (ToolHost& host);
+    explicit BrowseDialog (BrowserHost& host);
     ~BrowseDialog() override;
 
     // BrowserPanel
@@ -102,7 +102,7 @@ private:
     /** The listed entry a cell shows; null for a cell past the last entry. */
     const BrowseDialogThread::Entry* findEntry (ScrollableListCell& cell) const;
 
-    ToolHost& host;
+    BrowserHost& host;
     UnitRequests* unit = nullptr;
     DeviceActivity* activity = nullptr;
     MixOutput* mix = nullptr;

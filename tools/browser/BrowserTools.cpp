@@ -4,6 +4,6 @@
 
 void installBrowserTools (ToolFactories& tools)
 {
-    tools.browser = [] (ToolHost& host)
+    tools.browser = [] (BrowserHost& host)
     { return std::make_unique<BrowseDialog> (host); };
 }

@@ -71,7 +71,7 @@ bool CabPicker::canAddress (const DeviceInfo& device, const SystemInfo& system, 
     return location.index < getUserCabSlotCount (device, &system);
 }
 
-CabPicker::CabPicker (ToolHost& toolHost)
+CabPicker::CabPicker (CabPickerHost& toolHost)
     : host (toolHost),
       unit (toolHost.getUnit()),
       activity (toolHost.getDeviceActivity()),

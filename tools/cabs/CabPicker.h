@@ -50,7 +50,7 @@ public:
     /** Whether the unit's image can name the location. */
     static bool canAddress (const DeviceInfo& device, const SystemInfo& system, Location location);
 
-    explicit CabPicker (ToolHost& host);
+    explicit CabPicker (CabPickerHost& host);
     ~CabPicker() override;
 
     /** The list; made by createContent. */
@@ -71,7 +71,7 @@ private:
     void deviceLinkLost() override;
     void applySelection (juce::uint16 row);
 
-    ToolHost& host;
+    CabPickerHost& host;
     UnitRequests* unit = nullptr;
     DeviceActivity* activity = nullptr;
     MixOutput* mix = nullptr;

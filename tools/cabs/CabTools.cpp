@@ -5,7 +5,7 @@
 
 void installCabTools (ToolFactories& tools)
 {
-    tools.cabPicker = [] (ToolHost& host)
+    tools.cabPicker = [] (CabPickerHost& host)
     { return std::make_unique<CabPicker> (host); };
     tools.easySetup = [] (ToolHost& host)
     { return std::make_unique<CabEasySetupDlg> (host.getSkinManager()); };

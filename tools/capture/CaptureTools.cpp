@@ -5,7 +5,7 @@
 
 void installCaptureTools (ToolFactories& tools)
 {
-    tools.capture = [] (ToolHost& host, const juce::Image& background)
+    tools.capture = [] (CaptureHost& host, const juce::Image& background)
     { return std::make_unique<IRCaptureDialog> (host, background); };
     tools.metadataEditor = [] (ToolHost& host)
     {

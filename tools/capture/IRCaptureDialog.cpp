@@ -48,7 +48,7 @@ const HelpText helpTexts[] = {
 };
 } // namespace
 
-IRCaptureDialog::IRCaptureDialog (ToolHost& hostToUse, const juce::Image& backgroundImage)
+IRCaptureDialog::IRCaptureDialog (CaptureHost& hostToUse, const juce::Image& backgroundImage)
     : host (hostToUse),
       preferences (hostToUse.getPreferences()),
       unit (hostToUse.getUnit()),

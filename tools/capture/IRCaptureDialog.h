@@ -73,7 +73,7 @@ public:
     static constexpr juce::uint8 methodByteMicOnly = 0;
     static constexpr juce::uint8 methodByteMicAndDI = 0x10;
 
-    IRCaptureDialog (ToolHost& host, const juce::Image& background);
+    IRCaptureDialog (CaptureHost& host, const juce::Image& background);
     ~IRCaptureDialog() override;
 
     // CapturePanel
@@ -172,7 +172,7 @@ private:
     bool reachesUnit() const { return unit != nullptr && capture != nullptr; }
     void applyGeneratedNames();
 
-    ToolHost& host;
+    CaptureHost& host;
     AppPreferences* preferences;
     UnitRequests* unit;
     CaptureRequests* capture;

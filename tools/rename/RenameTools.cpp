@@ -4,6 +4,6 @@
 
 void installRenameTools (ToolFactories& tools)
 {
-    tools.windowTools[ToolKind::rename] = [] (ToolHost& host)
+    tools.windowTools[ToolKind::rename] = [] (WindowToolHost& host)
     { return std::make_unique<IRRenameDialog> (host.getPreferences(), host.getSkinManager()); };
 }

@@ -29,7 +29,7 @@ void showMissingIRSearch (ToolHost& host, juce::StringArray& paths, std::functio
 
 void installSearchPathTools (ToolFactories& tools)
 {
-    tools.windowTools[ToolKind::searchPaths] = [] (ToolHost& host)
+    tools.windowTools[ToolKind::searchPaths] = [] (WindowToolHost& host)
     {
         auto panel = std::make_unique<IRSearchPathDialog> (host.getPreferences(), host.getSkinManager());
         panel->loadPaths();

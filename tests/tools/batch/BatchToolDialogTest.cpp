@@ -237,32 +237,32 @@ TEST (BatchToolDialogs, EachOpensAsItsReferenceAtItsSize)
     struct Case
     {
         const char* reference;
-        std::function<std::unique_ptr<BatchToolDialog> (ToolHost&)> make;
+        std::function<std::unique_ptr<BatchToolDialog> (WindowToolHost&)> make;
         int height;
         int sourceRow;
     };
     const Case cases[] = {
-        { "ir2syx-dialog", [] (ToolHost& h)
+        { "ir2syx-dialog", [] (WindowToolHost& h)
           { return std::make_unique<IR2SyxDialog> (h); },
           300,
           130 },
-        { "rawsyx2ir-dialog", [] (ToolHost& h)
+        { "rawsyx2ir-dialog", [] (WindowToolHost& h)
           { return std::make_unique<RawSyx2IRDialog> (h); },
           260,
           90 },
-        { "ir2rawdata-dialog", [] (ToolHost& h)
+        { "ir2rawdata-dialog", [] (WindowToolHost& h)
           { return std::make_unique<IR2RawDataDialog> (h); },
           260,
           90 },
-        { "irphaseinvert-dialog", [] (ToolHost& h)
+        { "irphaseinvert-dialog", [] (WindowToolHost& h)
           { return std::make_unique<IRPhaseInvertDialog> (h); },
           240,
           70 },
-        { "copyfilename-dialog", [] (ToolHost& h)
+        { "copyfilename-dialog", [] (WindowToolHost& h)
           { return std::make_unique<CopyFilenameToIRNameDialog> (h); },
           200,
           70 },
-        { "batchcompensation-dialog", [] (ToolHost& h)
+        { "batchcompensation-dialog", [] (WindowToolHost& h)
           { return std::make_unique<BatchCompensationDialog> (h); },
           300,
           90 },
@@ -468,14 +468,14 @@ TEST (BatchEndBox, WrapsALongPathAndScrollsALongListWithinTheScreen)
 // against what they are drawn on, in the skin's colours, and apart.
 TEST (BatchToolDialogs, ProcessingTogglesAreReadableAndDoNotOverlap)
 {
-    const std::function<std::unique_ptr<BatchToolDialog> (ToolHost&)> makers[] = {
-        [] (ToolHost& h)
+    const std::function<std::unique_ptr<BatchToolDialog> (WindowToolHost&)> makers[] = {
+        [] (WindowToolHost& h)
         { return std::make_unique<Wav2SyxDialog> (h); },
-        [] (ToolHost& h)
+        [] (WindowToolHost& h)
         { return std::make_unique<IR2SyxDialog> (h); },
-        [] (ToolHost& h)
+        [] (WindowToolHost& h)
         { return std::make_unique<RawSyx2IRDialog> (h); },
-        [] (ToolHost& h)
+        [] (WindowToolHost& h)
         { return std::make_unique<IR2RawDataDialog> (h); },
     };
     for (const auto& make : makers)

@@ -1,0 +1,30 @@
+#include "app/content/PanelLinks.h"
+
+#include "app/connection/DeviceConnectionFlow.h"
+#include "app/content/ToolPanelSet.h"
+
+CabPickerPanel* SelectorLink::getCabPicker()
+{
+    return tools.getCabPicker();
+}
+
+std::unique_ptr<MetadataEditorPanel> SelectorLink::createMetadataEditor()
+{
+    return tools.createMetadataEditor();
+}
+
+juce::Array<juce::File> SelectorLink::getBrowserSelection()
+{
+    return tools.getBrowserSelection();
+}
+
+void SaveExportLink::showScratchpadMenu (juce::Label* dropdown, juce::Component* requester)
+{
+    connection.showScratchpadMenu (dropdown, requester);
+}
+
+juce::Component* SelectMixLink::getBrowserView()
+{
+    auto* browser = tools.getBrowser();
+    return browser != nullptr ? &browser->getComponent() : nullptr;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/content/CommandRelay.h"
+#include "app/content/ToolLinks.h"
+#include "app/export/SaveExportDialog.h"
+#include "app/ground/MixerPanels.h"
+#include "app/ground/MixerStripHost.h"
+#include "app/ground/SelectorHost.h"
+#include "app/mixer/SelectMixArea.h"
+#include "app/mixer/SlotEditor.h"
+#include "widgets/ZEBPaintedButton.h"
+
+class ToolPanelSet;
+
+/** How the Select & Mix panels reach the main content component's objects:
+    one small link per host, each holding just what its host offers. The
+    objects outlive the links, and the links the panels. Message thread only. */
+
+/** The slots' tools come from the tool panel set. */
+class SelectorLink : public SelectorHost,
+                     public ToolBasicsLink
+{
+public:
+    SelectorLink (const ToolBasicsLink& basics, DeviceActivity& activityToUse, const CommandRelay& commandsToUse, ToolPanelSet& toolsToUse)
+        : ToolBasicsLink (basics), activity (activityToUse), commands (commandsToUse), tools (toolsToUse)
+    {
+    }
+
+    DeviceActivity* getDeviceActivity() override { return &activity; }
+    void invokeCommand (int commandId) override { commands.invokeCommand (commandId); }
+    CabPickerPanel* getCabPicker() override;
+    std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override;
+    juce::Array<juce::File> getBrowserSelection() override;
+
+private:
+    DeviceActivity& activity;
+    const CommandRelay& commands;
+    ToolPanelSet& tools;
+};
+
+class MixerStripLink : public MixerStripHost
+{
+public:
+    MixerStripLink (SkinManager& skinToUse, const CommandRelay& commandsToUse) : skin (skinToUse), commands (commandsToUse) {}
+
+    SkinManager* getSkinManager() override { return &skin; }
+    void invokeCommand (int commandId) override { commands.invokeCommand (commandId); }
+
+private:
+    SkinManager& skin;
+    const CommandRelay& commands;
+};
+
+/** The scratch-pad menu is the device connection flow's. */
+class SaveExportLink : public SaveExportDialog::Host,
+                       public ToolBasicsLink
+{
+public:
+    SaveExportLink (const ToolBasicsLink& basics, UnitRequests& unitToUse, DeviceActivity& activityToUse, MixOutput& mixToUse, DeviceConnectionFlow& connectionToUse)
+        : ToolBasicsLink (basics), unit (unitToUse), activity (activityToUse), mix (mixToUse), connection (connectionToUse)
+    {
+    }
+
+    UnitRequests* getUnit() override { return &unit; }
+    DeviceActivity* getDeviceActivity() override { return &activity; }
+    MixOutput* getMixOutput() override { return &mix; }
+    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override;
+
+private:
+    UnitRequests& unit;
+    DeviceActivity& activity;
+    MixOutput& mix;
+    DeviceConnectionFlow& connection;
+};
+
+/** The Select & Mix panels and the buttons that switch between the mixer
+    and the browser view, made by the content from the skin; each null until
+    then. */
+struct SelectMixWidgets
+{
+    std::unique_ptr<SelectorPanel> selector;
+    std::unique_ptr<MixerPanel> mixer;
+    std::unique_ptr<SaveExportPanel> saveExport;
+    std::unique_ptr<ZEBPaintedButton> mixerButton, browserButton;
+};
+
+/** The slot editor's and the Select & Mix area's view of the content: the
+    panels and view buttons, the browser from the tool panel set, the drawers
+    the area keeps and the preferences that keep the animation switch. */
+class SelectMixLink : public SlotEditor::Host,
+                      public SelectMixArea::Host
+{
+public:
+    SelectMixLink (const SelectMixWidgets& widgetsToUse, SelectMixArea& areaToUse, ToolPanelSet& toolsToUse, AppPreferences& preferencesToUse)
+        : widgets (widgetsToUse), area (areaToUse), tools (toolsToUse), preferences (preferencesToUse)
+    {
+    }
+
+    SelectorPanel* getSelectDialog() override { return widgets.selector.get(); }
+    MixerPanel* getMixDialog() override { return widgets.mixer.get(); }
+    SaveExportPanel* getSaveExportDialog() override { return widgets.saveExport.get(); }
+
+    bool isSlotToolsOpen (int slot) const override { return area.isSlotToolsOpen (slot); }
+    void showSlotTools (int slot, bool open) override { area.showSlotTools (slot, open); }
+    void showAllDrawersClosed() override { area.showAllDrawersClosed(); }
+
+    juce::Component* getBrowserView() override;
+    ZEBPaintedButton* getMixerButton() override { return widgets.mixerButton.get(); }
+    ZEBPaintedButton* getBrowserButton() override { return widgets.browserButton.get(); }
+    AppPreferences* getPreferences() override { return &preferences; }
+
+private:
+    const SelectMixWidgets& widgets;
+    SelectMixArea& area;
+    ToolPanelSet& tools;
+    AppPreferences& preferences;
+};
