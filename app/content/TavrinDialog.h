@@ -159,13 +159,8 @@ public:
     void closeDeviceLink() { connection->closeDeviceLink(); }
     void continueQuitAfterMute() { connection->continueQuitAfterMute(); }
     void muteDeviceForQuit() { connection->muteDeviceForQuit(); }
-    juce::String getDeviceMenuText() { return connection->getDeviceMenuText(); }
     void adoptCaptureLabels();
     void setDeviceLabelText (const juce::String& text) { connection->setDeviceLabelText (text); }
-    /** The requester is the browser's or the save-and-export panel's component. */
-    void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) { connection->showScratchpadMenu (dropdown, requester); }
-    void readCabBlockSetup() { cabEasySetup->readCabBlockSetup(); }
-    void showCabEasySetup() { browserLink.showCabEasySetup(); }
     void cabEasySetupFinished (bool accepted) { cabEasySetup->finished (toolPanels.getEasySetup(), accepted); }
 
     /** The 100 ms refresh. */

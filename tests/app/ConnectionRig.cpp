@@ -48,14 +48,16 @@ ConnectionRig::ConnectionRig (std::function<void (ToolFactories&)> moreTools)
     { return juce::Array<juce::MidiDeviceInfo>(); };
     io.setMidiDeviceLister ({ none, none });
     ToolFactories tools;
-    tools.capture = [this] (CaptureHost&, const juce::Image&)
+    tools.capture = [this] (CaptureHost& host, const juce::Image&)
     {
+        captureHost = &host;
         auto panel = std::make_unique<CaptureLabels>();
         labels = panel.get();
         return panel;
     };
-    tools.browser = [this] (BrowserHost&)
+    tools.browser = [this] (BrowserHost& host)
     {
+        browserHost = &host;
         auto panel = std::make_unique<AuditionBrowser>();
         browser = panel.get();
         return panel;

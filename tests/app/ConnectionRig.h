@@ -105,6 +105,9 @@ struct ConnectionRig
     BoxAnswerer boxes;
     CaptureLabels* labels = nullptr;
     AuditionBrowser* browser = nullptr;
+    // The hosts the capture panel and the browser were made with.
+    CaptureHost* captureHost = nullptr;
+    BrowserHost* browserHost = nullptr;
     EasySetupChoices* easySetup = nullptr;
     std::unique_ptr<MainAppWindow> window;
     std::unique_ptr<EventLog> events;

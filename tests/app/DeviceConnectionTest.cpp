@@ -26,7 +26,7 @@ TEST (DeviceConnection, ConnectingIdentifiesTheUnitAndShowsIt)
     EXPECT_EQ (rig.communicator().getConnectedModel(), 16);
     EXPECT_EQ (rig.labels->status.getText(), "Connected!");
     EXPECT_EQ (rig.labels->device.getText(), "Vortan III");
-    EXPECT_EQ (rig.content().getDeviceMenuText(), "Vortan III");
+    EXPECT_EQ (rig.captureHost->getDeviceMenuText(), "Vortan III");
     EXPECT_GT (rig.labels->updates, 10) << "the capture panel hears of the link on every tick";
     EXPECT_TRUE (rig.boxes.getBoxes().empty());
 }
@@ -79,7 +79,7 @@ TEST (DeviceConnection, UnpluggingAnIdentifiedUnitTellsTheUserAndSilencesLiveMod
     EXPECT_EQ (rig.labels->status.getText(), "Not Connected");
     EXPECT_FALSE (rig.content().getProcessing()->isLiveMode());
     EXPECT_EQ (rig.communicator().getConnectedModel(), noDeviceModel);
-    EXPECT_EQ (rig.content().getDeviceMenuText(), DeviceConnectionFlow::connectToText);
+    EXPECT_EQ (rig.captureHost->getDeviceMenuText(), DeviceConnectionFlow::connectToText);
 }
 
 TEST (DeviceConnection, AnUnplugAfterAFailedTransactionIsStillReported)

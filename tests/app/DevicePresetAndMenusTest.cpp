@@ -24,7 +24,7 @@ juce::Component* findOpenMenu()
     number of items it shows, after picking the item at index pick (none for -1). */
 int showScratchpadMenuAndPick (ConnectionRig& rig, juce::Label& dropdown, int pick)
 {
-    rig.content().showScratchpadMenu (&dropdown, &rig.browser->getComponent());
+    rig.browserHost->showScratchpadMenu (&dropdown, &rig.browser->getComponent());
     juce::Component* menu = nullptr;
     if (! runMessagesUntil ([&]
                             { return (menu = findOpenMenu()) != nullptr; },
@@ -144,8 +144,8 @@ TEST (DeviceMenus, LoadPresetOnAThirdGenerationUnitFillsTheRecordFromItsCabBlock
 
     ASSERT_TRUE (rig.communicator().startLoadPreset());
     ASSERT_TRUE (rig.waitUntilIdle());
-    rig.content().readCabBlockSetup();
-    rig.content().showCabEasySetup();
+    rig.browserHost->readCabBlockSetup();
+    rig.browserHost->showCabEasySetup();
     const auto record = rig.easySetup->shown;
     EXPECT_EQ (record.presetName, "Big Room");
     EXPECT_EQ (record.presetNumber, 8);
@@ -171,8 +171,8 @@ TEST (DeviceMenus, LoadPresetOnAThirdGenerationUnitFillsTheRecordFromItsCabBlock
     EXPECT_EQ (rig.communicator().getTransaction (TransactionId::setMultipleParamsV3).getResult(), TransactionResult::done);
     ASSERT_TRUE (rig.communicator().startLoadPreset());
     ASSERT_TRUE (rig.waitUntilIdle());
-    rig.content().readCabBlockSetup();
-    rig.content().showCabEasySetup();
+    rig.browserHost->readCabBlockSetup();
+    rig.browserHost->showCabEasySetup();
     EXPECT_TRUE (rig.easySetup->shown.currentCab[0].startsWith ("S.0004: ")) << "the unit took the fourth pad";
 }
 
