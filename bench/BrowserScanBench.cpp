@@ -142,7 +142,7 @@ void BM_BrowserScanCancel (benchmark::State& state)
 BENCHMARK (BM_BrowserScanCancel)->Unit (benchmark::kMillisecond)->UseManualTime();
 
 // The browser as the program builds it, without a unit or an engine.
-class BrowserWithSkin : public ToolHost
+class BrowserWithSkin : public BrowserHost
 {
 public:
     BrowserWithSkin()
@@ -156,8 +156,12 @@ public:
     SkinManager* getSkinManager() override { return &skin; }
     DeviceActivity* getDeviceActivity() override { return nullptr; }
     UnitRequests* getUnit() override { return nullptr; }
-    CaptureRequests* getCaptureRequests() override { return nullptr; }
     MixOutput* getMixOutput() override { return nullptr; }
+    void showScratchpadMenu (juce::Label*, juce::Component*) override {}
+    void readCabBlockSetup() override {}
+    void showCabEasySetup() override {}
+    bool shouldShowEasySetup() const override { return false; }
+    void showMixerView (bool) override {}
 
     /** Runs a scan of the tree to the poll before the one that ends it. */
     void scanUpToTheLastPoll()

@@ -47,7 +47,8 @@ struct SkinnedPanel
         content = std::make_unique<TavrinDialog> (ToolFactories {}, std::make_unique<TavrinCommandTarget>());
         EmbeddedSkin::load (*content->getSkinManager());
         content->loadSkin();
-        content->getProcessing()->attach (&processor, content.get());
+        owner = std::make_unique<MixerOwnerLink> (*content->getSession(), *content->getPreferences(), *content->getCommunicator());
+        content->getProcessing()->attach (&processor, owner.get());
 
         IRRecord record;
         record.path = "/irs/cab.wav";
@@ -90,6 +91,8 @@ struct SkinnedPanel
     RunFramework& run = RunFramework::get();
     BenchHome home;
     CabinetAudioProcessor processor;
+    // The engine's owner as the content links it, kept until the content and its engine are gone.
+    std::unique_ptr<MixerOwnerLink> owner;
     std::unique_ptr<TavrinDialog> content;
     SaveExportDialog* panel = nullptr;
     juce::Image picture;
