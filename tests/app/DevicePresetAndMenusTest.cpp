@@ -185,7 +185,7 @@ TEST (DeviceMenus, ChoosingAnotherListedUnitSwitchesWithoutALostBox)
     ASSERT_TRUE (rig.waitUntilIdle());
     rig.events->events.clear();
 
-    rig.content().invokeCommand (1106);
+    firstCommandTarget (*rig.content().getCommandManager()).invokeCommand (1106);
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return rig.events->saw (commEventQueryDeviceEnd) && rig.communicator().getConnectedModel() == 16; },
                                    15000));
@@ -207,7 +207,7 @@ TEST (DeviceMenus, AUnitWhoseOutputIsRefusedIsNotFoundAndLeavesNothingOpen)
     midi->refuseOutput (true);
 
     rig.io.rescanPorts (true);
-    rig.content().invokeCommand (1107);
+    firstCommandTarget (*rig.content().getCommandManager()).invokeCommand (1107);
     ASSERT_TRUE (rig.boxes.waitForText (notFound));
     EXPECT_EQ (rig.boxes.getBoxes().back().title, "Error");
     EXPECT_EQ (midi->openInputs(), 0) << "the input that did open is closed again";

@@ -140,9 +140,9 @@ TEST_F (InfoBoxesTest, AboutOpensFromTheCommandAndTheLogoTheSameEachTimeAndEachC
 {
     const std::pair<Closer, std::function<void()>> runs[] = {
         { Closer::escapeKey, [this]
-          { content().invokeCommand (1101); } },
+          { firstCommandTarget (*content().getCommandManager()).invokeCommand (1101); } },
         { Closer::okButton, [this]
-          { content().invokeCommand (1101); } },
+          { firstCommandTarget (*content().getCommandManager()).invokeCommand (1101); } },
         { Closer::closeButton, [this]
           {
               auto* logo = dynamic_cast<juce::Button*> (content().getComponentAt (28, 26));
@@ -196,7 +196,7 @@ TEST_F (InfoBoxesTest, OnlyTheLinkLabelOpensTheWebPage)
 
     whileShowing (
         AboutDialog::title, [this]
-        { content().invokeCommand (1101); },
+        { firstCommandTarget (*content().getCommandManager()).invokeCommand (1101); },
         [&] (juce::DialogWindow& box)
         {
                       auto& about = *box.getContentComponent();
@@ -268,7 +268,7 @@ TEST_F (InfoBoxesTest, ALinkWithNoBrowserSaysSoWithTheAddress)
     NoBrowser noBrowser;
     whileShowing (
         AboutDialog::title, [this]
-        { content().invokeCommand (1101); },
+        { firstCommandTarget (*content().getCommandManager()).invokeCommand (1101); },
         [&] (juce::DialogWindow& box)
         {
             clickThroughPeer (*findChild<juce::Component> (*box.getContentComponent(), "linkLabel"));
@@ -276,7 +276,7 @@ TEST_F (InfoBoxesTest, ALinkWithNoBrowserSaysSoWithTheAddress)
             closeBox (box, Closer::escapeKey, {});
         });
 
-    content().invokeCommand (1067);
+    firstCommandTarget (*content().getCommandManager()).invokeCommand (1067);
     EXPECT_TRUE (saysNoBrowserWithTheAddress (TavrinCommandTarget::captureGuideAddress));
 }
 

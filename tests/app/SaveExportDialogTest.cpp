@@ -446,7 +446,7 @@ juce::File writeSessionFile (const juce::File& file, const std::vector<std::tupl
 // Session > Open Session, and the file chosen in its chooser.
 void openSessionFile (TavrinDialog& content, const juce::File& file)
 {
-    content.invokeCommand (1001);
+    firstCommandTarget (*content.getCommandManager()).invokeCommand (1001);
     chooseInShownChooser (file.getParentDirectory(), file.getFileName(), "Open");
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return content.getSession()->getSessionName() == file.getFileNameWithoutExtension(); },

@@ -50,7 +50,7 @@ public:
         button->triggerClick();
     }
 
-    void invoke (int commandId) { contentOf<TavrinDialog> (*window)->invokeCommand (commandId); }
+    void invoke (int commandId) { firstCommandTarget (*contentOf<TavrinDialog> (*window)->getCommandManager()).invokeCommand (commandId); }
     AppPreferences& preferences() { return *contentOf<TavrinDialog> (*window)->getPreferences(); }
     void openMenu (int index) { findChildComponent<juce::MenuBarComponent> (*contentOf<TavrinDialog> (*window))->showMenu (index); }
 

@@ -283,7 +283,7 @@ public:
         EXPECT_TRUE (shownWindows() == before) << what << " left a window open";
     }
 
-    void invoke (int commandId) { getContent().invokeCommand (commandId); }
+    void invoke (int commandId) { firstCommandTarget (*getContent().getCommandManager()).invokeCommand (commandId); }
 
 private:
     struct LambdaTimer : juce::Timer
