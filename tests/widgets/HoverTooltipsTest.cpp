@@ -189,9 +189,14 @@ TEST (HoverTooltips, ATipOverAButtonLooksAsItsReference)
 {
     TipsWindow w;
     // The picture is of the tip: whether the window's first button has the
-    // focus by then, and shows its ring, depends on when the window gets it.
+    // focus by then, and shows its ring, depends on when the window gets it,
+    // so neither button takes the focus, nor keeps one it took already.
     for (juce::Component* button : { &w.mix, &w.bypass })
+    {
+        button->setWantsKeyboardFocus (false);
         button->setHasFocusOutline (false);
+        button->giveAwayKeyboardFocus();
+    }
     ASSERT_TRUE (w.restOn (w.mix));
     auto& popup = w.tips.getPopup();
     auto shot = w.window.snapshot();
