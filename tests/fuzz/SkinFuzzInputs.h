@@ -11,16 +11,32 @@
 #include "widgets/skin/SkinImages.h"
 #include "widgets/skin/SkinManager.h"
 
+#include <set>
+
 namespace skinfuzz
 {
+// The keys of the entries named as images. A name that is not valid UTF-8
+// can read as another entry's image name when hashed ("b\xaejpg" as "b.jpg")
+// and so finds that entry's image, which is no image of its own.
+inline std::set<juce::int64> imageKeysOf (juce::ZipFile& archive)
+{
+    std::set<juce::int64> keys;
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+        if (SkinImages::isImageName (archive.getEntry (i)->filename))
+            keys.insert (SkinManager::getImageKey (archive.getEntry (i)->filename));
+    return keys;
+}
+
 inline bool holdsOnlyAcceptedImages (juce::ZipFile& archive)
 {
+    const auto imageKeys = imageKeysOf (archive);
     for (int i = 0; i < archive.getNumEntries(); ++i)
     {
         const auto name = archive.getEntry (i)->filename;
-        const auto image = juce::ImageCache::getFromHashCode (SkinManager::getImageKey (name));
+        const auto key = SkinManager::getImageKey (name);
+        const auto image = juce::ImageCache::getFromHashCode (key);
         if (image.isValid()
-            && (! SkinImages::isImageName (name) || image.getWidth() > SkinImages::maxSide || image.getHeight() > SkinImages::maxSide))
+            && (imageKeys.count (key) == 0 || image.getWidth() > SkinImages::maxSide || image.getHeight() > SkinImages::maxSide))
             return false;
         // Images are decoded when first used: use each, so its decoder runs.
         if (image.isValid())
