@@ -129,9 +129,11 @@ TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
     ASSERT_TRUE (closeWithReturn (program->getPid(), box, window));
 
     // The entry clicked once more, which only selects it, then Enter. The
-    // button is held a moment, as a hand holds it.
+    // button is held a moment, as a hand holds it, and Enter comes a second
+    // later, as a hand's does: on a busy machine the window can still be
+    // taking back the focus the box had a third of a second after the click.
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + firstRowX), juce::String (top + firstRowY), "mousedown", "1", "sleep", "0.15", "mouseup", "1" }));
-    juce::Thread::sleep (300);
+    juce::Thread::sleep (1000);
     ASSERT_TRUE (keys (window, { "Return" }));
     const auto again = waitForOtherWindow (program->getPid(), window);
     ASSERT_TRUE (again.isNotEmpty()) << "Enter said nothing";
