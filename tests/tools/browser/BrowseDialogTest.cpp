@@ -164,6 +164,8 @@ TEST_F (BrowseDialogTest, WithoutAUnitTheAuditionControlsAreInert)
     EXPECT_FALSE (browserButton (*browser, "autoAudition")->isEnabled());
     EXPECT_NEAR (scratchpadDropdown (*browser)->getAlpha(), ZEBDrawableButton::dimmedAlpha, 0.01f);
     EXPECT_TRUE (browserButton (*browser, "browse")->isEnabled());
+    // The pointer an earlier test left on the screen would show a control as hovered.
+    juce::Desktop::setMousePosition (window.getContent().getScreenBounds().getBottomRight() + juce::Point<int> (40, 40));
     WidgetTestWindow::runFor (100);
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot(), "BrowseDialog"));
 
