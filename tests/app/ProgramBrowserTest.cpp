@@ -10,10 +10,6 @@
 
 using namespace programtest;
 
-class ProgramBrowser : public ProgramTest
-{
-};
-
 namespace
 {
 // The browser panel at 268, 110 of the content, below the 28-pixel title bar;
@@ -66,6 +62,23 @@ bool closeWithReturn (pid_t pid, const juce::String& window, const juce::String&
 }
 } // namespace
 
+class ProgramBrowser : public ProgramTest
+{
+protected:
+    // The program started with the browser on a folder of one IR, whose entry
+    // is then double-clicked: the box that answers, or nothing.
+    juce::String startAndDoubleClickAnEntry()
+    {
+        const auto folder = home.getFolder().getChildFile ("Cabs");
+        if (! makeWav (folder.getChildFile ("cab 1.wav"), 48000, 1) || ! startProgram() || ! browseTo (window, folder))
+            return {};
+        const auto [left, top] = windowPosition (window);
+        if (! run (juce::StringArray { "xdotool", "mousemove", juce::String (left + firstRowX), juce::String (top + firstRowY), "click", "--repeat", "2", "--delay", "80", "1" }))
+            return {};
+        return waitForOtherWindow (program->getPid(), window);
+    }
+};
+
 // Ten thousand entries, 21 to a column, two columns in view: the wheel moves
 // a column a notch and back, Page Down moves the selection two columns on,
 // End to the last entry and Home back to the first, the view following.
@@ -112,15 +125,7 @@ TEST_F (ProgramBrowser, TheWheelAndThePageHomeAndEndKeysMoveThroughALongList)
 // needs a unit, where it used to do nothing at all.
 TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
 {
-    const auto folder = home.getFolder().getChildFile ("Cabs");
-    ASSERT_TRUE (makeWav (folder.getChildFile ("cab 1.wav"), 48000, 1));
-
-    ASSERT_TRUE (startProgram());
-    ASSERT_TRUE (browseTo (window, folder));
-    const auto [left, top] = windowPosition (window);
-
-    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + firstRowX), juce::String (top + firstRowY), "click", "--repeat", "2", "--delay", "80", "1" }));
-    const auto box = waitForOtherWindow (program->getPid(), window);
+    const auto box = startAndDoubleClickAnEntry();
     ASSERT_TRUE (box.isNotEmpty()) << "the double-click said nothing";
     ASSERT_TRUE (pointerAside (window));
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (box, "e2e-browser-needs-unit", "e2e-browser-needs-unit"), "e2e-browser-needs-unit", screenTolerance));
@@ -135,16 +140,10 @@ TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
 // the test stays off until it is mended.
 TEST_F (ProgramBrowser, DISABLED_EnterAfterASingleClickWithNoUnitSaysAuditioningNeedsOne)
 {
-    const auto folder = home.getFolder().getChildFile ("Cabs");
-    ASSERT_TRUE (makeWav (folder.getChildFile ("cab 1.wav"), 48000, 1));
-
-    ASSERT_TRUE (startProgram());
-    ASSERT_TRUE (browseTo (window, folder));
-    const auto [left, top] = windowPosition (window);
-    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + firstRowX), juce::String (top + firstRowY), "click", "--repeat", "2", "--delay", "80", "1" }));
-    const auto box = waitForOtherWindow (program->getPid(), window);
+    const auto box = startAndDoubleClickAnEntry();
     ASSERT_TRUE (box.isNotEmpty()) << "the double-click said nothing";
     ASSERT_TRUE (closeWithReturn (program->getPid(), box, window));
+    const auto [left, top] = windowPosition (window);
 
     // The entry clicked once more, which only selects it, then Enter. The
     // button is held a moment, as a hand holds it.
