@@ -134,11 +134,10 @@ TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
     EXPECT_TRUE (quitsOnInterrupt());
 }
 
-// Enter after a single click on the entry should say the same. The single
-// click is the first thing the window gets after the box closed. An open
-// fault: Enter reaches nothing here, every time on the machines at hand, so
-// the test stays off until it is mended.
-TEST_F (ProgramBrowser, DISABLED_EnterAfterASingleClickWithNoUnitSaysAuditioningNeedsOne)
+// Enter after a single click on the entry says the same. The single click is
+// the first thing the window gets after the box closed, quick enough to count
+// as the third click of the double-click before it: it only selects.
+TEST_F (ProgramBrowser, EnterAfterASingleClickWithNoUnitSaysAuditioningNeedsOne)
 {
     const auto box = startAndDoubleClickAnEntry();
     ASSERT_TRUE (box.isNotEmpty()) << "the double-click said nothing";

@@ -368,6 +368,30 @@ TEST (ZebScrollableListCtrl, DoubleClickSendsPressReleaseAndActivate)
     EXPECT_FALSE (rig.list.wasActivatedByKey());
 }
 
+// Quick clicks pair up as the second of each pair activates: a third click
+// is a single click, so three quick clicks activate once, four twice.
+TEST (ZebScrollableListCtrl, QuickClicksActivateOncePerPair)
+{
+    const std::pair<int, std::vector<int>> cases[] = {
+        { 3, { List::pressed, List::activated } },
+        { 4, { List::pressed, List::activated, List::activated } },
+    };
+    for (const auto& [clicks, expected] : cases)
+    {
+        ListRig rig (10, List::fixedRows, 4, false);
+        const auto where = rig.at (5);
+        rig.window.press (where);
+        rig.window.release (where);
+        for (int i = 1; i < clicks; ++i)
+        {
+            rig.window.pressAgain (where);
+            rig.window.release (where);
+            settle();
+        }
+        EXPECT_EQ (rig.events.codes, expected) << clicks << " clicks";
+    }
+}
+
 TEST (ZebScrollableListCtrl, KeysMoveTheSelectionAndStopAtTheEdges)
 {
     // 12 items in 4 rows: positions 0..3 in column 0, 8..11 in column 2.

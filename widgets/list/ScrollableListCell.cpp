@@ -17,6 +17,14 @@ int textWidth (const juce::Font& numberFont, const juce::Font& nameFont, const j
 {
     return (int) numberFont.getStringWidthFloat (number) + (int) nameFont.getStringWidthFloat (name + "W");
 }
+
+// Quick clicks pair up: the second of each pair activates, and a third
+// click is a single click again, so a hurried triple click (or a click just
+// after a double-click whose box was closed at once) does not activate twice.
+bool isSecondOfPair (const juce::MouseEvent& e)
+{
+    return e.getNumberOfClicks() % 2 == 0;
+}
 } // namespace
 
 ScrollableListItem ScrollableListSlot::toItem() const
@@ -428,7 +436,7 @@ void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown())
         setEventCode (rightPress, onIcon);
     else
-        setEventCode (e.getNumberOfClicks() > 1 ? activate : leftPress, onIcon);
+        setEventCode (isSecondOfPair (e) ? activate : leftPress, onIcon);
 
     beginDragAutoRepeat (dragAutoRepeatMs);
 }
@@ -471,7 +479,7 @@ void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
         const auto onIcon = isInIconColumn (e.x, e.y);
         if (e.mods.isRightButtonDown())
             setEventCode (rightRelease, onIcon);
-        else if (e.getNumberOfClicks() == 1)
+        else if (! isSecondOfPair (e))
             setEventCode (leftRelease, onIcon);
     }
 
