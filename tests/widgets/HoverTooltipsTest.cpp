@@ -62,7 +62,9 @@ TEST (HoverTooltips, TipAppearsAfterTheDelayAndNothingRunsWhileItShows)
 
     ASSERT_TRUE (WidgetTestWindow::runUntil ([&w]
                                              { return w.tips.isTipShowing(); }));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, (juce::uint32) HoverTooltips::defaultDelayMs);
+    // The framework's timers can fire a few milliseconds early.
+    constexpr int timerSlackMs = 10;
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, (juce::uint32) (HoverTooltips::defaultDelayMs - timerSlackMs));
     EXPECT_EQ (w.tips.getTipShowing(), "Hear the mix");
     EXPECT_TRUE (w.tips.getPopup().isOnDesktop());
     const auto pointer = w.window.getContent().localPointToGlobal (w.window.centreOf (w.mix));
