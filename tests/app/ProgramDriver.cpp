@@ -227,6 +227,30 @@ bool openMenu (const juce::String& window, int menuX)
     return openPopup (window, menuX, menuBarY);
 }
 
+bool pickInOpenMenu (const juce::String& window, int place)
+{
+    juce::StringArray downs;
+    for (int i = 0; i < place; ++i)
+        downs.add ("Down");
+    if (! keys (window, downs))
+        return false;
+    constexpr int returnAttempts = 3;
+    constexpr int menuCloseMs = 2000;
+    for (int attempt = 0; attempt < returnAttempts; ++attempt)
+    {
+        if (! keys (window, { "Return" }))
+            return false;
+        if (waitForNoWindows ("menu", menuCloseMs))
+            return true;
+    }
+    return false;
+}
+
+bool pickFromMenu (const juce::String& window, int menuX, int place)
+{
+    return openMenu (window, menuX) && pickInOpenMenu (window, place);
+}
+
 bool pointerAside (const juce::String& window)
 {
     const auto [left, top] = windowPosition (window);

@@ -117,6 +117,12 @@ bool clickAt (const juce::String& window, int x, int y);
 // machine, reach the window instead.
 bool openPopup (const juce::String& window, int x, int y);
 bool openMenu (const juce::String& window, int menuX);
+// Goes down the open menu to its place-th item (separators are passed over)
+// and presses Return. Now and then, under load, the X server delivers the
+// release of a key xdotool fakes but not its press; a menu still open after
+// Return did not hear it, and hears it once more.
+bool pickInOpenMenu (const juce::String& window, int place);
+bool pickFromMenu (const juce::String& window, int menuX, int place);
 // The pointer leaves the window's controls, so no hover look shows in the pictures.
 bool pointerAside (const juce::String& window);
 // Whether the key, given to the window, closes it.

@@ -63,8 +63,7 @@ bool writeSession (const juce::File& file, const std::vector<std::pair<int, juce
 // window bears the session's name.
 bool openSession (const juce::String& window, const juce::File& file)
 {
-    return openMenu (window, sessionMenuX)
-           && keys (window, { "Down", "Down", "Return" })
+    return pickFromMenu (window, sessionMenuX, 2)
            && chooseInChooser ("Load Session", file)
            && waitForWindows (file.getFileNameWithoutExtension(), 1).size() == 1
            && run (juce::StringArray { "xdotool", "windowfocus", "--sync", window });
@@ -249,8 +248,7 @@ TEST_F (ProgramMainWindow, TitleBarButtonsRestAfterABoxCloses)
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-title-buttons-start", "e2e-title-buttons-active", titleButtonsArea), "e2e-title-buttons-active", screenTolerance));
 
     // Help > About...: the fourth item, past the separator.
-    ASSERT_TRUE (openMenu (window, helpMenuX));
-    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Down", "Return" }));
+    ASSERT_TRUE (pickFromMenu (window, helpMenuX, 4));
     const auto about = waitForWindows ("About Tavrin", 1);
     ASSERT_EQ (about.size(), 1) << "no about box";
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-title-buttons-under-box", "e2e-title-buttons-inactive", titleButtonsArea), "e2e-title-buttons-inactive", screenTolerance));

@@ -17,8 +17,7 @@ class ProgramSettings : public ProgramTest
 TEST_F (ProgramSettings, AudioSettingsWithNoDeviceSayThatNoneWasFound)
 {
     ASSERT_TRUE (startProgram());
-    ASSERT_TRUE (openMenu (window, settingsMenuX));
-    ASSERT_TRUE (keys (window, { "Down", "Down", "Return" }));
+    ASSERT_TRUE (pickFromMenu (window, settingsMenuX, 2));
     const auto settings = waitForWindows ("Audio Settings", 1);
     ASSERT_EQ (settings.size(), 1);
     ASSERT_TRUE (pointerAside (window));

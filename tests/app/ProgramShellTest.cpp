@@ -25,7 +25,7 @@ protected:
     // destination chosen: its window, or nothing when a step failed.
     juce::String openPhaseInvert (const juce::File& source, const juce::File& dest)
     {
-        if (! openMenu (window, toolsMenuX) || ! keys (window, { "Down", "Down", "Down", "Return" }))
+        if (! pickFromMenu (window, toolsMenuX, 3))
             return {};
         const auto dialogs = waitForWindows ("IR Phase Invert", 1);
         if (dialogs.size() != 1)
@@ -183,8 +183,7 @@ TEST_F (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     ASSERT_TRUE (keys (window, { "Escape" }));
 
     // Help > View Release Notes...: the third item.
-    ASSERT_TRUE (openMenu (window, helpMenuX));
-    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Return" }));
+    ASSERT_TRUE (pickFromMenu (window, helpMenuX, 3));
     const auto notes = waitForWindows ("Release Notes", 1);
     ASSERT_EQ (notes.size(), 1) << "no release notes window";
     // The 800 x 500 notes under the window's own 28 px title bar, in a 1 px border.
@@ -231,8 +230,7 @@ TEST_F (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnec
     ASSERT_TRUE (startProgram());
 
     // Connect > Vortan III: the fourth item.
-    ASSERT_TRUE (openMenu (window, connectMenuX));
-    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Down", "Return" }));
+    ASSERT_TRUE (pickFromMenu (window, connectMenuX, 4));
     const auto errors = waitForWindows ("Error", 1);
     ASSERT_EQ (errors.size(), 1) << "no error box";
     juce::Thread::sleep (500);
@@ -264,8 +262,7 @@ TEST_F (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
     ASSERT_TRUE (startProgram());
 
     // Tools > Wav2Syx...: the first item.
-    ASSERT_TRUE (openMenu (window, toolsMenuX));
-    ASSERT_TRUE (keys (window, { "Down", "Return" }));
+    ASSERT_TRUE (pickFromMenu (window, toolsMenuX, 1));
     const auto dialogs = waitForWindows ("Wav2Syx", 1);
     ASSERT_EQ (dialogs.size(), 1) << "no Wav2Syx window";
     const auto dialog = dialogs[0];
@@ -632,8 +629,7 @@ TEST_F (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpe
     ASSERT_TRUE (startProgram());
 
     // Session > Open Session: the second item.
-    ASSERT_TRUE (openMenu (window, sessionMenuX));
-    ASSERT_TRUE (keys (window, { "Down", "Down", "Return" }));
+    ASSERT_TRUE (pickFromMenu (window, sessionMenuX, 2));
     ASSERT_TRUE (chooseInChooser ("Load Session", sessionFile));
     ASSERT_EQ (waitForWindows ("export", 1).size(), 1) << "the session did not open";
     waitForNoWindows ("Load Session");
@@ -655,8 +651,7 @@ TEST_F (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpe
     EXPECT_EQ (irNameIn (ir), "cab-mix");
 
     // Help > About...: the fourth item, past the separator.
-    ASSERT_TRUE (openMenu (window, helpMenuX));
-    ASSERT_TRUE (keys (window, { "Down", "Down", "Down", "Down", "Return" }));
+    ASSERT_TRUE (pickFromMenu (window, helpMenuX, 4));
     const auto about = waitForWindows ("About Tavrin", 1);
     ASSERT_EQ (about.size(), 1) << "no about box";
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (about[0], "e2e-about-box", "e2e-about-box"), "e2e-about-box", screenTolerance));
@@ -720,8 +715,7 @@ TEST_F (ProgramShell, SkinnedButtonsShowTheirTipsInTheMainWindowAndAToolWindow)
     EXPECT_TRUE (waitForNoWindows ("tooltip")) << "a click hides the tip";
 
     // Tools > Wav2Syx...: the first item.
-    ASSERT_TRUE (openMenu (window, toolsMenuX));
-    ASSERT_TRUE (keys (window, { "Down", "Return" }));
+    ASSERT_TRUE (pickFromMenu (window, toolsMenuX, 1));
     const auto dialogs = waitForWindows ("Wav2Syx", 1);
     ASSERT_EQ (dialogs.size(), 1) << "no Wav2Syx window";
     ASSERT_TRUE (pointerTo (dialogs[0], convertButtonX, convertButtonY));
@@ -748,11 +742,7 @@ const juce::Rectangle<int> rawRunEndArea { 0, 180, 700, 80 };
 // window's id, or empty when a step failed.
 juce::String convertWithTool (const juce::String& window, int menuPlace, const juce::String& title, const juce::File& source, const juce::File& dest, const juce::File& expected)
 {
-    juce::StringArray downs;
-    for (int i = 0; i < menuPlace; ++i)
-        downs.add ("Down");
-    downs.add ("Return");
-    if (! openMenu (window, toolsMenuX) || ! keys (window, downs))
+    if (! pickFromMenu (window, toolsMenuX, menuPlace))
         return {};
     const auto dialogs = waitForWindows (title, 1);
     if (dialogs.size() != 1)

@@ -170,11 +170,7 @@ void checkAndClose (const juce::String& title, const char* reference, const juce
 
 bool fromMenu (const juce::String& window, int menuX, int place)
 {
-    juce::StringArray downs;
-    for (int i = 0; i < place; ++i)
-        downs.add ("Down");
-    downs.add ("Return");
-    return run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) && openMenu (window, menuX) && keys (window, downs);
+    return run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) && pickFromMenu (window, menuX, place);
 }
 } // namespace
 
@@ -244,7 +240,7 @@ TEST_F (ProgramWindowsLook, EveryWindowTheProgramOpensIsInTheSkinsLook)
     const auto wav2syx = waitForWindow ("Wav2Syx");
     checkLook (wav2syx, "Wav2Syx");
     ASSERT_TRUE (openPopup (wav2syx, formatPopupX, formatPopupY));
-    ASSERT_TRUE (keys (wav2syx, { "Down", "Down", "Return" }));
+    ASSERT_TRUE (pickInOpenMenu (wav2syx, 2));
     ASSERT_TRUE (clickAt (wav2syx, sourceBrowseX, sourceBrowseY));
     checkAndClose ("Select a source folder.", "e2e-look-tool-folder-chooser");
     EXPECT_TRUE (closesWithKey (wav2syx, "Wav2Syx", "Escape"));
