@@ -231,6 +231,13 @@ TEST (BatchWorkerThreads, ARunItsToolClosedOnEndsWithoutABox)
                 return true;
         return false;
     };
+    const auto countEnds = [] (BatchToolDialog& dialog)
+    {
+        auto* count = dynamic_cast<juce::Label*> (dialog.findWidget ("numConvertedLabel"));
+        return count != nullptr && runMessagesUntil ([count]
+                                                     { return count->getText().endsWith ("converted."); },
+                                                     10000);
+    };
     StandInToolHost host;
 
     TestFolder wavs;
@@ -238,10 +245,7 @@ TEST (BatchWorkerThreads, ARunItsToolClosedOnEndsWithoutABox)
     Wav2SyxDialog dialog (host);
     startDialogRun (dialog, wavs);
     dialog.stopWorker (5000);
-    auto* count = dynamic_cast<juce::Label*> (dialog.findWidget ("numConvertedLabel"));
-    ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return count->getText().endsWith ("converted."); },
-                                   10000));
+    ASSERT_TRUE (countEnds (dialog));
     EXPECT_FALSE (anAlertIsOnScreen()) << "a run ended within the wait";
     BoxAnswerer::closeAll();
 
@@ -268,10 +272,7 @@ TEST (BatchWorkerThreads, ARunItsToolClosedOnEndsWithoutABox)
     ASSERT_TRUE (HeldWorker::entered.wait (10000));
     heldDialog.stopWorker (100);
     HeldWorker::release.signal();
-    auto* heldCount = dynamic_cast<juce::Label*> (heldDialog.findWidget ("numConvertedLabel"));
-    ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return heldCount->getText().endsWith ("converted."); },
-                                   10000));
+    ASSERT_TRUE (countEnds (heldDialog));
     EXPECT_FALSE (anAlertIsOnScreen()) << "a run ended after the wait";
     BoxAnswerer::closeAll();
 }
