@@ -261,11 +261,15 @@ bool pointerAside (const juce::String& window)
 // which a key sent to the window's own id would then report as a failure.
 ::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key)
 {
-    if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) || ! run (juce::StringArray { "xdotool", "key", key }))
-        return ::testing::AssertionFailure() << "could not press " << key << " in " << title;
-    if (! waitForNoWindows (title))
-        return ::testing::AssertionFailure() << key << " did not close " << title;
-    return ::testing::AssertionSuccess();
+    constexpr int keyAttempts = 2;
+    for (int attempt = 0; attempt < keyAttempts; ++attempt)
+    {
+        if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) || ! run (juce::StringArray { "xdotool", "key", key }))
+            return ::testing::AssertionFailure() << "could not press " << key << " in " << title;
+        if (waitForNoWindows (title))
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << key << " did not close " << title;
 }
 
 juce::Image screenshot (const juce::String& windowId, const juce::String& name)

@@ -125,7 +125,9 @@ bool pickInOpenMenu (const juce::String& window, int place);
 bool pickFromMenu (const juce::String& window, int menuX, int place);
 // The pointer leaves the window's controls, so no hover look shows in the pictures.
 bool pointerAside (const juce::String& window);
-// Whether the key, given to the window, closes it.
+// Whether the key, given to the window, closes it. A window still open after
+// the wait did not get the key (see pickInOpenMenu), which is then pressed
+// once more.
 ::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key);
 
 // The window as the screen shows it, kept beside the test binary for a person to look at.
