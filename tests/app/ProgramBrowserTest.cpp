@@ -135,8 +135,8 @@ TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
 }
 
 // Enter after a single click on the entry says the same. The single click is
-// the first thing the window gets after the box closed, quick enough to count
-// as the third click of the double-click before it: it only selects.
+// the first thing the window gets after the box closed, often quick enough to
+// count as the third click of the double-click before it: it only selects.
 TEST_F (ProgramBrowser, EnterAfterASingleClickWithNoUnitSaysAuditioningNeedsOne)
 {
     const auto box = startAndDoubleClickAnEntry();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -227,23 +228,41 @@ bool openMenu (const juce::String& window, int menuX)
     return openPopup (window, menuX, menuBarY);
 }
 
+// Now and then, under load, the X server delivers the release of a key that
+// xdotool fakes but not its press. A window still open after the wait did not
+// hear the key, which is then pressed again.
+namespace
+{
+    enum class KeyOutcome
+    {
+        closed,
+        stayedOpen,
+        notPressed
+    };
+
+    KeyOutcome pressUntilGone (const std::function<bool()>& press, const juce::String& title, int waitMs)
+    {
+        constexpr int attempts = 3;
+        for (int attempt = 0; attempt < attempts; ++attempt)
+        {
+            if (! press())
+                return KeyOutcome::notPressed;
+            if (waitForNoWindows (title, waitMs))
+                return KeyOutcome::closed;
+        }
+        return KeyOutcome::stayedOpen;
+    }
+} // namespace
+
 bool pickInOpenMenu (const juce::String& window, int place)
 {
     juce::StringArray downs;
     for (int i = 0; i < place; ++i)
         downs.add ("Down");
-    if (! keys (window, downs))
-        return false;
-    constexpr int returnAttempts = 3;
     constexpr int menuCloseMs = 2000;
-    for (int attempt = 0; attempt < returnAttempts; ++attempt)
-    {
-        if (! keys (window, { "Return" }))
-            return false;
-        if (waitForNoWindows ("menu", menuCloseMs))
-            return true;
-    }
-    return false;
+    const auto pressReturn = [&window]
+    { return keys (window, { "Return" }); };
+    return keys (window, downs) && pressUntilGone (pressReturn, "menu", menuCloseMs) == KeyOutcome::closed;
 }
 
 bool pickFromMenu (const juce::String& window, int menuX, int place)
@@ -261,15 +280,15 @@ bool pointerAside (const juce::String& window)
 // which a key sent to the window's own id would then report as a failure.
 ::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key)
 {
-    constexpr int keyAttempts = 2;
-    for (int attempt = 0; attempt < keyAttempts; ++attempt)
-    {
-        if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) || ! run (juce::StringArray { "xdotool", "key", key }))
-            return ::testing::AssertionFailure() << "could not press " << key << " in " << title;
-        if (waitForNoWindows (title))
-            return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << key << " did not close " << title;
+    constexpr int windowCloseMs = 5000;
+    const auto pressKey = [&]
+    { return run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) && run (juce::StringArray { "xdotool", "key", key }); };
+    const auto outcome = pressUntilGone (pressKey, title, windowCloseMs);
+    if (outcome == KeyOutcome::notPressed)
+        return ::testing::AssertionFailure() << "could not press " << key << " in " << title;
+    if (outcome == KeyOutcome::stayedOpen)
+        return ::testing::AssertionFailure() << key << " did not close " << title;
+    return ::testing::AssertionSuccess();
 }
 
 juce::Image screenshot (const juce::String& windowId, const juce::String& name)

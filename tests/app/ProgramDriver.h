@@ -118,16 +118,14 @@ bool clickAt (const juce::String& window, int x, int y);
 bool openPopup (const juce::String& window, int x, int y);
 bool openMenu (const juce::String& window, int menuX);
 // Goes down the open menu to its place-th item (separators are passed over)
-// and presses Return. Now and then, under load, the X server delivers the
-// release of a key xdotool fakes but not its press; a menu still open after
-// Return did not hear it, and hears it once more.
+// and presses Return, again while the menu stays open (see closesWithKey).
 bool pickInOpenMenu (const juce::String& window, int place);
 bool pickFromMenu (const juce::String& window, int menuX, int place);
 // The pointer leaves the window's controls, so no hover look shows in the pictures.
 bool pointerAside (const juce::String& window);
-// Whether the key, given to the window, closes it. A window still open after
-// the wait did not get the key (see pickInOpenMenu), which is then pressed
-// once more.
+// Whether the key, given to the window, closes it. Under load the X server
+// now and then drops the press of a key xdotool fakes: a window still open
+// after the wait did not hear it, and the key is pressed again.
 ::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key);
 
 // The window as the screen shows it, kept beside the test binary for a person to look at.
