@@ -199,11 +199,25 @@ std::pair<int, int> windowPosition (const juce::String& id)
     return { values["X"].getIntValue(), values["Y"].getIntValue() };
 }
 
+// A key is held as a hand holds it. Tapped in a few milliseconds, its release
+// can reach the X server before the program has handled its press; when the
+// press opens or closes a window, the release then goes to a window the
+// program no longer reads, and the framework takes the key as held from then
+// on: a button whose shortcut is Escape or Return never sees it go down again.
+bool tapKey (const juce::String& key)
+{
+    const bool down = run (juce::StringArray { "xdotool", "keydown", key });
+    juce::Thread::sleep (100);
+    return run (juce::StringArray { "xdotool", "keyup", key }) && down;
+}
+
 bool keys (const juce::String& window, const juce::StringArray& keyNames)
 {
+    if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }))
+        return false;
     for (auto& key : keyNames)
     {
-        if (! run (juce::StringArray { "xdotool", "key", "--window", window, key }))
+        if (! tapKey (key))
             return false;
         juce::Thread::sleep (150);
     }
@@ -228,9 +242,8 @@ bool openMenu (const juce::String& window, int menuX)
     return openPopup (window, menuX, menuBarY);
 }
 
-// Now and then, under load, the X server delivers the release of a key that
-// xdotool fakes but not its press. A window still open after the wait did not
-// hear the key, which is then pressed again.
+// Under load a key can still go missing. A window still open after the wait
+// did not hear it, and the key is pressed again.
 namespace
 {
     enum class KeyOutcome
@@ -259,7 +272,7 @@ bool pickInOpenMenu (const juce::String& window, int place)
     juce::StringArray downs;
     for (int i = 0; i < place; ++i)
         downs.add ("Down");
-    constexpr int menuCloseMs = 2000;
+    constexpr int menuCloseMs = 5000;
     const auto pressReturn = [&window]
     { return keys (window, { "Return" }); };
     return keys (window, downs) && pressUntilGone (pressReturn, "menu", menuCloseMs) == KeyOutcome::closed;
@@ -281,9 +294,9 @@ bool pointerAside (const juce::String& window)
 ::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key)
 {
     constexpr int windowCloseMs = 5000;
-    const auto pressKey = [&]
-    { return run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) && run (juce::StringArray { "xdotool", "key", key }); };
-    const auto outcome = pressUntilGone (pressKey, title, windowCloseMs);
+    const auto pressOnce = [&]
+    { return run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) && tapKey (key); };
+    const auto outcome = pressUntilGone (pressOnce, title, windowCloseMs);
     if (outcome == KeyOutcome::notPressed)
         return ::testing::AssertionFailure() << "could not press " << key << " in " << title;
     if (outcome == KeyOutcome::stayedOpen)
@@ -381,7 +394,7 @@ bool makeWav (const juce::File& file, int rate, int channels)
 
 juce::String focusedBoxText()
 {
-    if (! run (juce::StringArray { "xdotool", "key", "ctrl+a", "ctrl+c" }))
+    if (! (tapKey ("ctrl+a") && tapKey ("ctrl+c")))
         return {};
     juce::ChildProcess paste;
     if (! paste.start (juce::StringArray { "timeout", "5", "xclip", "-o", "-selection", "clipboard" }, juce::ChildProcess::wantStdOut))
@@ -404,7 +417,7 @@ bool chooseInChooser (const juce::String& title, const juce::File& path)
          juce::Thread::sleep (250))
     {
         if (! (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + fileBoxX), juce::String (top + fileBoxY), "click", "1" })
-               && run (juce::StringArray { "xdotool", "key", "ctrl+a" })
+               && tapKey ("ctrl+a")
                && run (juce::StringArray { "xdotool", "type", "--delay", "20", path.getFullPathName() })))
             return false;
         if (focusedBoxText() != path.getFullPathName())
@@ -412,7 +425,7 @@ bool chooseInChooser (const juce::String& title, const juce::File& path)
         // Return on a file chooses it; on a folder it only opens it in the
         // list, and Open chooses the folder, whichever of the two the chooser
         // takes first.
-        if (! run (juce::StringArray { "xdotool", "key", "Return" }))
+        if (! tapKey ("Return"))
             return false;
         if (path.isDirectory() && ! run (juce::StringArray { "xdotool", "mousemove", juce::String (left + openX), juce::String (top + openY), "click", "1" }))
             return false;

@@ -110,6 +110,9 @@ juce::String windowGeometry (const juce::String& id);
 // The window's top-left corner on the screen.
 std::pair<int, int> windowPosition (const juce::String& id);
 
+// Presses a key, with the modifiers its name holds, in the window that has the focus.
+bool tapKey (const juce::String& key);
+// Gives the window the focus and presses the keys in turn.
 bool keys (const juce::String& window, const juce::StringArray& keyNames);
 bool clickAt (const juce::String& window, int x, int y);
 // Clicks what opens a menu (a title of the menu bar, a drop-down list) and

@@ -196,7 +196,7 @@ TEST_F (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     for (int attempt = 0; attempt < 3 && ! findWindows ("Release Notes").isEmpty(); ++attempt)
     {
         run (juce::StringArray { "xdotool", "windowfocus", "--sync", notes[0] });
-        run (juce::StringArray { "xdotool", "key", "Escape" });
+        tapKey ("Escape");
         waitForNoWindows ("Release Notes", 2000);
     }
     EXPECT_TRUE (findWindows ("Release Notes").isEmpty()) << "Escape closes the release notes";
@@ -486,7 +486,7 @@ TEST_F (ProgramShell, BrowserListsAFolderSearchesItAndDropsAnEntryOnSlotOne)
     // The search field, then Return confirms the text.
     ASSERT_TRUE (clickAt (window, browserLeft + 12 + 146, browserTop + 68 + 13));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "type", "--delay", "40", "cab" }));
-    ASSERT_TRUE (run (juce::StringArray { "xdotool", "key", "Return" }));
+    ASSERT_TRUE (tapKey ("Return"));
     // The pointer leaves the field before its tip would show over the list.
     ASSERT_TRUE (pointerAside (window));
     juce::Thread::sleep (300);
@@ -553,10 +553,10 @@ TEST_F (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
     // The name's editor opens with the file's IR name; it is cleared and typed over.
     ASSERT_TRUE (clickAt (dialog, renameNameX, renameNameY));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", dialog }));
-    ASSERT_TRUE (run (juce::StringArray { "xdotool", "key", "End" }));
+    ASSERT_TRUE (tapKey ("End"));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "key", "--repeat", "40", "--delay", "10", "BackSpace" }));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "type", "--delay", "20", "Bright Room" }));
-    ASSERT_TRUE (run (juce::StringArray { "xdotool", "key", "Return" }));
+    ASSERT_TRUE (tapKey ("Return"));
     juce::Thread::sleep (300);
     ASSERT_TRUE (clickAt (dialog, renameToggleX, renameToggleY));
     ASSERT_TRUE (clickAt (dialog, renameOkX, renameOkY));
