@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -31,12 +33,19 @@ juce::File TestHome::getSettingsFile() const
 
 Program::Program (const TestHome& home)
     : homeSetting ("HOME=" + home.getFolder().getFullPathName().toStdString()),
-      configSetting ("XDG_CONFIG_HOME=" + home.getFolder().getChildFile (".config").getFullPathName().toStdString())
+      configSetting ("XDG_CONFIG_HOME=" + home.getFolder().getChildFile (".config").getFullPathName().toStdString()),
+      log (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tavrin-program", ".log"))
 {
     char* argv[] = { const_cast<char*> (TAVRIN_PROGRAM_PATH), nullptr };
     auto environment = programEnvironment();
-    if (posix_spawn (&pid, TAVRIN_PROGRAM_PATH, nullptr, nullptr, argv, environment.data()) != 0)
+    const auto logPath = log.getFullPathName().toStdString();
+    posix_spawn_file_actions_t output;
+    posix_spawn_file_actions_init (&output);
+    posix_spawn_file_actions_addopen (&output, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2 (&output, STDOUT_FILENO, STDERR_FILENO);
+    if (posix_spawn (&pid, TAVRIN_PROGRAM_PATH, &output, nullptr, argv, environment.data()) != 0)
         pid = -1;
+    posix_spawn_file_actions_destroy (&output);
 }
 
 Program::~Program()
@@ -46,6 +55,16 @@ Program::~Program()
         kill (pid, SIGKILL);
         waitpid (pid, nullptr, 0);
     }
+    log.deleteFile();
+}
+
+juce::String Program::output() const
+{
+    juce::StringArray kept;
+    for (auto& line : juce::StringArray::fromLines (log.loadFileAsString()))
+        if (! line.startsWith ("ERROR: X returned"))
+            kept.add (line);
+    return kept.joinIntoString ("\n");
 }
 
 int Program::waitForExit (int timeoutMs)
@@ -366,6 +385,13 @@ namespace
         return ::testing::AssertionSuccess();
     }
 } // namespace
+
+void ProgramTest::TearDown()
+{
+    if (HasFailure() && program.has_value())
+        std::cout << "What the program printed:\n"
+                  << program->output() << std::endl;
+}
 
 ::testing::AssertionResult ProgramTest::quitsOnInterrupt()
 {

@@ -61,6 +61,9 @@ public:
 
     // The exit status once the process ended within the time, or -1.
     int waitForExit (int timeoutMs);
+    // What the program printed, which goes to a file of its own, without the
+    // X server's complaints every run under Xvfb prints.
+    juce::String output() const;
     void interrupt();
     // The signal a logout, a shutdown or `kill` sends.
     void terminate();
@@ -71,6 +74,7 @@ private:
 
     std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
     std::string homeSetting, configSetting;
+    juce::File log;
     pid_t pid = -1;
 };
 
@@ -153,6 +157,8 @@ protected:
     ::testing::AssertionResult quitsOnInterrupt();
     ::testing::AssertionResult quitsOnTerminate();
     ::testing::AssertionResult quitsWithCloseButton();
+    // A failed test shows what the program printed.
+    void TearDown() override;
 
     PointerKeptInPlace pointerKeptInPlace;
     TestHome home;
