@@ -44,7 +44,7 @@ bool turnWheel (const juce::String& window, int button, int notches)
 // Return, given to the window, until the program shows no window but its main one.
 bool closeWithReturn (pid_t pid, const juce::String& window, const juce::String& main)
 {
-    if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) || ! tapKey ("Return"))
+    if (! keys (window, { "Return" }))
         return false;
     for (int waited = 0; waited < 5000; waited += 100)
     {

@@ -308,13 +308,11 @@ bool pointerAside (const juce::String& window)
     return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + 800), juce::String (top + 300) });
 }
 
-// The key goes to the focus: the window can be gone before the key's release,
-// which a key sent to the window's own id would then report as a failure.
 ::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key)
 {
     constexpr int windowCloseMs = 5000;
     const auto pressOnce = [&]
-    { return run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) && tapKey (key); };
+    { return keys (window, { key }); };
     const auto outcome = pressUntilGone (pressOnce, title, windowCloseMs);
     if (outcome == KeyOutcome::notPressed)
         return ::testing::AssertionFailure() << "could not press " << key << " in " << title;

@@ -130,9 +130,8 @@ bool pickInOpenMenu (const juce::String& window, int place);
 bool pickFromMenu (const juce::String& window, int menuX, int place);
 // The pointer leaves the window's controls, so no hover look shows in the pictures.
 bool pointerAside (const juce::String& window);
-// Whether the key, given to the window, closes it. Under load the X server
-// now and then drops the press of a key xdotool fakes: a window still open
-// after the wait did not hear it, and the key is pressed again.
+// Whether the key, given to the window, closes it. A window still open after
+// the wait did not hear the key, which is pressed again, up to three times.
 ::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key);
 
 // The window as the screen shows it, kept beside the test binary for a person to look at.

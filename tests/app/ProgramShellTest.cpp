@@ -193,13 +193,7 @@ TEST_F (ProgramShell, MenusAndKeysChangeTheSettingsAndShowTheReleaseNotes)
     // the notes too, since without a window manager the focus can follow it.
     const auto [notesLeft, notesTop] = windowPosition (notes[0]);
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (notesLeft + 400), juce::String (notesTop + 250) }));
-    for (int attempt = 0; attempt < 3 && ! findWindows ("Release Notes").isEmpty(); ++attempt)
-    {
-        run (juce::StringArray { "xdotool", "windowfocus", "--sync", notes[0] });
-        tapKey ("Escape");
-        waitForNoWindows ("Release Notes", 2000);
-    }
-    EXPECT_TRUE (findWindows ("Release Notes").isEmpty()) << "Escape closes the release notes";
+    EXPECT_TRUE (closesWithKey (notes[0], "Release Notes", "Escape"));
 
     EXPECT_TRUE (quitsWithCloseButton());
 
