@@ -26,14 +26,17 @@ bool loadsAsOneGoodRecord (const juce::File& file)
 }
 } // namespace
 
-bool writeSyxFile (const juce::String& path, const juce::MemoryBlock& image, juce::uint8 model)
+juce::Result writeSyxFile (const juce::String& path, const juce::MemoryBlock& image, juce::uint8 model)
 {
     const auto size = getSyxImageSize (model);
 
-    if (size == 0 || image.getSize() < (size_t) size || path.isEmpty())
-        return false;
+    if (size == 0 || image.getSize() < (size_t) size)
+        return juce::Result::fail ("The unit's image is incomplete.");
 
-    return replaceFileContents (juce::File (path), image.getData(), (size_t) size).wasOk();
+    if (! juce::File::isAbsolutePath (path))
+        return juce::Result::fail ("The path is not a full path.");
+
+    return replaceFileContents (juce::File (path), image.getData(), (size_t) size);
 }
 
 int classifySyxIR (const void* data, size_t size)

@@ -6,10 +6,10 @@
 // batch tools share. Stateless; callable from any thread.
 
 // Writes the device image for model as a .syx file: the model's image size
-// of bytes from image (10904, 10905 or 10345). False, writing nothing, for a
-// model that takes no IR image or an image shorter than that. The target is
-// replaced only once the whole file is written.
-bool writeSyxFile (const juce::String& path, const juce::MemoryBlock& image, juce::uint8 model);
+// of bytes from image (10904, 10905 or 10345). A failure, writing nothing, for
+// a model that takes no IR image or an image shorter than that. The target is
+// replaced only once the whole file is written; a failure says why.
+juce::Result writeSyxFile (const juce::String& path, const juce::MemoryBlock& image, juce::uint8 model);
 
 // What a .syx file holds for the mixer.
 enum SyxIRClass

@@ -63,12 +63,17 @@ void writeNameField (juce::uint8* bytes, const juce::String& name)
         bytes[i] = i < stored.length() ? (juce::uint8) stored[i] : (juce::uint8) ' ';
 }
 
-bool writeImage (const juce::File& target, const juce::MemoryBlock& image)
+juce::Result writeImage (const juce::File& target, const juce::MemoryBlock& image)
 {
     if (target == juce::File())
-        return false;
+        return juce::Result::fail ("The path is not a full path.");
 
-    return replaceFileContents (target, image.getData(), image.getSize()).wasOk();
+    return replaceFileContents (target, image.getData(), image.getSize());
+}
+
+juce::Result noSamples()
+{
+    return juce::Result::fail ("There are no samples to write.");
 }
 
 void appendWord (juce::MemoryOutputStream& out, juce::uint32 value)
@@ -137,27 +142,27 @@ juce::MemoryBlock makeIrFileImage (const juce::String& name, const float* sample
     return image;
 }
 
-bool writeIrFileFromFloats (const juce::String& path, const juce::String& name, const float* samples, bool flag)
+juce::Result writeIrFileFromFloats (const juce::String& path, const juce::String& name, const float* samples, bool flag)
 {
     if (samples == nullptr)
-        return false;
+        return noSamples();
 
     return writeImage (targetFile (path, ".ir"), makeIrFileImage (name, samples, flag));
 }
 
-bool writeIrFile (const juce::String& path, const juce::String& name, const double* samples, bool flag)
+juce::Result writeIrFile (const juce::String& path, const juce::String& name, const double* samples, bool flag)
 {
     if (samples == nullptr)
-        return false;
+        return noSamples();
 
     std::vector<float> floats (samples, samples + irFileSampleCount);
     return writeIrFileFromFloats (path, name, floats.data(), flag);
 }
 
-bool writeIrxFile (const juce::String& path, const juce::String& name, const double* samples, bool flag, const juce::StringArray& metadata)
+juce::Result writeIrxFile (const juce::String& path, const juce::String& name, const double* samples, bool flag, const juce::StringArray& metadata)
 {
     if (samples == nullptr)
-        return false;
+        return noSamples();
 
     std::vector<float> floats (samples, samples + irFileSampleCount);
     juce::MemoryOutputStream out;
@@ -176,21 +181,21 @@ bool writeIrxFile (const juce::String& path, const juce::String& name, const dou
     return writeImage (targetFile (path, ".irx"), out.getMemoryBlock());
 }
 
-bool rewriteIrFileName (const juce::File& file, const juce::String& name)
+juce::Result rewriteIrFileName (const juce::File& file, const juce::String& name)
 {
     juce::MemoryBlock image;
     IrFileContents contents;
     if (! readRegularFile (file, (size_t) IRFileLoader::maxIRFileBytes, image) || ! readIrFile (image.getData(), image.getSize(), contents))
-        return false;
+        return juce::Result::fail ("The file is not a whole .ir or .irx file.");
 
     writeNameField (static_cast<juce::uint8*> (image.getData()), name);
     return writeImage (file, image);
 }
 
-bool writeWordsToFile (const juce::String& path, const juce::uint32* words, int count)
+juce::Result writeWordsToFile (const juce::String& path, const juce::uint32* words, int count)
 {
     if (words == nullptr || count < 0 || ! juce::File::isAbsolutePath (path))
-        return false;
+        return juce::Result::fail ("There are no words to write to a full path.");
 
     juce::MemoryBlock image ((size_t) count * 4);
 

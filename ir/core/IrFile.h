@@ -35,26 +35,27 @@ extern const char irFileSignature[irFileSignatureLength + 1];
 
 // Writes an .ir file from 8192 floats at the path's folder and base name with
 // the extension ".ir". The caller's samples stay as they were. An empty name
-// is stored as 64 spaces.
-bool writeIrFileFromFloats (const juce::String& path, const juce::String& name, const float* samples, bool flag);
+// is stored as 64 spaces. These writers fail with the reason a user can act
+// on ("... its folder is read-only", "No space left on device").
+juce::Result writeIrFileFromFloats (const juce::String& path, const juce::String& name, const float* samples, bool flag);
 
 // The same from 8192 doubles.
-bool writeIrFile (const juce::String& path, const juce::String& name, const double* samples, bool flag);
+juce::Result writeIrFile (const juce::String& path, const juce::String& name, const double* samples, bool flag);
 
 // The same with the metadata texts appended, as ".irx".
-bool writeIrxFile (const juce::String& path, const juce::String& name, const double* samples, bool flag, const juce::StringArray& metadata);
+juce::Result writeIrxFile (const juce::String& path, const juce::String& name, const double* samples, bool flag, const juce::StringArray& metadata);
 
 // The whole .ir image of an IR, as the writers store it.
 juce::MemoryBlock makeIrFileImage (const juce::String& name, const float* samples, bool flag);
 
 // Gives an .ir or .irx file a new name, changing nothing but the 64-byte name
-// field: the flag, the samples and the metadata stay byte for byte. False, with
+// field: the flag, the samples and the metadata stay byte for byte. A failure, with
 // the file untouched, for a file that is not a whole .ir or .irx image or
 // cannot be replaced.
-bool rewriteIrFileName (const juce::File& file, const juce::String& name);
+juce::Result rewriteIrFileName (const juce::File& file, const juce::String& name);
 
 // Writes count words as 4 x count little-endian bytes.
-bool writeWordsToFile (const juce::String& path, const juce::uint32* words, int count);
+juce::Result writeWordsToFile (const juce::String& path, const juce::uint32* words, int count);
 
 // Name (trimmed of trailing white space), sample count, and, when the image
 // holds word 28, the flag. False, touching nothing, for an image shorter than

@@ -183,9 +183,9 @@ const Writer writers[] = {
           return settings.saveIfNeeded();
       } },
     { "Save Mix to File and the capture save, the unit's image", ".syx", [] (const juce::File& f)
-      { return writeSyxFile (f.getFullPathName(), syxtest::cabImage ("Mix", syxtest::decayingTone (2040), 7), 7); } },
+      { return writeSyxFile (f.getFullPathName(), syxtest::cabImage ("Mix", syxtest::decayingTone (2040), 7), 7).wasOk(); } },
     { "Save Mix to File, the capture save and the batch outputs, the .ir", ".ir", [] (const juce::File& f)
-      { return writeIrFile (f.getFullPathName(), "Mix", std::vector<double> (irFileSampleCount, 0.5).data(), false); } },
+      { return writeIrFile (f.getFullPathName(), "Mix", std::vector<double> (irFileSampleCount, 0.5).data(), false).wasOk(); } },
 };
 } // namespace
 
