@@ -261,8 +261,8 @@ bool openMenu (const juce::String& window, int menuX)
     return openPopup (window, menuX, menuBarY);
 }
 
-// Under load a key can still go missing. A window still open after the wait
-// did not hear it, and the key is pressed again.
+// A key is pressed once. A window still open after the wait did not take it,
+// and that is the program's fault to report, not a key to press again.
 namespace
 {
     enum class KeyOutcome
@@ -272,17 +272,11 @@ namespace
         notPressed
     };
 
-    KeyOutcome pressUntilGone (const std::function<bool()>& press, const juce::String& title, int waitMs)
+    KeyOutcome pressAndWaitGone (const std::function<bool()>& press, const juce::String& title, int waitMs)
     {
-        constexpr int attempts = 3;
-        for (int attempt = 0; attempt < attempts; ++attempt)
-        {
-            if (! press())
-                return KeyOutcome::notPressed;
-            if (waitForNoWindows (title, waitMs))
-                return KeyOutcome::closed;
-        }
-        return KeyOutcome::stayedOpen;
+        if (! press())
+            return KeyOutcome::notPressed;
+        return waitForNoWindows (title, waitMs) ? KeyOutcome::closed : KeyOutcome::stayedOpen;
     }
 } // namespace
 
@@ -294,7 +288,7 @@ bool pickInOpenMenu (const juce::String& window, int place)
     constexpr int menuCloseMs = 5000;
     const auto pressReturn = [&window]
     { return keys (window, { "Return" }); };
-    return keys (window, downs) && pressUntilGone (pressReturn, "menu", menuCloseMs) == KeyOutcome::closed;
+    return keys (window, downs) && pressAndWaitGone (pressReturn, "menu", menuCloseMs) == KeyOutcome::closed;
 }
 
 bool pickFromMenu (const juce::String& window, int menuX, int place)
@@ -313,7 +307,7 @@ bool pointerAside (const juce::String& window)
     constexpr int windowCloseMs = 5000;
     const auto pressOnce = [&]
     { return keys (window, { key }); };
-    const auto outcome = pressUntilGone (pressOnce, title, windowCloseMs);
+    const auto outcome = pressAndWaitGone (pressOnce, title, windowCloseMs);
     if (outcome == KeyOutcome::notPressed)
         return ::testing::AssertionFailure() << "could not press " << key << " in " << title;
     if (outcome == KeyOutcome::stayedOpen)
@@ -433,44 +427,36 @@ bool chooseInChooser (const juce::String& title, const juce::File& path)
         return false;
     const auto [left, top] = windowPosition (choosers[0]);
     constexpr int fileBoxX = 324, fileBoxY = 438, openX = 544, openY = 475;
-    // A chooser is mapped before it has laid out its boxes, and under load a
-    // typed key can go missing: the path is typed again over what the box
-    // holds until the box reads back as the path, and only then taken.
+    // A chooser is mapped before it has laid out its boxes: the path is typed
+    // over what the box holds until the box reads back as the path. Only then
+    // is it taken, once.
+    bool typed = false;
     for (auto start = juce::Time::getMillisecondCounter();
-         juce::Time::getMillisecondCounter() - start < (juce::uint32) startTimeoutMs;
+         ! typed && juce::Time::getMillisecondCounter() - start < (juce::uint32) startTimeoutMs;
          juce::Thread::sleep (250))
     {
         if (! (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + fileBoxX), juce::String (top + fileBoxY), "click", "1" })
                && tapKey ("ctrl+a")
                && run (juce::StringArray { "xdotool", "type", "--delay", "20", path.getFullPathName() })))
             return false;
-        if (focusedBoxText() != path.getFullPathName())
-            continue;
-        // Return on a file chooses it; on a folder it only opens it in the
-        // list, and Open chooses the folder, whichever of the two the chooser
-        // takes first.
-        if (! tapKey ("Return"))
-            return false;
-        if (path.isDirectory() && ! run (juce::StringArray { "xdotool", "mousemove", juce::String (left + openX), juce::String (top + openY), "click", "1" }))
-            return false;
-        if (waitForNoWindows (title, 5000))
-            return true;
+        typed = focusedBoxText() == path.getFullPathName();
     }
-    return false;
+    if (! typed)
+        return false;
+    // Return on a file chooses it; on a folder it only opens it in the list,
+    // and Open chooses the folder, whichever of the two the chooser takes first.
+    if (! tapKey ("Return"))
+        return false;
+    if (path.isDirectory() && ! run (juce::StringArray { "xdotool", "mousemove", juce::String (left + openX), juce::String (top + openY), "click", "1" }))
+        return false;
+    return waitForNoWindows (title, 5000);
 }
 
 bool openBrowserFolderChooser (const juce::String& window)
 {
-    for (int attempt = 0; attempt < 5; ++attempt)
-    {
-        clickAt (window, 344 + 48, 28 + 38 + 14);
-        clickAt (window, browserLeft + 8 + 40, browserTop + 6 + 13);
-        for (int i = 0; i < 30 && findWindows ("Select a folder.").isEmpty(); ++i)
-            juce::Thread::sleep (100);
-        if (! findWindows ("Select a folder.").isEmpty())
-            return true;
-    }
-    return false;
+    clickAt (window, 344 + 48, 28 + 38 + 14);
+    clickAt (window, browserLeft + 8 + 40, browserTop + 6 + 13);
+    return waitForWindows ("Select a folder.", 1).size() == 1;
 }
 
 bool writeCapturedIrx (const juce::File& file)

@@ -125,13 +125,12 @@ bool clickAt (const juce::String& window, int x, int y);
 bool openPopup (const juce::String& window, int x, int y);
 bool openMenu (const juce::String& window, int menuX);
 // Goes down the open menu to its place-th item (separators are passed over)
-// and presses Return, again while the menu stays open (see closesWithKey).
+// and presses Return once; the menu must close.
 bool pickInOpenMenu (const juce::String& window, int place);
 bool pickFromMenu (const juce::String& window, int menuX, int place);
 // The pointer leaves the window's controls, so no hover look shows in the pictures.
 bool pointerAside (const juce::String& window);
-// Whether the key, given to the window, closes it. A window still open after
-// the wait did not hear the key, which is pressed again, up to three times.
+// Whether the key, given to the window once, closes it within the wait.
 ::testing::AssertionResult closesWithKey (const juce::String& window, const juce::String& title, const juce::String& key);
 
 // The window as the screen shows it, kept beside the test binary for a person to look at.
