@@ -74,6 +74,9 @@ fuzz_one()
 
 logs="$build/logs"
 mkdir -p "$logs"
+# A target whose shell dies before it writes its status must count as failed,
+# not pass on an earlier run's status.
+rm -f "$logs"/*.status "$logs"/*.log
 for target in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
         wait -n || true
@@ -89,8 +92,8 @@ wait
 failed=()
 for target in "${targets[@]}"; do
     echo "== $target: ${seconds}s"
-    cat "$logs/$target.log"
-    [ "$(cat "$logs/$target.status")" = 0 ] || failed+=("$target")
+    cat "$logs/$target.log" 2>/dev/null || echo "(no output)"
+    [ "$(cat "$logs/$target.status" 2>/dev/null)" = 0 ] || failed+=("$target")
 done
 
 status=0
