@@ -1,17 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program (Release) and starts it.
+# Installs what is missing, builds the program (scripts/build-release.sh) and
+# starts it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
+"$root/scripts/build-release.sh"
 source "$root/scripts/env.sh"
-
 build="$root/build/release"
-if [ ! -x "$build/program/Tavrin3" ]; then
-    echo "First build: JUCE and the program compile in Release with link-time optimisation."
-    echo "That takes about 10 minutes on 2 cores; later builds take seconds."
-fi
-cmake -S "$root" -B "$build" "${cmake_common[@]}" -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BUILD_TESTS=OFF
-cmake --build "$build" --target Tavrin3
 
 if [ -n "${DISPLAY:-}" ]; then
     exec "$build/program/Tavrin3"
