@@ -55,6 +55,13 @@ std::string resolvedPath (const juce::File& file)
     return error ? std::string() : resolved.string();
 }
 
+std::string resolvedOrPlannedPath (const juce::File& file)
+{
+    std::error_code error;
+    const auto resolved = std::filesystem::weakly_canonical (file.getFullPathName().toStdString(), error);
+    return error ? file.getFullPathName().toStdString() : resolved.string();
+}
+
 std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder, const juce::String& pattern, const juce::Array<juce::File>& excludedFolders, const KeepSearching& keepSearching)
 {
     const auto keepGoing = [&keepSearching] (int found)
@@ -96,10 +103,14 @@ std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder, cons
 
 juce::Array<juce::File> getOutputFoldersInSource (const juce::File& sourceFolder, const juce::File& destFolder, const juce::StringArray& outputSubFolders)
 {
-    if (destFolder.isAChildOf (sourceFolder))
+    // Either folder may be named through a link, so only where they really
+    // lie tells whether one holds the other.
+    const auto source = resolvedOrPlannedPath (sourceFolder);
+    const auto dest = resolvedOrPlannedPath (destFolder);
+    if (isBelowAny (dest, { source }))
         return { destFolder };
     juce::Array<juce::File> folders;
-    if (destFolder == sourceFolder)
+    if (dest == source)
         for (const auto& subFolder : outputSubFolders)
             folders.add (destFolder.getChildFile (subFolder));
     return folders;

@@ -16,6 +16,10 @@ namespace BatchPaths
     not exist. */
 std::string resolvedPath (const juce::File& file);
 
+/** As resolvedPath for a file that exists; for one that does not yet, where
+    it will lie: its nearest existing folder resolved, the rest as named. */
+std::string resolvedOrPlannedPath (const juce::File& file);
+
 /** Asked before every entry a search visits, with the number of files it
     has found so far; false stops the search. */
 using KeepSearching = std::function<bool (int filesFound)>;
@@ -34,7 +38,8 @@ std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder,
 /** The folders a run's search leaves out so that it never takes what a run
     writes as its input: the destination when it lies inside the source, or
     the output sub-folders of a destination that is the source itself (where
-    the source's other files are the user's own). */
+    the source's other files are the user's own). The two are compared where
+    they really lie, whatever links name them. */
 juce::Array<juce::File> getOutputFoldersInSource (const juce::File& sourceFolder, const juce::File& destFolder, const juce::StringArray& outputSubFolders);
 
 /** The output of source: its folder's place relative to sourceFolder, under

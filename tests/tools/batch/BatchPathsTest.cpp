@@ -1,6 +1,9 @@
 #include "BatchTestSupport.h"
 
 #include "tools/batch/BatchPaths.h"
+#include "tools/batch/IRPhaseInvertThread.h"
+
+#include "ir/core/IrFile.h"
 
 TEST (BatchPaths, OutputsMirrorTheSourceTreeByPathNotByText)
 {
@@ -90,4 +93,55 @@ TEST (BatchPaths, TheSearchLeavesOutTheOutputFoldersInsideTheSource)
     EXPECT_EQ (BatchPaths::getOutputFoldersInSource (source, source, subFolders), juce::Array<juce::File> ({ juce::File ("/irs/SYX"), juce::File ("/irs/IR") }));
     EXPECT_TRUE (BatchPaths::getOutputFoldersInSource (source, source, {}).isEmpty()) << "a tool that rewrites in place reads its own files";
     EXPECT_TRUE (BatchPaths::getOutputFoldersInSource (source, juce::File ("/out"), subFolders).isEmpty());
+}
+
+// Either folder may be named through a link: a destination that really lies
+// inside the source is never searched, so each run finds the same files and
+// no output is written below an earlier run's.
+TEST (BatchPaths, ADestinationInsideTheSourceIsLeftOutWhicheverFolderALinkNames)
+{
+    struct Case
+    {
+        const char* what;
+        const char* source;
+        const char* dest;
+    };
+    const Case cases[] = {
+        { "the source through a link", "home/IRs", "data/IRs/inverted" },
+        { "the destination through a link", "data/IRs", "home/IRs/inverted" },
+        { "a destination below a folder still to be made", "home/IRs", "data/IRs/new/inverted" },
+    };
+    constexpr int numFiles = 5;
+    const std::vector<float> samples (irFileSampleCount, 0.25f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestFolder folder;
+        for (int i = 0; i < numFiles; ++i)
+            folder.writeBytes ("data/IRs/cab" + juce::String (i) + ".ir", makeIrFileImage ("cab", samples.data(), false));
+        folder.file ("home").createDirectory();
+        ASSERT_TRUE (folder.file ("data/IRs").createSymbolicLink (folder.file ("home/IRs"), false));
+
+        auto job = makeJob (folder, "*.ir");
+        job.sourceFolder = folder.file (c.source);
+        job.destFolder = folder.file (c.dest);
+        for (int run = 0; run < 3; ++run)
+        {
+            RecordingReport report;
+            IRPhaseInvertThread worker (job, report);
+            runToEnd (worker);
+            EXPECT_EQ (report.outcome.filesFound, numFiles) << "run " << run;
+            EXPECT_EQ (report.endedCount, numFiles) << "run " << run;
+        }
+        EXPECT_FALSE (folder.file (c.dest).getChildFile ("inverted").exists());
+        EXPECT_EQ (folder.file (c.dest).getNumberOfChildFiles (juce::File::findFilesAndDirectories), numFiles);
+    }
+
+    // A tool that writes into sub-folders of a destination that is the
+    // source leaves them out, also when a link names the source.
+    TestFolder folder;
+    folder.file ("data/IRs").createDirectory();
+    ASSERT_TRUE (folder.file ("data/IRs").createSymbolicLink (folder.file ("IRs"), false));
+    EXPECT_EQ (BatchPaths::getOutputFoldersInSource (folder.file ("data/IRs"), folder.file ("IRs"), { "SYX" }), juce::Array<juce::File> ({ folder.file ("IRs/SYX") }));
 }
