@@ -44,7 +44,14 @@ BatchWorker::FileResult CopyFilenameToIRNameThread::convertFile (int, const juce
         return FileResult::skipped();
 
     if (const auto written = replaceFileContents (file, fileData.getData(), fileData.getSize()); written.failed())
-        return FileResult::ended (isReadOnlyFile (file) ? "it is read-only, so it was left unchanged" : "an error was encountered while renaming it: " + written.getErrorMessage());
+    {
+        // A file the user keeps read-only is theirs to keep as it is; the
+        // files after it are still renamed.
+        if (! isReadOnlyFile (file))
+            return FileResult::ended ("an error was encountered while renaming it: " + written.getErrorMessage());
+        noteProblem (readOnlyFileText (file));
+        return FileResult::skipped();
+    }
 
     report.itemWritten (file);
     return FileResult::done (1);

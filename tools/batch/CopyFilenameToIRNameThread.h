@@ -5,7 +5,8 @@
 /** Writes each file's own name into the IR name stored inside it, in place:
     device .syx images and the program's .ir files. Nothing else in a file
     changes. The run ends at a file it cannot read, decode or write back; a
-    file that only looks like an .ir file is left untouched and reported. */
+    read-only file, and one that only looks like an .ir file, is left
+    untouched and reported, and the run goes on. */
 class CopyFilenameToIRNameThread : public BatchWorker
 {
 public:

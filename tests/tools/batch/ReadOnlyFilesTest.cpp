@@ -29,17 +29,16 @@ struct Tool
 {
     const char* name;
     std::unique_ptr<BatchWorker> (*make) (BatchJob, BatchReport&);
-    bool endsAtFailure; // its own rule for a file it could not write
 };
 
 const Tool tools[] = {
-    { "copy file name", makeBatchWorker<CopyFilenameToIRNameThread>, true },
-    { "phase invert in place", makeBatchWorker<IRPhaseInvertThread>, false },
+    { "copy file name", makeBatchWorker<CopyFilenameToIRNameThread> },
+    { "phase invert in place", makeBatchWorker<IRPhaseInvertThread> },
 };
 } // namespace
 
-// A read-only file is left byte for byte and named as read-only; the tool then
-// goes on under its own rule. A writable file in a read-only folder is
+// A read-only file is left byte for byte and named as read-only, and the run
+// goes on to the files after it. A writable file in a read-only folder is
 // rewritten in place and keeps its bits.
 TEST (BatchReadOnlyFiles, AreLeftAndNamedAndFilesInReadOnlyFoldersAreRewritten)
 {
@@ -72,19 +71,11 @@ TEST (BatchReadOnlyFiles, AreLeftAndNamedAndFilesInReadOnlyFoldersAreRewritten)
         EXPECT_NE (loadBytes (first), irImage ("old"));
         EXPECT_EQ (loadBytes (locked), lockedBefore);
         EXPECT_EQ (fs::status (locked.getFullPathName().toStdString()).permissions(), readOnly);
-        if (tool.endsAtFailure)
-        {
-            EXPECT_EQ (report.outcome.stoppedAt, locked);
-            EXPECT_EQ (report.outcome.stopReason, "it is read-only, so it was left unchanged");
-            EXPECT_EQ (loadBytes (inLockedFolder), inFolderBefore);
-        }
-        else
-        {
-            EXPECT_EQ (report.failures, juce::StringArray (readOnlyFileText (locked)));
-            EXPECT_TRUE (readOnlyFileText (locked).contains ("is read-only"));
-            EXPECT_NE (loadBytes (inLockedFolder), inFolderBefore);
-            EXPECT_EQ (fs::status (inLockedFolder.getFullPathName().toStdString()).permissions(), writable);
-            EXPECT_EQ (report.endedCount, 2);
-        }
+        EXPECT_FALSE (report.outcome.stoppedEarly());
+        EXPECT_EQ (report.failures, juce::StringArray (readOnlyFileText (locked)));
+        EXPECT_TRUE (readOnlyFileText (locked).contains ("is read-only"));
+        EXPECT_NE (loadBytes (inLockedFolder), inFolderBefore);
+        EXPECT_EQ (fs::status (inLockedFolder.getFullPathName().toStdString()).permissions(), writable);
+        EXPECT_EQ (report.endedCount, 2);
     }
 }

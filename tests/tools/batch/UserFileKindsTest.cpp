@@ -7,6 +7,7 @@
 #include "../../ir/core/SyxTestImages.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/AppPreferencesFile.h"
+#include "ir/core/FileData.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
 #include "ir/engine/SessionFile.h"
@@ -245,7 +246,7 @@ enum class Seen
 {
     taken, // listed, found or converted
     passedBy, // not listed, not found, or ended the run as unreadable
-    refused, // ended the run as read-only
+    refused, // named as read-only and passed by
 };
 
 Seen expectedFor (Kind kind)
@@ -342,8 +343,8 @@ TEST (UserFileKinds, TheMissingIRSearchFindsByNameAndEnds)
 
 // A batch tool that rewrites its sources in place (copy file name) takes
 // each kind under its own rule: it converts what it can read and write,
-// ends at what it cannot read or may not write, saying which, and never
-// lists a temporary file.
+// ends at what it cannot read, names what it may not write and goes on, and
+// never lists a temporary file.
 TEST (UserFileKinds, ABatchToolTakesEachKindUnderItsRule)
 {
     for (const auto& [kind, what] : kinds)
@@ -370,7 +371,8 @@ TEST (UserFileKinds, ABatchToolTakesEachKindUnderItsRule)
                 EXPECT_NE (loadBytes (placed.holder), before);
                 break;
             case Seen::refused:
-                EXPECT_EQ (report.outcome.stopReason, "it is read-only, so it was left unchanged");
+                EXPECT_FALSE (report.outcome.stoppedEarly());
+                EXPECT_EQ (report.failures, juce::StringArray (readOnlyFileText (placed.named)));
                 EXPECT_EQ (loadBytes (placed.holder), before);
                 break;
             case Seen::passedBy:
