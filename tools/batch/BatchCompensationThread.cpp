@@ -71,7 +71,7 @@ bool BatchCompensationThread::convertChannel (const IRRecord& record, int channe
         return false;
     }
 
-    const auto syxFile = outputFor (file, base + suffix + "_c.syx", "SYX");
+    const auto syxFile = outputFor (file, base, suffix + "_c.syx", "SYX");
     if (syxFile == juce::File())
         return false;
     if (! writeSyxFile (syxFile.getFullPathName(), maker.getImage(), BatchJob::defaultModel))
@@ -79,11 +79,11 @@ bool BatchCompensationThread::convertChannel (const IRRecord& record, int channe
         logError ("Could not write to disk: " + syxFile.getFullPathName());
         return false;
     }
-    report.itemWritten (syxFile);
+    outputWritten (syxFile);
 
     if (job.applicationFormat == OutputFormat::lumaspan)
     {
-        const auto irFile = outputFor (file, base + suffix + "_c.ir", "IR");
+        const auto irFile = outputFor (file, base, suffix + "_c.ir", "IR");
         if (irFile == juce::File())
             return false;
         if (! writeIrFile (irFile.getFullPathName(), irName, samples, false))
@@ -91,7 +91,7 @@ bool BatchCompensationThread::convertChannel (const IRRecord& record, int channe
             logError ("Could not write to disk: " + irFile.getFullPathName());
             return false;
         }
-        report.itemWritten (irFile);
+        outputWritten (irFile);
     }
     return true;
 }

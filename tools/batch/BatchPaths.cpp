@@ -124,6 +124,20 @@ juce::File makeOutputFile (const juce::File& source, const juce::String& outputN
     return output.isAChildOf (destFolder) ? output : juce::File();
 }
 
+juce::String makeOutputName (const juce::String& stem, const juce::String& tail, int copy)
+{
+    const auto end = (copy > 1 ? "_" + juce::String (copy) : juce::String()) + tail;
+    const auto room = maxFileNameBytes - (int) end.getNumBytesAsUTF8();
+    int bytes = 0, characters = 0;
+    for (auto character = stem.getCharPointer(); ! character.isEmpty(); ++characters)
+    {
+        bytes += (int) juce::CharPointer_UTF8::getBytesRequiredFor (character.getAndAdvance());
+        if (bytes > room)
+            break;
+    }
+    return stem.substring (0, characters) + end;
+}
+
 juce::String getDeviceSubFolder (int model)
 {
     return getSyxImageSize (model) > 0 ? "SYX" : "IR";

@@ -48,6 +48,16 @@ juce::Array<juce::File> getOutputFoldersInSource (const juce::File& sourceFolder
     outside the destination, which the caller skips and reports. */
 juce::File makeOutputFile (const juce::File& source, const juce::String& outputName, const juce::File& sourceFolder, const juce::File& destFolder, const juce::String& subFolder = {});
 
+/** The longest file name, in bytes, that the file systems IRs are kept on
+    take (Linux's, and those of the unit's own media). */
+static constexpr int maxFileNameBytes = 255;
+
+/** The name of an output made from stem, with tail (a channel's suffix and
+    the extension) at its end: the copy number after the stem for a second
+    and later output that would otherwise share a name ("cab_2.syx"), and the
+    stem cut, between characters, so that the name fits maxFileNameBytes. */
+juce::String makeOutputName (const juce::String& stem, const juce::String& tail, int copy = 1);
+
 /** The sub-folder of a device image: "SYX" for the models that take an IR
     image, "IR" for any other. */
 juce::String getDeviceSubFolder (int model);

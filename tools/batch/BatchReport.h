@@ -16,6 +16,10 @@ struct BatchOutcome
     // One line per failure the run went on past, each naming its file.
     juce::StringArray problems;
 
+    // One line per output given a name of its own because this run had
+    // already written one of the name it would have had.
+    juce::StringArray renamedOutputs;
+
     // The file a failure ended the run at (none when the run went through or
     // was cancelled), what went wrong with it, and the files after it that
     // the run never reached.

@@ -30,6 +30,11 @@ juce::String describeProblems (const juce::StringArray& problems, const juce::St
     return "Errors were encountered while " + activity + " the specified IRs:\n\n" + problems.joinIntoString ("\n");
 }
 
+juce::String describeRenamed (const juce::StringArray& renamed)
+{
+    return "These outputs would have replaced others this run wrote, so they were given names of their own:\n\n" + renamed.joinIntoString ("\n");
+}
+
 juce::String describeLog (const juce::String& logPath, const juce::String& activity)
 {
     return "Errors were encountered while " + activity + " the specified IRs.\n\nPlease see the file " + logPath + " for a listing of errors.";
@@ -49,6 +54,8 @@ juce::String describe (const BatchOutcome& outcome, const juce::String& activity
         parts.add (describeProblems (outcome.problems, activity));
     if (logPath.isNotEmpty())
         parts.add (describeLog (logPath, activity));
+    if (! outcome.renamedOutputs.isEmpty())
+        parts.add (describeRenamed (outcome.renamedOutputs));
     return parts.joinIntoString ("\n\n");
 }
 
@@ -59,6 +66,8 @@ bool reportsFailure (const BatchOutcome& outcome, const juce::String& logPath)
 
 juce::String getTitle (const BatchOutcome& outcome, const juce::String& logPath)
 {
-    return reportsFailure (outcome, logPath) ? "Error" : "Cancelled";
+    if (reportsFailure (outcome, logPath))
+        return "Error";
+    return outcome.cancelled ? "Cancelled" : "Outputs renamed";
 }
 } // namespace BatchRunSummary

@@ -5,14 +5,16 @@
 /** The box a batch run ends with beyond its count: where a failure stopped
     it and how many files it left, that a Cancel ended it and after how many
     files, every failure it went on past (one line each, naming its file),
-    and the tool's log when it wrote one. Empty when the run has nothing more
+    the tool's log when it wrote one, and each output it gave a name of its
+    own. Empty when the run has nothing more
     to say. activity names the tool's work in the texts ("converting").
     Pure text; any thread. */
 namespace BatchRunSummary
 {
 juce::String describe (const BatchOutcome& outcome, const juce::String& activity, const juce::String& logPath);
 
-/** The box's title: "Error" when something failed, else "Cancelled". */
+/** The box's title: "Error" when something failed, else "Cancelled", or
+    "Outputs renamed" when that is all the box says. */
 juce::String getTitle (const BatchOutcome& outcome, const juce::String& logPath);
 bool reportsFailure (const BatchOutcome& outcome, const juce::String& logPath);
 } // namespace BatchRunSummary

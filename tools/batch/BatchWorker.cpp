@@ -14,6 +14,11 @@ juce::String stillToReadText (const juce::File& source, const juce::File& output
 {
     return "The output of " + source.getFullPathName() + " would replace " + output.getFullPathName() + ", which the run had still to read; it was skipped.";
 }
+
+juce::String renamedText (const juce::File& source, const juce::File& output, const juce::File& taken, const juce::File& takenFrom)
+{
+    return source.getFullPathName() + ": written as " + output.getFullPathName() + ", since this run wrote " + taken.getFileName() + " from " + takenFrom.getFullPathName() + ".";
+}
 } // namespace
 
 BatchWorker::BatchWorker (const juce::String& threadName, BatchJob jobToRun, BatchReport& reportTo)
@@ -49,6 +54,7 @@ void BatchWorker::run()
 {
     numConverted = 0;
     outcome = {};
+    writtenOutputs.clear();
     if (searchFiles())
     {
         indexSources();
@@ -136,9 +142,14 @@ BatchWorker::FileResult BatchWorker::convertChannels (const IRRecord& record, co
     return FileResult::done (converted);
 }
 
-juce::File BatchWorker::outputFor (const juce::File& file, const juce::String& outputName, const juce::String& subFolder)
+juce::File BatchWorker::outputFor (const juce::File& file, const juce::String& stem, const juce::String& tail, const juce::String& subFolder)
 {
-    const auto output = BatchPaths::makeOutputFile (file, outputName, job.sourceFolder, job.destFolder, subFolder);
+    const auto place = [&] (int copy)
+    { return BatchPaths::makeOutputFile (file, BatchPaths::makeOutputName (stem, tail, copy), job.sourceFolder, job.destFolder, subFolder); };
+
+    auto output = place (1);
+    for (int copy = 2; output != juce::File() && isWrittenByRun (output); ++copy)
+        output = place (copy);
     if (output == juce::File())
     {
         noteProblem (BatchPaths::outsideDestinationText (file));
@@ -149,7 +160,31 @@ juce::File BatchWorker::outputFor (const juce::File& file, const juce::String& o
         noteProblem (stillToReadText (file, output));
         return {};
     }
+    if (const auto first = place (1); output != first)
+        outcome.renamedOutputs.add (renamedText (file, output, first, writtenOutputs.at (outputKey (first))));
     return output;
+}
+
+bool BatchWorker::isWrittenByRun (const juce::File& output)
+{
+    return writtenOutputs.count (outputKey (output)) > 0;
+}
+
+void BatchWorker::outputWritten (const juce::File& output)
+{
+    writtenOutputs.emplace (outputKey (output), files[currentIndex]);
+    report.itemWritten (output);
+}
+
+std::string BatchWorker::outputKey (const juce::File& output)
+{
+    // A run's outputs share a few folders: each is resolved once, so a name
+    // costs no look at the disk.
+    const auto folder = output.getParentDirectory();
+    auto found = resolvedOutputFolders.find (folder.getFullPathName());
+    if (found == resolvedOutputFolders.end())
+        found = resolvedOutputFolders.emplace (folder.getFullPathName(), BatchPaths::resolvedOrPlannedPath (folder)).first;
+    return found->second + "/" + output.getFileName().toStdString();
 }
 
 juce::String BatchWorker::writeErrorText (const juce::File& output, const juce::String& reason)

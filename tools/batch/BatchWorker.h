@@ -83,10 +83,16 @@ protected:
         run never sees a half-destroyed tool. */
     void stopRun();
 
-    /** The output of file named outputName below the destination (and
-        subFolder); an empty file, reported, when it would lie outside or
-        would replace a file of the job the run has still to read. */
-    juce::File outputFor (const juce::File& file, const juce::String& outputName, const juce::String& subFolder = {});
+    /** The output of file named from stem and tail (BatchPaths::makeOutputName)
+        below the destination (and subFolder). A name this run has already
+        written gets a copy number, and the end names it; an empty file,
+        reported, when the output would lie outside or would replace a file
+        of the job the run has still to read. */
+    juce::File outputFor (const juce::File& file, const juce::String& stem, const juce::String& tail, const juce::String& subFolder = {});
+
+    /** Tells the report of an output the run has written, whose name no
+        later output of the run takes. */
+    void outputWritten (const juce::File& output);
 
     /** A failure the run goes on past, one line naming its file: it goes to
         the tool's log, or, for a tool without one, to the run's outcome. */
@@ -131,6 +137,8 @@ private:
     void createErrorLog();
     void indexSources();
     bool isStillToRead (const juce::File& output) const;
+    std::string outputKey (const juce::File& output);
+    bool isWrittenByRun (const juce::File& output);
 
     juce::Array<juce::File> files; // found by the search, in the order the run visits them
     std::atomic<bool> running { true };
@@ -140,6 +148,10 @@ private:
     // an output landing on one the run has not reached yet is refused.
     std::map<std::string, int> sourceIndex;
     int currentIndex = 0;
+    // Every output this run has written, where it really lies, with the file
+    // it was made from; and the folders of those places, resolved once each.
+    std::map<std::string, juce::File> writtenOutputs;
+    std::map<juce::String, std::string> resolvedOutputFolders;
     juce::String logName;
     std::unique_ptr<juce::FileLogger> errorLog;
     std::atomic<bool> errorsLogged { false };

@@ -77,12 +77,12 @@ void IR2RawDataThread::appendValues (const double* data, int count)
 
 bool IR2RawDataThread::writeList (const juce::File& file, const juce::String& extension)
 {
-    const auto output = outputFor (file, file.getFileNameWithoutExtension() + extension);
+    const auto output = outputFor (file, file.getFileNameWithoutExtension(), extension);
     if (output == juce::File())
         return false;
     if (! writeOutput (output, text.data(), textLength))
         return false;
-    report.itemWritten (output);
+    outputWritten (output);
     return true;
 }
 

@@ -48,12 +48,12 @@ BatchWorker::FileResult IR2SyxThread::convertFile (int, const juce::File& file)
     if (! encodeIRBlockToSyx (deviceBlock, LocationKind::none, 0, job.device, job.system ? &*job.system : nullptr, image))
         return skip (unconvertibleText);
 
-    const auto output = outputFor (file, file.getFileNameWithoutExtension() + ".syx", BatchPaths::getDeviceSubFolder (model));
+    const auto output = outputFor (file, file.getFileNameWithoutExtension(), ".syx", BatchPaths::getDeviceSubFolder (model));
     if (output == juce::File())
         return FileResult::passed();
     if (! writeOutput (output, image.getData(), image.getSize()))
         return FileResult::passed();
 
-    report.itemWritten (output);
+    outputWritten (output);
     return FileResult::done (1);
 }

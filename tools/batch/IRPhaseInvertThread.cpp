@@ -32,13 +32,13 @@ BatchWorker::FileResult IRPhaseInvertThread::convertFile (int, const juce::File&
     for (size_t i = 0; i < samples.size(); ++i)
         floatSamples[i] = (float) -samples[i];
 
-    const auto output = outputFor (file, file.getFileName());
+    const auto output = outputFor (file, file.getFileNameWithoutExtension(), file.getFileExtension());
     if (output == juce::File())
         return FileResult::skipped();
     const auto image = makeIrFileImage (irName, floatSamples.data(), minPhaseFlag);
     if (! writeOutput (output, image.getData(), image.getSize()))
         return FileResult::skipped();
 
-    report.itemWritten (output);
+    outputWritten (output);
     return FileResult::done (1);
 }

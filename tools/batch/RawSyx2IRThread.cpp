@@ -44,7 +44,7 @@ BatchWorker::FileResult RawSyx2IRThread::convertFile (int, const juce::File& fil
         convertSamplesToFloat (doubleSamples.data(), floatSamples.data());
     }
 
-    const auto output = outputFor (file, name + ".ir");
+    const auto output = outputFor (file, name, ".ir");
     if (output == juce::File())
         return FileResult::skipped();
     const auto image = makeIrFileImage (name, floatSamples.data(), job.processingMode == ProcessingMode::minimumPhase);
@@ -52,6 +52,6 @@ BatchWorker::FileResult RawSyx2IRThread::convertFile (int, const juce::File& fil
     if (written.failed())
         return FileResult::ended ("an error was encountered while writing " + output.getFullPathName() + " to disk: " + written.getErrorMessage());
 
-    report.itemWritten (output);
+    outputWritten (output);
     return FileResult::done (1);
 }

@@ -44,7 +44,7 @@ bool Wav2SyxThread::convertChannel (const IRRecord& source, int channel, const j
     normaliseEnergy (samples, source.length);
     maker.applyProcessing (job.processingMode);
 
-    const auto output = outputFor (file, file.getFileNameWithoutExtension() + suffix + ".syx", "SYX");
+    const auto output = outputFor (file, file.getFileNameWithoutExtension(), suffix + ".syx", "SYX");
     if (output == juce::File())
         return false;
 
@@ -62,6 +62,6 @@ bool Wav2SyxThread::convertChannel (const IRRecord& source, int channel, const j
         return false;
     }
 
-    report.itemWritten (output);
+    outputWritten (output);
     return true;
 }

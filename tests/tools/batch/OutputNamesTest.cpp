@@ -1,0 +1,185 @@
+// How the tools that name outputs after their inputs keep every output: a
+// name this run has already written, or one longer than a file system takes,
+// never costs a file.
+#include "BatchTestSupport.h"
+
+#include "../../ir/core/SyxTestImages.h"
+#include "ir/core/IrFile.h"
+#include "tests/app/BoxAnswerer.h"
+#include "tests/tools/StandInToolHost.h"
+#include "tests/widgets/GuiTestSupport.h"
+#include "tools/batch/BatchToolDialogs.h"
+#include "tools/batch/IR2RawDataThread.h"
+#include "tools/batch/IR2SyxThread.h"
+#include "tools/batch/IRPhaseInvertThread.h"
+#include "tools/batch/RawSyx2IRThread.h"
+#include "tools/batch/Wav2SyxThread.h"
+
+#include <set>
+
+namespace
+{
+struct Source
+{
+    juce::String name;
+    enum
+    {
+        ir,
+        monoWav,
+        stereoWav,
+        rawDump,
+    } kind;
+};
+
+// Written straight into the file: a temporary beside a name of the longest
+// length would have a longer one.
+void writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk() && stream.write (bytes.getData(), bytes.getSize())) << file.getFullPathName();
+}
+
+void writeSource (const TestFolder& folder, const Source& source)
+{
+    const auto path = "source/" + source.name;
+    const auto tone = decay (2400, 300.0);
+    switch (source.kind)
+    {
+        case Source::ir:
+        {
+            const std::vector<float> samples (irFileSampleCount, 0.25f);
+            writeBytes (folder.file (path), makeIrFileImage ("cab", samples.data(), false));
+            break;
+        }
+        case Source::monoWav:
+            folder.writeWav (path, { tone }, 48000, 24);
+            break;
+        case Source::stereoWav:
+            folder.writeWav (path, { tone, decay (2400, 100.0) }, 48000, 24);
+            break;
+        case Source::rawDump:
+            writeBytes (folder.file (path), syxtest::rawDump (syxtest::rawSamples(), 7));
+            break;
+    }
+}
+
+struct Tool
+{
+    const char* name;
+    const char* pattern;
+    std::unique_ptr<BatchWorker> (*make) (BatchJob, BatchReport&);
+};
+
+const Tool wav2Syx { "Wav2Syx", "*.wav", makeBatchWorker<Wav2SyxThread> };
+const Tool ir2Syx { "IR2Syx", "*.ir", makeBatchWorker<IR2SyxThread> };
+const Tool rawSyx2IR { "RawSyx2IR", "*.syx", makeBatchWorker<RawSyx2IRThread> };
+const Tool ir2RawData { "IR2RawData", "*.ir", makeBatchWorker<IR2RawDataThread> };
+const Tool phaseInvert { "IR Phase Invert", "*.ir", makeBatchWorker<IRPhaseInvertThread> };
+
+struct Case
+{
+    const char* what;
+    const Tool& tool;
+    std::vector<Source> sources;
+    int converted;
+    std::set<juce::String> outputs; // below the destination
+    int renamed;
+};
+
+void runCase (const Case& c)
+{
+    SCOPED_TRACE (c.what);
+    TestFolder folder;
+    folder.file ("source").createDirectory();
+    for (const auto& source : c.sources)
+        writeSource (folder, source);
+
+    RecordingReport report;
+    auto worker = c.tool.make (makeJob (folder, c.tool.pattern), report);
+    runToEnd (*worker);
+
+    std::set<juce::String> outputs;
+    for (const auto& file : folder.file ("dest").findChildFiles (juce::File::findFiles, true))
+    {
+        outputs.insert (file.getRelativePathFrom (folder.file ("dest")));
+        EXPECT_LE (file.getFileName().getNumBytesAsUTF8(), (size_t) BatchPaths::maxFileNameBytes);
+    }
+    EXPECT_EQ (outputs, c.outputs);
+    EXPECT_EQ (report.endedCount, c.converted);
+    EXPECT_EQ (report.written.size(), (int) c.outputs.size()) << "each output written once";
+    EXPECT_TRUE (report.failures.isEmpty()) << report.failures.joinIntoString ("\n");
+    EXPECT_EQ (folder.file ("desktop").getNumberOfChildFiles (juce::File::findFiles), 0) << "nothing was logged";
+    EXPECT_EQ (report.outcome.renamedOutputs.size(), c.renamed) << report.outcome.renamedOutputs.joinIntoString ("\n");
+}
+
+juce::String repeated (const juce::String& text, int times)
+{
+    return juce::String::repeatedString (text, times);
+}
+} // namespace
+
+// Two outputs of one run that would share a name each get a file: the later
+// one a copy number, and the end names it. The count is the files written.
+TEST (BatchOutputNames, OutputsThatWouldShareANameAreEachWrittenAndTheRenamedOnesNamed)
+{
+    const Case cases[] = {
+        { "WAVs whose names differ in case", wav2Syx, { { "cab.wav", Source::monoWav }, { "cab.WAV", Source::monoWav } }, 2, { "SYX/cab.syx", "SYX/cab_2.syx" }, 1 },
+        { "a stereo WAV beside a mono one named as its left channel", wav2Syx, { { "cab.wav", Source::stereoWav }, { "cab_L.wav", Source::monoWav } }, 3, { "SYX/cab_L.syx", "SYX/cab_R.syx", "SYX/cab_L_2.syx" }, 1 },
+        { "a copy number some input has as its own name", ir2Syx, { { "a.ir", Source::ir }, { "a.IR", Source::ir }, { "a_2.ir", Source::ir } }, 3, { "SYX/a.syx", "SYX/a_2.syx", "SYX/a_2_2.syx" }, 2 },
+        { "raw dumps whose names differ in case", rawSyx2IR, { { "dump.syx", Source::rawDump }, { "dump.SYX", Source::rawDump } }, 2, { "dump.ir", "dump_2.ir" }, 1 },
+        { "both lists of each IR", ir2RawData, { { "cab.ir", Source::ir }, { "cab.IR", Source::ir } }, 2, { "cab.irdat", "cab.dat", "cab_2.irdat", "cab_2.dat" }, 2 },
+    };
+    for (const auto& c : cases)
+        runCase (c);
+}
+
+// An output whose name would pass the longest a file system takes is cut
+// before its suffix and extension, between whole characters, and a name
+// the cut makes twice gets a copy number.
+TEST (BatchOutputNames, LongNamesAreCutToFitKeepingTheirSuffixAndExtension)
+{
+    const auto longest = repeated ("a", 252); // with ".ir", ".wav" or ".syx": 255 or more bytes
+    const auto wide = repeated (juce::String::fromUTF8 ("\xe9\x9f\xb3"), 84); // 84 three-byte characters
+    const auto wideOther = repeated (juce::String::fromUTF8 ("\xe9\x9f\xb3"), 83) + juce::String::fromUTF8 ("\xe7\x90\xb4");
+    const auto cut = [] (const juce::String& stem, int bytes)
+    { return stem.substring (0, stem.length() - bytes); };
+
+    const Case cases[] = {
+        { ".ir to .syx", ir2Syx, { { longest + ".ir", Source::ir } }, 1, { "SYX/" + cut (longest, 1) + ".syx" }, 0 },
+        { "the lists' longer extensions", ir2RawData, { { longest + ".ir", Source::ir } }, 1, { cut (longest, 3) + ".irdat", cut (longest, 1) + ".dat" }, 0 },
+        { "a stereo WAV's channel suffixes", wav2Syx, { { repeated ("w", 251) + ".wav", Source::stereoWav } }, 2, { "SYX/" + repeated ("w", 249) + "_L.syx", "SYX/" + repeated ("w", 249) + "_R.syx" }, 0 },
+        { "wide characters cut whole, and a name made twice", ir2Syx, { { wide + ".ir", Source::ir }, { wideOther + ".ir", Source::ir } }, 2, { "SYX/" + cut (wide, 1) + ".syx", "SYX/" + cut (wide, 1) + "_2.syx" }, 1 },
+        { "a name that keeps its length", phaseInvert, { { longest + ".ir", Source::ir } }, 1, { longest + ".ir" }, 0 },
+    };
+    for (const auto& c : cases)
+        runCase (c);
+}
+
+// The end box names the output that was renamed, and where its name went.
+TEST (BatchOutputNames, TheEndBoxNamesEachRenamedOutput)
+{
+    TestFolder folder;
+    folder.file ("source").createDirectory();
+    writeSource (folder, { "cab.WAV", Source::monoWav });
+    writeSource (folder, { "cab.wav", Source::monoWav });
+    folder.file ("dest").createDirectory();
+
+    StandInToolHost host;
+    Wav2SyxDialog dialog (host);
+    BoxAnswerer boxes;
+    dialog.setOutputFormat (OutputFormat::standard);
+    dialog.setSourceFolder (folder.file ("source"));
+    dialog.setDestFolder (folder.file ("dest"));
+    dialog.startConversion();
+
+    const auto dest = folder.file ("dest/SYX");
+    EXPECT_TRUE (boxes.waitForText ("These outputs would have replaced others this run wrote, so they were given names of their own:\n\n"
+                                        + folder.file ("source/cab.wav").getFullPathName() + ": written as " + dest.getChildFile ("cab_2.syx").getFullPathName()
+                                        + ", since this run wrote cab.syx from " + folder.file ("source/cab.WAV").getFullPathName() + ".",
+                                    10000));
+    ASSERT_EQ (boxes.getBoxes().size(), 1u);
+    EXPECT_EQ (boxes.getBoxes()[0].title, "Outputs renamed");
+    EXPECT_TRUE (dest.getChildFile ("cab.syx").existsAsFile());
+    EXPECT_TRUE (dest.getChildFile ("cab_2.syx").existsAsFile());
+    BoxAnswerer::closeAll();
+}
