@@ -331,6 +331,86 @@ TEST_F (ProgramShell, PhaseInvertStopsAtAFifoAndSaysSo)
     EXPECT_TRUE (quitsWithCloseButton());
 }
 
+// Tools > IR Phase Invert... three times on the real program, its source
+// named through a link and its destination inside the folder the link names:
+// each run rewrites the same five outputs and none is written below them.
+TEST_F (ProgramShell, PhaseInvertIntoTheSourceThroughALinkFindsTheSameFilesEachRun)
+{
+    const auto real = home.getFolder().getChildFile ("data/IRs");
+    const auto source = home.getFolder().getChildFile ("IRs");
+    const auto dest = real.getChildFile ("inverted");
+    const std::vector<float> samples (irFileSampleCount, 0.25f);
+    dest.createDirectory();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE (real.getChildFile ("cab" + juce::String (i) + ".ir").replaceWithData (makeIrFileImage ("cab", samples.data(), false).getData(), (size_t) irFileBytes));
+    ASSERT_TRUE (real.createSymbolicLink (source, false));
+
+    ASSERT_TRUE (startProgram());
+    const auto dialog = openPhaseInvert (source, dest);
+    ASSERT_TRUE (dialog.isNotEmpty()) << "no IR Phase Invert window with its folders chosen";
+
+    for (int run = 0; run < 3; ++run)
+    {
+        SCOPED_TRACE ("run " + juce::String (run + 1));
+        // A file's time has a second's grain on some file systems.
+        juce::Thread::sleep (1100);
+        const auto started = juce::Time::getCurrentTime();
+        ASSERT_TRUE (clickAt (dialog, 55, 175));
+        const auto allRewritten = [&]
+        {
+            for (int i = 0; i < 5; ++i)
+                if (dest.getChildFile ("cab" + juce::String (i) + ".ir").getLastModificationTime() < started - juce::RelativeTime::seconds (1))
+                    return false;
+            return true;
+        };
+        for (int i = 0; i < 100 && ! allRewritten(); ++i)
+            juce::Thread::sleep (100);
+        ASSERT_TRUE (allRewritten()) << "the run did not rewrite all five outputs";
+        // An output below them would come right after the five.
+        juce::Thread::sleep (500);
+        EXPECT_EQ (dest.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 5);
+        EXPECT_FALSE (dest.getChildFile ("inverted").exists());
+    }
+    EXPECT_TRUE (findWindows ("Error").isEmpty()) << "a run ended with a box";
+    ASSERT_TRUE (closesWithKey (dialog, "IR Phase Invert", "Escape"));
+    EXPECT_TRUE (quitsWithCloseButton());
+}
+
+// Tools > Wav2Syx... on the real program over cab.WAV and cab.wav: both are
+// written, and the run's end box names the one given a name of its own.
+TEST_F (ProgramShell, Wav2SyxWritesOutputsThatWouldShareANameAndNamesTheRenamedOne)
+{
+    const auto source = home.getFolder().getChildFile ("IRs");
+    const auto dest = home.getFolder().getChildFile ("Out");
+    ASSERT_TRUE (makeWav (source.getChildFile ("cab.WAV"), 48000, 1));
+    ASSERT_TRUE (makeWav (source.getChildFile ("cab.wav"), 48000, 1));
+    dest.createDirectory();
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (pickFromMenu (window, toolsMenuX, 1));
+    const auto dialogs = waitForWindows ("Wav2Syx", 1);
+    ASSERT_EQ (dialogs.size(), 1) << "no Wav2Syx window";
+    const auto dialog = dialogs[0];
+    ASSERT_TRUE (clickAt (dialog, 300, 49));
+    ASSERT_TRUE (keys (dialog, { "Down", "Down", "Return" }));
+    ASSERT_TRUE (clickAt (dialog, 55, 140));
+    ASSERT_TRUE (chooseInChooser ("Select a source folder.", source));
+    ASSERT_TRUE (clickAt (dialog, 55, 200));
+    ASSERT_TRUE (chooseInChooser ("Select a destination folder.", dest));
+    ASSERT_TRUE (clickAt (dialog, 55, 239));
+
+    const auto boxes = waitForWindows ("Outputs renamed", 1);
+    ASSERT_EQ (boxes.size(), 1) << "no box naming the renamed output";
+    juce::Thread::sleep (500);
+    screenshot (boxes[0], "e2e-wav2syx-renamed-box");
+    EXPECT_TRUE (dest.getChildFile ("SYX/cab.syx").existsAsFile());
+    EXPECT_TRUE (dest.getChildFile ("SYX/cab_2.syx").existsAsFile());
+    EXPECT_EQ (dest.getChildFile ("SYX").getNumberOfChildFiles (juce::File::findFiles), 2);
+    ASSERT_TRUE (closesWithKey (boxes[0], "Outputs renamed", "Return"));
+    ASSERT_TRUE (closesWithKey (dialog, "Wav2Syx", "Escape"));
+    EXPECT_TRUE (quitsWithCloseButton());
+}
+
 // A source of 100,000 files: Convert leaves the window answering while the
 // run searches them on its own thread, Cancel stops the run, and its end box
 // says so; the program then quits as usual.
