@@ -21,19 +21,37 @@ using namespace programtest;
 class ProgramShell : public ProgramTest
 {
 protected:
+    // The Tools menu's item at place: the window it opens, titled title, or
+    // nothing when it did not open.
+    juce::String openTool (int place, const juce::String& title)
+    {
+        if (! pickFromMenu (window, toolsMenuX, place))
+            return {};
+        const auto dialogs = waitForWindows (title, 1);
+        return dialogs.size() == 1 ? dialogs[0] : juce::String();
+    }
+
     // Tools > IR Phase Invert... (the third item) with its source and
     // destination chosen: its window, or nothing when a step failed.
     juce::String openPhaseInvert (const juce::File& source, const juce::File& dest)
     {
-        if (! pickFromMenu (window, toolsMenuX, 3))
-            return {};
-        const auto dialogs = waitForWindows ("IR Phase Invert", 1);
-        if (dialogs.size() != 1)
-            return {};
-        const auto dialog = dialogs[0];
-        const bool chosen = clickAt (dialog, 55, 80) && chooseInChooser ("Select a source folder.", source)
+        const auto dialog = openTool (3, "IR Phase Invert");
+        const bool chosen = dialog.isNotEmpty() && clickAt (dialog, 55, 80) && chooseInChooser ("Select a source folder.", source)
                             && clickAt (dialog, 55, 140) && chooseInChooser ("Select a destination folder.", dest);
         return chosen ? dialog : juce::String();
+    }
+
+    // Tools > Wav2Syx... (the first item) in the Standard form, its folders
+    // chosen and Convert clicked: its window, or nothing when a step failed.
+    juce::String convertWithWav2Syx (const juce::File& source, const juce::File& dest)
+    {
+        const auto dialog = openTool (1, "Wav2Syx");
+        // The popup lists Lumaspan, then Standard.
+        const bool started = dialog.isNotEmpty() && clickAt (dialog, 300, 49) && keys (dialog, { "Down", "Down", "Return" })
+                             && clickAt (dialog, 55, 140) && chooseInChooser ("Select a source folder.", source)
+                             && clickAt (dialog, 55, 200) && chooseInChooser ("Select a destination folder.", dest)
+                             && clickAt (dialog, 55, 239);
+        return started ? dialog : juce::String();
     }
 };
 
@@ -255,20 +273,8 @@ TEST_F (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
 
     ASSERT_TRUE (startProgram());
 
-    // Tools > Wav2Syx...: the first item.
-    ASSERT_TRUE (pickFromMenu (window, toolsMenuX, 1));
-    const auto dialogs = waitForWindows ("Wav2Syx", 1);
-    ASSERT_EQ (dialogs.size(), 1) << "no Wav2Syx window";
-    const auto dialog = dialogs[0];
-
-    // The popup lists Lumaspan, then Standard.
-    ASSERT_TRUE (clickAt (dialog, 300, 49));
-    ASSERT_TRUE (keys (dialog, { "Down", "Down", "Return" }));
-    ASSERT_TRUE (clickAt (dialog, 55, 140));
-    ASSERT_TRUE (chooseInChooser ("Select a source folder.", source));
-    ASSERT_TRUE (clickAt (dialog, 55, 200));
-    ASSERT_TRUE (chooseInChooser ("Select a destination folder.", dest));
-    ASSERT_TRUE (clickAt (dialog, 55, 239));
+    const auto dialog = convertWithWav2Syx (source, dest);
+    ASSERT_TRUE (dialog.isNotEmpty()) << "no Wav2Syx window that took its folders and Convert";
 
     const juce::StringArray outputs { "SYX/mono.syx", "SYX/sub/st_L.syx", "SYX/sub/st_R.syx" };
     for (int i = 0; i < 100 && ! dest.getChildFile (outputs[2]).existsAsFile(); ++i)
@@ -387,17 +393,8 @@ TEST_F (ProgramShell, Wav2SyxWritesOutputsThatWouldShareANameAndNamesTheRenamedO
     dest.createDirectory();
 
     ASSERT_TRUE (startProgram());
-    ASSERT_TRUE (pickFromMenu (window, toolsMenuX, 1));
-    const auto dialogs = waitForWindows ("Wav2Syx", 1);
-    ASSERT_EQ (dialogs.size(), 1) << "no Wav2Syx window";
-    const auto dialog = dialogs[0];
-    ASSERT_TRUE (clickAt (dialog, 300, 49));
-    ASSERT_TRUE (keys (dialog, { "Down", "Down", "Return" }));
-    ASSERT_TRUE (clickAt (dialog, 55, 140));
-    ASSERT_TRUE (chooseInChooser ("Select a source folder.", source));
-    ASSERT_TRUE (clickAt (dialog, 55, 200));
-    ASSERT_TRUE (chooseInChooser ("Select a destination folder.", dest));
-    ASSERT_TRUE (clickAt (dialog, 55, 239));
+    const auto dialog = convertWithWav2Syx (source, dest);
+    ASSERT_TRUE (dialog.isNotEmpty()) << "no Wav2Syx window that took its folders and Convert";
 
     const auto boxes = waitForWindows ("Outputs renamed", 1);
     ASSERT_EQ (boxes.size(), 1) << "no box naming the renamed output";
