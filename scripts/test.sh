@@ -24,18 +24,29 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 # Twice as many tests as cores run at once: many of them spend their time
 # waiting on an emulated unit's silence or a timer, not on a core.
 if ! with_display ctest --test-dir "$build" --output-on-failure -j "$((2 * $(nproc)))" "$@"; then
-    # A test that drives a window through Xvfb can miss its timing when every
-    # core is busy: those, and only those, get one more run with the machine
-    # to themselves. Any other failure stands.
-    failed_log="$build/Testing/Temporary/LastTestsFailed.log"
+    # A test that drives the real program through Xvfb can miss its timing
+    # when every core is busy: those, and only those (label "program"), get one
+    # more run with the machine to themselves, and each one rerun is printed as
+    # flaky with its first failure. Any other failure fails the run at once.
+    temporary="$build/Testing/Temporary"
+    failed_log="$temporary/LastTestsFailed.log"
     [ -s "$failed_log" ] || exit 1
-    window_tests=$(ctest --test-dir "$build" -N -L gui | sed -n 's/^ *Test *#[0-9]*: //p' | sort)
-    others=$(sed 's/^[0-9]*://' "$failed_log" | sort | comm -23 - <(echo "$window_tests"))
+    failed=$(sed 's/^[0-9]*://' "$failed_log" | sort)
+    program_tests=$(ctest --test-dir "$build" -N -L '^program$' | sed -n 's/^ *Test *#[0-9]*: //p' | sort)
+    others=$(comm -23 <(echo "$failed") <(echo "$program_tests"))
     if [ -n "$others" ]; then
+        echo "Failed, and not a test of the real program, so not run again:"
+        echo "$others" | sed 's/^/    /'
         exit 1
     fi
-    echo "Running the failed window tests once more, one at a time:"
+    cp "$temporary/LastTest.log" "$temporary/FirstRun.log"
+    echo "Running the failed program tests once more, one at a time:"
     with_display ctest --test-dir "$build" --output-on-failure --rerun-failed
+    while read -r name; do
+        echo "FLAKY: $name failed in the parallel run and passed on its own. Its first failure:"
+        awk -v test="$name" '$0 ~ /Test: / && substr($0, index($0, "Test: ") + 6) == test { on = 1 }
+            on { print "    " $0 } on && /<end of output>/ { exit }' "$temporary/FirstRun.log"
+    done <<< "$failed"
 fi
 
 if $with_tsan; then

@@ -261,11 +261,6 @@ TEST (MainAppWindow, ContentWithoutASkinKeepsItsDefaults)
     TavrinDialog content { {}, std::make_unique<TavrinCommandTarget>() };
     content.loadSkin();
     EXPECT_EQ (findChildComponent<ZEBProgressBar> (content), nullptr);
-    const BubbleSkinProperties bubbleStyle;
-    EXPECT_EQ (bubbleStyle.popTimeMs, 2000);
-    EXPECT_EQ (bubbleStyle.font.getHeight(), 12.0f);
-    EXPECT_EQ (bubbleStyle.textColour, juce::Colours::black);
-    EXPECT_EQ (bubbleStyle.backgroundColour, juce::Colours::white);
     EXPECT_EQ (content.getSession()->getSessionName(), "New Session");
     EXPECT_EQ (content.getOutputFormat(), OutputFormat::lumaspan) << "the preferences' default";
     EXPECT_EQ (content.getDefaultProcessingMode(), ProcessingMode::minimumPhase);

@@ -77,13 +77,16 @@ public:
     }
 
     static inline juce::WaitableEvent entered { false }, release { false };
-    static inline std::atomic<bool> deleted { false };
+    static inline std::atomic<bool> deleted { false }, leftFile { false };
 
 private:
     FileResult convertFile (int, const juce::File&) override
     {
         entered.signal();
-        release.wait (10000);
+        // Held until the test lets go; the bound only keeps a broken run
+        // from holding the suite.
+        release.wait (60000);
+        leftFile = true;
         return FileResult::done (1);
     }
 };
@@ -287,6 +290,7 @@ TEST (BatchWorkerThreads, ADialogThatGoesWaitsForItsRunOnlySoLong)
     folder.file ("source/b.ir").create();
     StandInToolHost host;
     HeldWorker::deleted = false;
+    HeldWorker::leftFile = false;
     HeldWorker::entered.reset();
     HeldWorker::release.reset();
     auto dialog = std::make_unique<BatchToolDialog> (host, heldSettings);
@@ -295,19 +299,9 @@ TEST (BatchWorkerThreads, ADialogThatGoesWaitsForItsRunOnlySoLong)
     dialog->startConversion();
     ASSERT_TRUE (HeldWorker::entered.wait (10000));
 
-    std::atomic<bool> released { false };
-    juce::WaitableEvent dialogGone;
-    auto releaser = std::thread ([&]
-                                 {
-                                     // Long after any bounded wait; an unbounded one ends here.
-                                     dialogGone.wait (8000);
-                                     released = true;
-                                     HeldWorker::release.signal(); });
     dialog.reset();
-    const auto wentWhileHeld = ! released;
-    dialogGone.signal();
-    releaser.join();
-    EXPECT_TRUE (wentWhileHeld) << "the dialog waited for the file in work";
+    EXPECT_FALSE (HeldWorker::leftFile) << "the dialog waited for the file in work";
+    HeldWorker::release.signal();
 
     EXPECT_TRUE (runMessagesUntil ([]
                                    { return HeldWorker::deleted.load(); },
