@@ -43,8 +43,9 @@ private:
 bool isReplacementFileName (const juce::String& fileName);
 
 // Writes size bytes over the whole content of the existing regular file at
-// path, in place, keeping its bits: for a file in a folder where no file can
-// be made beside it. Space is claimed before the first byte, so a full disk
-// fails with the file unchanged; a failure after that says the file may be
-// incomplete.
+// path, in place, keeping its bits, owner and group: for a file that cannot
+// be replaced by another. Space is claimed before the first byte, and the old
+// bytes the write covers are kept: a write that fails part-way puts them back,
+// so the failure says the file is unchanged, or that it may be incomplete
+// only when putting them back failed too.
 juce::Result writeFileInPlace (const juce::File& file, const void* data, size_t size);

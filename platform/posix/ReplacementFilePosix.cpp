@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -22,19 +23,20 @@ juce::Result systemError (int error)
     return juce::Result::fail (juce::String::fromUTF8 (std::strerror (error)));
 }
 
-// Writes all of data at the descriptor's offset; 0, or the error that stopped it.
-int writeAll (int descriptor, const void* data, size_t size)
+// Writes all of data at the descriptor's offset, counting in written the bytes
+// that went out; 0, or the error that stopped it.
+int writeAll (int descriptor, const void* data, size_t size, size_t& written)
 {
     auto* bytes = static_cast<const char*> (data);
-    while (size > 0)
+    written = 0;
+    while (written < size)
     {
-        const auto written = ::write (descriptor, bytes, size);
-        if (written < 0 && errno == EINTR)
+        const auto count = ::write (descriptor, bytes + written, size - written);
+        if (count < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        bytes += written;
-        size -= (size_t) written;
+        if (count <= 0)
+            return count < 0 ? errno : EIO;
+        written += (size_t) count;
     }
     return 0;
 }
@@ -73,7 +75,8 @@ juce::Result ReplacementFile::write (const void* data, size_t size)
 {
     if (descriptor < 0)
         return status.failed() ? status : systemError (EBADF);
-    const auto error = writeAll (descriptor, data, size);
+    size_t written = 0;
+    const auto error = writeAll (descriptor, data, size, written);
     return error == 0 ? juce::Result::ok() : systemError (error);
 }
 
@@ -110,11 +113,39 @@ bool isReplacementFileName (const juce::String& fileName)
 
 namespace
 {
-juce::Result inPlaceFailure (const juce::File& file, int error, bool changed)
+juce::Result inPlaceFailure (const juce::File& file, int error, bool unchanged)
 {
-    return juce::Result::fail ("Could not save " + file.getFullPathName() + " in place, as no file can be made in its folder: "
+    return juce::Result::fail ("Could not save " + file.getFullPathName() + " in place: "
                                + juce::String::fromUTF8 (std::strerror (error))
-                               + (changed ? ". The file may be incomplete." : ". The file is unchanged."));
+                               + (unchanged ? ". The file is unchanged." : ". The file may be incomplete."));
+}
+
+// The old bytes a write of size bytes from the start covers, kept so that a
+// write that fails part-way can put them back.
+int readCovered (int descriptor, off_t oldSize, size_t size, juce::MemoryBlock& old)
+{
+    old.setSize (std::min ((size_t) oldSize, size));
+    auto* bytes = static_cast<char*> (old.getData());
+    for (size_t done = 0; done < old.getSize();)
+    {
+        const auto count = ::pread (descriptor, bytes + done, old.getSize() - done, (off_t) done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return count < 0 ? errno : EIO;
+        done += (size_t) count;
+    }
+    return 0;
+}
+
+// Puts back the old bytes over the first written bytes and the old length,
+// on the storage device: true when the file is as it was.
+bool restore (int descriptor, const juce::MemoryBlock& old, size_t written, off_t oldSize)
+{
+    size_t rewritten = 0;
+    return ::lseek (descriptor, 0, SEEK_SET) == 0
+           && writeAll (descriptor, old.getData(), std::min (written, old.getSize()), rewritten) == 0
+           && ::ftruncate (descriptor, oldSize) == 0 && ::fsync (descriptor) == 0;
 }
 
 juce::Result writeOver (int descriptor, const juce::File& file, const void* data, size_t size)
@@ -123,24 +154,31 @@ juce::Result writeOver (int descriptor, const juce::File& file, const void* data
     {
     };
     if (::fstat (descriptor, &info) != 0)
-        return inPlaceFailure (file, errno, false);
+        return inPlaceFailure (file, errno, true);
     if (! S_ISREG (info.st_mode))
-        return inPlaceFailure (file, EINVAL, false);
+        return inPlaceFailure (file, EINVAL, true);
+
+    const auto oldSize = info.st_size;
+    juce::MemoryBlock old;
+    if (const auto error = readCovered (descriptor, oldSize, size, old); error != 0)
+        return inPlaceFailure (file, error, true);
 
     // Claiming the space first turns a full disk into a failure that has
-    // changed nothing; a file made longer by the claim is cut back.
-    const auto oldSize = info.st_size;
+    // changed nothing where the file system reserves it; a file made longer
+    // by the claim is cut back. Copy-on-write file systems reserve nothing,
+    // and the old bytes are what saves the file there.
     if (const auto claimed = size > 0 ? ::posix_fallocate (descriptor, 0, (off_t) size) : 0; claimed != 0)
-    {
-        if (::ftruncate (descriptor, oldSize) != 0)
-            return inPlaceFailure (file, claimed, true);
-        return inPlaceFailure (file, claimed, false);
-    }
+        return inPlaceFailure (file, claimed, ::ftruncate (descriptor, oldSize) == 0);
 
-    if (const auto error = writeAll (descriptor, data, size); error != 0)
-        return inPlaceFailure (file, error, true);
-    if (::ftruncate (descriptor, (off_t) size) != 0 || ::fsync (descriptor) != 0)
-        return inPlaceFailure (file, errno, true);
+    size_t written = 0;
+    auto error = writeAll (descriptor, data, size, written);
+    if (error == 0 && ::ftruncate (descriptor, (off_t) size) != 0)
+        error = errno;
+    if (error != 0)
+        return inPlaceFailure (file, error, restore (descriptor, old, written, oldSize));
+    // After a failed sync nothing says which bytes reached the device.
+    if (::fsync (descriptor) != 0)
+        return inPlaceFailure (file, errno, false);
     return juce::Result::ok();
 }
 } // namespace
@@ -148,13 +186,15 @@ juce::Result writeOver (int descriptor, const juce::File& file, const void* data
 juce::Result writeFileInPlace (const juce::File& file, const void* data, size_t size)
 {
     // Non-blocking, so a FIFO put in the file's place since it was looked at
-    // is refused at once rather than waited on.
-    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // is refused at once rather than waited on. Read and write: the old bytes
+    // are read back, and the system's stand-in for a file system without
+    // space reservation reads the file too.
+    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0)
-        return inPlaceFailure (file, errno, false);
+        return inPlaceFailure (file, errno, true);
 
     auto result = writeOver (descriptor, file, data, size);
     if (::close (descriptor) != 0 && result.wasOk())
-        result = inPlaceFailure (file, errno, true);
+        result = inPlaceFailure (file, errno, false);
     return result;
 }

@@ -307,6 +307,9 @@ TEST (ReplaceFileContents, RefusesReadOnlyFilesAndSavesInReadOnlyFolders)
 {
     using P = fs::perms;
     const auto old = patterned (300, 2);
+    // Longer than the new content, so no space needs claiming and the write
+    // itself is what fails.
+    const auto longOld = patterned (96 * 1024, 3);
     const auto readOnly = P::owner_read | P::group_read | P::others_read;
     const auto writable = P::owner_read | P::owner_write | P::group_read;
     const auto lockedFolder = P::owner_read | P::owner_exec | P::group_read | P::group_exec | P::others_read | P::others_exec;
@@ -353,6 +356,13 @@ TEST (ReplaceFileContents, RefusesReadOnlyFilesAndSavesInReadOnlyFolders)
           "its folder is read-only" },
         { "a write in place cut short", [&] (const juce::File& r)
           { file (r, "locked/cab.ir", old, writable); },
+          "locked/cab.ir",
+          "locked/cab.ir",
+          1024,
+          false,
+          "The file is unchanged." },
+        { "a write in place over a longer file cut short", [&] (const juce::File& r)
+          { file (r, "locked/cab.ir", longOld, writable); },
           "locked/cab.ir",
           "locked/cab.ir",
           1024,
