@@ -16,8 +16,9 @@
 juce::Result followLinks (const juce::File& path, juce::File& finalPath);
 
 // The permission bits (owner, group, others, and the set-id and sticky bits)
-// of the entry at path itself; nothing when there is none, and nothing for a
-// link, whose own bits mean nothing and whose target's are not its own.
+// of the regular file at path itself; nothing when there is none. Nothing for
+// a link, whose own bits mean nothing and whose target's are not its own, nor
+// for a device or a FIFO: the file that takes its place is a new file.
 std::optional<unsigned> getPermissionBits (const juce::File& file);
 
 // The bits the system gives a file made now: 0666 less the process's umask.

@@ -62,13 +62,13 @@ juce::Result replaceFileContents (const juce::File& path, const void* data, size
     if (found.failed())
         return found;
 
-    // A file replaced keeps its bits. A link replaced because it names a
-    // device or a FIFO has none of its own: the new file gets a new file's,
-    // never the device's read-and-write-for-all.
+    // A file replaced keeps its bits. A device or a FIFO, named or linked to,
+    // has none a file should take: the new file gets a new file's, never the
+    // device's read-and-write-for-all.
     const auto existingBits = getPermissionBits (target);
     if (existingBits && ! mayWrite (target))
         return juce::Result::fail (readOnlyFileText (target));
-    const auto replacing = existingBits.has_value() || target.isSymbolicLink();
+    const auto replacing = target.exists() || target.isSymbolicLink();
 
     const auto folder = target.getParentDirectory();
     if (! folder.isDirectory())

@@ -14,8 +14,9 @@
 // Writes size bytes as the whole content of the file at path. When path is a
 // symbolic link (or a chain of them), the file it finally names is replaced
 // and the link stays; a link into a folder that does not exist fails. A file
-// replaced keeps its permission bits; a new file, and a link replaced because
-// it names a device or a FIFO, gets a new file's. A file the user may not
+// replaced keeps its permission bits; a new file, and a device or a FIFO
+// replaced (the link that names one, or itself when named directly), gets a
+// new file's. A file the user may not
 // write is not replaced (readOnlyFileText says why); a file they may write
 // in a folder they may not is written in place, which has no temporary file
 // to fall back on and says so when it fails.

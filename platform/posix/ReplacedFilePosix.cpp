@@ -123,7 +123,7 @@ std::optional<unsigned> getPermissionBits (const juce::File& file)
     struct stat info
     {
     };
-    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || S_ISLNK (info.st_mode))
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
         return std::nullopt;
     return (unsigned) info.st_mode & permissionMask;
 }

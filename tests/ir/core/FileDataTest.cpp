@@ -132,8 +132,8 @@ void file (const juce::File& root, const char* name, const juce::MemoryBlock& co
 // A write to a link replaces the file the link finally names and leaves every
 // link as it was; the file replaced keeps its permission bits. A link that
 // names a device or a FIFO is itself replaced by a file with a new file's
-// bits, never the device's read-and-write-for-all. A link that cannot lead to
-// a file fails and changes nothing.
+// bits, never the device's read-and-write-for-all, and so is a FIFO named
+// directly. A link that cannot lead to a file fails and changes nothing.
 TEST (ReplaceFileContents, WritesThroughLinksAndKeepsPermissions)
 {
     using P = fs::perms;
@@ -200,6 +200,13 @@ TEST (ReplaceFileContents, WritesThroughLinksAndKeepsPermissions)
             link (r, "to-pipe", "pipe"); },
           "to-pipe",
           "to-pipe",
+          newFile },
+        { "a FIFO open to all named directly: a file with a new file's bits takes its place", [&] (const juce::File& r)
+          { const auto pipe = r.getChildFile ("pipe").getFullPathName();
+            ASSERT_EQ (::mkfifo (pipe.toRawUTF8(), 0600), 0);
+            fs::permissions (pipe.toStdString(), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec); },
+          "pipe",
+          "pipe",
           newFile },
         { "a link to /dev/null that switched a file off", [&] (const juce::File& r)
           { link (r, "off.settings", "/dev/null"); },
