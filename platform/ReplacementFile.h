@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/ReplacedFile.h"
+
 #include <juce_core/juce_core.h>
 
 // A new file written in a folder to take the place of another. It is made
 // exclusively under a short hidden name of its own (so a name as long as the
 // system allows can still be replaced, and no IR pattern takes a left-over
 // one for an IR), readable and writable by its owner alone until finish()
-// gives it its final bits. Unless moved into place it is removed when it
+// gives it its final mode. Unless moved into place it is removed when it
 // goes. One owner, one thread.
 class ReplacementFile
 {
@@ -20,11 +22,16 @@ public:
     bool wasRefusedByFolder() const noexcept { return refusedByFolder; }
     const juce::File& getFile() const noexcept { return file; }
 
+    // Gives the file the owner and group of the file it replaces, before
+    // anything is written to it; false when the system refuses (only root
+    // gives a file away, and only a group's member gives a file that group).
+    bool takeOwner (const FileOwner& owner);
     // Appends size bytes; fails when any of them could not be written.
     juce::Result write (const void* data, size_t size);
-    // Gives the file its final permission bits and, when sync is set, puts its
+    // Gives the file its final mode (its ACL too, or none where the mode has
+    // none, whatever the folder gave it) and, when sync is set, puts its
     // content on the storage device; then closes it.
-    juce::Result finish (unsigned permissionBits, bool sync);
+    juce::Result finish (const FileMode& mode, bool sync);
     // Renames it over target, which need not exist.
     juce::Result moveOver (const juce::File& target);
 
@@ -43,7 +50,7 @@ private:
 bool isReplacementFileName (const juce::String& fileName);
 
 // Writes size bytes over the whole content of the existing regular file at
-// path, in place, keeping its bits, owner and group: for a file that cannot
+// path, in place, keeping its mode, owner and group: for a file that cannot
 // be replaced by another. Space is claimed before the first byte, and the old
 // bytes the write covers are kept: a write that fails part-way puts them back,
 // so the failure says the file is unchanged, or that it may be incomplete

@@ -1,6 +1,5 @@
 #include "ir/core/FileData.h"
 
-#include "platform/FileRead.h"
 #include "platform/FileSync.h"
 #include "platform/ReplacedFile.h"
 #include "platform/ReplacementFile.h"
@@ -38,11 +37,11 @@ juce::Result writeFailure (const juce::File& target, const juce::Result& reason)
 // that replaces another is synced before the rename: there a crash could
 // otherwise leave the old name on an empty file. A new file can at worst be
 // left incomplete, never cost an old one.
-juce::Result writeBeside (const juce::File& target, ReplacementFile& replacement, const void* data, size_t size, unsigned bits, bool replacing)
+juce::Result writeBeside (const juce::File& target, ReplacementFile& replacement, const void* data, size_t size, const FileMode& mode, bool replacing)
 {
     if (const auto written = replacement.write (data, size); written.failed())
         return writeFailure (target, written);
-    if (const auto finished = replacement.finish (bits, replacing); finished.failed())
+    if (const auto finished = replacement.finish (mode, replacing); finished.failed())
         return writeFailure (target, finished);
     if (const auto moved = replacement.moveOver (target); moved.failed())
         return juce::Result::fail ("Could not replace " + target.getFullPathName() + ": " + moved.getErrorMessage());
@@ -53,6 +52,12 @@ juce::Result writeBeside (const juce::File& target, ReplacementFile& replacement
         syncToStorage (target.getParentDirectory());
     return juce::Result::ok();
 }
+
+juce::Result makeFolderFor (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    return folder.isDirectory() ? juce::Result::ok() : folder.createDirectory();
+}
 } // namespace
 
 juce::Result replaceFileContents (const juce::File& path, const void* data, size_t size)
@@ -62,27 +67,25 @@ juce::Result replaceFileContents (const juce::File& path, const void* data, size
     if (found.failed())
         return found;
 
-    // A file replaced keeps its bits. A device or a FIFO, named or linked to,
-    // has none a file should take: the new file gets a new file's, never the
-    // device's read-and-write-for-all.
-    const auto existingBits = getPermissionBits (target);
-    if (existingBits && ! mayWrite (target))
+    // A file replaced keeps its mode, owner and group. A device or a FIFO,
+    // named or linked to, has none a file should take: the new file gets a
+    // new file's, never the device's read-and-write-for-all.
+    const auto existingMode = getFileMode (target);
+    if (existingMode && ! mayWrite (target))
         return juce::Result::fail (readOnlyFileText (target));
     const auto replacing = target.exists() || target.isSymbolicLink();
 
-    const auto folder = target.getParentDirectory();
-    if (! folder.isDirectory())
-    {
-        if (const auto created = folder.createDirectory(); created.failed())
-            return created;
-    }
+    if (const auto made = makeFolderFor (target); made.failed())
+        return made;
 
-    // A file the user may write in a folder they may not is saved in place,
-    // as nothing can be made beside it.
-    const auto inPlaceAllowed = existingBits && isRegularFile (target);
+    // A file the user may write is saved in place where nothing can take its
+    // place: in a folder they may not write, or where the file beside it
+    // cannot be given the owner and group (another user's file, in a shared
+    // or a sticky folder), as editors do.
+    const auto folder = target.getParentDirectory();
     if (! mayWrite (folder))
     {
-        if (inPlaceAllowed)
+        if (existingMode)
             return writeFileInPlace (target, data, size);
         return juce::Result::fail ("Could not write " + target.getFullPathName() + ": its folder is read-only.");
     }
@@ -90,17 +93,19 @@ juce::Result replaceFileContents (const juce::File& path, const void* data, size
     ReplacementFile replacement (folder);
     if (replacement.getStatus().failed())
     {
-        if (inPlaceAllowed && replacement.wasRefusedByFolder())
+        if (existingMode && replacement.wasRefusedByFolder())
             return writeFileInPlace (target, data, size);
         return writeFailure (target, replacement.getStatus());
     }
-    return writeBeside (target, replacement, data, size, existingBits.value_or (getNewFilePermissionBits()), replacing);
+    if (const auto owner = getFileOwner (target); owner && ! replacement.takeOwner (*owner))
+        return writeFileInPlace (target, data, size);
+    return writeBeside (target, replacement, data, size, existingMode ? *existingMode : getNewFileMode (folder), replacing);
 }
 
 bool isReadOnlyFile (const juce::File& path)
 {
     juce::File target;
-    return followLinks (path, target).wasOk() && getPermissionBits (target) && ! mayWrite (target);
+    return followLinks (path, target).wasOk() && getFileMode (target) && ! mayWrite (target);
 }
 
 juce::String readOnlyFileText (const juce::File& file)

@@ -1,4 +1,5 @@
 #include "platform/ReplacedFile.h"
+#include "platform/posix/AccessAcl.h"
 
 #include <cerrno>
 #include <climits>
@@ -118,14 +119,33 @@ juce::Result followLinks (const juce::File& path, juce::File& finalPath)
     return juce::Result::ok();
 }
 
-std::optional<unsigned> getPermissionBits (const juce::File& file)
+namespace
+{
+std::optional<struct stat> regularFileStatus (const juce::File& file)
 {
     struct stat info
     {
     };
     if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
         return std::nullopt;
-    return (unsigned) info.st_mode & permissionMask;
+    return info;
+}
+} // namespace
+
+std::optional<FileMode> getFileMode (const juce::File& file)
+{
+    const auto info = regularFileStatus (file);
+    if (! info)
+        return std::nullopt;
+    return FileMode { (unsigned) info->st_mode & permissionMask, readAccessAcl (file.getFullPathName().toRawUTF8()) };
+}
+
+std::optional<FileOwner> getFileOwner (const juce::File& file)
+{
+    const auto info = regularFileStatus (file);
+    if (! info)
+        return std::nullopt;
+    return FileOwner { (unsigned) info->st_uid, (unsigned) info->st_gid };
 }
 
 bool mayWrite (const juce::File& file)

@@ -1,4 +1,5 @@
 #include "platform/ReplacementFile.h"
+#include "platform/posix/AccessAcl.h"
 
 #include <cerrno>
 #include <cstring>
@@ -80,13 +81,29 @@ juce::Result ReplacementFile::write (const void* data, size_t size)
     return error == 0 ? juce::Result::ok() : systemError (error);
 }
 
-juce::Result ReplacementFile::finish (unsigned permissionBits, bool sync)
+bool ReplacementFile::takeOwner (const FileOwner& owner)
+{
+    struct stat info
+    {
+    };
+    if (descriptor < 0 || ::fstat (descriptor, &info) != 0)
+        return false;
+    // Only what differs is asked for: a user may give their own file a group
+    // they belong to, though never another owner.
+    const auto user = owner.user == info.st_uid ? (uid_t) -1 : (uid_t) owner.user;
+    const auto group = owner.group == info.st_gid ? (gid_t) -1 : (gid_t) owner.group;
+    return (user == (uid_t) -1 && group == (gid_t) -1) || ::fchown (descriptor, user, group) == 0;
+}
+
+juce::Result ReplacementFile::finish (const FileMode& mode, bool sync)
 {
     if (descriptor < 0)
         return status.failed() ? status : systemError (EBADF);
 
-    int error = 0;
-    if (::fchmod (descriptor, (mode_t) permissionBits) != 0 || (sync && ::fsync (descriptor) != 0))
+    // The ACL first: setting it sets the bits as well, and the bits then
+    // given last are the ones the ACL agrees with.
+    int error = writeAccessAcl (descriptor, mode.acl);
+    if (error == 0 && (::fchmod (descriptor, (mode_t) mode.permissionBits) != 0 || (sync && ::fsync (descriptor) != 0)))
         error = errno;
     // A file system that writes late may report a failed write only here.
     if (::close (descriptor) != 0 && error == 0)

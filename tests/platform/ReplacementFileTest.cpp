@@ -45,7 +45,7 @@ TEST (ReplacementFile, IsPrivateUntilFinishedAndLeavesNothingBehind)
         EXPECT_EQ (modeOf (made), 0600u);
         ASSERT_TRUE (replacement.write ("abc", 3).wasOk());
         EXPECT_EQ (modeOf (made), 0600u);
-        ASSERT_TRUE (replacement.finish (0640, false).wasOk());
+        ASSERT_TRUE (replacement.finish ({ 0640, {} }, false).wasOk());
         EXPECT_EQ (modeOf (made), 0640u);
     }
     EXPECT_FALSE (made.exists());
@@ -54,7 +54,7 @@ TEST (ReplacementFile, IsPrivateUntilFinishedAndLeavesNothingBehind)
     {
         ReplacementFile replacement (folder);
         ASSERT_TRUE (replacement.write ("abc", 3).wasOk());
-        ASSERT_TRUE (replacement.finish (0644, true).wasOk());
+        ASSERT_TRUE (replacement.finish ({ 0644, {} }, true).wasOk());
         ASSERT_TRUE (replacement.moveOver (folder.getChildFile ("cab.syx")).wasOk());
     }
     EXPECT_EQ (folder.getChildFile ("cab.syx").loadFileAsString(), "abc");

@@ -2,10 +2,17 @@
 #include "FileSizeLimit.h"
 #include "TestFolder.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -408,5 +415,186 @@ TEST (ReplaceFileContents, RefusesReadOnlyFilesAndSavesInReadOnlyFolders)
         EXPECT_EQ (snapshot (root), expected);
         if (locked.isDirectory())
             fs::permissions (locked.getFullPathName().toStdString(), P::owner_all);
+    }
+}
+
+namespace
+{
+struct Ownership
+{
+    unsigned user = 0;
+    unsigned group = 0;
+    unsigned mode = 0;
+    bool operator== (const Ownership& o) const { return user == o.user && group == o.group && mode == o.mode; }
+};
+
+std::ostream& operator<< (std::ostream& out, const Ownership& o)
+{
+    return out << o.user << ":" << o.group << " mode " << std::oct << o.mode << std::dec;
+}
+
+Ownership ownershipOf (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    EXPECT_EQ (::lstat (file.getFullPathName().toRawUTF8(), &info), 0);
+    return { (unsigned) info.st_uid, (unsigned) info.st_gid, (unsigned) info.st_mode & 07777 };
+}
+
+void setOwnership (const juce::File& file, const Ownership& o)
+{
+    ASSERT_EQ (::chown (file.getFullPathName().toRawUTF8(), o.user, o.group), 0);
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), o.mode), 0);
+}
+
+// The path of cab.ir in a new folder of its own in temp.
+juce::File cabInSharedFolder (const TestFolder& temp)
+{
+    const auto folder = temp.file ("shared");
+    EXPECT_TRUE (folder.createDirectory());
+    return folder.getChildFile ("cab.ir");
+}
+
+// Saves content to target from a child process that runs as user, with
+// groups (the first its own); as the test itself (root) without a user.
+// True when the save said it succeeded.
+bool saveAs (std::optional<uid_t> user, const std::vector<gid_t>& groups, const juce::File& target, const juce::MemoryBlock& content)
+{
+    const auto child = ::fork();
+    if (child == 0)
+    {
+        if (user && (::setgroups (groups.size(), groups.data()) != 0 || ::setresgid (groups[0], groups[0], groups[0]) != 0 || ::setresuid (*user, *user, *user) != 0))
+            ::_exit (2);
+        const auto result = replaceFileContents (target, content.getData(), content.getSize());
+        std::fprintf (stderr, "%s\n", result.getErrorMessage().toRawUTF8());
+        ::_exit (result.wasOk() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid (child, &status, 0) == child && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+}
+} // namespace
+
+// A file saved by another user than its owner stays its owner's, in its
+// group, with its bits: a member of the group who saves a shared file does not
+// lock its owner out, and a writable file in a sticky folder is saved too.
+TEST (ReplaceFileContents, KeepsTheOwnerAndGroupOfAFileSavedByAnother)
+{
+    constexpr unsigned alice = 4343, bob = 65534, bobsGroup = 65534, studio = 4242;
+    struct Case
+    {
+        const char* what;
+        std::optional<uid_t> saver; // root without one
+        Ownership folder;
+        Ownership file;
+    };
+    const Case cases[] = {
+        { "a member of the group saves the owner's file in the group's folder", bob, { alice, studio, 02770 }, { alice, studio, 0660 } },
+        { "a user saves their own file that the group reads", bob, { alice, studio, 0770 }, { bob, studio, 0640 } },
+        { "a user saves another's writable file in a sticky folder", bob, { 0, 0, 01777 }, { alice, alice, 0666 } },
+        { "root saves a user's file", std::nullopt, { 0, 0, 0755 }, { alice, studio, 0640 } },
+    };
+
+    const auto old = patterned (300, 2);
+    const auto content = patterned (5000, 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestFolder temp;
+        const auto target = cabInSharedFolder (temp);
+        const auto folder = target.getParentDirectory();
+        ASSERT_TRUE (target.replaceWithData (old.getData(), old.getSize()));
+        setOwnership (folder, c.folder);
+        setOwnership (target, c.file);
+
+        EXPECT_TRUE (saveAs (c.saver, { bobsGroup, studio }, target, content));
+
+        EXPECT_EQ (load (target), content);
+        EXPECT_EQ (ownershipOf (target), c.file);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    }
+}
+
+namespace
+{
+// What decides who may use a file: its bits and its access ACL as stored.
+std::string accessOf (const juce::File& file)
+{
+    const auto* path = file.getFullPathName().toRawUTF8();
+    std::string acl (::getxattr (path, "system.posix_acl_access", nullptr, 0) > 0 ? (size_t)::getxattr (path, "system.posix_acl_access", nullptr, 0) : 0, '\0');
+    if (! acl.empty())
+        acl.resize ((size_t) std::max<ssize_t> (0, ::getxattr (path, "system.posix_acl_access", acl.data(), acl.size())));
+    return "mode " + juce::String::formatted ("%o", ownershipOf (file).mode).toStdString() + " acl " + juce::String::toHexString (acl.data(), (int) acl.size()).toStdString();
+}
+
+// Runs setfacl on file; false when the file system keeps no ACLs.
+bool setfacl (const juce::StringArray& arguments, const juce::File& file)
+{
+    juce::StringArray command { "setfacl" };
+    command.addArray (arguments);
+    command.add (file.getFullPathName());
+    juce::ChildProcess process;
+    EXPECT_TRUE (process.start (command)) << "setfacl is installed by scripts/deps.sh";
+    const auto messages = process.readAllProcessOutput();
+    if (messages.contains ("Operation not supported"))
+        return false;
+    EXPECT_EQ (process.getExitCode(), 0u) << messages;
+    return true;
+}
+} // namespace
+
+// A new file takes what the system gives a file made in its folder, a
+// default ACL's group write too; a file replaced keeps its bits and its ACL,
+// and gains none from its folder's default.
+TEST (ReplaceFileContents, NewFilesFollowTheFoldersDefaultAclAndReplacedFilesKeepTheirs)
+{
+    const ScopedUmask usual (022);
+    struct Case
+    {
+        const char* what;
+        juce::StringArray folderAcl; // setfacl's arguments for the folder
+        juce::StringArray fileAcl; // for the file before it is saved, or empty for a new file
+    };
+    const Case cases[] = {
+        { "a new file where the folder's default lets the group write", { "-d", "-m", "u::rw,g::rw,o::r" }, {} },
+        { "a new file where the folder's default names a group", { "-d", "-m", "u::rw,g::r,g:4242:rw,m::rw,o::r" }, {} },
+        { "a file that names a group", {}, { "-m", "g:4242:rw" } },
+        { "a file with bits alone in a folder whose default names a group", { "-d", "-m", "u::rw,g::r,g:4242:rw,m::rw,o::r" }, { "-b" } },
+    };
+
+    const auto old = patterned (300, 2);
+    const auto content = patterned (5000, 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestFolder temp;
+        const auto target = cabInSharedFolder (temp);
+        const auto folder = target.getParentDirectory();
+        if (! c.fileAcl.isEmpty())
+        {
+            ASSERT_TRUE (target.replaceWithData (old.getData(), old.getSize()));
+            ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0640), 0);
+            if (! setfacl (c.fileAcl, target))
+                GTEST_SKIP() << "the temporary folder's file system keeps no ACLs";
+        }
+        if (! c.folderAcl.isEmpty() && ! setfacl (c.folderAcl, folder))
+            GTEST_SKIP() << "the temporary folder's file system keeps no ACLs";
+        const auto before = c.fileAcl.isEmpty() ? std::string() : accessOf (target);
+
+        const auto result = replaceFileContents (target, content.getData(), content.getSize());
+
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+        EXPECT_EQ (load (target), content);
+        if (c.fileAcl.isEmpty())
+        {
+            // What the system gives a file made there, as any program makes one.
+            const auto reference = folder.getChildFile ("reference");
+            const auto descriptor = ::open (reference.getFullPathName().toRawUTF8(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            ASSERT_GE (descriptor, 0);
+            ::close (descriptor);
+            EXPECT_EQ (accessOf (target), accessOf (reference));
+        }
+        else
+            EXPECT_EQ (accessOf (target), before);
     }
 }
