@@ -14,12 +14,16 @@
 // Writes size bytes as the whole content of the file at path. When path is a
 // symbolic link (or a chain of them), the file it finally names is replaced
 // and the link stays; a link into a folder that does not exist fails. A file
-// replaced keeps its permission bits; a new file, and a device or a FIFO
-// replaced (the link that names one, or itself when named directly), gets a
-// new file's. A file the user may not
-// write is not replaced (readOnlyFileText says why); a file they may write
-// in a folder they may not is written in place, which has no temporary file
-// to fall back on and says so when it fails.
+// replaced keeps its permission bits, its ACL, its owner and its group; a new
+// file, and a device or a FIFO replaced (the link that names one, or itself
+// when named directly), gets what the system gives a new file in its folder
+// (its default ACL, else the umask). A file the user may not write is not
+// replaced (readOnlyFileText says why). A file they may write is written in
+// place where nothing can be put in its place: in a folder they may not
+// write, or where the new file could not have the old one's owner and group
+// (another user's file, in a shared or a sticky folder). A write in place
+// that fails puts the old bytes back, and says the file may be incomplete
+// only when that failed too.
 juce::Result replaceFileContents (const juce::File& path, const void* data, size_t size);
 
 // True when replaceFileContents would refuse path as read-only.
