@@ -191,9 +191,10 @@ const Writer writers[] = {
 } // namespace
 
 // A writer writes through links with the bits of what it replaces; a link
-// to a device or a FIFO becomes a file with a new file's bits; a read-only
-// file is refused and left; a file in a read-only folder is written in
-// place; long and CJK names are written; no temporary file is left.
+// to a device or a FIFO, or a FIFO named directly, becomes a file with a new
+// file's bits; a read-only file is refused and left; a file in a read-only
+// folder is written in place; long and CJK names are written; no temporary
+// file is left.
 TEST (UserFileKinds, WritersWriteWithTheBitsTheyFoundOrRefuseByName)
 {
     const auto savedUmask = ::umask (022);
@@ -224,9 +225,9 @@ TEST (UserFileKinds, WritersWriteWithTheBitsTheyFoundOrRefuseByName)
                 EXPECT_TRUE (written);
                 EXPECT_TRUE (S_ISREG (mode));
                 EXPECT_NE (loadBytes (holder), old);
-                const auto expectedBits = kind == Kind::linkToNull ? 0644u : kind == Kind::sparse4GB                                       ? 0644u
-                                                                         : kind == Kind::link || kind == Kind::chain || kind == Kind::fifo ? linkedMode
-                                                                                                                                           : fileMode;
+                const auto expectedBits = kind == Kind::linkToNull || kind == Kind::fifo || kind == Kind::sparse4GB ? 0644u
+                                          : kind == Kind::link || kind == Kind::chain                               ? linkedMode
+                                                                                                                    : fileMode;
                 EXPECT_EQ (mode & 07777, expectedBits);
                 if (kind == Kind::link || kind == Kind::chain)
                 {
