@@ -32,6 +32,8 @@ if ! with_display ctest --test-dir "$build" --output-on-failure -j "$((2 * $(npr
     failed_log="$temporary/LastTestsFailed.log"
     [ -s "$failed_log" ] || exit 1
     failed=$(sed 's/^[0-9]*://' "$failed_log" | sort)
+    # Kept before any other ctest call writes the log anew.
+    cp "$temporary/LastTest.log" "$temporary/FirstRun.log"
     program_tests=$(ctest --test-dir "$build" -N -L '^program$' | sed -n 's/^ *Test *#[0-9]*: //p' | sort)
     others=$(comm -23 <(echo "$failed") <(echo "$program_tests"))
     if [ -n "$others" ]; then
@@ -39,7 +41,6 @@ if ! with_display ctest --test-dir "$build" --output-on-failure -j "$((2 * $(npr
         echo "$others" | sed 's/^/    /'
         exit 1
     fi
-    cp "$temporary/LastTest.log" "$temporary/FirstRun.log"
     echo "Running the failed program tests once more, one at a time:"
     with_display ctest --test-dir "$build" --output-on-failure --rerun-failed
     while read -r name; do
