@@ -57,7 +57,6 @@ const std::pair<Kind, const char*> kinds[] = {
 
 constexpr unsigned fileMode = 0640;
 constexpr unsigned linkedMode = 0600;
-constexpr const char* leftOverName = ".aB3xY9.tavrin-temp";
 
 unsigned modeOf (const juce::File& file)
 {
@@ -85,6 +84,10 @@ void put (const juce::File& file, const juce::MemoryBlock& content, unsigned mod
 struct Placed
 {
     juce::File named, holder;
+    // A temporary as the writer makes and names it, holding a whole IR: as
+    // long as it lives, a crash's left-over. The walks must pass it by
+    // whatever name the writer gives its temporaries.
+    std::shared_ptr<ReplacementFile> temporary = {};
 };
 
 Placed place (Kind kind, const juce::File& root, const juce::String& base, const juce::String& extension, const juce::MemoryBlock& content)
@@ -136,9 +139,12 @@ Placed place (Kind kind, const juce::File& root, const juce::String& base, const
             put (named, content, fileMode);
             break;
         case Kind::leftOverTemporary:
-            put (root.getChildFile (leftOverName), content, 0600);
+        {
+            auto temporary = std::make_shared<ReplacementFile> (root);
+            temporary->write (content.getData(), content.getSize());
             put (named, content, fileMode);
-            break;
+            return { named, named, temporary };
+        }
         case Kind::regular:
             put (named, content, fileMode);
             break;
@@ -267,9 +273,9 @@ Seen expectedFor (Kind kind)
 }
 
 // The walks see only what a leftOverTemporary row left: its own file.
-juce::File seenFile (Kind kind, const Placed& placed, const juce::File& root)
+juce::File seenFile (Kind kind, const Placed& placed)
 {
-    return kind == Kind::leftOverTemporary ? root.getChildFile (leftOverName) : placed.named;
+    return kind == Kind::leftOverTemporary ? placed.temporary->getFile() : placed.named;
 }
 
 // cab.ir as a file of the kind, as the readers meet it: a left-over
@@ -302,7 +308,7 @@ TEST (UserFileKinds, TheBrowserListsIRsAndPassesByTheRest)
         thread.takeResults (entries);
         bool listed = false;
         for (auto& entry : entries)
-            listed = listed || entry->tooltip == seenFile (kind, placed, root).getFullPathName();
+            listed = listed || entry->tooltip == seenFile (kind, placed).getFullPathName();
         EXPECT_EQ (listed, expectedFor (kind) != Seen::passedBy);
         unlock (root);
     }
@@ -318,7 +324,7 @@ TEST (UserFileKinds, TheMissingIRSearchFindsByNameAndEnds)
         TestFolder folder;
         const auto root = folder.getFolder();
         const auto placed = placeCab (kind, root);
-        const auto wanted = seenFile (kind, placed, root).getFileName();
+        const auto wanted = seenFile (kind, placed).getFileName();
 
         AppPreferences preferences;
         preferences.irSearchPaths = root.getFullPathName();
