@@ -44,6 +44,7 @@ public:
     static constexpr const char* transferCompleteText = "Transfer complete!";
     static constexpr const char* liveModeWarningText = "Please disable Live Mode before sending a mix to the connected device or enabling Auto Audition.";
     static constexpr const char* emptyNameText = "You must specify a name for the new IR.";
+    static constexpr const char* dotNameText = "The name of the mix may not start with a dot.";
     static constexpr const char* mixSavedText = "Mix saved.";
     static constexpr const char* saveFailedText = "The mix could not be saved.";
     static constexpr const char* silentReferenceText = "The reference IR holds no samples, so it cannot correct the mix. The reference IR was not loaded.";

@@ -9,7 +9,8 @@
 #include "app/ground/SaveTarget.h"
 #include "base/ThreadCheck.h"
 #include "device/transactions/UnitRequests.h"
-#include "ir/core/IRFileServices.h"
+#include "ir/core/FilesTogether.h"
+#include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
 #include "ir/engine/MixOutput.h"
 #include "widgets/AnyCasePatterns.h"
@@ -38,15 +39,26 @@ juce::File syxTarget (const juce::File& chosen, const juce::String& fieldName)
         stem = fieldName;
     return chosen.getParentDirectory().getChildFile (stem + ".syx");
 }
+
+// Why the files cannot take this name, or nothing when they can. A leading
+// dot would hide them from the folder's listing.
+juce::String refusedNameText (const juce::String& name)
+{
+    if (name.isEmpty())
+        return SaveExportDialog::emptyNameText;
+    if (name.startsWithChar ('.'))
+        return SaveExportDialog::dotNameText;
+    return {};
+}
 } // namespace
 
 void SaveExportDialog::saveMixToFile()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     const auto baseName = removeIllegalFileNameChars (mixedIrNameLabel != nullptr ? mixedIrNameLabel->getText() : juce::String()).trim();
-    if (baseName.isEmpty())
+    if (const auto refused = refusedNameText (baseName); refused.isNotEmpty())
     {
-        showErrorAlert ("You must specify a name for the new IR.");
+        showErrorAlert (refused);
         return;
     }
 
@@ -72,9 +84,9 @@ bool SaveExportDialog::saveMixToFiles (const juce::File& folder, const juce::Str
     auto* mix = tools.getMixOutput();
     auto* unit = tools.getUnit();
     const auto name = removeIllegalFileNameChars (baseName);
-    if (mix == nullptr || name.isEmpty())
+    if (const auto refused = refusedNameText (name); refused.isNotEmpty())
     {
-        showErrorAlert (saveFailedText);
+        showErrorAlert (refused);
         return false;
     }
 
@@ -88,16 +100,23 @@ bool SaveExportDialog::saveMixToFiles (const juce::File& folder, const juce::Str
         device.modelByte = (juce::uint8) defaultSaveModel;
 
     const auto irName = getPaddedEditorText (mixedIrNameLabel.get());
+    const auto syxSize = getSyxImageSize (device.modelByte);
     std::vector<double> samples;
-    const bool saved = mix->encodeMixForDevice (LocationKind::none, 0, &device, &system, irName)
-                       && writeSyxFile (folder.getChildFile (name + ".syx").getFullPathName(),
-                                        juce::MemoryBlock (mix->getMixImage(), (size_t) mix->getMixImageSize()),
-                                        device.modelByte)
-                       && (mix->getMix (samples), (int) samples.size() >= irFileSampleCount)
-                       && writeIrFile (folder.getChildFile (name + ".ir").getFullPathName(), irName.trimEnd(), samples.data(), true);
-    if (! saved)
+    if (mix == nullptr || ! mix->encodeMixForDevice (LocationKind::none, 0, &device, &system, irName)
+        || syxSize <= 0 || mix->getMixImageSize() < syxSize
+        || (mix->getMix (samples), (int) samples.size() < irFileSampleCount))
     {
         showErrorAlert (saveFailedText);
+        return false;
+    }
+
+    // The two files are one mix: a failure on either leaves both as they were.
+    const std::vector<float> floats (samples.begin(), samples.begin() + irFileSampleCount);
+    const auto written = writeFilesTogether ({ { folder.getChildFile (name + ".syx"), juce::MemoryBlock (mix->getMixImage(), (size_t) syxSize) },
+                                               { folder.getChildFile (name + ".ir"), makeIrFileImage (irName.trimEnd(), floats.data(), true) } });
+    if (written.failed())
+    {
+        showErrorAlert (juce::String (saveFailedText) + "\n\n" + written.getErrorMessage());
         return false;
     }
 

@@ -42,8 +42,10 @@ juce::Result checkWritable (const juce::File& path)
     if (isReadOnlyFile (target))
         return juce::Result::fail (readOnlyFileText (target));
 
-    // A file that exists can be written in place when its folder is locked; a new one cannot.
     const auto folder = target.getParentDirectory();
+    if (folder.exists() && ! folder.isDirectory())
+        return juce::Result::fail ("Could not write " + target.getFullPathName() + ": " + folder.getFullPathName() + " is not a folder.");
+    // A file that exists can be written in place when its folder is locked; a new one cannot.
     if (! target.exists() && folder.isDirectory() && ! mayWrite (folder))
         return juce::Result::fail ("Could not write " + target.getFullPathName() + ": its folder is read-only.");
     return juce::Result::ok();

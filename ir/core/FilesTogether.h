@@ -15,7 +15,8 @@ struct FileToWrite
 };
 
 // Why path could not be written, found before anything is written: a file
-// the user may not write, or a new file in a folder they may not write.
+// the user may not write, a new file in a folder they may not write, or a
+// folder that is a file.
 // Ok when nothing is known to stop the write.
 juce::Result checkWritable (const juce::File& path);
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 // The framework keeps an alert's message in its description, after the title.
@@ -308,7 +310,7 @@ TEST_F (SaveExportTest, SavingWritesTheModelsImageAndAnIrFileAndARefusedFolderLe
     EXPECT_FALSE (panel().saveMixToFiles (locked, "ab"));
     auto* alert = waitForAlert();
     ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (messageOf (*alert), SaveExportDialog::saveFailedText);
+    EXPECT_EQ (messageOf (*alert), juce::String (SaveExportDialog::saveFailedText) + "\n\nCould not write " + locked.getChildFile ("ab.syx").getFullPathName() + ": " + locked.getFullPathName() + " is not a folder.");
     alert->exitModalState (0);
     EXPECT_FALSE (locked.getChildFile ("ab.syx").exists());
     EXPECT_FALSE (locked.getChildFile ("ab.ir").exists());
@@ -362,9 +364,10 @@ void saveMixAs (SaveExportDialog& panel, const juce::File& dir, const juce::Stri
 }
 } // namespace
 
-// The name typed in the chooser keeps its dot, and the save asks before
-// either of the files it writes replaces one, whichever of them exists.
-TEST_F (SaveExportTest, SaveMixToFileKeepsADotInTheNameAndAsksBeforeReplacingEitherFile)
+// The name typed in the chooser keeps its dot, the save asks before either
+// of the files it writes replaces one, whichever of them exists, and writes
+// both or neither.
+TEST_F (SaveExportTest, SaveMixToFileKeepsADotInTheNameAsksBeforeReplacingEitherFileAndWritesBothOrNeither)
 {
     ASSERT_TRUE (load (0, "Cab"));
     ASSERT_TRUE (waitUntilSaveEnabled());
@@ -395,6 +398,27 @@ TEST_F (SaveExportTest, SaveMixToFileKeepsADotInTheNameAndAsksBeforeReplacingEit
                                    { return syx.existsAsFile() && ir.getSize() == (juce::int64) irFileBytes; },
                                    5000));
     EXPECT_FALSE (dir.getChildFile ("Gig 2.ir").exists());
+
+    // Overwriting a pair whose .ir the user may not write writes neither
+    // file, and the box names the file and why; the .ir keeps its bytes and bits.
+    ASSERT_TRUE (syx.deleteFile());
+    ASSERT_TRUE (ir.replaceWithText ("the user's own IR"));
+    ASSERT_TRUE (ir.setReadOnly (true));
+    saveAs ("Gig 2.0");
+    alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    alert->exitModalState (1);
+    runMessagesUntil ([]
+                      { return false; },
+                      300);
+    alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (messageOf (*alert), juce::String (SaveExportDialog::saveFailedText) + "\n\n" + ir.getFullPathName() + " is read-only; it was left unchanged.");
+    alert->exitModalState (0);
+    EXPECT_FALSE (syx.exists());
+    EXPECT_EQ (ir.loadFileAsString(), "the user's own IR");
+    EXPECT_EQ (std::filesystem::status (ir.getFullPathName().toStdString()).permissions() & std::filesystem::perms::all,
+               std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 }
 
 // A name the chooser was given that keeps nothing once cleaned saves under the
@@ -421,6 +445,32 @@ TEST_F (SaveExportTest, SaveMixToFileUnderANameOfIllegalCharactersWritesTheField
         dir.deleteRecursively();
         dir.createDirectory();
     }
+}
+
+// A name that starts with a dot would hide the files: typed in the name field
+// or in the chooser, it is refused and nothing is written.
+TEST_F (SaveExportTest, SaveMixToFileRefusesANameStartingWithADot)
+{
+    ASSERT_TRUE (load (0, "Cab"));
+    ASSERT_TRUE (waitUntilSaveEnabled());
+    const auto dir = folder.getFile().getChildFile ("mixes");
+    ASSERT_TRUE (dir.createDirectory());
+
+    exportLabel (panel(), "mixedIrNameLabel")->setText ("..", juce::sendNotification);
+    panel().saveMixToFile();
+    auto* alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (messageOf (*alert), SaveExportDialog::dotNameText);
+    alert->exitModalState (0);
+    EXPECT_EQ (shownChooser(), nullptr) << "refused before the chooser";
+
+    exportLabel (panel(), "mixedIrNameLabel")->setText ("Cab-mix", juce::sendNotification);
+    saveMixAs (panel(), dir, ".hidden");
+    alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (messageOf (*alert), SaveExportDialog::dotNameText);
+    alert->exitModalState (0);
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
 }
 
 namespace
