@@ -178,11 +178,13 @@ bool SessionFile::parse (const juce::String& text, Content& content)
     return root != nullptr && fromXml (*root, content);
 }
 
-bool SessionFile::write (const juce::File& file, const Content& content)
+juce::Result SessionFile::write (const juce::File& file, const Content& content)
 {
-    if (file.isDirectory() || ! file.getParentDirectory().isDirectory())
-        return false;
+    if (file.isDirectory())
+        return juce::Result::fail ("Could not write " + file.getFullPathName() + ": it is a folder.");
+    if (! file.getParentDirectory().isDirectory())
+        return juce::Result::fail ("Could not write " + file.getFullPathName() + ": " + file.getParentDirectory().getFullPathName() + " is not a folder.");
 
     const auto text = toXml (content)->toString();
-    return replaceFileContents (file, text.toRawUTF8(), text.getNumBytesAsUTF8()).wasOk();
+    return replaceFileContents (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }

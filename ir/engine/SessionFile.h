@@ -46,6 +46,6 @@ public:
     /** Writes through a temporary sibling that replaces the file only when
         complete, so a failed save leaves an existing file whole. Dephase, delay
         and cut-offs are written held to the mixer's ranges, so every file
-        written reads back. */
-    static bool write (const juce::File& file, const Content& content);
+        written reads back. A failure says which file and why. */
+    static juce::Result write (const juce::File& file, const Content& content);
 };

@@ -136,8 +136,8 @@ public:
     /** Writes a new IR name into the file behind a slot (".syx" re-encoded in
         place; ".ir" and ".irx" only in their name field, so the processed flag,
         the samples and the metadata stay as they were). Anything else fails
-        with "The IR cannot be renamed.", which the user interface shows in a
-        warning box. */
+        with "The IR cannot be renamed." and, below it, the reason, which the
+        user interface shows in a warning box. */
     juce::Result renameSlotIR (int slot, const juce::String& newName, const juce::String& path);
 
     // Conditioning for the tools, each under the DSP lock -------------------------
@@ -174,7 +174,7 @@ private:
     void updateLivePreview (bool load);
     bool buildMixImage (LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, const juce::String& name);
     bool packAndEncode (double* samples, const juce::String& name, OutputFormat format, LocationKind locationType, int locationNumber, const DeviceInfo& device, const SystemInfo& system, Image& image);
-    bool renameSyxFile (const juce::File& file, const juce::String& newName);
+    juce::Result renameSyxFile (const juce::File& file, const juce::String& newName);
 
     LiveMonitorSink* liveSink = nullptr;
     MixerOwner* owner = nullptr;

@@ -107,35 +107,43 @@ bool TavrinProcessing::encodeSlotForDevice (int slot, const juce::String& name, 
 
 // Renaming -------------------------------------------------------------------------
 
-bool TavrinProcessing::renameSyxFile (const juce::File& file, const juce::String& newName)
+juce::Result TavrinProcessing::renameSyxFile (const juce::File& file, const juce::String& newName)
 {
     juce::MemoryBlock data;
-    if (! readRegularFile (file, (size_t) maxSyxFileBytes, data) || data.getSize() < 6)
-        return false;
+    if (! readRegularFile (file, (size_t) maxSyxFileBytes, data))
+        return juce::Result::fail (file.getFullPathName() + " cannot be read.");
+
+    const auto notSyx = juce::Result::fail ("The file is not a device .syx file.");
+    if (data.getSize() < 6)
+        return notSyx;
 
     const auto* bytes = static_cast<const juce::uint8*> (data.getData());
     if (bytes[0] != 0xF0 || bytes[1] != 0x00 || bytes[2] != 0x01 || bytes[3] != 0x74)
-        return false;
+        return notSyx;
 
     const auto model = bytes[4];
-    return renameSyxIR (data, padIRName (newName, false)) && writeSyxFile (file.getFullPathName(), data, model);
+    if (! renameSyxIR (data, padIRName (newName, false)))
+        return notSyx;
+    return writeSyxFile (file.getFullPathName(), data, model);
 }
 
 juce::Result TavrinProcessing::renameSlotIR (int /*slot*/, const juce::String& newName, const juce::String& path)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    bool renamed = false;
-    if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
-    {
-        const juce::File file (path);
-        // The extension test is case-sensitive, as the device's own files are named.
-        if (file.getFileExtension() == ".syx")
-            renamed = renameSyxFile (file, newName);
-        else if (file.getFileExtension() == ".ir" || file.getFileExtension() == ".irx")
-            renamed = rewriteIrFileName (file, newName);
-    }
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return juce::Result::fail (renameFailedMessage);
 
-    return renamed ? juce::Result::ok() : juce::Result::fail (renameFailedMessage);
+    const juce::File file (path);
+    auto renamed = juce::Result::fail ("Only .syx, .ir and .irx files hold an IR name.");
+    // The extension test is case-sensitive, as the device's own files are named.
+    if (file.getFileExtension() == ".syx")
+        renamed = renameSyxFile (file, newName);
+    else if (file.getFileExtension() == ".ir" || file.getFileExtension() == ".irx")
+        renamed = rewriteIrFileName (file, newName);
+
+    if (renamed.failed())
+        return juce::Result::fail (juce::String (renameFailedMessage) + "\n\n" + renamed.getErrorMessage());
+    return renamed;
 }
 
 // Conditioning for the tools ----------------------------------------------------

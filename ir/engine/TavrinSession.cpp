@@ -154,8 +154,10 @@ juce::Result TavrinSession::saveDocument (const juce::File& file)
                           { return a.number < b.number; });
     }
 
-    if (file == juce::File() || ! SessionFile::write (file, content))
+    if (file == juce::File())
         return juce::Result::fail (saveFailedMessage);
+    if (const auto written = SessionFile::write (file, content); written.failed())
+        return juce::Result::fail (juce::String (saveFailedMessage) + "\n\n" + written.getErrorMessage());
 
     const juce::ScopedLock sl (lock);
     documentFile = file;

@@ -59,7 +59,8 @@ public:
 
     /** Writes the session to the file, replacing it only once the new content is
         complete. On failure the session keeps its unsaved flag and the result is
-        "The session could not be saved.". */
+        "The session could not be saved." followed, after a blank line, by which
+        file and why when the write itself failed. */
     juce::Result saveDocument (const juce::File& file);
 
     /** Paths the last loadDocument could not load an IR from and that have not

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 juce::TextEditor* findEditor (juce::Component& parent)
@@ -587,10 +589,23 @@ TEST_F (Selector, ARenameWritesTheFileFirstAndTheSessionFollows)
     // A file that cannot take the name keeps the session's name too.
     ASSERT_TRUE (file.deleteFile());
     rename ("Gone");
-    ASSERT_TRUE (boxes.waitForText ("The IR cannot be renamed."));
+    ASSERT_TRUE (boxes.waitForText ("The IR cannot be renamed.\n\nThe file is not a whole .ir or .irx file."));
     EXPECT_EQ (nameIn (0), "Studio Far");
     EXPECT_EQ (label.getText(), "Studio Far");
     EXPECT_FALSE (file.exists());
+
+    // A read-only file says so, and keeps its bytes and its bits.
+    ASSERT_TRUE (irFile ("studio.ir", "Studio Far").existsAsFile());
+    ASSERT_TRUE (file.setReadOnly (true));
+    juce::MemoryBlock before, after;
+    ASSERT_TRUE (file.loadFileAsData (before));
+    rename ("Locked");
+    ASSERT_TRUE (boxes.waitForText ("The IR cannot be renamed.\n\n" + file.getFullPathName() + " is read-only; it was left unchanged."));
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    const auto bits = std::filesystem::status (file.getFullPathName().toStdString()).permissions();
+    EXPECT_EQ (bits & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    EXPECT_EQ (label.getText(), "Studio Far");
 }
 
 // A session's IR that was not found shows in its slot until the slot's

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 struct ScriptedHost : public SessionCommands::Host
@@ -207,13 +209,25 @@ TEST_F (SessionCommandsTest, FailuresShowTheSessionsMessageAndChangeNothing)
     ASSERT_TRUE (notAFolder.replaceWithText ("x"));
     host.fileToChoose = notAFolder.getChildFile ("mix.cls");
     commands.saveSessionAs();
-    EXPECT_EQ (host.errors[1], "The session could not be saved.");
+    EXPECT_EQ (host.errors[1], "The session could not be saved.\n\nCould not write " + host.fileToChoose.getFullPathName() + ": " + notAFolder.getFullPathName() + " is not a folder.");
     EXPECT_TRUE (session.hasUnsavedChanges()) << "still marked unsaved";
     EXPECT_TRUE (preferences.saveDirSession.isEmpty()) << "a failed save is not remembered";
 
+    // A session file nobody may write keeps its bytes and its bits, and the box says why.
+    const auto locked = folder.getChildFile ("locked.cls");
+    ASSERT_TRUE (locked.replaceWithText ("the user's session"));
+    ASSERT_TRUE (locked.setReadOnly (true));
+    host.fileToChoose = locked;
+    host.replace = true;
+    commands.saveSessionAs();
+    EXPECT_EQ (host.errors[2], "The session could not be saved.\n\n" + locked.getFullPathName() + " is read-only; it was left unchanged.");
+    EXPECT_EQ (locked.loadFileAsString(), "the user's session");
+    EXPECT_EQ (std::filesystem::status (locked.getFullPathName().toStdString()).permissions() & std::filesystem::perms::all,
+               std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+
     host.fileToChoose = juce::File();
     commands.saveSessionAs();
-    EXPECT_EQ (host.errors.size(), 2) << "a cancelled chooser is no failure";
+    EXPECT_EQ (host.errors.size(), 3) << "a cancelled chooser is no failure";
     EXPECT_EQ (host.changes, 0);
 }
 

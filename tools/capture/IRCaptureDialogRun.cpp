@@ -225,9 +225,9 @@ void IRCaptureDialog::writeCaptureFiles (const juce::File& target, juce::uint8 m
     if (preferences != nullptr)
         preferences->irCaptureSaveDir = saveFolder.getFullPathName();
 
-    if (! writeSyxFile (target.getFullPathName(), image, model))
+    if (const auto syxWritten = writeSyxFile (target.getFullPathName(), image, model); syxWritten.failed())
     {
-        showErrorAlert (syxWriteErrorText);
+        showErrorAlert (juce::String (syxWriteErrorText) + "\n\n" + syxWritten.getErrorMessage());
         return;
     }
     if (saveButton != nullptr)
@@ -235,8 +235,8 @@ void IRCaptureDialog::writeCaptureFiles (const juce::File& target, juce::uint8 m
     if (unsavedLabel != nullptr)
         unsavedLabel->setVisible (false);
 
-    if (! writeIrFile (target.getFullPathName(), captureName, capturedIR.data(), false))
-        showErrorAlert (irWriteErrorText);
+    if (const auto irWritten = writeIrFile (target.getFullPathName(), captureName, capturedIR.data(), false); irWritten.failed())
+        showErrorAlert (juce::String (irWriteErrorText) + "\n\n" + irWritten.getErrorMessage());
 }
 
 // The user cab and the name generator ---------------------------------------------

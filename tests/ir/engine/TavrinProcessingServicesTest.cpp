@@ -164,11 +164,18 @@ TEST_F (ServicesFixture, RenameRewritesSyxAndIrFilesAndRefusesAnythingElse)
     ASSERT_TRUE (syx.copyFileTo (upperCase));
     const auto garbage = folder.getChildFile ("garbage.syx");
     ASSERT_TRUE (garbage.replaceWithText ("not a device file"));
-    for (const auto& path : { upperCase.getFullPathName(), folder.getChildFile ("cab.wav").getFullPathName(), garbage.getFullPathName(), juce::String() })
+    const std::pair<juce::String, juce::String> refusals[] = {
+        { upperCase.getFullPathName(), "\n\nOnly .syx, .ir and .irx files hold an IR name." },
+        { folder.getChildFile ("cab.wav").getFullPathName(), "\n\nOnly .syx, .ir and .irx files hold an IR name." },
+        { garbage.getFullPathName(), "\n\nThe file is not a device .syx file." },
+        { folder.getChildFile ("gone.syx").getFullPathName(), "\n\n" + folder.getChildFile ("gone.syx").getFullPathName() + " cannot be read." },
+        { {}, "" },
+    };
+    for (const auto& [path, reason] : refusals)
     {
         const auto result = engine.renameSlotIR (0, "Refused", path);
         EXPECT_TRUE (result.failed()) << path;
-        EXPECT_EQ (result.getErrorMessage(), "The IR cannot be renamed.") << path;
+        EXPECT_EQ (result.getErrorMessage(), "The IR cannot be renamed." + reason) << path;
     }
     data.reset();
     ASSERT_TRUE (upperCase.loadFileAsData (data));

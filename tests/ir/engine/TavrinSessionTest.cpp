@@ -477,7 +477,7 @@ TEST_F (SessionDocumentFixture, AnInvalidFileChangesNothingAndAFailedSaveStaysUn
     const auto plainFile = folder.getChildFile ("plain");
     ASSERT_TRUE (plainFile.replaceWithText ("x"));
     const auto result = session->saveDocument (plainFile.getChildFile ("mix.cls"));
-    EXPECT_EQ (result.getErrorMessage(), "The session could not be saved.");
+    EXPECT_EQ (result.getErrorMessage(), "The session could not be saved.\n\nCould not write " + plainFile.getChildFile ("mix.cls").getFullPathName() + ": " + plainFile.getFullPathName() + " is not a folder.");
     EXPECT_TRUE (session->hasUnsavedChanges());
 }
 

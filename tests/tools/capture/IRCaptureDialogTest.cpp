@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 template <typename Widget>
@@ -389,6 +391,25 @@ TEST (IRCaptureDialog, ACorruptedDumpIsNeitherPlottedNorKept)
     }
 }
 
+namespace
+{
+// SAVE AS FILE, and in its chooser, which opens on the last folder, the name typed in folder.
+void saveInChooser (CaptureRig& rig, const juce::File& folder, const juce::String& typed)
+{
+    rig.click ("saveAsFile");
+    ASSERT_TRUE (rig.runUntilIdle());
+    juce::FileChooserDialogBox* box = nullptr;
+    ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
+                                             { return (box = shownWindow<juce::FileChooserDialogBox>()) != nullptr; }));
+    auto* browser = findDescendant<juce::FileBrowserComponent> (*box);
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (browser->getRoot(), rig.folder.getFolder());
+    browser->setRoot (folder);
+    browser->setFileName (typed);
+    captionedButton (*box, "Save")->triggerClick();
+}
+} // namespace
+
 // SAVE AS FILE fetches the unit's image and, in the chosen folder, writes it
 // as <name>.syx of the unit's size and the capture as <name>.ir; the name
 // always takes ".syx", an existing file is replaced only when the user says
@@ -409,17 +430,7 @@ TEST (IRCaptureDialog, SaveWritesTheUnitsImageAndTheIrBesideIt)
         const auto existing = chosenFolder.getChildFile ("B.syx");
         ASSERT_TRUE (existing.replaceWithText ("old"));
 
-        rig.click ("saveAsFile");
-        ASSERT_TRUE (rig.runUntilIdle());
-        juce::FileChooserDialogBox* box = nullptr;
-        ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
-                                                 { return (box = shownWindow<juce::FileChooserDialogBox>()) != nullptr; }));
-        auto* browser = findDescendant<juce::FileBrowserComponent> (*box);
-        ASSERT_NE (browser, nullptr);
-        EXPECT_EQ (browser->getRoot(), rig.folder.getFolder());
-        browser->setRoot (chosenFolder);
-        browser->setFileName ("B");
-        captionedButton (*box, "Save")->triggerClick();
+        saveInChooser (rig, chosenFolder, "B");
 
         const auto ir = chosenFolder.getChildFile ("B.ir");
         ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
@@ -437,6 +448,26 @@ TEST (IRCaptureDialog, SaveWritesTheUnitsImageAndTheIrBesideIt)
         EXPECT_FALSE (rig.label ("unsavedIRLabel")->isVisible());
         EXPECT_EQ (shownBubbleTitle (*rig.panel), "File saved!");
     }
+}
+
+// A .syx the user may not write stops the save before the .ir, and the box
+// says which file and why; the file keeps its bytes and its bits.
+TEST (IRCaptureDialog, ASaveOverAReadOnlyFileSaysSoAndWritesNothing)
+{
+    CaptureRig rig (7);
+    ASSERT_TRUE (rig.identify());
+    ASSERT_TRUE (rig.capture ("Cab A"));
+    const auto locked = rig.folder.getFolder().getChildFile ("B.syx");
+    ASSERT_TRUE (locked.replaceWithText ("the user's own"));
+    ASSERT_TRUE (locked.setReadOnly (true));
+
+    saveInChooser (rig, rig.folder.getFolder(), "B");
+    ASSERT_TRUE (rig.boxes.waitForText (juce::String (IRCaptureDialog::syxWriteErrorText) + "\n\n" + locked.getFullPathName() + " is read-only; it was left unchanged."));
+    EXPECT_EQ (locked.loadFileAsString(), "the user's own");
+    EXPECT_EQ (std::filesystem::status (locked.getFullPathName().toStdString()).permissions() & std::filesystem::perms::all,
+               std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    EXPECT_FALSE (rig.folder.getFolder().getChildFile ("B.ir").exists());
+    EXPECT_TRUE (rig.label ("unsavedIRLabel")->isVisible());
 }
 
 // SEND TO USER CAB asks for the slot and writes the capture there under its
