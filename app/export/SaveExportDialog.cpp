@@ -375,7 +375,8 @@ void SaveExportDialog::showReference (const TavrinSession& session)
         return;
     // The path may be another system's: its name follows either separator.
     const auto fileName = missingPath.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
-    referenceIRLabel->setText (missingReferencePrefix + fileName, juce::dontSendNotification);
+    const auto* prefix = session.isSlotUnreadable (TavrinSession::referenceSlot) ? unreadableReferencePrefix : missingReferencePrefix;
+    referenceIRLabel->setText (prefix + fileName, juce::dontSendNotification);
     referenceIRLabel->setTooltip (missingPath);
 }
 

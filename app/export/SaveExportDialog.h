@@ -41,6 +41,8 @@ public:
     static constexpr const char* referencePrompt = "Load an optional Reference IR";
     /** Before the file name of a reference the opened session could not find. */
     static constexpr const char* missingReferencePrefix = "Missing: ";
+    /** Before the file name of a reference the opened session found but could not read. */
+    static constexpr const char* unreadableReferencePrefix = "Unreadable: ";
     static constexpr const char* transferCompleteText = "Transfer complete!";
     static constexpr const char* liveModeWarningText = "Please disable Live Mode before sending a mix to the connected device or enabling Auto Audition.";
     static constexpr const char* emptyNameText = "You must specify a name for the new IR.";

@@ -64,7 +64,7 @@ void SelectDialog::refreshFromSession (const TavrinSession& session)
                      session.getSlotParameters (index, parameters);
                      const bool hasMetadata = session.hasSlotMetadata (index);
                      const bool nameEditable = session.isSlotFileDataLoaded (index);
-                     slot.updateFromSession (parameters, hasMetadata, nameEditable, session.getMissingSlotPath (index)); });
+                     slot.updateFromSession (parameters, hasMetadata, nameEditable, session.getMissingSlotPath (index), session.isSlotUnreadable (index)); });
 }
 
 void SelectDialog::browseSlot (int slot)

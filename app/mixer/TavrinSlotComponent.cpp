@@ -228,11 +228,11 @@ void TavrinSlotComponent::showChild (juce::Component& child)
 
 // Showing the session ----------------------------------------------------------
 
-void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath)
+void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath, bool unreadable)
 {
     if (parameters.path.isEmpty())
     {
-        showEmpty (missingPath);
+        showEmpty (missingPath, unreadable);
         return;
     }
 
@@ -255,7 +255,7 @@ void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, b
     updateSendButton();
 }
 
-void TavrinSlotComponent::showEmpty (const juce::String& missingPath)
+void TavrinSlotComponent::showEmpty (const juce::String& missingPath, bool unreadable)
 {
     loaded = false;
     if (nameLabel != nullptr && ! nameLabel->isBeingEdited())
@@ -263,7 +263,8 @@ void TavrinSlotComponent::showEmpty (const juce::String& missingPath)
         // The file's name says which IR to find; the tooltip says where it
         // was, which may be a path of another system.
         const auto fileName = missingPath.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
-        nameLabel->setText (missingPath.isEmpty() ? juce::String() : missingPrefix + fileName, juce::dontSendNotification);
+        const auto* prefix = unreadable ? unreadablePrefix : missingPrefix;
+        nameLabel->setText (missingPath.isEmpty() ? juce::String() : prefix + fileName, juce::dontSendNotification);
         nameLabel->setTooltip (missingPath);
         nameLabel->setEditable (false);
     }

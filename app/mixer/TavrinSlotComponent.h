@@ -48,6 +48,7 @@ public:
     static constexpr const char* emptyNameText = "You must enter a new name for the IR.";
     static constexpr const char* metadataTitle = "IR Metadata";
     static constexpr const char* missingPrefix = "Missing: ";
+    static constexpr const char* unreadablePrefix = "Unreadable: ";
     /** The symbol face draws the send arrow here. */
     static constexpr juce::juce_wchar sendGlyph = 199;
 
@@ -58,8 +59,8 @@ public:
 
     /** Shows the session slot: its name, mark, mode, dephase and buttons. An
         empty slot with a missing path shows that the session's IR there was
-        not found. */
-    void updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath);
+        not found or, when unreadable, found but not read. */
+    void updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath, bool unreadable);
     /** A closed drawer lies under the next slot: its knob gives up the keys. */
     void setToolsOpen (bool open);
     /** The bubble at the Send button, only when that button started the transfer. */
@@ -121,7 +122,7 @@ private:
     void importFromBrowser (const SourceDetails& details);
     int maxFiles() const;
 
-    void showEmpty (const juce::String& missingPath);
+    void showEmpty (const juce::String& missingPath, bool unreadable);
     void showName (const juce::String& name, const juce::String& path, bool nameEditable);
     void showDephase (double value);
     void dephaseKnobChanged();

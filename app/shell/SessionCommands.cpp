@@ -1,5 +1,6 @@
 #include "app/shell/SessionCommands.h"
 
+#include "app/boxes/ImportNotification.h"
 #include "app/ground/SaveTarget.h"
 #include "base/ThreadCheck.h"
 
@@ -129,7 +130,20 @@ void SessionCommands::chooseAndOpen()
                                                                              remember (chosen);
                                                                              host.sessionOpened();
                                                                              host.sessionChanged();
+                                                                             reportUnreadableFiles();
                                                                              searchMissingFiles(); }));
+}
+
+void SessionCommands::reportUnreadableFiles()
+{
+    const auto unreadable = session.getUnreadableFiles();
+    if (unreadable.empty())
+        return;
+    juce::String message (unreadableHeading);
+    for (const auto& file : unreadable)
+        message << "\n"
+                << file.path << ": " << getImportErrorText (file.error);
+    host.showError (message);
 }
 
 void SessionCommands::searchMissingFiles()

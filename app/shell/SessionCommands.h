@@ -65,6 +65,8 @@ public:
     };
 
     static constexpr const char* locateTitle = "Locate ";
+    /** Before the files an opened session names that are there but cannot be read. */
+    static constexpr const char* unreadableHeading = "The following file(s) could not be read, so their slots stay empty.\n";
 
     static constexpr const char* changedQuestion = "The session has unsaved changes. Would you like to save them first?";
 
@@ -76,6 +78,8 @@ public:
     void saveSessionAs();
 
 private:
+    /** Names each file the opened session holds that is there but cannot be read, and why. */
+    void reportUnreadableFiles();
     /** Runs the step once a modified session is saved or let go. */
     void afterSavingChanges (std::function<void()> step);
     /** Saves, then runs onSaved when the session was written. */

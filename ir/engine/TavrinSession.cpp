@@ -83,25 +83,54 @@ juce::StringArray TavrinSession::getMissingFiles() const
 {
     const juce::ScopedLock sl (lock);
     juce::StringArray paths;
-    for (const auto& saved : missingSlots)
-        paths.addIfNotAlreadyThere (saved.parameters.path);
+    for (const auto& slot : notLoadedSlots)
+        if (slot.error == IRErrorCode::noSuchFile)
+            paths.addIfNotAlreadyThere (slot.saved.parameters.path);
     return paths;
+}
+
+std::vector<TavrinSession::UnreadableFile> TavrinSession::getUnreadableFiles() const
+{
+    const juce::ScopedLock sl (lock);
+    std::vector<UnreadableFile> files;
+    for (const auto& slot : notLoadedSlots)
+    {
+        const auto& path = slot.saved.parameters.path;
+        const auto listed = std::any_of (files.begin(), files.end(), [&path] (const UnreadableFile& file)
+                                         { return file.path == path; });
+        if (slot.error != IRErrorCode::noSuchFile && ! listed)
+            files.push_back ({ path, slot.error });
+    }
+    return files;
+}
+
+const TavrinSession::NotLoadedSlot* TavrinSession::findNotLoadedSlot (unsigned index) const
+{
+    for (const auto& slot : notLoadedSlots)
+        if ((unsigned) slot.saved.number == index)
+            return &slot;
+    return nullptr;
 }
 
 juce::String TavrinSession::getMissingSlotPath (unsigned index) const
 {
     const juce::ScopedLock sl (lock);
-    for (const auto& saved : missingSlots)
-        if ((unsigned) saved.number == index)
-            return saved.parameters.path;
-    return {};
+    const auto* slot = findNotLoadedSlot (index);
+    return slot != nullptr ? slot->saved.parameters.path : juce::String();
+}
+
+bool TavrinSession::isSlotUnreadable (unsigned index) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto* slot = findNotLoadedSlot (index);
+    return slot != nullptr && slot->error != IRErrorCode::noSuchFile;
 }
 
 void TavrinSession::forgetMissingSlot (int slotNumber)
 {
-    missingSlots.erase (std::remove_if (missingSlots.begin(), missingSlots.end(), [slotNumber] (const SessionFile::Slot& saved)
-                                        { return saved.number == slotNumber; }),
-                        missingSlots.end());
+    notLoadedSlots.erase (std::remove_if (notLoadedSlots.begin(), notLoadedSlots.end(), [slotNumber] (const NotLoadedSlot& slot)
+                                          { return slot.saved.number == slotNumber; }),
+                          notLoadedSlots.end());
 }
 
 bool TavrinSession::relocateMissingFile (const juce::String& missingPath, const juce::File& replacement)
@@ -120,17 +149,17 @@ bool TavrinSession::relocateMissingFile (const juce::String& missingPath, const 
     const auto mode = defaultProcessingMode();
     {
         const juce::ScopedLock sl (lock);
-        for (auto it = missingSlots.begin(); it != missingSlots.end();)
+        for (auto it = notLoadedSlots.begin(); it != notLoadedSlots.end();)
         {
-            if (it->parameters.path != missingPath)
+            if (it->saved.parameters.path != missingPath || it->error != IRErrorCode::noSuchFile)
             {
                 ++it;
                 continue;
             }
             // A slot the user has filled since keeps what it holds.
-            if (! isLoaded (slots[(size_t) it->number]))
-                restoreSlot (*it, *records[0], mode);
-            it = missingSlots.erase (it);
+            if (! isLoaded (slots[(size_t) it->saved.number]))
+                restoreSlot (it->saved, *records[0], mode);
+            it = notLoadedSlots.erase (it);
         }
     }
     markChanged();
@@ -149,7 +178,8 @@ juce::Result TavrinSession::saveDocument (const juce::File& file)
                 content.slots.push_back ({ slot.parameters.index, slot.channel, slot.parameters });
         // A slot whose IR was not found is the user's still: it goes back
         // as the file had it, for when the IR is found again.
-        content.slots.insert (content.slots.end(), missingSlots.begin(), missingSlots.end());
+        for (const auto& slot : notLoadedSlots)
+            content.slots.push_back (slot.saved);
         std::stable_sort (content.slots.begin(), content.slots.end(), [] (const SessionFile::Slot& a, const SessionFile::Slot& b)
                           { return a.number < b.number; });
     }
@@ -188,7 +218,7 @@ juce::Result TavrinSession::loadDocument (const juce::File& file)
     const auto mode = defaultProcessingMode();
     const juce::ScopedLock sl (lock);
     resetAllSlots();
-    missingSlots.clear();
+    notLoadedSlots.clear();
     serialMix = content.serialMix;
 
     for (size_t i = 0; i < content.slots.size(); ++i)
@@ -196,7 +226,7 @@ juce::Result TavrinSession::loadDocument (const juce::File& file)
         const auto& saved = content.slots[i];
         auto* record = i < (size_t) records.size() ? records[(int) i] : nullptr;
         if (record == nullptr || ! record->ok)
-            missingSlots.push_back (saved);
+            notLoadedSlots.push_back ({ saved, record != nullptr ? record->errorCode : IRErrorCode::noSuchFile });
         else
             restoreSlot (saved, *record, mode);
     }
@@ -575,7 +605,7 @@ void TavrinSession::resetSession()
     documentFile = defaultFile;
     ownFile = false;
     sessionName = newSessionName;
-    missingSlots.clear();
+    notLoadedSlots.clear();
     resetAllSlots();
     serialMix = false;
     unsaved = false;

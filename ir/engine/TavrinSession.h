@@ -5,6 +5,7 @@
 #include "ir/engine/SessionSlot.h"
 
 #include "ir/core/IRConditioner.h"
+#include "ir/core/IRRecord.h"
 
 #include <array>
 #include <atomic>
@@ -52,7 +53,8 @@ public:
     /** Reads a session file, reloads every slot's IR from its path and replaces the
         whole session. A file that is not a valid session changes nothing and
         fails with "Invalid session file.". Slots whose IR can no longer be
-        loaded stay empty and are listed by getMissingFiles; the session keeps
+        loaded stay empty and are listed by getMissingFiles or, when their file
+        is there but cannot be read, by getUnreadableFiles; the session keeps
         what the file held for them and writes it back on saving, until the
         slot is cleared, filled or its file relocated. */
     juce::Result loadDocument (const juce::File& file);
@@ -63,13 +65,28 @@ public:
         file and why when the write itself failed. */
     juce::Result saveDocument (const juce::File& file);
 
-    /** Paths the last loadDocument could not load an IR from and that have not
-        been relocated since. */
+    /** Paths the last loadDocument found nothing at and that have not been
+        relocated since: the files to search for or locate. */
     juce::StringArray getMissingFiles() const;
+
+    /** A file the last loadDocument found but could not load an IR from, and
+        the loader's reason. */
+    struct UnreadableFile
+    {
+        juce::String path;
+        IRErrorCode error;
+    };
+    /** The files that are there but could not be read; locating them elsewhere
+        would not help. */
+    std::vector<UnreadableFile> getUnreadableFiles() const;
 
     /** The path the session file gave a slot whose IR could not be loaded;
         empty when the slot is not missing its IR. */
     juce::String getMissingSlotPath (unsigned index) const;
+
+    /** Whether the slot's IR could not be loaded because its file, though
+        there, could not be read. */
+    bool isSlotUnreadable (unsigned index) const;
 
     /** Loads a missing file's IR from the file the user located in its place
         into every still-empty slot that used it, with the settings the session
@@ -167,6 +184,13 @@ public:
     void setChangeSignal (std::function<void()> signal);
 
 private:
+    /** What the session file held for a slot whose IR could not be loaded, and why. */
+    struct NotLoadedSlot
+    {
+        SessionFile::Slot saved;
+        IRErrorCode error = IRErrorCode::noSuchFile;
+    };
+
     ProcessingMode defaultProcessingMode() const;
     juce::File defaultSessionFile() const;
     void markChanged();
@@ -174,6 +198,7 @@ private:
     void fillSlot (int slotNumber, const IRRecord& record, ProcessingMode defaultMode);
     /** The user gave the slot another IR or none: its missing one is let go. */
     void forgetMissingSlot (int slotNumber);
+    const NotLoadedSlot* findNotLoadedSlot (unsigned index) const;
     /** Fills a slot from a record with the settings a session file kept for it. */
     void restoreSlot (const SessionFile::Slot& saved, IRRecord& record, ProcessingMode defaultMode);
     static bool isLoaded (const SessionSlot& slot) { return slot.parameters.path.isNotEmpty(); }
@@ -189,8 +214,7 @@ private:
     juce::String sessionName { newSessionName };
     bool unsaved = false;
     bool mixChanged = false;
-    /** What the session file held for the slots whose IR could not be loaded. */
-    std::vector<SessionFile::Slot> missingSlots;
+    std::vector<NotLoadedSlot> notLoadedSlots;
     IRConditioner conditioner;
     juce::CriticalSection lock;
     MixerOwner* owner = nullptr;

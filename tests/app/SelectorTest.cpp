@@ -609,7 +609,7 @@ TEST_F (Selector, ARenameWritesTheFileFirstAndTheSessionFollows)
 }
 
 // A session's IR that was not found shows in its slot until the slot's
-// remove button lets it go.
+// remove button lets it go; one that is there but cannot be read says so.
 TEST_F (Selector, ASlotWhoseIRIsMissingSaysSoUntilItIsRemoved)
 {
     SessionFile::Content written;
@@ -619,6 +619,10 @@ TEST_F (Selector, ASlotWhoseIRIsMissingSaysSoUntilItIsRemoved)
     missing.parameters.lowCut = SlotParameters::lowCutOffHz;
     missing.parameters.highCut = SlotParameters::highCutOffHz;
     written.slots.push_back (missing);
+    auto unreadable = missing;
+    unreadable.number = 5;
+    unreadable.parameters.path = "/dev/zero";
+    written.slots.push_back (unreadable);
     const auto sessionFile = files.file ("set.cls");
     ASSERT_TRUE (SessionFile::write (sessionFile, written));
     ASSERT_TRUE (session().loadDocument (sessionFile).wasOk());
@@ -629,6 +633,7 @@ TEST_F (Selector, ASlotWhoseIRIsMissingSaysSoUntilItIsRemoved)
     EXPECT_EQ (label.getTooltip(), missing.parameters.path);
     EXPECT_FALSE (label.isEditableOnDoubleClick());
     EXPECT_FALSE (session().hasUnsavedChanges());
+    EXPECT_EQ (nameLabel (5)->getText(), "Unreadable: zero");
 
     content.removeIR (4, false);
     content.updateMixProgress();

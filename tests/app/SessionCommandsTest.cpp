@@ -3,8 +3,11 @@
 
 #include "app/shell/SessionCommands.h"
 #include "ir/core/IRBatchLoader.h"
+#include "ir/engine/SessionFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/ir/engine/EngineTestSupport.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -306,6 +309,47 @@ TEST_F (SessionCommandsTest, IRsTheSearchMissesAreLocatedByHandOneChooserAfterTh
         EXPECT_EQ (path, pack.getChildFile (names[slot]).getFullPathName());
     }
     EXPECT_EQ (host.changes, changesBefore + 3) << "opened, relocated by the search, then by hand";
+}
+
+// A file the session names that is there but cannot be read (a device, a
+// FIFO, a damaged WAV) is reported with the loader's reason and never offered
+// to Locate; only the file that is gone is. Saving keeps all four slots.
+TEST_F (SessionCommandsTest, UnreadableFilesAreNamedWithTheirReasonAndOnlyMissingOnesAreLocated)
+{
+    const auto pipe = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto damaged = folder.getChildFile ("damaged.wav");
+    ASSERT_TRUE (damaged.replaceWithText ("RIFF but no wave"));
+    const auto gone = folder.getChildFile ("gone.wav");
+    SessionFile::Content content;
+    int number = 0;
+    for (const auto& path : { juce::String ("/dev/zero"), pipe.getFullPathName(), damaged.getFullPathName(), gone.getFullPathName() })
+    {
+        SessionFile::Slot slot;
+        slot.number = number++;
+        slot.parameters.path = path;
+        slot.parameters.lowCut = SlotParameters::lowCutOffHz;
+        slot.parameters.highCut = SlotParameters::highCutOffHz;
+        content.slots.push_back (slot);
+    }
+    const auto file = folder.getChildFile ("four.cls");
+    ASSERT_TRUE (SessionFile::write (file, content));
+
+    host.fileToChoose = file;
+    host.locate = true;
+    commands.openSession();
+    ASSERT_EQ (host.errors.size(), 1);
+    EXPECT_EQ (host.errors[0], juce::String (SessionCommands::unreadableHeading) + "\n/dev/zero: File data cannot be read." + "\n" + pipe.getFullPathName() + ": File data cannot be read." + "\n" + damaged.getFullPathName() + ": File data cannot be read.");
+    EXPECT_EQ (host.listedAsMissing, juce::StringArray (gone.getFullPathName()));
+    EXPECT_EQ (host.locateAsked, juce::StringArray (gone.getFullPathName()));
+    for (unsigned slot = 0; slot < 3; ++slot)
+        EXPECT_TRUE (session.isSlotUnreadable (slot)) << slot;
+    EXPECT_FALSE (session.isSlotUnreadable (3));
+
+    ASSERT_TRUE (session.saveDocument (file));
+    SessionFile::Content saved;
+    ASSERT_TRUE (SessionFile::read (file, saved));
+    EXPECT_EQ (saved.slots.size(), 4u) << "what could not be read is kept for later";
 }
 
 // Save As writes the typed name with ".cls" added unless it ends with it, and
