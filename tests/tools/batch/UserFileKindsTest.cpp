@@ -177,22 +177,29 @@ struct Writer
 {
     const char* what;
     const char* extension;
-    bool (*write) (const juce::File&);
+    juce::Result (*write) (const juce::File&);
+    // Whether a refusal names the file and says why: the user's files do;
+    // the program's own settings only report that they were not saved.
+    bool refusalSaysWhy;
 };
 
 const Writer writers[] = {
     { "session save and Save As", ".cls", [] (const juce::File& f)
-      { return SessionFile::write (f, SessionFile::Content {}); } },
+      { return SessionFile::write (f, SessionFile::Content {}); },
+      true },
     { "settings", ".settings", [] (const juce::File& f)
       {
           AppPreferencesFile settings (f);
           settings.setValue ("BROWSE_DIR", "/");
-          return settings.saveIfNeeded();
-      } },
+          return settings.saveIfNeeded() ? juce::Result::ok() : juce::Result::fail ("not saved");
+      },
+      false },
     { "Save Mix to File and the capture save, the unit's image", ".syx", [] (const juce::File& f)
-      { return writeSyxFile (f.getFullPathName(), syxtest::cabImage ("Mix", syxtest::decayingTone (2040), 7), 7).wasOk(); } },
+      { return writeSyxFile (f.getFullPathName(), syxtest::cabImage ("Mix", syxtest::decayingTone (2040), 7), 7); },
+      true },
     { "Save Mix to File, the capture save and the batch outputs, the .ir", ".ir", [] (const juce::File& f)
-      { return writeIrFile (f.getFullPathName(), "Mix", std::vector<double> (irFileSampleCount, 0.5).data(), false).wasOk(); } },
+      { return writeIrFile (f.getFullPathName(), "Mix", std::vector<double> (irFileSampleCount, 0.5).data(), false); },
+      true },
 };
 } // namespace
 
@@ -222,13 +229,17 @@ TEST (UserFileKinds, WritersWriteWithTheBitsTheyFoundOrRefuseByName)
             const auto mode = modeOf (holder);
             if (kind == Kind::readOnly)
             {
-                EXPECT_FALSE (written);
+                EXPECT_TRUE (written.failed());
+                if (writer.refusalSaysWhy)
+                {
+                    EXPECT_EQ (written.getErrorMessage(), placed.named.getFullPathName() + " is read-only; it was left unchanged.");
+                }
                 EXPECT_EQ (loadBytes (holder), old);
                 EXPECT_EQ (mode, modeBefore);
             }
             else
             {
-                EXPECT_TRUE (written);
+                EXPECT_TRUE (written.wasOk()) << written.getErrorMessage();
                 EXPECT_TRUE (S_ISREG (mode));
                 EXPECT_NE (loadBytes (holder), old);
                 const auto expectedBits = kind == Kind::linkToNull || kind == Kind::fifo || kind == Kind::sparse4GB ? 0644u
