@@ -3,19 +3,89 @@
 #include "ir/core/FftDouble.h"
 #include "ir/core/IRBatchLoader.h"
 
+#include <algorithm>
+#include <array>
+#include <complex>
+
 namespace
 {
 constexpr int fadeLength = 64;
-// Bins more than 60 dB below the reference's strongest bin are divided by
-// that floor. A power amp's reference that holds almost nothing in a band
-// (below its coupling capacitors' cut-off, say) would otherwise lift that
-// band by the depth of its hole and leave a mix of little but rumble; a
-// reference with energy across the band is divided exactly.
-constexpr double powerFloorRatio = 1.0e-6; // 60 dB on the magnitude
+constexpr int spectrumBins = IRGeometry::spectrumBins;
+
+// Inside the band the reference covers, a bin more than 60 dB below the
+// reference's own level is divided by that floor: a notch of the reference
+// gives a bounded gain, never a whistle.
+constexpr double inBandFloorRatio = 1.0e-6; // 60 dB on the magnitude
+// The band the reference covers runs from the lowest to the highest bin
+// within 6 dB of its own level. Outside it the reference says nothing about
+// the sound (a power amp's below its coupling capacitors' cut-off, a
+// microphone's above its top), so no bin there is lifted above the level:
+// the mix keeps the balance it has without the reference.
+constexpr double bandEdgeRatio = 0.25; // 6 dB on the magnitude
+// The level is the median over frequencies spaced evenly in pitch from
+// 20 Hz up, so each octave counts alike and a low-passed reference, whose
+// stopband fills most of the linearly spaced bins, is measured in its band.
+constexpr int levelPoints = 256;
+constexpr double lowestLevelHz = 20.0;
 
 double fadeWindow (int i)
 {
     return 0.5 + 0.5 * std::cos (i * juce::MathConstants<double>::pi / fadeLength);
+}
+
+double powerAt (const double* re, const double* im, int bin)
+{
+    return re[bin] * re[bin] + im[bin] * im[bin];
+}
+
+double medianPower (const double* re, const double* im)
+{
+    const auto lowestBin = std::ceil (lowestLevelHz * IRGeometry::bufferLength / IRGeometry::sampleRate);
+    const auto span = std::log ((double) spectrumBins / lowestBin);
+    std::array<double, levelPoints> powers {};
+
+    for (int i = 0; i < levelPoints; ++i)
+    {
+        const auto bin = (int) std::lround (lowestBin * std::exp (span * i / (levelPoints - 1)));
+        powers[(size_t) i] = powerAt (re, im, bin);
+    }
+
+    const auto middle = powers.begin() + levelPoints / 2;
+    std::nth_element (powers.begin(), middle, powers.end());
+    return *middle;
+}
+
+// 1 / R = conj(R) / |R|^2, with |R|^2 held at the floor: a bin far below it
+// is cut rather than lifted without bound.
+std::complex<double> inBandInverse (double re, double im, double floorPower)
+{
+    return std::complex<double> (re, -im) / juce::jmax (re * re + im * im, floorPower);
+}
+
+// The reference's phase is undone, but its magnitude is taken as at least
+// its level, so the bin keeps its place against the band.
+std::complex<double> outOfBandInverse (double re, double im, double levelPower)
+{
+    const auto magnitude = std::sqrt (re * re + im * im);
+    const auto level = std::sqrt (levelPower);
+
+    if (! (magnitude > 0.0))
+        return 1.0 / level;
+
+    return std::complex<double> (re, -im) / (magnitude * juce::jmax (magnitude, level));
+}
+
+// The lowest and highest bins (0 to the Nyquist bin) of at least edgePower.
+std::pair<int, int> coveredBand (const double* re, const double* im, double edgePower)
+{
+    int low = 0, high = spectrumBins;
+
+    while (low < high && powerAt (re, im, low) < edgePower)
+        ++low;
+    while (high > low && powerAt (re, im, high) < edgePower)
+        --high;
+
+    return { low, high };
 }
 } // namespace
 
@@ -48,24 +118,25 @@ void ReferenceCompensator::compensateWithReference (double* buffer, const double
     double strongest = 0.0;
 
     for (int k = 0; k < irLength; ++k)
-        strongest = juce::jmax (strongest, re[k] * re[k] + im[k] * im[k]);
+        strongest = juce::jmax (strongest, powerAt (re, im, k));
 
     if (! (strongest > 0.0) || ! std::isfinite (strongest))
         return;
 
-    const auto floor = strongest * powerFloorRatio;
+    // A reference silent at most pitches still gets a level above zero.
+    const auto levelPower = juce::jmax (medianPower (re, im), strongest * inBandFloorRatio);
+    const auto [bandLow, bandHigh] = coveredBand (re, im, levelPower * bandEdgeRatio);
 
     if (! fft_double (false, buffer, nullptr, spectrumRe.data(), spectrumIm.data()))
         return;
 
     for (int k = 0; k < irLength; ++k)
     {
-        // X / R = X conj(R) / |R|^2, with |R|^2 held at the floor.
-        const auto power = juce::jmax (re[k] * re[k] + im[k] * im[k], floor);
-        const auto inverseRe = re[k] / power;
-        const auto inverseIm = -im[k] / power;
-        productRe[(size_t) k] = spectrumRe[(size_t) k] * inverseRe - spectrumIm[(size_t) k] * inverseIm;
-        productIm[(size_t) k] = spectrumRe[(size_t) k] * inverseIm + spectrumIm[(size_t) k] * inverseRe;
+        const auto bin = juce::jmin (k, irLength - k);
+        const auto inverse = bin >= bandLow && bin <= bandHigh ? inBandInverse (re[k], im[k], levelPower * inBandFloorRatio)
+                                                               : outOfBandInverse (re[k], im[k], levelPower);
+        productRe[(size_t) k] = spectrumRe[(size_t) k] * inverse.real() - spectrumIm[(size_t) k] * inverse.imag();
+        productIm[(size_t) k] = spectrumRe[(size_t) k] * inverse.imag() + spectrumIm[(size_t) k] * inverse.real();
     }
 
     if (fft_double (true, productRe.data(), productIm.data(), resultRe.data(), resultIm.data()))

@@ -26,11 +26,13 @@ public:
     static void computeReferenceSpectrum (double* samples, int length, double* re, double* im);
 
     // Replaces the 16384 samples of buffer by their spectrum divided by the
-    // reference (re, im), transformed back. The division is bounded: a
-    // bin far below the reference's strongest (more than 60 dB down) is
-    // divided by that floor instead, so a zero or tiny bin gives a bounded
-    // gain and the output stays finite. An all-zero reference leaves buffer
-    // unchanged.
+    // reference (re, im), transformed back. The division is bounded by the
+    // reference's own level (its median over pitch): outside the band the
+    // reference covers (its lowest to its highest bin within 6 dB of that
+    // level) no bin is lifted more than the level would lift it, and inside
+    // it a bin more than 60 dB below the level is divided by that floor.
+    // A zero or tiny bin so gives a bounded gain and the output stays
+    // finite. An all-zero reference leaves buffer unchanged.
     void compensateWithReference (double* buffer, const double* re, const double* im);
 
 private:

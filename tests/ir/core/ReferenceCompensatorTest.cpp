@@ -128,8 +128,8 @@ double shareBelow (const std::vector<double>& samples, double hz)
 // A power amp's reference high-passed at 40 Hz holds next to nothing below
 // it. A sealed cab's IR (falling 12 dB an octave below 80 Hz) compensated by
 // it keeps its low end where it was: the hole's boost is bounded, so the
-// result is not turned into rumble. A reference with energy
-// across the band (within 60 dB of its peak) is divided exactly.
+// result is not turned into rumble. A reference with energy across the band,
+// however uneven, is divided exactly.
 TEST (ReferenceCompensator, AReferenceWithAnEmptyBandIsBoundedAndOneWithoutIsDividedExactly)
 {
     const auto cab = shapedNoise (7, [] (double hz)
@@ -144,23 +144,24 @@ TEST (ReferenceCompensator, AReferenceWithAnEmptyBandIsBoundedAndOneWithoutIsDiv
     // Bounded only 100 dB down, the hole's boost put 60% of its energy there.
     EXPECT_LT (shareBelow (buffer, 40.0), shareBelow (cab, 40.0));
 
-    // A one-pole low-pass: 25 dB from its strongest bin to its weakest.
-    std::vector<double> smooth (16384, 0.0);
-    for (int i = 0; i < 400; ++i)
-        smooth[(size_t) i] = std::pow (0.9, i);
-    const auto smoothSpectrum = spectrumOf (smooth);
+    // An echo 4 dB down: combs from +4 to -8 dB, and full at both ends of
+    // the band.
+    std::vector<double> echo (16384, 0.0);
+    echo[0] = 1.0;
+    echo[12] = 0.6;
+    const auto echoSpectrum = spectrumOf (echo);
     std::vector<double> re (16384), im (16384), outRe (16384), outIm (16384);
     auto expected = cab;
     fft_double (false, expected.data(), nullptr, re.data(), im.data());
     for (size_t k = 0; k < 16384; ++k)
     {
-        const std::complex<double> quotient = std::complex<double> (re[k], im[k]) / std::complex<double> (smoothSpectrum.re[k], smoothSpectrum.im[k]);
+        const std::complex<double> quotient = std::complex<double> (re[k], im[k]) / std::complex<double> (echoSpectrum.re[k], echoSpectrum.im[k]);
         re[k] = quotient.real();
         im[k] = quotient.imag();
     }
     fft_double (true, re.data(), im.data(), outRe.data(), outIm.data());
     buffer = cab;
-    compensator.compensateWithReference (buffer.data(), smoothSpectrum.re.data(), smoothSpectrum.im.data());
+    compensator.compensateWithReference (buffer.data(), echoSpectrum.re.data(), echoSpectrum.im.data());
     for (size_t i = 0; i < 16384; ++i)
         ASSERT_NEAR (buffer[i], outRe[i], 1.0e-9) << i;
 }

@@ -1,5 +1,7 @@
 #include "EngineTestSupport.h"
 
+#include "ir/core/FftDouble.h"
+#include "ir/core/FilterSection.h"
 #include "ir/core/IRConditioner.h"
 #include "ir/engine/FftConvolver.h"
 #include "ir/engine/TavrinProcessing.h"
@@ -289,6 +291,73 @@ TEST_F (EngineFixture, AChangeOfTheReferenceRemixesAtOnce)
     session->clearSlot (8);
     engine->runCycle();
     EXPECT_EQ (engine->getPlotCounter(), counter + 1) << "a muted reference going away changes nothing";
+}
+
+namespace
+{
+// A unit impulse through two first-order sections: a 12 dB an octave slope
+// past the corner.
+std::vector<double> filteredImpulse (int type, double hz)
+{
+    std::vector<double> samples ((size_t) n, 0.0);
+    samples[0] = 1.0;
+    FilterSection section;
+    section.type = type;
+    section.frequency = hz;
+    section.design();
+    section.run (samples.data());
+    section.run (samples.data());
+    return samples;
+}
+
+// The mean power of the bins from one frequency to another, in dB.
+double bandPowerDb (std::vector<double> samples, double fromHz, double toHz)
+{
+    std::vector<double> re ((size_t) n), im ((size_t) n);
+    fft_double (false, samples.data(), nullptr, re.data(), im.data());
+    double sum = 0.0;
+    int bins = 0;
+    for (int k = 0; k <= n / 2; ++k)
+        if (const auto hz = k * 48000.0 / n; hz >= fromHz && hz <= toHz)
+        {
+            sum += re[(size_t) k] * re[(size_t) k] + im[(size_t) k] * im[(size_t) k];
+            ++bins;
+        }
+    return 10.0 * std::log10 (sum / bins);
+}
+} // namespace
+
+// A reference says nothing about the pitches it does not reach: a power
+// amp's reference high-passed at 40 Hz, or a microphone's low-passed at
+// 6 kHz, leaves the mix's lowest and highest octaves where they are without
+// it. Bounded only by the reference's strongest bin, the high-passed one
+// lifted the mix's DC 30 dB above its midband.
+TEST_F (EngineFixture, AReferenceLiftsNoPitchItDoesNotCover)
+{
+    loadSlot (0, 61);
+    const auto plain = normalised (mixAfterCycle());
+
+    struct Case
+    {
+        const char* what;
+        std::vector<double> reference;
+    };
+
+    const Case cases[] = {
+        { "high-passed at 40 Hz", filteredImpulse (FilterSection::highPass, 40.0) },
+        { "low-passed at 6 kHz", filteredImpulse (FilterSection::lowPass, 6000.0) },
+    };
+
+    for (const auto& c : cases)
+    {
+        records.push_back (makeRecord ("/irs/reference.wav", "reference", c.reference, {}, 1, 8192));
+        session->loadSlots (juce::Array<IRRecord*> { records.back().get() }, 8);
+        const auto compensated = normalised (mixAfterCycle());
+
+        EXPECT_NEAR (bandPowerDb (compensated, 0.0, 20.0), bandPowerDb (plain, 0.0, 20.0), 3.0) << c.what;
+        EXPECT_NEAR (bandPowerDb (compensated, 12000.0, 24000.0), bandPowerDb (plain, 12000.0, 24000.0), 3.0) << c.what;
+        EXPECT_NEAR (bandPowerDb (compensated, 500.0, 2000.0), bandPowerDb (plain, 500.0, 2000.0), 3.0) << c.what;
+    }
 }
 
 TEST_F (EngineFixture, NothingUndefinedReachesThePlotsOrTheMix)
