@@ -1,5 +1,6 @@
 #include "ir/core/WavIRReader.h"
 
+#include "ir/core/WavSizeFields.h"
 #include "platform/FileRead.h"
 
 #include <cmath>
@@ -23,8 +24,9 @@ bool hasReadableSamples (const juce::AudioFormatReader& reader)
 }
 
 // Passes the reader's reads through and notes one that came up short. The
-// framework pads such a read with silence, so a header claiming more samples
-// than the file holds would otherwise load as a silent IR.
+// framework pads such a read with silence, so samples past the end of what
+// was read (a data chunk that starts late in a file cut at the read's limit)
+// would otherwise load as a silent IR.
 class ShortReadWatch : public juce::InputStream
 {
 public:
@@ -60,24 +62,27 @@ bool WavIRReader::read (const juce::File& file, IRRecord& record)
         return false;
 
     record.name = file.getFileNameWithoutExtension();
-    read (std::make_unique<juce::MemoryInputStream> (fileBytes, false), record);
+    // Only a file the read was cut short of is longer than its bytes.
+    const auto readBytes = (juce::int64) fileBytes.getSize();
+    readFileBytes (readBytes < maxReadBytes ? readBytes : juce::jmax (readBytes, file.getSize()), record);
     return true;
 }
 
-void WavIRReader::read (std::unique_ptr<juce::InputStream> stream, IRRecord& record)
+void WavIRReader::read (const void* data, size_t size, IRRecord& record)
 {
+    fileBytes.replaceAll (data, size);
+    readFileBytes ((juce::int64) size, record);
+}
+
+void WavIRReader::readFileBytes (juce::int64 fileSize, IRRecord& record)
+{
+    mendWavSizeFields (fileBytes, fileSize);
     record.ok = false;
     record.isWavSource = true;
 
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    ShortReadWatch* watch = nullptr;
-
-    if (stream != nullptr)
-    {
-        auto watched = std::make_unique<ShortReadWatch> (std::move (stream));
-        watch = watched.get();
-        reader.reset (wavFormat.createReaderFor (watched.release(), true));
-    }
+    auto watched = std::make_unique<ShortReadWatch> (std::make_unique<juce::MemoryInputStream> (fileBytes, false));
+    auto* watch = watched.get();
+    std::unique_ptr<juce::AudioFormatReader> reader (wavFormat.createReaderFor (watched.release(), true));
 
     if (reader == nullptr)
     {

@@ -22,17 +22,18 @@ public:
     // Fills record from the file: ok, or IRErrorCode::channelCount, or
     // IRErrorCode::notIrSyx when it holds no sample, or
     // IRErrorCode::unreadableWav when the file does not read as a WAV, claims
-    // no usable sample rate, or its samples cannot be read (the file ends
-    // before the samples read from it). Sets isWavSource,
-    // and name = the file name without its extension, whatever the outcome.
-    // False, with the record untouched, when the path names no regular file.
-    // Only the file's first maxReadBytes are read: a longer file is cut there,
-    // past every sample any sample rate needs.
+    // no usable sample rate, or its samples cannot be read. Size fields left
+    // unfilled or claiming more than the file holds are taken to run to the
+    // file's end, and fileLength counts the samples it holds. Sets
+    // isWavSource, and name = the file name without its extension, whatever
+    // the outcome. False, with the record untouched, when the path names no
+    // regular file. Only the file's first maxReadBytes are read: a longer
+    // file is cut there, past every sample any sample rate needs.
     bool read (const juce::File& file, IRRecord& record);
 
-    // The same from a stream (null: nothing to read), without touching the
-    // record's name.
-    void read (std::unique_ptr<juce::InputStream> stream, IRRecord& record);
+    // The same from a whole WAV file's bytes, without touching the record's
+    // name.
+    void read (const void* data, size_t size, IRRecord& record);
 
     // Bounds the read of a file with an absurd sample rate in its header:
     // rates up to 6 MHz still fill the 8192 samples at 48 kHz.
@@ -44,6 +45,7 @@ public:
     static constexpr juce::int64 maxReadBytes = maxHeaderBytes + (juce::int64) maxSourceSamples * 2 * 4;
 
 private:
+    void readFileBytes (juce::int64 fileSize, IRRecord& record);
     bool readChannels (juce::AudioFormatReader& reader, IRRecord& record);
     void toDoubles (const int* source, bool isFloat, int count, std::vector<double>& out) const;
 

@@ -75,7 +75,7 @@ inline bool exerciseWavReader (const std::uint8_t* data, std::size_t size)
     static WavIRReader reader;
     static IRRecord record;
     record.reset();
-    reader.read (std::make_unique<juce::MemoryInputStream> (data, size, false), record);
+    reader.read (data, size, record);
 
     if (! record.isWavSource)
         return false;

@@ -10,6 +10,7 @@
 #include "tests/support/SampleMeasures.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
@@ -188,6 +189,97 @@ TEST (IRBatchLoader, LongWavLoadsAsTheSameValuesAsAShortOne)
     EXPECT_EQ (fromFile->fileLength, 1300000);
 }
 
+namespace
+{
+// The WAV sox writes into a pipe, as a recorder streaming to a file does: it
+// cannot go back to its header, so the sizes there are only its guess.
+juce::File soxThroughPipe (const TestFolder& folder, const juce::String& name, const juce::StringArray& options, const juce::StringArray& effects)
+{
+    const auto output = folder.file (name);
+    const auto command = "sox -D " + options.joinIntoString (" ") + " -n " + options.joinIntoString (" ") + " -t wav - "
+                         + effects.joinIntoString (" ") + " | cat > '" + output.getFullPathName() + "'";
+    juce::ChildProcess process;
+    EXPECT_TRUE (process.start (juce::StringArray { "sh", "-c", command }));
+    process.readAllProcessOutput();
+    EXPECT_EQ (process.getExitCode(), 0u);
+    return output;
+}
+
+size_t dataChunkAt (const juce::MemoryBlock& bytes)
+{
+    const auto* start = static_cast<const char*> (bytes.getData());
+    const std::string tag ("data");
+    const auto* found = std::search (start, start + bytes.getSize(), tag.begin(), tag.end());
+    EXPECT_NE (found, start + bytes.getSize());
+    return (size_t) (found - start);
+}
+
+void putSize (juce::MemoryBlock& bytes, size_t at, juce::uint32 value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = (char) (value >> (8 * i));
+}
+} // namespace
+
+// Streaming writers leave the RIFF and data sizes at 0, at 0xFFFFFFFF or at a
+// guess, and a file cut short keeps the sizes it was meant to have: each loads
+// the samples it holds, and its length is what it holds, not what it claims.
+TEST (IRBatchLoader, WavWhoseSizesWereNeverFilledInLoadsTheSamplesItHolds)
+{
+    TestFolder folder;
+    const juce::StringArray options { "-r", "48000", "-b", "24", "-c", "2" };
+    const juce::StringArray effects { "synth", "1000s", "sine", "1000", "sine", "3000", "gain", "-6" };
+    const auto whole = loadOne (folder.sox ("whole.wav", options, effects).getFullPathName());
+    ASSERT_TRUE (whole->ok);
+    ASSERT_EQ (whole->fileLength, 1000);
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (folder.file ("whole.wav").loadFileAsData (bytes));
+    const auto dataSize = dataChunkAt (bytes) + 4;
+
+    struct Case
+    {
+        juce::String name;
+        juce::uint32 riffSize, dataSize;
+        size_t framesCut;
+    };
+
+    constexpr auto unfilled = 0xffffffffu;
+    const auto riffSize = (juce::uint32) bytes.getSize() - 8;
+    const Case cases[] = {
+        { "zero.wav", 0, 0, 0 },
+        { "unfilled.wav", unfilled, unfilled, 0 },
+        { "data unfilled.wav", riffSize, unfilled, 0 },
+        { "riff zero.wav", 0, 3000 * 2 * 3, 0 },
+        { "cut.wav", riffSize, 1000 * 2 * 3, 400 },
+    };
+
+    std::vector<std::pair<juce::File, int>> files { { soxThroughPipe (folder, "piped.wav", options, effects), 1000 } };
+
+    for (const auto& c : cases)
+    {
+        auto changed = bytes;
+        putSize (changed, 4, c.riffSize);
+        putSize (changed, dataSize, c.dataSize);
+        changed.setSize (changed.getSize() - c.framesCut * 2 * 3);
+        files.emplace_back (folder.writeBytes (c.name, changed), 1000 - (int) c.framesCut);
+    }
+
+    for (const auto& [file, frames] : files)
+    {
+        const auto record = loadOne (file.getFullPathName());
+        ASSERT_TRUE (record->ok) << file.getFileName();
+        EXPECT_EQ (record->fileLength, frames) << file.getFileName();
+        EXPECT_EQ (record->channel, IRRecord::unchosenStereoChannel);
+
+        for (int i = 0; i < 1000; ++i)
+        {
+            ASSERT_EQ (record->left[i], i < frames ? whole->left[i] : 0.0) << file.getFileName() << " " << i;
+            ASSERT_EQ (record->right[i], i < frames ? whole->right[i] : 0.0) << file.getFileName() << " " << i;
+        }
+    }
+}
+
 TEST (IRBatchLoader, ShortLowRateWavKeepsItsTailThroughTheBlockExport)
 {
     TestFolder folder;
@@ -225,11 +317,10 @@ TEST (IRBatchLoader, FailuresCarryTheirCodeAndName)
     TestFolder folder;
     folder.file ("sub").createDirectory();
     folder.writeBytes ("garbage.wav", juce::MemoryBlock ("RIFF-not-really-a-wave-file", 27));
-    // A header sound in itself over no samples, over 2 GB it does not hold,
-    // and over 1000 samples of which the file ends after 300.
+    // A header sound in itself over no samples, and over 2 GB the file ends
+    // before: it holds no sample either.
     folder.writeBytes ("empty.wav", wavClaiming (0, 0));
     folder.writeBytes ("claims.wav", wavClaiming (0x7ffffff0u, 0));
-    folder.writeBytes ("cut.wav", wavClaiming (2000, 600));
     folder.writeBytes ("noise.syx", juce::MemoryBlock ("\xF0\x00\x01\x74\x03\x12\x00\x00\xF7", 9));
     folder.writeBytes ("empty.syx", {});
     folder.writeBytes ("tone.wave", juce::MemoryBlock ("x", 1));
@@ -259,8 +350,7 @@ TEST (IRBatchLoader, FailuresCarryTheirCodeAndName)
         { folder.file ("three.wav").getFullPathName(), IRErrorCode::channelCount, "three.wav" },
         { folder.file ("garbage.wav").getFullPathName(), IRErrorCode::unreadableWav, "garbage.wav" },
         { folder.file ("empty.wav").getFullPathName(), IRErrorCode::notIrSyx, "empty.wav" },
-        { folder.file ("claims.wav").getFullPathName(), IRErrorCode::unreadableWav, "claims.wav" },
-        { folder.file ("cut.wav").getFullPathName(), IRErrorCode::unreadableWav, "cut.wav" },
+        { folder.file ("claims.wav").getFullPathName(), IRErrorCode::notIrSyx, "claims.wav" },
     };
 
     for (const auto& c : cases)

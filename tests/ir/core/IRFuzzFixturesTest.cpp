@@ -69,7 +69,7 @@ TEST (IRFuzzFixtures, WavSamplesThatCannotBeReadNeverLoadAsSilence)
     auto load = [&reader] (const Bytes& bytes)
     {
         IRRecord record;
-        reader.read (std::make_unique<juce::MemoryInputStream> (bytes.data(), bytes.size(), false), record);
+        reader.read (bytes.data(), bytes.size(), record);
         return record;
     };
 
@@ -124,7 +124,7 @@ TEST (IRFuzzFixtures, FramedWavInputsLoadAsTheirFieldsSay)
 
         const auto wav = irfuzz::framedWav (input.data(), input.size());
         IRRecord record;
-        reader.read (std::make_unique<juce::MemoryInputStream> (wav.data(), wav.size(), false), record);
+        reader.read (wav.data(), wav.size(), record);
 
         ASSERT_TRUE (record.ok) << (int) c.format << " " << (int) c.depth;
         EXPECT_EQ (record.channelCount, c.channelCount);
