@@ -221,9 +221,10 @@ void putSize (juce::MemoryBlock& bytes, size_t at, juce::uint32 value)
 }
 } // namespace
 
-// Streaming writers leave the RIFF and data sizes at 0, at 0xFFFFFFFF or at a
-// guess, and a file cut short keeps the sizes it was meant to have: each loads
-// the samples it holds, and its length is what it holds, not what it claims.
+// Streaming writers leave the RIFF and data sizes at 0, at 0xFFFFFFFF, at a
+// guess or at those of an empty file, and a file cut short keeps the sizes it
+// was meant to have: each loads the samples it holds, and its length is what
+// it holds, not what it claims.
 TEST (IRBatchLoader, WavWhoseSizesWereNeverFilledInLoadsTheSamplesItHolds)
 {
     TestFolder folder;
@@ -235,7 +236,7 @@ TEST (IRBatchLoader, WavWhoseSizesWereNeverFilledInLoadsTheSamplesItHolds)
 
     juce::MemoryBlock bytes;
     ASSERT_TRUE (folder.file ("whole.wav").loadFileAsData (bytes));
-    const auto dataSize = dataChunkAt (bytes) + 4;
+    const auto dataSizeAt = dataChunkAt (bytes) + 4;
 
     struct Case
     {
@@ -248,6 +249,7 @@ TEST (IRBatchLoader, WavWhoseSizesWereNeverFilledInLoadsTheSamplesItHolds)
     const auto riffSize = (juce::uint32) bytes.getSize() - 8;
     const Case cases[] = {
         { "zero.wav", 0, 0, 0 },
+        { "empty header.wav", (juce::uint32) dataSizeAt + 4 - 8, 0, 0 },
         { "unfilled.wav", unfilled, unfilled, 0 },
         { "data unfilled.wav", riffSize, unfilled, 0 },
         { "riff zero.wav", 0, 3000 * 2 * 3, 0 },
@@ -260,7 +262,7 @@ TEST (IRBatchLoader, WavWhoseSizesWereNeverFilledInLoadsTheSamplesItHolds)
     {
         auto changed = bytes;
         putSize (changed, 4, c.riffSize);
-        putSize (changed, dataSize, c.dataSize);
+        putSize (changed, dataSizeAt, c.dataSize);
         changed.setSize (changed.getSize() - c.framesCut * 2 * 3);
         files.emplace_back (folder.writeBytes (c.name, changed), 1000 - (int) c.framesCut);
     }
