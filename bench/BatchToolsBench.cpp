@@ -25,7 +25,9 @@
 #include <map>
 #include <optional>
 
-// Each batch converter over 1,000 files, warm, beside its floor: the same
+// Each batch converter over 1,000 files, warm, beside its floor: the source
+// folder searched for the tool's pattern the plain way (a run searches its
+// source itself, so its time counts from before the search), then the same
 // files loaded one after another by the landed loader, each followed by
 // plain writes of as many files of as many bytes as the converter wrote for
 // it. The reference
@@ -286,11 +288,12 @@ juce::int64 largestOutput (const OutputSizes& sizes)
     return largest;
 }
 
-// The floor of a run: each file loaded by the loader on this thread (and
-// compensated, given a compensation), then as many files of as many bytes as
-// the run wrote for it written as write says. The bytes are not zeros, so
+// The floor of a run: the tool's source searched for its pattern, then each
+// file loaded by the loader on this thread (and compensated, given a
+// compensation), then as many files of as many bytes as the run wrote for it
+// written as write says. The bytes are not zeros, so
 // that writing them reads memory as a converter's text does.
-double timeFloor (const juce::Array<juce::File>& sources, const OutputSizes& sizes, FloorWrite write, Compensation* compensation)
+double timeFloor (const Tool& tool, const juce::Array<juce::File>& sources, const OutputSizes& sizes, FloorWrite write, Compensation* compensation)
 {
     const auto folder = benchFolder ("floor");
     folder.createDirectory();
@@ -304,6 +307,8 @@ double timeFloor (const juce::Array<juce::File>& sources, const OutputSizes& siz
                 outputOf (i, file).replaceWithText ("old");
 
     const auto start = Clock::now();
+    const auto found = sourceOf (tool.kind).findChildFiles (juce::File::findFiles, true, tool.pattern);
+    benchmark::DoNotOptimize (found.getFirst());
     IRBatchLoader loader;
     juce::StringArray paths;
     for (const auto& source : sources)
@@ -362,8 +367,8 @@ std::optional<Turn> takeTurn (const Tool& tool, Compensation* compensation)
         sizes = outputsPerInput (run.report, numFiles);
     }
     const auto sources = *BatchPaths::findFiles (sourceOf (tool.kind), tool.pattern);
-    turn.floorSeconds = timeFloor (sources, sizes, FloorWrite::plain, compensation);
-    turn.writerFloorSeconds = timeFloor (sources, sizes, tool.worksInPlace() ? FloorWrite::writerReplacing : FloorWrite::writer, compensation);
+    turn.floorSeconds = timeFloor (tool, sources, sizes, FloorWrite::plain, compensation);
+    turn.writerFloorSeconds = timeFloor (tool, sources, sizes, tool.worksInPlace() ? FloorWrite::writerReplacing : FloorWrite::writer, compensation);
     return turn;
 }
 
