@@ -131,10 +131,14 @@ CharClass classify (juce::juce_wchar c)
     return CharClass::none;
 }
 
-// The base letters of the accented Latin letters, from U+00C0 on and from
-// U+1E00 on, one character per code point; '_' where the character is no
-// accented letter (a ligature, a sign, a letter of its own).
-constexpr const char* latin1AndExtendedA =
+// The base letter of each Latin letter whose canonical decomposition starts
+// with one, from U+00C0 and from U+1E00 on, one character per code point, so a
+// precomposed letter gives what its decomposed form gives once the combining
+// accents are dropped. Letters with a stroke (\u00d8, \u0141, ...) have no
+// decomposition but are read as their base letter too, and so are the letters
+// made from them ("\u01fe" is "\u00d8" with an acute). '_' where the character is
+// no accented letter (a ligature, a sign, a letter of its own).
+constexpr const char* latin1ToExtendedB =
     "AAAAAA_CEEEEIIII" // U+00C0
     "DNOOOOO_OUUUUY__" // U+00D0
     "aaaaaa_ceeeeiiii" // U+00E0
@@ -146,7 +150,20 @@ constexpr const char* latin1AndExtendedA =
     "lLlNnNnNn___OoOo" // U+0140
     "Oo__RrRrRrSsSsSs" // U+0150
     "SsTtTtTtUuUuUuUu" // U+0160
-    "UuUuWwYyYZzZzZz_"; // U+0170
+    "UuUuWwYyYZzZzZz_" // U+0170
+    "________________" // U+0180
+    "________________" // U+0190
+    "Oo_____________U" // U+01A0
+    "u_______________" // U+01B0
+    "_____________AaI" // U+01C0
+    "iOoUuUuUuUuUu_Aa" // U+01D0
+    "Aa____GgKkOoOo__" // U+01E0
+    "j___Gg__NnAa__Oo" // U+01F0
+    "AaAaEeEeIiIiOoOo" // U+0200
+    "RrRrUuUuSsTt__Hh" // U+0210
+    "______AaEeOoOoOo" // U+0220
+    "OoYy____________" // U+0230
+    "________________"; // U+0240
 constexpr const char* latinExtendedAdditional =
     "AaBbBbBbCcDdDdDd" // U+1E00
     "DdDdEeEeEeEeEeFf" // U+1E10
@@ -157,7 +174,7 @@ constexpr const char* latinExtendedAdditional =
     "SsSsSsSsSsTtTtTt" // U+1E60
     "TtUuUuUuUuUuVvVv" // U+1E70
     "WwWwWwWwWwXxXxYy" // U+1E80
-    "ZzZzZzhtwya_____" // U+1E90
+    "ZzZzZzhtwy______" // U+1E90
     "AaAaAaAaAaAaAaAa" // U+1EA0
     "AaAaAaAaEeEeEeEe" // U+1EB0
     "EeEeEeEeIiIiOoOo" // U+1EC0
@@ -169,16 +186,12 @@ constexpr const char* latinExtendedAdditional =
 juce::juce_wchar latinBaseLetter (juce::juce_wchar c)
 {
     char base = '_';
-    if (c >= 0xC0 && c < 0x180)
-        base = latin1AndExtendedA[c - 0xC0];
+    if (c >= 0xC0 && c < 0x250)
+        base = latin1ToExtendedB[c - 0xC0];
     else if (c >= 0x1E00 && c < 0x1F00)
         base = latinExtendedAdditional[c - 0x1E00];
-    else if (c >= 0x1CD && c <= 0x1DC) // the letters with caron and with diaeresis and tone
-        base = "AaIiOoUuUuUuUuUu"[c - 0x1CD];
-    else if (c == 0x1A0 || c == 0x1A1 || c == 0x1AF || c == 0x1B0) // with horn
-        base = c < 0x1A2 ? (c == 0x1A0 ? 'O' : 'o') : (c == 0x1AF ? 'U' : 'u');
-    else if (c >= 0x218 && c <= 0x21B) // with comma below
-        base = "SsTt"[c - 0x218];
+    else if (c == 0x212A || c == 0x212B) // the Kelvin and Angstrom signs, one with K and A-ring
+        base = c == 0x212A ? 'K' : 'A';
     return base == '_' ? 0 : (juce::juce_wchar) base;
 }
 

@@ -30,10 +30,10 @@ void replaceNonAsciiWithSpaces (const juce::uint8* source, int length, juce::uin
 // .ir file, and for names made from other names (the proposed mix name, the
 // names tools and captures write), so that a file name gives the same IR
 // name in every tool. Printable ASCII (space to tilde) is kept; an accented
-// Latin letter becomes its base letter ("Caf\u00e9" gives "Cafe"), and a
-// combining accent after a letter is dropped, so both ways of writing an
-// accented letter give the same name; every other character becomes one
-// storedNameReplacement.
+// Latin letter becomes the base letter of its canonical decomposition
+// ("Caf\u00e9" gives "Cafe"), and a combining accent after a letter is
+// dropped, so both ways of writing an accented letter give the same name;
+// every other character becomes one storedNameReplacement.
 juce::String toStoredIRName (const juce::String& text);
 static constexpr char storedNameReplacement = '_';
 

@@ -127,6 +127,28 @@ TEST (ToStoredIRName, KeepsPrintableAsciiFoldsAccentsAndReplacesTheRest)
     }
 }
 
+TEST (ToStoredIRName, GivesOneNameForPrecomposedAndDecomposedLetters)
+{
+    const struct
+    {
+        const char* precomposed;
+        const char* decomposed;
+        const char* stored;
+    } cases[] = {
+        { "Pi\xc7\xb9o", "Pin\xcc\x80o", "Pino" }, // U+01F9 n with grave
+        { "Bi\xc7\xa7", "Big\xcc\x8c", "Big" }, // U+01E7 g with caron
+        { "Cl\xc8\xa7ss", "Cla\xcc\x87ss", "Class" }, // U+0227 a with dot above
+        { "\xc7\xbe", "\xc3\x98\xcc\x81", "O" }, // U+01FE, a stroke letter with acute
+        { "\xe2\x84\xab", "A\xcc\x8a", "A" }, // the Angstrom sign, canonically A with ring
+        { "\xe1\xbb\xb9", "y\xcc\x83", "y" }, // U+1EF9 y with tilde
+    };
+    for (auto& c : cases)
+    {
+        EXPECT_EQ (toStoredIRName (juce::CharPointer_UTF8 (c.precomposed)), c.stored) << c.precomposed;
+        EXPECT_EQ (toStoredIRName (juce::CharPointer_UTF8 (c.decomposed)), c.stored) << c.decomposed;
+    }
+}
+
 TEST (ContainsIgnoringCaseAndAccents, ComparesTheQueryAsTyped)
 {
     const struct
