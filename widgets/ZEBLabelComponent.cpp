@@ -124,6 +124,13 @@ void ZEBLabelComponent::setInputRestrictions (int newMaxLength, const juce::Stri
     allowedCharacters = allowed;
 }
 
+void ZEBLabelComponent::setInputFilter (std::unique_ptr<juce::TextEditor::InputFilter> filter)
+{
+    if (auto* editor = getCurrentTextEditor())
+        editor->setInputFilter (filter.get(), false);
+    inputFilter = std::move (filter);
+}
+
 void ZEBLabelComponent::setMaxLineCount (int count)
 {
     if (count != maxLineCount)
@@ -238,7 +245,9 @@ juce::TextEditor* ZEBLabelComponent::createEditorComponent()
 {
     auto* editor = juce::Label::createEditorComponent();
 
-    if (hasInputRestrictions)
+    if (inputFilter != nullptr)
+        editor->setInputFilter (inputFilter.get(), false);
+    else if (hasInputRestrictions)
         editor->setInputRestrictions (maxLength, allowedCharacters);
 
     return editor;

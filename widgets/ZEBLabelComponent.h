@@ -33,6 +33,9 @@ public:
     void applySkinProperties (const LabelSkinProperties& record);
 
     void setInputRestrictions (int maxLength, const juce::String& allowedCharacters);
+    /** Every editor the label opens from now on takes its typed text through
+        the filter, in place of the input restrictions. */
+    void setInputFilter (std::unique_ptr<juce::TextEditor::InputFilter> filter);
     void setMaxLineCount (int count);
     void setDisabledAlpha (float alpha);
     void setUseDisabledAlpha (bool use);
@@ -95,6 +98,7 @@ private:
     bool hasInputRestrictions = false;
     int maxLength = 0;
     juce::String allowedCharacters;
+    std::unique_ptr<juce::TextEditor::InputFilter> inputFilter;
     bool highlighted = false;
     bool selected = false;
     bool useDisabledAlpha = true;

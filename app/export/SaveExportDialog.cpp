@@ -3,6 +3,7 @@
 #include "app/boxes/AlertBoxes.h"
 #include "app/boxes/ImportNotification.h"
 #include "app/ground/AppPreferences.h"
+#include "app/ground/StoredNameInputFilter.h"
 #include "app/mixer/SlotEditor.h"
 #include "base/ThreadCheck.h"
 #include "device/transactions/UnitRequests.h"
@@ -16,14 +17,6 @@
 
 namespace
 {
-juce::String printableAscii()
-{
-    juce::String characters;
-    for (juce::juce_wchar c = ' '; c <= '~'; ++c)
-        characters += c;
-    return characters;
-}
-
 // Drawable buttons dim with their state; other widgets dim themselves.
 void setControlEnabled (juce::Component* control, bool enabled)
 {
@@ -243,7 +236,7 @@ void SaveExportDialog::readMixNameLabel (const juce::XmlElement& widget)
     label.setMinimumHorizontalScale (1.0f);
     applyEditableNameSkin (label, tools.getSkinManager()->readEditableNameProperties (widget));
     label.setText (mixNamePrompt, juce::dontSendNotification);
-    label.setInputRestrictions (maxMixNameLength, printableAscii());
+    label.setInputFilter (std::make_unique<StoredNameInputFilter> (maxMixNameLength));
     place (label);
 }
 

@@ -6,6 +6,7 @@
 #include "app/ground/CommandPerformer.h"
 #include "app/ground/CommandTables.h"
 #include "app/ground/DialogLaunch.h"
+#include "app/ground/StoredNameInputFilter.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
@@ -13,15 +14,6 @@
 
 namespace
 {
-/** IR names take the 95 printable ASCII characters. */
-juce::String printableAscii()
-{
-    juce::String characters;
-    for (juce::juce_wchar c = ' '; c <= '~'; ++c)
-        characters += juce::String::charToString (c);
-    return characters;
-}
-
 constexpr int syxNameLength = 31;
 constexpr int irNameLength = 64;
 
@@ -180,7 +172,7 @@ bool TavrinSlotComponent::readLabel (const juce::String& name, const juce::XmlEl
     {
         nameLabel = skin.createLabel (&widget, name);
         nameLabel->setEditable (false);
-        nameLabel->setInputRestrictions (syxNameLength, printableAscii());
+        nameLabel->setInputFilter (std::make_unique<StoredNameInputFilter> (syxNameLength));
         nameLabel->setMinimumHorizontalScale (1.0f);
         applyEditableNameSkin (*nameLabel, skin.readEditableNameProperties (widget));
         nameLabel->addListener (this);
@@ -289,9 +281,9 @@ void TavrinSlotComponent::showName (const juce::String& name, const juce::String
 
     const auto extension = juce::File (path).getFileExtension();
     if (extension == ".syx")
-        nameLabel->setInputRestrictions (syxNameLength, printableAscii());
+        nameLabel->setInputFilter (std::make_unique<StoredNameInputFilter> (syxNameLength));
     else if (extension == ".ir" || extension == ".irx")
-        nameLabel->setInputRestrictions (irNameLength, printableAscii());
+        nameLabel->setInputFilter (std::make_unique<StoredNameInputFilter> (irNameLength));
 
     nameLabel->setEditable (false, nameEditable, false);
 }

@@ -601,8 +601,9 @@ constexpr int renameOkX = 156 + 44, renameOkY = 145 + 14;
 } // namespace
 
 // Tools > IR Rename on the real program: Ctrl+R, a .syx chosen in the chooser,
-// a new name typed, "Rename file" ticked and OK; the file holds the new IR
-// name and bears it, and the panel says so.
+// a new name typed with accented letters, "Rename file" ticked and OK; the
+// editor shows the name as every tool stores it, the file holds that IR name
+// and bears it, and the panel says so.
 TEST_F (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
 {
     const auto folder = home.getFolder().getChildFile ("IRs");
@@ -626,14 +627,18 @@ TEST_F (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", dialog }));
     ASSERT_TRUE (tapKey ("End"));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "key", "--repeat", "40", "--delay", "10", "BackSpace" }));
-    ASSERT_TRUE (run (juce::StringArray { "xdotool", "type", "--delay", "20", "Bright Room" }));
+    // xdotool takes the bytes of a typed text for characters: the accented letters go as keys.
+    const std::pair<const char*, const char*> typing[] = { { "type", "Cr" }, { "key", "egrave" }, { "type", "me Br" }, { "key", "ucircumflex" }, { "type", "l" }, { "key", "eacute" }, { "type", "e" } };
+    for (const auto& [how, what] : typing)
+        ASSERT_TRUE (run (juce::StringArray { "xdotool", how, what }));
+    EXPECT_EQ (focusedBoxText(), "Creme Brulee");
     ASSERT_TRUE (tapKey ("Return"));
     juce::Thread::sleep (300);
     ASSERT_TRUE (clickAt (dialog, renameToggleX, renameToggleY));
     ASSERT_TRUE (clickAt (dialog, renameOkX, renameOkY));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (windowPosition (dialog).first + 380), juce::String (windowPosition (dialog).second + 20) }));
 
-    const auto renamed = folder.getChildFile ("Bright Room.syx");
+    const auto renamed = folder.getChildFile ("Creme Brulee.syx");
     for (int i = 0; i < 50 && ! renamed.existsAsFile(); ++i)
         juce::Thread::sleep (100);
     // The file's box shows the test's own temporary path: the picture leaves it out.
@@ -644,7 +649,7 @@ TEST_F (ProgramShell, IRRenameRenamesTheIRInsideTheFileAndTheFile)
     juce::String irName;
     ASSERT_TRUE (renamed.loadFileAsData (data));
     ASSERT_TRUE (readSyxIRName (data, irName));
-    EXPECT_EQ (irName, "Bright Room");
+    EXPECT_EQ (irName, "Creme Brulee");
     EXPECT_EQ (renamed.getSize(), (juce::int64) image.getSize());
 
     ASSERT_TRUE (shot.isValid());

@@ -608,6 +608,31 @@ TEST_F (Selector, ARenameWritesTheFileFirstAndTheSessionFollows)
     EXPECT_EQ (label.getText(), "Studio Far");
 }
 
+// Typed keys go through the editor as a user's do: an accented letter shows
+// at once as the letter every tool stores, and the file takes the name shown.
+TEST_F (Selector, ATypedNameShowsAndIsStoredAsEveryToolStoresIt)
+{
+    const auto file = irFile ("dessert.ir", "Dessert");
+    slot (0).importFiles ({ file.getFullPathName() }, 20, 20);
+    content.updateMixProgress();
+    auto& label = *nameLabel (0);
+    label.showEditor();
+    auto& editor = *label.getCurrentTextEditor();
+    editor.selectAll();
+    for (auto c : juce::String (juce::CharPointer_UTF8 ("Cr\xc3\xa8me Bru\xcc\x82le\xcc\x81"
+                                                        "e \xe2\x84\xa6")))
+        editor.keyPressed (juce::KeyPress (0, juce::ModifierKeys(), c));
+    EXPECT_EQ (editor.getText(), "Creme Brulee _");
+    label.hideEditor (false);
+
+    juce::MemoryBlock data;
+    juce::String stored;
+    ASSERT_TRUE (file.loadFileAsData (data));
+    ASSERT_TRUE (readIrFileName (data.getData(), data.getSize(), stored));
+    EXPECT_EQ (stored, "Creme Brulee _");
+    EXPECT_EQ (nameIn (0), "Creme Brulee _");
+}
+
 // A session's IR that was not found shows in its slot until the slot's
 // remove button lets it go; one that is there but cannot be read says so.
 TEST_F (Selector, ASlotWhoseIRIsMissingSaysSoUntilItIsRemoved)

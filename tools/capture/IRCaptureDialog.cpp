@@ -3,6 +3,7 @@
 #include "app/boxes/AlertBoxes.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/CommandTables.h"
+#include "app/ground/StoredNameInputFilter.h"
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
@@ -18,14 +19,6 @@ namespace
 {
 // The symbol face's Lumaspan mark.
 constexpr juce::juce_wchar lumaspanMark = 209;
-
-juce::String printableAscii()
-{
-    juce::String characters;
-    for (juce::juce_wchar c = 32; c <= 126; ++c)
-        characters += juce::String::charToString (c);
-    return characters;
-}
 
 struct HelpText
 {
@@ -231,11 +224,7 @@ void IRCaptureDialog::readNameField (const juce::XmlElement& widget)
     nameField->setEditable (false);
     nameField->setMinimumHorizontalScale (1.0f);
     applyEditableNameSkin (*nameField, skinManager->readEditableNameProperties (widget));
-    nameField->onEditorShow = [this]
-    {
-        if (auto* editor = nameField->getCurrentTextEditor())
-            editor->setInputRestrictions (maxNameLength, printableAscii());
-    };
+    nameField->setInputFilter (std::make_unique<StoredNameInputFilter> (maxNameLength));
     nameField->addListener (this);
     nameField->setEnabled (false);
     addAndMakeVisible (*nameField);

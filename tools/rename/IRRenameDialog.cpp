@@ -3,6 +3,7 @@
 #include "app/boxes/AlertBoxes.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/FileNameChars.h"
+#include "app/ground/StoredNameInputFilter.h"
 #include "base/ThreadCheck.h"
 #include "ir/core/FileData.h"
 #include "ir/core/IRFileLoader.h"
@@ -29,14 +30,6 @@ bool isSyx (const juce::String& extension)
 bool isIr (const juce::String& extension)
 {
     return extension.equalsIgnoreCase (".ir");
-}
-
-juce::String printableAscii()
-{
-    juce::String characters;
-    for (juce::juce_wchar c = 32; c <= 126; ++c)
-        characters += juce::String::charToString (c);
-    return characters;
 }
 } // namespace
 
@@ -155,7 +148,7 @@ bool IRRenameDialog::loadFile (const juce::File& file)
     loadedFile = file;
     irName = name;
     if (nameLabel != nullptr)
-        nameLabel->setInputRestrictions (isSyx (file.getFileExtension()) ? syxNameLength : irFileNameLength, printableAscii());
+        nameLabel->setInputFilter (std::make_unique<StoredNameInputFilter> (isSyx (file.getFileExtension()) ? syxNameLength : irFileNameLength));
     return true;
 }
 

@@ -95,7 +95,9 @@ TEST (IRRenameDialog, LimitsTheTypedNameByTheFileKind)
     const auto longName = juce::String::repeatedString ("abcdefghij", 7);
     ASSERT_TRUE (rig.panel.loadAndShow (rig.syx ("a.syx", "Old")));
     EXPECT_EQ (rig.type (longName), longName.substring (0, 31));
-    EXPECT_EQ (rig.type (juce::CharPointer_UTF8 ("Caf\xc3\xa9\tX")), "CafX");
+    // Pasted text takes the stored-name rule, as the batch tools store the same text.
+    EXPECT_EQ (rig.type (juce::CharPointer_UTF8 ("Caf\xc3\xa9\tX")), "Cafe_X");
+    EXPECT_EQ (rig.type (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")) + longName), "e" + longName.substring (0, 30)) << "the stored form counts to the limit";
 
     ASSERT_TRUE (rig.panel.loadAndShow (rig.ir ("b.ir", "Old")));
     EXPECT_EQ (rig.type (longName), longName.substring (0, 64));
