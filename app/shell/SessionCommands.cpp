@@ -181,17 +181,29 @@ void SessionCommands::offerToLocateMissingFiles()
 void SessionCommands::locateByHand (juce::StringArray paths, int index, bool relocatedBefore)
 {
     if (index >= paths.size())
-    {
-        if (relocatedBefore)
-            host.sessionChanged();
-        return;
-    }
+        return finishLocating (relocatedBefore);
+
     const auto missingPath = paths[index];
     host.chooseFileToLocate (missingPath, whileAlive (alive, [this, paths, index, relocatedBefore, missingPath] (const juce::File& chosen)
                                                       {
                                                           // A cancelled chooser or a file that is no IR leaves that slot missing.
-                                                          const auto relocated = chosen != juce::File() && session.relocateMissingFile (missingPath, chosen);
-                                                          locateByHand (paths, index + 1, relocatedBefore || relocated); }));
+                                                          const auto relocated = relocatedBefore || (chosen != juce::File() && session.relocateMissingFile (missingPath, chosen));
+                                                          const auto remaining = paths.size() - index - 1;
+                                                          if (chosen != juce::File() || remaining == 0)
+                                                              return locateByHand (paths, index + 1, relocated);
+                                                          // One Cancel need not sit through every chooser left.
+                                                          host.askToLocateNext (remaining, whileAlive (alive, [this, paths, index, relocated] (bool next)
+                                                                                                       {
+                                                                                                           if (next)
+                                                                                                               locateByHand (paths, index + 1, relocated);
+                                                                                                           else
+                                                                                                               finishLocating (relocated); })); }));
+}
+
+void SessionCommands::finishLocating (bool relocated)
+{
+    if (relocated)
+        host.sessionChanged();
 }
 
 void SessionCommands::remember (const juce::File& file)

@@ -62,11 +62,17 @@ public:
             locateTitle and the file's name; an empty file when the user
             cancels. */
         virtual void chooseFileToLocate (const juce::String& missingPath, std::function<void (const juce::File&)> chosen) = 0;
+        /** After a cancelled chooser, with `remaining` files still to locate:
+            true to go on with the next, false to skip the rest. */
+        virtual void askToLocateNext (int remaining, std::function<void (bool)> answer) = 0;
     };
 
     static constexpr const char* locateTitle = "Locate ";
     /** Before the files an opened session names that are there but cannot be read. */
     static constexpr const char* unreadableHeading = "The following file(s) could not be read, so their slots stay empty.\n";
+    static constexpr const char* locateNextQuestion = " more missing IR file(s) to locate.\nLocate the next one, or skip the rest?";
+    static constexpr const char* locateNextButton = "Locate Next";
+    static constexpr const char* skipRestButton = "Skip the Rest";
 
     static constexpr const char* changedQuestion = "The session has unsaved changes. Would you like to save them first?";
 
@@ -96,6 +102,7 @@ private:
     void offerToLocateMissingFiles();
     /** Asks for the file of each path from index on, one chooser after the other. */
     void locateByHand (juce::StringArray paths, int index, bool relocatedBefore);
+    void finishLocating (bool relocated);
     void remember (const juce::File& file);
     juce::File startFolder() const;
 

@@ -191,6 +191,17 @@ public:
                                   const auto file = fc.getResult();
                                   juce::MessageManager::callAsync ([chosen, file]
                                                                    { chosen (file); }); });
+        // It follows a box that has just closed, so no window is active to
+        // centre it on: it centres on the main window as every chooser does.
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
+            if (auto* main = dialog.getTopLevelComponent(); main != nullptr && main != box)
+                box->setCentrePosition (main->getScreenBounds().getCentre());
+    }
+
+    void askToLocateNext (int remaining, std::function<void (bool)> answer) override
+    {
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Tavrin 3", juce::String (remaining) + SessionCommands::locateNextQuestion, SessionCommands::locateNextButton, SessionCommands::skipRestButton, nullptr, juce::ModalCallbackFunction::create ([answer] (int result)
+                                                                                                                                                                                                                                                                                  { answer (result == 1); }));
     }
 
 private:

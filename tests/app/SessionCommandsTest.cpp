@@ -69,8 +69,16 @@ struct ScriptedHost : public SessionCommands::Host
         chosen (file != nullptr ? juce::File (file->toString()) : juce::File());
     }
 
+    void askToLocateNext (int remaining, std::function<void (bool)> reply) override
+    {
+        nextAsked.add (remaining);
+        reply (locateNext);
+    }
+
     juce::NamedValueSet foundFiles, filesLocated;
     juce::StringArray searched, listedAsMissing, locateAsked;
+    juce::Array<int> nextAsked;
+    bool locateNext = true;
     juce::Array<juce::File> replaceAsked;
     bool locate = false;
     bool replace = false;
@@ -350,6 +358,37 @@ TEST_F (SessionCommandsTest, UnreadableFilesAreNamedWithTheirReasonAndOnlyMissin
     SessionFile::Content saved;
     ASSERT_TRUE (SessionFile::read (file, saved));
     EXPECT_EQ (saved.slots.size(), 4u) << "what could not be read is kept for later";
+}
+
+// Three IRs missing and every chooser cancelled: after each Cancel the user is
+// asked whether to go on, and "Skip the Rest" ends the choosers there.
+TEST_F (SessionCommandsTest, ACancelledLocateChooserOffersToSkipTheRest)
+{
+    juce::StringArray oldPaths;
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        const auto wav = soxWav (home.getHome(), "gone" + juce::String (slot) + ".wav");
+        loadInto (session, wav, slot);
+        oldPaths.add (wav.getFullPathName());
+    }
+    host.fileToChoose = folder.getChildFile ("gone.cls");
+    commands.saveSessionAs();
+    for (const auto& path : oldPaths)
+        ASSERT_TRUE (juce::File (path).deleteFile());
+    host.locate = true;
+    host.answer = SessionCommands::SaveChoice::discard;
+
+    commands.openSession();
+    EXPECT_EQ (host.locateAsked, oldPaths) << "Locate Next goes on to every file";
+    EXPECT_EQ (host.nextAsked, juce::Array<int> (2, 1)) << "the last Cancel leaves nothing to ask about";
+
+    host.locateAsked.clear();
+    host.nextAsked.clear();
+    host.locateNext = false;
+    commands.openSession();
+    EXPECT_EQ (host.locateAsked, juce::StringArray (oldPaths[0])) << "no chooser after Skip the Rest";
+    EXPECT_EQ (host.nextAsked, juce::Array<int> (2));
+    EXPECT_EQ (session.getMissingFiles(), oldPaths);
 }
 
 // Save As writes the typed name with ".cls" added unless it ends with it, and
