@@ -1,5 +1,19 @@
 #include "app/boxes/ImportNotification.h"
 
+#include "widgets/MiddleElision.h"
+
+namespace
+{
+// Wide enough for any plain file name; a longer one is cut in its middle so
+// the box stays on the screen and names that differ at their ends differ in it.
+constexpr float longestNameWidth = 560.0f;
+
+juce::String listedName (const juce::String& path)
+{
+    return elideInMiddle (juce::File (path).getFileName(), juce::LookAndFeel::getDefaultLookAndFeel().getAlertWindowMessageFont(), longestNameWidth);
+}
+} // namespace
+
 juce::String getImportErrorText (IRErrorCode code)
 {
     switch (code)
@@ -56,7 +70,7 @@ ImportNotification::Notice ImportNotification::describe (const juce::Array<IRRec
         {
             const auto name = juce::File (record->path).getFileName();
             notice.failedNames.add (name);
-            failures << name << ": " << getImportErrorText (record->errorCode) << "\n";
+            failures << listedName (record->path) << ": " << getImportErrorText (record->errorCode) << "\n";
             lumaspanNote = lumaspanNote || record->errorCode == IRErrorCode::lumaspanSyx;
         }
         else if (isLoadedStereo (*record))
@@ -107,7 +121,7 @@ bool ImportNotification::askLocateManually (const juce::Array<IRRecord*>& record
     juce::StringArray missing;
     for (auto* record : records)
         if (record != nullptr && isListedFailure (*record) && record->errorCode == IRErrorCode::noSuchFile)
-            missing.add (juce::File (record->path).getFileName());
+            missing.add (listedName (record->path));
 
     locateAnswer = false;
     if (missing.isEmpty())

@@ -1,6 +1,7 @@
 #include "app/look/TavrinLookAndFeel.h"
 
 #include "widgets/FontHeight.h"
+#include "widgets/MiddleElision.h"
 
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinValues.h"
@@ -463,8 +464,11 @@ void TavrinLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window
         drawMainTitleBar (window, g, w, h, icon);
         return;
     }
-    g.setFont (titleFont.withHeight (clampFontHeight ((float) h * 0.65f)));
-    g.drawText (window.getName(), 0, 0, w, h, juce::Justification::centred, true);
+    const auto font = titleFont.withHeight (clampFontHeight ((float) h * 0.65f));
+    g.setFont (font);
+    // A chooser titled with a long file name keeps both of its ends in view,
+    // clear of a title-bar button on either side.
+    g.drawText (elideInMiddle (window.getName(), font, (float) (w - 2 * h)), 0, 0, w, h, juce::Justification::centred, false);
 }
 
 void TavrinLookAndFeel::drawMainTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int, int h, const juce::Image* icon)

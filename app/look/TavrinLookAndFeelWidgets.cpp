@@ -4,6 +4,8 @@
 
 #include "app/look/TavrinLookAndFeel.h"
 
+#include "widgets/MiddleElision.h"
+
 namespace
 {
 constexpr float controlCorner = 3.0f;
@@ -153,6 +155,14 @@ void TavrinLookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& b
     };
     drawIn ({ 0, 0, filled, height }, background);
     drawIn ({ filled, 0, width - filled, height }, palette.text);
+}
+
+juce::AttributedString TavrinLookAndFeel::createFileChooserHeaderText (const juce::String& title, const juce::String& instructions)
+{
+    // The framework's heading font, on one line inside a chooser of its usual
+    // 600-pixel width, so a long file name in the title keeps both ends.
+    constexpr float headingWidth = 560.0f;
+    return juce::LookAndFeel_V2::createFileChooserHeaderText (elideInMiddle (title, juce::Font (17.0f, juce::Font::bold), headingWidth), instructions);
 }
 
 void TavrinLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File&, const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription, const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected, int, juce::DirectoryContentsDisplayComponent& list)

@@ -3,6 +3,7 @@
 
 #include "ir/engine/SessionFile.h"
 #include "tests/app/ProgramDriver.h"
+#include "tests/widgets/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,21 @@ juce::Point<int> windowCentre (const juce::String& id)
 }
 } // namespace
 
-// A session whose three IRs are gone, the main window moved aside first: the
-// notice's OK opens "Locate gone0.wav" centred on the main window; its Cancel
-// asks whether to go on, and Escape there, "Skip the Rest", opens no other chooser.
+// A session whose three IRs are gone, the first under a 170-character name,
+// the main window moved aside first: the notice shows both ends of the name; its
+// OK opens the first "Locate" chooser centred on the main window, the name's
+// two ends in its heading; its Cancel asks whether to go on, and Escape
+// there, "Skip the Rest", opens no other chooser.
 TEST_F (ProgramLocate, ACancelledChooserOffersToSkipTheRestAndChoosersCentreOnTheMainWindow)
 {
     const auto sessionFile = home.getFolder().getChildFile ("gone.cls");
     SessionFile::Content session;
+    const auto longName = "gone0" + juce::String::repeatedString ("y", 155) + "tail-A.wav";
     for (int i = 0; i < 3; ++i)
     {
         SessionFile::Slot slot;
         slot.number = i;
-        slot.parameters.path = home.getFolder().getChildFile ("gone" + juce::String (i) + ".wav").getFullPathName();
+        slot.parameters.path = home.getFolder().getChildFile (i == 0 ? longName : "gone" + juce::String (i) + ".wav").getFullPathName();
         slot.parameters.lowCut = SlotParameters::lowCutOffHz;
         slot.parameters.highCut = SlotParameters::highCutOffHz;
         session.slots.push_back (slot);
@@ -48,15 +52,19 @@ TEST_F (ProgramLocate, ACancelledChooserOffersToSkipTheRestAndChoosersCentreOnTh
 
     const auto notices = waitForWindows ("Import Notification", 1);
     ASSERT_EQ (notices.size(), 1) << "the missing IRs were not listed";
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (notices[0], "e2e-locate-notice", "e2e-locate-notice"), "e2e-locate-notice", screenTolerance));
     ASSERT_TRUE (keys (notices[0], { "Return" }));
 
-    const auto choosers = waitForWindows ("Locate gone0.wav", 1);
+    const auto chooserTitle = "Locate " + longName;
+    const auto choosers = waitForWindows (chooserTitle, 1);
     ASSERT_EQ (choosers.size(), 1);
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (choosers[0], "e2e-locate-chooser-heading", "e2e-locate-chooser-heading", { 0, 0, 600, 44 }), "e2e-locate-chooser-heading", screenTolerance));
     const auto chooserCentre = windowCentre (choosers[0]), mainCentre = windowCentre (window);
     EXPECT_LE (std::abs (chooserCentre.x - mainCentre.x), 2) << "the chooser is not centred on the main window";
     EXPECT_LE (std::abs (chooserCentre.y - mainCentre.y), 2) << "the chooser is not centred on the main window";
 
-    ASSERT_TRUE (closesWithKey (choosers[0], "Locate gone0.wav", "Escape"));
+    ASSERT_TRUE (closesWithKey (choosers[0], chooserTitle, "Escape"));
     const auto questions = waitForWindows ("Tavrin 3", 1);
     ASSERT_EQ (questions.size(), 1) << "a Cancel went on to the next chooser without asking";
     ASSERT_TRUE (closesWithKey (questions[0], "Tavrin 3", "Escape"));
