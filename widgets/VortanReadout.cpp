@@ -187,8 +187,10 @@ void VortanReadout::applyScale (bool apply)
 void VortanReadout::editorShown (juce::Label*, juce::TextEditor& editor)
 {
     editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x00000000));
-    editor.setColour (juce::TextEditor::textColourId, juce::Colour (0xFF000000));
-    editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFFFFFFFF));
+    // The look's own editor colours, as every other text entry of the window
+    // has them, not the label's, which suit the readout when it is not edited.
+    for (const auto id : { juce::TextEditor::textColourId, juce::TextEditor::backgroundColourId })
+        editor.setColour (id, getLookAndFeel().findColour (id));
     editor.setBorder (juce::BorderSize<int> (0));
     editor.setInputRestrictions (maxInputLength, allowedCharacters);
     editor.addListener (this);

@@ -15,6 +15,7 @@
 #include "tests/ir/core/TestFolder.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
+#include "tests/widgets/TextContrast.h"
 #include "widgets/VortanReadout.h"
 
 #include <gtest/gtest.h>
@@ -631,6 +632,26 @@ TEST_F (Selector, ATypedNameShowsAndIsStoredAsEveryToolStoresIt)
     ASSERT_TRUE (readIrFileName (data.getData(), data.getSize(), stored));
     EXPECT_EQ (stored, "Creme Brulee _");
     EXPECT_EQ (nameIn (0), "Creme Brulee _");
+}
+
+// Typing a value into a knob's readout shows the window's dark editor, its
+// text as readable as the skin asks of every text.
+TEST_F (Selector, AKnobsTypedValueShowsInTheDarkEditorLook)
+{
+    slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
+    content.updateMixProgress();
+    content.showSlotTools (0, true);
+    auto* knob = dephaseKnob (0);
+    ASSERT_NE (knob, nullptr);
+    auto& readout = *knob->getReadout();
+    readout.showEditor();
+    auto* editor = findEditor (readout);
+    ASSERT_NE (editor, nullptr) << "no editor opened";
+    editor->setText ("12", false);
+    const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
+    const auto background = picture.getPixelAt (1, 1);
+    EXPECT_LT (background.getPerceivedBrightness(), 0.25f) << "the editor is light: " << background.toDisplayString (true);
+    EXPECT_GE (TextContrast::ofTextIn (picture, picture.getBounds()), 4.5);
 }
 
 // A session's IR that was not found shows in its slot until the slot's
