@@ -292,7 +292,7 @@ bool ZEBPaintedButton::keyPressed (const juce::KeyPress& key)
     if (! isEnabled())
         return false;
 
-    if (key.getKeyCode() == juce::KeyPress::returnKey)
+    if (key.getKeyCode() == juce::KeyPress::returnKey || key.getKeyCode() == juce::KeyPress::spaceKey)
     {
         click();
         return true;
@@ -309,11 +309,11 @@ bool ZEBPaintedButton::keyPressed (const juce::KeyPress& key)
 
 void ZEBPaintedButton::focusGained (FocusChangeType cause)
 {
-    if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
-    {
+    // Tab only shows where a key would land; a listener that took the event
+    // as a press would change a value nobody chose.
+    if (cause == focusChangedByMouseClick)
         sendEvent (pressed, false, 0);
-        repaint();
-    }
+    repaint();
 }
 
 void ZEBPaintedButton::focusLost (FocusChangeType)

@@ -606,6 +606,9 @@ void SaveExportDialog::mouseDown (const juce::MouseEvent& event)
 
 void SaveExportDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    // A button's focus or right click is no press.
+    if (auto* button = dynamic_cast<ZEBPaintedButton*> (source); button != nullptr && button->getEventCode() != ZEBEffectParam::clicked)
+        return;
     if (source == freqPlotButton.get() || source == timePlotButton.get())
         setPlotMode (source == freqPlotButton.get());
     else if (source == loadReferenceIR.get())

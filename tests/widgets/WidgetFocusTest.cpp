@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
-// Focus that the user moves (Tab, a click) reports event 1; focus given by code does not.
-TEST (WidgetFocus, TabReportsPressedAndFocusByCodeDoesNot)
+// Focus that the user moves by Tab reports event 1, except on a painted
+// button, whose listeners take any event as a press; focus given by code
+// reports nothing.
+TEST (WidgetFocus, TabReportsPressedExceptOnAPaintedButtonAndFocusByCodeDoesNot)
 {
     juce::Image image (juce::Image::ARGB, 20, 20, true);
     ZEBToggleButton toggle ({ 10, 10, 20, 20 }, 0, 0, image, image);
@@ -35,11 +37,12 @@ TEST (WidgetFocus, TabReportsPressedAndFocusByCodeDoesNot)
         EventRecorder events (*params[i]);
         window.key (juce::KeyPress (juce::KeyPress::tabKey));
         EXPECT_TRUE (components[i]->hasKeyboardFocus (true)) << i;
-        EXPECT_TRUE (events.waitFor (1)) << i;
-        EXPECT_EQ (events.codes, std::vector<int> { ZEBEffectParam::pressed }) << i;
+        const auto expected = components[i] == &painted ? std::vector<int>() : std::vector<int> { ZEBEffectParam::pressed };
+        EXPECT_TRUE (events.waitFor (expected.size())) << i;
+        EXPECT_EQ (events.codes, expected) << i;
 
         ASSERT_TRUE (window.focus (start));
         ASSERT_TRUE (window.focus (*components[i])) << i;
-        EXPECT_TRUE (events.waitFor (1)) << i << ": focus by code";
+        EXPECT_TRUE (events.waitFor (expected.size())) << i << ": focus by code";
     }
 }

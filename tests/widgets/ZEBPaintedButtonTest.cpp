@@ -87,20 +87,23 @@ TEST (ZEBPaintedButton, RightClickAsksToToggleOrReportsItself)
     }
 }
 
-TEST (ZEBPaintedButton, ReturnClicksLikeAMouseRelease)
+TEST (ZEBPaintedButton, ReturnAndSpaceClickLikeAMouseRelease)
 {
-    PaintedButton p (true);
-    ASSERT_TRUE (p.window.focus (p.button));
-    p.events.waitFor (0);
-    p.events.clear();
+    for (const auto keyCode : { juce::KeyPress::returnKey, juce::KeyPress::spaceKey })
+    {
+        PaintedButton p (true);
+        ASSERT_TRUE (p.window.focus (p.button));
+        p.events.waitFor (0);
+        p.events.clear();
 
-    EXPECT_TRUE (p.window.key (juce::KeyPress (juce::KeyPress::returnKey)));
-    EXPECT_TRUE (p.events.waitFor (1));
-    EXPECT_EQ (p.events.codes.front(), ZEBEffectParam::clicked);
-    EXPECT_EQ (p.events.details.front(), 1);
+        EXPECT_TRUE (p.window.key (juce::KeyPress (keyCode))) << keyCode;
+        EXPECT_TRUE (p.events.waitFor (1)) << keyCode;
+        EXPECT_EQ (p.events.codes.front(), ZEBEffectParam::clicked) << keyCode;
+        EXPECT_EQ (p.events.details.front(), 1) << keyCode;
 
-    p.button.setEnabled (false);
-    EXPECT_FALSE (p.window.key (juce::KeyPress (juce::KeyPress::returnKey)));
+        p.button.setEnabled (false);
+        EXPECT_FALSE (p.window.key (juce::KeyPress (keyCode))) << keyCode;
+    }
 }
 
 TEST (ZEBPaintedButton, RawValueReadsBackWhatTheDeviceSet)
