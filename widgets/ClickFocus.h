@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
-
 /** Keeps the keyboard focus inside one component (a window's content) where
     the user put it and can see it. The framework hands the focus of a click on
     something that takes none (a label, a picture, a disabled knob) to the
@@ -21,22 +19,14 @@
     goes back to where the user last left it in the content, the click
     included.
 
-    The content returns createTraverser() from its createKeyboardFocusTraverser,
-    so Tab moves as ever but no container picks a control on its own. Message
-    thread only. */
+    The content's Tab order (ReadingFocusOrder) lets no container pick a
+    control on its own either. Message thread only. */
 class ClickFocus : private juce::MouseListener,
                    private juce::FocusChangeListener
 {
 public:
     explicit ClickFocus (juce::Component& content);
     ~ClickFocus() override;
-
-    static std::unique_ptr<juce::ComponentTraverser> createTraverser();
-
-    /** With nothing inside the content focused, focuses its first control
-        (forwards) or its last one; false when something inside had the focus
-        already or there is no control to take it. */
-    bool enter (bool forwards);
 
 private:
     void mouseDown (const juce::MouseEvent& event) override;

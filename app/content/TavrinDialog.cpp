@@ -196,7 +196,10 @@ bool TavrinDialog::readButton (const juce::String& name, const juce::XmlElement&
             *member = skinManager->createDrawableButton (&widget, name, this);
             // The frame pieces only decorate: a click on one reaches the control beside or beneath.
             if (name.contains ("Frame"))
+            {
                 (*member)->setInterceptsMouseClicks (false, false);
+                (*member)->setWantsKeyboardFocus (false);
+            }
             addAndMakeVisible (member->get());
             return true;
         }
@@ -219,7 +222,7 @@ bool TavrinDialog::readButton (const juce::String& name, const juce::XmlElement&
     for (auto& button : painted)
         if (name == button.widgetName)
         {
-            *button.member = skinManager->createPaintedButton (&widget, name != "browserButton");
+            *button.member = skinManager->createPaintedButton (&widget, true);
             auto& created = **button.member;
             created.setName (name);
             created.setToggleState (button.state);
@@ -402,6 +405,14 @@ void TavrinDialog::mouseDown (const juce::MouseEvent& event)
                                              LumaspanDialog box (self->skinManager.get()); });
 }
 
+bool TavrinDialog::keyPressed (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+    if (! key.isKeyCode (juce::KeyPress::tabKey) || modifiers.isCtrlDown() || modifiers.isAltDown())
+        return false;
+    return moveKeyboardFocus (! modifiers.isShiftDown());
+}
+
 void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (auto* easySetup = toolPanels.getEasySetup(); easySetup != nullptr && source == easySetup)
@@ -410,6 +421,9 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
             cabEasySetupFinished (result == EasySetupPanel::resultAccepted);
         return;
     }
+    // A painted button's other events (its focus, a right click) choose nothing.
+    if (auto* button = dynamic_cast<ZEBPaintedButton*> (source); button != nullptr && button->getEventCode() != ZEBEffectParam::clicked)
+        return;
     if (source == liveModeButton.get())
     {
         if (liveModeButton->getToggleState() == 1)

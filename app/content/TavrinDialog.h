@@ -27,6 +27,7 @@
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/ClickFocus.h"
+#include "widgets/ReadingFocusOrder.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
@@ -176,10 +177,11 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-    /** No panel hands the focus to a control of its own choosing; see ClickFocus. */
-    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override { return ClickFocus::createTraverser(); }
-    /** Tab with nothing focused inside: the first control (forwards) or the last takes the focus. */
-    bool enterKeyboardFocus (bool forwards) { return clickFocus.enter (forwards); }
+    /** No panel hands the focus to a control of its own choosing; Tab reads the controls in order. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override { return focusOrder.createTraverser(); }
+    /** Tab and Shift+Tab, also with nothing focused inside: the next control in reading order. */
+    bool moveKeyboardFocus (bool forwards) { return focusOrder.move (forwards); }
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
     void commEventOccurred (int event) override { handleCommunicatorEvent (event); }
@@ -262,6 +264,7 @@ private:
     SessionRefreshGate sessionRead, titleRead;
 
     ClickFocus clickFocus { *this };
+    ReadingFocusOrder focusOrder { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinDialog)
 };

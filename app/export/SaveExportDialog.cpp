@@ -154,7 +154,7 @@ bool SaveExportDialog::readPaintedButton (const juce::String& name, const juce::
     for (auto& button : buttons)
         if (name == button.widgetName)
         {
-            *button.member = tools.getSkinManager()->createPaintedButton (&widget, false);
+            *button.member = tools.getSkinManager()->createPaintedButton (&widget, true);
             auto& created = **button.member;
             created.setName (name);
             created.setEnabled (button.enabled);

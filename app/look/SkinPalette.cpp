@@ -16,6 +16,7 @@ void SkinPalette::read (const juce::XmlElement& section)
         { "textFaint", &textFaint },
         { "accent", &accent },
         { "accentDim", &accentDim },
+        { "focus", &focus },
     };
     for (auto [name, colour] : tokens)
         *colour = getSkinColour (section, name, *colour);

@@ -19,6 +19,8 @@ struct SkinPalette
     juce::Colour textFaint { 0xFF7C7F85 };
     juce::Colour accent { 0xFFFFBC00 };
     juce::Colour accentDim { 0xFFA47C16 };
+    /** The keyboard focus ring: apart from the accent, which marks what is on. */
+    juce::Colour focus { 0xFF4FC3F7 };
 
     /** Reads the attributes of a "PaletteSkin" section; absent ones keep their value. */
     void read (const juce::XmlElement& section);

@@ -296,6 +296,10 @@ void TavrinLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
                                       juce::jmin (buttonBorderThickness, outer.getHeight() * 0.5f));
     g.setColour (buttonFillColour);
     g.fillRoundedRectangle (inner, buttonCornerSize);
+
+    // A box's buttons take Return and Space when focused: the ring shows which one will.
+    if (button.hasKeyboardFocus (false) && ! button.hasFocusOutline())
+        drawFocusRing (g, button.getLocalBounds().toFloat());
 }
 
 void TavrinLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)

@@ -102,8 +102,10 @@ public:
     void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File&, const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription, const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected, int itemIndex, juce::DirectoryContentsDisplayComponent&) override;
     juce::Button* createFileBrowserGoUpButton() override;
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
-    /** The ring around the control that has the keyboard focus, in the skin's accent. */
+    /** The ring around the control that has the keyboard focus, in the palette's focus colour. */
     std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;
+    /** The focus ring along the inside of an area: a framework button's own, which has no outline window. */
+    void drawFocusRing (juce::Graphics&, juce::Rectangle<float> area) const;
 
 private:
     void readPaletteSkin (const juce::XmlElement& section);

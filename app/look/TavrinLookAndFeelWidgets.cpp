@@ -236,21 +236,26 @@ constexpr float focusRingCorner = 3.0f;
 
 struct FocusRing : public juce::FocusOutline::OutlineWindowProperties
 {
-    explicit FocusRing (juce::Colour ringColour) : colour (ringColour) {}
+    explicit FocusRing (const TavrinLookAndFeel& lookToDrawWith) : look (lookToDrawWith) {}
 
     juce::Rectangle<int> getOutlineBounds (juce::Component& c) override { return c.getScreenBounds().expanded (focusRingGap); }
 
     void drawOutline (juce::Graphics& g, int width, int height) override
     {
-        g.setColour (colour);
-        g.drawRoundedRectangle (juce::Rectangle<float> ((float) width, (float) height).reduced (focusRingThickness / 2.0f), focusRingCorner, focusRingThickness);
+        look.drawFocusRing (g, juce::Rectangle<float> ((float) width, (float) height));
     }
 
-    juce::Colour colour;
+    const TavrinLookAndFeel& look;
 };
 } // namespace
 
 std::unique_ptr<juce::FocusOutline> TavrinLookAndFeel::createFocusOutlineForComponent (juce::Component&)
 {
-    return std::make_unique<juce::FocusOutline> (std::make_unique<FocusRing> (palette.accent));
+    return std::make_unique<juce::FocusOutline> (std::make_unique<FocusRing> (*this));
+}
+
+void TavrinLookAndFeel::drawFocusRing (juce::Graphics& g, juce::Rectangle<float> area) const
+{
+    g.setColour (palette.focus);
+    g.drawRoundedRectangle (area.reduced (focusRingThickness / 2.0f), focusRingCorner, focusRingThickness);
 }

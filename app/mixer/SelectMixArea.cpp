@@ -15,6 +15,9 @@ void SelectMixArea::create (const ViewportSkinProperties& look)
 
     viewport = std::make_unique<juce::Viewport> ("Select & Mix Viewport");
     viewport->setScrollBarsShown (true, false);
+    // The wheel scrolls it, and Tab scrolls to the control it reaches: the
+    // viewport itself, which shows no focus, is no stop.
+    viewport->setWantsKeyboardFocus (false);
     viewport->setScrollBarThickness (look.scrollBarThickness);
     auto& scrollBar = viewport->getVerticalScrollBar();
     scrollBar.setColour (juce::ScrollBar::backgroundColourId, look.scrollBarBackground);

@@ -110,7 +110,7 @@ bool TavrinMixerSlotComponent::readButton (const juce::String& name, const juce:
     if (name == "muteButton" || name == "soloButton")
     {
         auto& button = name == "muteButton" ? muteButton : soloButton;
-        button = skin.createPaintedButton (&widget, false);
+        button = skin.createPaintedButton (&widget, true);
         button->setName (name);
         button->addChangeListener (this);
         addAndMakeVisible (*button);
@@ -304,8 +304,7 @@ void TavrinMixerSlotComponent::showDrawer (bool open)
         if (control == nullptr)
             continue;
         control->setInterceptsMouseClicks (open, open);
-        if (! isKnob (control))
-            control->setWantsKeyboardFocus (open);
+        control->setWantsKeyboardFocus (open);
         if (! open && control->hasKeyboardFocus (true))
             control->giveAwayKeyboardFocus();
     }
@@ -393,15 +392,6 @@ void TavrinMixerSlotComponent::clearSelection()
     selectedWidget = nullptr;
 }
 
-void TavrinMixerSlotComponent::giveFocus (juce::Component& widget)
-{
-    // The fader and knobs never take the focus from a click or Tab; being
-    // selected is the one way in, so the arrow keys step what was touched last.
-    widget.setWantsKeyboardFocus (true);
-    widget.grabKeyboardFocus();
-    widget.setWantsKeyboardFocus (false);
-}
-
 void TavrinMixerSlotComponent::selectParameter (juce::Component* widget)
 {
     ZEBEffectParam* const values[] = { fader.get(), knobs[0].get(), knobs[1].get(), knobs[2].get() };
@@ -415,7 +405,9 @@ void TavrinMixerSlotComponent::selectParameter (juce::Component* widget)
     else if (widget != nullptr)
     {
         selectedWidget = widget;
-        giveFocus (*widget);
+        // Touching a part of the control (its name, its readout) selects it
+        // too, so the arrow keys step what was touched last.
+        widget->grabKeyboardFocus();
     }
     repaint();
 

@@ -121,7 +121,6 @@ private:
     static void showInstead (juce::Component* hidden, juce::Component* shown);
     bool isKnob (const juce::Component* widget) const;
     void drawSelectionOutline (juce::Graphics& g, const juce::Component& widget) const;
-    static void giveFocus (juce::Component& widget);
 
     MixerStripHost* host;
     SlotEditor* slots;

@@ -19,7 +19,6 @@ TavrinSliderComponent::TavrinSliderComponent (juce::Rectangle<int> boundsWithUni
                                               const juce::Image& pressedThumb)
     : ZEBSliderComponent (boundsWithUnit, boundsWithoutUnit, backgroundX, backgroundY, thumbX, thumbY, travelStart, travelEnd, thumbTooltip, background, thumb, pressedThumb)
 {
-    setWantsKeyboardFocus (false);
 }
 
 juce::String TavrinSliderComponent::floorText()

@@ -129,7 +129,7 @@ bool TavrinSlotComponent::readButton (const juce::String& name, const juce::XmlE
     {
         auto& button = name == "Browse" ? browseButton : name == "Send" ? sendButton
                                                                         : metadataButton;
-        button = skin.createPaintedButton (&widget, false);
+        button = skin.createPaintedButton (&widget, true);
         button->setName (name);
         button->addChangeListener (this);
         showChild (*button);
@@ -408,14 +408,9 @@ void TavrinSlotComponent::selectParameter (juce::Component* widget)
     if (! (entryOpen && selectedWidget == dephaseKnob.get()))
     {
         selectedWidget = entryOpen ? dephaseKnob.get() : widget;
+        // The selected control takes the arrow keys.
         if (! entryOpen && selectedWidget != nullptr)
-        {
-            // The knob is no stop for a click or Tab, yet the selected one takes
-            // the arrow keys.
-            selectedWidget->setWantsKeyboardFocus (true);
             selectedWidget->grabKeyboardFocus();
-            selectedWidget->setWantsKeyboardFocus (false);
-        }
         repaint();
     }
     slots.setSelectedSlot (slotIndex, selectorKind);

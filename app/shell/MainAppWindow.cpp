@@ -90,7 +90,7 @@ MainAppWindow::~MainAppWindow()
 bool MainAppWindow::keyPressed (const juce::KeyPress& key)
 {
     // With nothing focused the framework's Tab goes nowhere: it enters the content.
-    if (key.isKeyCode (juce::KeyPress::tabKey) && content->enterKeyboardFocus (! key.getModifiers().isShiftDown()))
+    if (key.isKeyCode (juce::KeyPress::tabKey) && content->moveKeyboardFocus (! key.getModifiers().isShiftDown()))
         return true;
     return juce::DocumentWindow::keyPressed (key);
 }

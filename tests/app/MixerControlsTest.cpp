@@ -159,7 +159,7 @@ TEST_F (MixerControls, KnobFactoryBuildsFromTheSkinOrGivesNull)
     auto knob = makeKnob (skin);
     ASSERT_NE (knob, nullptr);
     EXPECT_EQ (knob->getBounds(), juce::Rectangle<int> (0, 0, 76, 64));
-    EXPECT_FALSE (knob->getWantsKeyboardFocus());
+    EXPECT_TRUE (knob->getWantsKeyboardFocus());
     ASSERT_NE (knob->getReadout(), nullptr);
     EXPECT_EQ (knob->getReadout()->getPosition(), juce::Point<int> (8, 48));
     ASSERT_NE (knob->getNameLabel(), nullptr);

@@ -285,23 +285,32 @@ SessionFile::Content savedWithKeys (const juce::String& window, const juce::File
     return saved;
 }
 
-// The pixels in the skin's accent, the colour of the focus ring.
-int accentPixels (const juce::Image& image)
+// The pixels in the focus ring's colour, and the area they cover.
+struct RingPixels
 {
-    const juce::Colour accent (0xFFFFBC00);
     int count = 0;
+    juce::Rectangle<int> area;
+};
+
+RingPixels ringPixels (const juce::Image& image)
+{
+    const juce::Colour ring (0xFF4FC3F7);
+    RingPixels found;
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
         {
             const auto pixel = image.getPixelAt (x, y);
-            if (std::abs (pixel.getRed() - accent.getRed()) <= screenTolerance && std::abs (pixel.getGreen() - accent.getGreen()) <= screenTolerance && std::abs (pixel.getBlue() - accent.getBlue()) <= screenTolerance)
-                ++count;
+            if (std::abs (pixel.getRed() - ring.getRed()) <= screenTolerance && std::abs (pixel.getGreen() - ring.getGreen()) <= screenTolerance && std::abs (pixel.getBlue() - ring.getBlue()) <= screenTolerance)
+            {
+                ++found.count;
+                found.area = found.area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : found.area.getUnion ({ x, y, 1, 1 });
+            }
         }
-    return count;
+    return found;
 }
 
 // A ring around a control takes more than this many pixels.
-constexpr int ringPixels = 40;
+constexpr int ringMinimum = 40;
 } // namespace
 
 // Slot 1's drawer open, then a click on its Smoothing knob, on its IR's name
@@ -337,10 +346,10 @@ TEST_F (ProgramMainWindow, ReturnPressesOnlyWhatWasClickedAndTheFocusShows)
     ASSERT_TRUE (clickAt (window, stripDrawerX, stripDrawerY));
     ASSERT_TRUE (pointerAside (window));
     juce::Thread::sleep (500);
-    const auto unfocused = accentPixels (screenshot (window, "e2e-nothing-focused"));
+    const auto unfocused = ringPixels (screenshot (window, "e2e-nothing-focused")).count;
     ASSERT_TRUE (keys (window, { "Tab" }));
     juce::Thread::sleep (500);
-    EXPECT_GT (accentPixels (screenshot (window, "e2e-tab-from-nothing")), unfocused + ringPixels) << "Tab from nothing focused showed no ring";
+    EXPECT_GT (ringPixels (screenshot (window, "e2e-tab-from-nothing")).count, unfocused + ringMinimum) << "Tab from nothing focused showed no ring";
 
     const auto saved = savedWithKeys (window, sessionFile);
     ASSERT_EQ (saved.slots.size(), 1u) << "slot 1's IR was removed";
@@ -363,5 +372,161 @@ TEST_F (ProgramMainWindow, CtrlOneToEightOpenTheirSlotsChooser)
         ASSERT_TRUE (closesWithKey (choosers[0], loadChooserTitle, "Escape")) << key;
         ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
     }
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+namespace
+{
+bool sameArea (juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    constexpr int slack = 2;
+    return std::abs (a.getX() - b.getX()) <= slack && std::abs (a.getY() - b.getY()) <= slack && std::abs (a.getRight() - b.getRight()) <= slack && std::abs (a.getBottom() - b.getBottom()) <= slack;
+}
+
+// Where each press of the key showed the focus ring, once the picture
+// settled (empty where it showed none); forwards until the ring is back
+// where it first showed.
+std::vector<juce::Rectangle<int>> focusWalk (const juce::String& window, const juce::String& key, size_t steps, bool untilRound)
+{
+    std::vector<juce::Rectangle<int>> shown;
+    while (shown.size() < steps && keys (window, { key }))
+    {
+        juce::Thread::sleep (150);
+        const auto ring = ringPixels (screenshot (window, "e2e-focus-walk"));
+        const auto area = ring.count > ringMinimum ? ring.area : juce::Rectangle<int>();
+        if (untilRound && ! shown.empty() && ! area.isEmpty() && sameArea (area, shown.front()))
+            break;
+        shown.push_back (area);
+    }
+    return shown;
+}
+} // namespace
+
+// Tab from nothing focused goes round every control in reading order: the row
+// above the slots, the slots, the strips, then the panel on the right, each
+// stop showing where it is; Shift+Tab visits the same stops in reverse. No
+// stop changes anything: the session saved afterwards is the one opened, in
+// parallel still, and the title never takes the "*".
+TEST_F (ProgramMainWindow, TabVisitsEveryControlInReadingOrderBothWaysAndChangesNothing)
+{
+    const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
+    ASSERT_TRUE (makeIR (ir, 1000));
+    const auto sessionFile = home.getFolder().getChildFile ("walk.cls");
+    ASSERT_TRUE (writeSession (sessionFile, { { 0, ir } }));
+    SessionFile::Content opened;
+    ASSERT_TRUE (SessionFile::read (sessionFile, opened));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+    ASSERT_TRUE (pointerAside (window));
+
+    constexpr size_t maximumStops = 120;
+    const auto forwards = focusWalk (window, "Tab", maximumStops, true);
+    const auto stops = forwards.size();
+    ASSERT_LT (stops, maximumStops) << "Tab never came back to the first control";
+    // The mix's name shows its focus as an open text box with a caret; every other stop shows the ring.
+    EXPECT_LE (std::count_if (forwards.begin(), forwards.end(), [] (auto area)
+                              { return area.isEmpty(); }),
+               1)
+        << "stops that show no ring";
+
+    // From the first stop, Shift+Tab goes to the last and on back to the first.
+    const auto backwards = focusWalk (window, "shift+Tab", stops, false);
+    ASSERT_EQ (backwards.size(), stops);
+    for (size_t i = 0; i < stops; ++i)
+        EXPECT_TRUE (sameArea (backwards[i], forwards[stops - 1 - i])) << "step " << i << " back: " << backwards[i].toString() << " against " << forwards[stops - 1 - i].toString();
+
+    // Reading order: the row above the slots, slot 1's LOAD, strip 1's
+    // drawer button, then Save Mix to File on the right; every one a stop.
+    const std::pair<const char*, juce::Point<int>> controls[] = {
+        { "the × above slot 1", { removeAllX, removeAllY } },
+        { "Series", { seriesX, seriesY } },
+        { "slot 1's LOAD", { loadOffsetX, selectMixTop + loadOffsetY } },
+        { "strip 1's drawer button", { drawerButtonX, drawerButtonY } },
+        { "Save Mix to File", { 639 + 8 + 116, selectMixTop + 430 + 14 } },
+    };
+    int previous = -1;
+    for (const auto& [name, point] : controls)
+    {
+        int found = -1;
+        for (size_t i = 0; i < stops && found < 0; ++i)
+            if (forwards[i].expanded (6).contains (point) && forwards[i].getWidth() < 400)
+                found = (int) i;
+        EXPECT_GT (found, previous) << name << (found < 0 ? " is never reached" : " comes out of reading order");
+        previous = juce::jmax (previous, found);
+    }
+
+    EXPECT_EQ (findWindows ("walk").size(), 1) << "the title took the \"*\": a stop changed the session";
+    const auto saved = savedWithKeys (window, sessionFile);
+    EXPECT_FALSE (saved.serialMix) << "Tab switched the mix to series";
+    ASSERT_EQ (saved.slots.size(), 1u);
+    EXPECT_TRUE (saved.slots[0].parameters == opened.slots[0].parameters);
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+// In the question of a new session over a changed one, Tab shows a ring on
+// the button it moved to, and Shift+Tab moves the ring back; Escape answers
+// Cancel and the session stays.
+TEST_F (ProgramMainWindow, TheUnsavedSessionQuestionShowsWhichButtonHasTheFocus)
+{
+    const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
+    ASSERT_TRUE (makeIR (ir, 1000));
+    const auto sessionFile = home.getFolder().getChildFile ("asked.cls");
+    ASSERT_TRUE (writeSession (sessionFile, { { 0, ir } }));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+    ASSERT_TRUE (clickAt (window, seriesX, seriesY));
+    ASSERT_EQ (waitForWindows ("asked\\*", 1).size(), 1) << "the click on Series changed nothing";
+
+    ASSERT_TRUE (keys (window, { "ctrl+n" }));
+    const auto question = waitForWindows ("Tavrin 3", 1);
+    ASSERT_EQ (question.size(), 1) << "no question about the unsaved session";
+    juce::Thread::sleep (300);
+    const auto atStart = ringPixels (screenshot (question[0], "e2e-question-start"));
+    ASSERT_TRUE (keys (question[0], { "Tab" }));
+    juce::Thread::sleep (300);
+    const auto afterTab = ringPixels (screenshot (question[0], "e2e-question-tab"));
+    EXPECT_GT (afterTab.count, ringMinimum) << "Tab showed no ring in the box";
+    EXPECT_NE (afterTab.area, atStart.area) << "the ring did not move with Tab";
+    ASSERT_TRUE (keys (question[0], { "shift+Tab" }));
+    juce::Thread::sleep (300);
+    const auto back = ringPixels (screenshot (question[0], "e2e-question-back"));
+    EXPECT_GT (back.count, ringMinimum) << "Shift+Tab showed no ring in the box";
+    EXPECT_NE (back.area, afterTab.area) << "the ring did not move with Shift+Tab";
+
+    ASSERT_TRUE (closesWithKey (question[0], "Tavrin 3", "Escape"));
+    EXPECT_EQ (waitForWindows ("asked\\*", 1).size(), 1) << "the session went";
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+// A click on the Smoothing knob in slot 1's drawer gives it the keys, as a
+// click on any other knob does: the up arrow then raises the smoothing.
+TEST_F (ProgramMainWindow, AClickOnTheSmoothingKnobGivesItTheArrowKeys)
+{
+    const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
+    ASSERT_TRUE (makeIR (ir, 1000));
+    const auto sessionFile = home.getFolder().getChildFile ("smooth.cls");
+    SessionFile::Content content;
+    SessionFile::Slot slot;
+    slot.parameters.path = ir.getFullPathName();
+    slot.parameters.processingMode = ProcessingMode::minimumPhase;
+    slot.parameters.lowCut = SlotParameters::lowCutOffHz;
+    slot.parameters.highCut = SlotParameters::highCutOffHz;
+    content.slots.push_back (slot);
+    ASSERT_TRUE (SessionFile::write (sessionFile, content));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+    ASSERT_TRUE (clickAt (window, drawerButtonX, drawerButtonY));
+    juce::Thread::sleep (700); // the drawer's slide
+    ASSERT_TRUE (clickAt (window, smoothingX, smoothingY));
+    ASSERT_TRUE (pointerAside (window));
+    ASSERT_TRUE (keys (window, { "Up" }));
+
+    const auto saved = savedWithKeys (window, sessionFile);
+    ASSERT_EQ (saved.slots.size(), 1u);
+    EXPECT_GT (saved.slots[0].parameters.dephase, 0.0) << "the up arrow did not reach the Smoothing knob";
     EXPECT_TRUE (quitsOnInterrupt());
 }

@@ -9,6 +9,7 @@
 #include "widgets/ClickFocus.h"
 #include "tests/widgets/WidgetTestWindow.h"
 #include "tests/widgets/XUser.h"
+#include "widgets/ReadingFocusOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@ struct ReturnTaker : public juce::Component
 struct Content : public juce::Component
 {
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
-    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override { return ClickFocus::createTraverser(); }
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override { return order.createTraverser(); }
+    ReadingFocusOrder order { *this };
 };
 
 // A top-level window takes the focus itself when nothing in it has it.

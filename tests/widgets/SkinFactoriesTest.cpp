@@ -78,7 +78,7 @@ TEST (SkinFactories, KnobsOfAnyKnobClassComeFromTheirRecordWithLabelAndReadout)
     ASSERT_NE (knob, nullptr);
 
     EXPECT_EQ (knob->getLocalBounds(), settings.controlBounds);
-    EXPECT_FALSE (knob->getWantsKeyboardFocus());
+    EXPECT_TRUE (knob->getWantsKeyboardFocus());
     ASSERT_NE (knob->getNameLabel(), nullptr);
     EXPECT_EQ (familyOf (knob->getNameLabel()->getFont()), settings.labelTypeface->getName());
     ASSERT_NE (knob->getReadout(), nullptr);

@@ -13,7 +13,6 @@ void applyKnobSkin (ZEBRotaryKnob& knob, const KnobSkinSettings& s)
     knob.createNameLabel (s.labelTextRect, s.labelTextJustify, s.labelTypeface, s.labelFontColour, s.labelFontSize);
     const auto fieldFont = fontOf (s.fieldTypeface);
     knob.createValueReadout (s.fieldPosition, s.fieldBackground, &fieldFont, s.fieldFontSize, s.fieldFontColour, s.fieldTextJustify, s.fieldTextRect, 1.0f);
-    knob.setWantsKeyboardFocus (false);
 }
 
 ValueReadoutSettings makeFaderReadoutSettings (const SliderSkinSettings& s)

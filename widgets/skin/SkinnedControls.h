@@ -15,8 +15,8 @@
     and fader); arguments before the record's own go first to the class's
     constructor. Null when the record was not read. */
 
-/** Gives a knob its name label and value readout from the record, and takes
-    away its wish for keyboard focus. */
+/** Gives a knob its name label and value readout from the record. The knob
+    keeps its wish for keyboard focus: Tab reaches it and a click focuses it. */
 void applyKnobSkin (ZEBRotaryKnob& knob, const KnobSkinSettings& settings);
 
 /** The value readout a fader's record describes. */
