@@ -146,7 +146,7 @@ TEST_F (Mixer, OnlyADragToTheLeftEndReadsOff)
 
     // The drag selected the fader, which then has the keys.
     EXPECT_TRUE (fader.hasKeyboardFocus (true));
-    EXPECT_FALSE (fader.getWantsKeyboardFocus());
+    EXPECT_TRUE (fader.getWantsKeyboardFocus());
     window.key (juce::KeyPress (juce::KeyPress::upKey));
     ASSERT_TRUE (waitFor ([&]
                           { return parameters (0).level > -68.0; }));
@@ -227,6 +227,36 @@ TEST_F (Mixer, TypedStepsAndDoubleClicksAreHeldToEachControlsRange)
     EXPECT_TRUE (waitFor ([&]
                           { return parameters (0).level == 0.0; }));
     EXPECT_EQ (faderText (0), "0.00 dB");
+}
+
+// A readout emptied, or holding what is no number, keeps the value it showed,
+// as Escape would: it never reads as 0 dB or as the knob's lowest frequency.
+TEST_F (Mixer, AnEmptiedOrUnparsableReadoutKeepsItsValue)
+{
+    load ({ 0 });
+    animationsOff();
+    click (*toolsButton (0, false));
+    ASSERT_TRUE (content.isSlotToolsOpen (0));
+    typeInto (*faderOf (0)->getReadout(), "-20");
+    typeInto (*strip (0).getKnob (Knob::highCut)->getReadout(), "8000");
+    ASSERT_TRUE (waitFor ([&]
+                          { return parameters (0).level == -20.0 && parameters (0).highCut == 8000.0; }));
+
+    for (const auto* typed : { "", "-", ".", "1-2" })
+    {
+        for (auto* readout : { faderOf (0)->getReadout(), strip (0).getKnob (Knob::highCut)->getReadout() })
+        {
+            click (*readout);
+            window.key (juce::KeyPress (juce::KeyPress::backspaceKey));
+            window.type (typed);
+            window.key (juce::KeyPress (juce::KeyPress::returnKey));
+            window.runFor (150);
+        }
+        EXPECT_EQ (parameters (0).level, -20.0) << "\"" << typed << "\"";
+        EXPECT_EQ (parameters (0).highCut, 8000.0) << "\"" << typed << "\"";
+        EXPECT_EQ (faderText (0), "-20.00 dB") << "\"" << typed << "\"";
+        EXPECT_EQ (knobText (0, Knob::highCut), "8000 Hz") << "\"" << typed << "\"";
+    }
 }
 
 TEST_F (Mixer, MuteAndSoloExcludeEachOtherAndSingleSoloLeavesOne)
