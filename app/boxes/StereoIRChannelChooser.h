@@ -17,11 +17,21 @@ public:
     int getSelectedId() const { return chooser.getSelectedId(); }
 
 private:
+    /** Return answers the notice (its OK), as in any box; the arrows still
+        step the channel and a click opens the list. */
+    struct ChannelList : public juce::ComboBox
+    {
+        bool keyPressed (const juce::KeyPress& key) override
+        {
+            return ! key.isKeyCode (juce::KeyPress::returnKey) && juce::ComboBox::keyPressed (key);
+        }
+    };
+
     void lookAndFeelChanged() override;
     void useMessageFont();
 
     juce::Label name;
-    juce::ComboBox chooser;
+    ChannelList chooser;
 
     JUCE_DECLARE_NON_COPYABLE (StereoIRChannelChooser)
 };

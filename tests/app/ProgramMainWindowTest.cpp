@@ -530,3 +530,46 @@ TEST_F (ProgramMainWindow, AClickOnTheSmoothingKnobGivesItTheArrowKeys)
     EXPECT_GT (saved.slots[0].parameters.dephase, 0.0) << "the up arrow did not reach the Smoothing knob";
     EXPECT_TRUE (quitsOnInterrupt());
 }
+
+namespace
+{
+// The import notice's channel list for one stereo IR, in its window.
+constexpr int channelListX = 493, channelListY = 147;
+} // namespace
+
+// A stereo WAV loaded into slot 1: in the import notice "Right" is picked
+// from the channel list, and Return then answers the notice as its OK, never
+// opening the list again; the slot takes the right channel.
+TEST_F (ProgramMainWindow, ReturnAfterPickingAChannelAnswersTheImportNotice)
+{
+    const auto wav = home.getFolder().getChildFile ("IRs/stereo.wav");
+    wav.getParentDirectory().createDirectory();
+    ASSERT_TRUE (makeWav (wav, 48000, 2));
+    const auto sessionFile = home.getFolder().getChildFile ("stereo.cls");
+    ASSERT_TRUE (writeSession (sessionFile, {}));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+    ASSERT_TRUE (keys (window, { "ctrl+1" }));
+    ASSERT_TRUE (chooseInChooser (loadChooserTitle, wav));
+    const auto notice = waitForWindows ("Import Notification", 1);
+    ASSERT_EQ (notice.size(), 1) << "no import notice";
+    juce::Thread::sleep (300);
+    screenshot (notice[0], "e2e-channel-notice");
+    ASSERT_TRUE (openPopup (notice[0], channelListX, channelListY)) << "the channel list did not open";
+    // The list opens on the chosen "Left"; "Right" is the next.
+    ASSERT_TRUE (pickInOpenMenu (notice[0], 1)) << "Right was not picked";
+    ASSERT_TRUE (keys (notice[0], { "Return" }));
+    EXPECT_TRUE (waitForNoWindows ("Import Notification")) << "Return did not answer the notice";
+    EXPECT_TRUE (findWindows ("menu").isEmpty()) << "Return opened the channel list again";
+    if (! findWindows ("menu").isEmpty())
+        ASSERT_TRUE (closesWithKey (findWindows ("menu")[0], "menu", "Escape"));
+    if (! findWindows ("Import Notification").isEmpty())
+        ASSERT_TRUE (closesWithKey (notice[0], "Import Notification", "Escape"));
+
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    const auto saved = savedWithKeys (window, sessionFile);
+    ASSERT_EQ (saved.slots.size(), 1u);
+    EXPECT_EQ (saved.slots[0].channel, 2) << "the slot did not take the right channel";
+    EXPECT_TRUE (quitsOnInterrupt());
+}
