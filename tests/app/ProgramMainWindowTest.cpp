@@ -339,9 +339,9 @@ TEST_F (ProgramMainWindow, ReturnPressesOnlyWhatWasClickedAndTheFocusShows)
     ASSERT_TRUE (clickAt (window, delayX, delayY));
     ASSERT_TRUE (pointerAside (window));
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-delay-focused", "e2e-delay-focused", openRowsArea), "e2e-delay-focused", screenTolerance));
-    // Tab takes the ring from the Delay knob to the phase button beside it.
+    // Tab takes the ring from the Delay knob to the HPF knob, next in the row.
     ASSERT_TRUE (keys (window, { "Tab" }));
-    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-phase-focused", "e2e-phase-focused", openRowsArea), "e2e-phase-focused", screenTolerance));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-hpf-focused", "e2e-hpf-focused", openRowsArea), "e2e-hpf-focused", screenTolerance));
 
     ASSERT_TRUE (clickAt (window, stripDrawerX, stripDrawerY));
     ASSERT_TRUE (pointerAside (window));
