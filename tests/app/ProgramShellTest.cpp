@@ -292,7 +292,7 @@ TEST_F (ProgramShell, Wav2SyxConvertsAFolderChosenInItsWindow)
     for (const auto& name : outputs)
         EXPECT_EQ (dest.getChildFile (name).getSize(), 10905) << name;
     const auto log = home.getFolder().getChildFile ("Desktop/Tavrin-Wav2Syx-Batch-Errors.log").loadFileAsString();
-    EXPECT_TRUE (log.contains ("Invalid .wav IR: " + source.getChildFile ("bad.wav").getFullPathName())) << log;
+    EXPECT_TRUE (log.contains (source.getChildFile ("bad.wav").getFullPathName() + " was skipped: it is not a WAV file.")) << log;
 
     ASSERT_TRUE (shot.isValid());
     EXPECT_TRUE (ReferenceImage::matches (shot, "wav2syx-after-run", screenTolerance));

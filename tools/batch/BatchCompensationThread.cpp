@@ -3,6 +3,7 @@
 #include "ir/core/IRConditioner.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
+#include "tools/batch/SourceFailure.h"
 
 BatchCompensationThread::BatchCompensationThread (BatchJob jobToRun, BatchReport& reportTo)
     : BatchWorker ("Batch Compensation Thread", std::move (jobToRun), reportTo),
@@ -24,12 +25,12 @@ bool BatchCompensationThread::prepareRun()
     const auto path = job.referenceIR.getFullPathName();
     if (! isUsableIRFile (job.referenceIR))
     {
-        logError ("Invalid reference IR: " + path);
+        setRunProblem ("The reference IR " + path + " cannot be used: " + SourceFailure::whyUnusable (job.referenceIR) + ".");
         return false;
     }
     if (! loadReferenceSpectrum (path, refSamples.data(), refReal.data(), refImag.data()))
     {
-        logError ("Reference IR could not be processed: " + path);
+        setRunProblem ("The reference IR " + path + " could not be processed: its spectrum cannot be made.");
         return false;
     }
     return true;
@@ -37,9 +38,9 @@ bool BatchCompensationThread::prepareRun()
 
 BatchWorker::FileResult BatchCompensationThread::convertFile (int, const juce::File& file)
 {
-    if (! loader.loadNextFile (record) || record.channelCount < 1)
+    if (const auto why = whyNoIR (loader, record, file); why.isNotEmpty())
     {
-        logError ("IR contains no data: " + file.getFullPathName());
+        noteProblem (skippedText (file, why));
         return FileResult::skipped();
     }
 
@@ -49,7 +50,6 @@ BatchWorker::FileResult BatchCompensationThread::convertFile (int, const juce::F
 
 bool BatchCompensationThread::convertChannel (const IRRecord& record, int channel, const juce::File& file)
 {
-    const auto path = file.getFullPathName();
     const auto base = file.getFileNameWithoutExtension();
     // Device files and .ir files keep the IR name they carry.
     const auto keepsName = file.hasFileExtension (".ir;.syx");
@@ -60,25 +60,17 @@ bool BatchCompensationThread::convertChannel (const IRRecord& record, int channe
     compensator.compensateWithReference (samples, refReal.data(), refImag.data());
     normaliseEnergy (samples, IRGeometry::bufferLength);
 
-    if (! maker.buildBlock (irName, job.outputFormat))
+    if (! maker.buildBlock (irName, job.outputFormat) || ! maker.encodeImage (BatchJob::defaultModel))
     {
-        logError ("Invalid IR: " + path);
-        return false;
-    }
-    if (! maker.encodeImage (BatchJob::defaultModel))
-    {
-        logError ("Invalid IR: " + path);
+        noteProblem (skippedText (file, unconvertibleText));
         return false;
     }
 
     const auto syxFile = outputFor (file, base, suffix + "_c.syx", "SYX");
     if (syxFile == juce::File())
         return false;
-    if (! writeSyxFile (syxFile.getFullPathName(), maker.getImage(), BatchJob::defaultModel))
-    {
-        logError ("Could not write to disk: " + syxFile.getFullPathName());
+    if (! noteWrite (syxFile, writeSyxFile (syxFile.getFullPathName(), maker.getImage(), BatchJob::defaultModel)))
         return false;
-    }
     outputWritten (syxFile);
 
     if (job.applicationFormat == OutputFormat::lumaspan)
@@ -86,11 +78,8 @@ bool BatchCompensationThread::convertChannel (const IRRecord& record, int channe
         const auto irFile = outputFor (file, base, suffix + "_c.ir", "IR");
         if (irFile == juce::File())
             return false;
-        if (! writeIrFile (irFile.getFullPathName(), irName, samples, false))
-        {
-            logError ("Could not write to disk: " + irFile.getFullPathName());
+        if (! noteWrite (irFile, writeIrFile (irFile.getFullPathName(), irName, samples, false)))
             return false;
-        }
         outputWritten (irFile);
     }
     return true;

@@ -13,8 +13,19 @@ struct BatchOutcome
     // before it had looked everywhere.
     int filesFound = -1;
 
-    // One line per failure the run went on past, each naming its file.
+    // One line per failure the run went on past, each naming its file, and
+    // beside each the folder that refused its write (none for any other
+    // failure), so that a folder that refused them all is named once.
     juce::StringArray problems;
+    juce::Array<juce::File> refusingFolders;
+
+    // A problem that kept the run from converting anything (a reference IR
+    // that cannot be used); the box says it whatever the log holds.
+    juce::String runProblem;
+
+    // The tool's log, when it could not be written: the failures are then
+    // in problems instead.
+    juce::File unwritableLog;
 
     // One line per output given a name of its own because this run had
     // already written one of the name it would have had.

@@ -25,9 +25,28 @@ juce::String describeCancel (const BatchOutcome& outcome)
            + countFiles (left) + (left == 1 ? " was" : " were") + " left untouched.";
 }
 
-juce::String describeProblems (const juce::StringArray& problems, const juce::String& activity)
+// The folder that refused every write of the run, when there were several
+// and one folder refused them all.
+juce::File findSoleRefusingFolder (const BatchOutcome& outcome)
 {
-    return "Errors were encountered while " + activity + " the specified IRs:\n\n" + problems.joinIntoString ("\n");
+    const auto& folders = outcome.refusingFolders;
+    if (outcome.problems.size() < 2 || folders.size() != outcome.problems.size())
+        return {};
+    for (const auto& folder : folders)
+        if (folder == juce::File() || folder != folders.getFirst())
+            return {};
+    return folders.getFirst();
+}
+
+juce::String describeProblems (const BatchOutcome& outcome, const juce::String& activity)
+{
+    juce::String text;
+    if (outcome.unwritableLog != juce::File())
+        text << "The log " << outcome.unwritableLog.getFullPathName() << " could not be written, so the errors are listed here.\n\n";
+    text << "Errors were encountered while " << activity << " the specified IRs:\n\n";
+    if (const auto folder = findSoleRefusingFolder (outcome); folder != juce::File())
+        return text + "None of the " + juce::String (outcome.problems.size()) + " files could be written: the folder " + folder.getFullPathName() + " is read-only.";
+    return text + outcome.problems.joinIntoString ("\n");
 }
 
 juce::String describeRenamed (const juce::StringArray& renamed)
@@ -46,12 +65,14 @@ namespace BatchRunSummary
 juce::String describe (const BatchOutcome& outcome, const juce::String& activity, const juce::String& logPath)
 {
     juce::StringArray parts;
+    if (outcome.runProblem.isNotEmpty())
+        parts.add (outcome.runProblem);
     if (outcome.cancelled)
         parts.add (describeCancel (outcome));
     if (outcome.stoppedEarly())
         parts.add (describeStop (outcome));
     if (! outcome.problems.isEmpty())
-        parts.add (describeProblems (outcome.problems, activity));
+        parts.add (describeProblems (outcome, activity));
     if (logPath.isNotEmpty())
         parts.add (describeLog (logPath, activity));
     if (! outcome.renamedOutputs.isEmpty())
@@ -61,7 +82,7 @@ juce::String describe (const BatchOutcome& outcome, const juce::String& activity
 
 bool reportsFailure (const BatchOutcome& outcome, const juce::String& logPath)
 {
-    return outcome.stoppedEarly() || ! outcome.problems.isEmpty() || logPath.isNotEmpty();
+    return outcome.stoppedEarly() || outcome.runProblem.isNotEmpty() || ! outcome.problems.isEmpty() || logPath.isNotEmpty();
 }
 
 juce::String getTitle (const BatchOutcome& outcome, const juce::String& logPath)

@@ -1,14 +1,26 @@
 #include "tools/batch/BatchWorker.h"
 
 #include "tools/batch/BatchPaths.h"
+#include "tools/batch/SourceFailure.h"
 
 #include "ir/core/FileData.h"
 #include "ir/core/IRFileLoader.h"
 #include "platform/FileRead.h"
+#include "platform/ReplacedFile.h"
 
 namespace
 {
 using BatchPaths::resolvedPath;
+
+// The folder that kept output from being written: the nearest one along its
+// path that exists, when the user may not write to it.
+juce::File findRefusingFolder (const juce::File& output)
+{
+    auto folder = output.getParentDirectory();
+    while (! folder.isDirectory() && folder != folder.getParentDirectory())
+        folder = folder.getParentDirectory();
+    return folder.isDirectory() && ! mayWrite (folder) ? folder : juce::File();
+}
 
 juce::String stillToReadText (const juce::File& source, const juce::File& output)
 {
@@ -191,15 +203,24 @@ juce::String BatchWorker::writeErrorText (const juce::File& output, const juce::
 {
     if (isReadOnlyFile (output))
         return readOnlyFileText (output);
-    return "An error was encountered while writing " + output.getFullPathName() + " to disk: " + reason + ".";
+    // The writers' reasons mostly name the file already; a bare system
+    // reason ("No space left on device") is given the path it concerns.
+    const auto path = output.getFullPathName();
+    const auto text = reason.contains (path) ? reason : "Could not write " + path + ": " + reason;
+    return text.trimEnd().trimCharactersAtEnd (".") + ".";
+}
+
+bool BatchWorker::noteWrite (const juce::File& output, const juce::Result& written)
+{
+    if (written.wasOk())
+        return true;
+    noteProblem (writeErrorText (output, written.getErrorMessage()), findRefusingFolder (output));
+    return false;
 }
 
 bool BatchWorker::writeOutput (const juce::File& output, const void* data, size_t size)
 {
-    const auto written = replaceFileContents (output, data, size);
-    if (written.failed())
-        noteProblem (writeErrorText (output, written.getErrorMessage()));
-    return written.wasOk();
+    return noteWrite (output, replaceFileContents (output, data, size));
 }
 
 juce::String BatchWorker::skippedText (const juce::File& file, const juce::String& reason)
@@ -207,12 +228,12 @@ juce::String BatchWorker::skippedText (const juce::File& file, const juce::Strin
     return file.getFullPathName() + " was skipped: " + reason + ".";
 }
 
-void BatchWorker::noteProblem (const juce::String& line)
+void BatchWorker::noteProblem (const juce::String& line, const juce::File& refusingFolder)
 {
-    if (logName.isNotEmpty())
-        logError (line);
-    else
-        outcome.problems.add (line);
+    if (logName.isNotEmpty() && logError (line))
+        return;
+    outcome.problems.add (line);
+    outcome.refusingFolders.add (refusingFolder);
 }
 
 bool BatchWorker::hasLoggedErrors (juce::String& logPath) const
@@ -221,21 +242,45 @@ bool BatchWorker::hasLoggedErrors (juce::String& logPath) const
     return errorsLogged;
 }
 
-void BatchWorker::logError (const juce::String& line)
+bool BatchWorker::logError (const juce::String& line)
 {
-    if (errorLog == nullptr)
+    if (errorLog == nullptr && ! logUnwritable)
         createErrorLog();
-    if (errorLog != nullptr)
-    {
-        errorLog->logMessage (line);
-        errorsLogged = true;
-    }
+    if (errorLog == nullptr)
+        return false;
+    errorLog->logMessage (line);
+    errorsLogged = true;
+    return true;
 }
 
 void BatchWorker::createErrorLog()
 {
-    if (logName.isNotEmpty())
-        errorLog = std::make_unique<juce::FileLogger> (job.logFolder.getChildFile (logName + ".log"), juce::String(), logSizeLimit);
+    if (logName.isEmpty())
+        return;
+    // The logger says nothing of a file it cannot write; its lines then go
+    // to the run's end instead of being lost. The bits decide, as for every
+    // file the program writes, so a read-only desktop holds for root too.
+    const auto logFile = job.logFolder.getChildFile (logName + ".log");
+    const auto writable = logFile.existsAsFile() ? mayWrite (logFile) : findRefusingFolder (logFile) == juce::File();
+    if (writable)
+        errorLog = std::make_unique<juce::FileLogger> (logFile, juce::String(), logSizeLimit);
+    if (! logFile.existsAsFile())
+        errorLog.reset();
+    if (errorLog == nullptr)
+    {
+        logUnwritable = true;
+        outcome.unwritableLog = logFile;
+    }
+}
+
+juce::String BatchWorker::whyNoIR (IRBatchLoader& loader, IRRecord& record, const juce::File& file)
+{
+    if (! loader.loadNextFile (record))
+        return unreadableText;
+    if (! record.ok || record.channelCount < 1 || record.channelCount > 2)
+        return SourceFailure::whyNotLoaded (file, record);
+    // Bits that let nobody read a file keep it out for root too.
+    return SourceFailure::whyUnreadable (file);
 }
 
 bool BatchWorker::readSourceFile (const juce::File& file, juce::MemoryBlock& data)

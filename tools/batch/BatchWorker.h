@@ -3,6 +3,7 @@
 #include "tools/batch/BatchJob.h"
 #include "tools/batch/BatchReport.h"
 
+#include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRRecord.h"
 #include "ir/core/IrFile.h"
 
@@ -96,7 +97,7 @@ protected:
 
     /** A failure the run goes on past, one line naming its file: it goes to
         the tool's log, or, for a tool without one, to the run's outcome. */
-    void noteProblem (const juce::String& line);
+    void noteProblem (const juce::String& line, const juce::File& refusingFolder = {});
 
     // What the tools say of a file that ends or fails a run.
     static constexpr const char* unreadableText = "it could not be read";
@@ -108,16 +109,23 @@ protected:
     /** Writes data as the whole of output; a failure is noted with its
         reason ("Permission denied") and gives false. */
     bool writeOutput (const juce::File& output, const void* data, size_t size);
+    /** Notes a failed write of output with its reason; whether it was written. */
+    bool noteWrite (const juce::File& output, const juce::Result& written);
     /** The line of a file the run went on past: "<path> was skipped: <reason>." */
     static juce::String skippedText (const juce::File& file, const juce::String& reason);
 
-    /** Appends a line to the tool's log on the desktop, opening it at the
-        first line of the worker's life. Tools with a log name their file. */
-    void logError (const juce::String& line);
+    /** Tools with a log on the desktop name its file; their problems go there. */
     void setLogName (const juce::String& name) { logName = name; }
 
     /** The full paths of the run's files, in the run's order. */
     juce::StringArray getJobPaths() const;
+
+    /** Loads the next file of loader into record: empty when it gave an IR
+        of one or two channels, else why it gave none. */
+    static juce::String whyNoIR (IRBatchLoader& loader, IRRecord& record, const juce::File& file);
+
+    /** What ends a run before its first file, for the box at its end. */
+    void setRunProblem (const juce::String& text) { outcome.runProblem = text; }
 
     /** Reads a whole file of the job: a regular file no larger than any IR
         file, or false (a FIFO or a device is not waited for). */
@@ -134,6 +142,9 @@ private:
     bool keepRunning() const { return running && ! threadShouldExit(); }
     bool searchFiles();
     void convertFiles();
+    /** Appends a line to the tool's log, opening it at the first line of the
+        worker's life; false when there is no log to take it. */
+    bool logError (const juce::String& line);
     void createErrorLog();
     void indexSources();
     bool isStillToRead (const juce::File& output) const;
@@ -155,6 +166,7 @@ private:
     juce::String logName;
     std::unique_ptr<juce::FileLogger> errorLog;
     std::atomic<bool> errorsLogged { false };
+    bool logUnwritable = false;
 
     JUCE_DECLARE_NON_COPYABLE (BatchWorker)
 };

@@ -50,7 +50,7 @@ BatchWorker::FileResult RawSyx2IRThread::convertFile (int, const juce::File& fil
     const auto image = makeIrFileImage (name, floatSamples.data(), job.processingMode == ProcessingMode::minimumPhase);
     const auto written = replaceFileContents (output, image.getData(), image.getSize());
     if (written.failed())
-        return FileResult::ended ("an error was encountered while writing " + output.getFullPathName() + " to disk: " + written.getErrorMessage());
+        return FileResult::ended (writeErrorText (output, written.getErrorMessage()).trimCharactersAtEnd ("."));
 
     outputWritten (output);
     return FileResult::done (1);

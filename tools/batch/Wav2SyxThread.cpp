@@ -22,9 +22,9 @@ bool Wav2SyxThread::prepareRun()
 
 BatchWorker::FileResult Wav2SyxThread::convertFile (int, const juce::File& file)
 {
-    if (! loader.loadNextFile (record) || record.channelCount < 1 || record.channelCount > 2)
+    if (const auto why = whyNoIR (loader, record, file); why.isNotEmpty())
     {
-        logError ("Invalid .wav IR: " + file.getFullPathName());
+        noteProblem (skippedText (file, why));
         return FileResult::skipped();
     }
 
@@ -34,7 +34,6 @@ BatchWorker::FileResult Wav2SyxThread::convertFile (int, const juce::File& file)
 
 bool Wav2SyxThread::convertChannel (const IRRecord& source, int channel, const juce::File& file)
 {
-    const auto path = file.getFullPathName();
     const auto suffix = DeviceImageMaker::channelSuffix (source, channel);
 
     auto* samples = maker.loadChannel (source, channel);
@@ -51,16 +50,12 @@ bool Wav2SyxThread::convertChannel (const IRRecord& source, int channel, const j
     if (! maker.buildBlock (DeviceImageMaker::makeChannelIRName (file.getFileNameWithoutExtension(), suffix), job.outputFormat)
         || ! maker.encodeImage (BatchJob::defaultModel))
     {
-        logError ("Error converting IR: " + path);
+        noteProblem (skippedText (file, unconvertibleText));
         return false;
     }
 
-    if (! writeSyxFile (output.getFullPathName(), maker.getImage(), BatchJob::defaultModel))
-    {
-        logError ("Error writing .syx file to disk. Source IR: " + path);
-        logError ("Error converting IR: " + path);
+    if (! noteWrite (output, writeSyxFile (output.getFullPathName(), maker.getImage(), BatchJob::defaultModel)))
         return false;
-    }
 
     outputWritten (output);
     return true;

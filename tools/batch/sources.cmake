@@ -15,5 +15,6 @@ set(folder_sources
     IRPhaseInvertThread.cpp
     RawSyx2IRThread.cpp
     ScientificFormat.cpp
+    SourceFailure.cpp
     Wav2SyxThread.cpp
 )

@@ -323,7 +323,7 @@ TEST (BatchToolDialogs, ARunThatLoggedErrorsNamesItsLog)
     folder.writeWav ("source/a.wav", { std::vector<float> (800, 0.25f) }, 48000, 16);
     folder.file ("source/b.wav").replaceWithText ("no IR");
     folder.file ("source/c.wav").replaceWithText ("no IR either");
-    folder.file ("bad.syx").replaceWithText ("no IR");
+    folder.writeWav ("reference.wav", { decay (2000, 100) }, 48000, 16);
     const ScopedHome home;
 
     const auto expectLogBox = [&] (BatchToolDialog& dialog, const char* activity, const char* logName, const char* count)
@@ -345,8 +345,8 @@ TEST (BatchToolDialogs, ARunThatLoggedErrorsNamesItsLog)
 
     StandInToolHost host;
     BatchCompensationDialog compensation (host);
-    compensation.setReference (folder.file ("bad.syx"));
-    expectLogBox (compensation, "compensating", "Tavrin-Ref-IR-Batch-Errors.log", "0 IRs converted.");
+    compensation.setReference (folder.file ("reference.wav"));
+    expectLogBox (compensation, "compensating", "Tavrin-Ref-IR-Batch-Errors.log", "1 IRs converted.");
 
     Wav2SyxDialog wav2Syx (host);
     expectLogBox (wav2Syx, "converting", "Tavrin-Wav2Syx-Batch-Errors.log", "1 IRs converted.");
@@ -375,7 +375,7 @@ TEST (BatchToolDialogs, ARunThatStoppedEarlyOrFailedToWriteSaysSoInOneBox)
     const auto written = [&] (const char* name)
     {
         const auto path = folder.file ("dest").getChildFile (name).getFullPathName();
-        return "An error was encountered while writing " + path + " to disk: Not a file path: " + path + ".";
+        return "Not a file path: " + path + ".";
     };
     EXPECT_TRUE (boxes.waitForText ("The run stopped early at " + folder.file ("source/d.ir").getFullPathName() + ": it could not be read as an .ir file.\n"
                                         + "2 files after it were left untouched.\n\n"
@@ -430,7 +430,7 @@ TEST (BatchToolDialogs, TheEndBoxFitsTheScreenWrappingLongPathsAndScrollingALong
                                    20000));
     ASSERT_FALSE (boxes.getBoxes().empty());
     EXPECT_EQ (boxes.getBoxes().back().title, "Error");
-    EXPECT_TRUE (boxes.getBoxes().back().text.endsWith ("An error was encountered while writing " + lastPath + " to disk: Not a file path: " + lastPath + "."))
+    EXPECT_TRUE (boxes.getBoxes().back().text.endsWith ("\nNot a file path: " + lastPath + "."))
         << "every file is named, the last one too";
     BoxAnswerer::closeAll();
 }

@@ -309,7 +309,7 @@ TEST (IRPhaseInvertThread, AFailedWriteIsReportedAndTheRunGoesOn)
     run<IRPhaseInvertThread> (makeJob (folder, "*.ir"), report);
 
     EXPECT_EQ (report.endedCount, 1);
-    EXPECT_EQ (report.failures, juce::StringArray ("An error was encountered while writing " + folder.file ("dest/a.ir").getFullPathName() + " to disk: Not a file path: " + folder.file ("dest/a.ir").getFullPathName() + "."));
+    EXPECT_EQ (report.failures, juce::StringArray ("Not a file path: " + folder.file ("dest/a.ir").getFullPathName() + "."));
     EXPECT_TRUE (folder.file ("dest/b.ir").existsAsFile());
 }
 

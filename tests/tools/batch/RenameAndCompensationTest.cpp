@@ -155,26 +155,3 @@ TEST (BatchCompensationThread, WritesTheFourFilesOfAStereoWavWithTheirNames)
         EXPECT_FALSE (worker.hasLoggedErrors (unused));
     }
 }
-
-TEST (BatchCompensationThread, AnUnusableReferenceConvertsNothingAndLogsOneLine)
-{
-    TestFolder folder;
-    folder.file ("source").createDirectory();
-    folder.writeWav ("source/a.wav", { decay (3000, 300) }, 48000, 16);
-    const auto reference = folder.file ("bad.syx");
-    reference.replaceWithText ("no IR here");
-
-    auto job = makeJob (folder, "*.wav");
-    job.referenceIR = reference;
-    RecordingReport report;
-    BatchCompensationThread worker (job, report);
-    runToEnd (worker);
-
-    EXPECT_EQ (report.endedCount, 0);
-    EXPECT_FALSE (folder.file ("dest").exists());
-    juce::String logPath;
-    ASSERT_TRUE (worker.hasLoggedErrors (logPath));
-    const auto lines = juce::StringArray::fromLines (juce::File (logPath).loadFileAsString());
-    EXPECT_EQ (lines.indexOf ("Invalid reference IR: " + reference.getFullPathName()), lines.size() - 2) << "the last line before the end";
-    EXPECT_EQ (lines.joinIntoString ("\n").indexOf ("IR: "), lines.joinIntoString ("\n").lastIndexOf ("IR: "));
-}

@@ -54,7 +54,7 @@ TEST (Wav2SyxThread, MonoStereoAndBadFileGiveThreeImagesAndOneLogLine)
     const auto log = folder.file ("desktop/Tavrin-Wav2Syx-Batch-Errors.log").loadFileAsString();
     EXPECT_TRUE (log.contains ("**********************************************************\r\n"));
     EXPECT_TRUE (log.contains ("Log started: "));
-    EXPECT_TRUE (log.endsWith ("Invalid .wav IR: " + folder.file ("source/bad.wav").getFullPathName() + "\r\n")) << log;
+    EXPECT_TRUE (log.endsWith ("\r\n" + folder.file ("source/bad.wav").getFullPathName() + " was skipped: it is not a WAV file.\r\n")) << log;
     juce::String logPath;
     EXPECT_TRUE (worker.hasLoggedErrors (logPath));
     EXPECT_EQ (logPath, folder.file ("desktop/Tavrin-Wav2Syx-Batch-Errors.log").getFullPathName());
@@ -133,6 +133,5 @@ TEST (Wav2SyxThread, AFailedWriteLeavesTheOldImageWholeAndIsLogged)
     EXPECT_EQ (report.endedCount, 0);
     EXPECT_EQ (loadBytes (old), oldBytes);
     const auto log = folder.file ("desktop/Tavrin-Wav2Syx-Batch-Errors.log").loadFileAsString();
-    const auto path = folder.file ("source/a.wav").getFullPathName();
-    EXPECT_TRUE (log.contains ("Error writing .syx file to disk. Source IR: " + path + "\r\nError converting IR: " + path + "\r\n")) << log;
+    EXPECT_TRUE (log.endsWith ("\r\nCould not write " + old.getFullPathName() + ": File too large.\r\n")) << log;
 }

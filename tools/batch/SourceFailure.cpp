@@ -1,0 +1,123 @@
+#include "tools/batch/SourceFailure.h"
+
+#include "ir/core/IRBatchLoader.h"
+#include "platform/FileRead.h"
+#include "platform/ReplacedFile.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace
+{
+// Enough of a WAV to hold its header and format chunk.
+constexpr size_t headerBytes = 4096;
+constexpr unsigned readBits = 0444;
+
+// The sample formats a WAV's format chunk names that no reader here takes.
+juce::String describeFormatTag (int tag)
+{
+    switch (tag)
+    {
+        case -1:
+            return "its header names no sample format";
+        case 6:
+            return "its samples are A-law encoded, which is not read";
+        case 7:
+            return juce::String (juce::CharPointer_UTF8 ("its samples are \xce\xbc-law encoded, which is not read"));
+        default:
+            return "its sample format (code " + juce::String (tag) + ") is not read";
+    }
+}
+
+// The format tag of a RIFF WAV's "fmt " chunk, or -1 when there is none.
+int findFormatTag (const juce::MemoryBlock& header)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (header.getData());
+    const auto size = header.getSize();
+    for (size_t at = 12; at + 10 <= size;)
+    {
+        const auto chunkSize = (size_t) juce::ByteOrder::littleEndianInt (bytes + at + 4);
+        if (std::memcmp (bytes + at, "fmt ", 4) == 0)
+            return juce::ByteOrder::littleEndianShort (bytes + at + 8);
+        at += 8 + chunkSize + (chunkSize & 1);
+    }
+    return -1;
+}
+
+bool isWavHeader (const juce::MemoryBlock& header)
+{
+    const auto* bytes = static_cast<const char*> (header.getData());
+    return header.getSize() >= 12 && (std::memcmp (bytes, "RIFF", 4) == 0 || std::memcmp (bytes, "RF64", 4) == 0) && std::memcmp (bytes + 8, "WAVE", 4) == 0;
+}
+
+juce::String describeWav (const juce::File& file)
+{
+    juce::MemoryBlock header;
+    if (! readRegularFileStart (file, headerBytes, header))
+        return "it could not be read";
+    if (! isWavHeader (header))
+        return "it is not a WAV file";
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::MemoryInputStream (header, false), true));
+    if (reader == nullptr)
+        return describeFormatTag (findFormatTag (header));
+    if (reader->numChannels != 1 && reader->numChannels != 2)
+        return "it has " + juce::String ((int) reader->numChannels) + " channels; only mono and stereo IRs are read";
+    if (reader->lengthInSamples <= 0)
+        return "it holds no samples";
+    return "its samples could not be read: the file is cut short or damaged";
+}
+} // namespace
+
+namespace SourceFailure
+{
+juce::String whyUnreadable (const juce::File& file)
+{
+    if (! file.exists())
+        return "it no longer exists";
+    if (! isRegularFile (file))
+        return "it is not a regular file (a FIFO, a device or a socket)";
+    juce::File target;
+    const auto bits = followLinks (file, target).wasOk() ? getPermissionBits (target) : std::nullopt;
+    if (bits && (*bits & readBits) == 0)
+        return "it could not be opened: Permission denied";
+    if (file.getSize() == 0)
+        return "it is empty";
+    return {};
+}
+
+juce::String whyNotLoaded (const juce::File& file, const IRRecord& record)
+{
+    if (const auto why = whyUnreadable (file); why.isNotEmpty())
+        return why;
+    if (record.isWavSource || record.fileType == IRFileType::wav)
+        return describeWav (file);
+    switch (record.errorCode)
+    {
+        case IRErrorCode::unreadableIrFile:
+            return "it is not a valid .ir file";
+        case IRErrorCode::notIrSyx:
+            return "it holds no IR image that can be decoded";
+        case IRErrorCode::lumaspanSyx:
+            return "it holds a Lumaspan image, which this tool does not read";
+        case IRErrorCode::unknownExtension:
+            return "its type is not read";
+        default:
+            return "it could not be read";
+    }
+}
+
+juce::String whyUnusable (const juce::File& file)
+{
+    if (IRBatchLoader::getIRFileType (file) == IRFileType::other)
+        return "it is not a .syx, .wav, .ir or .irx file";
+    IRBatchLoader loader (juce::StringArray (file.getFullPathName()));
+    IRRecord record;
+    loader.loadNextFile (record);
+    if (! record.ok || record.channelCount < 1 || record.channelCount > 2)
+        return whyNotLoaded (file, record);
+    if (const auto why = whyUnreadable (file); why.isNotEmpty())
+        return why;
+    return "it holds no IR this program reads";
+}
+} // namespace SourceFailure
