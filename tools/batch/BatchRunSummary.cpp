@@ -80,6 +80,15 @@ juce::String describe (const BatchOutcome& outcome, const juce::String& activity
     return parts.joinIntoString ("\n\n");
 }
 
+juce::String describeCount (const BatchOutcome& outcome, const juce::String& count)
+{
+    if (! outcome.cancelled)
+        return count;
+    if (outcome.filesFound < 0)
+        return "Cancelled while searching the source folder.";
+    return "Cancelled after " + juce::String (outcome.filesDone) + " of " + countFiles (outcome.filesFound) + ": " + count;
+}
+
 bool reportsFailure (const BatchOutcome& outcome, const juce::String& logPath)
 {
     return outcome.stoppedEarly() || outcome.runProblem.isNotEmpty() || ! outcome.problems.isEmpty() || logPath.isNotEmpty();

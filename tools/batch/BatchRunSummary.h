@@ -13,6 +13,10 @@ namespace BatchRunSummary
 {
 juce::String describe (const BatchOutcome& outcome, const juce::String& activity, const juce::String& logPath);
 
+/** The count line of a run: count ("12 IRs converted."), after how many
+    files it was cancelled when it was. */
+juce::String describeCount (const BatchOutcome& outcome, const juce::String& count);
+
 /** The box's title: "Error" when something failed, else "Cancelled", or
     "Outputs renamed" when that is all the box says. */
 juce::String getTitle (const BatchOutcome& outcome, const juce::String& logPath);

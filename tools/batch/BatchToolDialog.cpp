@@ -95,8 +95,28 @@ BatchToolDialog::BatchToolDialog (ToolHost& toolHost, const BatchToolSettings& t
         outputFormat = host.getPreferences()->outputFormat;
 
     loadSkin();
+    showRememberedFolders();
     setDropAreas();
     setSize (BatchToolSettings::width, settings.height);
+}
+
+void BatchToolDialog::showRememberedFolders()
+{
+    // The settings give the home folder where none was kept, and a run over
+    // all of home is never what a user meant; any other folder kept from an
+    // earlier session is shown and stands as chosen.
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto remember = [&] (const juce::File& folder, const char* box, bool& chosen)
+    {
+        if (! folder.isDirectory() || folder == home)
+            return;
+        showPath (box, folder.getFullPathName());
+        chosen = true;
+    };
+    remember (sourceFolder, "sourceDirTextBox", sourceChosen);
+    if (settings.destSetting != nullptr)
+        remember (destFolder, "destDirTextBox", destChosen);
+    updateButtons (false);
 }
 
 BatchToolDialog::~BatchToolDialog()
@@ -246,13 +266,13 @@ void BatchToolDialog::updateButtons (bool busy)
     }
 
     const auto allChosen = sourceChosen && (settings.destSetting == nullptr || destChosen) && (settings.referenceSetting == nullptr || referenceChosen);
-    if (allChosen)
+    const auto browse = ! settings.hasFormatPopup || outputFormat.has_value();
+    if (allChosen && browse)
     {
         setButton (settings.startButton, true);
         setButton ("cancel", false);
     }
 
-    const auto browse = ! settings.hasFormatPopup || outputFormat.has_value();
     for (auto* name : { "sourceBrowse", "destBrowse", "refIfBrowse" })
         setButton (name, browse);
 }
@@ -280,9 +300,19 @@ void BatchToolDialog::keepTogglesExclusive (juce::Button& clicked)
 
 void BatchToolDialog::resetProgress()
 {
+    // A run the window closed on is told of when the tool opens again.
+    if (keepEndForReopen)
+        return;
+    clearRunEnd();
+}
+
+void BatchToolDialog::clearRunEnd()
+{
+    keepEndForReopen = false;
     progress = 0.0;
-    if (auto* label = dynamic_cast<juce::Label*> (findWidget (settings.countLabel)))
-        label->setText ({}, juce::dontSendNotification);
+    showCount ({});
+    if (auto* bar = findWidget ("progressBar"))
+        bar->repaint();
 }
 
 // Inputs ----------------------------------------------------------------------
@@ -311,6 +341,9 @@ void BatchToolDialog::setReference (const juce::File& file)
 void BatchToolDialog::keepChoice (BatchToolSettings::FolderSetting setting, const juce::File& folderToKeep, const juce::File& chosen, const char* box, juce::File& choice, bool& wasChosen)
 {
     folderSetting (setting) = folderToKeep.getFullPathName();
+    // The last run's end spoke of the inputs it had.
+    if (choice != chosen)
+        clearRunEnd();
     choice = chosen;
     showPath (box, chosen.getFullPathName());
     wasChosen = true;
@@ -452,7 +485,7 @@ void BatchToolDialog::startConversion()
     if (isConverting())
         return;
 
-    resetProgress();
+    clearRunEnd();
     updateButtons (true);
 
     if (settings.formatFromPreferences)
@@ -534,12 +567,27 @@ void BatchToolDialog::timerCallback()
     showRunEnd();
 }
 
+double BatchToolDialog::finalProgress (const BatchOutcome& outcome)
+{
+    if (outcome.filesFound <= 0)
+        return 0.0;
+    const auto reached = outcome.filesFound - outcome.filesLeft;
+    return (double) reached / (double) outcome.filesFound;
+}
+
 void BatchToolDialog::showRunEnd()
 {
     const auto outcome = run->takeOutcome();
     const auto count = juce::String (run->getNumConverted()) + settings.countSuffix;
+    // The bar stays where the run got to: full when it went through.
+    progress = finalProgress (outcome);
+    if (auto* bar = findWidget ("progressBar"))
+        bar->repaint();
     if (windowClosedMidRun)
-        return showCount (count);
+    {
+        keepEndForReopen = true;
+        return showCount (BatchRunSummary::describeCount (outcome, count));
+    }
     if (outcome.filesFound == 0)
     {
         showCount ({});

@@ -77,6 +77,12 @@ protected:
 
 private:
     void loadSkin();
+    /** Shows the folders the settings kept from an earlier session. */
+    void showRememberedFolders();
+    /** Empties the count line and the bar. */
+    void clearRunEnd();
+    /** Where the bar stands at a run's end: the share of the files it reached. */
+    static double finalProgress (const BatchOutcome& outcome);
     void readWidget (const juce::XmlElement& element);
     void setUpLabel (ZEBLabelComponent& label, const juce::String& name);
     void setDropAreas();
@@ -117,6 +123,8 @@ private:
     std::unique_ptr<BatchRun> run;
     /** The run's window closed while it ran: its end shows no box. */
     bool windowClosedMidRun = false;
+    /** The count line of such a run stays for the tool's next opening. */
+    bool keepEndForReopen = false;
 
     JUCE_DECLARE_NON_COPYABLE (BatchToolDialog)
 };

@@ -21,3 +21,23 @@ private:
     juce::TemporaryFile home { "home" };
     juce::String previous;
 };
+
+// The settings folder of the test's own home, whatever the environment names.
+class ScopedConfigHome
+{
+public:
+    explicit ScopedConfigHome (const juce::File& folder) : previous (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
+    {
+        setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+    ~ScopedConfigHome()
+    {
+        if (previous.isEmpty())
+            unsetenv ("XDG_CONFIG_HOME");
+        else
+            setenv ("XDG_CONFIG_HOME", previous.toRawUTF8(), 1);
+    }
+
+private:
+    juce::String previous;
+};

@@ -28,6 +28,14 @@ juce::String labelText (BatchToolDialog& dialog, const char* name)
     return label != nullptr ? label->getText() : "<none>";
 }
 
+// Starts a run over the test folder's source and dest.
+void startRun (BatchToolDialog& dialog, const TestFolder& folder)
+{
+    dialog.setSourceFolder (folder.file ("source"));
+    dialog.setDestFolder (folder.file ("dest"));
+    dialog.startConversion();
+}
+
 juce::Button& button (BatchToolDialog& dialog, const char* name)
 {
     auto* found = dynamic_cast<juce::Button*> (dialog.findWidget (name));
@@ -216,7 +224,7 @@ TEST (BatchToolDialog, ARunOfOneFileShowsItsCountAndRestoresTheButtons)
                                    { return labelText (dialog, "numConvertedLabel").endsWith ("converted."); },
                                    10000));
     EXPECT_EQ (labelText (dialog, "numConvertedLabel"), "1 IRs converted.");
-    EXPECT_EQ (dialog.getProgress(), 0.0);
+    EXPECT_EQ (dialog.getProgress(), 1.0) << "the bar stays full at the end";
     EXPECT_TRUE (enabled (dialog, "convert"));
     EXPECT_TRUE (enabled (dialog, "sourceBrowse"));
     EXPECT_TRUE (enabled (dialog, "IRFormatSelectLabel"));
@@ -368,9 +376,7 @@ TEST (BatchToolDialogs, ARunThatStoppedEarlyOrFailedToWriteSaysSoInOneBox)
     StandInToolHost host;
     IRPhaseInvertDialog dialog (host);
     BoxAnswerer boxes;
-    dialog.setSourceFolder (folder.file ("source"));
-    dialog.setDestFolder (folder.file ("dest"));
-    dialog.startConversion();
+    startRun (dialog, folder);
 
     const auto written = [&] (const char* name)
     {
@@ -500,4 +506,81 @@ TEST (BatchToolDialogs, ProcessingTogglesAreReadableAndDoNotOverlap)
         const auto tickArea = window.getLocalArea (&minPhase, minPhase.getLocalBounds()).withWidth (minPhase.getHeight()).reduced (6);
         EXPECT_GE (TextContrast::ofTextIn (shot, tickArea), 4.5) << "the tick";
     }
+}
+
+// Folders chosen in an earlier session come back with the settings: shown in
+// their boxes and taken as chosen, so Convert waits only for the format. The
+// home folder the settings give where none was kept is not taken.
+TEST (BatchToolDialogs, ShowTheFoldersTheSettingsKeptAfterARestart)
+{
+    TestFolder folder;
+    const auto source = folder.file ("source");
+    const auto dest = folder.file ("dest");
+    source.createDirectory();
+    dest.createDirectory();
+    const ScopedHome home;
+    const ScopedConfigHome config (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config"));
+    {
+        AppPreferences stored;
+        stored.wav2syxSourceDir = source.getFullPathName();
+        stored.wav2syxDestDir = dest.getFullPathName();
+        stored.irphaseinvertSourceDir = source.getFullPathName();
+        ASSERT_TRUE (stored.save());
+    }
+
+    StandInToolHost host;
+    host.preferences.load();
+    const auto boxText = [] (BatchToolDialog& dialog, const char* name)
+    {
+        auto* box = dynamic_cast<juce::TextEditor*> (dialog.findWidget (name));
+        return box != nullptr ? box->getText() : "<none>";
+    };
+
+    Wav2SyxDialog wav2Syx (host);
+    EXPECT_EQ (boxText (wav2Syx, "sourceDirTextBox"), source.getFullPathName());
+    EXPECT_EQ (boxText (wav2Syx, "destDirTextBox"), dest.getFullPathName());
+    EXPECT_FALSE (enabled (wav2Syx, "convert")) << "the format is still to be chosen";
+    wav2Syx.setOutputFormat (OutputFormat::standard);
+    EXPECT_TRUE (enabled (wav2Syx, "convert"));
+
+    IRPhaseInvertDialog invert (host);
+    EXPECT_EQ (boxText (invert, "sourceDirTextBox"), source.getFullPathName());
+    EXPECT_EQ (boxText (invert, "destDirTextBox"), "");
+    EXPECT_FALSE (enabled (invert, "convert"));
+}
+
+// A run the window closed on leaves its line for the tool's next opening; a
+// change of folder clears the line and the bar of the last run.
+TEST (BatchToolDialog, ARunItsWindowClosedOnIsToldWhenTheToolOpensAgain)
+{
+    TestFolder folder;
+    folder.file ("dest").createDirectory();
+    const std::vector<float> samples (irFileSampleCount, 0.25f);
+    constexpr int numFiles = 600;
+    for (int i = 0; i < numFiles; ++i)
+        folder.writeBytes ("source/ir" + juce::String (i) + ".ir", makeIrFileImage ("x", samples.data(), false));
+
+    StandInToolHost host;
+    IRPhaseInvertDialog dialog (host);
+    BoxAnswerer boxes;
+    startRun (dialog, folder);
+    // The window closes once the run is in its files.
+    for (int i = 0; i < 1000 && folder.file ("dest").getNumberOfChildFiles (juce::File::findFiles) == 0; ++i)
+        juce::Thread::sleep (5);
+    dialog.stopWorker (5000);
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return ! dialog.isConverting() && labelText (dialog, "numConvertedLabel").startsWith ("Cancelled"); },
+                                   10000))
+        << labelText (dialog, "numConvertedLabel");
+    const auto line = labelText (dialog, "numConvertedLabel");
+    EXPECT_TRUE (line.startsWith ("Cancelled after ") && line.contains (" of " + juce::String (numFiles) + " files: ") && line.endsWith (" IRs converted.")) << line;
+    EXPECT_TRUE (boxes.getBoxes().empty()) << "the user left the run with its window";
+
+    dialog.resetProgress(); // the tool opens again
+    EXPECT_EQ (labelText (dialog, "numConvertedLabel"), line);
+
+    folder.file ("other").createDirectory();
+    dialog.setSourceFolder (folder.file ("other"));
+    EXPECT_EQ (labelText (dialog, "numConvertedLabel"), "");
+    EXPECT_EQ (dialog.getProgress(), 0.0);
 }

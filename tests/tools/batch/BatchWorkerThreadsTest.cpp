@@ -159,7 +159,7 @@ TEST (BatchWorkerThreads, CancelInTheDialogStopsTheRunAndTheCountShowsWhatItReac
     EXPECT_GE (converted, 1);
     EXPECT_LT (converted, longRunFiles) << "the run stopped before its end";
     EXPECT_EQ (count->getText(), juce::String (countOutputs (folder)) + " IRs converted.");
-    EXPECT_EQ (dialog.getProgress(), 0.0);
+    EXPECT_EQ (dialog.getProgress(), (double) converted / longRunFiles) << "the bar stays where the run got to";
     expectNoPartialFile (folder);
 
     // One file per channel here, so the count is the files done.
@@ -218,7 +218,7 @@ TEST (BatchWorkerThreads, ClosingAToolWaitsForItsWorkerOnlyForTheTimeGiven)
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return count->getText().endsWith ("converted."); },
                                    10000));
-    EXPECT_EQ (count->getText(), "1 IRs converted.") << "the file in work was finished and the next never begun";
+    EXPECT_EQ (count->getText(), "Cancelled after 1 of 2 files: 1 IRs converted.") << "the file in work was finished and the next never begun";
 }
 
 // Closing a tool's window cancels its run: the user left it, so its end,
