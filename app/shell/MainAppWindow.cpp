@@ -245,6 +245,7 @@ void MainAppWindow::setupAudio()
     else
         openDefaultAudioDevice();
     manager.addAudioCallback (&player);
+    typeOpenedAtStart = manager.getCurrentAudioDeviceType();
     // Silent until live mode is switched on.
     cabinetProcessor.setParameterByName ("Volume Level", 0.0f);
 }
@@ -280,13 +281,20 @@ void MainAppWindow::saveAudioSettings()
         return;
     auto& manager = deviceIO->getAudioDeviceManager();
     const auto type = manager.getCurrentAudioDeviceType();
-    // No device was opened: what was stored stays. A type chosen without a
-    // device gives a format and channels of zero, which are no one's choice.
-    if (type.isEmpty() || manager.getCurrentAudioDevice() == nullptr)
+    if (type.isEmpty())
         return;
+    auto& preferences = *content->getPreferences();
+    // No device was opened: the stored format and channels stay, as a type
+    // without a device gives zeros, which are no one's choice. A type the
+    // user switched to is their choice all the same, though nothing opened.
+    if (manager.getCurrentAudioDevice() == nullptr)
+    {
+        if (type != typeOpenedAtStart)
+            preferences.audioDeviceType = type;
+        return;
+    }
 
     const auto setup = manager.getAudioDeviceSetup();
-    auto& preferences = *content->getPreferences();
     preferences.audioDeviceType = type;
     preferences.audioInputDevice = setup.inputDeviceName;
     preferences.audioOutputDevice = setup.outputDeviceName;

@@ -108,6 +108,8 @@ private:
     QuitSequence quitSequence { *this };
     bool closeRequest = false;
     bool audioScheduled = false;
+    // The device type the start ended on; one switched to later is the user's.
+    juce::String typeOpenedAtStart;
     FrameTicker idleTicks { *this, idleTickPeriodMs, [this]
                             { deviceTick(); } };
 

@@ -114,7 +114,7 @@ struct TallyDeviceType : juce::AudioIODeviceType
         bool isOpened = false;
     };
 
-    TallyDeviceType() : juce::AudioIODeviceType ("Tally") {}
+    explicit TallyDeviceType (const juce::String& name = "Tally") : juce::AudioIODeviceType (name) {}
     void scanForDevices() override {}
     juce::StringArray getDeviceNames (bool) const override { return hasDevice ? juce::StringArray { "Tally" } : juce::StringArray(); }
     int getDefaultDeviceIndex (bool) const override { return hasDevice ? 0 : -1; }
@@ -189,6 +189,33 @@ TEST (MainAppWindow, ARunWithoutAnAudioDeviceKeepsTheStoredFormatAndChannels)
     EXPECT_EQ (after.audioSampleRate, 44100.0);
     EXPECT_EQ (after.audioBufferSize, 128);
     EXPECT_EQ (after.audioInputChannel, "3");
+    EXPECT_EQ (after.audioOutputChannel, "2");
+    MidiProcessing::deleteInstance();
+}
+
+// A device type chosen in Audio Settings is kept though no device of it
+// opened; the stored format and channels stay as they were.
+TEST (MainAppWindow, ATypeChosenWithoutADeviceIsKept)
+{
+    ScopedTestHome home;
+    ASSERT_TRUE (storeTallyDevice());
+    auto& manager = MidiProcessing::getInstance()->getAudioDeviceManager();
+    manager.addAudioDeviceType (std::make_unique<TallyDeviceType>());
+    auto silent = std::make_unique<TallyDeviceType> ("Silent");
+    silent->hasDevice = false;
+    manager.addAudioDeviceType (std::move (silent));
+    {
+        MainAppWindow window (applicationName);
+        ASSERT_TRUE (runMessagesUntil ([&]
+                                       { return manager.getCurrentAudioDevice() != nullptr; },
+                                       3000));
+        manager.setCurrentAudioDeviceType ("Silent", true);
+        EXPECT_EQ (manager.getCurrentAudioDevice(), nullptr);
+    }
+    AppPreferences after;
+    after.load();
+    EXPECT_EQ (after.audioDeviceType, "Silent");
+    EXPECT_EQ (after.audioSampleRate, 44100.0);
     EXPECT_EQ (after.audioOutputChannel, "2");
     MidiProcessing::deleteInstance();
 }
