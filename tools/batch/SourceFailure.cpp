@@ -78,8 +78,8 @@ juce::String whyUnreadable (const juce::File& file)
     if (! isRegularFile (file))
         return "it is not a regular file (a FIFO, a device or a socket)";
     juce::File target;
-    const auto bits = followLinks (file, target).wasOk() ? getPermissionBits (target) : std::nullopt;
-    if (bits && (*bits & readBits) == 0)
+    const auto mode = followLinks (file, target).wasOk() ? getFileMode (target) : std::nullopt;
+    if (mode && (mode->permissionBits & readBits) == 0)
         return "it could not be opened: Permission denied";
     if (file.getSize() == 0)
         return "it is empty";
