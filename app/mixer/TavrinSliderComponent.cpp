@@ -19,6 +19,9 @@ TavrinSliderComponent::TavrinSliderComponent (juce::Rectangle<int> boundsWithUni
                                               const juce::Image& pressedThumb)
     : ZEBSliderComponent (boundsWithUnit, boundsWithoutUnit, backgroundX, backgroundY, thumbX, thumbY, travelStart, travelEnd, thumbTooltip, background, thumb, pressedThumb)
 {
+    // The overlay of an inactive strip already dims the fader as it dims the
+    // strip's buttons; fading it as well would leave "----" unreadable.
+    disabledAlpha = enabledAlpha;
 }
 
 juce::String TavrinSliderComponent::floorText()

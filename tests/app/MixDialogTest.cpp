@@ -9,6 +9,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/ir/engine/EngineTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
+#include "tests/widgets/TextContrast.h"
 #include "tests/widgets/WidgetTestWindow.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/ZEBSliderButton.h"
@@ -121,6 +122,24 @@ TEST_F (Mixer, BuildsEightDimmedStripsAtTheirSkinPlaces)
     EXPECT_EQ (knobText (0, Knob::delay), "0.00 ms");
     EXPECT_EQ (knobText (0, Knob::lowCut), "20 Hz");
     EXPECT_EQ (knobText (0, Knob::highCut), "20000 Hz");
+}
+
+TEST_F (Mixer, ADimmedStripsTextStillReads)
+{
+    // Measured as the screen shows it, under the overlay that dims the strip:
+    // disabled text, so 3 : 1 at least.
+    window.runFor (100);
+    const auto shot = window.snapshot();
+    ASSERT_FALSE (strip (0).isActive());
+    const std::pair<juce::Component*, const char*> texts[] = { { faderOf (0)->getReadout(), "the fader's \"----\"" },
+                                                               { muteButton (0), "M" },
+                                                               { soloButton (0), "S" } };
+    for (auto [component, what] : texts)
+    {
+        ASSERT_NE (component, nullptr) << what;
+        const auto area = juce::Rectangle<int> (component->getWidth(), component->getHeight()).reduced (3) + window.toWindow (*component, {});
+        EXPECT_GE (TextContrast::ofTextIn (shot, area), 3.0) << what;
+    }
 }
 
 TEST_F (Mixer, OnlyADragToTheLeftEndReadsOff)

@@ -1,5 +1,6 @@
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
+#include "tests/widgets/TextContrast.h"
 
 #include <gtest/gtest.h>
 
@@ -116,5 +117,22 @@ TEST (EmbeddedSkin, SymbolFaceCarriesItsOwnGlyphsBesideText)
         EXPECT_NEAR (bounds.getBottom(), 0.0f, 0.1f * capital.getHeight()) << (int) symbol;
         EXPECT_NEAR (bounds.getY(), capital.getY(), 0.2f * capital.getHeight()) << (int) symbol;
         EXPECT_GT (symbols->getStringWidth (juce::String::charToString (symbol)), 0.5f * capital.getHeight()) << (int) symbol;
+    }
+}
+
+TEST (EmbeddedSkin, PlotAxisLabelsReadOnTheirWell)
+{
+    SkinManager skin;
+    ASSERT_TRUE (EmbeddedSkin::load (skin).wasOk());
+
+    // The labels are drawn into the plots' images, so their pixels are what the
+    // user reads: the scale down the left and the one along the bottom.
+    for (auto* name : { "plot_frequency.png", "plot_time.png" })
+    {
+        const auto image = skin.getImage (name);
+        ASSERT_TRUE (image.isValid()) << name;
+        const juce::Rectangle<int> leftScale { 2, 2, 30, 152 }, bottomScale { 2, 158, image.getWidth() - 4, 18 };
+        for (auto area : { leftScale, bottomScale })
+            EXPECT_GE (TextContrast::ofTextIn (image, area), 4.5) << name << " " << area.toString();
     }
 }
