@@ -37,8 +37,9 @@ protected:
     // What a click on the live-mode button does.
     void switchLiveMode (bool on)
     {
+        // As a click on it does: the content acts on clicks only.
         liveModeButton()->setToggleState (on ? 1 : 0);
-        liveModeButton()->sendChangeMessage();
+        liveModeButton()->sendEvent (ZEBEffectParam::clicked, true, 0);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
 
@@ -94,7 +95,7 @@ TEST_F (SkinnedContent, LiveModeOnThenOffLeavesBypassDisabledOffAndTheCabinetSil
         << "the engine turns the cabinet up on its next cycle";
 
     bypass->setToggleState (1);
-    bypass->sendChangeMessage();
+    bypass->sendEvent (ZEBEffectParam::clicked, true, 0);
     EXPECT_TRUE (runMessagesUntil ([&]
                                    { return content.getProcessing()->isBypassed(); },
                                    3000));
