@@ -34,27 +34,9 @@ void ZebScrollableListCtrl::ListViewport::mouseWheelMove (const juce::MouseEvent
         juce::Viewport::mouseWheelMove (event, wheel);
 }
 
-void ZebScrollableListCtrl::ListViewport::scrollBarMoved (juce::ScrollBar* bar, double newRangeStart)
-{
-    // Only the user's own moves snap: the view set in code reaches the bar too.
-    if (bar == &getHorizontalScrollBar() && bar->isMouseButtonDown())
-        newRangeStart = list.nearestColumnStart (newRangeStart);
-    juce::Viewport::scrollBarMoved (bar, newRangeStart);
-}
-
 juce::ScrollBar* ZebScrollableListCtrl::ListViewport::createScrollBarComponent (bool isVertical)
 {
-    return new ListScrollBar (isVertical, list);
-}
-
-void ZebScrollableListCtrl::ListScrollBar::mouseUp (const juce::MouseEvent& e)
-{
-    juce::ScrollBar::mouseUp (e);
-    if (! isVertical())
-    {
-        auto& view = list.getViewport();
-        view.setViewPosition (list.nearestColumnStart (view.getViewPositionX()), view.getViewPositionY());
-    }
+    return new ListScrollBar (isVertical);
 }
 
 void ZebScrollableListCtrl::DeferredRebuild::handleAsyncUpdate()
@@ -202,11 +184,7 @@ void ZebScrollableListCtrl::computeCellSize()
 int ZebScrollableListCtrl::widthForText (int textWidth) const
 {
     // A list of empty items with no minimum width would give cells no width at all.
-    const auto width = juce::jmax (1, juce::jmax (minimumCellWidth, textWidth) + columnWidthSpacer);
-    // No column is wider than the view, so a view at a column's start shows
-    // its names; a longer name is cut short with an ellipsis.
-    const auto view = viewport.getMaximumVisibleWidth();
-    return view > 0 ? juce::jmin (width, view) : width;
+    return juce::jmax (1, juce::jmax (minimumCellWidth, textWidth) + columnWidthSpacer);
 }
 
 void ZebScrollableListCtrl::measureShownCells()
@@ -854,12 +832,6 @@ bool ZebScrollableListCtrl::scrollColumnsByWheel (const juce::MouseWheelDetails&
     }
     scrollByColumns (-back);
     return true;
-}
-
-int ZebScrollableListCtrl::nearestColumnStart (double x) const
-{
-    const auto furthest = juce::jmax (0, content.getWidth() - viewport.getViewWidth());
-    return juce::jlimit (0, furthest, juce::roundToInt (x / cellWidth) * cellWidth);
 }
 
 void ZebScrollableListCtrl::scrollByColumns (int count)
