@@ -1,8 +1,6 @@
 #include "widgets/list/ScrollableListItem.h"
 
-#include "base/NameOrder.h"
-
 int compareItemNamesNatural (const ScrollableListItem& first, const ScrollableListItem& second)
 {
-    return NameOrder::compare (first.name, second.name);
+    return first.name.compareNatural (second.name, false);
 }
