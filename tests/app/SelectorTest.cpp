@@ -341,7 +341,8 @@ TEST_F (Selector, ALoadWhereEveryFileFailsListsThemAndChangesNothing)
     const auto six = wav ("six.wav", 6);
     const auto text = files.file ("text.wav");
     text.replaceWithText ("not a sound file\n");
-    // A sound header over no samples, and the same header claiming 2 GB of them.
+    // A sound header over no samples, and the same header claiming 2 GB of
+    // them: read to the file's real end, both hold no sample.
     const auto empty = files.sox ("empty.wav", { "-r", "48000", "-b", "16", "-c", "1" }, { "trim", "0", "0" });
     juce::MemoryBlock header;
     ASSERT_TRUE (empty.loadFileAsData (header));
@@ -354,7 +355,7 @@ TEST_F (Selector, ALoadWhereEveryFileFailsListsThemAndChangesNothing)
 
     ASSERT_EQ (boxes.getBoxes().size(), 1u);
     EXPECT_EQ (boxes.getBoxes()[0].text, "The following file(s) could not be imported.\n\nsix.wav: File contains an unsupported number of channels.\ntext.wav: File data cannot be read.\n"
-                                         "empty.wav: File contains invalid data.\nclaims.wav: File data cannot be read.\n");
+                                         "empty.wav: File contains invalid data.\nclaims.wav: File contains invalid data.\n");
     EXPECT_EQ (juce::File (pathIn (0)).getFileName(), "kept.wav");
     EXPECT_EQ (pathIn (1), "");
     EXPECT_FALSE (session().hasUnsavedChanges());
