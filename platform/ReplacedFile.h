@@ -45,6 +45,23 @@ std::optional<FileOwner> getFileOwner (const juce::File& file);
 // process's umask.
 FileMode getNewFileMode (const juce::File& folder);
 
+// While one lives, getNewFileMode on its thread takes the umask as it was
+// when the snapshot was taken, so a run of many new files reads it once:
+// reading it costs about as much as writing a small file. A umask changed
+// meanwhile reaches only the files made after the snapshot goes. One owner,
+// one thread; snapshots nest.
+class UmaskSnapshot
+{
+public:
+    UmaskSnapshot();
+    ~UmaskSnapshot();
+
+private:
+    std::optional<unsigned> outer;
+
+    JUCE_DECLARE_NON_COPYABLE (UmaskSnapshot)
+};
+
 // Whether the user may change the existing file or folder at path. Its bits
 // decide, for root too: a file nobody may write was made read-only on
 // purpose, and root is not let past that.

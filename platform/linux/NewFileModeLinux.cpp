@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace
@@ -11,7 +12,7 @@ namespace
 // folder's default ACL takes from it.
 constexpr unsigned readWriteForAll = 0666;
 
-unsigned getUmask()
+unsigned readUmask()
 {
     // The umask can only be read by setting it, and a file made meanwhile on
     // another thread would then be made without it; the kernel shows it here too.
@@ -24,6 +25,14 @@ unsigned getUmask()
             return (unsigned) std::strtoul (line.c_str() + key.size(), nullptr, 8);
     }
     return usualUmask;
+}
+
+// The umask a UmaskSnapshot on this thread took, if one is alive.
+thread_local std::optional<unsigned> snapshotUmask;
+
+unsigned getUmask()
+{
+    return snapshotUmask ? *snapshotUmask : readUmask();
 }
 
 // The ACL's stored form: a version word, then entries of a 16-bit tag, 16-bit
@@ -97,4 +106,14 @@ FileMode getNewFileMode (const juce::File& folder)
     if (defaultAcl.isEmpty())
         return { readWriteForAll & ~getUmask(), {} };
     return inheritedMode (std::move (defaultAcl));
+}
+
+UmaskSnapshot::UmaskSnapshot() : outer (snapshotUmask)
+{
+    snapshotUmask = readUmask();
+}
+
+UmaskSnapshot::~UmaskSnapshot()
+{
+    snapshotUmask = outer;
 }

@@ -1,7 +1,10 @@
 #include "platform/ReplacementFile.h"
+#include "platform/ReplacedFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <thread>
 
 namespace
 {
@@ -81,4 +84,36 @@ TEST (ReplacementFile, RecognisesOnlyItsOwnNames)
     };
     for (const auto& c : cases)
         EXPECT_EQ (isReplacementFileName (c.name), c.temporary) << c.name;
+}
+
+// A run of writes reads the umask once: while a snapshot lives, new files
+// made on its thread take the umask it took, nested snapshots their own, and
+// other threads and the files made after it go take the umask as it is.
+TEST (ReplacementFile, NewFilesOnASnapshotsThreadTakeTheUmaskItTook)
+{
+    juce::TemporaryFile holder;
+    const auto folder = holder.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const ScopedUmask usual (022);
+    const auto newBits = [&folder]
+    { return getNewFileMode (folder).permissionBits; };
+
+    {
+        const UmaskSnapshot snapshot;
+        ::umask (077);
+        EXPECT_EQ (newBits(), 0644u);
+        unsigned otherThreadBits = 0;
+        std::thread ([&]
+                     { otherThreadBits = newBits(); })
+            .join();
+        EXPECT_EQ (otherThreadBits, 0600u);
+        {
+            const UmaskSnapshot inner;
+            ::umask (027);
+            EXPECT_EQ (newBits(), 0600u);
+        }
+        EXPECT_EQ (newBits(), 0644u);
+    }
+    EXPECT_EQ (newBits(), 0640u);
+    folder.deleteRecursively();
 }
