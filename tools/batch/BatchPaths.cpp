@@ -4,6 +4,7 @@
 #include "platform/ReplacementFile.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -44,6 +45,33 @@ juce::String relativePath (const juce::File& file, const juce::File& folder)
     const auto folderPath = juce::File::addTrailingSeparator (folder.getFullPathName());
     return file.getFullPathName().substring (folderPath.length());
 }
+
+// Where the files of a search really lie, for many files in a few folders:
+// each folder is resolved once for all the files in it, and a file itself
+// only when it is a link, where resolving every file's whole path would read
+// each folder along it again and again.
+class RealPaths
+{
+public:
+    // As BatchPaths::resolvedPath.
+    std::string of (const juce::File& file)
+    {
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status (file.getFullPathName().toStdString(), error);
+        if (error || std::filesystem::is_symlink (status))
+            return BatchPaths::resolvedPath (file);
+        const auto folder = file.getParentDirectory();
+        auto found = folders.find (folder.getFullPathName());
+        if (found == folders.end())
+            found = folders.emplace (folder.getFullPathName(), BatchPaths::resolvedPath (folder)).first;
+        if (found->second.empty())
+            return {};
+        return (std::filesystem::path (found->second) / file.getFileName().toStdString()).string();
+    }
+
+private:
+    std::map<juce::String, std::string> folders;
+};
 } // namespace
 
 namespace BatchPaths
@@ -86,11 +114,12 @@ std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder, cons
 
     juce::Array<juce::File> files;
     std::set<std::string> seen;
+    RealPaths realPaths;
     for (const auto& file : matching)
     {
         if (! keepGoing (files.size()))
             return std::nullopt;
-        auto real = resolvedPath (file);
+        auto real = realPaths.of (file);
         if (real.empty())
             real = file.getFullPathName().toStdString();
         if (isBelowAny (file, excludedFolders) || isBelowAny (real, excluded))

@@ -67,11 +67,13 @@ void BatchWorker::run()
     numConverted = 0;
     outcome = {};
     writtenOutputs.clear();
-    if (searchFiles())
+    sourceIndex.reset();
+    if (searchFiles() && prepareRun())
     {
-        indexSources();
-        if (prepareRun())
-            convertFiles();
+        // Every output is a new file or replaces one: the umask is read once
+        // for the run, not for each of them.
+        const UmaskSnapshot umask;
+        convertFiles();
     }
 
     outcome.converted = numConverted;
@@ -124,25 +126,31 @@ void BatchWorker::convertFiles()
     }
 }
 
-void BatchWorker::indexSources()
+const std::map<std::string, int>& BatchWorker::getSourceIndex()
 {
-    sourceIndex.clear();
-    for (int i = 0; i < files.size(); ++i)
-        if (const auto path = resolvedPath (files.getReference (i)); ! path.empty())
-            sourceIndex.emplace (path, i);
+    if (! sourceIndex)
+    {
+        sourceIndex.emplace();
+        for (int i = 0; i < files.size(); ++i)
+            if (const auto path = resolvedPath (files.getReference (i)); ! path.empty())
+                sourceIndex->emplace (path, i);
+    }
+    return *sourceIndex;
 }
 
-bool BatchWorker::isStillToRead (const juce::File& output) const
+bool BatchWorker::isStillToRead (const juce::File& output)
 {
     // Most outputs are new files: one look-up says so, where resolving the
-    // path reads every folder along it.
+    // path reads every folder along it, and the sources are resolved only
+    // once an output lands on a file that is there.
     if (! output.exists())
         return false;
     const auto path = resolvedPath (output);
     if (path.empty())
         return false;
-    const auto found = sourceIndex.find (path);
-    return found != sourceIndex.end() && found->second > currentIndex;
+    const auto& index = getSourceIndex();
+    const auto found = index.find (path);
+    return found != index.end() && found->second > currentIndex;
 }
 
 BatchWorker::FileResult BatchWorker::convertChannels (const IRRecord& record, const std::function<bool (int)>& convertChannel)
@@ -159,7 +167,8 @@ juce::File BatchWorker::outputFor (const juce::File& file, const juce::String& s
     const auto place = [&] (int copy)
     { return BatchPaths::makeOutputFile (file, BatchPaths::makeOutputName (stem, tail, copy), job.sourceFolder, job.destFolder, subFolder); };
 
-    auto output = place (1);
+    const auto first = place (1);
+    auto output = first;
     for (int copy = 2; output != juce::File() && isWrittenByRun (output); ++copy)
         output = place (copy);
     if (output == juce::File())
@@ -172,7 +181,7 @@ juce::File BatchWorker::outputFor (const juce::File& file, const juce::String& s
         noteProblem (stillToReadText (file, output));
         return {};
     }
-    if (const auto first = place (1); output != first)
+    if (output != first)
         outcome.renamedOutputs.add (renamedText (file, output, first, writtenOutputs.at (outputKey (first))));
     return output;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 /** One batch run on its own thread: the loop every batch tool shares. It
@@ -146,8 +147,8 @@ private:
         worker's life; false when there is no log to take it. */
     bool logError (const juce::String& line);
     void createErrorLog();
-    void indexSources();
-    bool isStillToRead (const juce::File& output) const;
+    const std::map<std::string, int>& getSourceIndex();
+    bool isStillToRead (const juce::File& output);
     std::string outputKey (const juce::File& output);
     bool isWrittenByRun (const juce::File& output);
 
@@ -156,8 +157,9 @@ private:
     std::atomic<int> numConverted { 0 };
     BatchOutcome outcome;
     // Where each file of the job lies once links are resolved, and its index:
-    // an output landing on one the run has not reached yet is refused.
-    std::map<std::string, int> sourceIndex;
+    // an output landing on one the run has not reached yet is refused. Made
+    // when the first output that is already there needs it.
+    std::optional<std::map<std::string, int>> sourceIndex;
     int currentIndex = 0;
     // Every output this run has written, where it really lies, with the file
     // it was made from; and the folders of those places, resolved once each.
