@@ -10,16 +10,29 @@ bool isPositiveZero (double value) noexcept
 {
     return value == 0.0 && ! std::signbit (value);
 }
-} // namespace
 
-void IRSamples::assign (const double* samples, int count)
+// How many of the first count values are kept: those before the trailing +0.0 ones.
+int keptLength (const double* samples, int count) noexcept
 {
-    auto end = samples == nullptr ? 0 : std::clamp (count, 0, bufferLength);
+    auto end = samples == nullptr ? 0 : std::clamp (count, 0, IRSamples::bufferLength);
 
     while (end > 0 && isPositiveZero (samples[end - 1]))
         --end;
 
-    stored = std::vector<double> (samples, samples + end);
+    return end;
+}
+} // namespace
+
+void IRSamples::assign (const double* samples, int count)
+{
+    stored = std::vector<double> (samples, samples + keptLength (samples, count));
+}
+
+void IRSamples::assign (std::vector<double>&& samples)
+{
+    stored = std::move (samples);
+    stored.resize ((size_t) keptLength (stored.data(), (int) std::min (stored.size(), (size_t) bufferLength)));
+    stored.shrink_to_fit();
 }
 
 void IRSamples::clear() noexcept

@@ -21,6 +21,10 @@ public:
     // are kept, in storage of exactly their size.
     void assign (const double* samples, int count);
 
+    // The same for a whole vector of values, taken over rather than copied:
+    // its storage is copied only when trailing +0.0 values are cut from it.
+    void assign (std::vector<double>&& samples);
+
     // Every value 0.0 again; the storage is freed.
     void clear() noexcept;
 

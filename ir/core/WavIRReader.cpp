@@ -157,10 +157,13 @@ bool WavIRReader::readChannels (juce::AudioFormatReader& reader, IRRecord& recor
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
+        // Made here and handed to the record, which keeps it as it is: a
+        // copy of it would touch as much fresh memory again.
+        std::vector<double> channelSamples ((size_t) samplesKept);
+
         if (needsResampling)
         {
             toDoubles (destinations[channel], reader.usesFloatingPointData, fileCount, sourceSamples);
-            channelSamples.assign ((size_t) samplesKept, 0.0);
             resampler.resample (sourceSamples.data(), fileCount, rate, channelSamples.data(), samplesKept);
         }
         else
@@ -168,7 +171,7 @@ bool WavIRReader::readChannels (juce::AudioFormatReader& reader, IRRecord& recor
             toDoubles (destinations[channel], reader.usesFloatingPointData, count, channelSamples);
         }
 
-        outputs[channel]->assign (channelSamples.data(), samplesKept);
+        outputs[channel]->assign (std::move (channelSamples));
     }
 
     return true;

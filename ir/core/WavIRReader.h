@@ -58,5 +58,4 @@ private:
     std::vector<int> readLeft;
     std::vector<int> readRight;
     std::vector<double> sourceSamples;
-    std::vector<double> channelSamples;
 };

@@ -36,6 +36,16 @@ TEST (IRSamples, ReadsAsAFullBufferKeepingOnlyWhatPrecedesTheTrailingZeros)
     std::vector<double> tooLong (20000, 1.0);
     samples.assign (tooLong.data(), (int) tooLong.size());
     EXPECT_EQ (samples.getNumKept(), 16384) << "a buffer holds 16384 values at most";
+
+    // Values handed over whole are cut as values copied are.
+    samples.assign (std::vector<double> (std::begin (values), std::end (values)));
+    EXPECT_EQ (samples.getNumKept(), 4);
+    EXPECT_TRUE (std::signbit (samples[3]));
+    EXPECT_EQ (samples[2], -0.5);
+    samples.assign (std::vector<double> (6, 0.0));
+    EXPECT_EQ (samples.getNumKept(), 0);
+    samples.assign (std::move (tooLong));
+    EXPECT_EQ (samples.getNumKept(), 16384);
 }
 
 // A record takes memory for the samples its file gave, not for two full
