@@ -34,18 +34,6 @@ Type* findChild (juce::Component& parent, const juce::String& name)
     return nullptr;
 }
 
-// A left click delivered through the window's peer, as the user's would be.
-void clickThroughPeer (juce::Component& target)
-{
-    auto* peer = target.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto position = peer->getComponent().getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
-    const auto time = juce::Time::currentTimeMillis();
-    using Source = juce::MouseInputSource;
-    peer->handleMouseEvent (Source::InputSourceType::mouse, position, juce::ModifierKeys::leftButtonModifier, Source::defaultPressure, Source::defaultOrientation, time);
-    peer->handleMouseEvent (Source::InputSourceType::mouse, position, {}, Source::defaultPressure, Source::defaultOrientation, time + 20);
-}
-
 enum class Closer
 {
     okButton,

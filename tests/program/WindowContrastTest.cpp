@@ -3,17 +3,24 @@
 // against what it is drawn on, the editable fields while they are edited,
 // and no place in it where two controls would both take a click.
 
+#include "app/boxes/ImportNotification.h"
 #include "app/boxes/LumaspanDialog.h"
 #include "app/content/TavrinDialog.h"
 #include "app/ground/CommandTables.h"
+#include "app/ground/SessionDocumentTexts.h"
+#include "app/mixer/TavrinSlotComponent.h"
 #include "app/shell/MainAppWindow.h"
+#include "ir/core/IRMetadata.h"
 #include "ir/core/IrFile.h"
+#include "ir/engine/SessionFile.h"
 #include "program/InstalledTools.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/TextContrast.h"
+#include "tools/batch/BatchEndBox.h"
 #include "tools/rename/IRRenameDialog.h"
 #include "widgets/ZEBEffectParam.h"
+#include "widgets/ZEBOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +46,15 @@ void forEachComponent (juce::Component& root, const std::function<void (juce::Co
     }
 }
 
-/** The component that paints topmost at a point of the root: the last shown
-    child whose bounds hold the point, followed down. */
+/** A panel that only dims what lies under it, as an inactive strip's is. */
+bool isDimmingPanel (juce::Component& c)
+{
+    auto* overlay = dynamic_cast<ZEBOverlay*> (&c);
+    return overlay != nullptr && overlay->getOverlayText().isEmpty();
+}
+
+/** The component that paints topmost at a point of the root, a dimming panel
+    aside: the last shown child whose bounds hold the point, followed down. */
 juce::Component& paintedAt (juce::Component& root, juce::Point<int> point)
 {
     auto* found = &root;
@@ -49,7 +63,7 @@ juce::Component& paintedAt (juce::Component& root, juce::Point<int> point)
         deeper = false;
         const auto local = found->getLocalPoint (&root, point);
         for (int i = found->getNumChildComponents(); --i >= 0;)
-            if (auto* child = found->getChildComponent (i); child->isVisible() && child->getBounds().contains (local))
+            if (auto* child = found->getChildComponent (i); child->isVisible() && ! isDimmingPanel (*child) && child->getBounds().contains (local))
             {
                 found = child;
                 deeper = true;
@@ -57,6 +71,17 @@ juce::Component& paintedAt (juce::Component& root, juce::Point<int> point)
             }
     }
     return *found;
+}
+
+/** The places of the root's shown dimming panels. */
+juce::RectangleList<int> dimmedAreas (juce::Component& root)
+{
+    juce::RectangleList<int> areas;
+    forEachComponent (root, [&] (juce::Component& c)
+                      {
+                          if (c.isShowing() && isDimmingPanel (c))
+                              areas.add (root.getLocalArea (&c, c.getLocalBounds())); });
+    return areas;
 }
 
 juce::String describe (juce::Component& component)
@@ -76,6 +101,8 @@ juce::String describe (juce::Component& component)
 class Findings
 {
 public:
+    explicit Findings (std::vector<TextContrast::WordsInImage> picturesWithWords) : pictures (std::move (picturesWithWords)) {}
+
     void checkWindow (juce::Component& window)
     {
         checkText (window);
@@ -84,7 +111,8 @@ public:
     }
 
     const juce::StringArray& getFaults() const { return faults; }
-    int getGlyphsMeasured() const { return glyphsMeasured; }
+    int getTextsMeasured() const { return textsMeasured; }
+    int getPicturesMeasured() const { return picturesMeasured; }
 
 private:
     void add (const juce::String& fault)
@@ -95,18 +123,20 @@ private:
 
     void checkText (juce::Component& window)
     {
-        for (const auto& glyph : TextContrast::glyphsDrawnBy (window))
+        const auto dimmed = dimmedAreas (window);
+        for (const auto& text : TextContrast::textsShownBy (window, pictures))
         {
-            if (! glyph.seen)
-                continue;
-            ++glyphsMeasured;
-            auto& painter = paintedAt (window, glyph.area.getCentre());
-            const bool enabled = painter.isEnabled();
+            ++textsMeasured;
+            auto& painter = paintedAt (window, text.area.getCentre());
+            // Text under a dimming panel is dimmed as a disabled control's is.
+            const bool enabled = painter.isEnabled() && ! dimmed.containsPoint (text.area.getCentre());
             const auto minimum = enabled ? enabledMinimum : disabledMinimum;
-            if (glyph.contrast() < minimum)
-                add (window.getName() + ": " + describe (painter) + (enabled ? "" : " (disabled)") + " text " + glyph.colour.toDisplayString (true)
-                     + " on " + glyph.background.toDisplayString (true) + " reads at " + juce::String (glyph.contrast(), 2) + " : 1, below "
-                     + juce::String (minimum, 1));
+            if (text.picture.isNotEmpty())
+                ++picturesMeasured;
+            if (text.contrast < minimum)
+                add (window.getName() + ": " + (text.picture.isEmpty() ? describe (painter) : "the words in " + text.picture + " at " + text.area.toString())
+                     + (enabled ? "" : " (disabled)") + " text " + text.colour.toDisplayString (true) + " on " + text.background.toDisplayString (true) + " reads at "
+                     + juce::String (text.contrast, 2) + " : 1, below " + juce::String (minimum, 1));
         }
     }
 
@@ -207,9 +237,10 @@ private:
         return true;
     }
 
+    std::vector<TextContrast::WordsInImage> pictures;
     std::set<juce::String> told;
     juce::StringArray faults;
-    int glyphsMeasured = 0;
+    int textsMeasured = 0, picturesMeasured = 0;
 };
 
 std::set<juce::Component*> shownWindows()
@@ -246,8 +277,14 @@ public:
     TavrinDialog& getContent() { return *contentOf<TavrinDialog> (*window); }
 
     /** Opens what `open` opens (which may run a modal loop until the window
-        closes), checks each window it opens, nested ones first, and closes it. */
-    void openAndCheck (const juce::String& what, const std::function<void()>& open, Findings& findings, const std::function<void (juce::Component&)>& prepare = {})
+        closes), checks each window it opens, nested ones first, and closes it,
+        unless `answer` answers it (choosing a file, taking a question) and
+        says so. */
+    void openAndCheck (const juce::String& what,
+                       const std::function<void()>& open,
+                       Findings& findings,
+                       const std::function<void (juce::Component&)>& prepare = {},
+                       const std::function<bool (juce::Component&)>& answer = {})
     {
         SCOPED_TRACE (what.toStdString());
         const auto before = shownWindows();
@@ -270,20 +307,35 @@ public:
                                                                     if (prepare != nullptr)
                                                                         prepare (*w);
                                                                     findings.checkWindow (*w);
-                                                                    close (*w);
+                                                                    if (answer == nullptr || ! answer (*w))
+                                                                        close (*w);
                                                                     return;
                                                                 } }));
         poll->startTimer (50);
         open();
         runMessagesUntil ([&]
                           { return ! handled.empty() && shownWindows() == before; },
-                          5000);
+                          10000);
         poll.reset();
         EXPECT_FALSE (handled.empty()) << what << " opened no window";
         EXPECT_TRUE (shownWindows() == before) << what << " left a window open";
     }
 
     void invoke (int commandId) { firstCommandTarget (*getContent().getCommandManager()).invokeCommand (commandId); }
+
+    /** The selector's slot, its index from 0. */
+    TavrinSlotComponent& slot (int index)
+    {
+        TavrinSlotComponent* found = nullptr;
+        forEachComponent (getContent(), [&] (juce::Component& c)
+                          {
+                              if (auto* s = dynamic_cast<TavrinSlotComponent*> (&c); s != nullptr && s->getSlotIndex() == index)
+                                  found = s; });
+        jassert (found != nullptr);
+        return *found;
+    }
+
+    juce::File getHome() const { return home.getHome(); }
 
 private:
     struct LambdaTimer : juce::Timer
@@ -307,13 +359,75 @@ juce::Button* buttonNamed (juce::Component& root, const juce::String& name)
                               found = dynamic_cast<juce::Button*> (&c); });
     return found;
 }
+
+/** Chooses a file in a file chooser's window, as its Open button would. */
+bool chooseIn (juce::Component& window, const juce::File& file)
+{
+    auto* browser = findChildComponent<juce::FileBrowserComponent> (window);
+    if (browser == nullptr)
+        return false;
+    browser->setRoot (file.getParentDirectory());
+    browser->setFileName (file.getFileName());
+    window.exitModalState (1);
+    return true;
+}
+
+bool writeWav (const juce::File& file, int channels)
+{
+    juce::AudioBuffer<float> tone (channels, 2400);
+    for (int channel = 0; channel < channels; ++channel)
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (channel, i, 0.5f * std::pow (0.99f, (float) i));
+    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
+    if (stream == nullptr)
+        return false;
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), 48000.0, (unsigned) channels, 24, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release();
+    return writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+}
+
+/** The IRs and the session the windows are filled from: a mono and a stereo
+    WAV, a file that is no IR, an .irx file with every metadata field
+    filled, and a session whose one IR is gone. */
+struct Fixtures
+{
+    explicit Fixtures (const juce::File& home) : folder (home.getChildFile ("IRs with rather long names"))
+    {
+        folder.createDirectory();
+        std::vector<double> samples ((size_t) irFileSampleCount, 0.0);
+        for (size_t i = 0; i < 64; ++i)
+            samples[i] = std::pow (0.9, (double) i);
+        juce::StringArray texts;
+        for (int id = 0; id < IRMetadata::numFields; ++id)
+            texts.add ("Field " + juce::String (id) + " of a captured cab");
+        ok = writeWav (stereo, 2) && notAnIR.replaceWithText ("no samples here") && writeIrxFile (captured.getFullPathName(), "Captured 4x12 Greenback Cab SM57", samples.data(), false, texts).wasOk();
+
+        SessionFile::Content session;
+        SessionFile::Slot slot;
+        slot.number = 0;
+        slot.parameters.path = folder.getChildFile ("gone cab.wav").getFullPathName();
+        slot.parameters.lowCut = SlotParameters::lowCutOffHz;
+        slot.parameters.highCut = SlotParameters::highCutOffHz;
+        session.slots.push_back (slot);
+        ok = ok && SessionFile::write (lostSession, session);
+    }
+
+    juce::File folder;
+    juce::File stereo = folder.getChildFile ("Stereo room pair, far and near.wav");
+    juce::File notAnIR = folder.getChildFile ("Notes about the cab.wav");
+    juce::File captured = folder.getChildFile ("Captured 4x12.irx");
+    juce::File lostSession = folder.getChildFile ("Lost IR.cls");
+    bool ok = false;
+};
 } // namespace
 
 TEST (WindowContrast, EveryTextInEveryWindowReads)
 {
     ProgramInProcess program;
-    Findings findings;
     auto& content = program.getContent();
+    Findings findings (TextContrast::wordsInSkin (*content.getSkinManager()));
 
     // The main window in each of its views.
     for (bool mixer : { true, false })
@@ -376,6 +490,61 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
                                       rename->loadAndShow (irFile.getFile()); });
         });
 
+    // A slot's import: the notice of a file that is no IR, the channel
+    // chooser of a stereo WAV; the metadata editor of a loaded .irx file.
+    const Fixtures files (program.getHome());
+    ASSERT_TRUE (files.ok);
+    content.showMixerView (false);
+    program.openAndCheck (
+        "the import notice", [&program, &files]
+        { program.slot (0).importChosenFiles ({ files.notAnIR }); },
+        findings);
+    program.openAndCheck (
+        "the stereo channel chooser", [&program, &files]
+        { program.slot (0).importChosenFiles ({ files.stereo }); },
+        findings);
+    program.slot (1).importChosenFiles ({ files.captured });
+    ASSERT_TRUE (runMessagesUntil ([&program]
+                                   { return program.slot (1).isLoaded(); },
+                                   5000));
+    runMessagesUntil ([]
+                      { return false; },
+                      settleMs);
+    program.openAndCheck (
+        "IR Metadata", [&program]
+        { clickThroughPeer (*findChildComponent<juce::Component> (program.slot (1), "Metadata")); },
+        findings);
+    // A session whose IR is gone: its chooser, the search for the IR, the
+    // question whether to locate it and the chooser that locates it.
+    content.getPreferences()->irSearchPaths = "/usr;/usr;/usr";
+    program.openAndCheck (
+        "a session that misses its IR", [&program]
+        { program.invoke (openSession); },
+        findings,
+        {},
+        [&files] (juce::Component& window)
+        {
+            if (window.getName() == SessionDocumentTexts::openDialogTitle)
+                return chooseIn (window, files.lostSession);
+            // The one notice here asks whether to locate the IR: OK.
+            if (window.getName() == ImportNotification::importTitle && window.isCurrentlyModal (false))
+            {
+                window.exitModalState (1);
+                return true;
+            }
+            return false;
+        });
+
+    // The box a batch run ends with, its list of files it could not convert
+    // longer than the box.
+    juce::String report ("Converted 3 of 40 files.\n");
+    for (int i = 1; i <= 37; ++i)
+        report << "\nCould not write /home/user/Impulse Responses/Converted/Cab " << i << " SM57 on axis.syx: No space left on device";
+    program.openAndCheck (
+        "the batch end box", [&report]
+        { BatchEndBox::show ("Wav2Syx", report, true, nullptr); },
+        findings);
+
     program.openAndCheck (
         "the Lumaspan box", [&content]
         { LumaspanDialog box (content.getSkinManager()); },
@@ -392,5 +561,6 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
             findings);
 
     EXPECT_TRUE (findings.getFaults().isEmpty()) << findings.getFaults().joinIntoString ("\n");
-    EXPECT_GT (findings.getGlyphsMeasured(), 1000) << "the windows' texts were measured";
+    EXPECT_GT (findings.getTextsMeasured(), 1000) << "the windows' texts were measured";
+    EXPECT_GT (findings.getPicturesMeasured(), 0) << "the words drawn into the plots were measured";
 }

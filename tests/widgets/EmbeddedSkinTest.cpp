@@ -127,12 +127,12 @@ TEST (EmbeddedSkin, PlotAxisLabelsReadOnTheirWell)
 
     // The labels are drawn into the plots' images, so their pixels are what the
     // user reads: the scale down the left and the one along the bottom.
-    for (auto* name : { "plot_frequency.png", "plot_time.png" })
+    const auto pictures = TextContrast::wordsInSkin (skin);
+    ASSERT_EQ (pictures.size(), 2u);
+    for (const auto& words : pictures)
     {
-        const auto image = skin.getImage (name);
-        ASSERT_TRUE (image.isValid()) << name;
-        const juce::Rectangle<int> leftScale { 2, 2, 30, 152 }, bottomScale { 2, 158, image.getWidth() - 4, 18 };
-        for (auto area : { leftScale, bottomScale })
-            EXPECT_GE (TextContrast::ofTextIn (image, area), 4.5) << name << " " << area.toString();
+        ASSERT_TRUE (words.image.isValid()) << words.name;
+        for (auto area : words.areas)
+            EXPECT_GE (TextContrast::ofTextIn (words.image, area), 4.5) << words.name << " " << area.toString();
     }
 }

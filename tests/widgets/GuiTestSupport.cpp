@@ -61,3 +61,16 @@ HeldModifierKeys::~HeldModifierKeys()
 {
     juce::ModifierKeys::currentModifiers = previous;
 }
+
+bool clickThroughPeer (juce::Component& target)
+{
+    auto* peer = target.getPeer();
+    if (peer == nullptr)
+        return false;
+    const auto position = peer->getComponent().getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+    const auto time = juce::Time::currentTimeMillis();
+    using Source = juce::MouseInputSource;
+    peer->handleMouseEvent (Source::InputSourceType::mouse, position, juce::ModifierKeys::leftButtonModifier, Source::defaultPressure, Source::defaultOrientation, time);
+    peer->handleMouseEvent (Source::InputSourceType::mouse, position, {}, Source::defaultPressure, Source::defaultOrientation, time + 20);
+    return true;
+}

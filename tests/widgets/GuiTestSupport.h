@@ -8,6 +8,10 @@
     the time has passed; true when it held. */
 bool runMessagesUntil (const std::function<bool()>& condition, int timeoutMs);
 
+/** A left click at the component's centre, delivered through its window's
+    peer as the user's would be; false when it is on no window. */
+bool clickThroughPeer (juce::Component& target);
+
 /** The share of a progress bar's middle row drawn in a light fill colour
     (red above 0xC0), read from the component's picture. */
 double filledShare (juce::Component& bar);

@@ -1,7 +1,11 @@
 #include "tests/widgets/TextContrast.h"
 
+#include "widgets/skin/SkinManager.h"
+
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace
 {
@@ -15,26 +19,86 @@ double luminance (juce::Colour c)
     return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
 }
 
-juce::Colour mostCommonColour (const juce::Image& image, juce::Rectangle<int> area)
-{
-    std::map<juce::uint32, int> counts;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            ++counts[image.getPixelAt (x, y).getARGB()];
-    if (counts.empty())
-        return {};
-    return juce::Colour (std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b)
-                                           { return a.second < b.second; })
-                             ->first);
-}
-
-/** The software renderer, noting where each glyph's ink goes and in what
-    colour; with text left out it draws everything but the glyphs. */
-class GlyphNotingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+/** A picture's pixels, read without a lock taken for each. */
+class Pixels
 {
 public:
-    GlyphNotingRenderer (const juce::Image& image, bool withText)
-        : juce::LowLevelGraphicsSoftwareRenderer (image), drawsText (withText)
+    explicit Pixels (const juce::Image& image) : data (image, juce::Image::BitmapData::readOnly) {}
+
+    bool contains (juce::Point<int> p) const { return p.x >= 0 && p.y >= 0 && p.x < data.width && p.y < data.height; }
+    juce::Colour at (juce::Point<int> p) const { return data.getPixelColour (p.x, p.y); }
+
+    juce::Colour mostCommonIn (juce::Rectangle<int> area) const
+    {
+        std::map<juce::uint32, int> counts;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (contains ({ x, y }))
+                    ++counts[at ({ x, y }).getARGB()];
+        if (counts.empty())
+            return {};
+        return juce::Colour (std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b)
+                                               { return a.second < b.second; })
+                                 ->first);
+    }
+
+private:
+    juce::Image::BitmapData data;
+};
+
+/** A text's colour and background at one pixel, and their ratio. */
+struct PixelPair
+{
+    juce::Colour colour, background;
+    double contrast = 1.0;
+};
+
+PixelPair pairOf (juce::Colour colour, juce::Colour background)
+{
+    return { colour, background, TextContrast::ratio (colour, background) };
+}
+
+/** The pair in the middle of the contrasts: a text reads as most of its ink
+    does, not as the odd pixel where it crosses a grid line. */
+PixelPair middleOf (std::vector<PixelPair>& pairs)
+{
+    const auto middle = pairs.begin() + (std::ptrdiff_t) (pairs.size() / 2);
+    std::nth_element (pairs.begin(), middle, pairs.end(), [] (auto& a, auto& b)
+                      { return a.contrast < b.contrast; });
+    return *middle;
+}
+
+/** How a paint draws the text: as it is, not at all, or each glyph filled
+    solid over its whole box, so that every pixel of its ink shows the text's
+    colour as the picture would, whatever part of the pixel its strokes cover. */
+enum class TextPaint
+{
+    asDrawn,
+    leftOut,
+    solid
+};
+
+/** The software renderer, noting where each glyph's ink goes and in what
+    colour, and where each picture with words in it is drawn. */
+class NotingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    struct Glyph
+    {
+        juce::Rectangle<int> area;
+        juce::Colour colour;
+    };
+
+    /** A picture with words drawn: from its pixels to the painted picture's. */
+    struct Drawn
+    {
+        const TextContrast::WordsInImage* words;
+        juce::AffineTransform toPicture;
+        juce::Rectangle<int> clip;
+    };
+
+    NotingRenderer (const juce::Image& image, TextPaint textPaint, const std::vector<TextContrast::WordsInImage>& pictures)
+        : juce::LowLevelGraphicsSoftwareRenderer (image), paint (textPaint), wordedPictures (pictures)
     {
     }
 
@@ -55,45 +119,67 @@ public:
 
     void drawGlyph (int glyphNumber, const juce::AffineTransform& placement) override
     {
-        if (! drawsText)
-            return;
-        note (glyphNumber, placement);
-        juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, placement);
+        juce::Path outline;
+        stack->font.getTypefacePtr()->getOutlineForGlyph (glyphNumber, outline);
+        const auto height = stack->font.getHeight();
+        const auto toUser = juce::AffineTransform::scale (height * stack->font.getHorizontalScale(), height).followedBy (placement);
+        if (paint == TextPaint::asDrawn)
+        {
+            note (outline, toUser);
+            juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, placement);
+        }
+        else if (paint == TextPaint::solid && ! outline.isEmpty() && height > 0.0f)
+        {
+            juce::Path box;
+            box.addRectangle (outline.getBounds().expanded (1.0f / height));
+            fillPath (box, toUser);
+        }
     }
 
-    struct Noted
+    void drawImage (const juce::Image& image, const juce::AffineTransform& placement) override
     {
-        juce::Rectangle<int> area;
-        juce::Colour colour;
-    };
-    std::vector<Noted> glyphs;
+        if (paint == TextPaint::asDrawn && stack->clip != nullptr)
+            for (const auto& words : wordedPictures)
+                if (words.image == image)
+                    drawn.push_back ({ &words, inPicture (stack->transform.getTransformWith (placement)), inPicture (stack->clip->getClipBounds()) });
+        juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, placement);
+    }
+
+    std::vector<Glyph> glyphs;
+    std::vector<Drawn> drawn;
 
 private:
-    void note (int glyphNumber, const juce::AffineTransform& placement)
+    void note (const juce::Path& outline, const juce::AffineTransform& toUser)
     {
-        auto& state = *stack;
-        if (state.clip == nullptr)
+        if (stack->clip == nullptr || outline.isEmpty())
             return;
-        juce::Path outline;
-        state.font.getTypefacePtr()->getOutlineForGlyph (glyphNumber, outline);
-        if (outline.isEmpty())
-            return;
-        const auto height = state.font.getHeight();
-        const auto toDevice = state.transform.getTransformWith (juce::AffineTransform::scale (height * state.font.getHorizontalScale(), height)
-                                                                    .followedBy (placement));
-        auto area = outline.getBoundsTransformed (toDevice).getSmallestIntegerContainer().getIntersection (state.clip->getClipBounds());
+        const auto toDevice = stack->transform.getTransformWith (toUser);
+        const auto area = outline.getBoundsTransformed (toDevice).getSmallestIntegerContainer().getIntersection (stack->clip->getClipBounds());
         if (area.isEmpty())
             return;
 
-        const auto& fill = state.fillType;
+        const auto& fill = stack->fillType;
         auto colour = fill.isColour() ? fill.colour : fill.isGradient() ? fill.gradient->getColourAtPosition (0.5)
                                                                         : juce::Colour();
         for (const auto& layer : layers)
-        {
             colour = colour.withMultipliedAlpha (layer.opacity);
-            area += layer.corner;
-        }
-        glyphs.push_back ({ area, colour });
+        glyphs.push_back ({ inPicture (area), colour });
+    }
+
+    juce::Point<int> layerCorner() const
+    {
+        juce::Point<int> corner;
+        for (const auto& layer : layers)
+            corner += layer.corner;
+        return corner;
+    }
+
+    juce::Rectangle<int> inPicture (juce::Rectangle<int> area) const { return area + layerCorner(); }
+
+    juce::AffineTransform inPicture (const juce::AffineTransform& transform) const
+    {
+        const auto corner = layerCorner().toFloat();
+        return transform.translated (corner.x, corner.y);
     }
 
     struct Layer
@@ -102,44 +188,99 @@ private:
         juce::Point<int> corner;
     };
 
-    bool drawsText;
+    TextPaint paint;
+    const std::vector<TextContrast::WordsInImage>& wordedPictures;
     std::vector<Layer> layers;
 };
 
-juce::Image paint (juce::Component& component, bool withText, std::vector<GlyphNotingRenderer::Noted>* glyphs)
+struct Painted
 {
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true, juce::SoftwareImageType());
+    juce::Image picture;
+    std::vector<NotingRenderer::Glyph> glyphs;
+    std::vector<NotingRenderer::Drawn> drawn;
+};
+
+Painted paintComponent (juce::Component& component, TextPaint textPaint, const std::vector<TextContrast::WordsInImage>& pictures)
+{
+    Painted painted;
+    painted.picture = juce::Image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true, juce::SoftwareImageType());
+    NotingRenderer renderer (painted.picture, textPaint, pictures);
     {
-        GlyphNotingRenderer renderer (image, withText);
         juce::Graphics g (renderer);
         component.paintEntireComponent (g, true);
-        if (glyphs != nullptr)
-            *glyphs = std::move (renderer.glyphs);
     }
-    return image;
+    painted.glyphs = std::move (renderer.glyphs);
+    painted.drawn = std::move (renderer.drawn);
+    return painted;
 }
 
 // A glyph drawn over by a later one at much the same place (a text and its
 // shadow, a text painted twice) is seen as the later one.
-bool drawnOver (const std::vector<GlyphNotingRenderer::Noted>& noted, size_t index)
+bool drawnOver (const std::vector<NotingRenderer::Glyph>& glyphs, size_t index)
 {
-    const auto area = noted[index].area;
-    for (auto later = index + 1; later < noted.size(); ++later)
+    const auto area = glyphs[index].area;
+    for (auto later = index + 1; later < glyphs.size(); ++later)
     {
-        const auto shared = area.getIntersection (noted[later].area);
+        const auto shared = area.getIntersection (glyphs[later].area);
         if (shared.getWidth() * shared.getHeight() * 2 >= area.getWidth() * area.getHeight())
             return true;
     }
     return false;
 }
 
-bool anyPixelDiffers (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+/** The pixels of a glyph's area where the text changed the picture, each
+    paired: the solid text's colour there against the picture without text. */
+std::vector<PixelPair> inkOf (juce::Rectangle<int> area, const Pixels& drawn, const Pixels& withoutText, const Pixels& solid)
 {
+    std::vector<PixelPair> ink;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return true;
-    return false;
+            if (const juce::Point<int> p { x, y }; drawn.contains (p) && drawn.at (p) != withoutText.at (p))
+                ink.push_back (pairOf (solid.at (p), withoutText.at (p)));
+    return ink;
+}
+
+/** The words of one area of a picture as the painted picture shows them: the
+    picture's fully inked pixels (those as far from its ground as any) against
+    its bare ground, each where the painted picture has it. */
+std::optional<PixelPair> wordsShown (const NotingRenderer::Drawn& drawn, juce::Rectangle<int> area, const Pixels& painted)
+{
+    const Pixels source (drawn.words->image);
+    const auto ground = source.mostCommonIn (area);
+    double strongest = 1.0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            strongest = std::max (strongest, TextContrast::ratio (source.at ({ x, y }), ground));
+
+    const auto placed = [&] (int x, int y)
+    {
+        auto p = juce::Point<float> (x + 0.5f, y + 0.5f).transformedBy (drawn.toPicture);
+        return juce::Point<int> ((int) std::floor (p.x), (int) std::floor (p.y));
+    };
+    std::map<juce::uint32, int> groundCounts;
+    std::vector<juce::Point<int>> inked;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = placed (x, y);
+            if (! drawn.clip.contains (p) || ! painted.contains (p))
+                continue;
+            const auto colour = source.at ({ x, y });
+            if (colour == ground)
+                ++groundCounts[painted.at (p).getARGB()];
+            else if (TextContrast::ratio (colour, ground) >= 0.95 * strongest)
+                inked.push_back (p);
+        }
+    if (inked.empty() || groundCounts.empty())
+        return {};
+
+    const juce::Colour shownGround (std::max_element (groundCounts.begin(), groundCounts.end(), [] (auto& a, auto& b)
+                                                      { return a.second < b.second; })
+                                        ->first);
+    std::vector<PixelPair> pairs;
+    for (auto p : inked)
+        pairs.push_back (pairOf (painted.at (p), shownGround));
+    return middleOf (pairs);
 }
 } // namespace
 
@@ -153,39 +294,60 @@ double ratio (juce::Colour a, juce::Colour b)
 
 double ofTextIn (const juce::Image& image, juce::Rectangle<int> area)
 {
-    std::map<juce::uint32, int> counts;
+    const Pixels pixels (image);
+    const auto background = pixels.mostCommonIn (area);
+    double best = 1.0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            ++counts[image.getPixelAt (x, y).getARGB()];
-    if (counts.empty())
-        return 1.0;
-
-    const auto background = mostCommonColour (image, area);
-    double best = 1.0;
-    for (auto& entry : counts)
-        best = std::max (best, ratio (background, juce::Colour (entry.first)));
+            if (pixels.contains ({ x, y }))
+                best = std::max (best, ratio (background, pixels.at ({ x, y })));
     return best;
 }
 
-std::vector<Glyph> glyphsDrawnBy (juce::Component& component)
+std::vector<WordsInImage> wordsInSkin (const SkinManager& skin)
 {
-    std::vector<GlyphNotingRenderer::Noted> noted;
-    const auto withText = paint (component, true, &noted);
-    const auto withoutText = paint (component, false, nullptr);
-
-    std::vector<Glyph> glyphs;
-    for (size_t i = 0; i < noted.size(); ++i)
+    // The plots' scales: dB or milliseconds down the left, Hz or samples along
+    // the bottom, outside the curve area.
+    std::vector<WordsInImage> words;
+    for (auto* name : { "plot_frequency.png", "plot_time.png" })
     {
-        const auto& n = noted[i];
-        const auto area = n.area.getIntersection (withoutText.getBounds());
-        if (area.isEmpty() || n.colour.getAlpha() == 0)
-            continue;
-        const auto background = mostCommonColour (withoutText, area);
-        // Text that differs from its background shows wherever it is not covered.
-        const auto colour = background.overlaidWith (n.colour);
-        const bool seen = ! drawnOver (noted, i) && (anyPixelDiffers (withText, withoutText, area) || ratio (colour, background) < 1.1);
-        glyphs.push_back ({ area, colour, background, seen });
+        const auto image = skin.getImage (name);
+        words.push_back ({ name, image, { { 2, 2, 30, 152 }, { 2, 158, image.getWidth() - 4, 18 } } });
     }
-    return glyphs;
+    return words;
+}
+
+std::vector<ShownText> textsShownBy (juce::Component& component, const std::vector<WordsInImage>& pictures)
+{
+    const auto drawn = paintComponent (component, TextPaint::asDrawn, pictures);
+    const auto withoutText = paintComponent (component, TextPaint::leftOut, pictures);
+    const auto solid = paintComponent (component, TextPaint::solid, pictures);
+    const Pixels drawnPixels (drawn.picture), bare (withoutText.picture), solidPixels (solid.picture);
+
+    std::vector<ShownText> shown;
+    for (size_t i = 0; i < drawn.glyphs.size(); ++i)
+    {
+        const auto& glyph = drawn.glyphs[i];
+        if (glyph.colour.getAlpha() == 0 || drawnOver (drawn.glyphs, i))
+            continue;
+        auto ink = inkOf (glyph.area, drawnPixels, bare, solidPixels);
+        if (ink.empty())
+        {
+            // Nothing changed: the glyph is covered, or its colour is its
+            // ground's, and then it cannot be read at all.
+            const auto ground = bare.mostCommonIn (glyph.area);
+            if (ratio (ground.overlaidWith (glyph.colour), ground) < 1.1)
+                shown.push_back ({ glyph.area, ground.overlaidWith (glyph.colour), ground, ratio (ground.overlaidWith (glyph.colour), ground), {} });
+            continue;
+        }
+        const auto middle = middleOf (ink);
+        shown.push_back ({ glyph.area, middle.colour, middle.background, middle.contrast, {} });
+    }
+
+    for (const auto& placed : drawn.drawn)
+        for (auto area : placed.words->areas)
+            if (auto words = wordsShown (placed, area, drawnPixels))
+                shown.push_back ({ area.toFloat().transformedBy (placed.toPicture).getSmallestIntegerContainer(), words->colour, words->background, words->contrast, placed.words->name });
+    return shown;
 }
 } // namespace TextContrast
