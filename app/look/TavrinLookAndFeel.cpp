@@ -483,13 +483,15 @@ void TavrinLookAndFeel::drawMainTitleBar (juce::DocumentWindow& window, juce::Gr
     if (icon == nullptr || ! icon->isValid())
         return;
 
-    const auto opacity = window.isActiveWindow() ? 1.0f : 0.6f;
-    g.setOpacity (opacity);
+    const bool active = window.isActiveWindow();
+    g.setOpacity (active ? 1.0f : 0.6f);
     g.drawImageWithin (*icon, statusIconPosition.x, statusIconPosition.y, icon->getWidth(), icon->getHeight(), juce::RectanglePlacement::centred);
 
+    // Faded less than the icon: on the lighter bar of an inactive window the
+    // status still reads at 4.5 : 1.
     const auto statusFont = titleFont.withHeight (clampFontHeight (statusFontSize));
     g.setFont (statusFont);
-    g.setColour (titleFontColour.withMultipliedAlpha (opacity));
+    g.setColour (titleFontColour.withMultipliedAlpha (active ? 1.0f : 0.75f));
     g.drawText (statusText, statusIconPosition.x + icon->getWidth() + 5, statusIconPosition.y - 1, (int) statusFont.getStringWidthFloat (statusText), (int) statusFontSize, juce::Justification::centred, true);
 }
 

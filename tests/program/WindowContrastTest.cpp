@@ -8,6 +8,7 @@
 #include "app/content/TavrinDialog.h"
 #include "app/ground/CommandTables.h"
 #include "app/ground/SessionDocumentTexts.h"
+#include "app/ground/ToolPanels.h"
 #include "app/mixer/TavrinSlotComponent.h"
 #include "app/shell/MainAppWindow.h"
 #include "ir/core/IRMetadata.h"
@@ -494,7 +495,6 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
     // chooser of a stereo WAV; the metadata editor of a loaded .irx file.
     const Fixtures files (program.getHome());
     ASSERT_TRUE (files.ok);
-    content.showMixerView (false);
     program.openAndCheck (
         "the import notice", [&program, &files]
         { program.slot (0).importChosenFiles ({ files.notAnIR }); },
@@ -514,6 +514,61 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
         "IR Metadata", [&program]
         { clickThroughPeer (*findChildComponent<juce::Component> (program.slot (1), "Metadata")); },
         findings);
+    // The slot's drawer, its smoothing knob dimmed while the mode is None, and
+    // the processing-mode menu in it, beside the mixer.
+    content.showMixerView (true);
+    content.showSlotTools (1, true);
+    runMessagesUntil ([]
+                      { return false; },
+                      drawerSlideMs);
+    findings.checkWindow (program.getWindow());
+    program.openAndCheck (
+        "the processing-mode menu", [&program]
+        { clickThroughPeer (*findChildComponent<juce::Component> (program.slot (1), "processingModeDropdownLabel")); },
+        findings);
+
+    // The save-and-export panel's chooser, with a mix to save.
+    auto* saveMix = findChildComponent<juce::Component> (content, "saveAsFile");
+    ASSERT_NE (saveMix, nullptr);
+    ASSERT_TRUE (runMessagesUntil ([saveMix]
+                                   { return saveMix->isEnabled(); },
+                                   5000))
+        << "no mix to save";
+    program.openAndCheck (
+        "Save Mix to File", [saveMix]
+        { clickThroughPeer (*saveMix); },
+        findings);
+
+    // IR Capture's device menu, opened from its device label.
+    juce::Component::SafePointer<juce::Component> captureWindow;
+    program.openAndCheck (
+        "IR Capture's device menu", [&program]
+        { program.invoke (irCapture); },
+        findings,
+        {},
+        [&captureWindow] (juce::Component& window)
+        {
+            if (auto* capture = findChildComponent<CapturePanel> (window); capture != nullptr && captureWindow == nullptr)
+            {
+                captureWindow = &window;
+                juce::MessageManager::callAsync ([label = juce::Component::SafePointer<juce::Component> (capture->getDeviceLabel())]
+                                                 {
+                                                     if (label != nullptr)
+                                                         clickThroughPeer (*label); });
+                return true;
+            }
+            if (captureWindow != nullptr && &window != captureWindow.getComponent())
+            {
+                close (window);
+                juce::MessageManager::callAsync ([captureWindow]
+                                                 {
+                                                     if (captureWindow != nullptr)
+                                                         close (*captureWindow); });
+                return true;
+            }
+            return false;
+        });
+
     // A session whose IR is gone: its chooser, the search for the IR, the
     // question whether to locate it and the chooser that locates it.
     content.getPreferences()->irSearchPaths = "/usr;/usr;/usr";
