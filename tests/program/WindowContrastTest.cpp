@@ -16,9 +16,11 @@
 #include "ir/engine/SessionFile.h"
 #include "program/InstalledTools.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/EmulatedConnection.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/TextContrast.h"
 #include "tools/batch/BatchEndBox.h"
+#include "tools/cabs/CabListContent.h"
 #include "tools/rename/IRRenameDialog.h"
 #include "widgets/ZEBEffectParam.h"
 #include "widgets/ZEBOverlay.h"
@@ -37,6 +39,10 @@ constexpr double disabledMinimum = 3.0;
 constexpr int settleMs = 400;
 // Long enough for a drawer to slide open in a checking build on a busy machine.
 constexpr int drawerSlideMs = 1500;
+// A unit with four scratch pads; a link comes and goes in a few seconds, or
+// several times that in a sanitizer build on a loaded machine.
+constexpr int linkedModel = 8;
+constexpr int linkWaitMs = 30000;
 
 void forEachComponent (juce::Component& root, const std::function<void (juce::Component&)>& visit)
 {
@@ -106,9 +112,16 @@ public:
 
     void checkWindow (juce::Component& window)
     {
-        checkText (window);
-        checkEditedFields (window);
+        checkTextIn (window, {});
         checkHitAreas (window);
+    }
+
+    /** Checks the texts within an area of the window (all of them when it is
+        empty), its edited fields among them. */
+    void checkTextIn (juce::Component& window, juce::Rectangle<int> area)
+    {
+        checkText (window, area);
+        checkEditedFields (window, area);
     }
 
     const juce::StringArray& getFaults() const { return faults; }
@@ -122,11 +135,13 @@ private:
             faults.add (fault);
     }
 
-    void checkText (juce::Component& window)
+    void checkText (juce::Component& window, juce::Rectangle<int> area = {})
     {
         const auto dimmed = dimmedAreas (window);
         for (const auto& text : TextContrast::textsShownBy (window, pictures))
         {
+            if (! area.isEmpty() && ! area.contains (text.area.getCentre()))
+                continue;
             ++textsMeasured;
             auto& painter = paintedAt (window, text.area.getCentre());
             // Text under a dimming panel is dimmed as a disabled control's is.
@@ -135,7 +150,7 @@ private:
             if (text.picture.isNotEmpty())
                 ++picturesMeasured;
             if (text.contrast < minimum)
-                add (window.getName() + ": " + (text.picture.isEmpty() ? describe (painter) : "the words in " + text.picture + " at " + text.area.toString())
+                add (window.getName() + ": " + (text.picture.isEmpty() ? describe (painter) : "the words in " + text.picture) + " at " + text.area.toString()
                      + (enabled ? "" : " (disabled)") + " text " + text.colour.toDisplayString (true) + " on " + text.background.toDisplayString (true) + " reads at "
                      + juce::String (text.contrast, 2) + " : 1, below " + juce::String (minimum, 1));
         }
@@ -143,7 +158,7 @@ private:
 
     // A field shows its editor only while it is edited: each is edited in
     // turn, with a name typed in, and measured so.
-    void checkEditedFields (juce::Component& window)
+    void checkEditedFields (juce::Component& window, juce::Rectangle<int> area)
     {
         std::vector<juce::Component::SafePointer<juce::Label>> fields;
         std::vector<juce::Component::SafePointer<juce::TextEditor>> emptyBoxes;
@@ -164,7 +179,7 @@ private:
             if (auto* editor = field->getCurrentTextEditor())
             {
                 editor->setText ("Typed Name 12", false);
-                checkText (window);
+                checkText (window, area);
             }
             if (field != nullptr)
                 field->hideEditor (true);
@@ -174,7 +189,7 @@ private:
             if (box == nullptr)
                 continue;
             box->setText ("Typed text 12", false);
-            checkText (window);
+            checkText (window, area);
             box->setText ({}, false);
         }
     }
@@ -359,6 +374,18 @@ juce::Button* buttonNamed (juce::Component& root, const juce::String& name)
                           if (found == nullptr && c.getName() == name)
                               found = dynamic_cast<juce::Button*> (&c); });
     return found;
+}
+
+/** The cab picker's list where it shows, or null. */
+CabListContent* shownCabList()
+{
+    CabListContent* shown = nullptr;
+    for (auto* window : shownWindows())
+        forEachComponent (*window, [&shown] (juce::Component& c)
+                          {
+                              if (auto* list = dynamic_cast<CabListContent*> (&c); list != nullptr && list->isShowing())
+                                  shown = list; });
+    return shown;
 }
 
 /** Chooses a file in a file chooser's window, as its Open button would. */
@@ -568,6 +595,60 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
             }
             return false;
         });
+
+    // With a unit linked (an emulated one): the scratch-pad menu and the cab
+    // picker of a slot's Send.
+    {
+        EmulatedConnection unit (*MidiProcessing::getInstance(), linkedModel, EmulatedConnection::Transport::inMemory);
+        MidiProcessing::getInstance()->rescanPorts (true);
+        content.selectDevice (linkedModel);
+        auto& communicator = *content.getCommunicator();
+        ASSERT_TRUE (runMessagesUntil ([&communicator]
+                                       { return communicator.getConnectedModel() == linkedModel && ! communicator.isBusy(); },
+                                       linkWaitMs))
+            << "the unit did not link";
+        auto* scratchpads = findChildComponent<juce::Component> (content, "scratchpadDropdown");
+        ASSERT_NE (scratchpads, nullptr);
+        ASSERT_TRUE (runMessagesUntil ([scratchpads]
+                                       { return scratchpads->isEnabled(); },
+                                       5000));
+        program.openAndCheck (
+            "the scratch-pad menu", [scratchpads]
+            { clickThroughPeer (*scratchpads); },
+            findings);
+
+        // The picker opens over the window that holds it.
+        clickThroughPeer (*findChildComponent<juce::Component> (program.slot (1), "Send"));
+        CabListContent* picker = nullptr;
+        ASSERT_TRUE (runMessagesUntil ([&]
+                                       { return (picker = shownCabList()) != nullptr && ! communicator.isBusy(); },
+                                       linkWaitMs))
+            << "the cab picker did not show";
+        runMessagesUntil ([]
+                          { return false; },
+                          settleMs);
+        // It opens over the main window, dimming all of it but its own panel
+        // and taking every click: the texts measured are the panel's.
+        auto& window = program.getWindow();
+        juce::Rectangle<int> panel;
+        for (auto* part : picker->getChildren())
+            if (part->isVisible() && part->getBounds() != picker->getLocalBounds())
+                panel = panel.isEmpty() ? window.getLocalArea (part, part->getLocalBounds()) : panel.getUnion (window.getLocalArea (part, part->getLocalBounds()));
+        findings.checkTextIn (window, panel);
+        picker->hide();
+
+        ASSERT_TRUE (runMessagesUntil ([&communicator]
+                                       { return ! communicator.isBusy(); },
+                                       linkWaitMs));
+        content.disconnectDevice();
+        // The unit goes once the link has let go of its ports.
+        EXPECT_TRUE (runMessagesUntil ([&communicator]
+                                       {
+                                           juce::String port;
+                                           auto& ports = MidiProcessing::getInstance()->getPortManager();
+                                           return ! communicator.isBusy() && ! ports.getCurrentInputName (port) && ! ports.getCurrentOutputName (port); },
+                                       linkWaitMs));
+    }
 
     // A session whose IR is gone: its chooser, the search for the IR, the
     // question whether to locate it and the chooser that locates it.

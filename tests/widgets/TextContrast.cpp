@@ -277,9 +277,13 @@ std::optional<PixelPair> wordsShown (const NotingRenderer::Drawn& drawn, juce::R
     const juce::Colour shownGround (std::max_element (groundCounts.begin(), groundCounts.end(), [] (auto& a, auto& b)
                                                       { return a.second < b.second; })
                                         ->first);
+    // Ink that shows as the ground is covered (by a panel opened over it).
     std::vector<PixelPair> pairs;
     for (auto p : inked)
-        pairs.push_back (pairOf (painted.at (p), shownGround));
+        if (painted.at (p) != shownGround)
+            pairs.push_back (pairOf (painted.at (p), shownGround));
+    if (pairs.empty())
+        return {};
     return middleOf (pairs);
 }
 } // namespace
