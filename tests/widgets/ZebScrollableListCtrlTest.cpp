@@ -369,12 +369,22 @@ TEST (ZebScrollableListCtrl, DoubleClickSendsPressReleaseAndActivate)
 }
 
 // Quick clicks pair up as the second of each pair activates: a third click
-// is a single click, so three quick clicks activate once, four twice.
+// is a single click, so three quick clicks activate once, four twice, and
+// past the four clicks the framework counts, seven still only three times.
 TEST (ZebScrollableListCtrl, QuickClicksActivateOncePerPair)
 {
+    const auto activations = [] (int count)
+    {
+        std::vector<int> codes { List::pressed };
+        codes.insert (codes.end(), (size_t) count, List::activated);
+        return codes;
+    };
     const std::pair<int, std::vector<int>> cases[] = {
-        { 3, { List::pressed, List::activated } },
-        { 4, { List::pressed, List::activated, List::activated } },
+        { 3, activations (1) },
+        { 4, activations (2) },
+        { 5, activations (2) },
+        { 6, activations (3) },
+        { 7, activations (3) },
     };
     for (const auto& [clicks, expected] : cases)
     {

@@ -18,13 +18,6 @@ int textWidth (const juce::Font& numberFont, const juce::Font& nameFont, const j
     return (int) numberFont.getStringWidthFloat (number) + (int) nameFont.getStringWidthFloat (name + "W");
 }
 
-// Quick clicks pair up: the second of each pair activates, and a third
-// click is a single click again, so a hurried triple click (or a click just
-// after a double-click whose box was closed at once) does not activate twice.
-bool isSecondOfPair (const juce::MouseEvent& e)
-{
-    return e.getNumberOfClicks() % 2 == 0;
-}
 } // namespace
 
 ScrollableListItem ScrollableListSlot::toItem() const
@@ -99,6 +92,7 @@ void ScrollableListCell::show (ScrollableListSlot& listSlot, const ScrollableLis
     ++showCount;
     resetGesture();
     mouseOver = false;
+    clicksInSeries = 0;
     updateEditorLook();
     repaint();
 }
@@ -110,6 +104,7 @@ void ScrollableListCell::release()
     ownSlot = {};
     look = &ownLook;
     mouseOver = false;
+    clicksInSeries = 0;
     ++showCount;
     refusalShowing = false;
     resetGesture();
@@ -436,7 +431,10 @@ void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown())
         setEventCode (rightPress, onIcon);
     else
-        setEventCode (isSecondOfPair (e) ? activate : leftPress, onIcon);
+    {
+        countClick (e);
+        setEventCode (isSecondOfPair() ? activate : leftPress, onIcon);
+    }
 
     beginDragAutoRepeat (dragAutoRepeatMs);
 }
@@ -479,12 +477,27 @@ void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
         const auto onIcon = isInIconColumn (e.x, e.y);
         if (e.mods.isRightButtonDown())
             setEventCode (rightRelease, onIcon);
-        else if (! isSecondOfPair (e))
+        else if (! isSecondOfPair())
             setEventCode (leftRelease, onIcon);
     }
 
     dragAttempted = false;
     beginDragAutoRepeat (0);
+}
+
+// Quick clicks pair up: the second of each pair activates, and a third
+// click is a single click again, so a hurried triple click (or a click just
+// after a double-click whose box was closed at once) does not activate twice.
+// The framework counts no further than four clicks, so the cell counts the
+// series itself; a series begun before the cell took its position is not its.
+void ScrollableListCell::countClick (const juce::MouseEvent& e)
+{
+    clicksInSeries = e.getNumberOfClicks() > 1 ? clicksInSeries + 1 : 1;
+}
+
+bool ScrollableListCell::isSecondOfPair() const noexcept
+{
+    return clicksInSeries % 2 == 0;
 }
 
 //==============================================================================

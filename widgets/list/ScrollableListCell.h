@@ -201,6 +201,8 @@ private:
     ZebScrollableListCtrl* getList() const;
     ScrollableListLook& ownLookFromShown();
     void resetGesture();
+    void countClick (const juce::MouseEvent& e);
+    bool isSecondOfPair() const noexcept;
     void updateEditorLook();
     void refuseReservedName();
     juce::Colour backgroundColour() const;
@@ -218,6 +220,7 @@ private:
     int cursorMode = 0;
     bool refusalShowing = false; // a refused name waits for its warning to be read
     int showCount = 0; // changes whenever the cell takes or leaves a position
+    int clicksInSeries = 0; // left presses in the current series of quick clicks
     AutoVisibleLabel renameLabel;
 
     mutable juce::CriticalSection eventLock;
