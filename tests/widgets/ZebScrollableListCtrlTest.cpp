@@ -1088,16 +1088,28 @@ TEST (ZebScrollableListCtrl, NaturalNameOrder)
         { "cab 2", "CAB 2", 0 },
         { "Greenback", "Alnico", 1 },
         { "V30 Mix", "V30 Mix", 0 },
+        { "Cab 007", "Cab 7", -1 },
+        { "-Cab", "Cab", -1 },
+        // Accented letters sort with their base letters, composed or not;
+        // other scripts after Z.
+        { "1x10 Tweed", "\xc3\x96hm 4x12", -1 },
+        { "\xc3\x96hm 4x12", "OHM upper", -1 },
+        { "Ohm 4x12", "O\xcc\x88hm 4x12", 0 },
+        { "\xc3\x89l\xc3\xa9gie", "Emperor", -1 },
+        { "Zebra", "\xe3\x82\xae\xe3\x82\xbf\xe3\x83\xbc", -1 },
+        { "\xe3\x82\xae\xe3\x82\xbf\xe3\x83\xbc 2", "\xe3\x82\xae\xe3\x82\xbf\xe3\x83\xbc 10", -1 },
     };
     for (const auto& c : cases)
     {
         ScrollableListItem a, b;
-        a.name = c.first;
-        b.name = c.second;
+        a.name = juce::String::fromUTF8 (c.first);
+        b.name = juce::String::fromUTF8 (c.second);
         a.id = 1; // the other fields play no part
         a.number = "9";
-        const auto result = compareItemNamesNatural (a, b);
-        EXPECT_EQ ((result > 0) - (result < 0), c.sign) << c.first << " / " << c.second;
+        const auto sign = [] (int result)
+        { return (result > 0) - (result < 0); };
+        EXPECT_EQ (sign (compareItemNamesNatural (a, b)), c.sign) << c.first << " / " << c.second;
+        EXPECT_EQ (sign (compareItemNamesNatural (b, a)), -c.sign) << c.second << " / " << c.first;
     }
 }
 

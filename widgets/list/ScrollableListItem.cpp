@@ -1,6 +1,8 @@
 #include "widgets/list/ScrollableListItem.h"
 
+#include "base/NameOrder.h"
+
 int compareItemNamesNatural (const ScrollableListItem& first, const ScrollableListItem& second)
 {
-    return first.name.compareNatural (second.name, false);
+    return NameOrder::compare (first.name, second.name);
 }

@@ -30,7 +30,6 @@ struct ScrollableListItem
     juce::String renameAllowedCharacters; // empty: any character
 };
 
-/** The order of two items by their names alone, as a person sorts file names:
-    case and white space ignored, runs of digits by their value. Negative when
-    first comes before second, 0 when they sort alike, positive otherwise. */
+/** The order of two items by their names alone, in the order lists show
+    names (base/NameOrder.h). */
 int compareItemNamesNatural (const ScrollableListItem& first, const ScrollableListItem& second);
