@@ -63,6 +63,7 @@ void TavrinApplication::initialise (const juce::String&)
     }
 
     fileBoxReturnKey = std::make_unique<FileBoxReturnKey>();
+    chooserClicks = std::make_unique<ChooserClicks>();
     mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), tools);
     hoverTooltips.watch (*mainWindow);
     terminationSignal = std::make_unique<TerminationSignal> ([this]
@@ -73,6 +74,7 @@ void TavrinApplication::shutdown()
 {
     terminationSignal.reset();
     mainWindow.reset();
+    chooserClicks.reset();
     fileBoxReturnKey.reset();
     instanceChannel.reset();
 }

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/ground/ToolPanels.h"
+#include "app/shell/ChooserClicks.h"
 #include "app/shell/FileBoxReturnKey.h"
 #include "platform/InstanceChannel.h"
 #include "platform/TerminationSignal.h"
@@ -43,6 +44,7 @@ private:
     ToolFactories tools;
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<FileBoxReturnKey> fileBoxReturnKey;
+    std::unique_ptr<ChooserClicks> chooserClicks;
     std::unique_ptr<MainAppWindow> mainWindow;
     std::unique_ptr<TerminationSignal> terminationSignal;
 

@@ -151,6 +151,51 @@ TEST_F (ProgramMainWindow, SlotEightIsReachableWithDrawersOpenOrClosedAndLoadsFr
     EXPECT_TRUE (quitsOnInterrupt());
 }
 
+// A quick triple click on a folder in slot 1's chooser enters the folder
+// with its first two clicks; the third lands on the new listing's file and
+// only picks it. A triple click on that file loads it, and its third click,
+// on the spot where the chooser was, leaves strip 1's fader beneath alone.
+TEST_F (ProgramMainWindow, ATripleClickInTheChooserLoadsOnlyTheFileDoubleClickedAndReachesNothingBeneath)
+{
+    // The chooser opens at the home folder, whose one entry is the folder.
+    const auto cab = home.getFolder().getChildFile ("cabs/cab.wav");
+    ASSERT_TRUE (makeIR (cab, 1000));
+    const auto sessionFile = home.getFolder().getChildFile ("empty.cls");
+    ASSERT_TRUE (writeSession (sessionFile, {}));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+    ASSERT_TRUE (clickAt (window, loadOffsetX, selectMixTop + loadOffsetY));
+    const auto choosers = waitForWindows (loadChooserTitle, 1);
+    ASSERT_EQ (choosers.size(), 1);
+    // The first row of the chooser's list, over strip 1's fader.
+    const auto [left, top] = windowPosition (choosers[0]);
+    const auto tripleClick = [x = left + 130, y = top + 87]
+    { return run (juce::StringArray { "xdotool", "mousemove", juce::String (x), juce::String (y), "click", "--repeat", "3", "--delay", "80", "1" }); };
+    juce::Thread::sleep (1000); // the chooser lists its folder from a thread of its own
+
+    ASSERT_TRUE (tripleClick());
+    juce::Thread::sleep (1000);
+    EXPECT_EQ (findWindows (loadChooserTitle).size(), 1) << "the chooser closed on the third click of a triple click on a folder";
+
+    ASSERT_TRUE (tripleClick());
+    ASSERT_TRUE (waitForNoWindows (loadChooserTitle)) << "a triple click on the file did not choose it";
+    juce::Thread::sleep (500);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    const auto before = sessionFile.getLastModificationTime();
+    ASSERT_TRUE (keys (window, { "ctrl+s" }));
+    for (int i = 0; i < 50 && sessionFile.getLastModificationTime() == before; ++i)
+        juce::Thread::sleep (100);
+    SessionFile::Content saved;
+    ASSERT_TRUE (SessionFile::read (sessionFile, saved));
+    ASSERT_EQ (saved.slots.size(), 1u);
+    EXPECT_EQ (saved.slots[0].number, 0);
+    EXPECT_EQ (saved.slots[0].parameters.path, cab.getFullPathName());
+    EXPECT_EQ (saved.slots[0].parameters.level, SlotParameters().level) << "the third click moved strip 1's fader";
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
 // A mixed session in series, then Session > New Session and "Don't Save":
 // the mix-name field shows its prompt and the mode is Parallel, as at a start.
 TEST_F (ProgramMainWindow, ANewSessionStartsWithTheNamePromptInParallel)
