@@ -101,6 +101,8 @@ public:
     juce::AttributedString createFileChooserHeaderText (const juce::String& title, const juce::String& instructions) override;
     void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File&, const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription, const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected, int itemIndex, juce::DirectoryContentsDisplayComponent&) override;
     juce::Button* createFileBrowserGoUpButton() override;
+    void layoutFileBrowserComponent (juce::FileBrowserComponent&, juce::DirectoryContentsDisplayComponent*, juce::FilePreviewComponent*, juce::ComboBox* currentPathBox, juce::TextEditor* filenameBox, juce::Button* goUpButton) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
     /** The ring around the control that has the keyboard focus, in the palette's focus colour. */
     std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;

@@ -207,6 +207,22 @@ void TavrinLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int he
     g.drawFittedText (fileTimeDescription, dateX, 0, width - 8 - dateX, height, juce::Justification::centredRight, 1);
 }
 
+// A chooser's file box and path box show names as its rows do, in the
+// message face with its fallback, at the framework's sizes.
+void TavrinLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& browser, juce::DirectoryContentsDisplayComponent* list, juce::FilePreviewComponent* preview, juce::ComboBox* currentPathBox, juce::TextEditor* filenameBox, juce::Button* goUpButton)
+{
+    LookAndFeel_V2::layoutFileBrowserComponent (browser, list, preview, currentPathBox, filenameBox, goUpButton);
+    filenameBox->applyFontToAllText (messageFont.withHeight (filenameBox->getFont().getHeight()));
+}
+
+juce::Font TavrinLookAndFeel::getComboBoxFont (juce::ComboBox& box)
+{
+    const auto font = LookAndFeel_V2::getComboBoxFont (box);
+    if (box.findParentComponentOfClass<juce::FileBrowserComponent>() == nullptr)
+        return font;
+    return messageFont.withHeight (font.getHeight());
+}
+
 juce::Button* TavrinLookAndFeel::createFileBrowserGoUpButton()
 {
     auto* button = new juce::DrawableButton ("up", juce::DrawableButton::ImageOnButtonBackground);

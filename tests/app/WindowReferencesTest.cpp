@@ -288,43 +288,84 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
 }
 } // namespace
 
-// A file chooser's rows and the import notice's channel lines draw Japanese
-// names as glyphs, as the browser and the slots do, not as empty boxes.
+// A file chooser's rows, file box and path box and the import notice's
+// channel lines draw Japanese names as glyphs, as the browser and the slots
+// do, not as empty boxes.
 TEST (WindowReferences, JapaneseNamesShowInTheChooserAndTheImportNotice)
 {
     OpenedMainWindow window;
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tavrin-japanese-names", {});
-    ASSERT_TRUE (folder.createDirectory());
-    for (const auto& name : japaneseNames)
-        ASSERT_TRUE (folder.getChildFile (name + ".wav").replaceWithText ("not an IR"));
-    window.preferences().browseDir = folder.getFullPathName();
+    const auto top = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tavrin-japanese-names", {});
+    for (const auto& folderName : japaneseNames)
+    {
+        const auto folder = top.getChildFile (folderName);
+        ASSERT_TRUE (folder.createDirectory());
+        for (const auto& name : japaneseNames)
+            ASSERT_TRUE (folder.getChildFile (name + ".wav").replaceWithText ("not an IR"));
+    }
+    window.preferences().browseDir = top.getChildFile (japaneseNames[0]).getFullPathName();
     window.invoke (1004);
     auto* chooser = waitForWindow (TavrinSlotComponent::chooserTitle);
     ASSERT_NE (chooser, nullptr);
-    juce::FileListComponent* list = nullptr;
-    std::function<void (juce::Component&)> findList = [&] (juce::Component& parent)
+    juce::FileBrowserComponent* browser = nullptr;
+    std::function<void (juce::Component&)> findBrowser = [&] (juce::Component& parent)
     {
         for (auto* child : parent.getChildren())
-            if (list == nullptr && (list = dynamic_cast<juce::FileListComponent*> (child)) == nullptr)
-                findList (*child);
+            if (browser == nullptr && (browser = dynamic_cast<juce::FileBrowserComponent*> (child)) == nullptr)
+                findBrowser (*child);
     };
-    findList (*chooser);
+    findBrowser (*chooser);
+    ASSERT_NE (browser, nullptr);
+    auto* list = dynamic_cast<juce::FileListComponent*> (browser->getDisplayComponent());
+    juce::TextEditor* fileBox = nullptr;
+    juce::ComboBox* pathBox = nullptr;
+    for (auto* child : browser->getChildren())
+    {
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+            fileBox = editor;
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            pathBox = box;
+    }
     ASSERT_NE (list, nullptr);
+    ASSERT_NE (fileBox, nullptr);
+    ASSERT_NE (pathBox, nullptr);
     // The list is filled from a thread of the chooser's.
-    ASSERT_TRUE (runMessagesUntil ([list]
-                                   { return list->getComponentForRowNumber (1) != nullptr && list->getModel()->getNumRows() == 2; },
-                                   3000));
+    const auto listed = [list]
+    { return list->getComponentForRowNumber (1) != nullptr && list->getModel()->getNumRows() == 2; };
+    ASSERT_TRUE (runMessagesUntil (listed, 3000));
     runMessagesUntil ([]
                       { return false; },
                       300);
-    const auto shot = snapshotOf (*chooser);
+    auto shot = snapshotOf (*chooser);
     EXPECT_FALSE (samePixels (areaOf (shot, *chooser, *list->getComponentForRowNumber (0)), areaOf (shot, *chooser, *list->getComponentForRowNumber (1))))
         << "the two names' rows look alike";
+
+    // Each name picked in turn in the file box, each folder shown in turn in the path box.
+    juce::Image fileBoxShows[2], pathBoxShows[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        list->selectRow (i);
+        runMessagesUntil ([]
+                          { return false; },
+                          300);
+        fileBoxShows[i] = areaOf (snapshotOf (*chooser), *chooser, *fileBox).createCopy();
+    }
+    EXPECT_FALSE (samePixels (fileBoxShows[0], fileBoxShows[1])) << "the two names look alike in the file box";
+    for (int i = 0; i < 2; ++i)
+    {
+        browser->setRoot (top.getChildFile (japaneseNames[i]));
+        ASSERT_TRUE (runMessagesUntil (listed, 3000));
+        runMessagesUntil ([]
+                          { return false; },
+                          300);
+        pathBoxShows[i] = areaOf (snapshotOf (*chooser), *chooser, *pathBox).createCopy();
+    }
+    EXPECT_FALSE (samePixels (pathBoxShows[0], pathBoxShows[1])) << "the two folders look alike in the path box";
+
     chooser->exitModalState (0);
     runMessagesUntil ([]
                       { return waitForWindow (TavrinSlotComponent::chooserTitle) == nullptr; },
                       3000);
-    folder.deleteRecursively();
+    top.deleteRecursively();
 
     IRRecord records[2];
     for (int i = 0; i < 2; ++i)
