@@ -121,6 +121,47 @@ TEST_F (ProgramBrowser, TheWheelAndThePageHomeAndEndKeysMoveThroughALongList)
     EXPECT_TRUE (quitsOnInterrupt());
 }
 
+// Two hundred short names and one as long as a file name may be: after the
+// thumb is dragged along the bar the list shows names, never a stretch of
+// blank list whose rows could still be picked.
+TEST_F (ProgramBrowser, AThumbDragShowsTheNamesOfAColumnPastALongName)
+{
+    const auto irs = home.getFolder().getChildFile ("Long");
+    const auto first = irs.getChildFile ("IR 001.wav");
+    ASSERT_TRUE (makeWav (first, 48000, 1));
+    const auto link = [&first] (const juce::File& name)
+    { return ::link (first.getFullPathName().toRawUTF8(), name.getFullPathName().toRawUTF8()) == 0; };
+    for (int i = 2; i <= 200; ++i)
+        ASSERT_TRUE (link (irs.getChildFile ("IR " + juce::String (i).paddedLeft ('0', 3) + ".wav")));
+    ASSERT_TRUE (link (irs.getChildFile ("IR 050 " + juce::String::repeatedString ("Very long name ", 16).substring (0, 244) + ".wav")));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (browseTo (window, irs));
+    // The thumb sits at the left end of the bar along the list's foot; it is
+    // held and moved a third of the way in steps, as a hand moves it.
+    const auto [left, top] = windowPosition (window);
+    const int barY = top + listArea.getBottom() - 10, thumbX = left + listArea.getX() + 12;
+    juce::StringArray drag { "xdotool", "mousemove", juce::String (thumbX), juce::String (barY), "mousedown", "1" };
+    for (int step = 1; step <= 10; ++step)
+        drag.addArray ({ "sleep", "0.05", "mousemove", juce::String (thumbX + step * 10), juce::String (barY) });
+    drag.addArray ({ "mouseup", "1" });
+    ASSERT_TRUE (run (drag));
+    ASSERT_TRUE (pointerAside (window));
+
+    juce::Thread::sleep (500);
+    auto shot = screenshot (window, "e2e-browser-thumb-drag");
+    ASSERT_TRUE (shot.isValid());
+    shot = shot.getClippedImage (listArea);
+    // Above the bar, pixels of text: anything brighter than the list's ground.
+    int textPixels = 0;
+    for (int y = 0; y < shot.getHeight() - 14; ++y)
+        for (int x = 0; x < shot.getWidth() - 16; ++x)
+            textPixels += shot.getPixelAt (x, y).getBrightness() > 0.5f ? 1 : 0;
+    EXPECT_GT (textPixels, 1000) << "the list draws no names after the thumb drag";
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
 // With no unit connected, a double-click on an entry says that auditioning
 // needs a unit, where it used to do nothing at all.
 TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)

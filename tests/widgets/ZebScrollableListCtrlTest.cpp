@@ -1038,6 +1038,36 @@ TEST (ZebScrollableListCtrl, CellsWidenWhenAWiderTextComesIntoView)
     EXPECT_EQ (rig.list.getCellWidth(), 80) << "new items are measured afresh";
 }
 
+// A name longer than the view makes no column wider than the view, and the
+// thumb, dragged along the bar, leaves the view at a column's start.
+TEST (ZebScrollableListCtrl, NoColumnIsWiderThanTheViewAndTheThumbStopsAtColumnStarts)
+{
+    ListRig rig (0);
+    auto items = namedItems (400);
+    items[150].name = juce::String::repeatedString ("A very long name ", 15);
+    rig.list.setItems (pointersTo (items));
+    auto& view = rig.list.getViewport();
+    view.setViewPosition (rig.list.getCellWidth() * 37, 0);
+    settle();
+    EXPECT_EQ (rig.list.getCellWidth(), view.getMaximumVisibleWidth());
+
+    view.setViewPosition (0, 0);
+    settle();
+    auto& bar = view.getHorizontalScrollBar();
+    const auto thumb = rig.window.toWindow (bar, { 4, bar.getHeight() / 2 });
+    rig.window.press (thumb);
+    for (int step = 1; step <= 6; ++step)
+    {
+        rig.window.dragTo (thumb + juce::Point<int> (step * 7, 0));
+        settle();
+    }
+    rig.window.release (thumb + juce::Point<int> (42, 0));
+    settle();
+    const auto x = view.getViewPositionX();
+    EXPECT_GT (x, 0) << "the drag did not move the view";
+    EXPECT_EQ (x % rig.list.getCellWidth(), 0) << "the view stopped " << x % rig.list.getCellWidth() << " pixels into a column";
+}
+
 TEST (ZebScrollableListCtrl, ACellHeldByTheMouseKeepsItsPositionWhileTheViewScrolls)
 {
     ListRig rig (2000, List::rowsFitTheView, 0, false);

@@ -34,9 +34,27 @@ void ZebScrollableListCtrl::ListViewport::mouseWheelMove (const juce::MouseEvent
         juce::Viewport::mouseWheelMove (event, wheel);
 }
 
+void ZebScrollableListCtrl::ListViewport::scrollBarMoved (juce::ScrollBar* bar, double newRangeStart)
+{
+    // Only the user's own moves snap: the view set in code reaches the bar too.
+    if (bar == &getHorizontalScrollBar() && bar->isMouseButtonDown())
+        newRangeStart = list.nearestColumnStart (newRangeStart);
+    juce::Viewport::scrollBarMoved (bar, newRangeStart);
+}
+
 juce::ScrollBar* ZebScrollableListCtrl::ListViewport::createScrollBarComponent (bool isVertical)
 {
-    return new ListScrollBar (isVertical);
+    return new ListScrollBar (isVertical, list);
+}
+
+void ZebScrollableListCtrl::ListScrollBar::mouseUp (const juce::MouseEvent& e)
+{
+    juce::ScrollBar::mouseUp (e);
+    if (! isVertical())
+    {
+        auto& view = list.getViewport();
+        view.setViewPosition (list.nearestColumnStart (view.getViewPositionX()), view.getViewPositionY());
+    }
 }
 
 void ZebScrollableListCtrl::DeferredRebuild::handleAsyncUpdate()
@@ -184,7 +202,11 @@ void ZebScrollableListCtrl::computeCellSize()
 int ZebScrollableListCtrl::widthForText (int textWidth) const
 {
     // A list of empty items with no minimum width would give cells no width at all.
-    return juce::jmax (1, juce::jmax (minimumCellWidth, textWidth) + columnWidthSpacer);
+    const auto width = juce::jmax (1, juce::jmax (minimumCellWidth, textWidth) + columnWidthSpacer);
+    // No column is wider than the view, so a view at a column's start shows
+    // its names; a longer name is cut short with an ellipsis.
+    const auto view = viewport.getMaximumVisibleWidth();
+    return view > 0 ? juce::jmin (width, view) : width;
 }
 
 void ZebScrollableListCtrl::measureShownCells()
@@ -832,6 +854,12 @@ bool ZebScrollableListCtrl::scrollColumnsByWheel (const juce::MouseWheelDetails&
     }
     scrollByColumns (-back);
     return true;
+}
+
+int ZebScrollableListCtrl::nearestColumnStart (double x) const
+{
+    const auto furthest = juce::jmax (0, content.getWidth() - viewport.getViewWidth());
+    return juce::jlimit (0, furthest, juce::roundToInt (x / cellWidth) * cellWidth);
 }
 
 void ZebScrollableListCtrl::scrollByColumns (int count)

@@ -190,6 +190,9 @@ private:
         bool keyPressed (const juce::KeyPress& key) override;
         /** The wheel moves whole columns while the grid is wider than the view. */
         void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+        /** The horizontal bar, while the user drags or pages it, stops at
+            column starts as the wheel does. */
+        void scrollBarMoved (juce::ScrollBar* bar, double newRangeStart) override;
 
     protected:
         juce::ScrollBar* createScrollBarComponent (bool isVertical) override;
@@ -199,11 +202,16 @@ private:
     };
 
     /** A scroll bar that leaves the wheel to the view, which listens to its
-        bars: the wheel does the same over the bars as over the cells. */
+        bars: the wheel does the same over the bars as over the cells. The
+        horizontal one, let go after a drag or a page, leaves the view at a
+        column's start. */
     struct ListScrollBar : public juce::ScrollBar
     {
-        using juce::ScrollBar::ScrollBar;
+        ListScrollBar (bool isVertical, ZebScrollableListCtrl& l) : juce::ScrollBar (isVertical), list (l) {}
         void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+        void mouseUp (const juce::MouseEvent& e) override;
+
+        ZebScrollableListCtrl& list;
     };
 
     struct DeferredRebuild : public juce::AsyncUpdater
@@ -270,6 +278,7 @@ private:
     int keyboardStart() const;
     int lastItemPosition() const;
     bool scrollColumnsByWheel (const juce::MouseWheelDetails& wheel);
+    int nearestColumnStart (double x) const;
     void scrollByColumns (int count);
     void repaintPosition (int position);
     bool isDragSourceCell (const ScrollableListCell* cell);
