@@ -298,6 +298,7 @@ void BrowseDialog::applySearchFilter (const juce::String& text)
     for (auto& item : items)
         if (containsIgnoringCaseAndAccents (item->name, text))
             shown.add (item.get());
+    list->emptyListText = text.isEmpty() ? juce::String() : noMatchesText;
     list->setItems (shown);
 }
 

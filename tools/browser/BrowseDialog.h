@@ -39,6 +39,7 @@ public:
     static constexpr const char* dragDescription = "Tavrin 3 Browser";
     static constexpr const char* instructionsText = "Drag and drop IRs from this browser to the Mixer Slots";
     static constexpr const char* processingText = "Processing...";
+    static constexpr const char* noMatchesText = "No matching IRs";
     static constexpr const char* scratchPadText = "Scratch Pad ";
     static constexpr const char* liveModeWarning = "Please disable Live Mode before sending a mix to the connected device or enabling Auto Audition.";
     static constexpr const char* autoAuditionHelp = "Enable Auto-Audition to send IRs to a Vortan II Scratch Pad location with a single click; "

@@ -1,5 +1,6 @@
 #include "tools/cabs/ToolListSkin.h"
 
+#include "widgets/FontHeight.h"
 #include "widgets/skin/SkinManager.h"
 
 namespace
@@ -22,6 +23,9 @@ std::unique_ptr<ZebScrollableListCtrl> createToolList (const SkinManager& skin, 
     list->setNumberFont (look.numberFont.value_or (juce::Font()), look.numbersFontSize.value_or (0.0f), look.numbersColour.value_or (defaults.numbers));
     const auto regular = font (0), bold = font (1), italic = font (2), boldItalic = font (3);
     list->setNameFonts (&regular, &bold, &italic, &boldItalic, look.namesFontSize.value_or (0.0f), look.namesColour.value_or (juce::Colours::black));
+    // What an empty list says (when its owner gives it something to say) reads as its names do.
+    list->emptyListFont = regular.withHeight (clampFontHeight (look.namesFontSize.value_or (0.0f)));
+    list->emptyListColour = look.namesColour.value_or (juce::Colours::black);
     list->setHighlightColours (look.mouseOverColour.value_or (defaults.mouseOver),
                                look.selectionColour.value_or (defaults.selection),
                                look.overlapColour.value_or (defaults.overlapping));

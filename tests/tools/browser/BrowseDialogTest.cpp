@@ -101,6 +101,39 @@ TEST_F (BrowseDialogTest, ScanListsTheFolderAndSearchNarrowsIt)
     EXPECT_TRUE (searchField (*browser)->getText().isEmpty());
 }
 
+// A search that finds nothing says so in the list; a folder with no IRs
+// leaves it blank, as before any scan.
+TEST_F (BrowseDialogTest, ASearchWithNoHitsSaysSoInTheList)
+{
+    makeBrowser();
+    TestFolder folder;
+    folder.writeBytes ("Cab x.ir", {});
+    scan (folder.getFolder());
+    auto& list = *browser->getList();
+    const auto listPixels = [this, &list]
+    {
+        WidgetTestWindow::runFor (100);
+        return window.snapshot().getClippedImage (list.getBounds() + browser->getPosition()).createCopy();
+    };
+    // Pixels of the list that differ from its top left corner, where no text is.
+    const auto marked = [] (const juce::Image& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt (x, y) != image.getPixelAt (0, 0) ? 1 : 0;
+        return count;
+    };
+
+    browser->applySearchFilter ("amp");
+    EXPECT_TRUE (listedNames (list).isEmpty());
+    EXPECT_GT (marked (listPixels()), 100) << "the list shows nothing after a search that found nothing";
+
+    TestFolder empty;
+    scan (empty.getFolder());
+    EXPECT_EQ (marked (listPixels()), 0) << "an empty folder's list says something";
+}
+
 // What a drop on a slot loads: the files of the selected entries in list
 // order, each found where the scan found it (two folders may hold the same
 // name), and none for a selected cell that shows no entry.
