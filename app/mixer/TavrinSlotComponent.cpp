@@ -680,8 +680,18 @@ void TavrinSlotComponent::importFromBrowser (const SourceDetails& details)
         importFiles (paths, details.localPosition.x, details.localPosition.y);
 }
 
+juce::String TavrinSlotComponent::leftOutText (int leftOut, int dropped, int firstSlot)
+{
+    return juce::String (leftOut) + " of the " + juce::String (dropped) + " files dropped " + (leftOut == 1 ? "was" : "were")
+           + " left out: the slots from slot " + juce::String (firstSlot) + " on take " + juce::String (dropped - leftOut) + ".";
+}
+
 void TavrinSlotComponent::loadAndPlace (juce::StringArray files, const juce::Point<int>* dropPoint)
 {
+    // A choice in the chooser is cut short as it always was; a drop, whose
+    // files the user may not have counted, says what it left out.
+    if (const auto leftOut = files.size() - maxFiles(); leftOut > 0 && dropPoint != nullptr)
+        showWarningBox (leftOutTitle, leftOutText (leftOut, files.size(), slotIndex + 1));
     files.removeRange (maxFiles(), files.size());
     if (files.isEmpty())
         return;

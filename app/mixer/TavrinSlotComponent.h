@@ -47,6 +47,9 @@ public:
     static constexpr const char* transferCompleteText = "Transfer complete!";
     static constexpr const char* emptyNameText = "You must enter a new name for the IR.";
     static constexpr const char* metadataTitle = "IR Metadata";
+    static constexpr const char* leftOutTitle = "IR Import";
+    /** What a drop of more files than the slots from this one on can take says. */
+    static juce::String leftOutText (int leftOut, int dropped, int firstSlot);
     static constexpr const char* missingPrefix = "Missing: ";
     static constexpr const char* unreadablePrefix = "Unreadable: ";
     /** The symbol face draws the send arrow here. */

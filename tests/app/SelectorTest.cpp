@@ -131,6 +131,7 @@ TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
         { "eight dropped low on slot 1", 0, 8, 100, false, { 0, 1, 2, 3, 4, 5, 6, 7 } },
         { "two on slot 3's open drawer", 2, 2, 100, true, {} },
         { "two on slot 3's row", 2, 2, 10, false, { 2, 3 } },
+        { "five dropped on slot 6's row", 5, 5, 10, false, { 5, 6, 7 } },
     };
 
     for (const auto& c : cases)
@@ -156,7 +157,11 @@ TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
         }
         content.showSlotTools (c.slot, false);
     }
-    EXPECT_TRUE (boxes.getBoxes().empty()) << "good mono files show no notice";
+    // Only the drop that left files out says so; good mono files show no notice.
+    ASSERT_TRUE (boxes.waitForText (TavrinSlotComponent::leftOutText (2, 5, 6)));
+    EXPECT_EQ (boxes.getBoxes().size(), 1u);
+    EXPECT_EQ (boxes.getBoxes()[0].title, TavrinSlotComponent::leftOutTitle);
+    EXPECT_EQ (TavrinSlotComponent::leftOutText (2, 5, 6), "2 of the 5 files dropped were left out: the slots from slot 6 on take 3.");
 }
 
 // An entry dragged from the browser reaches the slots as the file the
