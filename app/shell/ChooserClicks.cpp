@@ -131,27 +131,53 @@ private:
     std::unique_ptr<Shield> shield;
 };
 
-/** Modal while the presses of a series that closed a chooser may still come,
-    so that they reach no window; it makes no sound when they do. */
-class ChooserClicks::Blocker : public juce::Component,
-                               private juce::Timer
+/** While the presses of a series that closed a chooser may still come, the
+    program's windows take no mouse presses; each takes them again as it did
+    before. A window made meanwhile (a box the choice opened) is left alone. */
+class ChooserClicks::Blocker : private juce::Timer
 {
 public:
+    ~Blocker() override { restore(); }
+
     void blockFor (int milliseconds)
     {
-        if (! isCurrentlyModal (false))
-            enterModalState (false);
+        if (held.empty())
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+            {
+                auto* window = desktop.getComponent (i);
+                Held entry { window, false, false };
+                window->getInterceptsMouseClicks (entry.clicks, entry.childClicks);
+                window->setInterceptsMouseClicks (false, false);
+                held.push_back (entry);
+            }
+        }
         startTimer (milliseconds);
     }
 
 private:
-    void inputAttemptWhenModal() override {}
+    struct Held
+    {
+        juce::Component::SafePointer<juce::Component> window;
+        bool clicks, childClicks;
+    };
 
     void timerCallback() override
     {
         stopTimer();
-        exitModalState (0);
+        restore();
     }
+
+    void restore()
+    {
+        for (auto& entry : held)
+            if (entry.window != nullptr)
+                entry.window->setInterceptsMouseClicks (entry.clicks, entry.childClicks);
+        held.clear();
+    }
+
+    std::vector<Held> held;
 };
 
 ChooserClicks::ChooserClicks()
@@ -163,12 +189,11 @@ ChooserClicks::~ChooserClicks()
 {
     juce::Desktop::getInstance().removeGlobalMouseListener (this);
     watches.clear();
-    if (blocker != nullptr && blocker->isCurrentlyModal (false))
-        blocker->exitModalState (0);
 }
 
 void ChooserClicks::mouseDown (const juce::MouseEvent& e)
 {
+    lastPressClicks = e.getNumberOfClicks();
     auto* browser = dynamic_cast<juce::FileBrowserComponent*> (e.eventComponent);
     if (browser == nullptr && e.eventComponent != nullptr)
         browser = e.eventComponent->findParentComponentOfClass<juce::FileBrowserComponent>();
@@ -182,6 +207,10 @@ void ChooserClicks::mouseDown (const juce::MouseEvent& e)
 
 void ChooserClicks::chooserClosed()
 {
+    // Only a series of clicks can have more on the way; a single click on
+    // Open or Cancel lets the next click, however quick, go where it is aimed.
+    if (lastPressClicks < 2)
+        return;
     // The press's time comes from the display server's clock, which need not
     // agree with ours: what is left of the double-click time is taken as at
     // most the whole of it.

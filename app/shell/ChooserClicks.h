@@ -14,8 +14,11 @@
     the third click of a triple click that chose a file lands on the window
     beneath the closed chooser. Here, for the double-click time after a
     chooser's listing changes, a press on the list is taken as a single click
-    on the row it hits; and for the double-click time after the press that
-    closed a chooser, presses on every window are dropped.
+    on the row it hits; and for the double-click time after the second or
+    later click of a series that closed a chooser, presses on every window
+    are dropped (no window is made
+    modal for it: the framework brings a modal window to the front, and one
+    without a window of its own would leave it trying forever).
 
     A chooser is watched from the first press inside it; while it exists
     this watches every press of the program. Message thread only. */
@@ -36,6 +39,7 @@ private:
 
     std::vector<std::unique_ptr<Watch>> watches;
     std::unique_ptr<Blocker> blocker;
+    int lastPressClicks = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ChooserClicks)
     JUCE_DECLARE_NON_COPYABLE (ChooserClicks)
