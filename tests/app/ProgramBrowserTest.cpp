@@ -60,18 +60,55 @@ bool closeWithReturn (pid_t pid, const juce::String& window, const juce::String&
     }
     return false;
 }
+
+// Pixels of text in a picture of the list: anything brighter than its ground.
+int textPixels (const juce::Image& shot)
+{
+    int count = 0;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            count += shot.getPixelAt (x, y).getBrightness() > 0.5f ? 1 : 0;
+    return count;
+}
+
+// Waits until the list's first row shows a name. The list fills a moment
+// after the chooser closes, once the folder's scan ends; a click before that
+// lands on an empty list, and pairs with no later click on the entry.
+bool waitForFirstEntry (const juce::String& window)
+{
+    const auto firstRow = listArea.withHeight (18);
+    for (int waited = 0; waited < 5000; waited += 100)
+    {
+        const auto shot = screenshot (window, "e2e-browser-first-entry");
+        if (shot.isValid() && textPixels (shot.getClippedImage (firstRow)) > 20)
+            return true;
+        juce::Thread::sleep (100);
+    }
+    return false;
+}
 } // namespace
 
 class ProgramBrowser : public ProgramTest
 {
 protected:
-    // The program started with the browser on a folder of one IR, whose entry
-    // is then double-clicked: the box that answers, or nothing.
-    juce::String startAndDoubleClickAnEntry()
+    // The program started with the browser on a folder of one IR, its entry shown.
+    ::testing::AssertionResult startOnAFolderOfOneIR()
     {
         const auto folder = home.getFolder().getChildFile ("Cabs");
-        if (! makeWav (folder.getChildFile ("cab 1.wav"), 48000, 1) || ! startProgram() || ! browseTo (window, folder))
-            return {};
+        if (! makeWav (folder.getChildFile ("cab 1.wav"), 48000, 1))
+            return ::testing::AssertionFailure() << "sox made no WAV";
+        if (auto started = startProgram(); ! started)
+            return started;
+        if (auto browsed = browseTo (window, folder); ! browsed)
+            return browsed;
+        if (! waitForFirstEntry (window))
+            return ::testing::AssertionFailure() << "the list showed no entry";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The entry double-clicked: the box that answers, or nothing.
+    juce::String doubleClickTheEntry()
+    {
         const auto [left, top] = windowPosition (window);
         if (! run (juce::StringArray { "xdotool", "mousemove", juce::String (left + firstRowX), juce::String (top + firstRowY), "click", "--repeat", "2", "--delay", "80", "1" }))
             return {};
@@ -149,15 +186,10 @@ TEST_F (ProgramBrowser, AThumbDragShowsTheNamesOfAColumnPastALongName)
     ASSERT_TRUE (pointerAside (window));
 
     juce::Thread::sleep (500);
-    auto shot = screenshot (window, "e2e-browser-thumb-drag");
+    const auto shot = screenshot (window, "e2e-browser-thumb-drag");
     ASSERT_TRUE (shot.isValid());
-    shot = shot.getClippedImage (listArea);
-    // Above the bar, pixels of text: anything brighter than the list's ground.
-    int textPixels = 0;
-    for (int y = 0; y < shot.getHeight() - 14; ++y)
-        for (int x = 0; x < shot.getWidth() - 16; ++x)
-            textPixels += shot.getPixelAt (x, y).getBrightness() > 0.5f ? 1 : 0;
-    EXPECT_GT (textPixels, 1000) << "the list draws no names after the thumb drag";
+    // Above the bar, pixels of text.
+    EXPECT_GT (textPixels (shot.getClippedImage (listArea.withTrimmedRight (16).withTrimmedBottom (14))), 1000) << "the list draws no names after the thumb drag";
 
     EXPECT_TRUE (quitsOnInterrupt());
 }
@@ -166,7 +198,8 @@ TEST_F (ProgramBrowser, AThumbDragShowsTheNamesOfAColumnPastALongName)
 // needs a unit, where it used to do nothing at all.
 TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
 {
-    const auto box = startAndDoubleClickAnEntry();
+    ASSERT_TRUE (startOnAFolderOfOneIR());
+    const auto box = doubleClickTheEntry();
     ASSERT_TRUE (box.isNotEmpty()) << "the double-click said nothing";
     ASSERT_TRUE (pointerAside (window));
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (box, "e2e-browser-needs-unit", "e2e-browser-needs-unit"), "e2e-browser-needs-unit", screenTolerance));
@@ -180,7 +213,8 @@ TEST_F (ProgramBrowser, AChosenEntryWithNoUnitSaysAuditioningNeedsOne)
 // count as the third click of the double-click before it: it only selects.
 TEST_F (ProgramBrowser, EnterAfterASingleClickWithNoUnitSaysAuditioningNeedsOne)
 {
-    const auto box = startAndDoubleClickAnEntry();
+    ASSERT_TRUE (startOnAFolderOfOneIR());
+    const auto box = doubleClickTheEntry();
     ASSERT_TRUE (box.isNotEmpty()) << "the double-click said nothing";
     ASSERT_TRUE (closeWithReturn (program->getPid(), box, window));
     const auto [left, top] = windowPosition (window);

@@ -402,6 +402,29 @@ TEST (ZebScrollableListCtrl, QuickClicksActivateOncePerPair)
     }
 }
 
+// A click the entry never had (on the list before it was filled, or on the
+// listing it showed before) pairs with no quick click on the entry after it:
+// the quick click is a first click, which selects and activates nothing.
+TEST (ZebScrollableListCtrl, AQuickClickAfterTheListingChangedIsAFirstClick)
+{
+    const std::pair<const char*, int> cases[] = { { "an empty list", 0 }, { "the listing before", 10 } };
+    for (const auto& [before, itemsBefore] : cases)
+    {
+        ListRig rig (10, List::fixedRows, 4, false);
+        const auto where = rig.at (5);
+        rig.fill (itemsBefore, "Old ");
+        rig.window.press (where);
+        rig.window.release (where);
+        settle();
+        rig.fill (10);
+        rig.window.pressAgain (where);
+        rig.window.release (where);
+        settle();
+        EXPECT_EQ (rig.events.codes, std::vector<int> { List::pressed }) << "the first click on " << before;
+        EXPECT_EQ (rig.selected(), std::vector<int> { 5 }) << "the first click on " << before;
+    }
+}
+
 TEST (ZebScrollableListCtrl, KeysMoveTheSelectionAndStopAtTheEdges)
 {
     // 12 items in 4 rows: positions 0..3 in column 0, 8..11 in column 2.
