@@ -313,6 +313,24 @@ void ZEBLabelComponent::mouseDown (const juce::MouseEvent& event)
     updateHighlight();
 }
 
+void ZEBLabelComponent::enableMouseDownEvents()
+{
+    sendsMouseDownEvents = true;
+    setWantsKeyboardFocus (true);
+    setHasFocusOutline (true);
+}
+
+bool ZEBLabelComponent::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    if (sendsMouseDownEvents && isEnabled() && (code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey))
+    {
+        sendEvent (pressed, false, 0);
+        return true;
+    }
+    return juce::Label::keyPressed (key);
+}
+
 void ZEBLabelComponent::mouseUp (const juce::MouseEvent& event)
 {
     juce::Label::mouseUp (event);

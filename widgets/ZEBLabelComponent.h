@@ -45,7 +45,10 @@ public:
     void setGroupLines (bool enabled, int style, juce::Colour colour, float width);
     void setBackgroundImage (const juce::Image& image, juce::Rectangle<int> placement);
     void setBackgroundDrawable (const juce::Drawable* drawable, juce::Rectangle<int> placement);
-    void enableMouseDownEvents() noexcept { sendsMouseDownEvents = true; }
+    /** Presses on the label are sent as events: it becomes a control, so it
+        takes the keyboard focus, shows the focus ring, and Space or Return
+        press it as a click does. */
+    void enableMouseDownEvents();
     void fitWidthToText();
 
     int getMaxLineCount() const noexcept { return maxLineCount; }
@@ -73,6 +76,7 @@ public:
     void mouseExit (const juce::MouseEvent& event) override;
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
     void visibilityChanged() override;

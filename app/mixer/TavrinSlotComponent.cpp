@@ -150,10 +150,10 @@ bool TavrinSlotComponent::readButton (const juce::String& name, const juce::XmlE
     {
         auto& button = name == "RemoveIR" ? removeButton : name == "LumaspanIcon" ? lumaspanIcon
                                                                                   : processingModeArrow;
-        const bool acts = name == "RemoveIR";
-        button = skin.createDrawableButton (&widget, name, acts ? this : nullptr);
-        // A picture that does nothing when pressed is no stop for the keyboard.
-        button->setWantsKeyboardFocus (acts);
+        button = skin.createDrawableButton (&widget, name, name == "RemoveIR" ? this : nullptr);
+        // A picture that does nothing when pressed is no stop for the keyboard;
+        // the remove button acts once the slot holds something.
+        button->setWantsKeyboardFocus (false);
         showChild (*button);
         if (name == "LumaspanIcon")
         {
@@ -187,7 +187,8 @@ bool TavrinSlotComponent::readLabel (const juce::String& name, const juce::XmlEl
     else if (name == "processingModeDropdownLabel")
     {
         processingModeText = skin.createLabel (&widget, name);
-        processingModeText->addMouseListener (this, false);
+        processingModeText->enableMouseDownEvents();
+        processingModeText->addChangeListener (this);
         showChild (*processingModeText);
     }
     else
@@ -229,6 +230,7 @@ void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, b
     }
 
     loaded = true;
+    setRemovable (true);
     showName (parameters.name, parameters.path, nameEditable);
     if (lumaspanIcon != nullptr)
         lumaspanIcon->setVisible (parameters.isWavSource);
@@ -250,6 +252,8 @@ void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, b
 void TavrinSlotComponent::showEmpty (const juce::String& missingPath, bool unreadable)
 {
     loaded = false;
+    // A missing IR stays named in the slot until the remove button lets it go.
+    setRemovable (missingPath.isNotEmpty());
     if (nameLabel != nullptr && ! nameLabel->isBeingEdited())
     {
         // The file's name says which IR to find; the tooltip says where it
@@ -268,6 +272,17 @@ void TavrinSlotComponent::showEmpty (const juce::String& missingPath, bool unrea
         metadataButton->setEnabled (false);
     }
     updateSendButton();
+}
+
+void TavrinSlotComponent::setRemovable (bool removable)
+{
+    if (removeButton == nullptr)
+        return;
+    const bool hadFocus = removeButton->hasKeyboardFocus (false);
+    removeButton->setWantsKeyboardFocus (removable);
+    // Emptied by its own remove button: the keys go on from the slot's LOAD.
+    if (! removable && hadFocus && browseButton != nullptr)
+        browseButton->grabKeyboardFocus();
 }
 
 void TavrinSlotComponent::showName (const juce::String& name, const juce::String& path, bool nameEditable)
@@ -393,11 +408,14 @@ void TavrinSlotComponent::setToolsOpen (bool open)
 {
     toolsOpen = open;
     // A closed drawer lies under the next slot, out of sight: nothing in it takes a click.
+    // Nor does it keep the keys.
     for (auto* control : { static_cast<juce::Component*> (dephaseKnob.get()), static_cast<juce::Component*> (processingModeArrow.get()), static_cast<juce::Component*> (processingModeText.get()) })
         if (control != nullptr)
+        {
             control->setInterceptsMouseClicks (open, open);
-    if (! open && dephaseKnob != nullptr && dephaseKnob->hasKeyboardFocus (true))
-        dephaseKnob->giveAwayKeyboardFocus();
+            if (! open && control->hasKeyboardFocus (true))
+                control->giveAwayKeyboardFocus();
+        }
 }
 
 // Selection --------------------------------------------------------------------
@@ -460,12 +478,6 @@ void TavrinSlotComponent::drawSelectionFrame (juce::Graphics& g, juce::Component
 }
 
 // Processing mode --------------------------------------------------------------
-
-void TavrinSlotComponent::mouseDown (const juce::MouseEvent& event)
-{
-    if (processingModeText != nullptr && event.eventComponent == processingModeText.get())
-        showProcessingModeMenu();
-}
 
 void TavrinSlotComponent::showProcessingModeMenu()
 {
@@ -553,6 +565,8 @@ void TavrinSlotComponent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     }
     else if (metadataButton != nullptr && source == static_cast<ZEBEffectParam*> (metadataButton.get()) && isClick (*metadataButton))
         editMetadata();
+    else if (processingModeText != nullptr && source == static_cast<ZEBEffectParam*> (processingModeText.get()))
+        showProcessingModeMenu();
     else if (metadataEditor != nullptr && source == metadataEditor.get())
         metadataEdited();
 }

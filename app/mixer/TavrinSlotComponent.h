@@ -95,7 +95,6 @@ public:
     void setDephaseEnabled (bool enabled);
 
     void paint (juce::Graphics& g) override;
-    void mouseDown (const juce::MouseEvent& event) override;
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
@@ -126,6 +125,8 @@ private:
     int maxFiles() const;
 
     void showEmpty (const juce::String& missingPath, bool unreadable);
+    /** The remove button is a stop for the keyboard only while it has something to remove. */
+    void setRemovable (bool removable);
     void showName (const juce::String& name, const juce::String& path, bool nameEditable);
     void showDephase (double value);
     void dephaseKnobChanged();

@@ -578,6 +578,67 @@ TEST_F (ProgramMainWindow, AClickOnTheSmoothingKnobGivesItTheArrowKeys)
 
 namespace
 {
+// In slot 1's open drawer, the processing mode's text; slot 2's remove
+// button and LOAD, which the drawer moves down by a row.
+const juce::Point<int> modeTextCentre { 16 + 56, selectMixTop + 92 + 12 };
+const juce::Point<int> removeSlot2 { 236 + 12, selectMixTop + 126 + 6 + 12 }, loadSlot2 { loadOffsetX, selectMixTop + 126 + loadOffsetY };
+
+// Where the ring shows after the key, once the picture settled.
+juce::Rectangle<int> ringAfter (const juce::String& window, const juce::String& key, const juce::String& name)
+{
+    if (! keys (window, { key }))
+        return {};
+    juce::Thread::sleep (300);
+    const auto ring = ringPixels (screenshot (window, name));
+    return ring.count > ringMinimum ? ring.area.expanded (4) : juce::Rectangle<int>();
+}
+} // namespace
+
+// Slot 1 holds an IR, slot 2 none, slot 1's drawer open. From the Smoothing
+// knob Tab goes on to slot 2's LOAD, past its remove button, which would do
+// nothing; Shift+Tab from the knob rings the processing mode, Space opens
+// its menu from the keys alone and the mode picked there is the slot's.
+TEST_F (ProgramMainWindow, TheProcessingModeIsReachedByKeysAndAnEmptySlotsRemoveIsNot)
+{
+    const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
+    ASSERT_TRUE (makeIR (ir, 1000));
+    const auto sessionFile = home.getFolder().getChildFile ("mode.cls");
+    SessionFile::Content content;
+    SessionFile::Slot slot;
+    slot.parameters.path = ir.getFullPathName();
+    slot.parameters.processingMode = ProcessingMode::minimumPhase;
+    slot.parameters.lowCut = SlotParameters::lowCutOffHz;
+    slot.parameters.highCut = SlotParameters::highCutOffHz;
+    content.slots.push_back (slot);
+    ASSERT_TRUE (SessionFile::write (sessionFile, content));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+    ASSERT_TRUE (clickAt (window, drawerButtonX, drawerButtonY));
+    juce::Thread::sleep (700); // the drawer's slide
+
+    ASSERT_TRUE (clickAt (window, smoothingX, smoothingY));
+    ASSERT_TRUE (pointerAside (window));
+    const auto next = ringAfter (window, "Tab", "e2e-after-smoothing");
+    EXPECT_FALSE (next.contains (removeSlot2)) << "the remove button of an empty slot is a stop";
+    EXPECT_TRUE (next.contains (loadSlot2)) << "Tab from the Smoothing knob rang " << next.toString();
+
+    ASSERT_TRUE (keys (window, { "shift+Tab" }));
+    const auto mode = ringAfter (window, "shift+Tab", "e2e-mode-focused");
+    EXPECT_TRUE (mode.contains (modeTextCentre)) << "the processing mode is no stop: the ring is at " << mode.toString();
+
+    ASSERT_TRUE (keys (window, { "space" }));
+    ASSERT_EQ (waitForWindows ("menu", 1).size(), 1) << "Space did not open the processing-mode menu";
+    // None, Min Phase, Auto Trim: the third.
+    ASSERT_TRUE (pickInOpenMenu (window, 3));
+    const auto saved = savedWithKeys (window, sessionFile);
+    ASSERT_EQ (saved.slots.size(), 1u);
+    EXPECT_EQ (saved.slots[0].parameters.processingMode, ProcessingMode::autoTrim);
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+namespace
+{
 // The import notice's channel list for one stereo IR, in its window.
 constexpr int channelListX = 493, channelListY = 147;
 } // namespace

@@ -553,9 +553,7 @@ TEST_F (Selector, TheModeMenuTicksTheSlotsMode)
     content.showSlotTools (0, true);
 
     MenuShot shot;
-    auto& mode = *modeText (0);
-    const auto position = mode.getLocalBounds().getCentre().toFloat();
-    slot (0).mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &mode, &mode, juce::Time::getCurrentTime(), position, juce::Time::getCurrentTime(), 1, false));
+    modeText (0)->sendEvent (ZEBEffectParam::pressed, true, 0);
     ASSERT_TRUE (shot.picture.isValid()) << "no menu opened";
     EXPECT_TRUE (ReferenceImage::matches (shot.picture, "processing-mode-menu"));
 }
@@ -660,6 +658,28 @@ TEST_F (Selector, AKnobsTypedValueShowsInTheDarkEditorLook)
     EXPECT_GE (TextContrast::ofTextIn (picture, picture.getBounds()), 4.5);
 }
 
+// Return on a slot's remove button empties the slot; the button then is no
+// stop, and the keys go on from the slot's LOAD.
+TEST_F (Selector, ARemoveButtonThatEmptiedItsSlotPassesTheKeysToLoad)
+{
+    slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
+    content.updateMixProgress();
+    auto& remove = *findChildComponent<ZEBDrawableButton> (slot (0), "RemoveIR");
+    ASSERT_TRUE (remove.getWantsKeyboardFocus());
+    remove.grabKeyboardFocus();
+    ASSERT_TRUE (runMessagesUntil ([&remove]
+                                   { return remove.hasKeyboardFocus (false); },
+                                   2000));
+
+    static_cast<juce::Component&> (remove).keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (runMessagesUntil ([this]
+                                   { return pathIn (0).isEmpty(); },
+                                   3000));
+    content.updateMixProgress();
+    EXPECT_FALSE (remove.getWantsKeyboardFocus());
+    EXPECT_TRUE (slotButton (0, "Browse")->hasKeyboardFocus (false));
+}
+
 // A session's IR that was not found shows in its slot until the slot's
 // remove button lets it go; one that is there but cannot be read says so.
 TEST_F (Selector, ASlotWhoseIRIsMissingSaysSoUntilItIsRemoved)
@@ -686,10 +706,15 @@ TEST_F (Selector, ASlotWhoseIRIsMissingSaysSoUntilItIsRemoved)
     EXPECT_FALSE (label.isEditableOnDoubleClick());
     EXPECT_FALSE (session().hasUnsavedChanges());
     EXPECT_EQ (nameLabel (5)->getText(), "Unreadable: zero");
+    const auto removeIsAStop = [this] (int i)
+    { return findChildComponent<ZEBDrawableButton> (slot (i), "RemoveIR")->getWantsKeyboardFocus(); };
+    EXPECT_TRUE (removeIsAStop (4)) << "the keys cannot let the missing IR go";
+    EXPECT_FALSE (removeIsAStop (3)) << "the remove button of an empty slot is a stop";
 
     content.removeIR (4, false);
     content.updateMixProgress();
     EXPECT_EQ (label.getText(), "");
+    EXPECT_FALSE (removeIsAStop (4));
     EXPECT_EQ (session().getMissingSlotPath (4), "");
     EXPECT_TRUE (session().hasUnsavedChanges()) << "the session lost a slot";
 }

@@ -247,10 +247,21 @@ TEST (ZEBLabelComponent, TextIsTheDisplayTextAndPressesReportWhenAsked)
                                   { return listener.calls == 1; }));
     EXPECT_EQ (label.getEventCode(), ZEBEffectParam::pressed);
 
+    // Such a label is a control: the keys reach it and press it too.
+    ASSERT_TRUE (window.focus (label));
+    for (int code : { juce::KeyPress::spaceKey, juce::KeyPress::returnKey })
+    {
+        const auto before = listener.calls;
+        EXPECT_TRUE (window.key (juce::KeyPress (code))) << code;
+        EXPECT_TRUE (window.runUntil ([&]
+                                      { return listener.calls == before + 1; }))
+            << code;
+    }
+
     label.setEnabled (false);
     window.click (window.centreOf (label));
     window.runFor (50);
-    EXPECT_EQ (listener.calls, 1);
+    EXPECT_EQ (listener.calls, 3);
     label.removeChangeListener (&listener);
 }
 
