@@ -90,7 +90,12 @@ void BrowseDialog::readWidget (const juce::XmlElement& widget)
     else if (name == "autoAuditionQuestion")
         readDrawableButton (autoAuditionQuestion, widget);
     else if (name == "clearSearch")
+    {
         readDrawableButton (clearSearchButton, widget);
+        // It acts on the press: a click on it while the field is edited ends
+        // the typing, and the release of that click is taken as no click.
+        clearSearchButton->setTriggeredOnMouseDown (true);
+    }
     else if (name == "closeBrowser")
         readDrawableButton (closeBrowser, widget);
     else if (name == "searchField")
@@ -312,7 +317,9 @@ void BrowseDialog::clearSearch()
 
 void BrowseDialog::searchFieldChanged()
 {
-    followToolSearchField (*searchField, clearSearchButton.get(), list.get(), [this] (const juce::String& text)
+    // The clear button stays beside the field while the user types: it is
+    // what empties a search half typed.
+    followToolSearchField (*searchField, nullptr, list.get(), [this] (const juce::String& text)
                            { applySearchFilter (text); });
 }
 

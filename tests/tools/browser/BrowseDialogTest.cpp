@@ -187,6 +187,39 @@ TEST_F (BrowseDialogTest, SearchTakesTheQueryAsTypedIgnoringCaseAndAccents)
     EXPECT_EQ (listedNames (*browser->getList()).joinIntoString ("|"), expected.joinIntoString ("|"));
 }
 
+// While the user types in the search field its clear button stays beside
+// it, and a click there empties the search and shows every entry again.
+TEST_F (BrowseDialogTest, TheClearButtonStaysWhileTypingAndClearsTheSearch)
+{
+    makeBrowser();
+    TestFolder folder;
+    for (const auto* name : { "amp.wav", "cab.wav" })
+        folder.writeBytes (name, {});
+    scan (folder.getFolder());
+    auto& field = *searchField (*browser);
+    auto& clear = *findChildComponent<ZEBDrawableButton> (*browser, "clearSearch");
+
+    window.click (window.centreOf (field));
+    window.type ("amp");
+    ASSERT_TRUE (window.runUntil ([&]
+                                  { return field.isTextEntryActive(); }));
+    window.runFor (100);
+    EXPECT_TRUE (clear.isShowing()) << "the clear button hides while the field is edited";
+    // The pointer rests off the panel, so nothing shows its hover look.
+    juce::Desktop::setMousePosition (window.getContent().getScreenBounds().getBottomRight() + juce::Point<int> (40, 40));
+    window.runFor (100);
+    const auto searchRow = field.getBounds().getUnion (clear.getBounds()).expanded (4);
+    EXPECT_TRUE (ReferenceImage::matches (window.snapshot().getClippedImage (searchRow + window.toWindow (*browser, {})), "browser-search-typing"));
+
+    window.click (window.centreOf (clear));
+    ASSERT_TRUE (window.runUntil ([&]
+                                  { return listedNames (*browser->getList()).size() == 2; }))
+        << "one click on the clear button while typing did not clear the search";
+    EXPECT_FALSE (field.isTextEntryActive());
+    EXPECT_TRUE (field.getText().isEmpty());
+    EXPECT_TRUE (clear.isVisible());
+}
+
 // Without a unit the audition controls are inert and the dropdown dimmed;
 // the pad index is clamped to the unit's pads and named on the label.
 TEST_F (BrowseDialogTest, WithoutAUnitTheAuditionControlsAreInert)
