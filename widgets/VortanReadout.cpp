@@ -192,6 +192,10 @@ void VortanReadout::editorShown (juce::Label*, juce::TextEditor& editor)
     for (const auto id : { juce::TextEditor::textColourId, juce::TextEditor::backgroundColourId })
         editor.setColour (id, getLookAndFeel().findColour (id));
     editor.setBorder (juce::BorderSize<int> (0));
+    // The typed text stands where the value stood; below the editor's usual
+    // top indent a low field (a knob's, at a drawer's edge) cuts its caret.
+    editor.setIndents (editor.getLeftIndent(), 0);
+    editor.setJustification (juce::Justification (justification));
     editor.setInputRestrictions (maxInputLength, allowedCharacters);
     editor.addListener (this);
     textAtEditorOpen = editor.getText();

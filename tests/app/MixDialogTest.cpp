@@ -278,6 +278,38 @@ TEST_F (Mixer, AnEmptiedOrUnparsableReadoutKeepsItsValue)
     }
 }
 
+// A value typed into a knob of an open drawer shows whole: its text and
+// caret in the middle of its editor, not pushed down to the drawer's edge,
+// and no strip below covers the editor; a person can read its picture.
+TEST_F (Mixer, AKnobsEntryInAnOpenDrawerShowsWhole)
+{
+    load ({ 0, 1 });
+    animationsOff();
+    click (*toolsButton (0, false));
+    ASSERT_TRUE (waitFor ([&]
+                          { return strip (1).getY() == mixer->getStripPosition (1).y; }));
+    const auto drawerEdge = strip (1).getY() - strip (0).getY();
+    for (auto knob : { Knob::delay, Knob::lowCut, Knob::highCut })
+    {
+        auto& readout = *strip (0).getKnob (knob)->getReadout();
+        click (readout);
+        window.type ("125");
+        window.runFor (100);
+        auto* editor = readout.getInnerLabel().getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr) << (int) knob;
+        EXPECT_LE (strip (0).getLocalArea (editor, editor->getLocalBounds()).getBottom(), drawerEdge) << (int) knob << ": the strip below covers the entry";
+        const auto caret = editor->getCaretRectangle();
+        EXPECT_NEAR (caret.getCentreY(), editor->getHeight() / 2, 1) << (int) knob << ": the typed text is not where the value stood, caret at " << caret.toString();
+        if (knob == Knob::lowCut)
+        {
+            const auto area = editor->getLocalBounds() + window.toWindow (*editor, {});
+            EXPECT_TRUE (ReferenceImage::matches (window.snapshot().getClippedImage (area.expanded (24)), "mixer-hpf-entry"));
+        }
+        window.key (juce::KeyPress (juce::KeyPress::escapeKey));
+        window.runFor (50);
+    }
+}
+
 TEST_F (Mixer, MuteAndSoloExcludeEachOtherAndSingleSoloLeavesOne)
 {
     load ({ 0, 2, 4 });
