@@ -141,7 +141,7 @@ void TavrinDialog::loadSkin()
 void TavrinDialog::createMenuBar()
 {
     menuBarModel.rebuildMenus();
-    menuBar = std::make_unique<juce::MenuBarComponent> (&menuBarModel);
+    menuBar = std::make_unique<MainMenuBar> (&menuBarModel);
     menuBar->setBounds (menuBarModel.getMenuBarBounds());
     addAndMakeVisible (*menuBar);
 }

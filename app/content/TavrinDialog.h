@@ -7,6 +7,7 @@
 #include "app/content/CommandRelay.h"
 #include "app/content/ContentWindow.h"
 #include "app/content/LiveModeSwitch.h"
+#include "app/content/MainMenuBar.h"
 #include "app/content/MixerOwnerLink.h"
 #include "app/content/PanelLinks.h"
 #include "app/content/ProgressBarSink.h"
@@ -242,7 +243,7 @@ private:
     std::unique_ptr<SlotEditor> slotEditor;
 
     TavrinMenuBarModel menuBarModel;
-    std::unique_ptr<juce::MenuBarComponent> menuBar;
+    std::unique_ptr<MainMenuBar> menuBar;
     juce::Image background;
     std::unique_ptr<ZEBProgressBar> progressBar;
     std::unique_ptr<ProgressBarSink> progressSink;

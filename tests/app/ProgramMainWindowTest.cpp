@@ -639,6 +639,43 @@ TEST_F (ProgramMainWindow, TheProcessingModeIsReachedByKeysAndAnEmptySlotsRemove
 
 namespace
 {
+// The menu bar's titles, Connect to Help, in the window.
+const juce::Rectangle<int> menuTitlesArea { connectMenuX - 40, menuBarY - 10, helpMenuX - connectMenuX + 80, 20 };
+} // namespace
+
+// With the pointer resting on the menu bar, Ctrl+O opens a session whose IR
+// is gone, the pointer goes to the chooser and the locate chooser is
+// cancelled. Once the boxes are gone the menu bar shows every title at rest,
+// as it did before, though the pointer has not crossed it since.
+TEST_F (ProgramMainWindow, TheMenuBarRestsAfterCtrlOAndACancelledLocate)
+{
+    const auto sessionFile = home.getFolder().getChildFile ("gone.cls");
+    ASSERT_TRUE (writeSession (sessionFile, { { 0, home.getFolder().getChildFile ("gone.wav") } }));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-menu-bar-before", "e2e-menu-bar-at-rest", menuTitlesArea), "e2e-menu-bar-at-rest", screenTolerance));
+
+    const auto [left, top] = windowPosition (window);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + sessionMenuX), juce::String (top + menuBarY) }));
+    juce::Thread::sleep (300);
+    ASSERT_TRUE (keys (window, { "ctrl+o" }));
+    ASSERT_TRUE (chooseInChooser ("Load Session", sessionFile));
+    const auto notices = waitForWindows ("Import Notification", 1);
+    ASSERT_EQ (notices.size(), 1) << "the missing IR was not listed";
+    ASSERT_TRUE (keys (notices[0], { "Return" }));
+    const auto choosers = waitForWindows ("Locate gone.wav", 1);
+    ASSERT_EQ (choosers.size(), 1) << "no locate chooser";
+    ASSERT_TRUE (closesWithKey (choosers[0], "Locate gone.wav", "Escape"));
+
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-menu-bar-after-locate", "e2e-menu-bar-at-rest", menuTitlesArea), "e2e-menu-bar-at-rest", screenTolerance));
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+namespace
+{
 // The import notice's channel list for one stereo IR, in its window.
 constexpr int channelListX = 493, channelListY = 147;
 } // namespace
