@@ -68,15 +68,38 @@ PixelPair middleOf (std::vector<PixelPair>& pairs)
     return *middle;
 }
 
-/** How a paint draws the text: as it is, not at all, or each glyph filled
+/** How a paint draws the text: as it is, not at all, each glyph filled
     solid over its whole box, so that every pixel of its ink shows the text's
-    colour as the picture would, whatever part of the pixel its strokes cover. */
+    colour as the picture would, whatever part of the pixel its strokes cover,
+    or the glyphs as they are but no words in the pictures. */
 enum class TextPaint
 {
     asDrawn,
     leftOut,
-    solid
+    solid,
+    wordsLeftOut
 };
+
+/** A picture with words in it, and the same picture with its words left out:
+    each area of words filled with its ground. */
+struct WordedPicture
+{
+    const TextContrast::WordsInImage* words;
+    juce::Image withoutWords;
+};
+
+std::vector<WordedPicture> withWordsLeftOut (const std::vector<TextContrast::WordsInImage>& pictures)
+{
+    std::vector<WordedPicture> worded;
+    for (const auto& words : pictures)
+    {
+        auto bare = words.image.createCopy();
+        for (auto area : words.areas)
+            bare.clear (area, Pixels (words.image).mostCommonIn (area));
+        worded.push_back ({ &words, bare });
+    }
+    return worded;
+}
 
 /** The software renderer, noting where each glyph's ink goes and in what
     colour, and where each picture with words in it is drawn. */
@@ -97,7 +120,7 @@ public:
         juce::Rectangle<int> clip;
     };
 
-    NotingRenderer (const juce::Image& image, TextPaint textPaint, const std::vector<TextContrast::WordsInImage>& pictures)
+    NotingRenderer (const juce::Image& image, TextPaint textPaint, const std::vector<WordedPicture>& pictures)
         : juce::LowLevelGraphicsSoftwareRenderer (image), paint (textPaint), wordedPictures (pictures)
     {
     }
@@ -123,7 +146,7 @@ public:
         stack->font.getTypefacePtr()->getOutlineForGlyph (glyphNumber, outline);
         const auto height = stack->font.getHeight();
         const auto toUser = juce::AffineTransform::scale (height * stack->font.getHorizontalScale(), height).followedBy (placement);
-        if (paint == TextPaint::asDrawn)
+        if (paint == TextPaint::asDrawn || paint == TextPaint::wordsLeftOut)
         {
             note (outline, toUser);
             juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, placement);
@@ -138,10 +161,14 @@ public:
 
     void drawImage (const juce::Image& image, const juce::AffineTransform& placement) override
     {
-        if (paint == TextPaint::asDrawn && stack->clip != nullptr)
-            for (const auto& words : wordedPictures)
-                if (words.image == image)
-                    drawn.push_back ({ &words, inPicture (stack->transform.getTransformWith (placement)), inPicture (stack->clip->getClipBounds()) });
+        for (const auto& picture : wordedPictures)
+            if (picture.words->image == image)
+            {
+                if (paint == TextPaint::leftOut || paint == TextPaint::wordsLeftOut)
+                    return juce::LowLevelGraphicsSoftwareRenderer::drawImage (picture.withoutWords, placement);
+                if (paint == TextPaint::asDrawn && stack->clip != nullptr)
+                    drawn.push_back ({ picture.words, inPicture (stack->transform.getTransformWith (placement)), inPicture (stack->clip->getClipBounds()) });
+            }
         juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, placement);
     }
 
@@ -189,7 +216,7 @@ private:
     };
 
     TextPaint paint;
-    const std::vector<TextContrast::WordsInImage>& wordedPictures;
+    const std::vector<WordedPicture>& wordedPictures;
     std::vector<Layer> layers;
 };
 
@@ -200,7 +227,7 @@ struct Painted
     std::vector<NotingRenderer::Drawn> drawn;
 };
 
-Painted paintComponent (juce::Component& component, TextPaint textPaint, const std::vector<TextContrast::WordsInImage>& pictures)
+Painted paintComponent (juce::Component& component, TextPaint textPaint, const std::vector<WordedPicture>& pictures)
 {
     Painted painted;
     painted.picture = juce::Image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true, juce::SoftwareImageType());
@@ -241,9 +268,11 @@ std::vector<PixelPair> inkOf (juce::Rectangle<int> area, const Pixels& drawn, co
 }
 
 /** The words of one area of a picture as the painted picture shows them: the
-    picture's fully inked pixels (those as far from its ground as any) against
-    its bare ground, each where the painted picture has it. */
-std::optional<PixelPair> wordsShown (const NotingRenderer::Drawn& drawn, juce::Rectangle<int> area, const Pixels& painted)
+    picture's fully inked pixels (those as far from its ground as any), each
+    where the painted picture has it, against the same pixel painted with the
+    words left out. Ink that the words did not change there is covered (by a
+    panel opened over it) and does not show. */
+std::optional<PixelPair> wordsShown (const NotingRenderer::Drawn& drawn, juce::Rectangle<int> area, const Pixels& painted, const Pixels& withoutWords)
 {
     const Pixels source (drawn.words->image);
     const auto ground = source.mostCommonIn (area);
@@ -252,36 +281,18 @@ std::optional<PixelPair> wordsShown (const NotingRenderer::Drawn& drawn, juce::R
         for (int x = area.getX(); x < area.getRight(); ++x)
             strongest = std::max (strongest, TextContrast::ratio (source.at ({ x, y }), ground));
 
-    const auto placed = [&] (int x, int y)
-    {
-        auto p = juce::Point<float> (x + 0.5f, y + 0.5f).transformedBy (drawn.toPicture);
-        return juce::Point<int> ((int) std::floor (p.x), (int) std::floor (p.y));
-    };
-    std::map<juce::uint32, int> groundCounts;
-    std::vector<juce::Point<int>> inked;
+    std::vector<PixelPair> pairs;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
         {
-            const auto p = placed (x, y);
-            if (! drawn.clip.contains (p) || ! painted.contains (p))
-                continue;
             const auto colour = source.at ({ x, y });
-            if (colour == ground)
-                ++groundCounts[painted.at (p).getARGB()];
-            else if (TextContrast::ratio (colour, ground) >= 0.95 * strongest)
-                inked.push_back (p);
+            if (colour == ground || TextContrast::ratio (colour, ground) < 0.95 * strongest)
+                continue;
+            const auto placed = juce::Point<float> (x + 0.5f, y + 0.5f).transformedBy (drawn.toPicture);
+            const juce::Point<int> p ((int) std::floor (placed.x), (int) std::floor (placed.y));
+            if (drawn.clip.contains (p) && painted.contains (p) && painted.at (p) != withoutWords.at (p))
+                pairs.push_back (pairOf (painted.at (p), withoutWords.at (p)));
         }
-    if (inked.empty() || groundCounts.empty())
-        return {};
-
-    const juce::Colour shownGround (std::max_element (groundCounts.begin(), groundCounts.end(), [] (auto& a, auto& b)
-                                                      { return a.second < b.second; })
-                                        ->first);
-    // Ink that shows as the ground is covered (by a panel opened over it).
-    std::vector<PixelPair> pairs;
-    for (auto p : inked)
-        if (painted.at (p) != shownGround)
-            pairs.push_back (pairOf (painted.at (p), shownGround));
     if (pairs.empty())
         return {};
     return middleOf (pairs);
@@ -323,9 +334,10 @@ std::vector<WordsInImage> wordsInSkin (const SkinManager& skin)
 
 std::vector<ShownText> textsShownBy (juce::Component& component, const std::vector<WordsInImage>& pictures)
 {
-    const auto drawn = paintComponent (component, TextPaint::asDrawn, pictures);
-    const auto withoutText = paintComponent (component, TextPaint::leftOut, pictures);
-    const auto solid = paintComponent (component, TextPaint::solid, pictures);
+    const auto worded = withWordsLeftOut (pictures);
+    const auto drawn = paintComponent (component, TextPaint::asDrawn, worded);
+    const auto withoutText = paintComponent (component, TextPaint::leftOut, worded);
+    const auto solid = paintComponent (component, TextPaint::solid, worded);
     const Pixels drawnPixels (drawn.picture), bare (withoutText.picture), solidPixels (solid.picture);
 
     std::vector<ShownText> shown;
@@ -348,9 +360,15 @@ std::vector<ShownText> textsShownBy (juce::Component& component, const std::vect
         shown.push_back ({ glyph.area, middle.colour, middle.background, middle.contrast, {} });
     }
 
+    if (drawn.drawn.empty())
+        return shown;
+    // The words are measured against the picture that differs from the
+    // painted one in them alone: the glyphs of a panel over them stay.
+    const auto withoutWords = paintComponent (component, TextPaint::wordsLeftOut, worded);
+    const Pixels wordless (withoutWords.picture);
     for (const auto& placed : drawn.drawn)
         for (auto area : placed.words->areas)
-            if (auto words = wordsShown (placed, area, drawnPixels))
+            if (auto words = wordsShown (placed, area, drawnPixels, wordless))
                 shown.push_back ({ area.toFloat().transformedBy (placed.toPicture).getSmallestIntegerContainer(), words->colour, words->background, words->contrast, placed.words->name });
     return shown;
 }
