@@ -20,6 +20,7 @@
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/TextContrast.h"
 #include "tools/batch/BatchEndBox.h"
+#include "tools/cabs/CabEasySetupDlg.h"
 #include "tools/cabs/CabListContent.h"
 #include "tools/rename/IRRenameDialog.h"
 #include "widgets/ZEBEffectParam.h"
@@ -114,6 +115,19 @@ public:
     {
         checkTextIn (window, {});
         checkHitAreas (window);
+    }
+
+    /** Checks a panel opened over the whole window and dimming the rest of
+        it: the texts within the panel's shown parts as the window shows them,
+        and the panel's own controls, the only ones that take clicks then. */
+    void checkPanelOver (juce::Component& window, juce::Component& panel)
+    {
+        juce::Rectangle<int> parts;
+        for (auto* part : panel.getChildren())
+            if (part->isVisible() && part->getBounds() != panel.getLocalBounds())
+                parts = parts.getUnion (window.getLocalArea (part, part->getLocalBounds()));
+        checkTextIn (window, parts);
+        checkHitAreas (panel);
     }
 
     /** Checks the texts within an area of the window (all of them when it is
@@ -627,14 +641,7 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
         runMessagesUntil ([]
                           { return false; },
                           settleMs);
-        // It opens over the main window, dimming all of it but its own panel
-        // and taking every click: the texts measured are the panel's.
-        auto& window = program.getWindow();
-        juce::Rectangle<int> panel;
-        for (auto* part : picker->getChildren())
-            if (part->isVisible() && part->getBounds() != picker->getLocalBounds())
-                panel = panel.isEmpty() ? window.getLocalArea (part, part->getLocalBounds()) : panel.getUnion (window.getLocalArea (part, part->getLocalBounds()));
-        findings.checkTextIn (window, panel);
+        findings.checkPanelOver (program.getWindow(), *picker);
         picker->hide();
 
         ASSERT_TRUE (runMessagesUntil ([&communicator]
@@ -649,6 +656,33 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
                                            return ! communicator.isBusy() && ! ports.getCurrentInputName (port) && ! ports.getCurrentOutputName (port); },
                                        linkWaitMs));
     }
+
+    // The cab easy setup over the whole window, with a preset as a unit's
+    // record gives it: the cab each used location uses, by slot and name; the
+    // last location unused, so that its row shows dimmed. It is shown as the
+    // program shows it once the unit's cab names are read, without the read.
+    auto* easySetup = findChildComponent<CabEasySetupDlg> (content);
+    ASSERT_NE (easySetup, nullptr);
+    CabEasySetupInfo preset;
+    preset.presetNumber = 117;
+    preset.presetName = "Plexi Crunch Lead with Long Name ";
+    const char* const cabs[] = { "4x12 Greenback SM57 Off Axis Edge", "2x12 Blue Alnico Ribbon Room", "1x12 Open Back Jazz Condenser" };
+    for (int location = 0; location < 3; ++location)
+    {
+        preset.used[location] = true;
+        preset.currentCab[location] = "U" + juce::String::formatted ("%0.4d", 1000 + location) + ": " + cabs[location];
+    }
+    easySetup->setAlwaysOnTop (true);
+    easySetup->showWithInfo (preset, 4);
+    runMessagesUntil ([]
+                      { return false; },
+                      settleMs);
+    findings.checkPanelOver (program.getWindow(), *easySetup);
+    program.openAndCheck (
+        "the easy setup's scratch-pad menu", [easySetup]
+        { clickThroughPeer (*findChildComponent<juce::Component> (*easySetup, "btnScratchpad1")); },
+        findings);
+    easySetup->close (false);
 
     // A session whose IR is gone: its chooser, the search for the IR, the
     // question whether to locate it and the chooser that locates it.
