@@ -82,33 +82,64 @@ forcedinline void runBlocks (juce::uint8* bytes, int blockCount)
         runGroup<scramble> (bytes + 8 * first, (juce::uint32) first, juce::jmin (groupBlocks, blockCount - first));
 }
 
-// Where the system loads a function in the version the processor runs best,
-// the groups are also built for wider vectors: AVX2 and AVX-512 run two and
-// four times the lanes of an instruction of the x86-64 baseline. Not under
-// ThreadSanitizer: the loader picks the version before its runtime is up.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TAVRIN_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define TAVRIN_THREAD_SANITIZER 1
-#endif
+// On x86-64 the groups are also built for wider vectors, AVX2 and AVX-512,
+// which run two and four times the lanes of an instruction of the baseline;
+// the first call picks the widest version the processor runs. The choice is
+// an ordinary function pointer rather than the loader's indirect functions:
+// those need the clones to keep their symbol names, which link-time
+// optimisation may rename, and they run before a sanitizer's runtime is up.
+using BlockRun = void (*) (juce::uint8*, int);
 
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && ! defined(TAVRIN_THREAD_SANITIZER)
-#define TAVRIN_WIDE_VECTOR_VERSIONS __attribute__ ((target_clones ("avx512f", "avx2", "default")))
-#else
-#define TAVRIN_WIDE_VECTOR_VERSIONS
-#endif
-
-TAVRIN_WIDE_VECTOR_VERSIONS void scrambleBlocks (juce::uint8* bytes, int blockCount)
+template <bool scramble>
+void runBaseline (juce::uint8* bytes, int blockCount)
 {
-    runBlocks<true> (bytes, blockCount);
+    runBlocks<scramble> (bytes, blockCount);
 }
 
-TAVRIN_WIDE_VECTOR_VERSIONS void unscrambleBlocks (juce::uint8* bytes, int blockCount)
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+template <bool scramble>
+__attribute__ ((target ("avx2"))) void runAvx2 (juce::uint8* bytes, int blockCount)
 {
-    runBlocks<false> (bytes, blockCount);
+    runBlocks<scramble> (bytes, blockCount);
+}
+
+template <bool scramble>
+__attribute__ ((target ("avx512f"))) void runAvx512 (juce::uint8* bytes, int blockCount)
+{
+    runBlocks<scramble> (bytes, blockCount);
+}
+
+template <bool scramble>
+BlockRun widestRun()
+{
+    __builtin_cpu_init();
+
+    if (__builtin_cpu_supports ("avx512f"))
+        return runAvx512<scramble>;
+
+    if (__builtin_cpu_supports ("avx2"))
+        return runAvx2<scramble>;
+
+    return runBaseline<scramble>;
+}
+#else
+template <bool scramble>
+BlockRun widestRun()
+{
+    return runBaseline<scramble>;
+}
+#endif
+
+void scrambleBlocks (juce::uint8* bytes, int blockCount)
+{
+    static const BlockRun run = widestRun<true>();
+    run (bytes, blockCount);
+}
+
+void unscrambleBlocks (juce::uint8* bytes, int blockCount)
+{
+    static const BlockRun run = widestRun<false>();
+    run (bytes, blockCount);
 }
 
 constexpr int blockScrambledBlocks = (scrambledBlockBytes - 4 * scrambledBlockFirstWord) / 8;
