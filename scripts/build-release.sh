@@ -18,7 +18,7 @@ case "${1:-gcc}" in
         ;;
     clang)
         build="$root/build/release-clang"
-        compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+        compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVRIN_PRECOMPILE_JUCE=ON)
         ;;
     *)
         echo "usage: $0 [gcc|clang]" >&2
