@@ -230,9 +230,40 @@ bool tapKey (const juce::String& key)
     return run (juce::StringArray { "xdotool", "keyup", key }) && down;
 }
 
+namespace
+{
+    juce::String queryXdotool (const juce::StringArray& command)
+    {
+        juce::ChildProcess query;
+        if (! query.start (command, juce::ChildProcess::wantStdOut))
+            return {};
+        return query.readAllProcessOutput().trim();
+    }
+
+    // The program hands the focus a window takes on to its modal window (an
+    // open menu, a box) at once: waiting for the focus to rest on the window
+    // itself can then wait for ever, so the window has taken the focus once
+    // any window of the program holds it.
+    bool focusProgramWindow (const juce::String& window)
+    {
+        const auto programId = queryXdotool ({ "xdotool", "getwindowpid", window });
+        if (programId.isEmpty() || ! run (juce::StringArray { "xdotool", "windowfocus", window }))
+            return false;
+        constexpr int focusWaitMs = 5000;
+        for (int waited = 0; waited < focusWaitMs; waited += 50)
+        {
+            const auto focused = queryXdotool ({ "xdotool", "getwindowfocus" });
+            if (focused == window || (focused.isNotEmpty() && queryXdotool ({ "xdotool", "getwindowpid", focused }) == programId))
+                return true;
+            juce::Thread::sleep (50);
+        }
+        return false;
+    }
+} // namespace
+
 bool keys (const juce::String& window, const juce::StringArray& keyNames)
 {
-    if (! run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }))
+    if (! focusProgramWindow (window))
         return false;
     for (auto& key : keyNames)
     {
