@@ -328,6 +328,13 @@ bool ZEBLabelComponent::keyPressed (const juce::KeyPress& key)
         sendEvent (pressed, false, 0);
         return true;
     }
+    // A name a double-click edits is a Tab stop, so its keys must edit it too.
+    const bool renameKey = (code == juce::KeyPress::returnKey || code == juce::KeyPress::F2Key) && ! key.getModifiers().isAnyModifierKeyDown();
+    if (renameKey && isEditableOnDoubleClick() && isEnabled() && ! isBeingEdited())
+    {
+        showEditor();
+        return true;
+    }
     return juce::Label::keyPressed (key);
 }
 

@@ -658,6 +658,39 @@ TEST_F (Selector, AKnobsTypedValueShowsInTheDarkEditorLook)
     EXPECT_GE (TextContrast::ofTextIn (picture, picture.getBounds()), 4.5);
 }
 
+// The renamable name is a Tab stop: Return or F2 there opens its editor as a
+// double-click does, and the typed name is the file's.
+TEST_F (Selector, ReturnOrF2OnTheFocusedNameOpensItsEditor)
+{
+    const auto file = irFile ("studio.ir", "Studio");
+    slot (0).importFiles ({ file.getFullPathName() }, 20, 20);
+    content.updateMixProgress();
+    auto& label = *nameLabel (0);
+    ASSERT_TRUE (label.getWantsKeyboardFocus());
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    for (const auto key : { juce::KeyPress::returnKey, juce::KeyPress::F2Key })
+    {
+        label.grabKeyboardFocus();
+        ASSERT_TRUE (runMessagesUntil ([&label]
+                                       { return label.hasKeyboardFocus (false); },
+                                       2000));
+        peer->handleKeyPress (juce::KeyPress (key));
+        ASSERT_TRUE (label.isBeingEdited()) << "key " << key << " did not open the name's editor";
+        auto& editor = *label.getCurrentTextEditor();
+        editor.setText ("Studio " + juce::String (key), false);
+        ASSERT_TRUE (runMessagesUntil ([&editor]
+                                       { return editor.hasKeyboardFocus (false); },
+                                       2000));
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_TRUE (runMessagesUntil ([&label]
+                                       { return ! label.isBeingEdited(); },
+                                       2000));
+        EXPECT_EQ (nameIn (0), "Studio " + juce::String (key));
+    }
+}
+
 // Return on a slot's remove button empties the slot; the button then is no
 // stop, and the keys go on from the slot's LOAD.
 TEST_F (Selector, ARemoveButtonThatEmptiedItsSlotPassesTheKeysToLoad)
