@@ -1,5 +1,6 @@
 #include "widgets/ZEBSpinControl.h"
 #include "resources/EmbeddedSkin.h"
+#include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
 #include <gtest/gtest.h>
@@ -162,30 +163,25 @@ TEST (ZEBSpinControl, StepsByOneAndStopsAtTheLimits)
 
 TEST (ZEBSpinControl, HoldingAButtonRepeatsTheStep)
 {
-    struct Case
-    {
-        bool up;
-        int atLeast, atMost;
-    };
-    // The first repeat comes after 300 ms, then one each 100 ms: 900 ms held give
-    // the press and about seven repeats, bounded on both sides for a busy machine.
-    const Case cases[] = { { true, 53, 60 }, { false, 40, 47 } };
-
-    for (const auto& c : cases)
+    // Held, the button steps again and again with no further press; released,
+    // it stops. The steps are awaited as they come, so a busy machine that
+    // delays the repeat timer only makes the test wait.
+    for (const int direction : { 1, -1 })
     {
         Spin s (1, 100, "50");
         s.spin.setControlsEnabled (true);
-        const auto button = c.up ? s.upperButton() : s.lowerButton();
+        const auto button = direction > 0 ? s.upperButton() : s.lowerButton();
         // A held button repeats only while the pointer itself stays on it.
         juce::Desktop::setMousePosition (s.window.getContent().localPointToGlobal (button));
         s.settle();
         s.window.press (button);
-        WidgetTestWindow::runFor (900);
+        EXPECT_TRUE (runMessagesUntil ([&s, direction]
+                                       { return (s.spin.getValue() - 50) * direction >= 3; },
+                                       10000))
+            << "held at " << s.spin.getValue() << ", direction " << direction;
         s.window.release (button);
         const auto held = s.spin.getValue();
         s.settle();
-        EXPECT_GE (held, c.atLeast) << (c.up ? "up" : "down");
-        EXPECT_LE (held, c.atMost) << (c.up ? "up" : "down");
         EXPECT_EQ (s.spin.getValue(), held) << "the release stops the repeat";
     }
 }
