@@ -128,13 +128,12 @@ void SelectDialog::animateSlotTools (int slot, bool open)
 void SelectDialog::shiftSlotTargets (int slot, bool open, bool reset)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
+    // The slot below keeps its place, so the drawer stays shut until the
+    // slots move to their targets: open, it would lie over the slot below.
     if (reset)
         drawerOpen = {};
-    else if (auto* s = getSlot (slot))
-    {
+    else if (getSlot (slot) != nullptr)
         drawerOpen[(size_t) slot] = open;
-        s->setToolsOpen (open);
-    }
     forEachSlot ([this, reset] (TavrinSlotComponent& s)
                  {
                      const auto i = s.getSlotIndex();
@@ -150,11 +149,16 @@ void SelectDialog::storeSlotPositions()
 void SelectDialog::animateToTargets()
 {
     forEachSlot ([this] (TavrinSlotComponent& slot)
-                 { animateSlot (slot, { slot.getX(), targetPositions[(size_t) slot.getSlotIndex()].y }); });
+                 {
+                     const auto i = (size_t) slot.getSlotIndex();
+                     slot.setToolsOpen (drawerOpen[i]);
+                     animateSlot (slot, { slot.getX(), targetPositions[i].y }); });
 }
 
 void SelectDialog::animateToSkinPositions()
 {
     forEachSlot ([this] (TavrinSlotComponent& slot)
-                 { animateSlot (slot, { slot.getX(), skinPositions[(size_t) slot.getSlotIndex()].y }); });
+                 {
+                     slot.setToolsOpen (false);
+                     animateSlot (slot, { slot.getX(), skinPositions[(size_t) slot.getSlotIndex()].y }); });
 }

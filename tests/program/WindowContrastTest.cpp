@@ -555,14 +555,19 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
         "IR Metadata", [&program]
         { clickThroughPeer (*findChildComponent<juce::Component> (program.slot (1), "Metadata")); },
         findings);
-    // The slot's drawer, its smoothing knob dimmed while the mode is None, and
-    // the processing-mode menu in it, beside the mixer.
-    content.showMixerView (true);
+    // The slot's drawer opened while the browser is up, then beside the mixer
+    // with its smoothing knob dimmed while the mode is None, and the
+    // processing-mode menu in it.
+    content.showMixerView (false);
     content.showSlotTools (1, true);
-    runMessagesUntil ([]
-                      { return false; },
-                      drawerSlideMs);
-    findings.checkWindow (program.getWindow());
+    for (bool mixer : { false, true })
+    {
+        content.showMixerView (mixer);
+        runMessagesUntil ([]
+                          { return false; },
+                          drawerSlideMs);
+        findings.checkWindow (program.getWindow());
+    }
     program.openAndCheck (
         "the processing-mode menu", [&program]
         { clickThroughPeer (*findChildComponent<juce::Component> (program.slot (1), "processingModeDropdownLabel")); },
