@@ -250,11 +250,42 @@ constexpr int focusRingGap = 2;
 constexpr float focusRingThickness = 1.5f;
 constexpr float focusRingCorner = 3.0f;
 
+// A component that covers the ring's gap but not the control would hide that
+// side of the ring: the side moves in to the control's own edge.
+void pullInUnder (juce::Rectangle<int>& ring, juce::Rectangle<int> own, juce::Rectangle<int> cover)
+{
+    if (! cover.intersects (ring) || cover.intersects (own))
+        return;
+    if (cover.getY() >= own.getBottom())
+        ring.setBottom (own.getBottom());
+    else if (cover.getBottom() <= own.getY())
+        ring.setTop (own.getY());
+    else if (cover.getX() >= own.getRight())
+        ring.setRight (own.getRight());
+    else if (cover.getRight() <= own.getX())
+        ring.setLeft (own.getX());
+}
+
+// The ring, in the control's own space. It is drawn inside the control's
+// panel, under any panel in front of that one (a mixer strip below an open
+// drawer), so it keeps clear of those.
+juce::Rectangle<int> uncoveredRing (juce::Component& control)
+{
+    const auto own = control.getLocalBounds();
+    auto ring = own.expanded (focusRingGap);
+    auto* held = control.getParentComponent();
+    for (auto* holder = held != nullptr ? held->getParentComponent() : nullptr; holder != nullptr; held = holder, holder = holder->getParentComponent())
+        for (int i = holder->getIndexOfChildComponent (held) + 1; i < holder->getNumChildComponents(); ++i)
+            if (auto* front = holder->getChildComponent (i); front->isVisible())
+                pullInUnder (ring, own, control.getLocalArea (holder, front->getBounds()));
+    return ring;
+}
+
 struct FocusRing : public juce::FocusOutline::OutlineWindowProperties
 {
     explicit FocusRing (const TavrinLookAndFeel& lookToDrawWith) : look (lookToDrawWith) {}
 
-    juce::Rectangle<int> getOutlineBounds (juce::Component& c) override { return c.getScreenBounds().expanded (focusRingGap); }
+    juce::Rectangle<int> getOutlineBounds (juce::Component& c) override { return c.localAreaToGlobal (uncoveredRing (c)); }
 
     void drawOutline (juce::Graphics& g, int width, int height) override
     {
