@@ -500,4 +500,21 @@ bool writeCapturedIrx (const juce::File& file)
         texts.add ("field " + juce::String (id));
     return file.getParentDirectory().createDirectory() && writeIrxFile (file.getFullPathName(), "Captured Cab", samples.data(), false, texts);
 }
+
+bool writeSession (const juce::File& file, const std::vector<std::pair<int, juce::File>>& irs, const std::function<void (SessionFile::Slot&)>& shape)
+{
+    SessionFile::Content session;
+    for (const auto& [number, ir] : irs)
+    {
+        SessionFile::Slot slot;
+        slot.number = number;
+        slot.parameters.path = ir.getFullPathName();
+        slot.parameters.lowCut = SlotParameters::lowCutOffHz;
+        slot.parameters.highCut = SlotParameters::highCutOffHz;
+        if (shape)
+            shape (slot);
+        session.slots.push_back (slot);
+    }
+    return SessionFile::write (file, session).wasOk();
+}
 } // namespace programtest

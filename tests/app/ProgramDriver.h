@@ -4,10 +4,13 @@
 // as a user's desktop would: windows found by their titles, the pointer and the
 // keys through xdotool, pictures of the screen through ImageMagick's import.
 
+#include "ir/engine/SessionFile.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -103,6 +106,10 @@ juce::String focusedMainWindow();
 // An .irx file, its folder made: a decaying IR named "Captured Cab" with
 // every metadata field filled ("field <id>"), which a slot offers to edit.
 bool writeCapturedIrx (const juce::File& file);
+
+// A session file whose slots, by number from 0, name the IRs, their filters
+// off; shape, when given, sets up each slot further.
+bool writeSession (const juce::File& file, const std::vector<std::pair<int, juce::File>>& irs, const std::function<void (SessionFile::Slot&)>& shape = {});
 
 // The main window's browser box, where the Browser view puts it.
 constexpr int browserLeft = 268, browserTop = 28 + 110;

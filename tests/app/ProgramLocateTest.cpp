@@ -32,18 +32,10 @@ juce::Point<int> windowCentre (const juce::String& id)
 TEST_F (ProgramLocate, ACancelledChooserOffersToSkipTheRestAndChoosersCentreOnTheMainWindow)
 {
     const auto sessionFile = home.getFolder().getChildFile ("gone.cls");
-    SessionFile::Content session;
     const auto longName = "gone0" + juce::String::repeatedString ("y", 155) + "tail-A.wav";
-    for (int i = 0; i < 3; ++i)
-    {
-        SessionFile::Slot slot;
-        slot.number = i;
-        slot.parameters.path = home.getFolder().getChildFile (i == 0 ? longName : "gone" + juce::String (i) + ".wav").getFullPathName();
-        slot.parameters.lowCut = SlotParameters::lowCutOffHz;
-        slot.parameters.highCut = SlotParameters::highCutOffHz;
-        session.slots.push_back (slot);
-    }
-    ASSERT_TRUE (SessionFile::write (sessionFile, session));
+    const auto gone = [this] (const juce::String& name)
+    { return home.getFolder().getChildFile (name); };
+    ASSERT_TRUE (writeSession (sessionFile, { { 0, gone (longName) }, { 1, gone ("gone1.wav") }, { 2, gone ("gone2.wav") } }));
 
     ASSERT_TRUE (startProgram());
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowmove", "--sync", window, "220", "100" }));

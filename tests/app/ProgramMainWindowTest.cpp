@@ -12,6 +12,10 @@ using namespace programtest;
 
 class ProgramMainWindow : public ProgramTest
 {
+protected:
+    // A session whose slot 1 holds the IR in minimum phase, its filters off,
+    // opened in a started program, with strip 1's drawer slid open.
+    bool openWithSlotOnesDrawer (const juce::File& sessionFile, const juce::File& ir);
 };
 
 namespace
@@ -43,22 +47,6 @@ bool makeIR (const juce::File& file, int frequency)
     return run (juce::StringArray { "sox", "-n", "-r", "48000", "-b", "24", "-c", "1", file.getFullPathName(), "synth", "0.05", "sine", juce::String (frequency), "fade", "0", "0.05", "0.04" });
 }
 
-// A session file whose slots, by number from 0, hold the IRs.
-bool writeSession (const juce::File& file, const std::vector<std::pair<int, juce::File>>& irs)
-{
-    SessionFile::Content session;
-    for (const auto& [number, ir] : irs)
-    {
-        SessionFile::Slot slot;
-        slot.number = number;
-        slot.parameters.path = ir.getFullPathName();
-        slot.parameters.lowCut = SlotParameters::lowCutOffHz;
-        slot.parameters.highCut = SlotParameters::highCutOffHz;
-        session.slots.push_back (slot);
-    }
-    return SessionFile::write (file, session);
-}
-
 // Session > Open Session, the file typed into its chooser; true once the
 // window bears the session's name.
 bool openSession (const juce::String& window, const juce::File& file)
@@ -76,6 +64,17 @@ bool wheelDown (const juce::String& window, int x, int y, int clicks)
     return run (juce::StringArray { "xdotool", "mousemove", juce::String (left + x), juce::String (top + y), "click", "--repeat", juce::String (clicks), "--delay", "50", "5" });
 }
 } // namespace
+
+bool ProgramMainWindow::openWithSlotOnesDrawer (const juce::File& sessionFile, const juce::File& ir)
+{
+    const auto minimumPhase = [] (SessionFile::Slot& slot)
+    { slot.parameters.processingMode = ProcessingMode::minimumPhase; };
+    if (! writeSession (sessionFile, { { 0, ir } }, minimumPhase) || ! startProgram() || ! openSession (window, sessionFile)
+        || ! clickAt (window, drawerButtonX, drawerButtonY))
+        return false;
+    juce::Thread::sleep (700); // the drawer's slide
+    return true;
+}
 
 // Two IRs loaded, then the × above slot 1: every slot is empty, on screen and
 // in the session saved after it.
@@ -553,19 +552,7 @@ TEST_F (ProgramMainWindow, AClickOnTheSmoothingKnobGivesItTheArrowKeys)
     const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
     ASSERT_TRUE (makeIR (ir, 1000));
     const auto sessionFile = home.getFolder().getChildFile ("smooth.cls");
-    SessionFile::Content content;
-    SessionFile::Slot slot;
-    slot.parameters.path = ir.getFullPathName();
-    slot.parameters.processingMode = ProcessingMode::minimumPhase;
-    slot.parameters.lowCut = SlotParameters::lowCutOffHz;
-    slot.parameters.highCut = SlotParameters::highCutOffHz;
-    content.slots.push_back (slot);
-    ASSERT_TRUE (SessionFile::write (sessionFile, content));
-
-    ASSERT_TRUE (startProgram());
-    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
-    ASSERT_TRUE (clickAt (window, drawerButtonX, drawerButtonY));
-    juce::Thread::sleep (700); // the drawer's slide
+    ASSERT_TRUE (openWithSlotOnesDrawer (sessionFile, ir));
     ASSERT_TRUE (clickAt (window, smoothingX, smoothingY));
     ASSERT_TRUE (pointerAside (window));
     ASSERT_TRUE (keys (window, { "Up" }));
@@ -603,19 +590,7 @@ TEST_F (ProgramMainWindow, TheProcessingModeIsReachedByKeysAndAnEmptySlotsRemove
     const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
     ASSERT_TRUE (makeIR (ir, 1000));
     const auto sessionFile = home.getFolder().getChildFile ("mode.cls");
-    SessionFile::Content content;
-    SessionFile::Slot slot;
-    slot.parameters.path = ir.getFullPathName();
-    slot.parameters.processingMode = ProcessingMode::minimumPhase;
-    slot.parameters.lowCut = SlotParameters::lowCutOffHz;
-    slot.parameters.highCut = SlotParameters::highCutOffHz;
-    content.slots.push_back (slot);
-    ASSERT_TRUE (SessionFile::write (sessionFile, content));
-
-    ASSERT_TRUE (startProgram());
-    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
-    ASSERT_TRUE (clickAt (window, drawerButtonX, drawerButtonY));
-    juce::Thread::sleep (700); // the drawer's slide
+    ASSERT_TRUE (openWithSlotOnesDrawer (sessionFile, ir));
 
     ASSERT_TRUE (clickAt (window, smoothingX, smoothingY));
     ASSERT_TRUE (pointerAside (window));

@@ -692,13 +692,7 @@ TEST_F (ProgramShell, SaveMixToFileWritesBothFilesAndTheAboutAndLumaspanBoxesOpe
     const auto wav = home.getFolder().getChildFile ("cab.wav");
     ASSERT_TRUE (run (juce::StringArray { "sox", "-n", "-r", "48000", "-b", "24", "-c", "1", wav.getFullPathName(), "synth", "0.05", "sine", "1000", "fade", "0", "0.05", "0.04" }));
     const auto sessionFile = home.getFolder().getChildFile ("export.cls");
-    SessionFile::Content session;
-    SessionFile::Slot slot;
-    slot.parameters.path = wav.getFullPathName();
-    slot.parameters.lowCut = SlotParameters::lowCutOffHz;
-    slot.parameters.highCut = SlotParameters::highCutOffHz;
-    session.slots.push_back (slot);
-    ASSERT_TRUE (SessionFile::write (sessionFile, session));
+    ASSERT_TRUE (writeSession (sessionFile, { { 0, wav } }));
     const auto folder = home.getFolder().getChildFile ("Mixes");
     ASSERT_TRUE (folder.createDirectory());
 

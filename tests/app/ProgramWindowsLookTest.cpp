@@ -96,14 +96,7 @@ bool writeIrx (const juce::File& file)
 
 bool writeLostSession (const juce::File& file)
 {
-    SessionFile::Content session;
-    SessionFile::Slot slot;
-    slot.number = 0;
-    slot.parameters.path = chooserFolder().getChildFile (lostFileName).getFullPathName();
-    slot.parameters.lowCut = SlotParameters::lowCutOffHz;
-    slot.parameters.highCut = SlotParameters::highCutOffHz;
-    session.slots.push_back (slot);
-    return SessionFile::write (file, session) && file.setLastModificationTime (fixedDate);
+    return writeSession (file, { { 0, chooserFolder().getChildFile (lostFileName) } }) && file.setLastModificationTime (fixedDate);
 }
 
 // The choosers' file and folder icons come out a few levels apart at their
