@@ -57,6 +57,18 @@ bool openSession (const juce::String& window, const juce::File& file)
            && run (juce::StringArray { "xdotool", "windowfocus", "--sync", window });
 }
 
+// Session > Save Session with its key; the session as the file then holds it.
+SessionFile::Content savedWithKeys (const juce::String& window, const juce::File& file)
+{
+    const auto before = file.getLastModificationTime();
+    keys (window, { "ctrl+s" });
+    for (int i = 0; i < 50 && file.getLastModificationTime() == before; ++i)
+        juce::Thread::sleep (100);
+    SessionFile::Content saved;
+    SessionFile::read (file, saved);
+    return saved;
+}
+
 // The pointer over a spot of the window and the wheel turned down.
 bool wheelDown (const juce::String& window, int x, int y, int clicks)
 {
@@ -137,12 +149,7 @@ TEST_F (ProgramMainWindow, SlotEightIsReachableWithDrawersOpenOrClosedAndLoadsFr
     EXPECT_TRUE (waitForNoWindows (loadChooserTitle)) << "one Return did not choose the typed file";
 
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
-    const auto before = sessionFile.getLastModificationTime();
-    ASSERT_TRUE (keys (window, { "ctrl+s" }));
-    for (int i = 0; i < 50 && sessionFile.getLastModificationTime() == before; ++i)
-        juce::Thread::sleep (100);
-    SessionFile::Content saved;
-    ASSERT_TRUE (SessionFile::read (sessionFile, saved));
+    const auto saved = savedWithKeys (window, sessionFile);
     ASSERT_EQ (saved.slots.size(), 3u);
     EXPECT_EQ (saved.slots[2].number, 7);
     EXPECT_EQ (saved.slots[2].parameters.path, eighth.getFullPathName());
@@ -181,12 +188,7 @@ TEST_F (ProgramMainWindow, ATripleClickInTheChooserLoadsOnlyTheFileDoubleClicked
     ASSERT_TRUE (waitForNoWindows (loadChooserTitle)) << "a triple click on the file did not choose it";
     juce::Thread::sleep (500);
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
-    const auto before = sessionFile.getLastModificationTime();
-    ASSERT_TRUE (keys (window, { "ctrl+s" }));
-    for (int i = 0; i < 50 && sessionFile.getLastModificationTime() == before; ++i)
-        juce::Thread::sleep (100);
-    SessionFile::Content saved;
-    ASSERT_TRUE (SessionFile::read (sessionFile, saved));
+    const auto saved = savedWithKeys (window, sessionFile);
     ASSERT_EQ (saved.slots.size(), 1u);
     EXPECT_EQ (saved.slots[0].number, 0);
     EXPECT_EQ (saved.slots[0].parameters.path, cab.getFullPathName());
@@ -316,18 +318,6 @@ constexpr int irNameX = 40 + 94, irNameY = selectMixTop + 6 + 12;
 constexpr int stripDrawerX = 268 + 318, stripDrawerY = selectMixTop + 110;
 // Slot 1 and strip 1 with their drawers open, and the row below.
 const juce::Rectangle<int> openRowsArea { 0, selectMixTop, 597, 192 };
-
-// Session > Save Session with its key; the session as the file then holds it.
-SessionFile::Content savedWithKeys (const juce::String& window, const juce::File& file)
-{
-    const auto before = file.getLastModificationTime();
-    keys (window, { "ctrl+s" });
-    for (int i = 0; i < 50 && file.getLastModificationTime() == before; ++i)
-        juce::Thread::sleep (100);
-    SessionFile::Content saved;
-    SessionFile::read (file, saved);
-    return saved;
-}
 
 // The pixels in the focus ring's colour, and the area they cover.
 struct RingPixels
