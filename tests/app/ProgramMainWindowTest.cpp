@@ -13,9 +13,9 @@ using namespace programtest;
 class ProgramMainWindow : public ProgramTest
 {
 protected:
-    // A session whose slot 1 holds the IR in minimum phase, its filters off,
-    // opened in a started program, with strip 1's drawer slid open.
-    bool openWithSlotOnesDrawer (const juce::File& sessionFile, const juce::File& ir);
+    // A session whose slot 1 holds a sox-made IR in minimum phase, its
+    // filters off, opened in a started program, with strip 1's drawer slid open.
+    bool openWithSlotOnesDrawer (const juce::File& sessionFile);
 };
 
 namespace
@@ -77,8 +77,11 @@ bool wheelDown (const juce::String& window, int x, int y, int clicks)
 }
 } // namespace
 
-bool ProgramMainWindow::openWithSlotOnesDrawer (const juce::File& sessionFile, const juce::File& ir)
+bool ProgramMainWindow::openWithSlotOnesDrawer (const juce::File& sessionFile)
 {
+    const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
+    if (! makeIR (ir, 1000))
+        return false;
     const auto minimumPhase = [] (SessionFile::Slot& slot)
     { slot.parameters.processingMode = ProcessingMode::minimumPhase; };
     if (! writeSession (sessionFile, { { 0, ir } }, minimumPhase) || ! startProgram() || ! openSession (window, sessionFile)
@@ -539,10 +542,8 @@ TEST_F (ProgramMainWindow, TheUnsavedSessionQuestionShowsWhichButtonHasTheFocus)
 // click on any other knob does: the up arrow then raises the smoothing.
 TEST_F (ProgramMainWindow, AClickOnTheSmoothingKnobGivesItTheArrowKeys)
 {
-    const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
-    ASSERT_TRUE (makeIR (ir, 1000));
     const auto sessionFile = home.getFolder().getChildFile ("smooth.cls");
-    ASSERT_TRUE (openWithSlotOnesDrawer (sessionFile, ir));
+    ASSERT_TRUE (openWithSlotOnesDrawer (sessionFile));
     ASSERT_TRUE (clickAt (window, smoothingX, smoothingY));
     ASSERT_TRUE (pointerAside (window));
     ASSERT_TRUE (keys (window, { "Up" }));
@@ -577,10 +578,8 @@ juce::Rectangle<int> ringAfter (const juce::String& window, const juce::String& 
 // its menu from the keys alone and the mode picked there is the slot's.
 TEST_F (ProgramMainWindow, TheProcessingModeIsReachedByKeysAndAnEmptySlotsRemoveIsNot)
 {
-    const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
-    ASSERT_TRUE (makeIR (ir, 1000));
     const auto sessionFile = home.getFolder().getChildFile ("mode.cls");
-    ASSERT_TRUE (openWithSlotOnesDrawer (sessionFile, ir));
+    ASSERT_TRUE (openWithSlotOnesDrawer (sessionFile));
 
     ASSERT_TRUE (clickAt (window, smoothingX, smoothingY));
     ASSERT_TRUE (pointerAside (window));
