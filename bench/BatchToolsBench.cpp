@@ -1,5 +1,6 @@
 #include "../tests/ir/core/SyxTestImages.h"
 #include "bench/Median.h"
+#include "ir/core/BlockScrambler.h"
 #include "ir/core/FileData.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRConditioner.h"
@@ -32,7 +33,9 @@
 // plain writes of as many files of as many bytes as the converter wrote for
 // it. The reference
 // compensation tool's floor also divides each IR by the reference's spectrum,
-// as that division is the tool's task and no converter could skip it. A
+// as that division is the tool's task and no converter could skip it; for
+// the same reason a floor scrambles the samples of each `.ir` file it
+// writes, as that format stores them. A
 // converter should stay within twice its floor ("floor_ms", "ratio"). The converters
 // write through the atomic writer, which syncs a file and its folder only
 // when the file replaces another (the renaming tool's, which works in
@@ -276,28 +279,47 @@ private:
     bool loaded = false;
 };
 
-// The sizes of the files a run wrote for each input, in the inputs' order.
-using OutputSizes = std::vector<std::vector<juce::int64>>;
+// A file a run wrote: its size, and whether it is an `.ir` file, whose
+// samples the format scrambles: no converter writing one can skip that.
+struct Output
+{
+    juce::int64 size = 0;
+    bool irFile = false;
+};
+
+// The files a run wrote for each input, in the inputs' order.
+using OutputSizes = std::vector<std::vector<Output>>;
 
 juce::int64 largestOutput (const OutputSizes& sizes)
 {
     juce::int64 largest = 0;
     for (const auto& files : sizes)
-        for (auto size : files)
-            largest = std::max (largest, size);
+        for (const auto& file : files)
+            largest = std::max (largest, file.size);
     return largest;
+}
+
+// The bytes a floor writes for one output: for an `.ir` file the plain
+// bytes with their sample words scrambled, as the format stores them.
+const void* floorBytes (const Output& output, const juce::MemoryBlock& plain, juce::MemoryBlock& image)
+{
+    if (! output.irFile || output.size < irFileBytes)
+        return plain.getData();
+    image.copyFrom (plain.getData(), 0, (size_t) irFileBytes);
+    scrambleIrSamples (static_cast<juce::uint8*> (image.getData()) + 4 * irFileFirstSampleWord);
+    return image.getData();
 }
 
 // The floor of a run: the tool's source searched for its pattern, then each
 // file loaded by the loader on this thread (and compensated, given a
 // compensation), then as many files of as many bytes as the run wrote for it
-// written as write says. The bytes are not zeros, so
-// that writing them reads memory as a converter's text does.
+// written as write says, an `.ir` file's samples scrambled first. The bytes
+// are not zeros, so that writing them reads memory as a converter's text does.
 double timeFloor (const Tool& tool, const juce::Array<juce::File>& sources, const OutputSizes& sizes, FloorWrite write, Compensation* compensation)
 {
     const auto folder = benchFolder ("floor");
     folder.createDirectory();
-    juce::MemoryBlock bytes ((size_t) largestOutput (sizes));
+    juce::MemoryBlock bytes ((size_t) largestOutput (sizes)), image ((size_t) irFileBytes);
     bytes.fillWith ('7');
     const auto outputOf = [&folder] (int index, size_t file)
     { return folder.getChildFile ("out" + juce::String (index) + "-" + juce::String ((int) file)); };
@@ -323,9 +345,9 @@ double timeFloor (const Tool& tool, const juce::Array<juce::File>& sources, cons
         for (size_t file = 0; file < files.size(); ++file)
         {
             if (write == FloorWrite::plain)
-                outputOf (i, file).replaceWithData (bytes.getData(), (size_t) files[file]);
+                outputOf (i, file).replaceWithData (floorBytes (files[file], bytes, image), (size_t) files[file].size);
             else
-                replaceFileContents (outputOf (i, file), bytes.getData(), (size_t) files[file]);
+                replaceFileContents (outputOf (i, file), floorBytes (files[file], bytes, image), (size_t) files[file].size);
         }
     }
     const auto seconds = secondsSince (start);
@@ -339,7 +361,10 @@ OutputSizes outputsPerInput (const TimedReport& report, int inputs)
 {
     OutputSizes sizes ((size_t) inputs);
     for (int i = 0; i < report.written.size(); ++i)
-        sizes[(size_t) (i * inputs / juce::jmax (1, report.written.size()))].push_back (report.written.getReference (i).getSize());
+    {
+        const auto& file = report.written.getReference (i);
+        sizes[(size_t) (i * inputs / juce::jmax (1, report.written.size()))].push_back ({ file.getSize(), file.hasFileExtension (".ir") });
+    }
     return sizes;
 }
 
