@@ -66,6 +66,18 @@ protected:
                                                  30000));
     }
 
+    // The pointer goes off the panel, which waits until it has heard it
+    // leave: an earlier test's pointer may rest on a control, whose hover
+    // look a snapshot would show.
+    void restPointerOffBrowser()
+    {
+        juce::Desktop::setMousePosition (window.getContent().getScreenBounds().getBottomRight() + juce::Point<int> (40, 40));
+        ASSERT_TRUE (window.runUntil ([this]
+                                      { return ! browser->isMouseOver (true); }))
+            << "the panel never heard the pointer leave";
+        window.runFor (100);
+    }
+
     StandInToolHost host;
     WidgetTestWindow window { 341, 510 };
     std::unique_ptr<BrowseDialog> browser;
@@ -205,9 +217,7 @@ TEST_F (BrowseDialogTest, TheClearButtonStaysWhileTypingAndClearsTheSearch)
                                   { return field.isTextEntryActive(); }));
     window.runFor (100);
     EXPECT_TRUE (clear.isShowing()) << "the clear button hides while the field is edited";
-    // The pointer rests off the panel, so nothing shows its hover look.
-    juce::Desktop::setMousePosition (window.getContent().getScreenBounds().getBottomRight() + juce::Point<int> (40, 40));
-    window.runFor (100);
+    restPointerOffBrowser();
     const auto searchRow = field.getBounds().getUnion (clear.getBounds()).expanded (4);
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot().getClippedImage (searchRow + window.toWindow (*browser, {})), "browser-search-typing"));
 
@@ -230,9 +240,13 @@ TEST_F (BrowseDialogTest, WithoutAUnitTheAuditionControlsAreInert)
     EXPECT_FALSE (browserButton (*browser, "autoAudition")->isEnabled());
     EXPECT_NEAR (scratchpadDropdown (*browser)->getAlpha(), ZEBDrawableButton::dimmedAlpha, 0.01f);
     EXPECT_TRUE (browserButton (*browser, "browse")->isEnabled());
-    // The pointer an earlier test left on the screen would show a control as hovered.
-    juce::Desktop::setMousePosition (window.getContent().getScreenBounds().getBottomRight() + juce::Point<int> (40, 40));
-    WidgetTestWindow::runFor (100);
+    restPointerOffBrowser();
+    // The window gives a control the focus when the display's focus reaches
+    // it, which can come after the panel is shown; the panel is pictured with
+    // none. The focus ring follows the focus a message later.
+    juce::Component::unfocusAllComponents();
+    window.runFor (200);
+    ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot(), "BrowseDialog"));
 
     browser->setConnected (true);
