@@ -140,12 +140,14 @@ function(tavrin_add_library name)
     tavrin_precompile_tier(${name} ${tier})
 endfunction()
 
-# tavrin_add_tests(name SOURCES a.cpp ... LINKS dep ... [TIER tier] [LABELS l ...] [RESOURCE_LOCK r])
+# tavrin_add_tests(name SOURCES a.cpp ... LINKS dep ... [TIER tier] [LABELS l ...] [TAKES_FOCUS] [RESOURCE_LOCK r])
 # One GoogleTest executable; every test in it becomes a CTest test. Tests that
-# share a resource lock never run at the same time. The tests of a library
-# (tests/<its folder>) compile against its tier unless TIER names another.
+# take the keyboard focus (TAKES_FOCUS) each get a display of their own for
+# their run (tests/on-focus-display.sh); tests that share a resource lock
+# never run at the same time. The tests of a library (tests/<its folder>)
+# compile against its tier unless TIER names another.
 function(tavrin_add_tests name)
-    cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIER" "SOURCES;LINKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "TAKES_FOCUS" "RESOURCE_LOCK;TIER" "SOURCES;LINKS;LABELS" ${ARGN})
     find_package(GTest REQUIRED)
     set(tier ${ARG_TIER})
     if(NOT tier)
@@ -168,6 +170,10 @@ function(tavrin_add_tests name)
     endif()
     if(ARG_RESOURCE_LOCK)
         list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+    if(ARG_TAKES_FOCUS)
+        list(APPEND properties RESOURCE_GROUPS displays:1)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/on-focus-display.sh)
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 120

@@ -27,6 +27,53 @@ suite_build_folder="${TAVRIN_TEST_BUILD:-$CCACHE_BASEDIR/build/test}"
 # The threading build, ThreadSanitizer's.
 threads_build=("${check_build[@]}" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DTAVRIN_SANITIZERS=thread)
 
+# Runs a command with count virtual X displays of its own, whatever display
+# there is: DISPLAY names the first, TAVRIN_TEST_DISPLAYS holds all their
+# numbers, XAUTHORITY their keys. They go when the command ends.
+with_displays()
+{
+    local count=$1
+    shift
+    local auth numbers=() servers=() number=90 status=0
+    auth=$(mktemp)
+    while [ ${#numbers[@]} -lt "$count" ] && [ $number -lt 200 ]; do
+        if start_display "$number" "$auth"; then
+            numbers+=("$number")
+            servers+=("$started_server")
+        fi
+        number=$((number + 1))
+    done
+    if [ ${#numbers[@]} -lt "$count" ]; then
+        echo "Could not start $count virtual displays." >&2
+        status=1
+    else
+        DISPLAY=":${numbers[0]}" XAUTHORITY="$auth" TAVRIN_TEST_DISPLAYS="${numbers[*]}" "$@" || status=$?
+    fi
+    [ ${#servers[@]} -eq 0 ] || kill "${servers[@]}" 2>/dev/null || true
+    wait "${servers[@]}" 2>/dev/null || true
+    rm -f "$auth"
+    return $status
+}
+
+# Starts Xvfb on display number with a key of its own in the file auth;
+# started_server is its process. Fails when the number is taken.
+start_display()
+{
+    local number=$1 auth=$2
+    [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ] || return 1
+    xauth -q -f "$auth" add ":$number" . "$(mcookie)"
+    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp -auth "$auth" >/dev/null 2>&1 &
+    started_server=$!
+    # Another Xvfb may have taken the number meanwhile: this one then exits.
+    for _ in $(seq 100); do
+        DISPLAY=":$number" XAUTHORITY="$auth" xdpyinfo >/dev/null 2>&1 && return 0
+        kill -0 "$started_server" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    kill "$started_server" 2>/dev/null
+    return 1
+}
+
 # Runs a command under a virtual X display when there is no display.
 with_display()
 {

@@ -22,8 +22,20 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 # Twice as many tests as cores run at once: many of them spend their time
-# waiting on an emulated unit's silence or a timer, not on a core.
-if ! with_display ctest --test-dir "$build" --output-on-failure -j "$((2 * $(nproc)))" "$@"; then
+# waiting on an emulated unit's silence or a timer, not on a core. The tests
+# that take the keyboard focus run two at a time, each on a display of its own.
+run_tests()
+{
+    local spec="$build/Testing/displays.json" entries=() number
+    mkdir -p "$build/Testing"
+    for number in $TAVRIN_TEST_DISPLAYS; do
+        entries+=("{\"id\": \"$number\", \"slots\": 1}")
+    done
+    local IFS=,
+    echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${entries[*]}]}]}" > "$spec"
+    ctest --test-dir "$build" --resource-spec-file "$spec" --output-on-failure -j "$((2 * $(nproc)))" "$@"
+}
+if ! with_displays 2 run_tests "$@"; then
     # A test that drives the real program through Xvfb can miss its timing
     # when every core is busy: those, and only those (label "program"), get one
     # more run with the machine to themselves, and each one rerun is printed as
