@@ -40,6 +40,19 @@ public:
         fileBox->setReadOnly (false);
     }
 
+    // Return or a double-click on a file chooses as Open does; the framework
+    // checks first that what the box names exists, which a pick of several,
+    // read through the unlocked box as one name, never does.
+    void fileDoubleClicked (const juce::File& file) override
+    {
+        if (fileBox == nullptr || file.isDirectory())
+            return FileBrowserComponent::fileDoubleClicked (file);
+
+        fileBox->setReadOnly (true);
+        FileBrowserComponent::fileDoubleClicked (file);
+        fileBox->setReadOnly (false);
+    }
+
     juce::Array<juce::File> getChosenFiles() const
     {
         if (fileBox == nullptr)
