@@ -104,6 +104,11 @@ juce::Array<juce::File> MultiFileChooser::getChosenFiles() const
     return browser->getChosenFiles();
 }
 
+bool MultiFileChooser::picksSeveralFiles (const juce::FileBrowserComponent& browser)
+{
+    return dynamic_cast<const Browser*> (&browser) != nullptr;
+}
+
 void MultiFileChooser::finished (int result)
 {
     const auto files = result != 0 ? getChosenFiles() : juce::Array<juce::File>();

@@ -30,6 +30,9 @@ public:
     /** The files the window would give if Open were pressed now. */
     juce::Array<juce::File> getChosenFiles() const;
 
+    /** Whether a browser is one of these choosers', whose list picks several files. */
+    static bool picksSeveralFiles (const juce::FileBrowserComponent& browser);
+
 private:
     class Browser;
 

@@ -47,6 +47,14 @@ juce::Path documentOutline (juce::Rectangle<float> area)
     document.closeSubPath();
     return document;
 }
+
+// One for the program rather than one per look: the object that sets it
+// lives beside the look, not inside it.
+TavrinLookAndFeel::FileBrowserHook& fileBrowserHook()
+{
+    static TavrinLookAndFeel::FileBrowserHook hook;
+    return hook;
+}
 } // namespace
 
 void TavrinLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
@@ -213,6 +221,13 @@ void TavrinLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& 
 {
     LookAndFeel_V2::layoutFileBrowserComponent (browser, list, preview, currentPathBox, filenameBox, goUpButton);
     filenameBox->applyFontToAllText (messageFont.withHeight (filenameBox->getFont().getHeight()));
+    if (const auto& hook = fileBrowserHook(); hook && list != nullptr)
+        hook (browser, *list);
+}
+
+void TavrinLookAndFeel::setFileBrowserHook (FileBrowserHook hook)
+{
+    fileBrowserHook() = std::move (hook);
 }
 
 juce::Font TavrinLookAndFeel::getComboBoxFont (juce::ComboBox& box)

@@ -64,6 +64,7 @@ void TavrinApplication::initialise (const juce::String&)
 
     fileBoxReturnKey = std::make_unique<FileBoxReturnKey>();
     chooserClicks = std::make_unique<ChooserClicks>();
+    chooserRowOrder = std::make_unique<ChooserRowOrder>();
     mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), tools);
     hoverTooltips.watch (*mainWindow);
     terminationSignal = std::make_unique<TerminationSignal> ([this]
@@ -74,6 +75,7 @@ void TavrinApplication::shutdown()
 {
     terminationSignal.reset();
     mainWindow.reset();
+    chooserRowOrder.reset();
     chooserClicks.reset();
     fileBoxReturnKey.reset();
     instanceChannel.reset();

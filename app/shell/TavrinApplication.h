@@ -4,6 +4,7 @@
 
 #include "app/ground/ToolPanels.h"
 #include "app/shell/ChooserClicks.h"
+#include "app/shell/ChooserRowOrder.h"
 #include "app/shell/FileBoxReturnKey.h"
 #include "platform/InstanceChannel.h"
 #include "platform/TerminationSignal.h"
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<FileBoxReturnKey> fileBoxReturnKey;
     std::unique_ptr<ChooserClicks> chooserClicks;
+    std::unique_ptr<ChooserRowOrder> chooserRowOrder;
     std::unique_ptr<MainAppWindow> mainWindow;
     std::unique_ptr<TerminationSignal> terminationSignal;
 
