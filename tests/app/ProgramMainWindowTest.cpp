@@ -200,6 +200,36 @@ TEST_F (ProgramMainWindow, ATripleClickInTheChooserLoadsOnlyTheFileDoubleClicked
     EXPECT_TRUE (quitsOnInterrupt());
 }
 
+// Slot 1's chooser lists "\u00d6hm 4x12" between "1x10 Tweed" and "OHM upper", as
+// the browser does: a click on the first row and one Down pick it, and
+// Return loads it.
+TEST_F (ProgramMainWindow, TheSlotsChooserListsAnAccentedNameBesideItsBaseLetters)
+{
+    const auto folder = home.getFolder();
+    const auto accented = folder.getChildFile (juce::String::fromUTF8 ("\xc3\x96hm 4x12.wav"));
+    for (const auto& ir : { folder.getChildFile ("1x10 Tweed.wav"), accented, folder.getChildFile ("OHM upper.wav"), folder.getChildFile ("Zed.wav") })
+        ASSERT_TRUE (makeIR (ir, 1000));
+    const auto sessionFile = folder.getChildFile ("empty.cls");
+    ASSERT_TRUE (writeSession (sessionFile, {}));
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+    ASSERT_TRUE (clickAt (window, loadOffsetX, selectMixTop + loadOffsetY));
+    const auto choosers = waitForWindows (loadChooserTitle, 1);
+    ASSERT_EQ (choosers.size(), 1);
+    juce::Thread::sleep (1000); // the chooser lists its folder from a thread of its own
+    ASSERT_TRUE (clickAt (choosers[0], 130, 87));
+    ASSERT_TRUE (keys (choosers[0], { "Down", "Return" }));
+    ASSERT_TRUE (waitForNoWindows (loadChooserTitle)) << "Return chose nothing";
+    juce::Thread::sleep (500);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    const auto saved = savedWithKeys (window, sessionFile);
+    ASSERT_EQ (saved.slots.size(), 1u);
+    EXPECT_EQ (saved.slots[0].parameters.path, accented.getFullPathName());
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
 // A mixed session in series, then Session > New Session and "Don't Save":
 // the mix-name field shows its prompt and the mode is Parallel, as at a start.
 TEST_F (ProgramMainWindow, ANewSessionStartsWithTheNamePromptInParallel)
