@@ -4,6 +4,7 @@
 #include "app/boxes/LumaspanDialog.h"
 #include "app/content/MainContentTexts.h"
 #include "ir/live/CabinetAudioProcessor.h"
+#include "widgets/skin/SkinTable.h"
 
 namespace
 {
@@ -117,8 +118,7 @@ void TavrinDialog::loadSkin()
     if (skinManager->isLoaded())
     {
         toolPanels.createCabPicker();
-        if (auto* section = skinManager->getSection ("MainSkin"))
-            readMainSkin (*section);
+        readMainSkin();
         toolPanels.createToolPanels (*this);
         adoptCaptureLabels();
     }
@@ -158,101 +158,75 @@ void TavrinDialog::attachCommandTarget()
     communicator->setCommandTarget (&commands.getTarget()->getCommandSink());
 }
 
-void TavrinDialog::readMainSkin (const juce::XmlElement& section)
+const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
 {
-    for (auto* widget : section.getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = widget->getStringAttribute ("name");
-        if (name == "TavrinBackground")
-            background = readShownImage (*widget);
-        else if (name == "progressBar")
-            readProgressBar (*widget);
-        else if (name == "SelectorMixerViewport")
-            selectMix.create (skinManager->readViewportProperties (*widget));
-        else if (! readPanel (name, *widget) && ! readButton (name, *widget))
-            readLabel (name, *widget);
-    }
+    using D = TavrinDialog;
+    using K = SkinKind;
+    const auto mixerButton = [] (D& d) -> std::unique_ptr<ZEBPaintedButton>&
+    { return d.widgets.mixerButton; };
+    const auto browserButton = [] (D& d) -> std::unique_ptr<ZEBPaintedButton>&
+    { return d.widgets.browserButton; };
+    // Each pair shows its current choice on and disabled, the other off and enabled.
+    static const SkinTable<D> table {
+        "MainSkin",
+        {
+            { "TavrinBackground", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.background = d.readShownImage (e); } },
+            { "progressBar", K::progressBar, &D::progressBar, nullptr, [] (D& d, auto&, auto&)
+              { d.progressBar->setVisible (false); } },
+            { "SelectorMixerViewport", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+              { d.selectMix.create (s.readViewportProperties (e)); } },
+            { "SelectorBox", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.createSelectorBox (e); } },
+            { "MixerBox", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.createMixerBox (e); } },
+            { "BrowserBox", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.createBrowserBox (e); } },
+            { "SaveExportBox", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.createSaveExportBox (e); } },
+            { "IRCaptureBackground", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.readCaptureBackground (e); } },
+            { "TavrinAbout", K::button, &D::aboutButton },
+            { "liveModeHelp", K::button, &D::liveModeHelpButton },
+            { "mixModeHelp", K::button, &D::mixModeHelpButton },
+            { "LumaspanIcon", K::button, &D::lumaspanIcon },
+            { "XAll", K::button, &D::removeAllButton },
+            { "SelectorFrameTop", K::decoration, &D::selectorFrameTop },
+            { "SelectorFrameBottom", K::decoration, &D::selectorFrameBottom },
+            { "MixerFrameTop", K::decoration, &D::mixerFrameTop },
+            { "MixerFrameBottom", K::decoration, &D::mixerFrameBottom },
+            { "liveModeButton", K::paintedButton, &D::liveModeButton, nullptr, [] (D& d, auto&, auto&)
+              { d.liveModeButton->setToggleState (d.processing->isLiveMode() ? 1 : 0); } },
+            { "liveModeBypassButton", K::paintedButton, &D::liveBypassButton, nullptr, [] (D& d, auto&, auto&)
+              { d.liveBypassButton->setEnabled (false); } },
+            { "mixerButton", K::paintedButton, mixerButton, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.widgets.mixerButton->setToggleState (1);
+                  d.widgets.mixerButton->setEnabled (false);
+              } },
+            { "browserButton", K::paintedButton, browserButton },
+            { "seriesButton", K::paintedButton, &D::seriesButton },
+            { "parallelButton", K::paintedButton, &D::parallelButton },
+            { "mixModeLabel", K::label, &D::mixModeLabel, "Mode", [] (D& d, auto&, auto&)
+              { d.mixModeLabel->setEditable (false); } },
+            { "LumaspanLabel", K::label, &D::lumaspanLabel, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.lumaspanLabel->setEditable (false);
+                  d.lumaspanLabel->setText (MainContentTexts::lumaspanLegend(), juce::dontSendNotification);
+                  d.lumaspanLabel->addMouseListener (&d, false);
+              } },
+        },
+    };
+    return table;
+}
+
+void TavrinDialog::readMainSkin()
+{
+    if (bindSkin (*this, skinManager.get(), skinTable()) == nullptr)
+        return;
     showMixMode (session.isSerialMix());
     liveMode->setButtons (liveModeButton.get(), liveBypassButton.get());
     repaint();
-}
-
-bool TavrinDialog::readButton (const juce::String& name, const juce::XmlElement& widget)
-{
-    const std::pair<const char*, std::unique_ptr<ZEBDrawableButton>*> drawables[] = {
-        { "TavrinAbout", &aboutButton },
-        { "liveModeHelp", &liveModeHelpButton },
-        { "mixModeHelp", &mixModeHelpButton },
-        { "LumaspanIcon", &lumaspanIcon },
-        { "XAll", &removeAllButton },
-        { "SelectorFrameTop", &selectorFrameTop },
-        { "SelectorFrameBottom", &selectorFrameBottom },
-        { "MixerFrameTop", &mixerFrameTop },
-        { "MixerFrameBottom", &mixerFrameBottom },
-    };
-    for (auto& [widgetName, member] : drawables)
-        if (name == widgetName)
-        {
-            *member = skinManager->createDrawableButton (&widget, name, this);
-            // The frame pieces only decorate: a click on one reaches the control beside or beneath.
-            if (name.contains ("Frame"))
-            {
-                (*member)->setInterceptsMouseClicks (false, false);
-                (*member)->setWantsKeyboardFocus (false);
-            }
-            addAndMakeVisible (member->get());
-            return true;
-        }
-
-    // Each pair shows its current choice on and disabled, the other off and enabled.
-    const struct
-    {
-        const char* widgetName;
-        std::unique_ptr<ZEBPaintedButton>* member;
-        bool enabled;
-        int state;
-    } painted[] = {
-        { "liveModeButton", &liveModeButton, true, processing->isLiveMode() ? 1 : 0 },
-        { "liveModeBypassButton", &liveBypassButton, false, 0 },
-        { "mixerButton", &widgets.mixerButton, false, 1 },
-        { "browserButton", &widgets.browserButton, true, 0 },
-        { "seriesButton", &seriesButton, true, 0 },
-        { "parallelButton", &parallelButton, false, 1 },
-    };
-    for (auto& button : painted)
-        if (name == button.widgetName)
-        {
-            *button.member = skinManager->createPaintedButton (&widget, true);
-            auto& created = **button.member;
-            created.setName (name);
-            created.setToggleState (button.state);
-            created.setEnabled (button.enabled);
-            created.addChangeListener (this);
-            addAndMakeVisible (created);
-            return true;
-        }
-    return false;
-}
-
-bool TavrinDialog::readLabel (const juce::String& name, const juce::XmlElement& widget)
-{
-    auto* member = name == "mixModeLabel" ? &mixModeLabel : name == "LumaspanLabel" ? &lumaspanLabel
-                                                                                    : nullptr;
-    if (member == nullptr)
-        return false;
-    *member = skinManager->createLabel (&widget, name);
-    (*member)->setEditable (false);
-    (*member)->setText (member == &mixModeLabel ? juce::String ("Mode") : MainContentTexts::lumaspanLegend(), juce::dontSendNotification);
-    if (member == &lumaspanLabel)
-        lumaspanLabel->addMouseListener (this, false);
-    addAndMakeVisible (member->get());
-    return true;
-}
-
-void TavrinDialog::readProgressBar (const juce::XmlElement& widget)
-{
-    progressBar = skinManager->createProgressBar (&widget);
-    addChildComponent (*progressBar);
 }
 
 void TavrinDialog::paint (juce::Graphics& g)

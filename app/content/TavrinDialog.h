@@ -34,6 +34,7 @@
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/ZEBProgressBar.h"
 #include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinTable.h"
 
 class CabinetAudioProcessor;
 
@@ -184,15 +185,15 @@ public:
     bool moveKeyboardFocus (bool forwards) { return focusOrder.move (forwards); }
     bool keyPressed (const juce::KeyPress& key) override;
 
+    /** The widgets and panels the skin's "MainSkin" section makes. */
+    static const SkinTable<TavrinDialog>& skinTable();
+
 private:
     void commEventOccurred (int event) override { handleCommunicatorEvent (event); }
-    void readMainSkin (const juce::XmlElement& section);
+    void readMainSkin();
     void createMenuBar();
-    bool readButton (const juce::String& name, const juce::XmlElement& widget);
-    bool readLabel (const juce::String& name, const juce::XmlElement& widget);
     void showMixMode (bool serial);
     std::unique_ptr<DeviceConnectionFlow::Host> createConnectionHost();
-    void readProgressBar (const juce::XmlElement& widget);
 
     // The Select & Mix panels and the skin boxes of the tools, each made in one place; TavrinDialogPanels.cpp.
     void createSelectorBox (const juce::XmlElement& widget);
@@ -202,7 +203,6 @@ private:
     void readCaptureBackground (const juce::XmlElement& widget);
     /** The image a widget's "icon" names, for art shown from the first paint. */
     juce::Image readShownImage (const juce::XmlElement& widget);
-    bool readPanel (const juce::String& name, const juce::XmlElement& widget);
     /** Each panel reads its own skin section, once they all exist. */
     void loadPanelSkins();
     /** The 100 ms refresh of the panels from the session. */

@@ -10,24 +10,6 @@
 
 #include "widgets/skin/SkinManager.h"
 
-bool TavrinDialog::readPanel (const juce::String& name, const juce::XmlElement& widget)
-{
-    const std::pair<const char*, void (TavrinDialog::*) (const juce::XmlElement&)> panels[] = {
-        { "SelectorBox", &TavrinDialog::createSelectorBox },
-        { "MixerBox", &TavrinDialog::createMixerBox },
-        { "BrowserBox", &TavrinDialog::createBrowserBox },
-        { "SaveExportBox", &TavrinDialog::createSaveExportBox },
-        { "IRCaptureBackground", &TavrinDialog::readCaptureBackground },
-    };
-    for (auto& [widgetName, create] : panels)
-        if (name == widgetName)
-        {
-            (this->*create) (widget);
-            return true;
-        }
-    return false;
-}
-
 void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
 {
     auto panel = std::make_unique<SelectDialog> (&selectorLink, *slotEditor);

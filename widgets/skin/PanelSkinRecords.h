@@ -29,6 +29,14 @@ struct PanelBoxSkinProperties
     std::optional<juce::Colour> dialogColour;
 };
 
+/** A picture that a panel draws itself, where the skin places it: a panel
+    box's picture and the top left of its bounds. */
+struct PlacedSkinImage
+{
+    juce::Image image;
+    juce::Point<int> position;
+};
+
 /** A plot: its background pictures (the frequency one doubles as the only
     one where a plot has one), the area its curve is drawn in, the curve's
     colour and thickness, whether zero is mid-height, and where it stands. */

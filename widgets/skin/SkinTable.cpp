@@ -1,0 +1,142 @@
+#include "widgets/skin/SkinTable.h"
+
+#include "widgets/skin/SkinnedControls.h"
+
+namespace SkinBuild
+{
+namespace
+{
+    juce::String nameOf (const Context& c)
+    {
+        return c.element.getStringAttribute ("name");
+    }
+
+    bool hasText (const Context& c)
+    {
+        return c.text != nullptr;
+    }
+} // namespace
+
+void make (const Context& c, std::unique_ptr<ZEBLabelComponent>& label)
+{
+    label = c.skin.createLabel (&c.element, nameOf (c));
+    if (c.kind == SkinKind::label)
+        label->setMinimumHorizontalScale (1.0f);
+    if (hasText (c))
+        label->setText (c.text, juce::dontSendNotification);
+}
+
+void make (const Context& c, std::unique_ptr<ZEBDrawableButton>& button)
+{
+    const bool hearsClicks = c.kind == SkinKind::button;
+    button = c.skin.createDrawableButton (&c.element, nameOf (c), hearsClicks ? c.buttons : nullptr);
+    if (c.kind == SkinKind::picture || c.kind == SkinKind::decoration)
+        button->setWantsKeyboardFocus (false);
+    if (c.kind == SkinKind::decoration)
+        button->setInterceptsMouseClicks (false, false);
+    if (hasText (c))
+        button->setDisplayText (c.text);
+}
+
+void make (const Context& c, std::unique_ptr<ZEBPaintedButton>& button)
+{
+    button = c.skin.createPaintedButton (&c.element, c.kind == SkinKind::paintedButton);
+    button->setName (nameOf (c));
+    button->addChangeListener (c.changes);
+    if (hasText (c))
+        button->setDisplayText (c.text);
+}
+
+void make (const Context& c, std::unique_ptr<ZEBToggleButton>& toggle)
+{
+    toggle = c.kind == SkinKind::labelledToggle ? c.skin.createLabelledToggleButton (&c.element) : c.skin.createToggleButton (&c.element);
+    if (c.kind == SkinKind::toggle)
+        toggle->setName (nameOf (c));
+    toggle->addChangeListener (c.changes);
+}
+
+void make (const Context& c, std::unique_ptr<ZEBRotaryKnob>& knob)
+{
+    KnobSkinSettings settings;
+    c.skin.readKnobSettings (&c.element, settings);
+    knob = makeSkinnedKnob (settings);
+    knob->setTopLeftPosition (settings.position);
+    knob->setDisplayText (settings.labelText);
+    knob->addChangeListener (c.changes);
+}
+
+void make (const Context& c, std::unique_ptr<juce::ToggleButton>& box)
+{
+    box = makeSkinnedToggle (c.skin.readToggleProperties (c.element), juce::Colours::black);
+    if (hasText (c))
+        box->setButtonText (c.text);
+    if (c.buttons != nullptr)
+        box->addListener (c.buttons);
+}
+
+void make (const Context& c, std::unique_ptr<juce::TextEditor>& box)
+{
+    // A box the skin gives no colours reads as a plain field, dark on white.
+    auto look = c.skin.readTextBoxProperties (c.element);
+    look.backgroundColour = look.backgroundColour.value_or (juce::Colours::white);
+    look.textColour = look.textColour.value_or (juce::Colours::black);
+    look.outlineColour = look.outlineColour.value_or (juce::Colours::black);
+    box = makeSkinnedTextBox (look);
+}
+
+void make (const Context& c, std::unique_ptr<ZEBGraphComponent>& plot)
+{
+    plot = makeSkinnedPlot (c.skin.readPlotProperties (c.element));
+}
+
+void make (const Context& c, std::unique_ptr<ZEBLedComponent>& led)
+{
+    led = c.skin.createLed (&c.element, nameOf (c));
+}
+
+void make (const Context& c, std::unique_ptr<ZEBOverlay>& overlay)
+{
+    overlay = c.skin.createOverlay (&c.element, nameOf (c));
+    overlay->setAlwaysOnTop (true);
+    if (hasText (c))
+        overlay->setOverlayText (c.text);
+}
+
+void make (const Context& c, std::unique_ptr<ZEBMultiLineLabelComponent>& label)
+{
+    label = c.skin.createMultiLineLabel (&c.element, nameOf (c), hasText (c) ? c.text : "");
+}
+
+void make (const Context& c, std::unique_ptr<VortanReadout>& readout)
+{
+    readout = c.skin.createReadout (&c.element, nameOf (c), nullptr);
+}
+
+void make (const Context& c, std::unique_ptr<ZEBProgressBar>& bar)
+{
+    bar = c.skin.createProgressBar (&c.element);
+}
+
+void make (const Context& c, BubbleSkinProperties& bubble)
+{
+    bubble = c.skin.readBubbleProperties (c.element);
+}
+
+void make (const Context& c, PanelBoxSkinProperties& box)
+{
+    box = c.skin.readPanelBox (c.element);
+}
+
+void make (const Context& c, PlacedSkinImage& picture)
+{
+    const auto box = c.skin.readPanelBox (c.element);
+    picture = { box.image, box.bounds.getPosition() };
+}
+
+const juce::XmlElement* findSection (const SkinManager* skin, const char* section)
+{
+    if (skin == nullptr || ! skin->isLoaded())
+        return nullptr;
+    return skin->getSection (section);
+}
+} // namespace SkinBuild

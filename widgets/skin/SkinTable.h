@@ -1,0 +1,220 @@
+#pragma once
+
+#include "widgets/VortanReadout.h"
+#include "widgets/ZEBDrawableButton.h"
+#include "widgets/ZEBGraphComponent.h"
+#include "widgets/ZEBLabelComponent.h"
+#include "widgets/ZEBLedComponent.h"
+#include "widgets/ZEBMultiLineLabelComponent.h"
+#include "widgets/ZEBOverlay.h"
+#include "widgets/ZEBPaintedButton.h"
+#include "widgets/ZEBProgressBar.h"
+#include "widgets/ZEBRotaryKnob.h"
+#include "widgets/ZEBToggleButton.h"
+#include "widgets/skin/SkinManager.h"
+
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+/** How a `Widget` element of the skin becomes part of a panel. Every kind but
+    the records is a child that the binder adds to the panel, shown; a button
+    or control of a listening kind reports to the panel. */
+enum class SkinKind
+{
+    label, ///< a kit label named after its element, its text never squeezed narrower
+    squeezedLabel, ///< a kit label that narrows its text to fit as far as the skin allows
+    button, ///< an image button the panel hears clicks of
+    unheardButton, ///< an image button the panel does not listen to, still a keyboard stop
+    picture, ///< an image button that does nothing: no listener, no keyboard stop
+    decoration, ///< a picture that lets every click through to what lies beneath
+    paintedButton, ///< a painted button, a keyboard stop, heard as a change
+    paintedPicker, ///< a painted button that the keyboard passes by
+    toggle, ///< an image toggle, heard as a change
+    labelledToggle, ///< an image toggle with its caption drawn beside it
+    multiLineLabel, ///< a label of several lines, named after its element
+    overlay, ///< a cover over the panel, hidden until the panel shows it
+    led, ///< a light named after its element
+    readout, ///< a value readout named after its element
+    progressBar, ///< a progress bar
+    knob, ///< a knob where the element places it, with its caption, heard as a change
+    checkBox, ///< the framework's check box in the skin's colours
+    textBox, ///< the framework's text box in the skin's colours
+    plot, ///< a plot drawn from the element's record
+    record ///< the element's record alone, for the panel to use as it draws
+};
+
+/** One row of a panel's skin table: the `Widget` element's name, the kind of
+    part it makes, the panel's member that keeps it, a text it shows (a label's
+    text, a button's caption) and what the panel does with it once it is made. */
+template <typename Panel>
+struct SkinRow
+{
+    /** A member of the panel, or for a part kept in a member's own fields, a
+        function that finds it. */
+    template <typename... Parts>
+    using MemberOf = std::variant<std::monostate, Parts Panel::*..., Parts& (*) (Panel&) ...>;
+    using Member = MemberOf<std::unique_ptr<ZEBLabelComponent>,
+                            std::unique_ptr<ZEBDrawableButton>,
+                            std::unique_ptr<ZEBPaintedButton>,
+                            std::unique_ptr<ZEBToggleButton>,
+                            std::unique_ptr<ZEBRotaryKnob>,
+                            std::unique_ptr<juce::ToggleButton>,
+                            std::unique_ptr<juce::TextEditor>,
+                            std::unique_ptr<ZEBGraphComponent>,
+                            std::unique_ptr<ZEBLedComponent>,
+                            std::unique_ptr<ZEBOverlay>,
+                            std::unique_ptr<ZEBMultiLineLabelComponent>,
+                            std::unique_ptr<VortanReadout>,
+                            std::unique_ptr<ZEBProgressBar>,
+                            BubbleSkinProperties,
+                            PanelBoxSkinProperties,
+                            PlacedSkinImage>;
+    using SetUp = void (*) (Panel&, const SkinManager&, const juce::XmlElement&);
+
+    const char* name;
+    SkinKind kind;
+    Member member;
+    const char* text = nullptr;
+    SetUp setUp = nullptr;
+};
+
+/** A panel's skin: the section it reads and one row for each element. */
+template <typename Panel>
+struct SkinTable
+{
+    const char* section;
+    std::vector<SkinRow<Panel>> rows;
+
+    juce::StringArray names() const
+    {
+        juce::StringArray result;
+        for (const auto& row : rows)
+            result.add (row.name);
+        return result;
+    }
+};
+
+/** The builders behind the binder, one for each kind of member; each makes
+    the part that the kind names from the element. */
+namespace SkinBuild
+{
+struct Context
+{
+    const SkinManager& skin;
+    const juce::XmlElement& element;
+    SkinKind kind;
+    const char* text;
+    juce::Button::Listener* buttons;
+    juce::ChangeListener* changes;
+};
+
+void make (const Context&, std::unique_ptr<ZEBLabelComponent>&);
+void make (const Context&, std::unique_ptr<ZEBDrawableButton>&);
+void make (const Context&, std::unique_ptr<ZEBPaintedButton>&);
+void make (const Context&, std::unique_ptr<ZEBToggleButton>&);
+void make (const Context&, std::unique_ptr<ZEBRotaryKnob>&);
+void make (const Context&, std::unique_ptr<juce::ToggleButton>&);
+void make (const Context&, std::unique_ptr<juce::TextEditor>&);
+void make (const Context&, std::unique_ptr<ZEBGraphComponent>&);
+void make (const Context&, std::unique_ptr<ZEBLedComponent>&);
+void make (const Context&, std::unique_ptr<ZEBOverlay>&);
+void make (const Context&, std::unique_ptr<ZEBMultiLineLabelComponent>&);
+void make (const Context&, std::unique_ptr<VortanReadout>&);
+void make (const Context&, std::unique_ptr<ZEBProgressBar>&);
+void make (const Context&, BubbleSkinProperties&);
+void make (const Context&, PanelBoxSkinProperties&);
+void make (const Context&, PlacedSkinImage&);
+
+template <typename T>
+struct IsOwnedComponent : std::false_type
+{
+};
+template <typename T>
+struct IsOwnedComponent<std::unique_ptr<T>> : std::is_base_of<juce::Component, T>
+{
+};
+
+/** The panel's section of a loaded skin; null when there is none. */
+const juce::XmlElement* findSection (const SkinManager* skin, const char* section);
+} // namespace SkinBuild
+
+/** Walks a section of the skin in its order, so that later elements lie
+    above earlier ones, and makes each element the table names into its
+    member, a child of the parent given; elements the table does not name are
+    left alone. */
+template <typename Panel>
+void bindSection (Panel& panel, juce::Component& parent, const SkinManager& skin, const juce::XmlElement& section, const SkinTable<Panel>& table)
+{
+    juce::Button::Listener* buttons = nullptr;
+    juce::ChangeListener* changes = nullptr;
+    if constexpr (std::is_base_of_v<juce::Button::Listener, Panel>)
+        buttons = &panel;
+    if constexpr (std::is_base_of_v<juce::ChangeListener, Panel>)
+        changes = &panel;
+
+    for (auto* element : section.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = element->getStringAttribute ("name");
+        for (const auto& row : table.rows)
+        {
+            if (name != row.name)
+                continue;
+            const SkinBuild::Context context { skin, *element, row.kind, row.text, buttons, changes };
+            std::visit (
+                [&] (auto member)
+                {
+                    using Member = decltype (member);
+                    if constexpr (! std::is_same_v<Member, std::monostate>)
+                    {
+                        auto& target = [&]() -> auto&
+                        {
+                            if constexpr (std::is_member_object_pointer_v<Member>)
+                                return panel.*member;
+                            else
+                                return member (panel);
+                        }
+                        ();
+                        SkinBuild::make (context, target);
+                        if constexpr (SkinBuild::IsOwnedComponent<std::decay_t<decltype (target)>>::value)
+                            if (target != nullptr)
+                            {
+                                parent.addAndMakeVisible (*target);
+                                target->setVisible (row.kind != SkinKind::overlay);
+                            }
+                    }
+                },
+                row.member);
+            if (row.setUp != nullptr)
+                row.setUp (panel, skin, *element);
+            break;
+        }
+    }
+}
+
+/** Binds the panel's section of a loaded skin, each part a child of the
+    panel itself. Returns the section, or null when the skin has none
+    (nothing is made then). */
+template <typename Panel>
+const juce::XmlElement* bindSkin (Panel& panel, const SkinManager* skin, const SkinTable<Panel>& table)
+{
+    const auto* section = SkinBuild::findSection (skin, table.section);
+    if (section != nullptr)
+        bindSection (panel, panel, *skin, *section, table);
+    return section;
+}
+
+/** As bindSkin, for a panel as large as its section's box says: sizes the
+    panel first, then makes its parts. Returns the box, not valid when the
+    skin has no such section. */
+template <typename Panel>
+PanelBoxSkinProperties bindSizedSkin (Panel& panel, const SkinManager* skin, const SkinTable<Panel>& table)
+{
+    const auto* section = SkinBuild::findSection (skin, table.section);
+    if (section == nullptr)
+        return {};
+    const auto box = skin->readPanelBox (*section);
+    panel.setSize (box.bounds.getWidth(), box.bounds.getHeight());
+    bindSection (panel, panel, *skin, *section, table);
+    return box;
+}
