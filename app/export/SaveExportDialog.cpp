@@ -85,169 +85,83 @@ void SaveExportDialog::initialise (const juce::Image& backgroundImage)
     addChildComponent (bubble);
 }
 
+const SkinTable<SaveExportDialog>& SaveExportDialog::skinTable()
+{
+    using D = SaveExportDialog;
+    using K = SkinKind;
+    static const SkinTable<D> table {
+        "SaveExportSkin",
+        {
+            { "loadReferenceIR", K::paintedButton, &D::loadReferenceIR },
+            { "freqPlotButton", K::paintedButton, &D::freqPlotButton, nullptr, [] (D& d, auto&, auto&)
+              { d.freqPlotButton->setToggleState (1); } },
+            { "timePlotButton", K::paintedButton, &D::timePlotButton },
+            { "sendToScratchpad", K::paintedButton, &D::sendToScratchpad, nullptr, [] (D& d, auto&, auto&)
+              { d.sendToScratchpad->setEnabled (false); } },
+            { "easyCabButton", K::paintedButton, &D::easyCabButton },
+            { "sendToUserCab", K::paintedButton, &D::sendToUserCab, nullptr, [] (D& d, auto&, auto&)
+              { d.sendToUserCab->setEnabled (false); } },
+            { "saveAsFile", K::paintedButton, &D::saveAsFile, nullptr, [] (D& d, auto&, auto&)
+              { d.saveAsFile->setEnabled (false); } },
+            { "removeReferenceIR", K::button, &D::removeReferenceIR },
+            { "muteReferenceIR", K::button, &D::muteReferenceIR },
+            { "unmuteReferenceIR", K::button, &D::unmuteReferenceIR, nullptr, [] (D& d, auto&, auto&)
+              { d.unmuteReferenceIR->setVisible (false); } },
+            { "referenceIRQuestion", K::button, &D::referenceIRQuestion },
+            { "scratchpadDropdown", K::button, &D::scratchpadDropdown },
+            { "scratchpadQuestion", K::button, &D::scratchpadQuestion, nullptr, [] (D& d, auto&, auto&)
+              { d.scratchpadQuestion->setEnabledAndDim (true, true); } },
+            { "sendToUserCabQuestion", K::button, &D::sendToUserCabQuestion, nullptr, [] (D& d, auto&, auto&)
+              { d.sendToUserCabQuestion->setEnabledAndDim (true, true); } },
+            { "saveAsFileQuestion", K::button, &D::saveAsFileQuestion, nullptr, [] (D& d, auto&, auto&)
+              { d.saveAsFileQuestion->setEnabledAndDim (true, true); } },
+            { "referenceIRLabel", K::label, &D::referenceIRLabel, referencePrompt },
+            { "irPlotLabel", K::label, &D::irPlotLabel, "Mix Output Plot (Hz/db)" },
+            { "cabProcessingBypassedLabel", K::label, &D::bypassedLabel, "PROCESSING BYPASSED", [] (D& d, auto&, auto&)
+              {
+                  d.bypassedLabel->setAlwaysOnTop (true);
+                  d.bypassedLabel->setVisible (false);
+              } },
+            { "auditionToLabel", K::label, &D::auditionToLabel, "Audition to:", [] (D& d, auto&, auto&)
+              { d.auditionToLabel->addMouseListener (&d, false); } },
+            { "scratchpadLabel", K::label, &D::scratchpadLabel, "Scratch Pad 1", [] (D& d, auto&, auto&)
+              { d.scratchpadLabel->addMouseListener (&d, false); } },
+            { "mixedIrNameLabel", K::label, &D::mixedIrNameLabel, mixNamePrompt, [] (D& d, auto& s, auto& e)
+              {
+                  d.mixedIrNameLabel->setEditable (true, true, false);
+                  applyEditableNameSkin (*d.mixedIrNameLabel, s.readEditableNameProperties (e));
+                  d.mixedIrNameLabel->setInputFilter (std::make_unique<StoredNameInputFilter> (maxMixNameLength));
+              } },
+            { "irPlot", K::plot, &D::irPlot, nullptr, [] (D& d, auto& s, auto& e)
+              {
+                  const auto look = s.readPlotProperties (e);
+                  d.frequencyBackground = look.background;
+                  d.timeBackground = look.timeBackground;
+                  d.irPlot->setName ("irPlot");
+              } },
+            { "divider", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+              {
+                  const auto box = s.readPanelBox (e);
+                  d.divider = box.image;
+                  d.dividerPosition = box.bounds.getPosition();
+              } },
+            { "bubbleMessage", K::record, &D::bubbleSettings },
+            { "editLed", K::led, &D::editLed, nullptr, [] (D& d, auto&, auto&)
+              { d.editLed->setEnabled (false); } },
+            { "editLabel", K::readout, &D::editLabel },
+        },
+    };
+    return table;
+}
+
 void SaveExportDialog::loadSkin()
 {
-    auto* skin = tools.getSkinManager();
-    auto* section = skin != nullptr && skin->isLoaded() ? skin->getSection ("SaveExportSkin") : nullptr;
-    if (section == nullptr)
+    if (bindSkin (*this, tools.getSkinManager(), skinTable()) == nullptr)
         return;
-
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-        readWidget (widget->getStringAttribute ("name"), *widget);
     setReferenceLabel (false);
     // The first paint shows the controls as they stand, not as built.
     shownControls.reset();
     updateControls (slots.readSession());
-}
-
-void SaveExportDialog::place (juce::Component& component)
-{
-    addAndMakeVisible (component);
-}
-
-void SaveExportDialog::readWidget (const juce::String& name, const juce::XmlElement& widget)
-{
-    auto& skin = *tools.getSkinManager();
-    if (readPaintedButton (name, widget) || readDrawableButton (name, widget) || readLabel (name, widget))
-        return;
-    if (name == "mixedIrNameLabel")
-        readMixNameLabel (widget);
-    else if (name == "irPlot")
-        readPlot (widget);
-    else if (name == "divider")
-    {
-        const auto box = skin.readPanelBox (widget);
-        divider = box.image;
-        dividerPosition = box.bounds.getPosition();
-    }
-    else if (name == "bubbleMessage")
-        bubbleSettings = skin.readBubbleProperties (widget);
-    else if (name == "editLed")
-    {
-        editLed = skin.createLed (&widget, name);
-        editLed->setEnabled (false);
-        place (*editLed);
-    }
-    else if (name == "editLabel")
-    {
-        editLabel = skin.createReadout (&widget, name, nullptr);
-        place (*editLabel);
-    }
-}
-
-bool SaveExportDialog::readPaintedButton (const juce::String& name, const juce::XmlElement& widget)
-{
-    const struct
-    {
-        const char* widgetName;
-        std::unique_ptr<ZEBPaintedButton>* member;
-        bool enabled;
-    } buttons[] = {
-        { "loadReferenceIR", &loadReferenceIR, true },
-        { "freqPlotButton", &freqPlotButton, true },
-        { "timePlotButton", &timePlotButton, true },
-        { "sendToScratchpad", &sendToScratchpad, false },
-        { "easyCabButton", &easyCabButton, true },
-        { "sendToUserCab", &sendToUserCab, false },
-        { "saveAsFile", &saveAsFile, false },
-    };
-    for (auto& button : buttons)
-        if (name == button.widgetName)
-        {
-            *button.member = tools.getSkinManager()->createPaintedButton (&widget, true);
-            auto& created = **button.member;
-            created.setName (name);
-            created.setEnabled (button.enabled);
-            created.addChangeListener (this);
-            if (button.member == &freqPlotButton)
-                created.setToggleState (1);
-            place (created);
-            return true;
-        }
-    return false;
-}
-
-bool SaveExportDialog::readDrawableButton (const juce::String& name, const juce::XmlElement& widget)
-{
-    const std::pair<const char*, std::unique_ptr<ZEBDrawableButton>*> buttons[] = {
-        { "removeReferenceIR", &removeReferenceIR },
-        { "muteReferenceIR", &muteReferenceIR },
-        { "unmuteReferenceIR", &unmuteReferenceIR },
-        { "referenceIRQuestion", &referenceIRQuestion },
-        { "scratchpadDropdown", &scratchpadDropdown },
-        { "scratchpadQuestion", &scratchpadQuestion },
-        { "sendToUserCabQuestion", &sendToUserCabQuestion },
-        { "saveAsFileQuestion", &saveAsFileQuestion },
-    };
-    for (auto& [widgetName, member] : buttons)
-        if (name == widgetName)
-        {
-            *member = tools.getSkinManager()->createDrawableButton (&widget, name, this);
-            place (**member);
-            if (member == &unmuteReferenceIR)
-                unmuteReferenceIR->setVisible (false);
-            if (member == &scratchpadQuestion || member == &sendToUserCabQuestion || member == &saveAsFileQuestion)
-                (*member)->setEnabledAndDim (true, true);
-            return true;
-        }
-    return false;
-}
-
-bool SaveExportDialog::readLabel (const juce::String& name, const juce::XmlElement& widget)
-{
-    const struct
-    {
-        const char* widgetName;
-        std::unique_ptr<ZEBLabelComponent>* member;
-        const char* text;
-    } labels[] = {
-        { "referenceIRLabel", &referenceIRLabel, referencePrompt },
-        { "irPlotLabel", &irPlotLabel, "Mix Output Plot (Hz/db)" },
-        { "cabProcessingBypassedLabel", &bypassedLabel, "PROCESSING BYPASSED" },
-        { "auditionToLabel", &auditionToLabel, "Audition to:" },
-        { "scratchpadLabel", &scratchpadLabel, "Scratch Pad 1" },
-    };
-    for (auto& label : labels)
-        if (name == label.widgetName)
-        {
-            *label.member = tools.getSkinManager()->createLabel (&widget, name);
-            auto& created = **label.member;
-            created.setEditable (false);
-            created.setMinimumHorizontalScale (1.0f);
-            created.setText (label.text, juce::dontSendNotification);
-            place (created);
-            if (label.member == &bypassedLabel)
-            {
-                created.setAlwaysOnTop (true);
-                created.setVisible (false);
-            }
-            if (label.member == &auditionToLabel || label.member == &scratchpadLabel)
-                created.addMouseListener (this, false);
-            return true;
-        }
-    return false;
-}
-
-void SaveExportDialog::readMixNameLabel (const juce::XmlElement& widget)
-{
-    mixedIrNameLabel = tools.getSkinManager()->createLabel (&widget, "mixedIrNameLabel");
-    auto& label = *mixedIrNameLabel;
-    label.setEditable (true, true, false);
-    label.setMinimumHorizontalScale (1.0f);
-    applyEditableNameSkin (label, tools.getSkinManager()->readEditableNameProperties (widget));
-    label.setText (mixNamePrompt, juce::dontSendNotification);
-    label.setInputFilter (std::make_unique<StoredNameInputFilter> (maxMixNameLength));
-    place (label);
-}
-
-void SaveExportDialog::readPlot (const juce::XmlElement& widget)
-{
-    const auto look = tools.getSkinManager()->readPlotProperties (widget);
-    frequencyBackground = look.background;
-    timeBackground = look.timeBackground;
-    irPlot = makeSkinnedPlot (look);
-    irPlot->setName ("irPlot");
-    place (*irPlot);
 }
 
 // State from the main content component -----------------------------------------

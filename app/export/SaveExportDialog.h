@@ -10,6 +10,7 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBLedComponent.h"
 #include "widgets/ZEBPaintedButton.h"
+#include "widgets/skin/SkinTable.h"
 #include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -80,6 +81,8 @@ public:
     void initialise (const juce::Image& background);
     /** Builds the widgets of the skin's "SaveExportSkin" section. */
     void loadSkin();
+    /** The widgets the skin's "SaveExportSkin" section makes. */
+    static const SkinTable<SaveExportDialog>& skinTable();
 
     // SaveExportPanel
     void refresh (const TavrinSession& session) override;
@@ -130,14 +133,6 @@ public:
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
 private:
-    void readWidget (const juce::String& name, const juce::XmlElement& widget);
-    bool readPaintedButton (const juce::String& name, const juce::XmlElement& widget);
-    bool readDrawableButton (const juce::String& name, const juce::XmlElement& widget);
-    bool readLabel (const juce::String& name, const juce::XmlElement& widget);
-    void readMixNameLabel (const juce::XmlElement& widget);
-    void readPlot (const juce::XmlElement& widget);
-    void place (juce::Component& component);
-
     void showSession (const TavrinSession& session);
     void setReferenceLabel (bool loaded);
     /** The reference loaded, the one the session could not find, or the prompt. */

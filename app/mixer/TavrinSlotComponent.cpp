@@ -80,143 +80,73 @@ TavrinSlotComponent::~TavrinSlotComponent()
 
 // Skin -------------------------------------------------------------------------
 
+const SkinTable<TavrinSlotComponent>& TavrinSlotComponent::skinTable()
+{
+    using D = TavrinSlotComponent;
+    using K = SkinKind;
+    static const SkinTable<D> table {
+        "SlotSkin",
+        {
+            { "background", K::record, &D::background, nullptr, [] (D& d, auto&, auto&)
+              { d.setSize (d.background.image.getWidth(), d.background.image.getHeight()); } },
+            { "divider", K::record, &D::divider },
+            { "Browse", K::paintedButton, &D::browseButton },
+            { "Send", K::paintedButton, &D::sendButton, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.sendButton->setDisplayText (juce::String::charToString (sendGlyph));
+                  d.sendButton->setEnabled (false);
+              } },
+            { "Metadata", K::paintedButton, &D::metadataButton, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.metadataButton->setVisible (false);
+                  d.metadataButton->setEnabled (false);
+              } },
+            // The remove button becomes a keyboard stop once the slot holds something.
+            { "RemoveIR", K::button, &D::removeButton, nullptr, [] (D& d, auto&, auto&)
+              { d.removeButton->setWantsKeyboardFocus (false); } },
+            { "LumaspanIcon", K::picture, &D::lumaspanIcon, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.lumaspanIcon->setEnabledAndDim (true, true);
+                  d.lumaspanIcon->setVisible (false);
+              } },
+            { "processingModeDropdown", K::picture, &D::processingModeArrow },
+            { "IRName", K::label, &D::nameLabel, nullptr, [] (D& d, auto& s, auto& e)
+              {
+                  d.nameLabel->setInputFilter (std::make_unique<StoredNameInputFilter> (syxNameLength));
+                  applyEditableNameSkin (*d.nameLabel, s.readEditableNameProperties (e));
+                  d.nameLabel->addListener (&d);
+              } },
+            { "processingModeLabel", K::squeezedLabel, &D::processingModeLabel, "Processing Mode" },
+            { "processingModeDropdownLabel", K::squeezedLabel, &D::processingModeText, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.processingModeText->enableMouseDownEvents();
+                  d.processingModeText->addChangeListener (&d);
+              } },
+            { "dephaseKnob", K::knob, &D::dephaseKnob, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.dephaseKnob->setUnit (0);
+                  d.dephaseKnob->setValue (0.0f, juce::String (0.0, 2));
+              } },
+            { "bubbleMessage", K::record, &D::bubbleStyle },
+        },
+    };
+    return table;
+}
+
 void TavrinSlotComponent::loadSkin()
 {
-    auto* skin = host->getSkinManager();
-    if (skin == nullptr || ! skin->isLoaded())
-        return;
-    auto* section = skin->getSection ("SlotSkin");
+    const auto* section = bindSkin (*this, host->getSkinManager(), skinTable());
     if (section == nullptr)
         return;
-
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+    // Each slot shows its own number of the eight the section holds.
+    if (auto* number = section->getChildByAttribute ("name", "SlotNumber" + juce::String (slotIndex + 1)))
     {
-        const auto name = widget->getStringAttribute ("name");
-        if (name == "dephaseKnob")
-            readDephaseKnob (*widget);
-        else if (name == "bubbleMessage")
-            bubbleStyle = skin->readBubbleProperties (*widget);
-        else if (! readImage (name, *widget) && ! readButton (name, *widget))
-            readLabel (name, *widget);
+        const auto box = host->getSkinManager()->readPanelBox (*number);
+        slotNumber = { box.image, box.bounds.getPosition() };
     }
-    setToolsOpen (toolsOpen);
-}
-
-bool TavrinSlotComponent::readImage (const juce::String& name, const juce::XmlElement& widget)
-{
-    PlacedImage* target = nullptr;
-    if (name == "background")
-        target = &background;
-    else if (name == "divider")
-        target = &divider;
-    else if (name == "SlotNumber" + juce::String (slotIndex + 1))
-        target = &slotNumber;
-    else
-        return name.startsWith ("SlotNumber");
-
-    const auto box = host->getSkinManager()->readPanelBox (widget);
-    target->image = box.image;
-    target->position = box.bounds.getPosition();
-    if (target == &background)
-        setSize (target->image.getWidth(), target->image.getHeight());
-    return true;
-}
-
-bool TavrinSlotComponent::readButton (const juce::String& name, const juce::XmlElement& widget)
-{
-    auto& skin = *host->getSkinManager();
-    if (name == "Browse" || name == "Send" || name == "Metadata")
-    {
-        auto& button = name == "Browse" ? browseButton : name == "Send" ? sendButton
-                                                                        : metadataButton;
-        button = skin.createPaintedButton (&widget, true);
-        button->setName (name);
-        button->addChangeListener (this);
-        showChild (*button);
-        if (name == "Send")
-        {
-            button->setDisplayText (juce::String::charToString (sendGlyph));
-            button->setEnabled (false);
-        }
-        else if (name == "Metadata")
-        {
-            button->setVisible (false);
-            button->setEnabled (false);
-        }
-        return true;
-    }
-
-    if (name == "RemoveIR" || name == "LumaspanIcon" || name == "processingModeDropdown")
-    {
-        auto& button = name == "RemoveIR" ? removeButton : name == "LumaspanIcon" ? lumaspanIcon
-                                                                                  : processingModeArrow;
-        button = skin.createDrawableButton (&widget, name, name == "RemoveIR" ? this : nullptr);
-        // A picture that does nothing when pressed is no stop for the keyboard;
-        // the remove button acts once the slot holds something.
-        button->setWantsKeyboardFocus (false);
-        showChild (*button);
-        if (name == "LumaspanIcon")
-        {
-            button->setEnabledAndDim (true, true);
-            button->setVisible (false);
-        }
-        return true;
-    }
-    return false;
-}
-
-bool TavrinSlotComponent::readLabel (const juce::String& name, const juce::XmlElement& widget)
-{
-    auto& skin = *host->getSkinManager();
-    if (name == "IRName")
-    {
-        nameLabel = skin.createLabel (&widget, name);
-        nameLabel->setEditable (false);
-        nameLabel->setInputFilter (std::make_unique<StoredNameInputFilter> (syxNameLength));
-        nameLabel->setMinimumHorizontalScale (1.0f);
-        applyEditableNameSkin (*nameLabel, skin.readEditableNameProperties (widget));
-        nameLabel->addListener (this);
-        showChild (*nameLabel);
-    }
-    else if (name == "processingModeLabel")
-    {
-        processingModeLabel = skin.createLabel (&widget, name);
-        processingModeLabel->setText ("Processing Mode", juce::dontSendNotification);
-        showChild (*processingModeLabel);
-    }
-    else if (name == "processingModeDropdownLabel")
-    {
-        processingModeText = skin.createLabel (&widget, name);
-        processingModeText->enableMouseDownEvents();
-        processingModeText->addChangeListener (this);
-        showChild (*processingModeText);
-    }
-    else
-        return false;
-    return true;
-}
-
-void TavrinSlotComponent::readDephaseKnob (const juce::XmlElement& widget)
-{
-    KnobSkinSettings settings;
-    host->getSkinManager()->readKnobSettings (&widget, settings);
-    dephaseKnob = makeSkinnedKnob (settings);
-    if (dephaseKnob == nullptr)
-        return;
-
-    dephaseKnob->setTopLeftPosition (settings.position);
-    dephaseKnob->setDisplayText (settings.labelText);
-    dephaseKnob->setUnit (0);
-    dephaseKnob->setValue (0.0f, juce::String (0.0, 2));
-    dephaseKnob->addChangeListener (this);
-    showChild (*dephaseKnob);
-}
-
-void TavrinSlotComponent::showChild (juce::Component& child)
-{
-    addAndMakeVisible (child);
     // The bubble stays above every widget.
     bubble.toFront (false);
+    setToolsOpen (toolsOpen);
 }
 
 // Showing the session ----------------------------------------------------------

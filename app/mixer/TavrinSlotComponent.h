@@ -9,6 +9,7 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/ZEBRotaryKnob.h"
+#include "widgets/skin/SkinTable.h"
 #include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -52,6 +53,10 @@ public:
     static juce::String leftOutText (int leftOut, int dropped, int firstSlot);
     static constexpr const char* missingPrefix = "Missing: ";
     static constexpr const char* unreadablePrefix = "Unreadable: ";
+
+    /** The widgets the skin's "SlotSkin" section makes; the slot's own number
+        of the eight it holds is read beside them. */
+    static const SkinTable<TavrinSlotComponent>& skinTable();
     /** The symbol face draws the send arrow here. */
     static constexpr juce::juce_wchar sendGlyph = 199;
 
@@ -106,18 +111,7 @@ public:
     bool shouldDrawDragImageWhenOver() override { return true; }
 
 private:
-    struct PlacedImage
-    {
-        juce::Image image;
-        juce::Point<int> position;
-    };
-
     void loadSkin();
-    bool readImage (const juce::String& name, const juce::XmlElement& widget);
-    bool readButton (const juce::String& name, const juce::XmlElement& widget);
-    bool readLabel (const juce::String& name, const juce::XmlElement& widget);
-    void readDephaseKnob (const juce::XmlElement& widget);
-    void showChild (juce::Component& child);
 
     /** Reads the files, reports them and places the good ones from this slot on. */
     void loadAndPlace (juce::StringArray files, const juce::Point<int>* dropPoint);
@@ -155,7 +149,7 @@ private:
     std::unique_ptr<ZEBLabelComponent> nameLabel, processingModeLabel, processingModeText;
     std::unique_ptr<ZEBDrawableButton> removeButton, lumaspanIcon, processingModeArrow;
     std::unique_ptr<ZEBRotaryKnob> dephaseKnob;
-    PlacedImage background, slotNumber, divider;
+    PlacedSkinImage background, slotNumber, divider;
 
     double dephaseValue = 0.0;
     bool loaded = false;
