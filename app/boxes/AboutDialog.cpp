@@ -18,57 +18,34 @@ juce::String AboutDialog::getVersionText()
     return "Version" + juce::String::formatted (" %d.%d.%d", 3, 5, 0);
 }
 
+const SkinTable<AboutDialog>& AboutDialog::skinTable()
+{
+    using D = AboutDialog;
+    using K = SkinKind;
+    static const SkinTable<D> table {
+        "AboutSkin",
+        {
+            { "okButton", K::paintedButton, &D::okButton },
+            { "QuarvelLogo", K::record, &D::logo },
+            { "verionLabel", K::label, &D::versionLabel, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.versionLabel->setText (getVersionText(), juce::dontSendNotification);
+                  d.versionLabel->setWantsKeyboardFocus (false);
+              } },
+            { "rightsLabel", K::label, &D::rightsLabel, rightsText },
+            { "linkLabel", K::label, &D::linkLabel, linkText, [] (D& d, auto&, auto&)
+              {
+                  d.linkLabel->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+                  d.linkLabel->addMouseListener (&d, false);
+              } },
+        },
+    };
+    return table;
+}
+
 void AboutDialog::loadSkin()
 {
-    auto* section = findLoadedSection (skinManager, "AboutSkin");
-    if (section == nullptr)
-        return;
-
-    const auto box = skinManager->readPanelBox (*section);
-    setSize (box.bounds.getWidth(), box.bounds.getHeight());
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-        readWidget (*widget);
-}
-
-void AboutDialog::readWidget (const juce::XmlElement& widget)
-{
-    const auto name = widget.getStringAttribute ("name");
-    if (name == "okButton")
-    {
-        okButton = skinManager->createPaintedButton (&widget, true);
-        okButton->setName (name);
-        okButton->addChangeListener (this);
-        addAndMakeVisible (*okButton);
-    }
-    else if (name == "QuarvelLogo")
-    {
-        const auto box = skinManager->readPanelBox (widget);
-        logo = box.image;
-        logoPosition = box.bounds.getPosition();
-    }
-    else if (name == "verionLabel")
-    {
-        versionLabel = createTextLabel (widget, getVersionText());
-        versionLabel->setWantsKeyboardFocus (false);
-    }
-    else if (name == "rightsLabel")
-        rightsLabel = createTextLabel (widget, rightsText);
-    else if (name == "linkLabel")
-    {
-        linkLabel = createTextLabel (widget, linkText);
-        linkLabel->setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        linkLabel->addMouseListener (this, false);
-    }
-}
-
-std::unique_ptr<ZEBLabelComponent> AboutDialog::createTextLabel (const juce::XmlElement& widget, const juce::String& text)
-{
-    auto label = skinManager->createLabel (&widget, widget.getStringAttribute ("name"));
-    label->setEditable (false);
-    label->setMinimumHorizontalScale (1.0f);
-    label->setText (text, juce::dontSendNotification);
-    addAndMakeVisible (*label);
-    return label;
+    bindSizedSkin (*this, skinManager, skinTable());
 }
 
 void AboutDialog::showModal()
@@ -84,8 +61,8 @@ void AboutDialog::mouseDown (const juce::MouseEvent& event)
 
 void AboutDialog::paint (juce::Graphics& g)
 {
-    if (logo.isValid())
-        g.drawImageAt (logo, logoPosition.x, logoPosition.y);
+    if (logo.image.isValid())
+        g.drawImageAt (logo.image, logo.position.x, logo.position.y);
 }
 
 void AboutDialog::changeListenerCallback (juce::ChangeBroadcaster* source)

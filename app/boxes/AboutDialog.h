@@ -2,6 +2,7 @@
 
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
+#include "widgets/skin/SkinTable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,19 +27,19 @@ public:
     /** "Version 3.5.0". */
     static juce::String getVersionText();
 
+    /** The widgets the skin's "AboutSkin" section makes. */
+    static const SkinTable<AboutDialog>& skinTable();
+
     void mouseDown (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
     void loadSkin();
-    void readWidget (const juce::XmlElement& widget);
-    std::unique_ptr<ZEBLabelComponent> createTextLabel (const juce::XmlElement& widget, const juce::String& text);
     void showModal();
 
     SkinManager* skinManager = nullptr;
-    juce::Image logo;
-    juce::Point<int> logoPosition;
+    PlacedSkinImage logo;
     std::unique_ptr<ZEBPaintedButton> okButton;
     std::unique_ptr<ZEBLabelComponent> versionLabel, rightsLabel, linkLabel;
     juce::URL webPage { webPageAddress };

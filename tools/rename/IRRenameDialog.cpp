@@ -16,7 +16,6 @@
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinnedControls.h"
 
 namespace
 {
@@ -47,76 +46,38 @@ IRRenameDialog::~IRRenameDialog() = default;
 
 // Skin -------------------------------------------------------------------------
 
-void IRRenameDialog::loadSkin()
+const SkinTable<IRRenameDialog>& IRRenameDialog::skinTable()
 {
-    if (skinManager == nullptr || ! skinManager->isLoaded())
-        return;
-    auto* section = skinManager->getSection ("IRRenameSkin");
-    if (section == nullptr)
-        return;
-
-    const auto box = skinManager->readPanelBox (*section);
-    setSize (box.bounds.getWidth(), box.bounds.getHeight());
-    backgroundColour = box.backgroundColour.value_or (juce::Colour());
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-        readWidget (*widget);
+    using D = IRRenameDialog;
+    using K = SkinKind;
+    static const SkinTable<D> table {
+        "IRRenameSkin",
+        {
+            { "descriptionLabel", K::label, &D::descriptionLabel, "Rename an IR" },
+            { "irNameInfoLabel", K::label, &D::nameInfoLabel, "IR name:" },
+            { "irNameLabel", K::label, &D::nameLabel, nullptr, [] (D& d, auto& s, auto& e)
+              {
+                  applyEditableNameSkin (*d.nameLabel, s.readEditableNameProperties (e));
+                  d.nameLabel->addListener (&d);
+              } },
+            { "browse", K::button, &D::browseButton },
+            { "OkayButton", K::button, &D::okButton, "OK", [] (D& d, auto&, auto&)
+              { d.okButton->setEnabledAndDim (false, true); } },
+            { "fileTextBox", K::textBox, &D::fileTextBox, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.fileTextBox->setEnabled (false);
+                  d.dropArea = d.fileTextBox->getBounds();
+              } },
+            { "renameFileToggle", K::checkBox, &D::renameFileToggle, "Rename file" },
+            { "bubbleMessage", K::record, &D::bubbleStyle },
+        },
+    };
+    return table;
 }
 
-void IRRenameDialog::readWidget (const juce::XmlElement& widget)
+void IRRenameDialog::loadSkin()
 {
-    const auto name = widget.getStringAttribute ("name");
-    const auto makeLabel = [&] (std::unique_ptr<ZEBLabelComponent>& label, const juce::String& text)
-    {
-        label = skinManager->createLabel (&widget, name);
-        label->setMinimumHorizontalScale (1.0f);
-        if (text.isNotEmpty())
-            label->setText (text, juce::dontSendNotification);
-        addAndMakeVisible (*label);
-    };
-
-    if (name == "descriptionLabel")
-        makeLabel (descriptionLabel, "Rename an IR");
-    else if (name == "irNameInfoLabel")
-        makeLabel (nameInfoLabel, "IR name:");
-    else if (name == "irNameLabel")
-    {
-        makeLabel (nameLabel, {});
-        nameLabel->setEditable (false);
-        applyEditableNameSkin (*nameLabel, skinManager->readEditableNameProperties (widget));
-        nameLabel->addListener (this);
-    }
-    else if (name == "browse" || name == "OkayButton")
-    {
-        auto& button = name == "browse" ? browseButton : okButton;
-        button = skinManager->createDrawableButton (&widget, name, this);
-        addAndMakeVisible (*button);
-        if (name == "OkayButton")
-        {
-            button->setDisplayText ("OK");
-            button->setEnabledAndDim (false, true);
-        }
-    }
-    else if (name == "fileTextBox")
-    {
-        auto look = skinManager->readTextBoxProperties (widget);
-        look.backgroundColour = look.backgroundColour.value_or (juce::Colours::white);
-        look.textColour = look.textColour.value_or (juce::Colours::black);
-        look.outlineColour = look.outlineColour.value_or (juce::Colours::black);
-        fileTextBox = makeSkinnedTextBox (look);
-        fileTextBox->setName (name);
-        fileTextBox->setEnabled (false);
-        dropArea = fileTextBox->getBounds();
-        addAndMakeVisible (*fileTextBox);
-    }
-    else if (name == "renameFileToggle")
-    {
-        renameFileToggle = makeSkinnedToggle (skinManager->readToggleProperties (widget), juce::Colours::black);
-        renameFileToggle->setButtonText ("Rename file");
-        renameFileToggle->addListener (this);
-        addAndMakeVisible (*renameFileToggle);
-    }
-    else if (name == "bubbleMessage")
-        bubbleStyle = skinManager->readBubbleProperties (widget);
+    backgroundColour = bindSizedSkin (*this, skinManager, skinTable()).backgroundColour.value_or (juce::Colour());
 }
 
 void IRRenameDialog::paint (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ground/ToolPanels.h"
+#include "widgets/skin/SkinTable.h"
 #include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -59,9 +60,11 @@ public:
     /** The name of an IR read from a file's data, by the file's extension. */
     static bool readIRName (const juce::String& extension, const juce::MemoryBlock& data, juce::String& name);
 
+    /** The widgets the skin's "IRRenameSkin" section makes. */
+    static const SkinTable<IRRenameDialog>& skinTable();
+
 private:
     void loadSkin();
-    void readWidget (const juce::XmlElement& widget);
     bool loadFile (const juce::File& file);
     void chooseFile();
     void okPressed();

@@ -20,39 +20,24 @@ IRSearchDialog::IRSearchDialog (const SkinManager* skinManager, juce::StringArra
 
 IRSearchDialog::~IRSearchDialog() = default;
 
+const SkinTable<IRSearchDialog>& IRSearchDialog::skinTable()
+{
+    using D = IRSearchDialog;
+    using K = SkinKind;
+    static const SkinTable<D> table {
+        "IRSearchSkin",
+        {
+            { "descriptionLabel", K::squeezedLabel, &D::descriptionLabel, searchingText },
+            { "progressBar", K::progressBar, &D::progressBar },
+            { "cancelButton", K::button, &D::cancelButton, "Cancel" },
+        },
+    };
+    return table;
+}
+
 void IRSearchDialog::loadSkin (const SkinManager& skinManager)
 {
-    auto* section = skinManager.getSection ("IRSearchSkin");
-    if (section == nullptr)
-        return;
-
-    const auto box = skinManager.readPanelBox (*section);
-    setSize (box.bounds.getWidth(), box.bounds.getHeight());
-    backgroundColour = box.backgroundColour.value_or (juce::Colour());
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = widget->getStringAttribute ("name");
-        juce::Component* built = nullptr;
-        if (name == "descriptionLabel")
-        {
-            descriptionLabel = skinManager.createLabel (widget, name);
-            descriptionLabel->setText (searchingText, juce::dontSendNotification);
-            built = descriptionLabel.get();
-        }
-        else if (name == "progressBar")
-        {
-            progressBar = skinManager.createProgressBar (widget);
-            built = progressBar.get();
-        }
-        else if (name == "cancelButton")
-        {
-            cancelButton = skinManager.createDrawableButton (widget, name, this);
-            cancelButton->setDisplayText ("Cancel");
-            built = cancelButton.get();
-        }
-        if (built != nullptr)
-            addAndMakeVisible (built);
-    }
+    backgroundColour = bindSizedSkin (*this, &skinManager, skinTable()).backgroundColour.value_or (juce::Colour());
 }
 
 void IRSearchDialog::paint (juce::Graphics& g)

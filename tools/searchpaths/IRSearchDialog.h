@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/searchpaths/IRSearchThread.h"
+#include "widgets/skin/SkinTable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -28,6 +29,9 @@ public:
     static constexpr int resultCancelled = 0;
     static constexpr const char* searchingText = "Searching for missing IRs...";
     static constexpr const char* stoppingText = "Stopping the search...";
+
+    /** The widgets the skin's "IRSearchSkin" section makes. */
+    static const SkinTable<IRSearchDialog>& skinTable();
 
     /** Found entries replace those of paths when the search ends, before the
         modal state does; the caller keeps the list until then. The hook is

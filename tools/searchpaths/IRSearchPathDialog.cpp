@@ -57,54 +57,32 @@ void IRSearchPathDialog::loadPaths()
 
 // Skin -------------------------------------------------------------------------
 
+const SkinTable<IRSearchPathDialog>& IRSearchPathDialog::skinTable()
+{
+    using D = IRSearchPathDialog;
+    using K = SkinKind;
+    static const SkinTable<D> table {
+        "IRSearchPathSkin",
+        {
+            { "addPath", K::button, &D::addButton },
+            { "removePath", K::button, &D::removeButton },
+            { "movePathUp", K::button, &D::upButton },
+            { "movePathDown", K::button, &D::downButton },
+            { "editPath", K::button, &D::editButton },
+            { "OkayButton", K::button, &D::okButton, "OK" },
+            { "CancelButton", K::button, &D::cancelButton, "Cancel" },
+            { "descriptionLabel", K::squeezedLabel, &D::descriptionLabel, "IR Search Paths" },
+            { "helpLabel", K::multiLineLabel, &D::helpLabel, helpText },
+            { "scrollableList", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.readList (e); } },
+        },
+    };
+    return table;
+}
+
 void IRSearchPathDialog::loadSkin()
 {
-    if (skinManager == nullptr || ! skinManager->isLoaded())
-        return;
-    auto* section = skinManager->getSection ("IRSearchPathSkin");
-    if (section == nullptr)
-        return;
-
-    const auto box = skinManager->readPanelBox (*section);
-    setSize (box.bounds.getWidth(), box.bounds.getHeight());
-    backgroundColour = box.backgroundColour.value_or (juce::Colour());
-    const std::pair<const char*, std::unique_ptr<ZEBDrawableButton>*> buttons[] = {
-        { "addPath", &addButton },
-        { "removePath", &removeButton },
-        { "movePathUp", &upButton },
-        { "movePathDown", &downButton },
-        { "editPath", &editButton },
-        { "OkayButton", &okButton },
-        { "CancelButton", &cancelButton },
-    };
-
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = widget->getStringAttribute ("name");
-        for (auto& [buttonName, button] : buttons)
-            if (name == buttonName)
-            {
-                *button = skinManager->createDrawableButton (widget, name, this);
-                addAndMakeVisible (button->get());
-                if (button == &okButton || button == &cancelButton)
-                    (*button)->setDisplayText (button == &okButton ? "OK" : "Cancel");
-            }
-
-        if (name == "descriptionLabel")
-        {
-            descriptionLabel = skinManager->createLabel (widget, name);
-            descriptionLabel->setEditable (false);
-            descriptionLabel->setText ("IR Search Paths", juce::dontSendNotification);
-            addAndMakeVisible (*descriptionLabel);
-        }
-        else if (name == "helpLabel")
-        {
-            helpLabel = skinManager->createMultiLineLabel (widget, name, helpText);
-            addAndMakeVisible (*helpLabel);
-        }
-        else if (name == "scrollableList")
-            readList (*widget);
-    }
+    backgroundColour = bindSizedSkin (*this, skinManager, skinTable()).backgroundColour.value_or (juce::Colour());
 }
 
 void IRSearchPathDialog::readList (const juce::XmlElement& widget)

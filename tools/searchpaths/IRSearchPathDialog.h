@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ground/ToolPanels.h"
+#include "widgets/skin/SkinTable.h"
 
 class ZEBDrawableButton;
 class ZEBLabelComponent;
@@ -51,6 +52,9 @@ public:
     void fileDragEnter (const juce::StringArray&, int, int) override {}
     void fileDragMove (const juce::StringArray&, int, int) override {}
     void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** The widgets the skin's "IRSearchPathSkin" section makes. */
+    static const SkinTable<IRSearchPathDialog>& skinTable();
 
 private:
     void loadSkin();
