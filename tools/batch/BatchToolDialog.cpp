@@ -171,12 +171,7 @@ void BatchToolDialog::readWidget (const juce::XmlElement& element)
         widget = std::move (label);
     }
     else if (isDrawableButton (name, settings))
-    {
-        auto button = skin->createDrawableButton (&element, name, name == "IRFormatSelect" ? nullptr : this);
-        // The caption is the layout's: the images carry no words.
-        button->setDisplayText (element.getStringAttribute ("labelText"));
-        widget = std::move (button);
-    }
+        widget = skin->createDrawableButton (&element, name, name == "IRFormatSelect" ? nullptr : this);
     else if (name == "minPhaseToggle" || name == "autoTrimToggle")
         widget = readToggle (*skin, element, *this);
     else if (name.endsWith ("DirTextBox"))

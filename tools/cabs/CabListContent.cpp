@@ -22,6 +22,43 @@ CabListContent::CabListContent (SkinManager* skin) : skinManager (skin)
 
 CabListContent::~CabListContent() = default;
 
+const SkinTable<CabListContent>& CabListContent::skinTable()
+{
+    using D = CabListContent;
+    using K = SkinKind;
+    // The buttons stay above the list's cells.
+    static const SkinTable<D> table {
+        "CabList",
+        {
+            { "searchClear", K::button, &D::searchClearButton, nullptr, [] (D& d, auto&, auto&)
+              { d.searchClearButton->setAlwaysOnTop (true); } },
+            { "Close", K::button, &D::closeButton, nullptr, [] (D& d, auto&, auto&)
+              { d.closeButton->setAlwaysOnTop (true); } },
+            { "SaveBtn", K::button, &D::saveButton, nullptr, [] (D& d, auto&, auto&)
+              { keepHiddenOnTop (*d.saveButton); } },
+            { "CancelBtn", K::button, &D::cancelButton, nullptr, [] (D& d, auto&, auto&)
+              { keepHiddenOnTop (*d.cancelButton); } },
+            { "pushpin", K::toggle, &D::pushpin, nullptr, [] (D& d, auto&, auto&)
+              { d.pushpin->setVisible (false); } },
+            { "searchField", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+              {
+                  d.searchField = createToolSearchField (s, e, &d);
+                  d.addAndMakeVisible (*d.searchField);
+              } },
+            { "btnBankMenu", K::paintedPicker, &D::bankButton },
+            { "labelBankMenu", K::squeezedLabel, &D::bankLabel, nullptr, [] (D& d, auto&, auto&)
+              { d.bankLabel->fitWidthToText(); } },
+        },
+    };
+    return table;
+}
+
+void CabListContent::keepHiddenOnTop (juce::Component& button)
+{
+    button.setAlwaysOnTop (true);
+    button.setVisible (false);
+}
+
 void CabListContent::loadSkin()
 {
     auto* section = skinManager != nullptr ? skinManager->getSection ("CabList") : nullptr;
@@ -38,57 +75,7 @@ void CabListContent::loadSkin()
     list->addChangeListener (this);
     addAndMakeVisible (*list);
 
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-        readWidget (*widget);
-}
-
-void CabListContent::readWidget (const juce::XmlElement& widget)
-{
-    const auto name = widget.getStringAttribute ("name");
-    const auto drawable = [this, &widget, &name] (std::unique_ptr<ZEBDrawableButton>& button, bool visible)
-    {
-        button = skinManager->createDrawableButton (&widget, name, this);
-        button->setDisplayText (widget.getStringAttribute ("labelText"));
-        button->setAlwaysOnTop (true);
-        if (visible)
-            addAndMakeVisible (*button);
-        else
-            addChildComponent (*button);
-    };
-
-    if (name == "searchClear")
-        drawable (searchClearButton, true);
-    else if (name == "Close")
-        drawable (closeButton, true);
-    else if (name == "SaveBtn")
-        drawable (saveButton, false);
-    else if (name == "CancelBtn")
-        drawable (cancelButton, false);
-    else if (name == "pushpin")
-    {
-        pushpin = skinManager->createToggleButton (&widget);
-        pushpin->setName ("pushpin");
-        pushpin->addChangeListener (this);
-        addChildComponent (*pushpin);
-    }
-    else if (name == "searchField")
-    {
-        searchField = createToolSearchField (*skinManager, widget, this);
-        addAndMakeVisible (*searchField);
-    }
-    else if (name == "btnBankMenu")
-    {
-        bankButton = skinManager->createPaintedButton (&widget, false);
-        bankButton->setName (name);
-        bankButton->addChangeListener (this);
-        addAndMakeVisible (*bankButton);
-    }
-    else if (name == "labelBankMenu")
-    {
-        bankLabel = skinManager->createLabel (&widget, name);
-        bankLabel->fitWidthToText();
-        addAndMakeVisible (*bankLabel);
-    }
+    bindSection (*this, *this, *skinManager, *section, skinTable());
 }
 
 // Showing -------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/ZEBToggleButton.h"
 #include "widgets/list/ZebScrollableListCtrl.h"
+#include "widgets/skin/SkinTable.h"
 
 class SkinManager;
 
@@ -69,9 +70,13 @@ public:
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
+    /** The widgets the skin's "CabList" section makes; its list is made from the section itself. */
+    static const SkinTable<CabListContent>& skinTable();
+
 private:
     void loadSkin();
-    void readWidget (const juce::XmlElement& widget);
+    /** Save and Cancel wait hidden above the list until the list is shown for a choice. */
+    static void keepHiddenOnTop (juce::Component& button);
     void showBankMenu();
     void chooseCell (ScrollableListCell* cell);
     void showSaveState();

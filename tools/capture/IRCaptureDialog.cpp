@@ -93,147 +93,75 @@ juce::Label* IRCaptureDialog::getStatusLabel() { return statusLabel.get(); }
 
 // Skin -------------------------------------------------------------------------
 
+const SkinTable<IRCaptureDialog>& IRCaptureDialog::skinTable()
+{
+    using D = IRCaptureDialog;
+    using K = SkinKind;
+    static const SkinTable<D> table {
+        sectionName,
+        {
+            { "irCaptureOverlay", K::overlay, &D::overlay, overlayText },
+            { "capturedIRNameLabel", K::label, &D::nameField, enterNameText, [] (D& d, auto& s, auto& e)
+              {
+                  applyEditableNameSkin (*d.nameField, s.readEditableNameProperties (e));
+                  d.nameField->setInputFilter (std::make_unique<StoredNameInputFilter> (maxNameLength));
+                  d.nameField->addListener (&d);
+                  d.nameField->setEnabled (false);
+              } },
+            { "capturedIRNameGeneratorBtn", K::paintedPicker, &D::generatorButton },
+            { "sampleSetupDiagramMethod1", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.readDiagram (e, d.diagramMethod1); } },
+            { "sampleSetupDiagramMethod2", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.readDiagram (e, d.diagramMethod2); } },
+            { "frequencyPlot", K::plot, &D::plot },
+            { "bubbleMessage", K::record, &D::bubbleStyle },
+            { "infoLabel1", K::label, &D::infoLabel1, "This utility allows you to capture User Cab Impulse Repsonses (IRs)." },
+            { "infoLabel2", K::label, &D::infoLabel2, "See the" },
+            { "infoLabel3", K::label, &D::infoLabel3, "for a fully detailed guide to this process." },
+            { "IRCaptureGuideLinkLabel", K::label, &D::guideLink, "IR CAPTURE GUIDE", [] (D& d, auto&, auto&)
+              {
+                  d.guideLink->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+                  d.guideLink->addMouseListener (&d, false);
+              } },
+            { "deviceSelectLabel", K::label, &D::deviceLabel, connectToText, [] (D& d, auto&, auto&)
+              { d.deviceLabel->addMouseListener (&d, false); } },
+            { "connectionStatusLabel", K::label, &D::statusLabel, noDeviceText },
+            { "IRCaptureModeLabel", K::label, &D::modeLabel, chooseModeText, [] (D& d, auto&, auto&)
+              { d.modeLabel->addMouseListener (&d, false); } },
+            { "IRCaptureMethodSelectLabel", K::label, &D::methodLabel, chooseMethodText, [] (D& d, auto&, auto&)
+              { d.methodLabel->addMouseListener (&d, false); } },
+            { "unsavedIRLabel", K::label, &D::unsavedLabel, notSavedText, [] (D& d, auto&, auto&)
+              { d.unsavedLabel->setVisible (false); } },
+            { "frequencyPlotLabel", K::label, &D::plotLabel, "Plot of the Captured IR" },
+            // The dropdown arrows only show where their label opens a menu.
+            { "deviceSelect", K::unheardButton, &D::deviceSelect },
+            { "IRCaptureModeSelect", K::unheardButton, &D::modeSelect },
+            { "IRCaptureMethodSelect", K::unheardButton, &D::methodSelect },
+            { "deviceSelectQuestion", K::button, &D::deviceQuestion },
+            { "IRCaptureModeQuestion", K::button, &D::modeQuestion },
+            { "IRCaptureMethodQuestion", K::button, &D::methodQuestion },
+            { "capturedIRNameQuestion", K::button, &D::nameQuestion },
+            { "test", K::button, &D::testButton, "TEST" },
+            { "testQuestion", K::button, &D::testQuestion },
+            { "capture", K::button, &D::captureButton, "CAPTURE" },
+            { "captureQuestion", K::button, &D::captureQuestion },
+            { "sendToUserCab", K::button, &D::sendButton, "SEND TO USER CAB" },
+            { "sendToUserCabQuestion", K::button, &D::sendQuestion },
+            { "saveAsFile", K::button, &D::saveButton, "SAVE AS FILE" },
+            { "saveAsFileQuestion", K::button, &D::saveQuestion },
+            { "sampleSetupDiagramQuestion", K::button, &D::diagramQuestion },
+            { "frequencyPlotQuestion", K::button, &D::plotQuestion },
+        },
+    };
+    return table;
+}
+
 void IRCaptureDialog::loadSkin()
 {
-    if (skinManager == nullptr || ! skinManager->isLoaded())
-        return;
-    auto* section = skinManager->getSection (sectionName);
-    if (section == nullptr)
-        return;
-
-    const auto box = skinManager->readPanelBox (*section);
-    setSize (box.bounds.getWidth(), box.bounds.getHeight());
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-        readWidget (*widget);
+    bindSizedSkin (*this, skinManager, skinTable());
     // The overlay covers everything once shown.
     if (overlay != nullptr)
         overlay->toFront (false);
-}
-
-void IRCaptureDialog::readWidget (const juce::XmlElement& widget)
-{
-    const auto name = widget.getStringAttribute ("name");
-    if (name == "irCaptureOverlay")
-    {
-        overlay = skinManager->createOverlay (&widget, name);
-        overlay->setOverlayText (overlayText);
-        overlay->setAlwaysOnTop (true);
-        addChildComponent (*overlay);
-    }
-    else if (name == "capturedIRNameLabel")
-        readNameField (widget);
-    else if (name == "capturedIRNameGeneratorBtn")
-    {
-        generatorButton = skinManager->createPaintedButton (&widget, false);
-        generatorButton->setName (name);
-        generatorButton->addChangeListener (this);
-        addAndMakeVisible (*generatorButton);
-    }
-    else if (name == "sampleSetupDiagramMethod1")
-        readDiagram (widget, diagramMethod1);
-    else if (name == "sampleSetupDiagramMethod2")
-        readDiagram (widget, diagramMethod2);
-    else if (name == "frequencyPlot")
-        readPlot (widget);
-    else if (name == "bubbleMessage")
-        bubbleStyle = skinManager->readBubbleProperties (widget);
-    else if (! readLabel (widget, name))
-        readButton (widget, name);
-}
-
-bool IRCaptureDialog::readLabel (const juce::XmlElement& widget, const juce::String& name)
-{
-    const std::pair<const char*, std::pair<std::unique_ptr<ZEBLabelComponent>*, const char*>> labels[] = {
-        { "infoLabel1", { &infoLabel1, "This utility allows you to capture User Cab Impulse Repsonses (IRs)." } },
-        { "infoLabel2", { &infoLabel2, "See the" } },
-        { "infoLabel3", { &infoLabel3, "for a fully detailed guide to this process." } },
-        { "IRCaptureGuideLinkLabel", { &guideLink, "IR CAPTURE GUIDE" } },
-        { "deviceSelectLabel", { &deviceLabel, connectToText } },
-        { "connectionStatusLabel", { &statusLabel, noDeviceText } },
-        { "IRCaptureModeLabel", { &modeLabel, chooseModeText } },
-        { "IRCaptureMethodSelectLabel", { &methodLabel, chooseMethodText } },
-        { "unsavedIRLabel", { &unsavedLabel, notSavedText } },
-        { "frequencyPlotLabel", { &plotLabel, "Plot of the Captured IR" } },
-    };
-    for (auto& [labelName, target] : labels)
-    {
-        if (name != labelName)
-            continue;
-        auto& label = *target.first;
-        label = skinManager->createLabel (&widget, name);
-        label->setText (target.second, juce::dontSendNotification);
-        label->setEditable (false);
-        label->setMinimumHorizontalScale (1.0f);
-        addChildComponent (*label);
-        label->setVisible (&label != &unsavedLabel);
-        if (&label == &guideLink)
-            label->setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        if (&label == &guideLink || &label == &deviceLabel || &label == &modeLabel || &label == &methodLabel)
-            label->addMouseListener (this, false);
-        return true;
-    }
-    return false;
-}
-
-void IRCaptureDialog::readButton (const juce::XmlElement& widget, const juce::String& name)
-{
-    struct Button
-    {
-        const char* name;
-        std::unique_ptr<ZEBDrawableButton>* target;
-        const char* caption;
-    };
-    const Button buttons[] = {
-        { "deviceSelect", &deviceSelect, nullptr },
-        { "IRCaptureModeSelect", &modeSelect, nullptr },
-        { "IRCaptureMethodSelect", &methodSelect, nullptr },
-        { "deviceSelectQuestion", &deviceQuestion, nullptr },
-        { "IRCaptureModeQuestion", &modeQuestion, nullptr },
-        { "IRCaptureMethodQuestion", &methodQuestion, nullptr },
-        { "capturedIRNameQuestion", &nameQuestion, nullptr },
-        { "test", &testButton, "TEST" },
-        { "testQuestion", &testQuestion, nullptr },
-        { "capture", &captureButton, "CAPTURE" },
-        { "captureQuestion", &captureQuestion, nullptr },
-        { "sendToUserCab", &sendButton, "SEND TO USER CAB" },
-        { "sendToUserCabQuestion", &sendQuestion, nullptr },
-        { "saveAsFile", &saveButton, "SAVE AS FILE" },
-        { "saveAsFileQuestion", &saveQuestion, nullptr },
-        { "sampleSetupDiagramQuestion", &diagramQuestion, nullptr },
-        { "frequencyPlotQuestion", &plotQuestion, nullptr },
-    };
-    for (const auto& button : buttons)
-    {
-        if (name != button.name)
-            continue;
-        // The dropdown arrows only show where their label opens a menu.
-        const bool arrow = name.endsWith ("Select");
-        auto& created = *button.target;
-        created = skinManager->createDrawableButton (&widget, name, arrow ? nullptr : this);
-        if (button.caption != nullptr)
-            created->setDisplayText (button.caption);
-        addAndMakeVisible (*created);
-        return;
-    }
-}
-
-void IRCaptureDialog::readNameField (const juce::XmlElement& widget)
-{
-    nameField = skinManager->createLabel (&widget, "capturedIRNameLabel");
-    nameField->setText (enterNameText, juce::dontSendNotification);
-    nameField->setEditable (false);
-    nameField->setMinimumHorizontalScale (1.0f);
-    applyEditableNameSkin (*nameField, skinManager->readEditableNameProperties (widget));
-    nameField->setInputFilter (std::make_unique<StoredNameInputFilter> (maxNameLength));
-    nameField->addListener (this);
-    nameField->setEnabled (false);
-    addAndMakeVisible (*nameField);
-}
-
-void IRCaptureDialog::readPlot (const juce::XmlElement& widget)
-{
-    plot = makeSkinnedPlot (skinManager->readPlotProperties (widget));
-    addAndMakeVisible (*plot);
 }
 
 void IRCaptureDialog::readDiagram (const juce::XmlElement& widget, juce::Image& image)

@@ -6,6 +6,7 @@
 #include "tools/capture/CabSlotChooser.h"
 #include "tools/capture/IRMetaDataDlg.h"
 #include "tools/capture/NameGeneratorState.h"
+#include "widgets/skin/SkinTable.h"
 #include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -76,6 +77,9 @@ public:
     IRCaptureDialog (CaptureHost& host, const juce::Image& background);
     ~IRCaptureDialog() override;
 
+    /** The widgets the skin's capture section makes. */
+    static const SkinTable<IRCaptureDialog>& skinTable();
+
     // CapturePanel
     juce::Component& getComponent() override { return *this; }
     void updateConnectedDevice() override;
@@ -120,11 +124,6 @@ public:
 private:
     void commEventOccurred (int) override { collectEndedTransactions(); }
     void loadSkin();
-    void readWidget (const juce::XmlElement& widget);
-    bool readLabel (const juce::XmlElement& widget, const juce::String& name);
-    void readButton (const juce::XmlElement& widget, const juce::String& name);
-    void readNameField (const juce::XmlElement& widget);
-    void readPlot (const juce::XmlElement& widget);
     void readDiagram (const juce::XmlElement& widget, juce::Image& image);
 
     // The control refresh.

@@ -302,6 +302,9 @@ std::unique_ptr<ZEBDrawableButton> SkinManager::createDrawableButton (const juce
                           (float) getSkinReal (e, "labelFontSize"));
         button->setLabelColours (colour, getSkinColour (e, "labelFontColorOver", colour), getSkinColour (e, "labelFontColorDown", colour));
     }
+    // A caption the layout gives stands over the images, which carry no words.
+    if (e.hasAttribute ("labelText"))
+        button->setDisplayText (e.getStringAttribute ("labelText"));
 
     button->setLeftClickOnly();
     return button;
