@@ -67,10 +67,8 @@ TavrinMixerSlotComponent::TavrinMixerSlotComponent (MixerStripHost* hostToUse, S
       slot (slotIndex)
 {
     setWantsKeyboardFocus (false);
-    auto* skin = host != nullptr ? host->getSkinManager() : nullptr;
-    if (skin != nullptr && skin->isLoaded())
-        if (auto* section = skin->getSection ("MixerSkin"))
-            loadSkin (*section);
+    if (host != nullptr && bindSkin (*this, host->getSkinManager(), skinTable()) != nullptr)
+        showDrawer (false);
     if (background.image.isValid())
         setSize (background.image.getWidth(), background.image.getHeight());
 }
@@ -79,80 +77,55 @@ TavrinMixerSlotComponent::~TavrinMixerSlotComponent() = default;
 
 // Skin -------------------------------------------------------------------------
 
-void TavrinMixerSlotComponent::loadSkin (const juce::XmlElement& section)
+const SkinTable<TavrinMixerSlotComponent>& TavrinMixerSlotComponent::skinTable()
 {
-    for (auto* widget : section.getChildWithTagNameIterator ("Widget"))
+    using D = TavrinMixerSlotComponent;
+    using K = SkinKind;
+    // The drawer starts closed and the phase normal.
+    static const SkinTable<D> table = []
     {
-        const auto name = widget->getStringAttribute ("name");
-        if (name == "slider")
-            createLevelSlider (*widget);
-        else if (! readPicture (name, *widget) && ! readButton (name, *widget))
-            readKnob (name, *widget);
-    }
-    showDrawer (false);
+        SkinTable<D> t {
+            "MixerSkin",
+            {
+                { "slider", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+                  { d.createLevelSlider (e); } },
+                { "background", K::record, &D::background },
+                { "muteButton", K::paintedButton, &D::muteButton },
+                { "soloButton", K::paintedButton, &D::soloButton },
+                { "toolsButtonClosed", K::button, &D::toolsClosedButton },
+                { "toolsButtonOpen", K::button, &D::toolsOpenButton, nullptr, [] (D& d, auto&, auto&)
+                  { d.toolsOpenButton->setVisible (false); } },
+                { "phaseInvertButtonOff", K::button, &D::phaseOffButton, nullptr, [] (D& d, auto&, auto&)
+                  { d.phaseOffButton->setWantsKeyboardFocus (false); } },
+                { "phaseInvertButtonOn", K::button, &D::phaseOnButton, nullptr, [] (D& d, auto&, auto&)
+                  {
+                      d.phaseOnButton->setVisible (false);
+                      d.phaseOnButton->setWantsKeyboardFocus (false);
+                  } },
+                { "enableStateOverlay", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+                  {
+                      const auto look = s.readOverlayProperties (&e, "enableStateOverlay");
+                      d.overlay = std::make_unique<ZEBOverlay> (look);
+                      d.overlay->setTopLeftPosition (look.position);
+                      d.addAndMakeVisible (*d.overlay);
+                      d.overlay->setAlwaysOnTop (true);
+                  } },
+            },
+        };
+        for (const auto& law : knobLaws)
+            t.rows.push_back ({ law.widgetName, K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+                                { d.readKnob (e); } });
+        return t;
+    }();
+    return table;
 }
 
-bool TavrinMixerSlotComponent::readPicture (const juce::String& name, const juce::XmlElement& widget)
-{
-    auto* picture = name == "background" ? &background : name == "divider" ? &divider
-                                                                           : nullptr;
-    if (picture == nullptr)
-        return false;
-    const auto box = host->getSkinManager()->readPanelBox (widget);
-    picture->image = box.image;
-    picture->position = box.bounds.getPosition();
-    return true;
-}
-
-bool TavrinMixerSlotComponent::readButton (const juce::String& name, const juce::XmlElement& widget)
-{
-    auto& skin = *host->getSkinManager();
-    if (name == "muteButton" || name == "soloButton")
-    {
-        auto& button = name == "muteButton" ? muteButton : soloButton;
-        button = skin.createPaintedButton (&widget, true);
-        button->setName (name);
-        button->addChangeListener (this);
-        addAndMakeVisible (*button);
-        return true;
-    }
-
-    const std::pair<const char*, std::unique_ptr<ZEBDrawableButton>*> drawables[] = {
-        { "toolsButtonClosed", &toolsClosedButton },
-        { "toolsButtonOpen", &toolsOpenButton },
-        { "phaseInvertButtonOff", &phaseOffButton },
-        { "phaseInvertButtonOn", &phaseOnButton },
-    };
-    for (auto& [widgetName, member] : drawables)
-        if (name == widgetName)
-        {
-            *member = skin.createDrawableButton (&widget, name, this);
-            // The drawer starts closed and the phase normal.
-            addChildComponent (member->get());
-            (*member)->setVisible (member == &toolsClosedButton || member == &phaseOffButton);
-            if (member == &phaseOffButton || member == &phaseOnButton)
-                (*member)->setWantsKeyboardFocus (false);
-            return true;
-        }
-
-    if (name == "enableStateOverlay")
-    {
-        const auto look = skin.readOverlayProperties (&widget, name);
-        overlay = std::make_unique<ZEBOverlay> (look);
-        overlay->setTopLeftPosition (look.position);
-        addAndMakeVisible (*overlay);
-        overlay->setAlwaysOnTop (true);
-        return true;
-    }
-    return false;
-}
-
-bool TavrinMixerSlotComponent::readKnob (const juce::String& name, const juce::XmlElement& widget)
+void TavrinMixerSlotComponent::readKnob (const juce::XmlElement& widget)
 {
     for (size_t i = 0; i < knobs.size(); ++i)
     {
         const auto& law = knobLaws[i];
-        if (name != law.widgetName)
+        if (widget.getStringAttribute ("name") != law.widgetName)
             continue;
 
         auto* skin = host->getSkinManager();
@@ -168,9 +141,8 @@ bool TavrinMixerSlotComponent::readKnob (const juce::String& name, const juce::X
             knob->addChangeListener (this);
             addAndMakeVisible (*knob);
         }
-        return true;
+        return;
     }
-    return false;
 }
 
 void TavrinMixerSlotComponent::createLevelSlider (const juce::XmlElement& widget)
@@ -429,8 +401,6 @@ void TavrinMixerSlotComponent::paint (juce::Graphics& g)
 {
     if (background.image.isValid())
         g.drawImageAt (background.image, background.position.x, background.position.y);
-    if (slot != 0 && divider.image.isValid())
-        g.drawImageAt (divider.image, divider.position.x, divider.position.y);
 
     if (markerSlot != slot || markerKind != selectionKind || toolsOpenButton == nullptr || selectedWidget == nullptr)
         return;

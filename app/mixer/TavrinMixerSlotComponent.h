@@ -5,6 +5,7 @@
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBOverlay.h"
 #include "widgets/ZEBPaintedButton.h"
+#include "widgets/skin/SkinTable.h"
 #include "widgets/skin/SliderSkinSettings.h"
 
 #include <array>
@@ -98,17 +99,11 @@ public:
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-private:
-    struct Picture
-    {
-        juce::Image image;
-        juce::Point<int> position;
-    };
+    /** The widgets the skin's "MixerSkin" section makes. */
+    static const SkinTable<TavrinMixerSlotComponent>& skinTable();
 
-    void loadSkin (const juce::XmlElement& section);
-    bool readPicture (const juce::String& name, const juce::XmlElement& widget);
-    bool readButton (const juce::String& name, const juce::XmlElement& widget);
-    bool readKnob (const juce::String& name, const juce::XmlElement& widget);
+private:
+    void readKnob (const juce::XmlElement& widget);
     void createLevelSlider (const juce::XmlElement& widget);
 
     bool canWrite() const { return slots != nullptr && slot != -1; }
@@ -125,7 +120,7 @@ private:
     MixerStripHost* host;
     SlotEditor* slots;
     int slot;
-    Picture background, divider;
+    PlacedSkinImage background;
     KnobSkinSettings knobSettings;
     SliderSkinSettings faderSettings;
     std::unique_ptr<TavrinSliderComponent> fader;
