@@ -58,81 +58,6 @@ void BrowseDialog::initialise (const juce::Image& background)
 
 // Skin ---------------------------------------------------------------------------------
 
-void BrowseDialog::loadSkin()
-{
-    auto* section = skinManager != nullptr ? skinManager->getSection ("BrowserSkin") : nullptr;
-    if (section == nullptr)
-        return;
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-        readWidget (*widget);
-    setConnected (connected);
-}
-
-void BrowseDialog::readWidget (const juce::XmlElement& widget)
-{
-    const auto name = widget.getStringAttribute ("name");
-    if (name == "instructionsLabel")
-        readLabel (instructionsLabel, widget, instructionsText);
-    else if (name == "progressBar")
-        readProgressBar (widget);
-    else if (name == "browse")
-        readPaintedButton (browseButton, widget, true);
-    else if (name == "auditionToLabel")
-        readLabel (auditionToLabel, widget, "Audition to:");
-    else if (name == "scratchpadDropdown")
-        readDrawableButton (scratchpadDropdown, widget);
-    else if (name == "scratchpadLabel")
-        readLabel (scratchpadLabel, widget, scratchPadText + juce::String (1));
-    else if (name == "autoAudition")
-        readPaintedButton (autoAudition, widget, true);
-    else if (name == "cancel")
-        readPaintedButton (cancelButton, widget, false);
-    else if (name == "autoAuditionQuestion")
-        readDrawableButton (autoAuditionQuestion, widget);
-    else if (name == "clearSearch")
-    {
-        readDrawableButton (clearSearchButton, widget);
-        // It acts on the press: a click on it while the field is edited ends
-        // the typing, and the release of that click is taken as no click.
-        clearSearchButton->setTriggeredOnMouseDown (true);
-    }
-    else if (name == "closeBrowser")
-        readDrawableButton (closeBrowser, widget);
-    else if (name == "searchField")
-    {
-        searchField = createToolSearchField (*skinManager, widget, this);
-        addAndMakeVisible (*searchField);
-    }
-    else if (name == "scrollableList")
-        readList (widget);
-}
-
-void BrowseDialog::readLabel (std::unique_ptr<ZEBLabelComponent>& label, const juce::XmlElement& widget, const juce::String& text)
-{
-    label = skinManager->createLabel (&widget, widget.getStringAttribute ("name"));
-    label->setText (text, juce::dontSendNotification);
-    label->addMouseListener (this, false);
-    addAndMakeVisible (*label);
-}
-
-void BrowseDialog::readPaintedButton (std::unique_ptr<ZEBPaintedButton>& button, const juce::XmlElement& widget, bool visible)
-{
-    button = skinManager->createPaintedButton (&widget, false);
-    button->setName (widget.getStringAttribute ("name"));
-    button->addChangeListener (this);
-    if (visible)
-        addAndMakeVisible (*button);
-    else
-        addChildComponent (*button);
-}
-
-void BrowseDialog::readDrawableButton (std::unique_ptr<ZEBDrawableButton>& button, const juce::XmlElement& widget)
-{
-    const bool listens = widget.getStringAttribute ("name") != "scratchpadDropdown";
-    button = skinManager->createDrawableButton (&widget, widget.getStringAttribute ("name"), listens ? this : nullptr);
-    addAndMakeVisible (*button);
-}
-
 void BrowseDialog::readProgressBar (const juce::XmlElement& widget)
 {
     progressBar = std::make_unique<juce::ProgressBar> (progressValue);
@@ -142,6 +67,53 @@ void BrowseDialog::readProgressBar (const juce::XmlElement& widget)
     progressBar->setBounds (look.bounds);
     progressBar->setPercentageDisplay (false);
     addChildComponent (*progressBar);
+}
+
+const SkinTable<BrowseDialog>& BrowseDialog::skinTable()
+{
+    using D = BrowseDialog;
+    using K = SkinKind;
+    static const SkinTable<D> table {
+        "BrowserSkin",
+        {
+            { "instructionsLabel", K::squeezedLabel, &D::instructionsLabel, instructionsText, [] (D& d, auto&, auto&)
+              { d.instructionsLabel->addMouseListener (&d, false); } },
+            { "progressBar", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.readProgressBar (e); } },
+            { "browse", K::paintedPicker, &D::browseButton },
+            { "auditionToLabel", K::squeezedLabel, &D::auditionToLabel, "Audition to:", [] (D& d, auto&, auto&)
+              { d.auditionToLabel->addMouseListener (&d, false); } },
+            { "scratchpadDropdown", K::unheardButton, &D::scratchpadDropdown },
+            { "scratchpadLabel", K::squeezedLabel, &D::scratchpadLabel, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.scratchpadLabel->setText (scratchPadText + juce::String (1), juce::dontSendNotification);
+                  d.scratchpadLabel->addMouseListener (&d, false);
+              } },
+            { "autoAudition", K::paintedPicker, &D::autoAudition },
+            { "cancel", K::paintedPicker, &D::cancelButton, nullptr, [] (D& d, auto&, auto&)
+              { d.cancelButton->setVisible (false); } },
+            { "autoAuditionQuestion", K::button, &D::autoAuditionQuestion },
+            // It acts on the press: a click on it while the field is edited ends
+            // the typing, and the release of that click is taken as no click.
+            { "clearSearch", K::button, &D::clearSearchButton, nullptr, [] (D& d, auto&, auto&)
+              { d.clearSearchButton->setTriggeredOnMouseDown (true); } },
+            { "closeBrowser", K::button, &D::closeBrowser },
+            { "searchField", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+              {
+                  d.searchField = createToolSearchField (s, e, &d);
+                  d.addAndMakeVisible (*d.searchField);
+              } },
+            { "scrollableList", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.readList (e); } },
+        },
+    };
+    return table;
+}
+
+void BrowseDialog::loadSkin()
+{
+    if (bindSkin (*this, skinManager, skinTable()) != nullptr)
+        setConnected (connected);
 }
 
 void BrowseDialog::readList (const juce::XmlElement& widget)

@@ -11,6 +11,7 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/list/ZebScrollableListCtrl.h"
+#include "widgets/skin/SkinTable.h"
 
 /** The IR browser: lists every IR file below one folder the user picks,
     narrows the list by a search text, lets entries be dragged onto the mixer
@@ -81,11 +82,10 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void timerCallback (int timerId) override;
 
+    /** The widgets the skin's "BrowserSkin" section makes. */
+    static const SkinTable<BrowseDialog>& skinTable();
+
 private:
-    void readWidget (const juce::XmlElement& widget);
-    void readLabel (std::unique_ptr<ZEBLabelComponent>& label, const juce::XmlElement& widget, const juce::String& text);
-    void readPaintedButton (std::unique_ptr<ZEBPaintedButton>& button, const juce::XmlElement& widget, bool visible);
-    void readDrawableButton (std::unique_ptr<ZEBDrawableButton>& button, const juce::XmlElement& widget);
     void readProgressBar (const juce::XmlElement& widget);
     void readList (const juce::XmlElement& widget);
 
