@@ -1,0 +1,60 @@
+#include "app/boxes/AboutDialog.h"
+#include "app/content/TavrinDialog.h"
+#include "app/export/SaveExportDialog.h"
+#include "app/mixer/TavrinMixerSlotComponent.h"
+#include "app/mixer/TavrinSlotComponent.h"
+#include "resources/EmbeddedSkin.h"
+#include "tools/browser/BrowseDialog.h"
+#include "tools/cabs/CabListContent.h"
+#include "tools/capture/IRCaptureDialog.h"
+#include "tools/rename/IRRenameDialog.h"
+#include "tools/searchpaths/IRSearchDialog.h"
+#include "tools/searchpaths/IRSearchPathDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct PanelTable
+{
+    const char* panel;
+    juce::String section;
+    juce::StringArray names;
+};
+
+template <typename Panel>
+PanelTable tableOf (const char* panel)
+{
+    const auto& table = Panel::skinTable();
+    return { panel, table.section, table.names() };
+}
+} // namespace
+
+// A name in a panel's table that the skin lacks leaves the panel without that
+// part; the skin manager reports it by its section and name.
+TEST (SkinTables, EveryPanelNamesOnlyElementsOfItsSectionOfTheProgramsSkin)
+{
+    SkinManager skin;
+    ASSERT_TRUE (EmbeddedSkin::load (skin).wasOk());
+
+    const PanelTable tables[] = {
+        tableOf<TavrinDialog> ("main window"),
+        tableOf<SaveExportDialog> ("save and export"),
+        tableOf<TavrinSlotComponent> ("selector slot"),
+        tableOf<TavrinMixerSlotComponent> ("mixer strip"),
+        tableOf<AboutDialog> ("about box"),
+        tableOf<IRRenameDialog> ("rename"),
+        tableOf<IRSearchPathDialog> ("search paths"),
+        tableOf<IRSearchDialog> ("search for missing IRs"),
+        tableOf<CabListContent> ("cab list"),
+        tableOf<BrowseDialog> ("browser"),
+        tableOf<IRCaptureDialog> ("capture"),
+    };
+    for (const auto& table : tables)
+    {
+        ASSERT_FALSE (table.names.isEmpty()) << table.panel;
+        for (const auto& name : table.names)
+            skin.findWidget (table.section, name);
+    }
+    EXPECT_EQ (skin.getMissingElements().joinIntoString (", "), "");
+}
