@@ -365,7 +365,7 @@ TEST (SkinManager, TrueTypeEntryBecomesATypefaceInMemoryWithoutWritingAFile)
     EXPECT_EQ (working.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
-TEST (SkinManager, DocumentOnDiskLoadsItsArchiveFromBesideItAndIsNeverSaved)
+TEST (SkinManager, ALayoutFileOnDiskLoadsItsArchiveFromBesideItAndWritesNothing)
 {
     TemporaryFolder disk;
     const auto layoutFile = disk.folder.getChildFile ("night.xml");
@@ -377,20 +377,14 @@ TEST (SkinManager, DocumentOnDiskLoadsItsArchiveFromBesideItAndIsNeverSaved)
     SkinManager skin;
     auto result = juce::Result::ok();
     skin.loadFromMemory (result, "", 3.0); // stores the expected version
-    EXPECT_EQ (skin.getDocumentTitle(), "Unnamed");
 
-    EXPECT_TRUE (skin.loadDocument (layoutFile).wasOk());
+    EXPECT_TRUE (skin.loadLayoutFile (layoutFile).wasOk());
     EXPECT_TRUE (skin.isLoaded());
     EXPECT_EQ (centreColour (skin.getImage ("logo.png")), juce::Colours::orange);
-
-    skin.setFile (layoutFile);
-    EXPECT_EQ (skin.getDocumentTitle(), "night");
-
-    EXPECT_EQ (skin.saveDocument (disk.folder.getChildFile ("copy.xml")).getErrorMessage(), "Couldn't create Skin file.");
-    EXPECT_FALSE (disk.folder.getChildFile ("copy.xml").exists());
+    EXPECT_EQ (disk.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 
     ASSERT_TRUE (disk.folder.getChildFile ("night.zip").deleteFile());
-    EXPECT_EQ (skin.loadDocument (layoutFile).getErrorMessage(), "Not a valid Skin file");
+    EXPECT_EQ (skin.loadLayoutFile (layoutFile).getErrorMessage(), "Not a valid Skin file");
     EXPECT_FALSE (skin.isLoaded());
 }
 
@@ -436,7 +430,7 @@ TEST (SkinManager, CraftedImagesFromDiskAreRefusedByNameWithoutLargeAllocations)
     skin.loadFromMemory (result, "", 3.0); // stores the expected version
 
     const LargestAllocation largest;
-    result = skin.loadDocument (layoutFile);
+    result = skin.loadLayoutFile (layoutFile);
     if (LargestAllocation::isAvailable())
     {
         EXPECT_LT (largest.bytes(), (size_t) 16 << 20);

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "widgets/skin/ImageDecodeAhead.h"
 #include "widgets/skin/KnobSkinSettings.h"
 #include "widgets/skin/PanelSkinRecords.h"
+#include "widgets/skin/SkinArchive.h"
 #include "widgets/skin/SliderSkinSettings.h"
 #include "widgets/skin/WidgetSkinProperties.h"
-
-#include <juce_gui_extra/juce_gui_extra.h>
 
 #include <memory>
 
@@ -22,70 +20,16 @@ class ZEBSpinControl;
 class ZEBToggleButton;
 class ZebScrollableListCtrl;
 
-/** Owns the parsed skin layout and the resources of the skin archive: images
-    (kept in the framework's image cache under the 64-bit hash of their entry
-    names, decoded when first drawn), drawables from SVG entries and serialised typefaces. Every window
-    reads its own section of the layout and fetches its art from here.
+/** A loaded skin (SkinArchive) with its readers and factories: each reader
+    turns one element of the layout into its record, each factory builds a
+    widget from one. Widgets never see it; a panel reads its section through
+    its skin table (SkinTable.h).
 
-    A skin can also be opened from a layout file on disk with its archive
-    beside it; loading never writes anything, and saving always fails.
     Message thread only. */
-class SkinManager : public juce::FileBasedDocument
+class SkinManager : public SkinArchive
 {
 public:
-    SkinManager();
-    ~SkinManager() override;
-
-    /** Parses a layout and checks its root and engine version. */
-    void loadFromMemory (juce::Result& result, const juce::String& layoutText, double expectedEngineVersion);
-
-    /** Loads a whole skin from an opened archive: its layout entry
-        "_layout.xml" for the engine version, then its resources. The program,
-        the tests and the benchmark all load a skin this way; the result is the
-        first failure, if any. */
-    juce::Result loadArchive (juce::ZipFile& archive, double expectedEngineVersion);
-
-    /** Registers every image, drawable and typeface of an opened archive. Every
-        entry that reads is kept; entries that are named as art but are refused
-        or do not read are named in a failed result, while the rest of the skin
-        stays usable. Only entries named as images are read as images, and an
-        image is read here only as far as its header: its pixels are decoded
-        when it is first drawn (see SkinImages::open), so a start decodes only
-        the art it shows. */
-    void loadResources (juce::Result& result, juce::ZipFile& archive);
-
-    juce::String getDocumentTitle() override;
-    juce::Result loadDocument (const juce::File& file) override;
-    juce::Result saveDocument (const juce::File& file) override;
-    juce::File getLastDocumentOpened() override { return {}; }
-    void setLastDocumentOpened (const juce::File&) override {}
-
-    juce::XmlElement* getSkinRoot() const { return skinRoot.get(); }
-    bool isLoaded() const { return loaded; }
-
-    /** The first child of the root whose tag is the section's name, compared
-        without regard to case; null when there is none. */
-    juce::XmlElement* getSection (const juce::String& name) const;
-
-    /** The image under the hash of an entry name, else the skin's fallback image,
-        else a null image. */
-    juce::Image getImage (juce::int64 key) const;
-    juce::Image getImage (const juce::String& entryName) const;
-
-    juce::Drawable* getDrawable (const juce::String& name) const;
-    juce::Typeface::Ptr findTypeface (const juce::String& name) const;
-
-    /** The typeface of an entry name, else the skin's fallback typeface, else null. */
-    juce::Typeface::Ptr getTypeface (const juce::String& name) const;
-
-    static juce::int64 getImageKey (const juce::String& entryName);
-
-    /** The `Widget` element of that name in the named section, for a window
-        that expects it. A section or element the skin lacks gives null and is
-        reported once by its name ("Section/widget"), however often it is
-        asked for: in getMissingElements and in the log. */
-    const juce::XmlElement* findWidget (const juce::String& sectionName, const juce::String& widgetName) const;
-    const juce::StringArray& getMissingElements() const noexcept { return missingElements; }
+    SkinManager() = default;
 
     /** Widget readers: each builds one widget from a `Widget` element of the
         layout, new and owned by the caller, not yet added to a parent and not
@@ -136,11 +80,6 @@ public:
     /** The image an attribute names; a null image for an empty name. */
     juce::Image readImage (const juce::XmlElement& element, const char* attribute) const;
 
-    /** Starts decoding an image's pixels on the skin's worker thread: for the
-        large art a window shows as soon as it opens, so that its first paint
-        does not decode it. */
-    void decodeAhead (const juce::Image& image) { aheadOfFirstPaint.add (image); }
-
     /** The typeface an attribute names, as getTypeface gives it. */
     juce::Typeface::Ptr readTypeface (const juce::XmlElement& element, const char* attribute) const;
 
@@ -150,26 +89,6 @@ public:
     /** A font of the named typeface, or the framework's default font when the
         name is empty or unknown. */
     juce::Font makeFont (const juce::String& typefaceName) const;
-
-    static constexpr const char* missingImageName = "missing_image_release.png";
-    static constexpr const char* missingTypefaceName = "_missing_font.stf";
-
-private:
-    bool checkLayout (juce::Result& result, const juce::String& layoutText);
-    bool loadEntry (juce::ZipFile& archive, int index);
-
-    std::unique_ptr<juce::XmlElement> skinRoot;
-    juce::String archiveName;
-    double engineVersion = 0.0;
-    double fileVersion = 0.0;
-    bool loaded = false;
-    juce::StringArray drawableNames;
-    juce::OwnedArray<juce::Drawable> drawables;
-    juce::Array<juce::Image> images;
-    juce::StringArray typefaceNames;
-    juce::ReferenceCountedArray<juce::CustomTypeface> typefaces;
-    mutable juce::StringArray missingElements;
-    ImageDecodeAhead aheadOfFirstPaint;
 
     JUCE_DECLARE_NON_COPYABLE (SkinManager)
 };

@@ -94,19 +94,6 @@ MultiLineLabelSkinProperties makeMultiLineLabelSkinProperties (const SkinManager
     return record;
 }
 
-const juce::XmlElement* SkinManager::findWidget (const juce::String& sectionName, const juce::String& widgetName) const
-{
-    auto* section = getSection (sectionName);
-    auto* widget = section != nullptr ? section->getChildByAttribute ("name", widgetName) : nullptr;
-    if (widget != nullptr && widget->hasTagName ("Widget"))
-        return widget;
-
-    const auto missing = sectionName + "/" + widgetName;
-    if (missingElements.addIfNotAlreadyThere (missing))
-        juce::Logger::writeToLog ("Skin element missing: " + missing);
-    return nullptr;
-}
-
 void SkinManager::readSliderSettings (const juce::XmlElement* element, SliderSkinSettings& settings) const
 {
     if (element == nullptr)

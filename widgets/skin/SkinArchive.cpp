@@ -1,4 +1,4 @@
-#include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinArchive.h"
 
 #include "base/ThreadCheck.h"
 
@@ -27,12 +27,9 @@ juce::String typefaceFamilyFor (const juce::String& entryName)
 }
 } // namespace
 
-SkinManager::SkinManager()
-    : juce::FileBasedDocument (".xml", "*.xml", "Load Skin", "Save Skin")
-{
-}
+SkinArchive::SkinArchive() = default;
 
-SkinManager::~SkinManager()
+SkinArchive::~SkinArchive()
 {
     // The cache keeps an image for a while after its last user lets go; drop
     // ours now so that a later skin does not find them under its names.
@@ -40,7 +37,7 @@ SkinManager::~SkinManager()
     juce::ImageCache::releaseUnusedImages();
 }
 
-bool SkinManager::checkLayout (juce::Result& result, const juce::String& layoutText)
+bool SkinArchive::checkLayout (juce::Result& result, const juce::String& layoutText)
 {
     skinRoot = juce::parseXML (layoutText);
 
@@ -71,7 +68,7 @@ bool SkinManager::checkLayout (juce::Result& result, const juce::String& layoutT
     return true;
 }
 
-void SkinManager::loadFromMemory (juce::Result& result, const juce::String& layoutText, double expectedEngineVersion)
+void SkinArchive::loadFromMemory (juce::Result& result, const juce::String& layoutText, double expectedEngineVersion)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     result = juce::Result::ok();
@@ -80,7 +77,7 @@ void SkinManager::loadFromMemory (juce::Result& result, const juce::String& layo
     loaded = result.wasOk();
 }
 
-juce::Result SkinManager::loadArchive (juce::ZipFile& archive, double expectedEngineVersion)
+juce::Result SkinArchive::loadArchive (juce::ZipFile& archive, double expectedEngineVersion)
 {
     auto* layoutEntry = archive.getEntry ("_layout.xml");
     std::unique_ptr<juce::InputStream> layout (layoutEntry != nullptr ? archive.createStreamForEntry (*layoutEntry) : nullptr);
@@ -94,7 +91,7 @@ juce::Result SkinManager::loadArchive (juce::ZipFile& archive, double expectedEn
     return result;
 }
 
-void SkinManager::loadResources (juce::Result& result, juce::ZipFile& archive)
+void SkinArchive::loadResources (juce::Result& result, juce::ZipFile& archive)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     result = juce::Result::ok();
@@ -113,7 +110,7 @@ void SkinManager::loadResources (juce::Result& result, juce::ZipFile& archive)
         result = juce::Result::fail ("Skin entries that could not be read: " + undecodable.joinIntoString (", "));
 }
 
-bool SkinManager::loadEntry (juce::ZipFile& archive, int index)
+bool SkinArchive::loadEntry (juce::ZipFile& archive, int index)
 {
     const auto* entry = archive.getEntry (index);
     const auto name = entry->filename;
@@ -176,15 +173,7 @@ bool SkinManager::loadEntry (juce::ZipFile& archive, int index)
     return true;
 }
 
-juce::String SkinManager::getDocumentTitle()
-{
-    const auto file = getFile();
-    if (file != juce::File() && file.existsAsFile())
-        return file.getFileNameWithoutExtension();
-    return "Unnamed";
-}
-
-juce::Result SkinManager::loadDocument (const juce::File& file)
+juce::Result SkinArchive::loadLayoutFile (const juce::File& file)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     auto result = juce::Result::ok();
@@ -203,12 +192,7 @@ juce::Result SkinManager::loadDocument (const juce::File& file)
     return result;
 }
 
-juce::Result SkinManager::saveDocument (const juce::File&)
-{
-    return juce::Result::fail ("Couldn't create Skin file.");
-}
-
-juce::XmlElement* SkinManager::getSection (const juce::String& name) const
+juce::XmlElement* SkinArchive::getSection (const juce::String& name) const
 {
     if (skinRoot == nullptr)
         return nullptr;
@@ -218,12 +202,12 @@ juce::XmlElement* SkinManager::getSection (const juce::String& name) const
     return nullptr;
 }
 
-juce::int64 SkinManager::getImageKey (const juce::String& entryName)
+juce::int64 SkinArchive::getImageKey (const juce::String& entryName)
 {
     return entryName.hashCode64();
 }
 
-juce::Image SkinManager::getImage (juce::int64 key) const
+juce::Image SkinArchive::getImage (juce::int64 key) const
 {
     auto image = juce::ImageCache::getFromHashCode (key);
     if (image.isNull())
@@ -231,26 +215,39 @@ juce::Image SkinManager::getImage (juce::int64 key) const
     return image;
 }
 
-juce::Image SkinManager::getImage (const juce::String& entryName) const
+juce::Image SkinArchive::getImage (const juce::String& entryName) const
 {
     return getImage (getImageKey (entryName));
 }
 
-juce::Drawable* SkinManager::getDrawable (const juce::String& name) const
+juce::Drawable* SkinArchive::getDrawable (const juce::String& name) const
 {
     const auto index = drawableNames.indexOf (name, false);
     return index >= 0 ? drawables[index] : nullptr;
 }
 
-juce::Typeface::Ptr SkinManager::findTypeface (const juce::String& name) const
+juce::Typeface::Ptr SkinArchive::findTypeface (const juce::String& name) const
 {
     const auto index = typefaceNames.indexOf (name, false);
     return index >= 0 ? juce::Typeface::Ptr (typefaces[index].get()) : nullptr;
 }
 
-juce::Typeface::Ptr SkinManager::getTypeface (const juce::String& name) const
+juce::Typeface::Ptr SkinArchive::getTypeface (const juce::String& name) const
 {
     if (auto typeface = findTypeface (name))
         return typeface;
     return findTypeface (missingTypefaceName);
+}
+
+const juce::XmlElement* SkinArchive::findWidget (const juce::String& sectionName, const juce::String& widgetName) const
+{
+    auto* section = getSection (sectionName);
+    auto* widget = section != nullptr ? section->getChildByAttribute ("name", widgetName) : nullptr;
+    if (widget != nullptr && widget->hasTagName ("Widget"))
+        return widget;
+
+    const auto missing = sectionName + "/" + widgetName;
+    if (missingElements.addIfNotAlreadyThere (missing))
+        juce::Logger::writeToLog ("Skin element missing: " + missing);
+    return nullptr;
 }
