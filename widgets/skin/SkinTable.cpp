@@ -15,6 +15,12 @@ namespace
     {
         return c.text != nullptr;
     }
+
+    void hearChanges (const Context& c, juce::ChangeBroadcaster& source)
+    {
+        if (c.changes != nullptr)
+            source.addChangeListener (c.changes);
+    }
 } // namespace
 
 void make (const Context& c, std::unique_ptr<ZEBLabelComponent>& label)
@@ -42,17 +48,16 @@ void make (const Context& c, std::unique_ptr<ZEBPaintedButton>& button)
 {
     button = c.skin.createPaintedButton (&c.element, c.kind == SkinKind::paintedButton);
     button->setName (nameOf (c));
-    button->addChangeListener (c.changes);
+    hearChanges (c, *button);
     if (hasText (c))
         button->setDisplayText (c.text);
 }
 
 void make (const Context& c, std::unique_ptr<ZEBToggleButton>& toggle)
 {
-    toggle = c.kind == SkinKind::labelledToggle ? c.skin.createLabelledToggleButton (&c.element) : c.skin.createToggleButton (&c.element);
-    if (c.kind == SkinKind::toggle)
-        toggle->setName (nameOf (c));
-    toggle->addChangeListener (c.changes);
+    toggle = c.skin.createToggleButton (&c.element);
+    toggle->setName (nameOf (c));
+    hearChanges (c, *toggle);
 }
 
 void make (const Context& c, std::unique_ptr<ZEBRotaryKnob>& knob)
@@ -62,7 +67,7 @@ void make (const Context& c, std::unique_ptr<ZEBRotaryKnob>& knob)
     knob = makeSkinnedKnob (settings);
     knob->setTopLeftPosition (settings.position);
     knob->setDisplayText (settings.labelText);
-    knob->addChangeListener (c.changes);
+    hearChanges (c, *knob);
 }
 
 void make (const Context& c, std::unique_ptr<juce::ToggleButton>& box)

@@ -18,8 +18,9 @@
 #include <vector>
 
 /** How a `Widget` element of the skin becomes part of a panel. Every kind but
-    the records is a child that the binder adds to the panel, shown; a button
-    or control of a listening kind reports to the panel. */
+    the records is a child that the binder adds to the panel, shown unless its
+    kind says otherwise; a button or control of a listening kind reports to
+    the panel. */
 enum class SkinKind
 {
     label, ///< a kit label named after its element, its text never squeezed narrower
@@ -31,7 +32,6 @@ enum class SkinKind
     paintedButton, ///< a painted button, a keyboard stop, heard as a change
     paintedPicker, ///< a painted button that the keyboard passes by
     toggle, ///< an image toggle, heard as a change
-    labelledToggle, ///< an image toggle with its caption drawn beside it
     multiLineLabel, ///< a label of several lines, named after its element
     overlay, ///< a cover over the panel, hidden until the panel shows it
     led, ///< a light named after its element
