@@ -207,11 +207,9 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
             { "browserButton", K::paintedButton, browserButton },
             { "seriesButton", K::paintedButton, &D::seriesButton },
             { "parallelButton", K::paintedButton, &D::parallelButton },
-            { "mixModeLabel", K::label, &D::mixModeLabel, "Mode", [] (D& d, auto&, auto&)
-              { d.mixModeLabel->setEditable (false); } },
-            { "LumaspanLabel", K::label, &D::lumaspanLabel, nullptr, [] (D& d, auto&, auto&)
+            { "mixModeLabel", K::squeezedLabel, &D::mixModeLabel, "Mode" },
+            { "LumaspanLabel", K::squeezedLabel, &D::lumaspanLabel, nullptr, [] (D& d, auto&, auto&)
               {
-                  d.lumaspanLabel->setEditable (false);
                   d.lumaspanLabel->setText (MainContentTexts::lumaspanLegend(), juce::dontSendNotification);
                   d.lumaspanLabel->addMouseListener (&d, false);
               } },
