@@ -6,22 +6,19 @@
 
 namespace
 {
-const char* sectionFor (int layout)
-{
-    switch (layout)
-    {
-        case IRMetaDataDlg::nameGeneratorLayout:
-            return "IRMetaDataDlg-IRCapture";
-        case IRMetaDataDlg::editorLayout:
-            return "IRMetaDataDlg-Edit";
-        default:
-            return nullptr;
-    }
-}
-
 int toCheck (const juce::ToggleButton* toggle)
 {
     return toggle->getToggleState() ? 1 : 0;
+}
+
+MetaRowLook::Toggle toggleLook (const ToggleSkinProperties& skin)
+{
+    return { skin.focusedOutlineColour, skin.buttonColour, skin.bounds };
+}
+
+MetaRowLook::Field fieldLook (const PlainLabelSkinProperties& skin)
+{
+    return { skin.background, skin.outline, skin.outlineWhenEditing, skin.textColour, skin.font, skin.bounds };
 }
 
 void setToggle (juce::ToggleButton* toggle, int check, bool whenUnset)
@@ -37,12 +34,38 @@ IRMetaDataDlg::~IRMetaDataDlg() = default;
 
 // Skin -------------------------------------------------------------------------
 
+const SkinTable<IRMetaDataDlg>& IRMetaDataDlg::skinTable (int layout)
+{
+    using D = IRMetaDataDlg;
+    using K = SkinKind;
+    const std::vector<SkinRow<D>> buttons {
+        { "btnOkay", K::button, &D::okButton, "OK" },
+        { "btnCancel", K::button, &D::cancelButton, "Cancel" },
+    };
+    static const SkinTable<D> editor { "IRMetaDataDlg-Edit", buttons };
+    static const SkinTable<D> nameGenerator {
+        "IRMetaDataDlg-IRCapture",
+        {
+            { "labelFileCheckBox", K::plainLabel, &D::fileTickLabel },
+            { "labelCabCheckBox", K::plainLabel, &D::cabTickLabel },
+            { "Iteration", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+              { d.iteration = d.buildRow (s.readMetaRowProperties (e), true); } },
+            { "labelFileNamePreview", K::plainLabel, &D::fileNamePreviewLabel },
+            { "labelFileName", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+              { d.makeFileNameField (s.readPlainLabelProperties (e)); } },
+            { "labelCabNamePreview", K::plainLabel, &D::cabNamePreviewLabel },
+            { "labelCabName", K::plainLabel, &D::cabNameLabel },
+            buttons[0],
+            buttons[1],
+        },
+    };
+    return layout == nameGeneratorLayout ? nameGenerator : editor;
+}
+
 void IRMetaDataDlg::loadSkin (const SkinManager* skinManager)
 {
-    const auto* sectionName = sectionFor (layout);
-    if (skinManager == nullptr || sectionName == nullptr)
-        return;
-    auto* section = skinManager->getSection (sectionName);
+    const auto& table = skinTable (layout);
+    const auto* section = SkinBuild::findSection (skinManager, table.section);
     if (section == nullptr)
         return;
 
@@ -53,8 +76,7 @@ void IRMetaDataDlg::loadSkin (const SkinManager* skinManager)
         readDefinition (*element, *skinManager);
     for (auto* element : section->getChildWithTagNameIterator ("MetaCtrl"))
         rows.push_back (buildRow (skinManager->readMetaRowProperties (*element), false));
-    for (auto* element : section->getChildWithTagNameIterator ("Widget"))
-        readWidget (*element, *skinManager);
+    bindSection (*this, *this, *skinManager, *section, table);
     updatePreviews();
 }
 
@@ -62,24 +84,9 @@ void IRMetaDataDlg::readDefinition (const juce::XmlElement& element, const SkinM
 {
     const auto name = element.getStringAttribute ("name");
     if (name == "toggleFilename" || name == "toggleCabname")
-    {
-        auto& toggle = name == "toggleFilename" ? look.fileToggle : look.cabToggle;
-        const auto skin = skinManager.readToggleProperties (element);
-        toggle.focusedOutline = skin.focusedOutlineColour;
-        toggle.button = skin.buttonColour;
-        toggle.rect = skin.bounds;
-    }
+        (name == "toggleFilename" ? look.fileToggle : look.cabToggle) = toggleLook (skinManager.readToggleProperties (element));
     else if (name == "labelField" || name == "labelValue")
-    {
-        auto& field = name == "labelField" ? look.label : look.value;
-        const auto skin = skinManager.readPlainLabelProperties (element);
-        field.background = skin.background;
-        field.outline = skin.outline;
-        field.outlineWhenEditing = skin.outlineWhenEditing;
-        field.text = skin.textColour;
-        field.font = skin.font;
-        field.rect = skin.bounds;
-    }
+        (name == "labelField" ? look.label : look.value) = fieldLook (skinManager.readPlainLabelProperties (element));
 }
 
 std::unique_ptr<MetaCtrlRow> IRMetaDataDlg::buildRow (const MetaRowSkinProperties& skin, bool isIteration)
@@ -89,58 +96,23 @@ std::unique_ptr<MetaCtrlRow> IRMetaDataDlg::buildRow (const MetaRowSkinPropertie
     return row;
 }
 
-void IRMetaDataDlg::readWidget (const juce::XmlElement& element, const SkinManager& skinManager)
+void IRMetaDataDlg::makeFileNameField (const PlainLabelSkinProperties& skin)
 {
-    const auto name = element.getStringAttribute ("name");
-    if (name == "btnOkay" || name == "btnCancel")
-    {
-        auto& button = name == "btnOkay" ? okButton : cancelButton;
-        button = skinManager.createDrawableButton (&element, name, this);
-        button->setDisplayText (name == "btnOkay" ? "OK" : "Cancel");
-        addAndMakeVisible (*button);
-        return;
-    }
-    if (name == "Iteration")
-    {
-        if (layout == nameGeneratorLayout)
-            iteration = buildRow (skinManager.readMetaRowProperties (element), true);
-        return;
-    }
-    if (name == "labelFileName")
-    {
-        const auto skin = skinManager.readPlainLabelProperties (element);
-        fileNameEditor = std::make_unique<juce::TextEditor> (name);
-        fileNameEditor->setBounds (skin.bounds);
-        fileNameEditor->setFont (skin.font);
-        fileNameEditor->setMultiLine (true, false);
-        fileNameEditor->setReadOnly (true);
-        fileNameEditor->setCaretVisible (false);
-        fileNameEditor->setScrollbarsShown (false);
-        fileNameEditor->setWantsKeyboardFocus (false);
-        fileNameEditor->setMouseCursor (getMouseCursor());
-        fileNameEditor->setColour (juce::TextEditor::textColourId, skin.textColour);
-        for (auto id : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId })
-            fileNameEditor->setColour (id, juce::Colours::transparentBlack);
-        fileNameEditor->setText (skin.text);
-        addAndMakeVisible (*fileNameEditor);
-        return;
-    }
-
-    const juce::StringArray labelNames { "labelFileCheckBox", "labelCabCheckBox", "labelFileNamePreview", "labelCabNamePreview", "labelCabName" };
-    if (! labelNames.contains (name))
-        return;
-
-    const auto skin = skinManager.readPlainLabelProperties (element);
-    auto label = std::make_unique<juce::Label> (name, skin.text);
-    label->setBounds (skin.bounds);
-    label->setFont (skin.font);
-    label->setJustificationType (juce::Justification (skin.justification));
-    label->setColour (juce::Label::textColourId, skin.textColour);
-    addAndMakeVisible (*label);
-    if (name == "labelCabName")
-        cabNameLabel = std::move (label);
-    else
-        labels.push_back (std::move (label));
+    // The generated file name wraps onto a second line where a label would cut it.
+    fileNameEditor = std::make_unique<juce::TextEditor> (skin.name);
+    fileNameEditor->setBounds (skin.bounds);
+    fileNameEditor->setFont (skin.font);
+    fileNameEditor->setMultiLine (true, false);
+    fileNameEditor->setReadOnly (true);
+    fileNameEditor->setCaretVisible (false);
+    fileNameEditor->setScrollbarsShown (false);
+    fileNameEditor->setWantsKeyboardFocus (false);
+    fileNameEditor->setMouseCursor (getMouseCursor());
+    fileNameEditor->setColour (juce::TextEditor::textColourId, skin.textColour);
+    for (auto id : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId })
+        fileNameEditor->setColour (id, juce::Colours::transparentBlack);
+    fileNameEditor->setText (skin.text);
+    addAndMakeVisible (*fileNameEditor);
 }
 
 void IRMetaDataDlg::paint (juce::Graphics& g)

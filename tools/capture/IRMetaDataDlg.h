@@ -4,6 +4,7 @@
 #include "app/ground/ToolPanels.h"
 #include "tools/capture/MetaCtrlRow.h"
 #include "widgets/ZEBResizableComponent.h"
+#include "widgets/skin/SkinTable.h"
 
 class ZEBDrawableButton;
 
@@ -39,6 +40,8 @@ public:
 
     /** Builds the rows and widgets from the layout's skin section. */
     void loadSkin (const SkinManager* skinManager);
+    /** The skin's elements of a layout, checked against the program's skin by a test. */
+    static const SkinTable<IRMetaDataDlg>& skinTable (int layout);
 
     void setValues (const Values& values) override;
     void getValues (Values& values) const override;
@@ -58,7 +61,7 @@ public:
 
 private:
     void readDefinition (const juce::XmlElement& element, const SkinManager& skinManager);
-    void readWidget (const juce::XmlElement& element, const SkinManager& skinManager);
+    void makeFileNameField (const PlainLabelSkinProperties& skin);
     std::unique_ptr<MetaCtrlRow> buildRow (const MetaRowSkinProperties& skin, bool isIteration);
     void applyEntries (const std::vector<MetaValueEntry>& entries);
     void collectEntries (std::vector<MetaValueEntry>& entries) const;
@@ -70,8 +73,7 @@ private:
     MetaRowLook look;
     std::vector<std::unique_ptr<MetaCtrlRow>> rows;
     std::unique_ptr<MetaCtrlRow> iteration;
-    std::vector<std::unique_ptr<juce::Component>> labels;
-    std::unique_ptr<juce::Label> cabNameLabel;
+    std::unique_ptr<juce::Label> fileTickLabel, cabTickLabel, fileNamePreviewLabel, cabNamePreviewLabel, cabNameLabel;
     std::unique_ptr<juce::TextEditor> fileNameEditor;
     std::unique_ptr<ZEBDrawableButton> okButton, cancelButton;
     juce::Colour backgroundColour;

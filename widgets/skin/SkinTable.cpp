@@ -89,6 +89,16 @@ void make (const Context& c, std::unique_ptr<juce::TextEditor>& box)
     box = makeSkinnedTextBox (look);
 }
 
+void make (const Context& c, std::unique_ptr<juce::Label>& label)
+{
+    const auto look = c.skin.readPlainLabelProperties (c.element);
+    label = std::make_unique<juce::Label> (look.name, look.text);
+    label->setBounds (look.bounds);
+    label->setFont (look.font);
+    label->setJustificationType (juce::Justification (look.justification));
+    label->setColour (juce::Label::textColourId, look.textColour);
+}
+
 void make (const Context& c, std::unique_ptr<ZEBGraphComponent>& plot)
 {
     plot = makeSkinnedPlot (c.skin.readPlotProperties (c.element));

@@ -33,6 +33,7 @@ enum class SkinKind
     paintedPicker, ///< a painted button that the keyboard passes by
     toggle, ///< an image toggle, heard as a change
     multiLineLabel, ///< a label of several lines, named after its element
+    plainLabel, ///< the framework's label in the element's font and colour
     overlay, ///< a cover over the panel, hidden until the panel shows it
     led, ///< a light named after its element
     readout, ///< a value readout named after its element
@@ -61,6 +62,7 @@ struct SkinRow
                             std::unique_ptr<ZEBRotaryKnob>,
                             std::unique_ptr<juce::ToggleButton>,
                             std::unique_ptr<juce::TextEditor>,
+                            std::unique_ptr<juce::Label>,
                             std::unique_ptr<ZEBGraphComponent>,
                             std::unique_ptr<ZEBLedComponent>,
                             std::unique_ptr<ZEBOverlay>,
@@ -116,6 +118,7 @@ void make (const Context&, std::unique_ptr<ZEBToggleButton>&);
 void make (const Context&, std::unique_ptr<ZEBRotaryKnob>&);
 void make (const Context&, std::unique_ptr<juce::ToggleButton>&);
 void make (const Context&, std::unique_ptr<juce::TextEditor>&);
+void make (const Context&, std::unique_ptr<juce::Label>&);
 void make (const Context&, std::unique_ptr<ZEBGraphComponent>&);
 void make (const Context&, std::unique_ptr<ZEBLedComponent>&);
 void make (const Context&, std::unique_ptr<ZEBOverlay>&);

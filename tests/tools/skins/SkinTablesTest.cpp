@@ -7,6 +7,7 @@
 #include "tools/browser/BrowseDialog.h"
 #include "tools/cabs/CabListContent.h"
 #include "tools/capture/IRCaptureDialog.h"
+#include "tools/capture/IRMetaDataDlg.h"
 #include "tools/rename/IRRenameDialog.h"
 #include "tools/searchpaths/IRSearchDialog.h"
 #include "tools/searchpaths/IRSearchPathDialog.h"
@@ -23,10 +24,15 @@ struct PanelTable
 };
 
 template <typename Panel>
+PanelTable tableOf (const char* panel, const SkinTable<Panel>& table)
+{
+    return { panel, table.section, table.names() };
+}
+
+template <typename Panel>
 PanelTable tableOf (const char* panel)
 {
-    const auto& table = Panel::skinTable();
-    return { panel, table.section, table.names() };
+    return tableOf (panel, Panel::skinTable());
 }
 } // namespace
 
@@ -49,6 +55,8 @@ TEST (SkinTables, EveryPanelNamesOnlyElementsOfItsSectionOfTheProgramsSkin)
         tableOf<CabListContent> ("cab list"),
         tableOf<BrowseDialog> ("browser"),
         tableOf<IRCaptureDialog> ("capture"),
+        tableOf ("metadata editor", IRMetaDataDlg::skinTable (IRMetaDataDlg::editorLayout)),
+        tableOf ("capture names", IRMetaDataDlg::skinTable (IRMetaDataDlg::nameGeneratorLayout)),
     };
     for (const auto& table : tables)
     {
