@@ -9,7 +9,6 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBSpinControl.h"
 #include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinnedControls.h"
 
 namespace
 {
@@ -54,73 +53,79 @@ CabSlotChooser::~CabSlotChooser()
 
 // Skin -------------------------------------------------------------------------
 
+namespace
+{
+// The label's own background stands over the colours that follow the mouse.
+template <std::unique_ptr<ZEBLabelComponent> CabSlotChooser::*label>
+void keepOwnBackground (CabSlotChooser& chooser, const SkinManager& skin, const juce::XmlElement& element)
+{
+    if (const auto look = readLabelSkinProperties (&skin, &element); look.hasBackgroundColour)
+        (chooser.*label)->setColour (juce::Label::backgroundColourId, look.backgroundColour);
+}
+} // namespace
+
+const SkinTable<CabSlotChooser>& CabSlotChooser::skinTable()
+{
+    using D = CabSlotChooser;
+    using K = SkinKind;
+    using Toggle = std::unique_ptr<juce::ToggleButton>;
+    static const SkinTable<D> table {
+        sectionName,
+        {
+            { "CabSlotSelectComponent", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+              {
+                  const auto box = s.readPanelBox (e);
+                  d.content.setName ("CabSlotSelectComponent");
+                  d.content.setSize (box.bounds.getWidth(), box.bounds.getHeight());
+                  d.content.background = box.backgroundColour.value_or (juce::Colours::lightgrey);
+              } },
+            { "SendButton", K::unheardButton, &D::sendButton, "Send", [] (D& d, auto&, auto&)
+              { d.sendButton->addListener (&d); } },
+            { "CancelButton", K::unheardButton, &D::cancelButton, "Cancel", [] (D& d, auto&, auto&)
+              { d.cancelButton->addListener (&d); } },
+            { "nameLabel", K::label, &D::nameLabel, "Name label", keepOwnBackground<&D::nameLabel> },
+            { "infoLabel", K::label, &D::infoLabel, nullptr, keepOwnBackground<&D::infoLabel> },
+            { "overwriteWarningLabel", K::label, &D::warningLabel, nullptr, keepOwnBackground<&D::warningLabel> },
+            { "footerLabel", K::label, &D::footerLabel, "", keepOwnBackground<&D::footerLabel> },
+            { "spinControlToggle1", K::checkBox, [] (D& d) -> Toggle&
+              { return d.banks[0].toggle; },
+              nullptr,
+              [] (D& d, auto&, auto&)
+              { d.joinBanks (*d.banks[0].toggle, true); } },
+            { "spinControlToggle2", K::checkBox, [] (D& d) -> Toggle&
+              { return d.banks[1].toggle; },
+              nullptr,
+              [] (D& d, auto&, auto&)
+              { d.joinBanks (*d.banks[1].toggle, false); } },
+            { "spinControl1", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+              { d.addSpin (d.banks[0].spin, s, e); } },
+            { "spinControl2", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+              { d.addSpin (d.banks[1].spin, s, e); } },
+        },
+    };
+    return table;
+}
+
 void CabSlotChooser::loadSkin()
 {
-    if (skinManager == nullptr || ! skinManager->isLoaded())
-        return;
-    if (auto* section = skinManager->getSection (sectionName))
-        for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-            readWidget (*widget);
+    if (const auto* section = SkinBuild::findSection (skinManager, sectionName))
+        bindSection (*this, content, *skinManager, *section, skinTable());
 }
 
-void CabSlotChooser::readWidget (const juce::XmlElement& widget)
+void CabSlotChooser::joinBanks (juce::ToggleButton& toggle, bool on)
 {
-    const auto name = widget.getStringAttribute ("name");
-    const auto makeLabel = [&] (std::unique_ptr<ZEBLabelComponent>& label, const juce::String& text)
-    {
-        label = skinManager->createLabel (&widget, name);
-        label->setMinimumHorizontalScale (1.0f);
-        label->setText (text, juce::dontSendNotification);
-        // The label's own background stands over the colours that follow the mouse.
-        if (const auto look = readLabelSkinProperties (skinManager, &widget); look.hasBackgroundColour)
-            label->setColour (juce::Label::backgroundColourId, look.backgroundColour);
-        content.addAndMakeVisible (*label);
-    };
-
-    if (name == "CabSlotSelectComponent")
-    {
-        content.setName (name);
-        const auto box = skinManager->readPanelBox (widget);
-        content.setSize (box.bounds.getWidth(), box.bounds.getHeight());
-        content.background = box.backgroundColour.value_or (juce::Colours::lightgrey);
-    }
-    else if (name == "SendButton" || name == "CancelButton")
-    {
-        auto& button = name == "SendButton" ? sendButton : cancelButton;
-        button = skinManager->createDrawableButton (&widget, name, this);
-        button->setDisplayText (name == "SendButton" ? "Send" : "Cancel");
-        content.addAndMakeVisible (*button);
-    }
-    else if (name == "nameLabel")
-        makeLabel (nameLabel, "Name label");
-    else if (name == "infoLabel" || name == "overwriteWarningLabel")
-        makeLabel (name == "infoLabel" ? infoLabel : warningLabel, widget.getStringAttribute ("text"));
-    else if (name == "footerLabel")
-        makeLabel (footerLabel, {});
-    else if (name == "spinControlToggle1" || name == "spinControlToggle2")
-    {
-        const auto first = name == "spinControlToggle1";
-        banks[first ? 0 : 1].toggle = makeToggle (widget, first);
-    }
-    else if (name == "spinControl1" || name == "spinControl2")
-    {
-        auto& spin = banks[name == "spinControl1" ? 0 : 1].spin;
-        spin = skinManager->createSpinControl (&widget);
-        spin->setName (name);
-        spin->setControlsEnabled (true);
-        spin->setClampsTypedText (false);
-        spin->addChangeListener (this);
-        content.addAndMakeVisible (*spin);
-    }
+    toggle.setRadioGroupId (radioGroup);
+    toggle.setToggleState (on, juce::dontSendNotification);
 }
 
-std::unique_ptr<juce::ToggleButton> CabSlotChooser::makeToggle (const juce::XmlElement& widget, bool on)
+void CabSlotChooser::addSpin (std::unique_ptr<ZEBSpinControl>& spin, const SkinManager& skin, const juce::XmlElement& widget)
 {
-    auto toggle = makeSkinnedToggle (skinManager->readToggleProperties (widget), juce::Colours::black);
-    toggle->setRadioGroupId (radioGroup);
-    toggle->setToggleState (on, juce::dontSendNotification);
-    content.addAndMakeVisible (*toggle);
-    return toggle;
+    spin = skin.createSpinControl (&widget);
+    spin->setName (widget.getStringAttribute ("name"));
+    spin->setControlsEnabled (true);
+    spin->setClampsTypedText (false);
+    spin->addChangeListener (this);
+    content.addAndMakeVisible (*spin);
 }
 
 // Choosing ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/protocol/DeviceRecords.h"
+#include "widgets/skin/SkinTable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -70,6 +71,9 @@ public:
     /** The user cab slots offered, across both banks where the unit has two. */
     int getSlotCount() const noexcept { return slotCount; }
 
+    /** The skin's elements of the chooser, checked against the program's skin by a test. */
+    static const SkinTable<CabSlotChooser>& skinTable();
+
 private:
     struct Content : public juce::Component
     {
@@ -85,8 +89,8 @@ private:
     };
 
     void loadSkin();
-    void readWidget (const juce::XmlElement& widget);
-    std::unique_ptr<juce::ToggleButton> makeToggle (const juce::XmlElement& widget, bool on);
+    void joinBanks (juce::ToggleButton& toggle, bool on);
+    void addSpin (std::unique_ptr<ZEBSpinControl>& spin, const SkinManager& skin, const juce::XmlElement& widget);
     void setUpBanks (int model);
     int typedNumber() const;
     void endWindow (int result);

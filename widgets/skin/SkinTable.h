@@ -145,15 +145,16 @@ const juce::XmlElement* findSection (const SkinManager* skin, const char* sectio
 /** Walks a section of the skin in its order, so that later elements lie
     above earlier ones, and makes each element the table names into its
     member, a child of the parent given; elements the table does not name are
-    left alone. */
+    left alone. A panel that keeps its listening private hears its parts only
+    where its set-ups say so. */
 template <typename Panel>
 void bindSection (Panel& panel, juce::Component& parent, const SkinManager& skin, const juce::XmlElement& section, const SkinTable<Panel>& table)
 {
     juce::Button::Listener* buttons = nullptr;
     juce::ChangeListener* changes = nullptr;
-    if constexpr (std::is_base_of_v<juce::Button::Listener, Panel>)
+    if constexpr (std::is_convertible_v<Panel*, juce::Button::Listener*>)
         buttons = &panel;
-    if constexpr (std::is_base_of_v<juce::ChangeListener, Panel>)
+    if constexpr (std::is_convertible_v<Panel*, juce::ChangeListener*>)
         changes = &panel;
 
     for (auto* element : section.getChildWithTagNameIterator ("Widget"))

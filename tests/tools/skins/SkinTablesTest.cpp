@@ -6,6 +6,7 @@
 #include "resources/EmbeddedSkin.h"
 #include "tools/browser/BrowseDialog.h"
 #include "tools/cabs/CabListContent.h"
+#include "tools/capture/CabSlotChooser.h"
 #include "tools/capture/IRCaptureDialog.h"
 #include "tools/capture/IRMetaDataDlg.h"
 #include "tools/rename/IRRenameDialog.h"
@@ -55,6 +56,7 @@ TEST (SkinTables, EveryPanelNamesOnlyElementsOfItsSectionOfTheProgramsSkin)
         tableOf<CabListContent> ("cab list"),
         tableOf<BrowseDialog> ("browser"),
         tableOf<IRCaptureDialog> ("capture"),
+        tableOf<CabSlotChooser> ("user cab chooser"),
         tableOf ("metadata editor", IRMetaDataDlg::skinTable (IRMetaDataDlg::editorLayout)),
         tableOf ("capture names", IRMetaDataDlg::skinTable (IRMetaDataDlg::nameGeneratorLayout)),
     };
