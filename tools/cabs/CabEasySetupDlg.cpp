@@ -7,20 +7,19 @@
 
 namespace
 {
-const char* const rowNames[] = { "Cab1L", "Cab1R", "Cab2L", "Cab2R" };
 const char* const defaultCaptions[] = { "CAB 1 L:", "CAB 1 R:", "CAB 2 L:", "CAB 2 R:" };
 
-// The row a widget name ends with ("labelCab2R" is row 3, "btnScratchpad2" row 1), or -1.
-int rowOf (const juce::String& name, const juce::String& stem)
+// The skin's elements of each cab row.
+struct CabRowNames
 {
-    if (! name.startsWith (stem))
-        return -1;
-    const auto rest = name.substring (stem.length());
-    for (int row = 0; row < CabEasySetupDlg::numRows; ++row)
-        if (rest == rowNames[row] || rest == juce::String (row + 1))
-            return row;
-    return -1;
-}
+    const char *caption, *value, *button, *arrow;
+};
+constexpr CabRowNames cabRowNames[] = {
+    { "labelCab1L", "labelCab1LValue", "btnScratchpad1", "arrowScratchpad1" },
+    { "labelCab1R", "labelCab1RValue", "btnScratchpad2", "arrowScratchpad2" },
+    { "labelCab2L", "labelCab2LValue", "btnScratchpad3", "arrowScratchpad3" },
+    { "labelCab2R", "labelCab2RValue", "btnScratchpad4", "arrowScratchpad4" },
+};
 
 // Half of a difference, halves going to the even neighbour.
 int centredOffset (int outer, int inner)
@@ -47,14 +46,78 @@ CabEasySetupDlg::~CabEasySetupDlg()
 
 // Skin -----------------------------------------------------------------------------------
 
+template <size_t row>
+void CabEasySetupDlg::addCabRow (std::vector<SkinRow<CabEasySetupDlg>>& rows)
+{
+    using D = CabEasySetupDlg;
+    using K = SkinKind;
+    const auto& names = cabRowNames[row];
+    rows.insert (rows.end(),
+                 {
+                     { names.caption, K::squeezedLabel, [] (D& d) -> auto& { return d.rowCaptions[row];
+}
+}
+,
+    { names.value, K::squeezedLabel, [](D& d) -> auto& { return d.valueLabels[row];
+}
+}
+,
+    { names.button, K::paintedButton, [](D& d) -> auto& { return d.choiceButtons[row];
+}
+}
+,
+    { names.arrow, K::squeezedLabel, [](D& d) -> auto& { return d.arrows[row];
+}
+}
+,
+});
+}
+
+const SkinTable<CabEasySetupDlg>& CabEasySetupDlg::skinTable()
+{
+    using D = CabEasySetupDlg;
+    using K = SkinKind;
+    static const SkinTable<D> table = []
+    {
+        SkinTable<D> t { "CabEasySetupDialog",
+                         {
+                             { "labelPresetValue", K::squeezedLabel, &D::presetValue },
+                             { "checkDontShow", K::labelledToggle, &D::dontShowBox },
+                             { "btnOK", K::paintedButton, &D::okButton },
+                             { "btnCancel", K::paintedButton, &D::cancelButton },
+                         } };
+        for (const auto* name : { "labelTitle", "labelDescription1", "labelDescription2", "labelReview", "labelPreset", "swatchHeaderTop", "labelHeaderLocation", "labelHeaderCab", "labelHeaderChangeTo", "swatchHeaderBtm", "swatchCab1L", "swatchCab1R", "swatchCab2L", "swatchCab2R", "swatchFooter" })
+            t.rows.push_back ({ name, K::squeezedLabel, &D::fixedLabels });
+        addCabRow<0> (t.rows);
+        addCabRow<1> (t.rows);
+        addCabRow<2> (t.rows);
+        addCabRow<3> (t.rows);
+        return t;
+    }();
+    return table;
+}
+
 void CabEasySetupDlg::loadSkin()
 {
-    auto* section = skinManager != nullptr ? skinManager->getSection ("CabEasySetupDialog") : nullptr;
+    const auto* section = SkinBuild::findSection (skinManager, skinTable().section);
     if (section == nullptr)
         return;
     readSectionBounds (*section);
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-        readWidget (*widget);
+    bindSection (*this, *this, *skinManager, *section, skinTable());
+    for (auto* part : getChildren())
+        place (*part);
+    for (auto& arrow : arrows)
+        if (arrow != nullptr)
+            pointDown (*arrow);
+}
+
+// An arrow is as wide as its glyph from where the skin places it, and opens its row's menu.
+void CabEasySetupDlg::pointDown (ZEBLabelComponent& arrow)
+{
+    arrow.setText (juce::String::charToString (arrowCharacter), juce::dontSendNotification);
+    arrow.fitWidthToText();
+    arrow.setAlwaysOnTop (true);
+    arrow.addMouseListener (this, false);
 }
 
 void CabEasySetupDlg::readSectionBounds (const juce::XmlElement& section)
@@ -78,59 +141,6 @@ void CabEasySetupDlg::place (juce::Component& component)
         resizable->skinBounds = {};
         resizable->rememberSkinBounds (component.getBounds());
     }
-    addAndMakeVisible (component);
-}
-
-std::unique_ptr<ZEBLabelComponent> CabEasySetupDlg::makeLabel (const juce::XmlElement& widget)
-{
-    auto label = skinManager->createLabel (&widget, widget.getStringAttribute ("name"));
-    place (*label);
-    return label;
-}
-
-void CabEasySetupDlg::readWidget (const juce::XmlElement& widget)
-{
-    const auto name = widget.getStringAttribute ("name");
-    int row = -1;
-    if (name == "labelPresetValue")
-        presetValue = makeLabel (widget);
-    else if ((row = rowOf (name, "btnScratchpad")) >= 0)
-    {
-        auto& button = choiceButtons[(size_t) row];
-        button = skinManager->createPaintedButton (&widget, true);
-        button->setName (name);
-        button->addChangeListener (this);
-        place (*button);
-    }
-    else if ((row = rowOf (name, "arrowScratchpad")) >= 0)
-    {
-        auto& arrow = arrows[(size_t) row];
-        arrow = makeLabel (widget);
-        arrow->setText (juce::String::charToString (arrowCharacter), juce::dontSendNotification);
-        arrow->fitWidthToText();
-        arrow->setAlwaysOnTop (true);
-        arrow->addMouseListener (this, false);
-    }
-    else if (name.endsWith ("Value") && (row = rowOf (name.dropLastCharacters (5), "label")) >= 0)
-        valueLabels[(size_t) row] = makeLabel (widget);
-    else if ((row = rowOf (name, "label")) >= 0)
-        rowCaptions[(size_t) row] = makeLabel (widget);
-    else if (name == "checkDontShow")
-    {
-        dontShowBox = skinManager->createLabelledToggleButton (&widget);
-        dontShowBox->addChangeListener (this);
-        place (*dontShowBox);
-    }
-    else if (name == "btnOK" || name == "btnCancel")
-    {
-        auto& button = name == "btnOK" ? okButton : cancelButton;
-        button = skinManager->createPaintedButton (&widget, true);
-        button->setName (name);
-        button->addChangeListener (this);
-        place (*button);
-    }
-    else if (name.startsWith ("label") || name.startsWith ("swatch"))
-        fixedLabels.push_back (makeLabel (widget));
 }
 
 // Showing ----------------------------------------------------------------------------------

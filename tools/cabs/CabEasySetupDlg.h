@@ -4,6 +4,7 @@
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/ZEBToggleButton.h"
+#include "widgets/skin/SkinTable.h"
 
 #include <array>
 
@@ -48,6 +49,9 @@ public:
 
     const juce::PopupMenu& getScratchpadMenu() const { return scratchpadMenu; }
 
+    /** The skin's elements of the dialog, checked against the program's skin by a test. */
+    static const SkinTable<CabEasySetupDlg>& skinTable();
+
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (FocusChangeType cause) override;
@@ -58,9 +62,10 @@ public:
 private:
     void loadSkin();
     void readSectionBounds (const juce::XmlElement& section);
-    void readWidget (const juce::XmlElement& widget);
-    std::unique_ptr<ZEBLabelComponent> makeLabel (const juce::XmlElement& widget);
+    template <size_t row>
+    static void addCabRow (std::vector<SkinRow<CabEasySetupDlg>>& rows);
     void place (juce::Component& component);
+    void pointDown (ZEBLabelComponent& arrow);
     void buildScratchpadMenu();
     void showChoice (int row);
 

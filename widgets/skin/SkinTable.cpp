@@ -55,7 +55,7 @@ void make (const Context& c, std::unique_ptr<ZEBPaintedButton>& button)
 
 void make (const Context& c, std::unique_ptr<ZEBToggleButton>& toggle)
 {
-    toggle = c.skin.createToggleButton (&c.element);
+    toggle = c.kind == SkinKind::labelledToggle ? c.skin.createLabelledToggleButton (&c.element) : c.skin.createToggleButton (&c.element);
     toggle->setName (nameOf (c));
     hearChanges (c, *toggle);
 }

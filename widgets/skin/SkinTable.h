@@ -32,6 +32,7 @@ enum class SkinKind
     paintedButton, ///< a painted button, a keyboard stop, heard as a change
     paintedPicker, ///< a painted button that the keyboard passes by
     toggle, ///< an image toggle, heard as a change
+    labelledToggle, ///< an image toggle with its own caption, heard as a change
     multiLineLabel, ///< a label of several lines, named after its element
     plainLabel, ///< the framework's label in the element's font and colour
     overlay, ///< a cover over the panel, hidden until the panel shows it
@@ -52,10 +53,11 @@ template <typename Panel>
 struct SkinRow
 {
     /** A member of the panel, or for a part kept in a member's own fields, a
-        function that finds it. */
+        function that finds it; a part of a list member joins the list's end. */
     template <typename... Parts>
     using MemberOf = std::variant<std::monostate, Parts Panel::*..., Parts& (*) (Panel&) ...>;
     using Member = MemberOf<std::unique_ptr<ZEBLabelComponent>,
+                            std::vector<std::unique_ptr<ZEBLabelComponent>>,
                             std::unique_ptr<ZEBDrawableButton>,
                             std::unique_ptr<ZEBPaintedButton>,
                             std::unique_ptr<ZEBToggleButton>,
@@ -129,14 +131,31 @@ void make (const Context&, BubbleSkinProperties&);
 void make (const Context&, PanelBoxSkinProperties&);
 void make (const Context&, PlacedSkinImage&);
 
-template <typename T>
-struct IsOwnedComponent : std::false_type
+template <typename Part>
+void make (const Context& c, std::vector<std::unique_ptr<Part>>& parts)
 {
-};
-template <typename T>
-struct IsOwnedComponent<std::unique_ptr<T>> : std::is_base_of<juce::Component, T>
+    make (c, parts.emplace_back());
+}
+
+/** The component a member holds once it is made; null for a record. */
+template <typename Member>
+juce::Component* madeComponent (Member&)
 {
-};
+    return nullptr;
+}
+template <typename Part>
+juce::Component* madeComponent (std::unique_ptr<Part>& part)
+{
+    if constexpr (std::is_base_of_v<juce::Component, Part>)
+        return part.get();
+    else
+        return nullptr;
+}
+template <typename Part>
+juce::Component* madeComponent (std::vector<std::unique_ptr<Part>>& parts)
+{
+    return madeComponent (parts.back());
+}
 
 /** The panel's section of a loaded skin; null when there is none. */
 const juce::XmlElement* findSection (const SkinManager* skin, const char* section);
@@ -180,12 +199,11 @@ void bindSection (Panel& panel, juce::Component& parent, const SkinManager& skin
                         }
                         ();
                         SkinBuild::make (context, target);
-                        if constexpr (SkinBuild::IsOwnedComponent<std::decay_t<decltype (target)>>::value)
-                            if (target != nullptr)
-                            {
-                                parent.addAndMakeVisible (*target);
-                                target->setVisible (row.kind != SkinKind::overlay);
-                            }
+                        if (auto* part = SkinBuild::madeComponent (target))
+                        {
+                            parent.addAndMakeVisible (*part);
+                            part->setVisible (row.kind != SkinKind::overlay);
+                        }
                     }
                 },
                 row.member);

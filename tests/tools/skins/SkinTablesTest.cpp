@@ -5,6 +5,7 @@
 #include "app/mixer/TavrinSlotComponent.h"
 #include "resources/EmbeddedSkin.h"
 #include "tools/browser/BrowseDialog.h"
+#include "tools/cabs/CabEasySetupDlg.h"
 #include "tools/cabs/CabListContent.h"
 #include "tools/capture/CabSlotChooser.h"
 #include "tools/capture/IRCaptureDialog.h"
@@ -54,6 +55,7 @@ TEST (SkinTables, EveryPanelNamesOnlyElementsOfItsSectionOfTheProgramsSkin)
         tableOf<IRSearchPathDialog> ("search paths"),
         tableOf<IRSearchDialog> ("search for missing IRs"),
         tableOf<CabListContent> ("cab list"),
+        tableOf<CabEasySetupDlg> ("easy set-up"),
         tableOf<BrowseDialog> ("browser"),
         tableOf<IRCaptureDialog> ("capture"),
         tableOf<CabSlotChooser> ("user cab chooser"),
