@@ -1,7 +1,6 @@
 #include "app/boxes/LumaspanDialog.h"
 
 #include "app/boxes/ModalInfoBox.h"
-#include "widgets/skin/SkinManager.h"
 
 LumaspanDialog::LumaspanDialog (SkinManager* manager)
     : skinManager (manager)
@@ -21,32 +20,28 @@ juce::String LumaspanDialog::getInfoText()
              "Response without adding excessive CPU burden and any additional latency.";
 }
 
+const SkinTable<LumaspanDialog>& LumaspanDialog::skinTable()
+{
+    using D = LumaspanDialog;
+    using K = SkinKind;
+    static const SkinTable<D> table {
+        "LumaspanInfoSkin",
+        {
+            { "OkayButton", K::paintedButton, &D::okButton },
+            { "LumaspanInfoLabel", K::multiLineLabel, &D::infoLabel, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.infoLabel->setText (getInfoText(), false);
+                  // Focused, the text would keep Escape from closing the box.
+                  d.infoLabel->setWantsKeyboardFocus (false);
+              } },
+        },
+    };
+    return table;
+}
+
 void LumaspanDialog::loadSkin()
 {
-    auto* section = findLoadedSection (skinManager, "LumaspanInfoSkin");
-    if (section == nullptr)
-        return;
-
-    const auto box = skinManager->readPanelBox (*section);
-    setSize (box.bounds.getWidth(), box.bounds.getHeight());
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = widget->getStringAttribute ("name");
-        if (name == "OkayButton")
-        {
-            okButton = skinManager->createPaintedButton (widget, true);
-            okButton->setName (name);
-            okButton->addChangeListener (this);
-            addAndMakeVisible (*okButton);
-        }
-        else if (name == "LumaspanInfoLabel")
-        {
-            infoLabel = skinManager->createMultiLineLabel (widget, name, getInfoText());
-            // Focused, the text would keep Escape from closing the box.
-            infoLabel->setWantsKeyboardFocus (false);
-            addAndMakeVisible (*infoLabel);
-        }
-    }
+    bindSizedSkin (*this, skinManager, skinTable());
 }
 
 void LumaspanDialog::changeListenerCallback (juce::ChangeBroadcaster* source)

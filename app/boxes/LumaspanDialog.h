@@ -2,10 +2,9 @@
 
 #include "widgets/ZEBMultiLineLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
+#include "widgets/skin/SkinTable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-class SkinManager;
 
 /** The box that explains the Lumaspan form, built from the skin's
     "LumaspanInfoSkin" section. The constructor shows it modally and returns
@@ -21,6 +20,8 @@ public:
 
     /** The paragraph, with the symbol face's Lumaspan mark after the name. */
     static juce::String getInfoText();
+    /** The skin's elements of the box, checked against the program's skin by a test. */
+    static const SkinTable<LumaspanDialog>& skinTable();
 
     void mouseDown (const juce::MouseEvent&) override {}
     void paint (juce::Graphics&) override {}

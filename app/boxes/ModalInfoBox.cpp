@@ -1,14 +1,6 @@
 #include "app/boxes/ModalInfoBox.h"
 
 #include "app/ground/DialogLaunch.h"
-#include "widgets/skin/SkinManager.h"
-
-juce::XmlElement* findLoadedSection (const SkinManager* skinManager, const juce::String& sectionName)
-{
-    if (skinManager == nullptr || ! skinManager->isLoaded())
-        return nullptr;
-    return skinManager->getSection (sectionName);
-}
 
 int runInfoBox (juce::Component& content, const juce::String& title)
 {

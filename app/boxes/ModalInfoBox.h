@@ -2,13 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class SkinManager;
-
-// What the about and Lumaspan boxes share: each reads one skin section, runs
+// What the about and Lumaspan boxes share: each binds one skin section, runs
 // its modal loop in its constructor and closes from its OK button.
-
-/** The section when the skin is loaded and has it, else null. */
-juce::XmlElement* findLoadedSection (const SkinManager* skinManager, const juce::String& sectionName);
 
 /** Shows the content modally on the dialog background, centred on the screen, with
     the program's own title bar, not resizable, closed by Escape; the window

@@ -26,30 +26,37 @@ TavrinMixerSlotComponent* MixDialog::getStrip (int slot) const
 
 // Skin -------------------------------------------------------------------------
 
+const SkinTable<MixDialog>& MixDialog::skinTable()
+{
+    using D = MixDialog;
+    static const SkinTable<D> table = []
+    {
+        SkinTable<D> t { "MixerSlotSkin", {} };
+        for (const auto* name : { "slider1", "slider2", "slider3", "slider4", "slider5", "slider6", "slider7", "slider8" })
+            t.rows.push_back ({ name, SkinKind::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+                                { d.placeStrip (e.getStringAttribute ("name").getTrailingIntValue() - 1, s.readPanelBox (e)); } });
+        return t;
+    }();
+    static_assert (numStrips == 8);
+    return table;
+}
+
 void MixDialog::loadSkin()
 {
-    auto* skin = host.getSkinManager();
-    auto* section = skin != nullptr && skin->isLoaded() ? skin->getSection ("MixerSlotSkin") : nullptr;
-    if (section == nullptr)
-        return;
+    bindSkin (*this, host.getSkinManager(), skinTable());
+}
 
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = widget->getStringAttribute ("name");
-        const auto slot = name.startsWith ("slider") ? name.substring (6).getIntValue() - 1 : -1;
-        if (slot < 0 || slot >= numStrips || name != "slider" + juce::String (slot + 1))
-            continue;
-
-        auto& strip = strips[(size_t) slot];
-        if (strip != nullptr)
-            removeChildComponent (strip.get());
-        strip = std::make_unique<TavrinMixerSlotComponent> (&host, &slots, slot);
-        skinPositions[(size_t) slot] = skin->readPanelBox (*widget).bounds.getPosition();
-        addAndMakeVisible (*strip);
-        strip->setTopLeftPosition (targetPosition (slot));
-        // Dimmed until the session gives the slot an IR.
-        strip->setActive (false);
-    }
+void MixDialog::placeStrip (int slot, const PanelBoxSkinProperties& box)
+{
+    auto& strip = strips[(size_t) slot];
+    if (strip != nullptr)
+        removeChildComponent (strip.get());
+    strip = std::make_unique<TavrinMixerSlotComponent> (&host, &slots, slot);
+    skinPositions[(size_t) slot] = box.bounds.getPosition();
+    addAndMakeVisible (*strip);
+    strip->setTopLeftPosition (targetPosition (slot));
+    // Dimmed until the session gives the slot an IR.
+    strip->setActive (false);
 }
 
 // Refresh ----------------------------------------------------------------------

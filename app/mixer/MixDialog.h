@@ -30,6 +30,8 @@ public:
     ~MixDialog() override;
 
     void loadSkin() override;
+    /** The skin's elements of the mixer, checked against the program's skin by a test. */
+    static const SkinTable<MixDialog>& skinTable();
     void refreshFromSession (const TavrinSession* session) override;
 
     void setStripActive (int slot, bool active) override;
@@ -52,6 +54,7 @@ public:
     TavrinMixerSlotComponent* getStrip (int slot) const;
 
 private:
+    void placeStrip (int slot, const PanelBoxSkinProperties& box);
     /** Where a strip belongs with the drawers open now. */
     juce::Point<int> targetPosition (int slot) const;
     void moveStrip (int slot);

@@ -16,29 +16,35 @@ void SelectDialog::initialise()
     animationTime = defaultAnimationTimeMs;
 }
 
+const SkinTable<SelectDialog>& SelectDialog::skinTable()
+{
+    using D = SelectDialog;
+    static const SkinTable<D> table = []
+    {
+        SkinTable<D> t { "SelectorSkin", {} };
+        for (const auto* name : { "slot1", "slot2", "slot3", "slot4", "slot5", "slot6", "slot7", "slot8" })
+            t.rows.push_back ({ name, SkinKind::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+                                { d.placeSlot (e.getStringAttribute ("name").getTrailingIntValue() - 1, s.readPanelBox (e)); } });
+        return t;
+    }();
+    static_assert (slotCount == 8);
+    return table;
+}
+
 void SelectDialog::loadSkin()
 {
-    if (host == nullptr)
-        return;
-    auto* skin = host->getSkinManager();
-    auto* section = skin != nullptr && skin->isLoaded() ? skin->getSection ("SelectorSkin") : nullptr;
-    if (section == nullptr)
-        return;
+    if (host != nullptr)
+        bindSkin (*this, host->getSkinManager(), skinTable());
+}
 
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = widget->getStringAttribute ("name");
-        for (int i = 0; i < slotCount; ++i)
-            if (name == "slot" + juce::String (i + 1))
-            {
-                auto& slot = slots[(size_t) i];
-                slot = std::make_unique<TavrinSlotComponent> (host, slotEditor, i);
-                skinPositions[(size_t) i] = skin->readPanelBox (*widget).bounds.getPosition();
-                targetPositions[(size_t) i] = skinPositions[(size_t) i];
-                slot->setTopLeftPosition (skinPositions[(size_t) i]);
-                addAndMakeVisible (*slot);
-            }
-    }
+void SelectDialog::placeSlot (int index, const PanelBoxSkinProperties& box)
+{
+    auto& slot = slots[(size_t) index];
+    slot = std::make_unique<TavrinSlotComponent> (host, slotEditor, index);
+    skinPositions[(size_t) index] = box.bounds.getPosition();
+    targetPositions[(size_t) index] = skinPositions[(size_t) index];
+    slot->setTopLeftPosition (skinPositions[(size_t) index]);
+    addAndMakeVisible (*slot);
 }
 
 TavrinSlotComponent* SelectDialog::getSlot (int slot) const

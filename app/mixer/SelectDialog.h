@@ -26,6 +26,8 @@ public:
     void initialise();
     /** Builds the slots from the skin. */
     void loadSkin();
+    /** The skin's elements of the selector, checked against the program's skin by a test. */
+    static const SkinTable<SelectDialog>& skinTable();
 
     TavrinSlotComponent* getSlot (int slot) const;
 
@@ -45,6 +47,7 @@ public:
     void paint (juce::Graphics&) override {}
 
 private:
+    void placeSlot (int index, const PanelBoxSkinProperties& box);
     template <typename Action>
     void forEachSlot (Action&& action);
     void animateSlot (TavrinSlotComponent& slot, juce::Point<int> position);

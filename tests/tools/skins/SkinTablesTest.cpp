@@ -1,6 +1,9 @@
 #include "app/boxes/AboutDialog.h"
+#include "app/boxes/LumaspanDialog.h"
 #include "app/content/TavrinDialog.h"
 #include "app/export/SaveExportDialog.h"
+#include "app/mixer/MixDialog.h"
+#include "app/mixer/SelectDialog.h"
 #include "app/mixer/TavrinMixerSlotComponent.h"
 #include "app/mixer/TavrinSlotComponent.h"
 #include "resources/EmbeddedSkin.h"
@@ -50,7 +53,10 @@ TEST (SkinTables, EveryPanelNamesOnlyElementsOfItsSectionOfTheProgramsSkin)
         tableOf<SaveExportDialog> ("save and export"),
         tableOf<TavrinSlotComponent> ("selector slot"),
         tableOf<TavrinMixerSlotComponent> ("mixer strip"),
+        tableOf<SelectDialog> ("selector"),
+        tableOf<MixDialog> ("mixer"),
         tableOf<AboutDialog> ("about box"),
+        tableOf<LumaspanDialog> ("Lumaspan box"),
         tableOf<IRRenameDialog> ("rename"),
         tableOf<IRSearchPathDialog> ("search paths"),
         tableOf<IRSearchDialog> ("search for missing IRs"),
