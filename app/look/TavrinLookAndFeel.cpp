@@ -4,6 +4,7 @@
 #include "widgets/MiddleElision.h"
 
 #include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinTable.h"
 #include "widgets/skin/SkinValues.h"
 
 namespace
@@ -15,13 +16,6 @@ const juce::Colour buttonTextColour (0xFFD8D8D8);
 float readSize (const juce::XmlElement& element, const char* attribute)
 {
     return (float) getSkinReal (element, attribute);
-}
-
-template <typename Reader>
-void forEachWidget (const juce::XmlElement& section, Reader&& read)
-{
-    for (auto* widget : section.getChildWithTagNameIterator ("Widget"))
-        read (widget->getStringAttribute ("name"), *widget);
 }
 } // namespace
 
@@ -118,14 +112,7 @@ void TavrinLookAndFeel::readAlertWindowSkin (const juce::XmlElement& section)
     messageFont = readFont (section, "msgFont", "msgFontSize").withPointHeight (clampFontHeight (readSize (section, "msgFontSize")));
     messageFontSize = readSize (section, "msgFontSize");
 
-    forEachWidget (section, [this] (const juce::String& name, const juce::XmlElement& widget)
-                   {
-                       if (name == "exclamationIcon")
-                           warningIcon = skin.readImage (widget, "icon");
-                       else if (name == "questionIcon")
-                           questionIcon = skin.readImage (widget, "icon");
-                       else if (name == "infoIcon")
-                           infoIcon = skin.readImage (widget, "icon"); });
+    bindRecords (*this, skin, section, alertSkinTable());
 }
 
 void TavrinLookAndFeel::readTitlebarSkin (const juce::XmlElement& section)
@@ -136,25 +123,7 @@ void TavrinLookAndFeel::readTitlebarSkin (const juce::XmlElement& section)
     titleFont = readFont (section, "font", "fontSize");
     titleFontColour = getSkinColour (section, "fontColor");
 
-    forEachWidget (section, [this] (const juce::String& name, const juce::XmlElement& widget)
-                   {
-                       if (name == "closeButton")
-                           readTitleButton (widget, closeButton, true);
-                       else if (name == "maximizeButton")
-                           readTitleButton (widget, maximiseButton, false);
-                       else if (name == "minimizeButton")
-                           readTitleButton (widget, minimiseButton, false);
-                       else if (name == "connectionStatusIcon")
-                       {
-                           connectedIcon = skin.readImage (widget, "iconConnected");
-                           disconnectedIcon = skin.readImage (widget, "iconDisconnected");
-                           statusIconPosition = { widget.getIntAttribute ("positionX"), widget.getIntAttribute ("positionY") };
-                       }
-                       else if (name == "connectionStatus")
-                       {
-                           statusText = statusTextFor (0);
-                           statusFontSize = readSize (widget, "fontSize");
-                       } });
+    bindRecords (*this, skin, section, titlebarSkinTable());
 }
 
 void TavrinLookAndFeel::readTitleButton (const juce::XmlElement& widget, TitleButtonImages& button, bool withDialogPosition)
@@ -220,21 +189,80 @@ void TavrinLookAndFeel::readGenericDialog (const juce::XmlElement& section)
     dialogStyle.textFontSize = readSize (section, "textFontSize");
     dialogStyle.textColour = getSkinColour (section, "textFontColor");
 
-    forEachWidget (section, [this] (const juce::String& name, const juce::XmlElement& widget)
-                   {
-                       if (name != "okButton")
-                           return;
-                       dialogStyle.okButtonUp = skin.readImage (widget, "imageUp");
-                       dialogStyle.okButtonDown = skin.readImage (widget, "imageDown");
-                       dialogStyle.okLabelFont = readFont (widget, "labelFont", "labelFontSize");
-                       dialogStyle.okLabelFontSize = readSize (widget, "labelFontSize");
-                       dialogStyle.okLabelColour = getSkinColour (widget, "labelFontColor");
-                       dialogStyle.okLabelColourOver = getSkinColour (widget, "labelFontColorOver");
-                       dialogStyle.okLabelColourDown = getSkinColour (widget, "labelFontColorDown");
-                       dialogStyle.okLabelColourActive = getSkinColour (widget, "labelFontColorActive");
-                       dialogStyle.okLabelRect = parseSkinRectangle (widget.getStringAttribute ("labelTextRect"));
-                       dialogStyle.okLabelJustification = widget.getIntAttribute ("labelTextJustify"); });
+    bindRecords (*this, skin, section, dialogSkinTable());
     dialogStyle.valid = true;
+}
+
+// Skin tables: the widgets of the sections above --------------------------------
+
+const SkinTable<TavrinLookAndFeel>& TavrinLookAndFeel::alertSkinTable()
+{
+    using L = TavrinLookAndFeel;
+    using K = SkinKind;
+    static const SkinTable<L> table {
+        "AlertWindowSkin",
+        {
+            { "exclamationIcon", K::record, {}, nullptr, [] (L& l, auto& s, auto& e)
+              { l.warningIcon = s.readImage (e, "icon"); } },
+            { "questionIcon", K::record, {}, nullptr, [] (L& l, auto& s, auto& e)
+              { l.questionIcon = s.readImage (e, "icon"); } },
+            { "infoIcon", K::record, {}, nullptr, [] (L& l, auto& s, auto& e)
+              { l.infoIcon = s.readImage (e, "icon"); } },
+        },
+    };
+    return table;
+}
+
+const SkinTable<TavrinLookAndFeel>& TavrinLookAndFeel::titlebarSkinTable()
+{
+    using L = TavrinLookAndFeel;
+    using K = SkinKind;
+    static const SkinTable<L> table {
+        "TitlebarSkin",
+        {
+            { "closeButton", K::record, {}, nullptr, [] (L& l, auto&, auto& e)
+              { l.readTitleButton (e, l.closeButton, true); } },
+            { "minimizeButton", K::record, {}, nullptr, [] (L& l, auto&, auto& e)
+              { l.readTitleButton (e, l.minimiseButton, false); } },
+            { "connectionStatusIcon", K::record, {}, nullptr, [] (L& l, auto& s, auto& e)
+              {
+                  l.connectedIcon = s.readImage (e, "iconConnected");
+                  l.disconnectedIcon = s.readImage (e, "iconDisconnected");
+                  l.statusIconPosition = { e.getIntAttribute ("positionX"), e.getIntAttribute ("positionY") };
+              } },
+            { "connectionStatus", K::record, {}, nullptr, [] (L& l, auto&, auto& e)
+              {
+                  l.statusText = statusTextFor (0);
+                  l.statusFontSize = readSize (e, "fontSize");
+              } },
+        },
+    };
+    return table;
+}
+
+const SkinTable<TavrinLookAndFeel>& TavrinLookAndFeel::dialogSkinTable()
+{
+    using L = TavrinLookAndFeel;
+    static const SkinTable<L> table {
+        "GenericDialog",
+        {
+            { "okButton", SkinKind::record, {}, nullptr, [] (L& l, auto& s, auto& e)
+              {
+                  auto& style = l.dialogStyle;
+                  style.okButtonUp = s.readImage (e, "imageUp");
+                  style.okButtonDown = s.readImage (e, "imageDown");
+                  style.okLabelFont = l.readFont (e, "labelFont", "labelFontSize");
+                  style.okLabelFontSize = readSize (e, "labelFontSize");
+                  style.okLabelColour = getSkinColour (e, "labelFontColor");
+                  style.okLabelColourOver = getSkinColour (e, "labelFontColorOver");
+                  style.okLabelColourDown = getSkinColour (e, "labelFontColorDown");
+                  style.okLabelColourActive = getSkinColour (e, "labelFontColorActive");
+                  style.okLabelRect = parseSkinRectangle (e.getStringAttribute ("labelTextRect"));
+                  style.okLabelJustification = e.getIntAttribute ("labelTextJustify");
+              } },
+        },
+    };
+    return table;
 }
 
 // Title-bar state --------------------------------------------------------------
@@ -501,8 +529,6 @@ TavrinLookAndFeel::TitleButtonImages* TavrinLookAndFeel::titleButtonFor (int but
     {
         case juce::DocumentWindow::minimiseButton:
             return &minimiseButton;
-        case juce::DocumentWindow::maximiseButton:
-            return &maximiseButton;
         case juce::DocumentWindow::closeButton:
             return &closeButton;
         default:
@@ -519,15 +545,14 @@ juce::Button* TavrinLookAndFeel::createDocumentWindowButton (int buttonType)
         return juce::LookAndFeel_V2::createDocumentWindowButton (buttonType);
 
     auto* button = new juce::DrawableButton (images->toolTip, juce::DrawableButton::ImageRaw);
-    const bool separateOnImages = buttonType == juce::DocumentWindow::maximiseButton;
     // The window disables its buttons while it is not the active one (under a
     // box, say): with no disabled image they show their resting art dimmed,
     // never pressed or lit.
-    button->setImages (images->up.get(), images->over.get(), images->down.get(), nullptr, separateOnImages ? images->upOn.get() : images->up.get(), separateOnImages ? images->overOn.get() : images->over.get(), separateOnImages ? images->downOn.get() : images->down.get(), nullptr);
+    button->setImages (images->up.get(), images->over.get(), images->down.get(), nullptr, images->up.get(), images->over.get(), images->down.get(), nullptr);
     return button;
 }
 
-void TavrinLookAndFeel::positionDocumentWindowButtons (juce::DocumentWindow& window, int titleBarX, int, int titleBarW, int, juce::Button* minimise, juce::Button* maximise, juce::Button* close, bool)
+void TavrinLookAndFeel::positionDocumentWindowButtons (juce::DocumentWindow& window, int titleBarX, int, int titleBarW, int, juce::Button* minimise, juce::Button*, juce::Button* close, bool)
 {
     const auto sizeOf = [] (const TitleButtonImages& images)
     {
@@ -547,7 +572,7 @@ void TavrinLookAndFeel::positionDocumentWindowButtons (juce::DocumentWindow& win
     }
 
     const std::pair<juce::Button*, const TitleButtonImages*> buttons[] = {
-        { minimise, &minimiseButton }, { maximise, &maximiseButton }, { close, &closeButton }
+        { minimise, &minimiseButton }, { close, &closeButton }
     };
     for (auto& [button, images] : buttons)
         if (button != nullptr)

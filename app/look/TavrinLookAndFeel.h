@@ -6,6 +6,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class SkinManager;
+template <typename Owner>
+struct SkinTable;
 
 /** Marks the program's main window, whose title bar shows the session title and
     the connection status; every other window gets the dialog title bar. */
@@ -31,7 +33,7 @@ public:
         of the title bar (negative x) and from its top. */
     struct TitleButtonImages
     {
-        std::unique_ptr<juce::Drawable> up, over, down, upOn, overOn, downOn;
+        std::unique_ptr<juce::Drawable> up, over, down;
         juce::String toolTip;
         int x = 0, y = 0;
         int dialogX = 0, dialogY = 0;
@@ -47,6 +49,12 @@ public:
     /** Reads every skin section this look uses; sections the skin lacks leave
         their values as they are. */
     void reloadSkin();
+
+    /** The widgets of the alert, title-bar and dialog sections, checked
+        against the program's skin by a test. */
+    static const SkinTable<TavrinLookAndFeel>& alertSkinTable();
+    static const SkinTable<TavrinLookAndFeel>& titlebarSkinTable();
+    static const SkinTable<TavrinLookAndFeel>& dialogSkinTable();
 
     /** 0 not connected, 1 connected, 2 querying; any other state shows as not
         connected. Sets the window's icon and repaints its title bar. */
@@ -155,7 +163,7 @@ private:
     int titleBarHeight = defaultTitleBarHeight;
     juce::Font titleFont;
     juce::Colour titleFontColour;
-    TitleButtonImages closeButton, maximiseButton, minimiseButton;
+    TitleButtonImages closeButton, minimiseButton;
     juce::Image connectedIcon, disconnectedIcon;
     juce::Point<int> statusIconPosition;
     juce::String statusText;

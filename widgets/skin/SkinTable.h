@@ -161,13 +161,15 @@ juce::Component* madeComponent (std::vector<std::unique_ptr<Part>>& parts)
 const juce::XmlElement* findSection (const SkinManager* skin, const char* section);
 } // namespace SkinBuild
 
+namespace SkinBuild
+{
 /** Walks a section of the skin in its order, so that later elements lie
     above earlier ones, and makes each element the table names into its
-    member, a child of the parent given; elements the table does not name are
-    left alone. A panel that keeps its listening private hears its parts only
-    where its set-ups say so. */
+    member, a child of the parent where there is one; elements the table
+    does not name are left alone. An owner that keeps its listening private
+    hears its parts only where its set-ups say so. */
 template <typename Panel>
-void bindSection (Panel& panel, juce::Component& parent, const SkinManager& skin, const juce::XmlElement& section, const SkinTable<Panel>& table)
+void bindRows (Panel& panel, juce::Component* parent, const SkinManager& skin, const juce::XmlElement& section, const SkinTable<Panel>& table)
 {
     juce::Button::Listener* buttons = nullptr;
     juce::ChangeListener* changes = nullptr;
@@ -183,7 +185,7 @@ void bindSection (Panel& panel, juce::Component& parent, const SkinManager& skin
         {
             if (name != row.name)
                 continue;
-            const SkinBuild::Context context { skin, *element, row.kind, row.text, buttons, changes };
+            const Context context { skin, *element, row.kind, row.text, buttons, changes };
             std::visit (
                 [&] (auto member)
                 {
@@ -198,10 +200,11 @@ void bindSection (Panel& panel, juce::Component& parent, const SkinManager& skin
                                 return member (panel);
                         }
                         ();
-                        SkinBuild::make (context, target);
-                        if (auto* part = SkinBuild::madeComponent (target))
+                        make (context, target);
+                        if (auto* part = madeComponent (target))
                         {
-                            parent.addAndMakeVisible (*part);
+                            jassert (parent != nullptr); // an owner that is no component keeps records only
+                            parent->addAndMakeVisible (*part);
                             part->setVisible (row.kind != SkinKind::overlay);
                         }
                     }
@@ -212,6 +215,23 @@ void bindSection (Panel& panel, juce::Component& parent, const SkinManager& skin
             break;
         }
     }
+}
+} // namespace SkinBuild
+
+/** Binds a section of the skin against the panel's table, each part a child
+    of the parent given. */
+template <typename Panel>
+void bindSection (Panel& panel, juce::Component& parent, const SkinManager& skin, const juce::XmlElement& section, const SkinTable<Panel>& table)
+{
+    SkinBuild::bindRows (panel, &parent, skin, section, table);
+}
+
+/** Binds a section for an owner that is no component, such as a look: its
+    table names records and set-ups only. */
+template <typename Owner>
+void bindRecords (Owner& owner, const SkinManager& skin, const juce::XmlElement& section, const SkinTable<Owner>& table)
+{
+    SkinBuild::bindRows (owner, nullptr, skin, section, table);
 }
 
 /** Binds the panel's section of a loaded skin, each part a child of the

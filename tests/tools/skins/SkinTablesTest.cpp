@@ -2,6 +2,7 @@
 #include "app/boxes/LumaspanDialog.h"
 #include "app/content/TavrinDialog.h"
 #include "app/export/SaveExportDialog.h"
+#include "app/look/TavrinLookAndFeel.h"
 #include "app/mixer/MixDialog.h"
 #include "app/mixer/SelectDialog.h"
 #include "app/mixer/TavrinMixerSlotComponent.h"
@@ -57,6 +58,9 @@ TEST (SkinTables, EveryPanelNamesOnlyElementsOfItsSectionOfTheProgramsSkin)
         tableOf<MixDialog> ("mixer"),
         tableOf<AboutDialog> ("about box"),
         tableOf<LumaspanDialog> ("Lumaspan box"),
+        tableOf ("alert boxes", TavrinLookAndFeel::alertSkinTable()),
+        tableOf ("title bar", TavrinLookAndFeel::titlebarSkinTable()),
+        tableOf ("dialog boxes", TavrinLookAndFeel::dialogSkinTable()),
         tableOf<IRRenameDialog> ("rename"),
         tableOf<IRSearchPathDialog> ("search paths"),
         tableOf<IRSearchDialog> ("search for missing IRs"),
