@@ -16,6 +16,10 @@ protected:
     // A session whose slot 1 holds a sox-made IR in minimum phase, its
     // filters off, opened in a started program, with strip 1's drawer slid open.
     bool openWithSlotOnesDrawer (const juce::File& sessionFile);
+    // An empty session written and opened in a started program, with slot 1's
+    // chooser open and its folder listed: the chooser's window, or nothing
+    // when a step failed.
+    juce::String openSlotOnesChooser (const juce::File& sessionFile);
 };
 
 namespace
@@ -89,6 +93,18 @@ bool ProgramMainWindow::openWithSlotOnesDrawer (const juce::File& sessionFile)
         return false;
     juce::Thread::sleep (700); // the drawer's slide
     return true;
+}
+
+juce::String ProgramMainWindow::openSlotOnesChooser (const juce::File& sessionFile)
+{
+    if (! writeSession (sessionFile, {}) || ! startProgram() || ! openSession (window, sessionFile)
+        || ! clickAt (window, loadOffsetX, selectMixTop + loadOffsetY))
+        return {};
+    const auto choosers = waitForWindows (loadChooserTitle, 1);
+    if (choosers.size() != 1)
+        return {};
+    juce::Thread::sleep (1000); // the chooser lists its folder from a thread of its own
+    return choosers[0];
 }
 
 // Two IRs loaded, then the × above slot 1: every slot is empty, on screen and
@@ -170,18 +186,12 @@ TEST_F (ProgramMainWindow, ATripleClickInTheChooserLoadsOnlyTheFileDoubleClicked
     const auto cab = home.getFolder().getChildFile ("cabs/cab.wav");
     ASSERT_TRUE (makeIR (cab, 1000));
     const auto sessionFile = home.getFolder().getChildFile ("empty.cls");
-    ASSERT_TRUE (writeSession (sessionFile, {}));
-
-    ASSERT_TRUE (startProgram());
-    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
-    ASSERT_TRUE (clickAt (window, loadOffsetX, selectMixTop + loadOffsetY));
-    const auto choosers = waitForWindows (loadChooserTitle, 1);
-    ASSERT_EQ (choosers.size(), 1);
+    const auto chooser = openSlotOnesChooser (sessionFile);
+    ASSERT_TRUE (chooser.isNotEmpty()) << "slot 1's chooser did not open";
     // The first row of the chooser's list, over strip 1's fader.
-    const auto [left, top] = windowPosition (choosers[0]);
+    const auto [left, top] = windowPosition (chooser);
     const auto tripleClick = [x = left + 130, y = top + 87]
     { return run (juce::StringArray { "xdotool", "mousemove", juce::String (x), juce::String (y), "click", "--repeat", "3", "--delay", "80", "1" }); };
-    juce::Thread::sleep (1000); // the chooser lists its folder from a thread of its own
 
     ASSERT_TRUE (tripleClick());
     juce::Thread::sleep (1000);
@@ -210,16 +220,10 @@ TEST_F (ProgramMainWindow, TheSlotsChooserListsAnAccentedNameBesideItsBaseLetter
     for (const auto& ir : { folder.getChildFile ("1x10 Tweed.wav"), accented, folder.getChildFile ("OHM upper.wav"), folder.getChildFile ("Zed.wav") })
         ASSERT_TRUE (makeIR (ir, 1000));
     const auto sessionFile = folder.getChildFile ("empty.cls");
-    ASSERT_TRUE (writeSession (sessionFile, {}));
-
-    ASSERT_TRUE (startProgram());
-    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
-    ASSERT_TRUE (clickAt (window, loadOffsetX, selectMixTop + loadOffsetY));
-    const auto choosers = waitForWindows (loadChooserTitle, 1);
-    ASSERT_EQ (choosers.size(), 1);
-    juce::Thread::sleep (1000); // the chooser lists its folder from a thread of its own
-    ASSERT_TRUE (clickAt (choosers[0], 130, 87));
-    ASSERT_TRUE (keys (choosers[0], { "Down", "Return" }));
+    const auto chooser = openSlotOnesChooser (sessionFile);
+    ASSERT_TRUE (chooser.isNotEmpty()) << "slot 1's chooser did not open";
+    ASSERT_TRUE (clickAt (chooser, 130, 87));
+    ASSERT_TRUE (keys (chooser, { "Down", "Return" }));
     ASSERT_TRUE (waitForNoWindows (loadChooserTitle)) << "Return chose nothing";
     juce::Thread::sleep (500);
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
