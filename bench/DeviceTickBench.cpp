@@ -1,9 +1,9 @@
+#include "app/connection/ConnectableModels.h"
 #include "app/content/TavrinDialog.h"
 #include "app/shell/MainAppWindow.h"
 #include "bench/BenchHome.h"
 #include "bench/RunFramework.h"
 #include "device/link/BytePort.h"
-#include "device/link/MidiProcessing.h"
 #include "tools/capture/CaptureTools.h"
 
 #include <benchmark/benchmark.h>
@@ -33,8 +33,8 @@ struct SilentPort : BytePort
 constexpr const char* silentPortName = "silent-unit";
 constexpr int linkedModel = 16;
 
-// The program's window, made once for the run on the run's framework and
-// device I/O object. It writes its settings when it goes, into a home of its own.
+// The program and its window, made once for the run on the run's framework.
+// It writes its settings when it goes, into a home of its own.
 struct TickedWindow
 {
     /** The program's capture tool, keeping the panel it makes. */
@@ -53,7 +53,7 @@ struct TickedWindow
 
     TickedWindow()
     {
-        auto& io = run.getDeviceIO();
+        auto& io = program.getDeviceIO();
         // No system MIDI devices: the unit is the only port there is.
         const auto none = []
         { return juce::Array<juce::MidiDeviceInfo>(); };
@@ -72,14 +72,14 @@ struct TickedWindow
 
     bool link (bool up)
     {
-        auto& io = run.getDeviceIO();
+        auto& io = program.getDeviceIO();
         if (! up)
         {
             io.disconnect();
             return true;
         }
         io.rescanPorts (true);
-        return window->openMidiPortsForModel (linkedModel) && io.isConnected() && io.isThreadRunning();
+        return openPortsOfModel (io, linkedModel) && io.isConnected() && io.isThreadRunning();
     }
 
     /** The capture panel in a window of its own, as its command shows it. */
@@ -99,7 +99,8 @@ struct TickedWindow
     BenchHome home;
     RunFramework& run = RunFramework::get();
     CapturePanel* capturePanel = nullptr;
-    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Tavrin 3", captureTools());
+    TavrinProgram program { captureTools() };
+    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Tavrin 3", program);
     std::unique_ptr<juce::DocumentWindow> captureWindow;
 };
 

@@ -1,9 +1,7 @@
 #include "app/content/TavrinDialog.h"
-#include "app/shell/TavrinCommandTarget.h"
 #include "bench/BenchHome.h"
 #include "bench/RunFramework.h"
 #include "ir/core/IRRecord.h"
-#include "resources/EmbeddedSkin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,11 +17,9 @@ struct SkinnedContent
 {
     SkinnedContent()
     {
-        content = std::make_unique<TavrinDialog> (ToolFactories {}, std::make_unique<TavrinCommandTarget>());
-        EmbeddedSkin::load (*content->getSkinManager());
-        content->loadSkin();
+        content = std::make_unique<TavrinDialog> (program);
 
-        auto& session = *content->getSession();
+        auto& session = program.getSession();
         for (int slot = 0; slot < TavrinSession::numMixerSlots; ++slot)
         {
             IRRecord record;
@@ -40,6 +36,7 @@ struct SkinnedContent
 
     RunFramework& run = RunFramework::get();
     BenchHome home;
+    TavrinProgram program { {} };
     std::unique_ptr<TavrinDialog> content;
 };
 
@@ -53,7 +50,7 @@ void BM_MixerRefresh_SessionStill (benchmark::State& state)
 void BM_MixerRefresh_EverySlotChanging (benchmark::State& state)
 {
     SkinnedContent skinned;
-    auto& session = *skinned.content->getSession();
+    auto& session = skinned.program.getSession();
     int tick = 0;
     for (auto _ : state)
     {
@@ -76,7 +73,7 @@ void BM_MixerRefresh_EverySlotChanging (benchmark::State& state)
 void BM_MixerRefresh_FloorCopyingTheSlotRecords (benchmark::State& state)
 {
     SkinnedContent skinned;
-    auto& session = *skinned.content->getSession();
+    auto& session = skinned.program.getSession();
     SlotParameters parameters;
     for (auto _ : state)
         for (unsigned slot = 0; slot < (unsigned) TavrinSession::numSlots; ++slot)

@@ -1,15 +1,13 @@
 #include "bench/RunFramework.h"
 
-#include "device/link/MidiProcessing.h"
-
 RunFramework& RunFramework::get()
 {
     // A static that calls this while it is made is ended before it as the
-    // process ends: the device tick's window goes before the device I/O object.
+    // process ends: the device tick's program goes before the framework.
     static RunFramework run;
     return run;
 }
 
-RunFramework::RunFramework() : deviceIO (*MidiProcessing::getInstance()) {}
+RunFramework::RunFramework() = default;
 
-RunFramework::~RunFramework() { MidiProcessing::deleteInstance(); }
+RunFramework::~RunFramework() = default;

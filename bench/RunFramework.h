@@ -4,24 +4,18 @@
 
 #include <juce_events/juce_events.h>
 
-class MidiProcessing;
-
-/** The framework's GUI side and the program's device I/O object, one of each
-    for the whole run, shared by every benchmark that builds the program's
-    content or window. Neither may end with the benchmark that first needed
-    it: the device I/O object is never made again once deleted, and its timer
-    needs the framework's message manager for as long as it lives. Made on
-    first use, whichever benchmark that is; at the run's end the device I/O
-    object goes first, after the benchmarks' own windows and contents, then
-    the framework.
+/** The framework's GUI side, one for the whole run, shared by every
+    benchmark that builds the program's content or window. It may not end
+    with the benchmark that first needed it: the programs the benchmarks keep
+    need the framework's message manager for as long as they live. Made on
+    first use, whichever benchmark that is; at the run's end it goes after
+    the benchmarks' own programs.
 
     Message thread (the benchmarks' thread) only. */
 class RunFramework
 {
 public:
     static RunFramework& get();
-
-    MidiProcessing& getDeviceIO() noexcept { return deviceIO; }
 
 private:
     RunFramework();
@@ -31,7 +25,6 @@ private:
     // opens its display, or its windows cannot open on it later.
     BareXServer server;
     juce::ScopedJuceInitialiser_GUI framework;
-    MidiProcessing& deviceIO;
 
     JUCE_DECLARE_NON_COPYABLE (RunFramework)
 };

@@ -1,13 +1,11 @@
 #include "app/content/TavrinDialog.h"
 #include "app/export/SaveExportDialog.h"
-#include "app/shell/TavrinCommandTarget.h"
 #include "bench/BenchHome.h"
 #include "bench/Median.h"
 #include "bench/RunFramework.h"
 #include "ir/core/IRRecord.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/live/CabinetAudioProcessor.h"
-#include "resources/EmbeddedSkin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,11 +42,10 @@ struct SkinnedPanel
 {
     SkinnedPanel()
     {
-        content = std::make_unique<TavrinDialog> (ToolFactories {}, std::make_unique<TavrinCommandTarget>());
-        EmbeddedSkin::load (*content->getSkinManager());
-        content->loadSkin();
-        owner = std::make_unique<MixerOwnerLink> (*content->getSession(), *content->getPreferences(), *content->getCommunicator());
-        content->getProcessing()->attach (&processor, owner.get());
+        content = std::make_unique<TavrinDialog> (program);
+        program.getProcessing().stopProcessing();
+        owner = std::make_unique<MixerOwnerLink> (program.getSession(), program.getPreferences(), program.getCommunicator());
+        program.getProcessing().attach (&processor, owner.get());
 
         IRRecord record;
         record.path = "/irs/cab.wav";
@@ -60,10 +57,10 @@ struct SkinnedPanel
         const auto samples = decayingNoise();
         record.left.assign (samples.data(), (int) samples.size());
         record.length = IRGeometry::keptSamples;
-        content->getSession()->loadSlots ({ &record }, 0);
+        program.getSession().loadSlots ({ &record }, 0);
         remix();
 
-        panel = dynamic_cast<SaveExportDialog*> (content->getSaveExportDialog());
+        panel = dynamic_cast<SaveExportDialog*> (program.getWidgets().saveExport.get());
         picture = juce::Image (juce::Image::ARGB, content->getWidth(), content->getHeight(), true);
         if (panel != nullptr && panel->getPlot() != nullptr)
             curveArea = content->getLocalArea (&panel->getPlot()->getDisplay(), panel->getPlot()->getDisplay().getLocalBounds());
@@ -73,8 +70,8 @@ struct SkinnedPanel
     void remix()
     {
         level = level < -6.0 ? -1.0 : level - 0.5;
-        content->getSession()->setSlotLevel (0, level);
-        content->getProcessing()->runCycle();
+        program.getSession().setSlotLevel (0, level);
+        program.getProcessing().runCycle();
     }
 
     // What the window does after the new curve's repaint: its content redrawn
@@ -86,13 +83,14 @@ struct SkinnedPanel
         content->paintEntireComponent (g, true);
     }
 
-    bool ready() const { return panel != nullptr && panel->getPlot() != nullptr && content->getProcessing()->getPlotCounter() != 0; }
+    bool ready() { return panel != nullptr && panel->getPlot() != nullptr && program.getProcessing().getPlotCounter() != 0; }
 
     RunFramework& run = RunFramework::get();
     BenchHome home;
     CabinetAudioProcessor processor;
-    // The engine's owner as the content links it, kept until the content and its engine are gone.
+    // The engine's owner as the program links it, kept until the program and its engine are gone.
     std::unique_ptr<MixerOwnerLink> owner;
+    TavrinProgram program { {} };
     std::unique_ptr<TavrinDialog> content;
     SaveExportDialog* panel = nullptr;
     juce::Image picture;
@@ -114,7 +112,7 @@ class PlotFloor
 public:
     explicit PlotFloor (SkinnedPanel& panel)
         : skinned (panel),
-          background (panel.content->getSkinManager()->getImage ("plot_frequency.png")),
+          background (panel.program.getSkinManager().getImage ("plot_frequency.png")),
           plotOrigin (panel.content->getLocalPoint (panel.panel->getPlot(), juce::Point<int>()))
     {
     }
@@ -122,7 +120,7 @@ public:
     void draw()
     {
         const auto area = skinned.curveArea.toFloat();
-        skinned.content->getProcessing()->getSpectrumPlot (values);
+        skinned.program.getProcessing().getSpectrumPlot (values);
         const auto* points = static_cast<const float*> (values.getData());
         const int count = (int) (values.getSize() / sizeof (float));
         juce::Path curve;
@@ -151,14 +149,14 @@ void BM_SaveExportRefresh_NewMix (benchmark::State& state)
     SkinnedPanel skinned;
     if (! skinned.ready())
         return state.SkipWithError ("the panel or its plot is missing");
-    auto& session = *skinned.content->getSession();
+    auto& session = skinned.program.getSession();
     PlotFloor floor (skinned);
     std::vector<double> refreshes, floors, ratios;
     for (auto _ : state)
     {
-        const int before = skinned.content->getProcessing()->getPlotCounter();
+        const int before = skinned.program.getProcessing().getPlotCounter();
         skinned.remix();
-        if (skinned.content->getProcessing()->getPlotCounter() == before)
+        if (skinned.program.getProcessing().getPlotCounter() == before)
             return state.SkipWithError ("the engine made no new plot");
 
         auto start = Clock::now();
@@ -185,7 +183,7 @@ void BM_SaveExportRefresh_MixStill (benchmark::State& state)
     SkinnedPanel skinned;
     if (! skinned.ready())
         return state.SkipWithError ("the panel or its plot is missing");
-    auto& session = *skinned.content->getSession();
+    auto& session = skinned.program.getSession();
     skinned.panel->refresh (session);
     for (auto _ : state)
         skinned.panel->refresh (session);

@@ -3,11 +3,11 @@
 
 namespace
 {
-class TavrinProgram : public TavrinApplication
+class InstalledApplication : public TavrinApplication
 {
 public:
-    TavrinProgram() : TavrinApplication (installedTools()) {}
+    InstalledApplication() : TavrinApplication (installedTools()) {}
 };
 } // namespace
 
-START_JUCE_APPLICATION (TavrinProgram)
+START_JUCE_APPLICATION (InstalledApplication)

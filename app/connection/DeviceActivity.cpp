@@ -53,7 +53,7 @@ DeviceActivity::Transfers DeviceActivity::runningTransfers() const
     return now;
 }
 
-void DeviceActivity::commEventOccurred (int event)
+void DeviceActivity::commEventOccurred (CommEvent event)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     const auto now = runningTransfers();
@@ -81,7 +81,7 @@ void DeviceActivity::commEventOccurred (int event)
                         { l.presetRead(); });
 }
 
-void DeviceActivity::followSend (int event, bool sendRunning)
+void DeviceActivity::followSend (CommEvent event, bool sendRunning)
 {
     // A send may have begun and ended before its begin is read: its own state
     // says it is over.

@@ -85,9 +85,9 @@ private:
         }
     };
 
-    void commEventOccurred (int event) override;
+    void commEventOccurred (CommEvent event) override;
     Transfers runningTransfers() const;
-    void followSend (int event, bool sendRunning);
+    void followSend (CommEvent event, bool sendRunning);
 
     TavrinCommunicator& engine;
     juce::ListenerList<Listener> listeners;

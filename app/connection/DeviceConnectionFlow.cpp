@@ -24,16 +24,6 @@ DeviceConnectionFlow::DeviceConnectionFlow (TavrinCommunicator& communicatorToUs
 {
 }
 
-void DeviceConnectionFlow::setWindow (Window* windowToUse)
-{
-    window = windowToUse;
-}
-
-int DeviceConnectionFlow::getQuitState() const
-{
-    return window != nullptr ? window->getQuitState() : QuitSequence::normal;
-}
-
 // Choosing, connecting, disconnecting --------------------------------------------
 
 void DeviceConnectionFlow::selectDevice (int model)
@@ -58,7 +48,7 @@ void DeviceConnectionFlow::connectToDevice (int model)
     host.resetScratchpadChoices();
 
     communicator.setRequestedModel (static_cast<juce::uint8> (model));
-    if (window != nullptr && window->openMidiPortsForModel (model))
+    if (host.openMidiPortsForModel (model))
         return;
     communicator.setRequestedModel (noDeviceModel);
     host.showAlert (juce::MessageBoxIconType::WarningIcon, errorTitle, notFoundText);
@@ -118,7 +108,7 @@ void DeviceConnectionFlow::reportLinkDown (int requestedModel)
 
     // The unit went away without the user asking. A quit waiting for its mute
     // goes on without it, and says nothing about it.
-    if (getQuitState() != QuitSequence::waitingForMute)
+    if (host.getQuitState() != QuitSequence::waitingForMute)
         communicator.notifyConnectionLost();
     communicator.disconnectDevice();
 }
@@ -147,7 +137,7 @@ void DeviceConnectionFlow::runPendingSwitch()
     connectToDevice (model);
 }
 
-void DeviceConnectionFlow::handleCommunicatorEvent (int event)
+void DeviceConnectionFlow::handleCommunicatorEvent (CommEvent event)
 {
     switch (event)
     {
@@ -226,7 +216,7 @@ void DeviceConnectionFlow::muteDeviceForQuit()
 
 bool DeviceConnectionFlow::isQuitting()
 {
-    return getQuitState() != QuitSequence::normal;
+    return host.getQuitState() != QuitSequence::normal;
 }
 
 void DeviceConnectionFlow::continueQuitAfterMute()
@@ -235,8 +225,8 @@ void DeviceConnectionFlow::continueQuitAfterMute()
     // quit stopped fails before the mute has even reached the unit.
     if (communicator.getTransaction (TransactionId::hardwareMute).isActive())
         return;
-    if (getQuitState() == QuitSequence::waitingForMute)
-        window->continueQuit();
+    if (host.getQuitState() == QuitSequence::waitingForMute)
+        host.continueQuit();
 }
 
 // Labels and popups --------------------------------------------------------------

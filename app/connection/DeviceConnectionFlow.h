@@ -16,15 +16,16 @@
 
     The flow shows the unit and the link's state in a device label and a
     status label, offers the units in the device popup and the linked unit's
-    scratch pads in the scratch-pad popup. What it needs of the window goes
-    through the Host, what it needs of the window through the Window.
+    scratch pads in the scratch-pad popup. What it needs of the rest of the
+    program (the menus, live mode, the ports, the quit) goes through the Host.
 
     Message thread only, like the transaction engine it drives. */
 class DeviceConnectionFlow
 {
 public:
-    /** What the flow asks of the program's content: its menus, live mode,
-        the panels' scratch-pad choices and the boxes it shows. */
+    /** What the flow asks of the program: its menus, live mode, the panels'
+        scratch-pad choices, the boxes it shows, the unit's ports and the quit
+        that may be under way. */
     class Host
     {
     public:
@@ -41,14 +42,6 @@ public:
         virtual void scratchpadChosen (juce::Component* requester, int index) = 0;
         /** A non-blocking box with "OK". */
         virtual void showAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) = 0;
-    };
-
-    /** What the flow asks of the window that drives the link and decides
-        whether the program may quit. */
-    class Window
-    {
-    public:
-        virtual ~Window() = default;
         /** Opens the unit's ports, found by the model's port text; true when
             both sides are open and the link runs. Otherwise no side stays open. */
         virtual bool openMidiPortsForModel (int model) = 0;
@@ -71,9 +64,6 @@ public:
 
     DeviceConnectionFlow (TavrinCommunicator& communicator, Host& host);
 
-    /** Without a window no port opens and no quit is under way. */
-    void setWindow (Window* window);
-
     /** Models are the units' model bytes, noDeviceModel for none (a disconnect). */
     void selectDevice (int model);
     void connectToDevice (int model);
@@ -82,8 +72,8 @@ public:
 
     /** The link's state, told by the window on every tick. */
     void connectionStateChanged (bool connected);
-    /** One of the transaction engine's events (a CommEvent code), in the order they happened. */
-    void handleCommunicatorEvent (int event);
+    /** One of the transaction engine's events, in the order they happened. */
+    void handleCommunicatorEvent (CommEvent event);
     /** The identified unit is the one asked for, with firmware new enough;
         otherwise it is let go with the reason. */
     bool validateConnectedDevice();
@@ -112,7 +102,6 @@ public:
     void scratchpadChosen (int itemId, juce::Label* dropdown, juce::Component* requester);
 
 private:
-    int getQuitState() const;
     void setStatusLabelText (const juce::String& text);
     void showConnectionStatus (bool connected);
     void showLinkChanged();
@@ -122,7 +111,6 @@ private:
 
     TavrinCommunicator& communicator;
     Host& host;
-    Window* window = nullptr;
     juce::Component::SafePointer<juce::Label> deviceLabel, statusLabel;
     // What the status label was last told; empty for labels not yet told.
     std::optional<bool> shownStatus;

@@ -2,28 +2,21 @@
 
 #include "app/ground/CommandPerformer.h"
 
-#include <memory>
-
-/** The commands as the panels and tools of the main content component run
-    them: through the application's command target while the content keeps
-    it. The content lets it go first when it closes, so that a command still
-    coming in then (a box's answer, a panel hiding) does nothing. Message
-    thread only. */
-class CommandRelay
+/** The commands as the panels, the tools and the transaction engine run
+    them: through whichever command target the command manager sends its
+    commands to first. A command coming in while there is none (the program
+    closing, a box answered late) does nothing. Message thread only. */
+class CommandRelay : public CommCommandSink
 {
 public:
-    explicit CommandRelay (std::unique_ptr<CommandPerformer> targetToUse) : target (std::move (targetToUse)) {}
+    explicit CommandRelay (juce::ApplicationCommandManager& managerToUse) : manager (managerToUse) {}
 
-    /** Null once let go. */
-    CommandPerformer* getTarget() const { return target.get(); }
-    void letGo() { target.reset(); }
-
-    void invokeCommand (int commandId) const
+    void invokeCommand (int commandId) override
     {
-        if (target != nullptr)
+        if (auto* target = dynamic_cast<CommandPerformer*> (manager.getFirstCommandTarget (0)))
             target->invokeCommand (commandId);
     }
 
 private:
-    std::unique_ptr<CommandPerformer> target;
+    juce::ApplicationCommandManager& manager;
 };

@@ -1,6 +1,5 @@
 #include "app/content/LiveModeSwitch.h"
 
-#include "device/link/MidiProcessing.h"
 #include "ir/engine/TavrinProcessing.h"
 
 void LiveModeSwitch::setButtons (ZEBPaintedButton* liveMode, ZEBPaintedButton* bypass)
@@ -9,10 +8,9 @@ void LiveModeSwitch::setButtons (ZEBPaintedButton* liveMode, ZEBPaintedButton* b
     bypassButton = bypass;
 }
 
-bool LiveModeSwitch::hasDuplexAudioDevice()
+bool LiveModeSwitch::hasDuplexAudioDevice() const
 {
-    auto* deviceIO = MidiProcessing::getInstance();
-    auto* device = deviceIO != nullptr ? deviceIO->getAudioDeviceManager().getCurrentAudioDevice() : nullptr;
+    auto* device = audioDevices.getCurrentAudioDevice();
     return device != nullptr && ! device->getActiveInputChannels().isZero() && ! device->getActiveOutputChannels().isZero();
 }
 

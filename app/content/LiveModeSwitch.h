@@ -2,10 +2,12 @@
 
 #include "widgets/ZEBPaintedButton.h"
 
+#include <juce_audio_devices/juce_audio_devices.h>
+
 class TavrinProcessing;
 
 /** Live mode, as the content's two buttons switch it: the mix heard through
-    the audio device, and the bypass that routes the input straight to the
+    the program's audio device, and the bypass that routes the input straight to the
     output. The buttons belong to the content, which made them from the skin;
     either may be missing (null). Message thread only. */
 class LiveModeSwitch
@@ -14,7 +16,10 @@ public:
     static constexpr const char* deviceWarning = "Live mode needs an audio device with an input and an output. "
                                                  "Choose them under Settings | Audio Settings.";
 
-    explicit LiveModeSwitch (TavrinProcessing& processingToUse) : processing (processingToUse) {}
+    LiveModeSwitch (TavrinProcessing& processingToUse, juce::AudioDeviceManager& audioDevicesToUse)
+        : processing (processingToUse), audioDevices (audioDevicesToUse)
+    {
+    }
 
     void setButtons (ZEBPaintedButton* liveMode, ZEBPaintedButton* bypass);
 
@@ -27,9 +32,10 @@ public:
     void followBypassButton();
 
 private:
-    static bool hasDuplexAudioDevice();
+    bool hasDuplexAudioDevice() const;
 
     TavrinProcessing& processing;
+    juce::AudioDeviceManager& audioDevices;
     ZEBPaintedButton* liveModeButton = nullptr;
     ZEBPaintedButton* bypassButton = nullptr;
 

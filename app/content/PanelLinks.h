@@ -21,7 +21,7 @@ class SelectorLink : public SelectorHost,
                      public ToolBasicsLink
 {
 public:
-    SelectorLink (const ToolBasicsLink& basics, DeviceActivity& activityToUse, const CommandRelay& commandsToUse, ToolPanelSet& toolsToUse)
+    SelectorLink (const ToolBasicsLink& basics, DeviceActivity& activityToUse, CommandRelay& commandsToUse, ToolPanelSet& toolsToUse)
         : ToolBasicsLink (basics), activity (activityToUse), commands (commandsToUse), tools (toolsToUse)
     {
     }
@@ -34,21 +34,21 @@ public:
 
 private:
     DeviceActivity& activity;
-    const CommandRelay& commands;
+    CommandRelay& commands;
     ToolPanelSet& tools;
 };
 
 class MixerStripLink : public MixerStripHost
 {
 public:
-    MixerStripLink (SkinManager& skinToUse, const CommandRelay& commandsToUse) : skin (skinToUse), commands (commandsToUse) {}
+    MixerStripLink (SkinManager& skinToUse, CommandRelay& commandsToUse) : skin (skinToUse), commands (commandsToUse) {}
 
     SkinManager* getSkinManager() override { return &skin; }
     void invokeCommand (int commandId) override { commands.invokeCommand (commandId); }
 
 private:
     SkinManager& skin;
-    const CommandRelay& commands;
+    CommandRelay& commands;
 };
 
 /** The scratch-pad menu is the device connection flow's. */

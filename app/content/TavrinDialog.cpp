@@ -3,135 +3,51 @@
 #include "app/boxes/AboutDialog.h"
 #include "app/boxes/LumaspanDialog.h"
 #include "app/content/MainContentTexts.h"
-#include "ir/live/CabinetAudioProcessor.h"
 #include "widgets/skin/SkinTable.h"
 
-namespace
+TavrinDialog::TavrinDialog (TavrinProgram& programToShow)
+    : program (programToShow),
+      skinManager (program.getSkinManager()),
+      selectMix (program.getSelectMix()),
+      widgets (program.getWidgets()),
+      session (program.getSession())
 {
-/** The settings file is read before the session takes its defaults from it. */
-std::unique_ptr<AppPreferences> loadedPreferences()
-{
-    auto preferences = std::make_unique<AppPreferences>();
-    preferences->load();
-    return preferences;
-}
-} // namespace
-
-TavrinDialog::TavrinDialog (ToolFactories toolsToInstall, std::unique_ptr<CommandPerformer> commandTarget)
-    : commandManager (std::make_unique<juce::ApplicationCommandManager>()),
-      preferences (loadedPreferences()),
-      processing (std::make_unique<TavrinProcessing>()),
-      communicator (std::make_unique<TavrinCommunicator>()),
-      deviceActivity (std::make_unique<DeviceActivity> (*communicator)),
-      commands (std::move (commandTarget)),
-      skinManager (std::make_unique<SkinManager>()),
-      lookAndFeel (std::make_unique<TavrinLookAndFeel> (*skinManager)),
-      connectionHost (createConnectionHost()),
-      connection (std::make_unique<DeviceConnectionFlow> (*communicator, *connectionHost)),
-      cabEasySetup (std::make_unique<CabEasySetup> (*communicator)),
-      mixerOwner (session, *preferences, *communicator),
-      session (&mixerOwner),
-      sessionDocument (std::make_unique<SessionDocument> (session)),
-      toolBasics (*preferences, *skinManager),
-      windowToolLink (toolBasics, *communicator),
-      browserLink (toolBasics, { *communicator, *deviceActivity, *processing, *connection, *cabEasySetup, toolPanels, selectMix }),
-      cabPickerLink (toolBasics, *communicator, *deviceActivity, *processing, commands),
-      captureLink (toolBasics, *communicator, *communicator, commands, *connection),
-      selectorLink (toolBasics, *deviceActivity, commands, toolPanels),
-      mixerStripLink (*skinManager, commands),
-      saveExportLink (toolBasics, *communicator, *deviceActivity, *processing, *connection),
-      selectMixLink (widgets, selectMix, toolPanels, *preferences),
-      slotEditor (std::make_unique<SlotEditor> (session, *processing, *preferences, selectMixLink)),
-      toolPanels (std::move (toolsToInstall), { toolBasics, windowToolLink, browserLink, cabPickerLink, captureLink }, *this)
-{
-    // The mix and a slot leave for the unit through the engine's "Send IR".
-    processing->setCommunicator (communicator.get());
-    liveMode = std::make_unique<LiveModeSwitch> (*processing);
-    communicator->setAlertSink (&alertSink);
-
     setOpaque (true);
     setSize (contentWidth, contentHeight);
+    loadSkin();
 }
 
 TavrinDialog::~TavrinDialog()
 {
     refreshTicker.reset();
-    communicator->setProgressBar (nullptr);
-    communicator->setAlertSink (nullptr);
-    communicator->removeListener (this);
-    savePreferences();
-    if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-
-    // Commands still coming in (a check's answer, a dialog's choice) find no target.
+    program.getCommunicator().setProgressBar (nullptr);
+    // The view buttons are the program's and outlive this view.
+    for (auto* button : { widgets.mixerButton.get(), widgets.browserButton.get() })
+        if (button != nullptr)
+            button->removeChangeListener (this);
     menuBar.reset();
-    commands.letGo();
-
-    // The engine's thread reads the session and the preferences: it stops
-    // before either goes away. The rest goes in reverse order of declaration,
-    // the widgets before the skin manager and look-and-feel they were made from.
-    processing.reset();
-}
-
-void TavrinDialog::attachWindow (ContentWindow& windowToUse)
-{
-    window = &windowToUse;
-    connection->setWindow (&windowToUse);
-}
-
-void TavrinDialog::startProcessing (CabinetAudioProcessor* processor)
-{
-    processing->startProcessing (processor, &mixerOwner);
-}
-
-bool TavrinDialog::savePreferences()
-{
-    return preferences != nullptr && preferences->save();
-}
-
-void TavrinDialog::loadPreferences()
-{
-    if (preferences != nullptr)
-        preferences->load();
-}
-
-void TavrinDialog::setWaitCursor (bool on)
-{
-    if (on)
-        juce::MouseCursor::showWaitCursor();
-    else
-        juce::MouseCursor::hideWaitCursor();
 }
 
 // Skin -------------------------------------------------------------------------
 
 void TavrinDialog::loadSkin()
 {
-    commandManager->setFirstCommandTarget (commands.getTarget());
-    commandManager->registerAllCommandsForTarget (commands.getTarget());
-
-    lookAndFeel->reloadSkin();
-    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
-    menuBarModel.setCommandManager (commandManager.get());
-    menuBarModel.setLookAndFeel (lookAndFeel.get());
-
-    if (skinManager->isLoaded())
+    if (skinManager.isLoaded())
     {
-        toolPanels.createCabPicker();
+        program.getTools().createCabPicker (*this);
         readMainSkin();
-        toolPanels.createToolPanels (*this);
+        program.getTools().createToolPanels (*this);
         adoptCaptureLabels();
     }
     layoutPanels();
     createMenuBar();
 
-    communicator->addListener (this);
     loadPanelSkins();
     // Transactions show their progress on the window's bar.
     if (progressBar != nullptr)
     {
         progressSink = std::make_unique<ProgressBarSink> (*progressBar);
-        communicator->setProgressBar (progressSink.get());
+        program.getCommunicator().setProgressBar (progressSink.get());
     }
     // The refresh rides on the window's frames: an idle program wakes no more often for it.
     refreshTicker = std::make_unique<FrameTicker> (*this, refreshPeriodMs, [this]
@@ -140,22 +56,17 @@ void TavrinDialog::loadSkin()
 
 void TavrinDialog::createMenuBar()
 {
-    menuBarModel.rebuildMenus();
-    menuBar = std::make_unique<MainMenuBar> (&menuBarModel);
-    menuBar->setBounds (menuBarModel.getMenuBarBounds());
+    auto& model = program.getMenuBarModel();
+    program.refreshMenus();
+    menuBar = std::make_unique<MainMenuBar> (&model);
+    menuBar->setBounds (model.getMenuBarBounds());
     addAndMakeVisible (*menuBar);
 }
 
-void TavrinDialog::refreshMenus()
+void TavrinDialog::adoptCaptureLabels()
 {
-    menuBarModel.rebuildMenus();
-    // The scratch pads are those of the unit linked when the menu is next shown.
-    connection->forgetScratchpadMenu();
-}
-
-void TavrinDialog::attachCommandTarget()
-{
-    communicator->setCommandTarget (&commands.getTarget()->getCommandSink());
+    if (auto* capture = program.getTools().getCapture())
+        program.getConnection().setLabels (capture->getDeviceLabel(), capture->getStatusLabel());
 }
 
 const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
@@ -196,7 +107,7 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
             { "MixerFrameTop", K::decoration, &D::mixerFrameTop },
             { "MixerFrameBottom", K::decoration, &D::mixerFrameBottom },
             { "liveModeButton", K::paintedButton, &D::liveModeButton, nullptr, [] (D& d, auto&, auto&)
-              { d.liveModeButton->setToggleState (d.processing->isLiveMode() ? 1 : 0); } },
+              { d.liveModeButton->setToggleState (d.program.getProcessing().isLiveMode() ? 1 : 0); } },
             { "liveModeBypassButton", K::paintedButton, &D::liveBypassButton, nullptr, [] (D& d, auto&, auto&)
               { d.liveBypassButton->setEnabled (false); } },
             { "mixerButton", K::paintedButton, mixerButton, nullptr, [] (D& d, auto&, auto&)
@@ -220,10 +131,10 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
 
 void TavrinDialog::readMainSkin()
 {
-    if (bindSkin (*this, skinManager.get(), skinTable()) == nullptr)
+    if (bindSkin (*this, &skinManager, skinTable()) == nullptr)
         return;
     showMixMode (session.isSerialMix());
-    liveMode->setButtons (liveModeButton.get(), liveBypassButton.get());
+    program.getLiveMode().setButtons (liveModeButton.get(), liveBypassButton.get());
     repaint();
 }
 
@@ -269,11 +180,12 @@ void TavrinDialog::layoutPanels()
             addAndMakeVisible (component);
             component->toFront (false);
         }
-    if (auto* browserView = selectMixLink.getBrowserView())
+    if (auto* browser = program.getTools().getBrowser())
     {
-        addChildComponent (*browserView);
-        browserView->toFront (false);
-        browserView->setVisible (false);
+        auto& browserView = browser->getComponent();
+        addChildComponent (browserView);
+        browserView.toFront (false);
+        browserView.setVisible (false);
     }
     selectMix.showViewButtons (true);
 }
@@ -284,13 +196,14 @@ void TavrinDialog::updateMixProgress()
 {
     const bool mixSlotLoaded = session.hasMixSlotLoaded();
     // Only tried, never waited for: a long mix must not stall the interface.
-    const bool busy = processing->isMixBusy();
+    const bool busy = program.getProcessing().isMixBusy();
 
     if (juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
     {
         if (sessionRead.isDue (session.getRevision()))
         {
-            refreshPanels();
+            if (widgets.mixer != nullptr)
+                widgets.mixer->refreshFromSession (&session);
             showMixMode (session.isSerialMix());
             if (widgets.selector != nullptr)
                 widgets.selector->refreshFromSession (session);
@@ -323,13 +236,13 @@ void TavrinDialog::updateWindowTitle()
         return;
 
     const auto title = name + (session.hasUnsavedChanges() ? "*" : "");
-    lookAndFeel->setTitleText (title);
-    if (title == shownTitle)
+    program.getLookAndFeel().setTitleText (title);
+    auto* window = findParentComponentOfClass<juce::DocumentWindow>();
+    if (title == shownTitle || window == nullptr)
         return;
 
     shownTitle = title;
-    if (window != nullptr)
-        window->showTitle (title);
+    window->setName (title);
 }
 
 void TavrinDialog::showMixMode (bool serial)
@@ -359,11 +272,11 @@ void TavrinDialog::buttonClicked (juce::Button* button)
     else if (button == mixModeHelpButton.get())
         showHelp (MainContentTexts::mixModeHelp);
     else if (button == aboutButton.get())
-        AboutDialog box (skinManager.get());
+        AboutDialog box (&skinManager);
     else if (button == lumaspanIcon.get())
-        LumaspanDialog box (skinManager.get());
+        LumaspanDialog box (&skinManager);
     else if (button == removeAllButton.get())
-        slotEditor->removeAllIRs();
+        program.getSlotEditor().removeAllIRs();
 }
 
 void TavrinDialog::mouseDown (const juce::MouseEvent& event)
@@ -374,7 +287,7 @@ void TavrinDialog::mouseDown (const juce::MouseEvent& event)
     juce::MessageManager::callAsync ([self = juce::Component::SafePointer<TavrinDialog> (this)]
                                      {
                                          if (self != nullptr)
-                                             LumaspanDialog box (self->skinManager.get()); });
+                                             LumaspanDialog box (&self->skinManager); });
 }
 
 bool TavrinDialog::keyPressed (const juce::KeyPress& key)
@@ -387,31 +300,26 @@ bool TavrinDialog::keyPressed (const juce::KeyPress& key)
 
 void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (auto* easySetup = toolPanels.getEasySetup(); easySetup != nullptr && source == easySetup)
-    {
-        if (const auto result = easySetup->getResult(); result == EasySetupPanel::resultCancelled || result == EasySetupPanel::resultAccepted)
-            cabEasySetupFinished (result == EasySetupPanel::resultAccepted);
-        return;
-    }
     // A painted button's other events (its focus, a right click) choose nothing.
     if (auto* button = dynamic_cast<ZEBPaintedButton*> (source); button != nullptr && button->getEventCode() != ZEBEffectParam::clicked)
         return;
+    auto& liveMode = program.getLiveMode();
     if (source == liveModeButton.get())
     {
         if (liveModeButton->getToggleState() == 1)
-            startLiveMode();
+            liveMode.start();
         else
-            stopLiveMode();
+            liveMode.stop();
     }
     else if (source == liveBypassButton.get())
-        setLiveBypass();
+        liveMode.followBypassButton();
     else if (source == widgets.mixerButton.get())
-        showMixerView (true);
+        selectMix.showMixerView (true);
     else if (source == widgets.browserButton.get())
-        showMixerView (false);
+        selectMix.showMixerView (false);
     else if (source == seriesButton.get() || source == parallelButton.get())
     {
-        slotEditor->setSerialMix (source == seriesButton.get());
+        program.getSlotEditor().setSerialMix (source == seriesButton.get());
         showMixMode (session.isSerialMix());
     }
 }

@@ -12,27 +12,28 @@
 
 void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
 {
-    auto panel = std::make_unique<SelectDialog> (&selectorLink, *slotEditor);
+    auto panel = std::make_unique<SelectDialog> (&program.getSelectorLink(), program.getSlotEditor());
     panel->initialise();
+    panel->setAnimationTime (selectMix.getAnimationTime());
     auto& selector = *panel;
-    setSelectDialog (std::move (panel), skinManager->readPanelBox (widget).bounds);
+    setSelectDialog (std::move (panel), skinManager.readPanelBox (widget).bounds);
     selector.loadSkin();
 }
 
 void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 {
     const auto image = readShownImage (widget);
-    auto panel = std::make_unique<SaveExportDialog> (saveExportLink, *slotEditor, toolPanels.getCabPicker());
+    auto panel = std::make_unique<SaveExportDialog> (program.getSaveExportLink(), program.getSlotEditor(), program.getTools().getCabPicker());
     panel->initialise (image);
     panel->loadSkin();
-    setSaveExportDialog (std::move (panel), skinManager->readPanelBox (widget).bounds.withSize (image.getWidth(), image.getHeight()));
+    setSaveExportDialog (std::move (panel), skinManager.readPanelBox (widget).bounds.withSize (image.getWidth(), image.getHeight()));
 }
 
 void TavrinDialog::createMixerBox (const juce::XmlElement& widget)
 {
-    auto mixer = std::make_unique<MixDialog> (mixerStripLink, *slotEditor);
+    auto mixer = std::make_unique<MixDialog> (program.getMixerStripLink(), program.getSlotEditor());
     mixer->setAnimationTime (selectMix.getAnimationTime());
-    setMixDialog (std::move (mixer), skinManager->readPanelBox (widget).bounds);
+    setMixDialog (std::move (mixer), skinManager.readPanelBox (widget).bounds);
 }
 
 void TavrinDialog::loadPanelSkins()
@@ -40,31 +41,25 @@ void TavrinDialog::loadPanelSkins()
     if (widgets.mixer != nullptr)
     {
         widgets.mixer->loadSkin();
-        widgets.mixer->setSingleSoloMode (slotEditor->isSingleSoloMode());
+        widgets.mixer->setSingleSoloMode (program.getSlotEditor().isSingleSoloMode());
     }
-}
-
-void TavrinDialog::refreshPanels()
-{
-    if (widgets.mixer != nullptr)
-        widgets.mixer->refreshFromSession (&session);
 }
 
 void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)
 {
-    toolPanels.createBrowser (readShownImage (widget), skinManager->readPanelBox (widget).bounds.getPosition());
+    program.getTools().createBrowser (*this, readShownImage (widget), skinManager.readPanelBox (widget).bounds.getPosition());
 }
 
 juce::Image TavrinDialog::readShownImage (const juce::XmlElement& widget)
 {
     // The window shows it from its first paint: its decode starts now, beside
     // the building of the rest of the window.
-    const auto image = skinManager->readImage (widget, "icon");
-    skinManager->decodeAhead (image);
+    const auto image = skinManager.readImage (widget, "icon");
+    skinManager.decodeAhead (image);
     return image;
 }
 
 void TavrinDialog::readCaptureBackground (const juce::XmlElement& widget)
 {
-    toolPanels.setCaptureBackground (skinManager->readImage (widget, "icon"));
+    program.getTools().setCaptureBackground (skinManager.readImage (widget, "icon"));
 }

@@ -75,7 +75,7 @@ class CabPickerLink : public CabPickerHost,
                       public ToolBasicsLink
 {
 public:
-    CabPickerLink (const ToolBasicsLink& basics, UnitRequests& unitToUse, DeviceActivity& activityToUse, MixOutput& mixToUse, const CommandRelay& commandsToUse)
+    CabPickerLink (const ToolBasicsLink& basics, UnitRequests& unitToUse, DeviceActivity& activityToUse, MixOutput& mixToUse, CommandRelay& commandsToUse)
         : ToolBasicsLink (basics), unit (unitToUse), activity (activityToUse), mix (mixToUse), commands (commandsToUse)
     {
     }
@@ -89,7 +89,7 @@ private:
     UnitRequests& unit;
     DeviceActivity& activity;
     MixOutput& mix;
-    const CommandRelay& commands;
+    CommandRelay& commands;
 };
 
 /** The capture panel's device menu is the device connection flow's. */
@@ -97,7 +97,7 @@ class CaptureLink : public CaptureHost,
                     public ToolBasicsLink
 {
 public:
-    CaptureLink (const ToolBasicsLink& basics, UnitRequests& unitToUse, CaptureRequests& captureToUse, const CommandRelay& commandsToUse, DeviceConnectionFlow& connectionToUse)
+    CaptureLink (const ToolBasicsLink& basics, UnitRequests& unitToUse, CaptureRequests& captureToUse, CommandRelay& commandsToUse, DeviceConnectionFlow& connectionToUse)
         : ToolBasicsLink (basics), unit (unitToUse), capture (captureToUse), commands (commandsToUse), connection (connectionToUse)
     {
     }
@@ -111,6 +111,6 @@ public:
 private:
     UnitRequests& unit;
     CaptureRequests& capture;
-    const CommandRelay& commands;
+    CommandRelay& commands;
     DeviceConnectionFlow& connection;
 };

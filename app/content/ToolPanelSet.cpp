@@ -2,16 +2,17 @@
 
 #include "app/ground/DialogLaunch.h"
 
-ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, const Hosts& hostsToUse, juce::Component& contentToUse)
-    : factories (std::move (toolsToInstall)), hosts (hostsToUse), content (contentToUse)
+ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, const Hosts& hostsToUse, juce::ChangeListener& listener)
+    : factories (std::move (toolsToInstall)), hosts (hostsToUse), easySetupListener (listener)
 {
     for (auto& [kind, factory] : factories.windowTools)
         tools[kind].factory = std::move (factory);
     factories.windowTools.clear();
 }
 
-void ToolPanelSet::createBrowser (const juce::Image& background, juce::Point<int> position)
+void ToolPanelSet::createBrowser (juce::Component& contentToUse, const juce::Image& background, juce::Point<int> position)
 {
+    content = &contentToUse;
     if (! factories.browser)
         return;
 
@@ -19,20 +20,22 @@ void ToolPanelSet::createBrowser (const juce::Image& background, juce::Point<int
     browser->initialise (background);
     browser->loadSkin();
     browser->getComponent().setBounds (juce::Rectangle<int> (background.getWidth(), background.getHeight()).withPosition (position));
-    content.addChildComponent (browser->getComponent());
+    content->addChildComponent (browser->getComponent());
 }
 
-void ToolPanelSet::createCabPicker()
+void ToolPanelSet::createCabPicker (juce::Component& contentToUse)
 {
+    content = &contentToUse;
     if (! factories.cabPicker)
         return;
     cabPicker = factories.cabPicker (hosts.cabPicker);
     cabPicker->createContent();
-    content.addChildComponent (cabPicker->getComponent());
+    content->addChildComponent (cabPicker->getComponent());
 }
 
-void ToolPanelSet::createToolPanels (juce::ChangeListener& easySetupListener)
+void ToolPanelSet::createToolPanels (juce::Component& contentToUse)
 {
+    content = &contentToUse;
     if (factories.capture)
     {
         auto panel = factories.capture (hosts.capture, captureBackground);
@@ -42,7 +45,7 @@ void ToolPanelSet::createToolPanels (juce::ChangeListener& easySetupListener)
     if (factories.easySetup)
     {
         easySetup = factories.easySetup (hosts.basics);
-        content.addChildComponent (easySetup->getComponent());
+        content->addChildComponent (easySetup->getComponent());
         easySetup->addChangeListener (&easySetupListener);
     }
 }
@@ -89,7 +92,7 @@ void ToolPanelSet::openTool (ToolKind kind, const juce::String& title)
         return;
 
     panel->resetProgress();
-    runToolWindow (title, panel->getComponent(), content.getParentComponent());
+    runToolWindow (title, panel->getComponent(), content != nullptr ? content->getParentComponent() : nullptr);
 
     // A run left going when the window closes ends with it.
     panel->stopWorker (toolWorkerStopTimeoutMs);

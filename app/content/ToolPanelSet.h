@@ -10,9 +10,10 @@
     off.
 
     Every tool is made with the host of its kind this set is given; the set
-    itself reaches nothing of the program but the content component the
-    hidden panels (the browser, the cab picker, the easy setup) are placed
-    on, whose window the tool windows are centred on. Message thread only. */
+    itself reaches nothing of the program but the component the content
+    places the hidden panels on (the browser, the cab picker, the easy
+    setup), whose window the tool windows are centred on, and the listener
+    that hears the easy setup's outcome. Message thread only. */
 class ToolPanelSet
 {
 public:
@@ -29,18 +30,17 @@ public:
         CaptureHost& capture;
     };
 
-    ToolPanelSet (ToolFactories factories, const Hosts& hosts, juce::Component& content);
+    ToolPanelSet (ToolFactories factories, const Hosts& hosts, juce::ChangeListener& easySetupListener);
 
-    /** The browser, hidden until the browser view is chosen, at the position
-        with its background's size. */
-    void createBrowser (const juce::Image& background, juce::Point<int> position);
+    /** The browser on the content, hidden until the browser view is chosen,
+        at the position with its background's size. */
+    void createBrowser (juce::Component& content, const juce::Image& background, juce::Point<int> position);
     /** The capture panel's background, for the panel made later. */
     void setCaptureBackground (const juce::Image& background) { captureBackground = background; }
     /** The cab picker's list covers the whole content and stays hidden until a send asks for it. */
-    void createCabPicker();
-    /** The capture panel and the easy setup, made once the skin is read; the
-        listener hears the easy setup's outcome. */
-    void createToolPanels (juce::ChangeListener& easySetupListener);
+    void createCabPicker (juce::Component& content);
+    /** The capture panel and the easy setup on the content, made once the skin is read. */
+    void createToolPanels (juce::Component& content);
 
     BrowserPanel* getBrowser() const { return browser.get(); }
     CabPickerPanel* getCabPicker() const { return cabPicker.get(); }
@@ -76,7 +76,9 @@ private:
 
     ToolFactories factories;
     Hosts hosts;
-    juce::Component& content;
+    juce::ChangeListener& easySetupListener;
+    // The component the hidden panels are on; null until the content places them.
+    juce::Component* content = nullptr;
 
     juce::Image captureBackground;
     std::unique_ptr<BrowserPanel> browser;

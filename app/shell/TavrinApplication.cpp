@@ -4,7 +4,7 @@
 #include "app/ground/DialogLaunch.h"
 #include "app/ground/ProductName.h"
 #include "app/shell/MainAppWindow.h"
-#include "device/link/MidiProcessing.h"
+#include "app/shell/TavrinCommandTarget.h"
 
 namespace
 {
@@ -26,8 +26,7 @@ TavrinApplication::TavrinApplication (ToolFactories toolsToInstall)
 
 TavrinApplication::~TavrinApplication()
 {
-    mainWindow.reset();
-    MidiProcessing::deleteInstance();
+    shutdown();
     setDialogTooltips (nullptr);
 }
 
@@ -65,7 +64,9 @@ void TavrinApplication::initialise (const juce::String&)
     fileBoxReturnKey = std::make_unique<FileBoxReturnKey>();
     chooserClicks = std::make_unique<ChooserClicks>();
     chooserRowOrder = std::make_unique<ChooserRowOrder>();
-    mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), tools);
+    program = std::make_unique<TavrinProgram> (std::move (tools));
+    commands = std::make_unique<TavrinCommandTarget> (*program);
+    mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), *program);
     hoverTooltips.watch (*mainWindow);
     terminationSignal = std::make_unique<TerminationSignal> ([this]
                                                              { terminationRequested(); });
@@ -75,6 +76,8 @@ void TavrinApplication::shutdown()
 {
     terminationSignal.reset();
     mainWindow.reset();
+    commands.reset();
+    program.reset();
     chooserRowOrder.reset();
     chooserClicks.reset();
     fileBoxReturnKey.reset();
@@ -95,15 +98,15 @@ void TavrinApplication::anotherInstanceStarted (const juce::String&)
 
 void TavrinApplication::terminationRequested()
 {
-    if (mainWindow != nullptr)
-        mainWindow->endWithoutAsking();
+    if (program != nullptr)
+        program->endWithoutAsking();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     quit();
 }
 
 void TavrinApplication::systemRequestedQuit()
 {
-    if (mainWindow != nullptr && ! mainWindow->canQuit())
+    if (program != nullptr && ! program->canQuit())
         return;
 
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

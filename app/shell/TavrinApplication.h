@@ -11,10 +11,14 @@
 #include "widgets/HoverTooltips.h"
 
 class MainAppWindow;
+class TavrinCommandTarget;
+class TavrinProgram;
 
-// The process's application object. Only one instance of the program runs:
-// a second start finds the instance channel taken, tells the running
-// instance through it and ends. Message thread only.
+// The process's application object. It assembles the program: the program's
+// objects first, then the command target that acts on them, then the window
+// that shows them. Only one instance of the program runs: a second start
+// finds the instance channel taken, tells the running instance through it
+// and ends. Message thread only.
 class TavrinApplication : public juce::JUCEApplication,
                           public juce::ChangeListener
 {
@@ -47,6 +51,8 @@ private:
     std::unique_ptr<FileBoxReturnKey> fileBoxReturnKey;
     std::unique_ptr<ChooserClicks> chooserClicks;
     std::unique_ptr<ChooserRowOrder> chooserRowOrder;
+    std::unique_ptr<TavrinProgram> program;
+    std::unique_ptr<TavrinCommandTarget> commands;
     std::unique_ptr<MainAppWindow> mainWindow;
     std::unique_ptr<TerminationSignal> terminationSignal;
 

@@ -4,14 +4,14 @@
 #include "app/boxes/ImportNotification.h"
 #include "app/boxes/WebPageLink.h"
 #include "app/connection/ConnectableModels.h"
-#include "app/content/TavrinDialog.h"
+#include "app/content/TavrinProgram.h"
 #include "app/ground/CommandTables.h"
 #include "app/ground/DialogLaunch.h"
 #include "app/ground/SaveTarget.h"
 #include "app/ground/SessionDocumentTexts.h"
 #include "app/shell/AudioSettingsContent.h"
+#include "app/shell/MainAppWindow.h"
 #include "base/ThreadCheck.h"
-#include "device/link/MidiProcessing.h"
 #include "device/protocol/DeviceModel.h"
 #include "resources/EmbeddedSkin.h"
 #include "widgets/AnyCasePatterns.h"
@@ -104,11 +104,31 @@ juce::String toolTitle (int commandId)
     return name.trimCharactersAtEnd (".");
 }
 
+/** The program's main window, which boxes and windows are centred on; null while there is none. */
+MainAppWindow* mainWindow()
+{
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* window = dynamic_cast<MainAppWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            return window;
+    return nullptr;
+}
+
+void setWaitCursor (bool on)
+{
+    if (on)
+        juce::MouseCursor::showWaitCursor();
+    else
+        juce::MouseCursor::hideWaitCursor();
+}
+
 /** The real dialogs behind the session commands. */
 class SessionDialogs : public SessionCommands::Host
 {
 public:
-    SessionDialogs (TavrinDialog& owner, std::function<void()> onChanged) : dialog (owner), changed (std::move (onChanged)) {}
+    SessionDialogs (SlotEditor& slotEditorToUse, const SelectMixWidgets& panelsToUse, ToolPanelSet& toolsToUse, std::function<void()> onChanged)
+        : slotEditor (slotEditorToUse), panels (panelsToUse), tools (toolsToUse), changed (std::move (onChanged))
+    {
+    }
 
     void askToSaveChanges (std::function<void (SessionCommands::SaveChoice)> answer) override
     {
@@ -144,11 +164,11 @@ public:
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, SessionDocumentTexts::errorTitle, message, "OK");
     }
 
-    void prepareNewSession() override { dialog.getSlotEditor().clearForNewSession(); }
+    void prepareNewSession() override { slotEditor.clearForNewSession(); }
 
     void sessionOpened() override
     {
-        if (auto* saveExport = dialog.getSaveExportDialog())
+        if (auto* saveExport = panels.saveExport.get())
             saveExport->sessionOpened();
     }
 
@@ -156,7 +176,7 @@ public:
 
     void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done) override
     {
-        dialog.searchForMissingFiles (paths, std::move (done));
+        tools.searchForMissingFiles (paths, std::move (done));
     }
 
     // The question and each answer come after the window or chooser before
@@ -194,7 +214,7 @@ public:
         // It follows a box that has just closed, so no window is active to
         // centre it on: it centres on the main window as every chooser does.
         if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
-            if (auto* main = dialog.getTopLevelComponent(); main != nullptr && main != box)
+            if (auto* main = mainWindow())
                 box->setCentrePosition (main->getScreenBounds().getCentre());
     }
 
@@ -208,28 +228,38 @@ private:
     // Every file type a slot loads.
     static constexpr const char* locatePatterns = "*.syx;*.wav;*.ir;*.irx";
 
-    TavrinDialog& dialog;
+    SlotEditor& slotEditor;
+    const SelectMixWidgets& panels;
+    ToolPanelSet& tools;
     std::function<void()> changed;
     std::unique_ptr<juce::FileChooser> chooser;
 };
 } // namespace
 
-TavrinCommandTarget::TavrinCommandTarget() = default;
-
-TavrinCommandTarget::~TavrinCommandTarget() = default;
-
-void TavrinCommandTarget::setDialog (TavrinDialog* newDialog)
+TavrinCommandTarget::TavrinCommandTarget (TavrinProgram& program)
+    : commandManager (program.getCommandManager()),
+      preferences (program.getPreferences()),
+      unit (program.getCommunicator()),
+      slotEditor (program.getSlotEditor()),
+      selectMix (program.getSelectMix()),
+      panels (program.getWidgets()),
+      tools (program.getTools()),
+      connection (program.getConnection()),
+      audioDevices (program.getAudio().getDeviceManager()),
+      skinManager (program.getSkinManager()),
+      refreshMenus ([&program]
+                    { program.refreshMenus(); }),
+      sessionHost (std::make_unique<SessionDialogs> (slotEditor, panels, tools, refreshMenus)),
+      sessionCommands (program.getSession(), preferences, *sessionHost)
 {
-    dialog = newDialog;
-    communicator = dialog != nullptr ? dialog->getCommunicator() : nullptr;
-    sessionCommands.reset();
-    sessionHost.reset();
-    if (dialog == nullptr || dialog->getSession() == nullptr || dialog->getPreferences() == nullptr)
-        return;
+    commandManager.setFirstCommandTarget (this);
+    commandManager.registerAllCommandsForTarget (this);
+}
 
-    sessionHost = std::make_unique<SessionDialogs> (*dialog, [this]
-                                                    { dialog->refreshMenus(); });
-    sessionCommands = std::make_unique<SessionCommands> (*dialog->getSession(), *dialog->getPreferences(), *sessionHost);
+TavrinCommandTarget::~TavrinCommandTarget()
+{
+    // Commands still coming in (a check's answer, a box's choice) find no target.
+    commandManager.setFirstCommandTarget (nullptr);
 }
 
 // The command list -------------------------------------------------------------
@@ -273,34 +303,30 @@ TavrinCommandTarget::State TavrinCommandTarget::getState (int commandId)
 {
     State state;
     state.enabled = isAvailable (commandId);
-    if (dialog == nullptr)
-        return state;
-
-    auto* preferences = dialog->getPreferences();
-    const auto connectedModel = communicator != nullptr && communicator->isDeviceConnected() ? (int) communicator->getConnectedModel() : noDeviceModel;
+    const auto connectedModel = unit.isDeviceConnected() ? (int) unit.getConnectedModel() : noDeviceModel;
 
     if (auto* row = findRow (outputFormatCommands, commandId))
-        state.ticked = preferences != nullptr && preferences->outputFormat == row->second;
+        state.ticked = preferences.outputFormat == row->second;
     else if (auto* mode = findRow (processingModeCommands, commandId))
-        state.ticked = preferences != nullptr && preferences->defaultProcessingMode == mode->second;
+        state.ticked = preferences.defaultProcessingMode == mode->second;
     else if (auto* connect = findConnectCommand (commandId))
         state.ticked = connectedModel == connect->model;
     else if (commandId == disconnect)
         state.enabled = connectedModel != noDeviceModel;
     else if (commandId == singleSoloMode)
-        state.ticked = dialog->isSingleSoloMode();
+        state.ticked = slotEditor.isSingleSoloMode();
     else if (commandId == animation)
-        state.ticked = dialog->isAnimationEnabled();
+        state.ticked = selectMix.isAnimationEnabled();
     return state;
 }
 
 bool TavrinCommandTarget::isAvailable (int commandId)
 {
     if (auto* tool = findRow (toolCommands, commandId))
-        return dialog != nullptr && dialog->hasTool (tool->second);
+        return tools.hasTool (tool->second);
 
     if (inRange (commandId, irImportFirst, slotCommands))
-        return dialog != nullptr && dialog->getSelectDialog() != nullptr;
+        return panels.selector != nullptr;
     return true;
 }
 
@@ -317,7 +343,7 @@ bool TavrinCommandTarget::perform (const InvocationInfo& info)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     const auto commandId = (int) info.commandID;
-    if (dialog == nullptr || ! isAvailable (commandId))
+    if (! isAvailable (commandId))
         return true;
 
     if (! performOnDialog (commandId) && ! performSetting (commandId) && ! performSlotCommand (commandId))
@@ -334,30 +360,26 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
     }
     if (auto* connect = findConnectCommand (commandId))
     {
-        dialog->selectDevice (connect->model);
+        connection.selectDevice (connect->model);
         return true;
     }
 
     switch (commandId)
     {
         case newSession:
-            if (sessionCommands != nullptr)
-                sessionCommands->newSession();
+            sessionCommands.newSession();
             return true;
         case openSession:
-            if (sessionCommands != nullptr)
-                sessionCommands->openSession();
+            sessionCommands.openSession();
             return true;
         case saveSession:
-            if (sessionCommands != nullptr)
-                sessionCommands->saveSession();
+            sessionCommands.saveSession();
             return true;
         case saveSessionAs:
-            if (sessionCommands != nullptr)
-                sessionCommands->saveSessionAs();
+            sessionCommands.saveSessionAs();
             return true;
         case disconnect:
-            dialog->disconnectDevice();
+            connection.disconnectDevice();
             return true;
         case checkForUpdates:
             startUpdateCheck();
@@ -378,10 +400,10 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
             showToolsNotice();
             return true;
         case showWaitCursor:
-            dialog->setWaitCursor (true);
+            setWaitCursor (true);
             return true;
         case hideWaitCursor:
-            dialog->setWaitCursor (false);
+            setWaitCursor (false);
             return true;
         default:
             return false;
@@ -391,38 +413,38 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
 bool TavrinCommandTarget::performSetting (int commandId)
 {
     if (auto* row = findRow (outputFormatCommands, commandId))
-        dialog->setOutputFormat (row->second);
+        slotEditor.setOutputFormat (row->second);
     else if (auto* mode = findRow (processingModeCommands, commandId))
-        dialog->setDefaultProcessingMode (mode->second);
+        slotEditor.setDefaultProcessingMode (mode->second);
     else if (commandId == singleSoloMode)
-        dialog->toggleSingleSoloMode();
+        slotEditor.toggleSingleSoloMode();
     else if (commandId == animation)
-        dialog->toggleAnimation();
+        selectMix.toggleAnimation();
     else
         return false;
 
-    dialog->refreshMenus();
+    refreshMenus();
     return true;
 }
 
 bool TavrinCommandTarget::performSlotCommand (int commandId)
 {
     if (inRange (commandId, irImportFirst, slotCommands))
-        dialog->getSelectDialog()->browseSlot (commandId - irImportFirst);
+        panels.selector->browseSlot (commandId - irImportFirst);
     else if (inRange (commandId, removeIRFirst, removeIRCommands))
-        dialog->removeIR (commandId - removeIRFirst, true);
+        slotEditor.removeIR (commandId - removeIRFirst, true);
     else if (inRange (commandId, showIRToolsFirst, slotCommands))
-        dialog->showSlotTools (commandId - showIRToolsFirst, true);
+        selectMix.showSlotTools (commandId - showIRToolsFirst, true);
     else if (inRange (commandId, hideIRToolsFirst, slotCommands))
-        dialog->showSlotTools (commandId - hideIRToolsFirst, false);
+        selectMix.showSlotTools (commandId - hideIRToolsFirst, false);
     else if (inRange (commandId, unsoloOthersFirst, slotCommands))
-        dialog->unsoloOthers (commandId - unsoloOthersFirst);
+        slotEditor.unsoloOthers (commandId - unsoloOthersFirst);
     else if (commandId == removeAllIRs)
-        dialog->removeAllIRs();
+        slotEditor.removeAllIRs();
     else if (commandId == resetTransferButtons)
-        dialog->resetTransferButtons();
+        slotEditor.resetTransferButtons();
     else if (commandId == clearSelectedParameter)
-        dialog->clearSelectedParameter();
+        slotEditor.clearSelectedParameter();
     else
         return false;
     return true;
@@ -438,7 +460,7 @@ void TavrinCommandTarget::showNotImplemented (int commandId)
 void TavrinCommandTarget::openTool (int commandId)
 {
     if (auto* tool = findRow (toolCommands, commandId))
-        dialog->openTool (tool->second, toolTitle (commandId));
+        tools.openTool (tool->second, toolTitle (commandId));
 }
 
 // Windows and boxes ------------------------------------------------------------
@@ -455,7 +477,7 @@ juce::String TavrinCommandTarget::readReleaseNotes()
 void TavrinCommandTarget::showAbout()
 {
     // The box runs its modal loop while it is constructed.
-    AboutDialog box (dialog->getSkinManager());
+    AboutDialog box (&skinManager);
 }
 
 void TavrinCommandTarget::showReleaseNotes()
@@ -506,18 +528,13 @@ void TavrinCommandTarget::showToolsNotice()
 
 void TavrinCommandTarget::showAudioSettings()
 {
-    auto* deviceIO = MidiProcessing::getInstance();
-    if (deviceIO == nullptr)
-        return;
-
-    // The chosen set-up reaches the settings file when the window closes the program.
-    auto& manager = deviceIO->getAudioDeviceManager();
-    auto content = std::make_unique<AudioSettingsContent> (manager);
+    // The chosen set-up reaches the settings file when the program ends.
+    auto content = std::make_unique<AudioSettingsContent> (audioDevices);
 
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = audioSettingsTitle;
     options.content.setOwned (content.release());
-    options.componentToCentreAround = dialog;
+    options.componentToCentreAround = mainWindow() != nullptr ? mainWindow()->getContentComponent() : nullptr;
     options.dialogBackgroundColour = dialogBackground();
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = false;

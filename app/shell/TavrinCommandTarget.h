@@ -1,26 +1,25 @@
 #pragma once
 
+#include "app/content/TavrinProgram.h"
 #include "app/ground/CommandPerformer.h"
 #include "app/shell/SessionCommands.h"
 #include "app/shell/UpdateCheck.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class MainAppWindow;
-class TavrinCommunicator;
-class TavrinDialog;
-
 /** The program's one command target: it lists the commands of
     app/CommandTables, describes each (name, category, default key, enabled
-    and ticked state) and performs them on the main content component. The
-    menu bar and the window's keys reach it through the command manager; other
-    code calls invokeCommand, which also runs the commands the manager does not
-    list (the wait cursor, the transfer buttons' reset, the selection's clear).
+    and ticked state) and performs them on the program's parts it acts on:
+    the slot editor, the Select & Mix area and its panels, the tool set, the
+    connection flow, the session (through the session commands), the audio
+    device and the skin. It is the command manager's first target while it
+    lives. The menu bar and the window's keys reach it through the command
+    manager; other code calls invokeCommand, which also runs the commands the
+    manager does not list (the wait cursor, the transfer buttons' reset, the
+    selection's clear).
 
     A command whose panel or operation the program does not have yet is
-    disabled in menus and keys and does nothing when invoked. Every action
-    needs the dialog; without one nothing happens but perform still reports the
-    command handled.
+    disabled in menus and keys and does nothing when invoked.
 
     Message thread only. */
 class TavrinCommandTarget : public CommandPerformer
@@ -36,7 +35,7 @@ public:
     static constexpr const char* captureGuideAddress = "https://www.quarvelaudio.com/support/Tavrin3-IR-Capture-Guide.pdf";
     static constexpr const char* audioSettingsTitle = "Audio Settings";
 
-    TavrinCommandTarget();
+    explicit TavrinCommandTarget (TavrinProgram& program);
     ~TavrinCommandTarget() override;
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
@@ -45,12 +44,6 @@ public:
     bool perform (const InvocationInfo& info) override;
 
     bool invokeCommand (int commandId) override;
-
-    /** The transaction engine's way to the wait-cursor commands. */
-    CommCommandSink& getCommandSink() override { return commandSink; }
-
-    void setDialog (TavrinDialog* dialog);
-    void setWindow (MainAppWindow* window) { mainWindow = window; }
 
     void showAbout();
     void showReleaseNotes();
@@ -81,22 +74,22 @@ private:
     void startUpdateCheck();
     void showNotImplemented (int commandId);
 
-    struct CommandSink : public CommCommandSink
-    {
-        explicit CommandSink (TavrinCommandTarget& owner) : target (owner) {}
-        void invokeCommand (int commandId) override { target.invokeCommand (commandId); }
-        TavrinCommandTarget& target;
-    };
-
-    CommandSink commandSink { *this };
-    TavrinDialog* dialog = nullptr;
-    TavrinCommunicator* communicator = nullptr;
-    MainAppWindow* mainWindow = nullptr;
+    juce::ApplicationCommandManager& commandManager;
+    AppPreferences& preferences;
+    UnitRequests& unit;
+    SlotEditor& slotEditor;
+    SelectMixArea& selectMix;
+    const SelectMixWidgets& panels;
+    ToolPanelSet& tools;
+    DeviceConnectionFlow& connection;
+    juce::AudioDeviceManager& audioDevices;
+    SkinManager& skinManager;
+    std::function<void()> refreshMenus;
 
     std::unique_ptr<juce::Component> releaseNotesComponent;
     std::unique_ptr<juce::TextEditor> releaseNotesEditor;
     std::unique_ptr<SessionCommands::Host> sessionHost;
-    std::unique_ptr<SessionCommands> sessionCommands;
+    SessionCommands sessionCommands;
     juce::URL updateCheckAddress { UpdateCheck::checkAddress() };
     std::unique_ptr<UpdateCheck> updateCheck;
 

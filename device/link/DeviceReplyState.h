@@ -1,16 +1,14 @@
 #pragma once
 
-#include "device/link/ZEBAudioDeviceManager.h"
 #include "device/protocol/SysExRequest.h"
 
 /**
-    The I/O object's reply state for units with a model byte below 16, and at
-    the same time the application's audio device manager.
+    The I/O object's reply state for units with a model byte below 16.
 
     matchLegacyReply runs on the device I/O thread only, while the request is
-    busy; the audio device side is used on the message thread.
+    busy.
 */
-class DeviceReplyState : public ZEBAudioDeviceManager
+class DeviceReplyState
 {
 public:
     DeviceReplyState() = default;

@@ -100,7 +100,6 @@ public:
     void rescanPorts (bool withSerial);
 
     MidiPortManager& getPortManager() noexcept { return portManager; }
-    ZEBAudioDeviceManager& getAudioDeviceManager() noexcept { return replyState; }
     SysExMultiMsgTimer& getMultiMsgTimer() noexcept { return multiMsgTimer; }
 
 private:

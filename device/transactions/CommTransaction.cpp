@@ -110,13 +110,13 @@ bool CommTransaction::isProgressDue (juce::uint32 nowMs) const
     return juce::jmin (elapsed, startTime - nowMs) > progressDelayMs;
 }
 
-void CommTransaction::getEvents (int& begin, int& end) const noexcept
+void CommTransaction::getEvents (CommEvent& begin, CommEvent& end) const noexcept
 {
     begin = beginEvent;
     end = endEvent;
 }
 
-void CommTransaction::setEvents (int begin, int end) noexcept
+void CommTransaction::setEvents (CommEvent begin, CommEvent end) noexcept
 {
     beginEvent = begin;
     endEvent = end;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/protocol/DeviceRecords.h"
+#include "device/transactions/CommEvent.h"
 
 #include <juce_core/juce_core.h>
 
@@ -73,8 +74,8 @@ public:
     void setName (const juce::String& newName) { name = newName; }
     const juce::String& getWaitText() const noexcept { return waitText; }
     void setWaitText (const juce::String& text) { waitText = text; }
-    void getEvents (int& begin, int& end) const noexcept;
-    void setEvents (int begin, int end) noexcept;
+    void getEvents (CommEvent& begin, CommEvent& end) const noexcept;
+    void setEvents (CommEvent begin, CommEvent end) noexcept;
 
     bool showsProgress() const noexcept { return showProgress; }
     bool usesWaitCursor() const noexcept { return useWaitCursor; }
@@ -110,8 +111,8 @@ private:
     std::deque<ParamChange> paramChanges;
     bool active = false;
     int currentIndex = 0;
-    int beginEvent = 0;
-    int endEvent = 0;
+    CommEvent beginEvent = commEventNone;
+    CommEvent endEvent = commEventNone;
     juce::Array<int> stepIds;
     juce::Array<bool> mandatoryFlags;
     juce::String name;

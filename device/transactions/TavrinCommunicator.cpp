@@ -27,8 +27,8 @@ struct TransactionDefinition
 {
     TX id;
     const char* name;
-    int beginEvent;
-    int endEvent;
+    CommEvent beginEvent;
+    CommEvent endEvent;
     int numSteps;
     StepSpec steps[maxStepsPerTransaction];
 };
@@ -135,9 +135,9 @@ void TavrinCommunicator::setClock (Clock newClock)
         clock = std::move (newClock);
 }
 
-void TavrinCommunicator::sendEvent (int code)
+void TavrinCommunicator::sendEvent (CommEvent event)
 {
-    pendingEvents.push_back (code);
+    pendingEvents.push_back (event);
     triggerAsyncUpdate();
 }
 
@@ -154,9 +154,9 @@ void TavrinCommunicator::deliverPendingEvents()
     while (! pendingEvents.empty())
     {
         const auto events = std::exchange (pendingEvents, {});
-        for (const int code : events)
-            listeners.call ([code] (Listener& l)
-                            { l.commEventOccurred (code); });
+        for (const auto event : events)
+            listeners.call ([event] (Listener& l)
+                            { l.commEventOccurred (event); });
     }
 }
 

@@ -167,7 +167,7 @@ private:
     void fail (CommTransaction& t, bool alertShown = false);
     void finishAfterLinkLoss (CommTransaction& t, TransactionResult result);
     void showFailureAlert (const CommTransaction& t);
-    void sendEvent (int code);
+    void sendEvent (CommEvent event);
     void handleAsyncUpdate() override;
 
     // Requests ---------------------------------------------------------------------------
@@ -217,7 +217,7 @@ private:
     std::vector<Failure> failures;
     juce::ListenerList<Listener> listeners;
     /** Raised and not yet delivered, oldest first. */
-    std::vector<int> pendingEvents;
+    std::vector<CommEvent> pendingEvents;
     juce::uint8 captureMode = 0;
     juce::uint8 captureMethod = 0;
     juce::String captureName;

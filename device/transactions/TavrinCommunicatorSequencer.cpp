@@ -114,19 +114,19 @@ void TavrinCommunicator::runTransactionStep (CommTransaction& t, bool linkDown)
 
 void TavrinCommunicator::runStep (CommTransaction& t, int step)
 {
-    int beginEvent = 0, endEvent = 0;
+    auto beginEvent = commEventNone, endEvent = commEventNone;
     t.getEvents (beginEvent, endEvent);
 
     switch (step)
     {
         case beginCommunications:
-            if (beginEvent != 0)
+            if (beginEvent != commEventNone)
                 sendEvent (beginEvent);
             t.advance();
             return;
 
         case completeCommunications:
-            if (endEvent != 0)
+            if (endEvent != commEventNone)
                 sendEvent (endEvent);
             t.finish (TransactionResult::done);
             return;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/content/TavrinDialog.h"
 #include "app/ground/CommandPerformer.h"
-#include "device/link/MidiProcessing.h"
+#include "app/shell/MainAppWindow.h"
+#include "app/shell/TavrinCommandTarget.h"
 #include "tests/widgets/GuiTestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,13 +25,34 @@ private:
     juce::String previousHome, previousConfigHome;
 };
 
-/** Deletes the device I/O object when it goes; declared before the window or
-    content component that uses it, so it goes after them. */
-struct DeviceIOCleanup
+/** The program as the application assembles it: its objects, the command
+    target that acts on them, then the main window that shows them. */
+struct AssembledProgram
 {
-    DeviceIOCleanup() = default;
-    ~DeviceIOCleanup() { MidiProcessing::deleteInstance(); }
-    JUCE_DECLARE_NON_COPYABLE (DeviceIOCleanup)
+    explicit AssembledProgram (ToolFactories tools = {}, const juce::String& title = "Quarvel Audio Systems - Tavrin 3")
+        : program (std::move (tools)), window (title, program)
+    {
+    }
+
+    TavrinDialog& content() { return *contentOf<TavrinDialog> (window); }
+
+    TavrinProgram program;
+    TavrinCommandTarget commands { program };
+    MainAppWindow window;
+
+    JUCE_DECLARE_NON_COPYABLE (AssembledProgram)
+};
+
+/** The program with its main content alone, in no window. */
+struct ProgramContent
+{
+    explicit ProgramContent (ToolFactories tools = {}) : program (std::move (tools)) {}
+
+    TavrinProgram program;
+    TavrinCommandTarget commands { program };
+    TavrinDialog content { program };
+
+    JUCE_DECLARE_NON_COPYABLE (ProgramContent)
 };
 
 /** The alert box that is showing as the modal component within 3 seconds, or null. */

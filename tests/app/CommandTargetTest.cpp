@@ -6,7 +6,6 @@
 #include "app/shell/AudioSettingsContent.h"
 #include "app/shell/MainAppWindow.h"
 #include "app/shell/TavrinCommandTarget.h"
-#include "device/link/MidiProcessing.h"
 #include "ir/core/IRBatchLoader.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/FrameworkLight.h"
@@ -116,14 +115,8 @@ const PopupItem* findItem (const std::vector<PopupItem>& items, int commandId)
 struct CommandTargetTest : public ::testing::Test
 {
     ScopedTestHome home;
-    std::unique_ptr<MainAppWindow> window;
+    std::unique_ptr<AssembledProgram> assembled;
     WorkingPanel* wav2SyxPanel = nullptr;
-
-    ~CommandTargetTest() override
-    {
-        window.reset();
-        MidiProcessing::deleteInstance();
-    }
 
     void open (bool withTool)
     {
@@ -135,12 +128,13 @@ struct CommandTargetTest : public ::testing::Test
                 wav2SyxPanel = panel.get();
                 return panel;
             };
-        window = std::make_unique<MainAppWindow> (applicationName, tools);
-        ASSERT_NE (contentOf<TavrinDialog> (*window)->getSkinManager()->getSection ("MainSkin"), nullptr) << "the skin loaded";
+        assembled = std::make_unique<AssembledProgram> (tools, applicationName);
+        ASSERT_NE (assembled->program.getSkinManager().getSection ("MainSkin"), nullptr) << "the skin loaded";
     }
 
-    TavrinDialog& content() { return *contentOf<TavrinDialog> (*window); }
-    CommandPerformer& target() { return firstCommandTarget (*content().getCommandManager()); }
+    TavrinDialog& content() { return assembled->content(); }
+    TavrinProgram& program() { return assembled->program; }
+    CommandPerformer& target() { return firstCommandTarget (program().getCommandManager()); }
 
     juce::ApplicationCommandInfo info (int commandId)
     {
@@ -196,7 +190,7 @@ TEST_F (CommandTargetTest, DescribesEachCommandWithItsNameCategoryAndKey)
 TEST_F (CommandTargetTest, TicksFollowTheSettingsAndUnbuiltCommandsStayDisabled)
 {
     open (false);
-    auto& preferences = *content().getPreferences();
+    auto& preferences = program().getPreferences();
     const struct
     {
         OutputFormat outputFormat;
@@ -256,8 +250,8 @@ TEST_F (CommandTargetTest, TheMenuBarShowsFiveMenusWhoseTicksMoveAfterACommand)
     for (auto& item : tools)
         EXPECT_FALSE (item.enabled) << item.text;
 
-    content().getPreferences()->outputFormat = OutputFormat::lumaspan;
-    content().refreshMenus();
+    program().getPreferences().outputFormat = OutputFormat::lumaspan;
+    program().refreshMenus();
     auto settings = menuItems (content(), 3);
     ASSERT_NE (findItem (settings, 1023), nullptr);
     EXPECT_TRUE (findItem (settings, 1023)->ticked);
@@ -267,7 +261,7 @@ TEST_F (CommandTargetTest, TheMenuBarShowsFiveMenusWhoseTicksMoveAfterACommand)
     settings = menuItems (content(), 3);
     EXPECT_TRUE (findItem (settings, 1022)->ticked) << "the next opened menu shows the new tick";
     EXPECT_FALSE (findItem (settings, 1023)->ticked);
-    EXPECT_EQ (content().getPreferences()->outputFormat, OutputFormat::standard);
+    EXPECT_EQ (program().getPreferences().outputFormat, OutputFormat::standard);
 }
 
 TEST_F (CommandTargetTest, AnIdWithoutARowSaysNotYetImplementedWithAnEmptyTitle)
@@ -353,12 +347,8 @@ TEST_F (CommandTargetTest, TheReleaseNotesWindowShowsTheBuiltInNotesReadOnly)
     EXPECT_EQ (editor->getText(), "seen before") << "the text is set once, when the editor is made";
 }
 
-TEST_F (CommandTargetTest, AudioSettingsChooseTheDeviceOfTheDeviceLinksManager)
+TEST_F (CommandTargetTest, AudioSettingsChooseTheProgramsAudioDevice)
 {
-    // The program never makes its device I/O again once it went, as every
-    // fixture here lets it go at its end: this test needs a process of its
-    // own, as CTest gives each test.
-    ASSERT_NE (MidiProcessing::getInstance(), nullptr) << "the device I/O went with an earlier test of this process";
     open (false);
     target().invokeCommand (1021);
     auto* dialog = waitForDialog ("Audio Settings");
@@ -367,7 +357,7 @@ TEST_F (CommandTargetTest, AudioSettingsChooseTheDeviceOfTheDeviceLinksManager)
     ASSERT_NE (content, nullptr);
     auto* selector = findChildComponent<juce::AudioDeviceSelectorComponent> (*content);
     ASSERT_NE (selector, nullptr);
-    auto& manager = MidiProcessing::getInstance()->getAudioDeviceManager();
+    auto& manager = program().getAudio().getDeviceManager();
     EXPECT_EQ (&selector->deviceManager, &manager);
     // A type that finds no device says so under its rows.
     auto* type = manager.getCurrentDeviceTypeObject();
@@ -402,7 +392,7 @@ TEST_F (CommandTargetTest, AudioSettingsChooseTheDeviceOfTheDeviceLinksManager)
 TEST_F (CommandTargetTest, RemoveAllKeepsTheReferenceWhichItsOwnRemoveCommandTakes)
 {
     open (false);
-    auto& session = *content().getSession();
+    auto& session = program().getSession();
     juce::TemporaryFile wav (".wav");
     juce::ChildProcess sox;
     ASSERT_TRUE (sox.start (juce::StringArray { "sox", "-n", "-r", "48000", "-b", "16", "-c", "1", wav.getFile().getFullPathName(), "synth", "2000s", "sine", "1000" }));

@@ -1,20 +1,9 @@
 #include "tests/app/ConnectionRig.h"
 
-#include "device/link/SerialBytePort.h"
 #include "ir/core/IRSyxImage.h"
 #include "tests/widgets/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-// The device I/O is made once for the whole run and goes at its end.
-struct DeviceIOInstance : testing::Environment
-{
-    void TearDown() override { MidiProcessing::deleteInstance(); }
-};
-[[maybe_unused]] auto* const deviceIOInstance = testing::AddGlobalTestEnvironment (new DeviceIOInstance);
-} // namespace
 
 EventLog::EventLog (TavrinCommunicator& c) : communicator (c)
 {
@@ -26,9 +15,9 @@ EventLog::~EventLog()
     communicator.removeListener (this);
 }
 
-void EventLog::commEventOccurred (int code)
+void EventLog::commEventOccurred (CommEvent event)
 {
-    events.push_back (code);
+    events.push_back (event);
 }
 
 bool EventLog::saw (int code) const
@@ -38,15 +27,24 @@ bool EventLog::saw (int code) const
 
 void QuitRecorder::systemRequestedQuit()
 {
-    if (window != nullptr && window->canQuit())
+    if (program != nullptr && program->canQuit())
         quitAllowed = true;
 }
 
 ConnectionRig::ConnectionRig (std::function<void (ToolFactories&)> moreTools)
+    : assembled (std::make_unique<AssembledProgram> (rigTools (moreTools), "Tavrin 3")),
+      io (assembled->program.getDeviceIO()),
+      window (&assembled->window)
 {
     const auto none = []
     { return juce::Array<juce::MidiDeviceInfo>(); };
     io.setMidiDeviceLister ({ none, none });
+    events = std::make_unique<EventLog> (communicator());
+    quitter.program = &program();
+}
+
+ToolFactories ConnectionRig::rigTools (const std::function<void (ToolFactories&)>& moreTools)
+{
     ToolFactories tools;
     tools.capture = [this] (CaptureHost& host, const juce::Image&)
     {
@@ -70,19 +68,14 @@ ConnectionRig::ConnectionRig (std::function<void (ToolFactories&)> moreTools)
     };
     if (moreTools)
         moreTools (tools);
-    window = std::make_unique<MainAppWindow> ("Tavrin 3", tools);
-    events = std::make_unique<EventLog> (communicator());
-    quitter.window = window.get();
+    return tools;
 }
 
 ConnectionRig::~ConnectionRig()
 {
     BoxAnswerer::closeAll();
     events.reset();
-    window.reset();
-    io.setMidiDeviceLister (MidiDeviceLister::system());
-    // A unit kept in memory leaves its opener behind; the next test may use a real port.
-    io.getPortManager().setBytePortOpener (&SerialBytePort::open);
+    assembled.reset();
 }
 
 bool ConnectionRig::portsClosed() const
@@ -94,7 +87,7 @@ bool ConnectionRig::portsClosed() const
 bool ConnectionRig::connectAndIdentify (int model)
 {
     io.rescanPorts (true);
-    content().selectDevice (model);
+    program().getConnection().selectDevice (model);
     return runMessagesUntil ([&]
                              { return events->saw (commEventQueryDeviceEnd) && communicator().getConnectedModel() == model; },
                              linkWaitMs);

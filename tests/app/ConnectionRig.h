@@ -43,7 +43,7 @@ struct EventLog : TavrinCommunicator::Listener
 {
     explicit EventLog (TavrinCommunicator& c);
     ~EventLog() override;
-    void commEventOccurred (int code) override;
+    void commEventOccurred (CommEvent event) override;
     bool saw (int code) const;
 
     TavrinCommunicator& communicator;
@@ -60,7 +60,7 @@ struct QuitRecorder : juce::JUCEApplication
     void shutdown() override {}
     void systemRequestedQuit() override;
 
-    MainAppWindow* window = nullptr;
+    TavrinProgram* program = nullptr;
     bool quitAllowed = false;
 };
 
@@ -80,8 +80,12 @@ struct ConnectionRig
     explicit ConnectionRig (std::function<void (ToolFactories&)> moreTools = {});
     ~ConnectionRig();
 
-    TavrinDialog& content() { return *contentOf<TavrinDialog> (*window); }
-    TavrinCommunicator& communicator() { return *content().getCommunicator(); }
+    /** The rig's own tools, which record what they are made with, and the test's. */
+    ToolFactories rigTools (const std::function<void (ToolFactories&)>& moreTools);
+
+    TavrinDialog& content() { return assembled->content(); }
+    TavrinProgram& program() { return assembled->program; }
+    TavrinCommunicator& communicator() { return program().getCommunicator(); }
 
     bool linkUp() const { return io.isConnected() && io.isThreadRunning(); }
     bool portsClosed() const;
@@ -100,7 +104,6 @@ struct ConnectionRig
     bool standalone = (juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
                        { return nullptr; })
                       != nullptr;
-    MidiProcessing& io = *MidiProcessing::getInstance();
     QuitRecorder quitter;
     BoxAnswerer boxes;
     CaptureLabels* labels = nullptr;
@@ -109,7 +112,9 @@ struct ConnectionRig
     CaptureHost* captureHost = nullptr;
     BrowserHost* browserHost = nullptr;
     EasySetupChoices* easySetup = nullptr;
-    std::unique_ptr<MainAppWindow> window;
+    std::unique_ptr<AssembledProgram> assembled;
+    MidiProcessing& io;
+    MainAppWindow* window;
     std::unique_ptr<EventLog> events;
 };
 

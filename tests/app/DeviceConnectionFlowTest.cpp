@@ -19,10 +19,9 @@ struct Alert
     juce::String title, text;
 };
 
-/** The content and the window as the flow sees them. Ports open on the
-    test's device I/O by the program's own lookup. */
-struct RecordingHost : DeviceConnectionFlow::Host,
-                       DeviceConnectionFlow::Window
+/** The program as the flow sees it. Ports open on the test's device I/O by
+    the program's own lookup. */
+struct RecordingHost : DeviceConnectionFlow::Host
 {
     explicit RecordingHost (MidiProcessing& ioToUse) : io (ioToUse) {}
 
@@ -80,7 +79,6 @@ struct FlowRig : TavrinCommunicator::Listener
         communicator.setCommandTarget (&engine);
         communicator.setAlertSink (&engine);
         communicator.addListener (this);
-        flow.setWindow (&host);
         flow.setLabels (&deviceLabel, &statusLabel);
     }
 
@@ -90,10 +88,10 @@ struct FlowRig : TavrinCommunicator::Listener
         io.disconnect();
     }
 
-    void commEventOccurred (int code) override
+    void commEventOccurred (CommEvent event) override
     {
-        events.push_back (code);
-        flow.handleCommunicatorEvent (code);
+        events.push_back (event);
+        flow.handleCommunicatorEvent (event);
     }
 
     bool linkUp() const { return io.isConnected() && io.isThreadRunning(); }

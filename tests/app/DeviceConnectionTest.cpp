@@ -35,7 +35,7 @@ TEST (DeviceConnection, TheConnectMenuConnectsTicksTheUnitAndDisconnects)
 {
     ConnectionRig rig;
     EmulatedConnection unit (rig.io, 16, EmulatedConnection::Transport::inMemory);
-    auto& target = firstCommandTarget (*rig.content().getCommandManager());
+    auto& target = firstCommandTarget (rig.program().getCommandManager());
     struct State
     {
         bool enabled, ticked;
@@ -70,14 +70,14 @@ TEST (DeviceConnection, UnpluggingAnIdentifiedUnitTellsTheUserAndSilencesLiveMod
     ConnectionRig rig;
     EmulatedConnection unit (rig.io, 16, EmulatedConnection::Transport::inMemory);
     ASSERT_TRUE (rig.connectAndIdentify (16));
-    rig.content().getProcessing()->startLiveMode();
+    rig.program().getProcessing().startLiveMode();
 
     unit.unit().unplug();
     ASSERT_TRUE (rig.boxes.waitForText (linkLost, ConnectionRig::linkWaitMs));
     EXPECT_EQ (rig.boxes.getBoxes().back().title, "Tavrin 3");
     EXPECT_EQ (rig.labels->device.getText(), DeviceConnectionFlow::connectToText);
     EXPECT_EQ (rig.labels->status.getText(), "Not Connected");
-    EXPECT_FALSE (rig.content().getProcessing()->isLiveMode());
+    EXPECT_FALSE (rig.program().getProcessing().isLiveMode());
     EXPECT_EQ (rig.communicator().getConnectedModel(), noDeviceModel);
     EXPECT_EQ (rig.captureHost->getDeviceMenuText(), DeviceConnectionFlow::connectToText);
 }

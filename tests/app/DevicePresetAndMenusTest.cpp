@@ -124,7 +124,7 @@ TEST (DeviceMenus, TheScratchpadMenuOffersTheConnectedUnitsPadsAndTellsTheReques
             EXPECT_EQ (dropdown.getText(), "Scratch Pad " + juce::String (pick + 1));
 
             ASSERT_TRUE (rig.waitUntilIdle());
-            rig.content().disconnectDevice();
+            rig.program().getConnection().disconnectDevice();
             ASSERT_TRUE (rig.waitUntilIdleAndDown());
         }
     }
@@ -185,7 +185,7 @@ TEST (DeviceMenus, ChoosingAnotherListedUnitSwitchesWithoutALostBox)
     ASSERT_TRUE (rig.waitUntilIdle());
     rig.events->events.clear();
 
-    firstCommandTarget (*rig.content().getCommandManager()).invokeCommand (1106);
+    firstCommandTarget (rig.program().getCommandManager()).invokeCommand (1106);
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return rig.events->saw (commEventQueryDeviceEnd) && rig.communicator().getConnectedModel() == 16; },
                                    15000));
@@ -207,7 +207,7 @@ TEST (DeviceMenus, AUnitWhoseOutputIsRefusedIsNotFoundAndLeavesNothingOpen)
     midi->refuseOutput (true);
 
     rig.io.rescanPorts (true);
-    firstCommandTarget (*rig.content().getCommandManager()).invokeCommand (1107);
+    firstCommandTarget (rig.program().getCommandManager()).invokeCommand (1107);
     ASSERT_TRUE (rig.boxes.waitForText (notFound));
     EXPECT_EQ (rig.boxes.getBoxes().back().title, "Error");
     EXPECT_EQ (midi->openInputs(), 0) << "the input that did open is closed again";
@@ -222,7 +222,7 @@ TEST (DeviceMenus, AUnitWhoseOutputIsRefusedIsNotFoundAndLeavesNothingOpen)
     EXPECT_EQ (rig.boxes.getBoxes().size(), 1u);
 
     ASSERT_TRUE (rig.waitUntilIdle());
-    rig.content().disconnectDevice();
+    rig.program().getConnection().disconnectDevice();
     EXPECT_TRUE (rig.waitUntilIdleAndDown());
     rig.io.getPortManager().setMidiPortOpener (MidiPortOpener::system());
 }
@@ -248,7 +248,7 @@ TEST (DeviceMenus, TheTitleBarShowsWhetherAUnitIsConnected)
     EXPECT_TRUE (ReferenceImage::matches (titleBar(), "title-bar-connected"));
     ASSERT_TRUE (rig.waitUntilIdle());
 
-    rig.content().disconnectDevice();
+    rig.program().getConnection().disconnectDevice();
     ASSERT_TRUE (rig.waitUntilIdleAndDown());
     // The window hears of the link's state at its next tick.
     ASSERT_TRUE (runMessagesUntil ([&]
@@ -293,6 +293,6 @@ TEST (DeviceMenus, TheConnectMenuTicksTheIdentifiedUnitAndOffersDisconnect)
     EXPECT_TRUE (enabled.contains ("Disconnect")) << enabled.joinIntoString ("|");
 
     ASSERT_TRUE (rig.waitUntilIdle());
-    rig.content().disconnectDevice();
+    rig.program().getConnection().disconnectDevice();
     ASSERT_TRUE (rig.waitUntilIdleAndDown());
 }

@@ -22,7 +22,7 @@ TEST (DeviceQuit, TheUnitIsMutedBeforeTheUnsavedSessionIsAskedAbout)
     EmulatedConnection unit (rig.io, 7, EmulatedConnection::Transport::pseudoTerminal);
     ASSERT_TRUE (rig.connectAndIdentify (7));
     ASSERT_TRUE (rig.waitUntilIdle());
-    rig.content().getSession()->setSlotLevel (0, -6.0);
+    rig.program().getSession().setSlotLevel (0, -6.0);
 
     bool mutedWhenAsked = false;
     rig.boxes.onBox = [&] (const BoxAnswerer::Box& box)
@@ -87,7 +87,7 @@ TEST (DeviceQuit, NoFaultOfTheUnitHangsTheQuit)
 
         rig.window->closeButtonPressed();
         EXPECT_FALSE (rig.quitter.quitAllowed);
-        ASSERT_EQ (rig.window->getQuitState(), QuitSequence::waitingForMute);
+        ASSERT_EQ (rig.program().getQuitState(), QuitSequence::waitingForMute);
         if (c.secondClose)
         {
             ASSERT_TRUE (runMessagesUntil ([&]
@@ -108,7 +108,7 @@ TEST (DeviceQuit, AUnitAnsweringAsAnotherModelDoesNotHoldTheQuit)
     ConnectionRig rig;
     EmulatedConnection unit (rig.io, 3, EmulatedConnection::Transport::inMemory);
     rig.io.rescanPorts (true);
-    rig.content().selectDevice (7);
+    rig.program().getConnection().selectDevice (7);
     ASSERT_TRUE (rig.boxes.waitForText ("The requested device could not be found."));
     ASSERT_TRUE (rig.waitUntilIdleAndDown());
     const int mutesBefore = unit.unit().countReceivedFrames (SYSEX_MUTE);

@@ -1,6 +1,5 @@
 #include "app/content/TavrinDialog.h"
 #include "app/shell/MainAppWindow.h"
-#include "device/link/MidiProcessing.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 
@@ -47,7 +46,8 @@ TEST (IdleWindow, NothingRepaintsWhileNothingChanges)
 {
     ScopedTestHome home;
     {
-        MainAppWindow window ("Tavrin 3");
+        AssembledProgram assembled ({}, "Tavrin 3");
+        auto& window = assembled.window;
         ASSERT_TRUE (runMessagesUntil ([&]
                                        { return window.getName() == "New Session"; },
                                        3000));
@@ -60,11 +60,10 @@ TEST (IdleWindow, NothingRepaintsWhileNothingChanges)
         EXPECT_TRUE (recorder->getAreas().isEmpty()) << recorder->getAreas().joinIntoString (" | ");
 
         // The recorder still sees a change that does show.
-        contentOf<TavrinDialog> (window)->getSession()->setSerialMix (true);
+        assembled.program.getSlotEditor().setSerialMix (true);
         EXPECT_TRUE (runMessagesUntil ([&]
                                        { return ! recorder->getAreas().isEmpty(); },
                                        3000));
         window.setCachedComponentImage (nullptr);
     }
-    MidiProcessing::deleteInstance();
 }

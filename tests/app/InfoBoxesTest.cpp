@@ -108,10 +108,9 @@ private:
 struct InfoBoxesTest : public ::testing::Test
 {
     ScopedTestHome home;
-    DeviceIOCleanup deviceIO;
-    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Quarvel Audio Systems - Tavrin 3");
+    std::unique_ptr<AssembledProgram> assembled = std::make_unique<AssembledProgram>();
 
-    TavrinDialog& content() { return *contentOf<TavrinDialog> (*window); }
+    TavrinDialog& content() { return assembled->content(); }
 
     /** Runs open, which returns once the box is closed; inspect sees the box while it shows. */
     void whileShowing (const juce::String& title, const std::function<void()>& open, const std::function<void (juce::DialogWindow&)>& inspect)
@@ -128,9 +127,9 @@ TEST_F (InfoBoxesTest, AboutOpensFromTheCommandAndTheLogoTheSameEachTimeAndEachC
 {
     const std::pair<Closer, std::function<void()>> runs[] = {
         { Closer::escapeKey, [this]
-          { firstCommandTarget (*content().getCommandManager()).invokeCommand (1101); } },
+          { assembled->commands.invokeCommand (1101); } },
         { Closer::okButton, [this]
-          { firstCommandTarget (*content().getCommandManager()).invokeCommand (1101); } },
+          { assembled->commands.invokeCommand (1101); } },
         { Closer::closeButton, [this]
           {
               auto* logo = dynamic_cast<juce::Button*> (content().getComponentAt (28, 26));
@@ -184,7 +183,7 @@ TEST_F (InfoBoxesTest, OnlyTheLinkLabelOpensTheWebPage)
 
     whileShowing (
         AboutDialog::title, [this]
-        { firstCommandTarget (*content().getCommandManager()).invokeCommand (1101); },
+        { assembled->commands.invokeCommand (1101); },
         [&] (juce::DialogWindow& box)
         {
                       auto& about = *box.getContentComponent();
@@ -256,7 +255,7 @@ TEST_F (InfoBoxesTest, ALinkWithNoBrowserSaysSoWithTheAddress)
     NoBrowser noBrowser;
     whileShowing (
         AboutDialog::title, [this]
-        { firstCommandTarget (*content().getCommandManager()).invokeCommand (1101); },
+        { assembled->commands.invokeCommand (1101); },
         [&] (juce::DialogWindow& box)
         {
             clickThroughPeer (*findChild<juce::Component> (*box.getContentComponent(), "linkLabel"));
@@ -264,7 +263,7 @@ TEST_F (InfoBoxesTest, ALinkWithNoBrowserSaysSoWithTheAddress)
             closeBox (box, Closer::escapeKey, {});
         });
 
-    firstCommandTarget (*content().getCommandManager()).invokeCommand (1067);
+    assembled->commands.invokeCommand (1067);
     EXPECT_TRUE (saysNoBrowserWithTheAddress (TavrinCommandTarget::captureGuideAddress));
 }
 
@@ -274,7 +273,7 @@ TEST_F (InfoBoxesTest, EscapeClosesTheLumaspanBoxAfterAClickOnItsText)
 {
     whileShowing (
         LumaspanDialog::title, [this]
-        { LumaspanDialog box (content().getSkinManager()); },
+        { LumaspanDialog box (&assembled->program.getSkinManager()); },
         [&] (juce::DialogWindow& box)
         {
             auto* text = findChild<juce::Component> (*box.getContentComponent(), "LumaspanInfoLabel");

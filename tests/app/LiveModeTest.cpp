@@ -1,13 +1,11 @@
 // Live mode from the main content component's buttons: with a JACK server of
 // the test's own as the audio device, and with no device at all.
 
+#include "app/content/StartupAudioDevice.h"
 #include "app/content/TavrinDialog.h"
 #include "app/shell/MainAppWindow.h"
-#include "app/shell/StartupAudioDevice.h"
 #include "app/shell/TavrinCommandTarget.h"
-#include "device/link/MidiProcessing.h"
 #include "ir/live/CabinetAudioProcessor.h"
-#include "resources/EmbeddedSkin.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/ir/live/JackDummyServer.h"
 #include "tests/widgets/GuiTestSupport.h"
@@ -17,19 +15,13 @@
 
 namespace
 {
-// The content component with the program's skin, feeding the test's processor.
+// The content component with the program's skin, feeding the program's live processor.
 class SkinnedContent : public ::testing::Test
 {
 protected:
-    SkinnedContent()
-    {
-        skinLoaded = EmbeddedSkin::load (*content.getSkinManager()).wasOk();
-        content.startProcessing (&processor);
-        content.loadSkin();
-    }
-
-    static juce::AudioDeviceManager& deviceManager() { return MidiProcessing::getInstance()->getAudioDeviceManager(); }
-    float level() { return processor.getParameters()[CabinetAudioProcessor::levelParameterIndex]->getValue(); }
+    juce::AudioDeviceManager& deviceManager() { return program().getAudio().getDeviceManager(); }
+    TavrinProgram& program() { return parts.program; }
+    float level() { return program().getAudio().getProcessor().getParameters()[CabinetAudioProcessor::levelParameterIndex]->getValue(); }
 
     ZEBPaintedButton* liveModeButton() { return findChildComponent<ZEBPaintedButton> (content, "liveModeButton"); }
     ZEBPaintedButton* liveBypassButton() { return findChildComponent<ZEBPaintedButton> (content, "liveModeBypassButton"); }
@@ -44,10 +36,9 @@ protected:
     }
 
     ScopedTestHome home;
-    DeviceIOCleanup deviceIO;
-    CabinetAudioProcessor processor;
-    TavrinDialog content { {}, std::make_unique<TavrinCommandTarget>() };
-    bool skinLoaded = false;
+    ProgramContent parts;
+    TavrinDialog& content = parts.content;
+    const bool skinLoaded = parts.program.hasSkin();
 };
 
 bool openJack (juce::AudioDeviceManager& manager)
@@ -87,7 +78,7 @@ TEST_F (SkinnedContent, LiveModeOnThenOffLeavesBypassDisabledOffAndTheCabinetSil
     auto* bypass = liveBypassButton();
     EXPECT_FALSE (bypass->isEnabled());
     switchLiveMode (true);
-    EXPECT_TRUE (content.getProcessing()->isLiveMode());
+    EXPECT_TRUE (program().getProcessing().isLiveMode());
     EXPECT_TRUE (bypass->isEnabled());
     EXPECT_TRUE (runMessagesUntil ([&]
                                    { return level() > 0.0f; },
@@ -97,12 +88,12 @@ TEST_F (SkinnedContent, LiveModeOnThenOffLeavesBypassDisabledOffAndTheCabinetSil
     bypass->setToggleState (1);
     bypass->sendEvent (ZEBEffectParam::clicked, true, 0);
     EXPECT_TRUE (runMessagesUntil ([&]
-                                   { return content.getProcessing()->isBypassed(); },
+                                   { return program().getProcessing().isBypassed(); },
                                    3000));
 
     switchLiveMode (false);
-    EXPECT_FALSE (content.getProcessing()->isLiveMode());
-    EXPECT_FALSE (content.getProcessing()->isBypassed());
+    EXPECT_FALSE (program().getProcessing().isLiveMode());
+    EXPECT_FALSE (program().getProcessing().isBypassed());
     EXPECT_FALSE (bypass->isEnabled());
     EXPECT_EQ (bypass->getToggleState(), 0);
     EXPECT_TRUE (liveModeButton()->isEnabled());
@@ -129,7 +120,7 @@ TEST_F (SkinnedContent, LiveModeWithoutAnInputAndOutputWarnsAndTheButtonGoesBack
     EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
     EXPECT_TRUE (ReferenceImage::matches (alert->createComponentSnapshot (alert->getLocalBounds()), "live-mode-warning"));
     EXPECT_EQ (liveModeButton()->getToggleState(), 0);
-    EXPECT_FALSE (content.getProcessing()->isLiveMode());
+    EXPECT_FALSE (program().getProcessing().isLiveMode());
     EXPECT_FALSE (liveBypassButton()->isEnabled());
     alert->exitModalState (0);
     runMessagesUntil ([]

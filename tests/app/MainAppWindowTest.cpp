@@ -1,7 +1,6 @@
 #include "app/shell/MainAppWindow.h"
 #include "app/content/TavrinDialog.h"
 #include "app/shell/TavrinCommandTarget.h"
-#include "device/link/MidiProcessing.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
@@ -148,9 +147,10 @@ TEST (MainAppWindow, OpensTheStoredAudioDeviceOnceAfterTheWindowIsUp)
     // Listed before the device manager looks for types, it is the only one.
     auto tally = std::make_unique<TallyDeviceType>();
     auto& openings = tally->openings;
-    MidiProcessing::getInstance()->getAudioDeviceManager().addAudioDeviceType (std::move (tally));
     {
-        MainAppWindow window (applicationName);
+        TavrinProgram program ({});
+        program.getAudio().getDeviceManager().addAudioDeviceType (std::move (tally));
+        MainAppWindow window (applicationName, program);
         EXPECT_TRUE (openings.empty()) << "the window comes up before the device opens";
         EXPECT_TRUE (runMessagesUntil ([&]
                                        { return ! openings.empty(); },
@@ -165,7 +165,6 @@ TEST (MainAppWindow, OpensTheStoredAudioDeviceOnceAfterTheWindowIsUp)
         EXPECT_EQ (openings[0].outputs, juce::BigInteger (2));
     }
     EXPECT_TRUE (AppPreferences::getSettingsFile().loadFileAsString().contains ("Tally"));
-    MidiProcessing::deleteInstance();
 }
 
 // A run in which no device opened stores no format or channels of its own:
@@ -176,13 +175,14 @@ TEST (MainAppWindow, ARunWithoutAnAudioDeviceKeepsTheStoredFormatAndChannels)
     ASSERT_TRUE (storeTallyDevice());
     auto tally = std::make_unique<TallyDeviceType>();
     tally->hasDevice = false;
-    MidiProcessing::getInstance()->getAudioDeviceManager().addAudioDeviceType (std::move (tally));
     {
-        MainAppWindow window (applicationName);
+        TavrinProgram program ({});
+        program.getAudio().getDeviceManager().addAudioDeviceType (std::move (tally));
+        MainAppWindow window (applicationName, program);
         runMessagesUntil ([]
                           { return false; },
                           500);
-        EXPECT_EQ (MidiProcessing::getInstance()->getAudioDeviceManager().getCurrentAudioDevice(), nullptr);
+        EXPECT_EQ (program.getAudio().getDeviceManager().getCurrentAudioDevice(), nullptr);
     }
     AppPreferences after;
     after.load();
@@ -190,7 +190,6 @@ TEST (MainAppWindow, ARunWithoutAnAudioDeviceKeepsTheStoredFormatAndChannels)
     EXPECT_EQ (after.audioBufferSize, 128);
     EXPECT_EQ (after.audioInputChannel, "3");
     EXPECT_EQ (after.audioOutputChannel, "2");
-    MidiProcessing::deleteInstance();
 }
 
 // A device type chosen in Audio Settings is kept though no device of it
@@ -199,13 +198,14 @@ TEST (MainAppWindow, ATypeChosenWithoutADeviceIsKept)
 {
     ScopedTestHome home;
     ASSERT_TRUE (storeTallyDevice());
-    auto& manager = MidiProcessing::getInstance()->getAudioDeviceManager();
-    manager.addAudioDeviceType (std::make_unique<TallyDeviceType>());
-    auto silent = std::make_unique<TallyDeviceType> ("Silent");
-    silent->hasDevice = false;
-    manager.addAudioDeviceType (std::move (silent));
     {
-        MainAppWindow window (applicationName);
+        TavrinProgram program ({});
+        auto& manager = program.getAudio().getDeviceManager();
+        manager.addAudioDeviceType (std::make_unique<TallyDeviceType>());
+        auto silent = std::make_unique<TallyDeviceType> ("Silent");
+        silent->hasDevice = false;
+        manager.addAudioDeviceType (std::move (silent));
+        MainAppWindow window (applicationName, program);
         ASSERT_TRUE (runMessagesUntil ([&]
                                        { return manager.getCurrentAudioDevice() != nullptr; },
                                        3000));
@@ -217,15 +217,16 @@ TEST (MainAppWindow, ATypeChosenWithoutADeviceIsKept)
     EXPECT_EQ (after.audioDeviceType, "Silent");
     EXPECT_EQ (after.audioSampleRate, 44100.0);
     EXPECT_EQ (after.audioOutputChannel, "2");
-    MidiProcessing::deleteInstance();
 }
 
 TEST (MainAppWindow, OpensSkinnedAtItsFixedSizeAndTitlesItselfAfterTheSession)
 {
     ScopedTestHome home;
     {
-        MainAppWindow window (applicationName);
-        EXPECT_NE (contentOf<TavrinDialog> (window)->getSkinManager()->getSection ("MainSkin"), nullptr) << "the skin loaded";
+        AssembledProgram assembled ({}, applicationName);
+        auto& window = assembled.window;
+        auto& program = assembled.program;
+        EXPECT_NE (program.getSkinManager().getSection ("MainSkin"), nullptr) << "the skin loaded";
         EXPECT_EQ (window.getTitleBarHeight(), 28);
         EXPECT_EQ (window.getWidth(), 1026);
         EXPECT_EQ (window.getHeight(), 676);
@@ -233,21 +234,21 @@ TEST (MainAppWindow, OpensSkinnedAtItsFixedSizeAndTitlesItselfAfterTheSession)
 
         auto* content = contentOf<TavrinDialog> (window);
         EXPECT_EQ (window.getName(), "New Session") << "titled with the skin, before the first paint";
-        EXPECT_EQ (content->getLookAndFeel()->getTitleText(), "New Session");
+        EXPECT_EQ (program.getLookAndFeel().getTitleText(), "New Session");
 
-        content->getSession()->setSlotLevel (0, -6.0);
+        program.getSlotEditor().setSlotLevel (0, -6.0);
         EXPECT_TRUE (runMessagesUntil ([&]
                                        { return window.getName() == "New Session*"; },
                                        3000))
             << window.getName();
-        EXPECT_EQ (content->getLookAndFeel()->getTitleText(), "New Session*");
-        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), content->getLookAndFeel());
+        EXPECT_EQ (program.getLookAndFeel().getTitleText(), "New Session*");
+        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &program.getLookAndFeel());
 
         window.setSize (800, 500);
         EXPECT_EQ (window.getWidth(), 1026);
         EXPECT_EQ (window.getHeight(), 676);
 
-        auto* skin = content->getSkinManager();
+        auto* skin = &program.getSkinManager();
         auto* bubbleMessage = skin->getSection ("MainSkin")->getChildByAttribute ("name", "bubbleMessage");
         ASSERT_NE (bubbleMessage, nullptr);
         const auto style = skin->readBubbleProperties (*bubbleMessage);
@@ -257,17 +258,16 @@ TEST (MainAppWindow, OpensSkinnedAtItsFixedSizeAndTitlesItselfAfterTheSession)
         ASSERT_NE (progressBar, nullptr);
         EXPECT_FALSE (progressBar->isVisible());
     }
-    EXPECT_TRUE (AppPreferences::getSettingsFile().existsAsFile()) << "the settings are written when the window goes";
+    EXPECT_TRUE (AppPreferences::getSettingsFile().existsAsFile()) << "the settings are written when the program goes";
     EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), nullptr);
-    MidiProcessing::deleteInstance();
 }
 
 TEST (MainAppWindow, FirstPaintDecodesOnlyTheArtItShows)
 {
     ScopedTestHome home;
     {
-        MainAppWindow window (applicationName);
-        auto* skin = contentOf<TavrinDialog> (window)->getSkinManager();
+        AssembledProgram assembled ({}, applicationName);
+        auto* skin = &assembled.program.getSkinManager();
         const auto isDecoded = [skin] (const char* name)
         {
             return dynamic_cast<DeferredSkinImage&> (*skin->getImage (name).getPixelData()).isDecoded();
@@ -279,18 +279,15 @@ TEST (MainAppWindow, FirstPaintDecodesOnlyTheArtItShows)
         for (auto* hidden : { "about_logo.png", "btn-convert.png", "cablist_background.png", "ir_capture_background.png" })
             EXPECT_FALSE (isDecoded (hidden)) << hidden << " belongs to a window not shown";
     }
-    MidiProcessing::deleteInstance();
 }
 
-TEST (MainAppWindow, ContentWithoutASkinKeepsItsDefaults)
+TEST (MainAppWindow, AFreshProgramStartsANewSessionWithThePreferencesDefaults)
 {
     ScopedTestHome home;
-    TavrinDialog content { {}, std::make_unique<TavrinCommandTarget>() };
-    content.loadSkin();
-    EXPECT_EQ (findChildComponent<ZEBProgressBar> (content), nullptr);
-    EXPECT_EQ (content.getSession()->getSessionName(), "New Session");
-    EXPECT_EQ (content.getOutputFormat(), OutputFormat::lumaspan) << "the preferences' default";
-    EXPECT_EQ (content.getDefaultProcessingMode(), ProcessingMode::minimumPhase);
+    TavrinProgram program ({});
+    EXPECT_EQ (program.getSession().getSessionName(), "New Session");
+    EXPECT_EQ (program.getPreferences().outputFormat, OutputFormat::lumaspan) << "the preferences' default";
+    EXPECT_EQ (program.getPreferences().defaultProcessingMode, ProcessingMode::minimumPhase);
 }
 
 TEST (MainAppWindow, ABrokenSkinArchiveGivesTheFailureBox)
@@ -329,15 +326,15 @@ TEST (MainAppWindow, MainSkinWidgetsShowTheMixModeAndAnswerHelp)
 {
     ScopedTestHome home;
     {
-        MainAppWindow window (applicationName);
-        auto* content = contentOf<TavrinDialog> (window);
+        AssembledProgram assembled ({}, applicationName);
+        auto* content = &assembled.content();
         auto* series = findChildComponent<ZEBPaintedButton> (*content, "seriesButton");
         auto* parallel = findChildComponent<ZEBPaintedButton> (*content, "parallelButton");
         ASSERT_TRUE (series != nullptr && parallel != nullptr);
         EXPECT_TRUE (series->isEnabled() && series->getToggleState() == 0) << "parallel is the new session's mode";
         EXPECT_TRUE (! parallel->isEnabled() && parallel->getToggleState() == 1);
 
-        content->getSession()->setSerialMix (true);
+        assembled.program.getSlotEditor().setSerialMix (true);
         EXPECT_TRUE (runMessagesUntil ([&]
                                        { return series->getToggleState() == 1; },
                                        3000));
@@ -366,7 +363,6 @@ TEST (MainAppWindow, MainSkinWidgetsShowTheMixModeAndAnswerHelp)
                                        { return juce::Component::getCurrentlyModalComponent() == nullptr; },
                                        3000));
     }
-    MidiProcessing::deleteInstance();
 }
 
 TEST (MainAppWindow, LooksForAnAudioServerWithoutPrintingItsComplaints)
@@ -374,12 +370,11 @@ TEST (MainAppWindow, LooksForAnAudioServerWithoutPrintingItsComplaints)
     ScopedTestHome home;
     CapturedStderr captured;
     {
-        MainAppWindow window (applicationName);
+        AssembledProgram assembled ({}, applicationName);
         runMessagesUntil ([&]
-                          { return MidiProcessing::getInstance()->getAudioDeviceManager().getCurrentAudioDeviceType().isNotEmpty(); },
+                          { return assembled.program.getAudio().getDeviceManager().getCurrentAudioDeviceType().isNotEmpty(); },
                           3000);
     }
-    MidiProcessing::deleteInstance();
     const auto printed = captured.finish();
     EXPECT_FALSE (printed.contains ("Cannot connect to server")) << printed;
     EXPECT_FALSE (printed.contains ("server is not running")) << printed;

@@ -5,7 +5,6 @@
 #include "app/mixer/MixDialog.h"
 #include "app/content/TavrinDialog.h"
 #include "app/shell/TavrinCommandTarget.h"
-#include "resources/EmbeddedSkin.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/ir/engine/EngineTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
@@ -27,15 +26,12 @@ class Mixer : public ::testing::Test
 protected:
     Mixer()
     {
-        EXPECT_TRUE (EmbeddedSkin::load (*content.getSkinManager()).wasOk());
-        content.loadSkin();
-        // As the main window wires it: the strips' commands reach this content.
-        dynamic_cast<TavrinCommandTarget&> (firstCommandTarget (*content.getCommandManager())).setDialog (&content);
+        EXPECT_TRUE (program.hasSkin());
         window.add (content);
-        mixer = dynamic_cast<MixDialog*> (content.getMixDialog());
+        mixer = dynamic_cast<MixDialog*> (program.getWidgets().mixer.get());
     }
 
-    TavrinSession& session() { return *content.getSession(); }
+    TavrinSession& session() { return program.getSession(); }
     TavrinMixerSlotComponent& strip (int slot) { return *mixer->getStrip (slot); }
     // A strip's widgets, found as it shows them.
     TavrinSliderComponent* faderOf (int slot) { return findChildComponent<TavrinSliderComponent> (strip (slot)); }
@@ -65,8 +61,8 @@ protected:
 
     void animationsOff()
     {
-        if (content.isAnimationEnabled())
-            content.toggleAnimation();
+        if (program.getSelectMix().isAnimationEnabled())
+            program.getSelectMix().toggleAnimation();
     }
 
     static juce::String shown (VortanReadout* readout) { return readout != nullptr ? readout->getText() : juce::String ("(none)"); }
@@ -84,8 +80,9 @@ protected:
     bool waitFor (const std::function<bool()>& condition) { return WidgetTestWindow::runUntil (condition, 5000); }
 
     ScopedTestHome home;
-    DeviceIOCleanup deviceIO;
-    TavrinDialog content { {}, std::make_unique<TavrinCommandTarget>() };
+    ProgramContent parts;
+    TavrinProgram& program = parts.program;
+    TavrinDialog& content = parts.content;
     WidgetTestWindow window { TavrinDialog::contentWidth, TavrinDialog::contentHeight };
     MixDialog* mixer = nullptr;
 };
@@ -186,7 +183,7 @@ TEST_F (Mixer, TypedStepsAndDoubleClicksAreHeldToEachControlsRange)
     load ({ 0 });
     animationsOff();
     click (*toolsButton (0, false));
-    ASSERT_TRUE (content.isSlotToolsOpen (0));
+    ASSERT_TRUE (program.getSelectMix().isSlotToolsOpen (0));
 
     const struct
     {
@@ -255,7 +252,7 @@ TEST_F (Mixer, AnEmptiedOrUnparsableReadoutKeepsItsValue)
     load ({ 0 });
     animationsOff();
     click (*toolsButton (0, false));
-    ASSERT_TRUE (content.isSlotToolsOpen (0));
+    ASSERT_TRUE (program.getSelectMix().isSlotToolsOpen (0));
     typeInto (*faderOf (0)->getReadout(), "-20");
     typeInto (*strip (0).getKnob (Knob::highCut)->getReadout(), "8000");
     ASSERT_TRUE (waitFor ([&]
@@ -325,8 +322,8 @@ TEST_F (Mixer, MuteAndSoloExcludeEachOtherAndSingleSoloLeavesOne)
 
     for (bool singleSolo : { true, false })
     {
-        if (content.isSingleSoloMode() != singleSolo)
-            content.toggleSingleSoloMode();
+        if (program.getSlotEditor().isSingleSoloMode() != singleSolo)
+            program.getSlotEditor().toggleSingleSoloMode();
         for (int slot : { 0, 2, 4 })
             session().setSlotSoloed ((unsigned) slot, slot != 2);
         refresh();
@@ -422,7 +419,7 @@ TEST_F (Mixer, TheRefreshMirrorsTheSessionAndDimsAnEmptiedSlot)
     load ({ 0 });
     session().setSlotDelay (0, 0.5);
     refresh();
-    content.removeIR (0, true);
+    program.getSlotEditor().removeIR (0, true);
     EXPECT_EQ (knobText (0, Knob::delay), "0.00 ms");
     EXPECT_EQ (knobText (0, Knob::lowCut), "20 Hz");
     EXPECT_EQ (knobText (0, Knob::highCut), "20000 Hz");
@@ -437,7 +434,7 @@ TEST_F (Mixer, DrawersMoveTheStripsBelowAndQuickClicksNeverDrift)
 
     click (*toolsButton (0, false));
     click (*toolsButton (1, false));
-    EXPECT_TRUE (content.isSlotToolsOpen (0) && content.isSlotToolsOpen (1));
+    EXPECT_TRUE (program.getSelectMix().isSlotToolsOpen (0) && program.getSelectMix().isSlotToolsOpen (1));
     for (int slot = 0; slot < MixDialog::numStrips; ++slot)
     {
         const auto expected = skinY (slot) + (slot > 1 ? 128 : slot == 1 ? 64
@@ -452,7 +449,7 @@ TEST_F (Mixer, DrawersMoveTheStripsBelowAndQuickClicksNeverDrift)
     window.runFor (300);
     EXPECT_EQ (strip (7).getY(), skinY (7) + 128) << "the last drawer moves no strip";
 
-    content.removeAllIRs();
+    program.getSlotEditor().removeAllIRs();
     for (int slot = 0; slot < MixDialog::numStrips; ++slot)
     {
         EXPECT_TRUE (waitFor ([&]

@@ -28,15 +28,14 @@ juce::String messageOf (const juce::AlertWindow& alert)
 struct SaveExportTest : public ::testing::Test
 {
     ScopedTestHome home;
-    DeviceIOCleanup deviceIO;
-    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Quarvel Audio Systems - Tavrin 3");
+    std::unique_ptr<AssembledProgram> assembled = std::make_unique<AssembledProgram>();
     juce::TemporaryFile folder { "saveexport" };
 
     SaveExportTest() { folder.getFile().createDirectory(); }
 
-    TavrinDialog& content() { return *contentOf<TavrinDialog> (*window); }
-    SaveExportDialog& panel() { return *findSaveExport (content()); }
-    TavrinSession& session() { return *content().getSession(); }
+    TavrinProgram& program() { return assembled->program; }
+    SaveExportDialog& panel() { return *findSaveExport (program()); }
+    TavrinSession& session() { return program().getSession(); }
 
     bool load (int slot, const juce::String& name)
     {
@@ -69,7 +68,7 @@ TEST (SaveExportNames, TheProposalIsAStoredNameWithRoomForTheSuffix)
 
 TEST_F (SaveExportTest, TheNameIsProposedFromTheFirstNamedSlotKeptWhenTypedAndOfferedAgainOnceAllIRsGo)
 {
-    ASSERT_NE (findSaveExport (content()), nullptr);
+    ASSERT_NE (findSaveExport (program()), nullptr);
     EXPECT_EQ (mixNameText(), SaveExportDialog::mixNamePrompt);
     ASSERT_TRUE (load (2, ""));
     ASSERT_TRUE (load (3, "Green 4x12"));
@@ -85,7 +84,7 @@ TEST_F (SaveExportTest, TheNameIsProposedFromTheFirstNamedSlotKeptWhenTypedAndOf
                       300);
     EXPECT_EQ (mixNameText(), "My Mix");
 
-    content().removeAllIRs();
+    program().getSlotEditor().removeAllIRs();
     EXPECT_EQ (mixNameText(), SaveExportDialog::mixNamePrompt);
     ASSERT_TRUE (load (1, "Again"));
     EXPECT_TRUE (runMessagesUntil ([this]
@@ -111,11 +110,11 @@ TEST_F (SaveExportTest, MovingAFaderKeepsTheButtonsOffUntilTheMixStandsStill)
 
     // A fader step every 50 ms for a second: every step remixes. Each new plot
     // counter is a remix, seen here when it happens.
-    int counter = content().getProcessing()->getPlotCounter();
+    int counter = program().getProcessing().getPlotCounter();
     juce::uint32 lastStep = 0, lastRemix = 0;
     const auto watchRemixes = [&]
     {
-        if (const int now = content().getProcessing()->getPlotCounter(); now != counter)
+        if (const int now = program().getProcessing().getPlotCounter(); now != counter)
         {
             counter = now;
             lastRemix = juce::Time::getMillisecondCounter();
@@ -125,7 +124,7 @@ TEST_F (SaveExportTest, MovingAFaderKeepsTheButtonsOffUntilTheMixStandsStill)
     for (int step = 0; step < 20; ++step)
     {
         lastStep = juce::Time::getMillisecondCounter();
-        content().getSlotEditor().setSlotLevel (0, -1.0 - step * 0.5);
+        program().getSlotEditor().setSlotLevel (0, -1.0 - step * 0.5);
         EXPECT_FALSE (exportButton (panel(), "saveAsFile")->isEnabled()) << "off at once, step " << step;
         runMessagesUntil ([&]
                           { watchRemixes();
@@ -160,12 +159,12 @@ TEST_F (SaveExportTest, PlotKindSwitchesRedrawAtOnceAndLiveModeShowsBypassWhenAl
     EXPECT_EQ (panel().getPlot()->getDisplay().getNumCurves(), 1) << "drawn again without waiting for a new mix";
 
     EXPECT_FALSE (exportLabel (panel(), "cabProcessingBypassedLabel")->isVisible());
-    content().getSlotEditor().setSlotMuted (0, true);
-    content().getProcessing()->startLiveMode();
+    program().getSlotEditor().setSlotMuted (0, true);
+    program().getProcessing().startLiveMode();
     EXPECT_TRUE (runMessagesUntil ([this]
                                    { return exportLabel (panel(), "cabProcessingBypassedLabel")->isVisible(); },
                                    3000));
-    content().getProcessing()->stopLiveMode();
+    program().getProcessing().stopLiveMode();
 }
 
 TEST_F (SaveExportTest, HelpButtonsSayTheirTextsWordForWord)
@@ -207,9 +206,9 @@ TEST_F (SaveExportTest, AReferenceIRShowsItsFileNameWithThePathAsTooltipAndADrop
     EXPECT_TRUE (session().isReferenceSlotLoaded());
     EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), "Power Amp.wav");
     EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getTooltip(), wav.getFullPathName());
-    EXPECT_EQ (content().getPreferences()->browseRefirDir, folder.getFile().getFullPathName());
+    EXPECT_EQ (program().getPreferences().browseRefirDir, folder.getFile().getFullPathName());
 
-    content().removeIR (TavrinSession::referenceSlot, false);
+    program().getSlotEditor().removeIR (TavrinSession::referenceSlot, false);
     EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), SaveExportDialog::referencePrompt);
 
     panel().filesDropped ({ wav.getFullPathName(), wav.getFullPathName() }, 10, 10);
@@ -301,7 +300,7 @@ TEST_F (SaveExportTest, SavingWritesTheModelsImageAndAnIrFileAndARefusedFolderLe
     juce::MemoryBlock irData;
     ir.loadFileAsData (irData);
     EXPECT_TRUE (hasIrFileSignature (irData.getData(), irData.getSize()));
-    EXPECT_EQ (content().getPreferences()->saveDir, folder.getFile().getFullPathName());
+    EXPECT_EQ (program().getPreferences().saveDir, folder.getFile().getFullPathName());
 
     // A folder nothing can be written into (the tests may run as root, whom
     // permissions do not stop): a file standing where the folder should be.
@@ -494,12 +493,12 @@ juce::File writeSessionFile (const juce::File& file, const std::vector<std::tupl
 }
 
 // Session > Open Session, and the file chosen in its chooser.
-void openSessionFile (TavrinDialog& content, const juce::File& file)
+void openSessionFile (TavrinProgram& program, const juce::File& file)
 {
-    firstCommandTarget (*content.getCommandManager()).invokeCommand (1001);
+    firstCommandTarget (program.getCommandManager()).invokeCommand (1001);
     chooseInShownChooser (file.getParentDirectory(), file.getFileName(), "Open");
     ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return content.getSession()->getSessionName() == file.getFileNameWithoutExtension(); },
+                                   { return program.getSession().getSessionName() == file.getFileNameWithoutExtension(); },
                                    5000));
 }
 } // namespace
@@ -515,19 +514,19 @@ TEST_F (SaveExportTest, OpeningASessionShowsItsReferenceAndProposesItsMixName)
     const auto refresh = [this]
     { panel().refresh (session()); };
 
-    openSessionFile (content(), sessionA);
+    openSessionFile (program(), sessionA);
     refresh();
     EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), "Power Amp.wav");
     EXPECT_EQ (mixNameText(), "Cab A-mix");
 
-    openSessionFile (content(), sessionB);
+    openSessionFile (program(), sessionB);
     refresh();
     EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), SaveExportDialog::referencePrompt);
     EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getTooltip(), "");
     EXPECT_EQ (mixNameText(), "b-mix");
 
     exportLabel (panel(), "mixedIrNameLabel")->setText ("typed", juce::sendNotification);
-    openSessionFile (content(), sessionA);
+    openSessionFile (program(), sessionA);
     refresh();
     EXPECT_EQ (mixNameText(), "Cab A-mix") << "a name typed for another session goes with it";
 }
@@ -543,7 +542,7 @@ TEST_F (SaveExportTest, AMissingReferenceShowsAsMissingAndRemoveLetsItGo)
     const auto sessionFile = writeSessionFile (dir.getChildFile ("M.cls"), { { 0, writeTestWav (dir.getChildFile ("m.wav"), 3), "m" }, { 8, gone, "Gone" } });
     boxes.answer ("The following file(s) could not be located.\n\n\nGone Amp.wav" + juce::String (ImportNotification::locateQuestion), "Cancel");
 
-    openSessionFile (content(), sessionFile);
+    openSessionFile (program(), sessionFile);
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return ! boxes.getBoxes().empty() && juce::Component::getCurrentlyModalComponent() == nullptr; },
                                    5000));

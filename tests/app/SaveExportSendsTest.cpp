@@ -111,13 +111,13 @@ struct SaveExportSends : public ::testing::Test
         ASSERT_TRUE (rig.connectAndIdentify (model));
         ASSERT_TRUE (rig.waitUntilIdle());
         ASSERT_EQ (scratchpadNames(), juce::StringArray ({ "PAD A", "PAD B", "PAD C", "PAD D" }));
-        ASSERT_TRUE (loadTestSlot (*rig.content().getSession(), 0, writeTestWav (folder.getFile().getChildFile ("cab.wav"), 1), "Cab"));
+        ASSERT_TRUE (loadTestSlot (rig.program().getSession(), 0, writeTestWav (folder.getFile().getChildFile ("cab.wav"), 1), "Cab"));
         ASSERT_TRUE (waitUntilSendable());
         ASSERT_TRUE (ledOn()) << "a new mix is one not sent yet";
     }
 
-    SaveExportDialog& panel() { return *findSaveExport (rig.content()); }
-    TavrinProcessing& processing() { return *rig.content().getProcessing(); }
+    SaveExportDialog& panel() { return *findSaveExport (rig.program()); }
+    TavrinProcessing& processing() { return rig.program().getProcessing(); }
 
     bool waitUntilSendable()
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/content/TavrinDialog.h"
+#include "app/content/TavrinProgram.h"
 #include "app/export/SaveExportDialog.h"
 #include "ir/core/IRBatchLoader.h"
 #include "tests/widgets/GuiTestSupport.h"
@@ -35,9 +35,9 @@ inline bool loadTestSlot (TavrinSession& session, int slot, const juce::File& wa
     return true;
 }
 
-inline SaveExportDialog* findSaveExport (TavrinDialog& content)
+inline SaveExportDialog* findSaveExport (TavrinProgram& program)
 {
-    return dynamic_cast<SaveExportDialog*> (content.getSaveExportDialog());
+    return dynamic_cast<SaveExportDialog*> (program.getWidgets().saveExport.get());
 }
 
 /** The panel's painted button with its skin name ("sendToScratchpad",

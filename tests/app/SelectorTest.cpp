@@ -39,10 +39,10 @@ juce::TextEditor* findEditor (juce::Component& parent)
 class Selector : public ::testing::Test
 {
 protected:
-    Selector() { content.getPreferences()->defaultProcessingMode = ProcessingMode::none; }
+    Selector() { program.getPreferences().defaultProcessingMode = ProcessingMode::none; }
     ~Selector() override { BoxAnswerer::closeAll(); }
 
-    TavrinSession& session() { return *content.getSession(); }
+    TavrinSession& session() { return program.getSession(); }
     TavrinSlotComponent& slot (int i) { return *selector.getSlot (i); }
     // A slot's widgets, found by the skin's names as the slot shows them.
     ZEBPaintedButton* slotButton (int i, const char* skinName) { return findChildComponent<ZEBPaintedButton> (slot (i), skinName); }
@@ -91,10 +91,10 @@ protected:
     }
 
     ScopedTestHome home;
-    DeviceIOCleanup deviceIO;
-    MainAppWindow window { "Quarvel Audio Systems - Tavrin 3" };
-    TavrinDialog& content = *contentOf<TavrinDialog> (window);
-    SelectDialog& selector = *dynamic_cast<SelectDialog*> (content.getSelectDialog());
+    AssembledProgram assembled;
+    TavrinProgram& program = assembled.program;
+    TavrinDialog& content = assembled.content();
+    SelectDialog& selector = *dynamic_cast<SelectDialog*> (program.getWidgets().selector.get());
     TestFolder files;
     BoxAnswerer boxes;
 };
@@ -137,7 +137,7 @@ TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
     for (const auto& c : cases)
     {
         session().resetAllSlots();
-        content.showSlotTools (c.slot, c.drawerOpen);
+        program.getSelectMix().showSlotTools (c.slot, c.drawerOpen);
         const auto paths = wavs (c.files);
         if (c.dropY < 0)
         {
@@ -155,7 +155,7 @@ TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
             const auto expected = at == c.filled.end() ? juce::String() : paths[(int) (at - c.filled.begin())];
             EXPECT_EQ (pathIn (i), expected) << c.what << ", slot " << i;
         }
-        content.showSlotTools (c.slot, false);
+        program.getSelectMix().showSlotTools (c.slot, false);
     }
     // Only the drop that left files out says so; good mono files show no notice.
     ASSERT_TRUE (boxes.waitForText (TavrinSlotComponent::leftOutText (2, 5, 6)));
@@ -169,7 +169,6 @@ TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
 TEST (SelectorBrowserDrop, ADropFromTheBrowserLoadsItsSelectedFiles)
 {
     ScopedTestHome home;
-    DeviceIOCleanup deviceIO;
     FixtureBrowser* browser = nullptr;
     ToolFactories tools;
     tools.browser = [&browser] (BrowserHost&)
@@ -178,9 +177,9 @@ TEST (SelectorBrowserDrop, ADropFromTheBrowserLoadsItsSelectedFiles)
         browser = made.get();
         return made;
     };
-    MainAppWindow window { "Quarvel Audio Systems - Tavrin 3", tools };
-    auto& content = *contentOf<TavrinDialog> (window);
-    auto& selector = *dynamic_cast<SelectDialog*> (content.getSelectDialog());
+    AssembledProgram assembled { tools };
+    auto& program = assembled.program;
+    auto& selector = *dynamic_cast<SelectDialog*> (program.getWidgets().selector.get());
     ASSERT_NE (browser, nullptr);
 
     TestFolder files;
@@ -191,7 +190,7 @@ TEST (SelectorBrowserDrop, ADropFromTheBrowserLoadsItsSelectedFiles)
     for (int slot = 0; slot < TavrinSession::numMixerSlots; ++slot)
     {
         juce::String path;
-        content.getSession()->getSlotPath ((unsigned) slot, path);
+        program.getSession().getSlotPath ((unsigned) slot, path);
         const auto expected = slot == 2 ? browser->selection[0] : slot == 3 ? browser->selection[1]
                                                                             : juce::File();
         EXPECT_EQ (path, expected == juce::File() ? juce::String() : expected.getFullPathName()) << "slot " << slot;
@@ -200,7 +199,7 @@ TEST (SelectorBrowserDrop, ADropFromTheBrowserLoadsItsSelectedFiles)
 
 TEST_F (Selector, TheChooserRemembersTheFirstFilesFolderAndADropLeavesIt)
 {
-    auto& browseDir = content.getPreferences()->browseDir;
+    auto& browseDir = program.getPreferences().browseDir;
     browseDir = home.getHome().getFullPathName();
     slot (0).importFiles (wavs (1), 20, 20);
     EXPECT_EQ (browseDir, home.getHome().getFullPathName());
@@ -242,7 +241,7 @@ TEST_F (Selector, TheLoadChooserTakesPickedFilesOrATypedPath)
     const auto paths = wavs (2);
     TestFolder far;
     const auto elsewhere = far.sox ("cab.wav", { "-r", "48000", "-b", "16", "-c", "1" }, { "synth", "2000s", "sine", "1000" });
-    content.getPreferences()->browseDir = files.getFolder().getFullPathName();
+    program.getPreferences().browseDir = files.getFolder().getFullPathName();
 
     const struct
     {
@@ -261,7 +260,7 @@ TEST_F (Selector, TheLoadChooserTakesPickedFilesOrATypedPath)
     for (const auto& c : cases)
     {
         session().resetAllSlots();
-        content.getPreferences()->browseDir = files.getFolder().getFullPathName();
+        program.getPreferences().browseDir = files.getFolder().getFullPathName();
         slot (0).browseForIRs();
         ASSERT_NE (shownChooser(), nullptr) << c.what;
         auto& window = *shownChooser();
@@ -419,21 +418,21 @@ TEST_F (Selector, DrawersMoveTheSlotsBelowFromTheirSkinPlaces)
                                  3000);
     };
 
-    content.showSlotTools (0, true);
+    program.getSelectMix().showSlotTools (0, true);
     EXPECT_TRUE (settled ([&] (int i)
                           { return skinY[i] + (i > 0 ? 64 : 0); }));
-    content.showSlotTools (0, false);
+    program.getSelectMix().showSlotTools (0, false);
     EXPECT_TRUE (settled ([&] (int i)
                           { return skinY[i]; }));
 
     // Quick opens, one before the other's move has ended.
-    content.showSlotTools (0, true);
-    content.showSlotTools (1, true);
+    program.getSelectMix().showSlotTools (0, true);
+    program.getSelectMix().showSlotTools (1, true);
     EXPECT_TRUE (settled ([&] (int i)
                           { return skinY[i] + (i == 1 ? 64 : i > 1 ? 128
                                                                    : 0); }));
 
-    content.showSlotTools (7, true);
+    program.getSelectMix().showSlotTools (7, true);
     bool knobTakesClicks = false, knobPartsTakeClicks = false;
     dephaseKnob (7)->getInterceptsMouseClicks (knobTakesClicks, knobPartsTakeClicks);
     EXPECT_TRUE (knobTakesClicks) << "the open drawer's knob takes a click";
@@ -444,8 +443,8 @@ TEST_F (Selector, LooksAsTheSkinDrawsIt)
 {
     slot (0).importFiles ({ wav ("Open Back 4x12.wav").getFullPathName(), irFile ("studio.ir", "Studio Room Close").getFullPathName() }, 20, 20);
     content.updateMixProgress();
-    content.toggleAnimation();
-    content.showSlotTools (1, true);
+    program.getSelectMix().toggleAnimation();
+    program.getSelectMix().showSlotTools (1, true);
     ASSERT_TRUE (runMessagesUntil ([this]
                                    { return slot (2).getY() == 126 + 64; },
                                    3000));
@@ -550,7 +549,7 @@ TEST_F (Selector, TheModeMenuTicksTheSlotsMode)
     slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
     session().setSlotProcessingMode (0, ProcessingMode::minimumPhase);
     content.updateMixProgress();
-    content.showSlotTools (0, true);
+    program.getSelectMix().showSlotTools (0, true);
 
     MenuShot shot;
     modeText (0)->sendEvent (ZEBEffectParam::pressed, true, 0);
@@ -644,7 +643,7 @@ TEST_F (Selector, AKnobsTypedValueShowsInTheDarkEditorLook)
 {
     slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
     content.updateMixProgress();
-    content.showSlotTools (0, true);
+    program.getSelectMix().showSlotTools (0, true);
     auto* knob = dephaseKnob (0);
     ASSERT_NE (knob, nullptr);
     auto& readout = *knob->getReadout();
@@ -744,7 +743,7 @@ TEST_F (Selector, ASlotWhoseIRIsMissingSaysSoUntilItIsRemoved)
     EXPECT_TRUE (removeIsAStop (4)) << "the keys cannot let the missing IR go";
     EXPECT_FALSE (removeIsAStop (3)) << "the remove button of an empty slot is a stop";
 
-    content.removeIR (4, false);
+    program.getSlotEditor().removeIR (4, false);
     content.updateMixProgress();
     EXPECT_EQ (label.getText(), "");
     EXPECT_FALSE (removeIsAStop (4));

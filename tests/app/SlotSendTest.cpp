@@ -58,7 +58,7 @@ TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingS
                          }; });
     ASSERT_NE (picker, nullptr);
     picker->engine = &rig.communicator();
-    auto& selector = dynamic_cast<SelectDialog&> (*rig.content().getSelectDialog());
+    auto& selector = dynamic_cast<SelectDialog&> (*rig.program().getWidgets().selector.get());
     auto& other = *selector.getSlot (0);
     auto& pressed = *selector.getSlot (1);
 
@@ -68,7 +68,7 @@ TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingS
         paths.add (files.sox (name, { "-r", "48000", "-b", "16", "-c", "1" }, { "synth", "2000s", "sine", "1000" }).getFullPathName());
     other.importFiles (paths, 20, 20);
     EXPECT_TRUE (runMessagesUntil ([&]
-                                   { return rig.content().getSession()->countLoadedSlots() == 2; },
+                                   { return rig.program().getSession().countLoadedSlots() == 2; },
                                    3000));
     EXPECT_FALSE (findChildComponent<ZEBPaintedButton> (pressed, "Send")->isEnabled()) << "nothing to send to without a unit";
 

@@ -1,5 +1,5 @@
 // The main content component's side of slot editing, on a content component
-// of its own (no window, no skin) with the test's panels in place: the drawers
+// of its own (no window) with the test's panels in place: the drawers
 // it keeps for the slot editor, the commands' names and the animation switch.
 
 #include "app/content/TavrinDialog.h"
@@ -22,7 +22,7 @@ protected:
         content.setSaveExportDialog (std::unique_ptr<SaveExportPanel> (saveExport), {});
     }
 
-    TavrinSession& session() { return *content.getSession(); }
+    TavrinSession& session() { return program.getSession(); }
 
     void load (int slot)
     {
@@ -38,8 +38,9 @@ protected:
     }
 
     ScopedTestHome home;
-    DeviceIOCleanup deviceIO;
-    TavrinDialog content { {}, std::make_unique<TavrinCommandTarget>() };
+    ProgramContent parts;
+    TavrinProgram& program = parts.program;
+    TavrinDialog& content = parts.content;
     FixtureSelector* selector = new FixtureSelector();
     FixtureMixer* mixer = new FixtureMixer (0, 60, 58);
     FixtureSaveExport* saveExport = new FixtureSaveExport();
@@ -50,15 +51,15 @@ TEST_F (SlotOperations, RemoveAllShowsEveryDrawerClosedAndTheFlagsFollow)
 {
     for (int slot : { 0, 3, 8 })
         load (slot);
-    content.showSlotTools (3, true);
+    program.getSelectMix().showSlotTools (3, true);
 
-    content.removeAllIRs();
+    program.getSlotEditor().removeAllIRs();
     EXPECT_FALSE (isLoaded (0));
     EXPECT_TRUE (isLoaded (8));
     EXPECT_EQ (mixer->log.joinIntoString (" "),
                "moveStripsBelow(3,true) setStripActive(0,false) resetStripTools(0) setStripActive(3,false) resetStripTools(3) resetStripPositions()")
         << "remove all leaves the drawers to the panels' reset";
-    EXPECT_FALSE (content.isSlotToolsOpen (3)) << "every drawer is shown closed, and is";
+    EXPECT_FALSE (program.getSelectMix().isSlotToolsOpen (3)) << "every drawer is shown closed, and is";
 }
 
 TEST_F (SlotOperations, RemovingASlotWithItsDrawerOpenClosesTheDrawerOnlyWhenAsked)
@@ -66,33 +67,33 @@ TEST_F (SlotOperations, RemovingASlotWithItsDrawerOpenClosesTheDrawerOnlyWhenAsk
     for (bool closeTools : { false, true })
     {
         load (2);
-        content.showSlotTools (2, true);
+        program.getSelectMix().showSlotTools (2, true);
         mixer->log.clear();
-        content.removeIR (2, closeTools);
+        program.getSlotEditor().removeIR (2, closeTools);
         EXPECT_FALSE (isLoaded (2));
-        EXPECT_EQ (content.isSlotToolsOpen (2), ! closeTools) << closeTools;
+        EXPECT_EQ (program.getSelectMix().isSlotToolsOpen (2), ! closeTools) << closeTools;
         EXPECT_EQ (mixer->log.contains ("closeStripTools(2)"), closeTools);
         EXPECT_EQ (mixer->log.contains ("moveStripsBelow(2,false)"), closeTools) << "the strips below move back up";
-        content.showSlotTools (2, false);
+        program.getSelectMix().showSlotTools (2, false);
     }
 }
 
 TEST_F (SlotOperations, CommandsReachTheSlotEditorAndAnimationReachesBothPanels)
 {
-    const bool soloBefore = content.isSingleSoloMode();
-    content.toggleSingleSoloMode();
-    EXPECT_NE (content.isSingleSoloMode(), soloBefore);
-    EXPECT_EQ (mixer->singleSolo, content.isSingleSoloMode());
+    const bool soloBefore = program.getSlotEditor().isSingleSoloMode();
+    program.getSlotEditor().toggleSingleSoloMode();
+    EXPECT_NE (program.getSlotEditor().isSingleSoloMode(), soloBefore);
+    EXPECT_EQ (mixer->singleSolo, program.getSlotEditor().isSingleSoloMode());
 
-    content.toggleAnimation();
-    EXPECT_FALSE (content.isAnimationEnabled());
+    program.getSelectMix().toggleAnimation();
+    EXPECT_FALSE (program.getSelectMix().isAnimationEnabled());
     EXPECT_EQ (mixer->animationTime, 0);
     EXPECT_EQ (selector->animationTime, 0);
-    EXPECT_FALSE (content.getPreferences()->enableAnimation);
-    content.toggleAnimation();
+    EXPECT_FALSE (program.getPreferences().enableAnimation);
+    program.getSelectMix().toggleAnimation();
     EXPECT_EQ (selector->animationTime, 150);
-    EXPECT_TRUE (content.getPreferences()->enableAnimation);
+    EXPECT_TRUE (program.getPreferences().enableAnimation);
 
-    content.getSlotEditor().setSlotLevel (0, -6.0);
+    program.getSlotEditor().setSlotLevel (0, -6.0);
     EXPECT_EQ (saveExport->log, juce::StringArray ({ "mixEdited()" })) << "the save panel in place is the editor's";
 }

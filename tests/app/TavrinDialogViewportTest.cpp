@@ -13,9 +13,9 @@
 
 namespace
 {
-juce::Rectangle<int> skinBox (TavrinDialog& content, const char* name)
+juce::Rectangle<int> skinBox (SkinManager& skin, const char* name)
 {
-    for (auto* widget : content.getSkinManager()->getSection ("MainSkin")->getChildWithTagNameIterator ("Widget"))
+    for (auto* widget : skin.getSection ("MainSkin")->getChildWithTagNameIterator ("Widget"))
         if (widget->getStringAttribute ("name") == name)
             return { getSkinInt (*widget, "positionX"), getSkinInt (*widget, "positionY"), getSkinInt (*widget, "width"), getSkinInt (*widget, "height") };
     return {};
@@ -60,8 +60,8 @@ class SelectMixViewport : public ::testing::Test
 protected:
     SelectMixViewport()
     {
-        content.setSelectDialog (std::unique_ptr<SelectorPanel> (selector), skinBox (content, "SelectorBox"));
-        content.setMixDialog (std::unique_ptr<MixerPanel> (mixer), skinBox (content, "MixerBox"));
+        content.setSelectDialog (std::unique_ptr<SelectorPanel> (selector), skinBox (program.getSkinManager(), "SelectorBox"));
+        content.setMixDialog (std::unique_ptr<MixerPanel> (mixer), skinBox (program.getSkinManager(), "MixerBox"));
         content.setSaveExportDialog (std::unique_ptr<SaveExportPanel> (saveExport), { 639, 110, 380, 500 });
         content.layoutPanels();
     }
@@ -81,15 +81,15 @@ protected:
     }
 
     ScopedTestHome home;
-    DeviceIOCleanup deviceIO;
-    MainAppWindow window { "Quarvel Audio Systems - Tavrin 3", withFixtureBrowser() };
-    TavrinDialog& content = *contentOf<TavrinDialog> (window);
+    AssembledProgram assembled { withFixtureBrowser() };
+    TavrinProgram& program = assembled.program;
+    TavrinDialog& content = assembled.content();
     FixtureSelector* selector = new FixtureSelector();
     // Strip 7 starts at 342, so with the drawers of slots 5 and 6 open it
     // sits 470 down the content: 40 pixels above the viewport's bottom.
     FixtureMixer* mixer = new FixtureMixer (6, 48, 46);
     FixtureSaveExport* saveExport = new FixtureSaveExport();
-    juce::Component& browser = content.getBrowseDialog()->getComponent();
+    juce::Component& browser = program.getTools().getBrowser()->getComponent();
 };
 } // namespace
 
@@ -105,9 +105,9 @@ TEST_F (SelectMixViewport, LayoutFollowsTheSkinAndTheMixerViewComesFirst)
     EXPECT_EQ (mixer->getBounds(), juce::Rectangle<int> (268, 0, 329, 510 + 8 * 64));
     EXPECT_FALSE (browser.isVisible());
     EXPECT_TRUE (saveExport->isVisible());
-    EXPECT_EQ (content.getMixerButton()->getToggleState(), 1);
-    EXPECT_FALSE (content.getMixerButton()->isEnabled());
-    EXPECT_TRUE (content.getBrowserButton()->isEnabled());
+    EXPECT_EQ (program.getWidgets().mixerButton->getToggleState(), 1);
+    EXPECT_FALSE (program.getWidgets().mixerButton->isEnabled());
+    EXPECT_TRUE (program.getWidgets().browserButton->isEnabled());
 
     EXPECT_EQ (browser.getBounds().getPosition(), juce::Point<int> (268, 110));
 }
@@ -115,25 +115,24 @@ TEST_F (SelectMixViewport, LayoutFollowsTheSkinAndTheMixerViewComesFirst)
 TEST (SelectMixViewportWithoutBrowser, TheBrowserViewCannotBeChosen)
 {
     ScopedTestHome home;
-    DeviceIOCleanup deviceIO;
-    MainAppWindow window ("Quarvel Audio Systems - Tavrin 3");
-    auto& content = *contentOf<TavrinDialog> (window);
-    EXPECT_FALSE (content.getBrowserButton()->isEnabled());
-    content.showMixerView (false);
-    EXPECT_EQ (content.getMixerButton()->getToggleState(), 1);
+    AssembledProgram assembled;
+    auto& program = assembled.program;
+    EXPECT_FALSE (program.getWidgets().browserButton->isEnabled());
+    program.getSelectMix().showMixerView (false);
+    EXPECT_EQ (program.getWidgets().mixerButton->getToggleState(), 1);
 }
 
 TEST_F (SelectMixViewport, AnOpenedDrawerWithFortyPixelsFreeScrollsIntoViewInSteps)
 {
-    content.toggleAnimation();
-    content.showSlotTools (5, true);
-    content.showSlotTools (6, true);
+    program.getSelectMix().toggleAnimation();
+    program.getSelectMix().showSlotTools (5, true);
+    program.getSelectMix().showSlotTools (6, true);
     EXPECT_EQ (contentHeight(), 510 + 2 * 64) << "with animations off the height is final at once";
-    content.toggleAnimation();
+    program.getSelectMix().toggleAnimation();
     ASSERT_EQ (mixer->getStripPosition (7).y, 470);
 
     ScrollRecorder recorder (*selectMixViewport (content)->getViewedComponent());
-    content.showSlotTools (7, true);
+    program.getSelectMix().showSlotTools (7, true);
     EXPECT_TRUE (waitForContentHeight (510 + 3 * 64));
     EXPECT_TRUE (runMessagesUntil ([&]
                                    { return selectMixViewport (content)->getViewPositionY() == 88; },
@@ -142,20 +141,20 @@ TEST_F (SelectMixViewport, AnOpenedDrawerWithFortyPixelsFreeScrollsIntoViewInSte
     EXPECT_EQ (recorder.steps(), (std::vector<int> { 16, 16, 16, 16, 16, 8 }));
 
     // A strip with room enough below its top does not scroll.
-    content.showSlotTools (7, false);
-    content.showSlotTools (0, true);
+    program.getSelectMix().showSlotTools (7, false);
+    program.getSelectMix().showSlotTools (0, true);
     runFor (400);
     EXPECT_EQ (selectMixViewport (content)->getViewPositionY(), 88);
 }
 
 TEST_F (SelectMixViewport, WithAnimationsOffDrawersOpenAtOnceAndNothingScrolls)
 {
-    content.toggleAnimation();
-    EXPECT_FALSE (content.getPreferences()->enableAnimation);
+    program.getSelectMix().toggleAnimation();
+    EXPECT_FALSE (program.getPreferences().enableAnimation);
     for (int slot : { 5, 6, 7 })
-        content.showSlotTools (slot, true);
+        program.getSelectMix().showSlotTools (slot, true);
     EXPECT_EQ (contentHeight(), 510 + 3 * 64);
-    content.showSlotTools (7, true);
+    program.getSelectMix().showSlotTools (7, true);
     EXPECT_EQ (contentHeight(), 510 + 3 * 64) << "a drawer opened twice grows the content once";
     EXPECT_EQ (mixer->log.size(), 3);
     runFor (400);
@@ -164,37 +163,37 @@ TEST_F (SelectMixViewport, WithAnimationsOffDrawersOpenAtOnceAndNothingScrolls)
 
 TEST_F (SelectMixViewport, DrawersChangedUnderTheBrowserTakeEffectOnTheReturn)
 {
-    content.showSlotTools (0, true);
+    program.getSelectMix().showSlotTools (0, true);
     EXPECT_TRUE (waitForContentHeight (510 + 64));
 
-    content.showMixerView (false);
+    program.getSelectMix().showMixerView (false);
     EXPECT_TRUE (browser.isVisible());
     EXPECT_FALSE (mixer->isVisible());
     EXPECT_FALSE (saveExport->isVisible());
-    EXPECT_TRUE (content.getMixerButton()->isEnabled());
-    EXPECT_EQ (content.getBrowserButton()->getToggleState(), 1);
-    EXPECT_FALSE (content.getBrowserButton()->isEnabled());
+    EXPECT_TRUE (program.getWidgets().mixerButton->isEnabled());
+    EXPECT_EQ (program.getWidgets().browserButton->getToggleState(), 1);
+    EXPECT_FALSE (program.getWidgets().browserButton->isEnabled());
     EXPECT_TRUE (waitForContentHeight (510));
     EXPECT_TRUE (selector->log.contains ("storeSlotPositions()"));
 
-    content.showSlotTools (1, true);
+    program.getSelectMix().showSlotTools (1, true);
     runFor (400);
     EXPECT_EQ (contentHeight(), 510) << "nothing on screen moves while the browser is up";
     EXPECT_EQ (selectMixViewport (content)->getViewPositionY(), 0);
     EXPECT_EQ (selector->log[selector->log.size() - 1], "shiftSlotTargets(1,true,false)");
 
-    content.showMixerView (true);
+    program.getSelectMix().showMixerView (true);
     EXPECT_FALSE (browser.isVisible());
     EXPECT_TRUE (mixer->isVisible() && saveExport->isVisible());
     EXPECT_TRUE (waitForContentHeight (510 + 2 * 64));
     EXPECT_EQ (selector->log[selector->log.size() - 1], "animateToTargets()");
 
     const auto calls = selector->log.size();
-    content.showMixerView (true);
+    program.getSelectMix().showMixerView (true);
     EXPECT_EQ (selector->log.size(), calls) << "the mixer view twice does nothing";
 
-    content.showMixerView (false);
-    content.removeAllIRs();
-    content.showMixerView (true);
+    program.getSelectMix().showMixerView (false);
+    program.getSlotEditor().removeAllIRs();
+    program.getSelectMix().showMixerView (true);
     EXPECT_TRUE (waitForContentHeight (510)) << "remove all under the browser: the mixer comes back without drawers";
 }

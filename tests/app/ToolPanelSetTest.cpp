@@ -70,14 +70,13 @@ TEST (ToolPanelSet, EachInstalledRowIsOfferedAndMadeOnceForItsCommand)
         else
             factories.windowTools[kind] = [&] (WindowToolHost&)
             { return make(); };
-        ToolPanelSet set (std::move (factories), { host, host, host, host, host }, content);
-
         struct : juce::ChangeListener
         {
             void changeListenerCallback (juce::ChangeBroadcaster*) override {}
         } easySetupListener;
+        ToolPanelSet set (std::move (factories), { host, host, host, host, host }, easySetupListener);
         EXPECT_EQ (set.hasTool (kind), kind != ToolKind::capture);
-        set.createToolPanels (easySetupListener);
+        set.createToolPanels (content);
         for (const auto other : everyKind)
             EXPECT_EQ (set.hasTool (other), other == kind) << (int) other;
         EXPECT_EQ (made, kind == ToolKind::capture ? 1 : 0);

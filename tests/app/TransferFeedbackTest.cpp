@@ -27,15 +27,15 @@ void runFor (int milliseconds)
 TEST (TransferFeedback, ATransferLongerThan125MsShowsTheProgressBarAndTheWaitCursor)
 {
     ScopedTestHome home;
-    DeviceIOCleanup deviceIO;
     CursorProbe probe;
     {
-        MainAppWindow window ("Quarvel Audio Systems - Tavrin 3");
-        auto& content = *contentOf<TavrinDialog> (window);
+        AssembledProgram assembled;
+        auto& window = assembled.window;
+        auto& content = assembled.content();
         auto* bar = findChildComponent<ZEBProgressBar> (content);
         ASSERT_NE (bar, nullptr);
 
-        EmulatedConnection link (*MidiProcessing::getInstance(), 3, EmulatedConnection::Transport::inMemory);
+        EmulatedConnection link (assembled.program.getDeviceIO(), 3, EmulatedConnection::Transport::inMemory);
         ASSERT_TRUE (link.connect());
         link.unit().addFault ({ VortanEmulator::Fault::lateReply, VortanEmulator::anyFunction, 1, 5, answerDelayMs });
 
@@ -60,7 +60,7 @@ TEST (TransferFeedback, ATransferLongerThan125MsShowsTheProgressBarAndTheWaitCur
                                        { return probe.shownCursor() == normal; },
                                        2000));
 
-        ASSERT_TRUE (content.getCommunicator()->startQueryDevice());
+        ASSERT_TRUE (assembled.program.getCommunicator().startQueryDevice());
         EXPECT_TRUE (runMessagesUntil ([&]
                                        { return bar->isVisible(); },
                                        5000));
@@ -69,10 +69,10 @@ TEST (TransferFeedback, ATransferLongerThan125MsShowsTheProgressBarAndTheWaitCur
         EXPECT_TRUE (runMessagesUntil ([&]
                                        { return probe.shownCursor() == watch; },
                                        answerDelayMs / 2));
-        EXPECT_TRUE (content.getCommunicator()->isBusy());
+        EXPECT_TRUE (assembled.program.getCommunicator().isBusy());
 
         EXPECT_TRUE (runMessagesUntil ([&]
-                                       { return ! content.getCommunicator()->isBusy(); },
+                                       { return ! assembled.program.getCommunicator().isBusy(); },
                                        20000));
         runFor (50);
         EXPECT_FALSE (bar->isVisible());

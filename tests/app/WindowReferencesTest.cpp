@@ -5,7 +5,6 @@
 #include "app/mixer/TavrinSlotComponent.h"
 #include "app/shell/MainAppWindow.h"
 #include "app/shell/TavrinCommandTarget.h"
-#include "device/link/MidiProcessing.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/GuiTestSupport.h"
@@ -29,34 +28,28 @@ public:
     OpenedMainWindow()
     {
         runMessagesUntil ([this]
-                          { return window->isShowing() && window->getName() == "New Session"; },
+                          { return assembled->window.isShowing() && assembled->window.getName() == "New Session"; },
                           3000);
     }
-    ~OpenedMainWindow()
-    {
-        window.reset();
-        MidiProcessing::deleteInstance();
-    }
+    juce::Image snapshot() { return assembled->window.createComponentSnapshot (assembled->window.getLocalBounds()); }
 
-    juce::Image snapshot() { return window->createComponentSnapshot (window->getLocalBounds()); }
-
-    juce::Component& getContent() { return *contentOf<TavrinDialog> (*window); }
+    juce::Component& getContent() { return assembled->content(); }
 
     /** Clicks what the main content shows at a point of the layout. */
     void click (juce::Point<int> contentPosition)
     {
-        auto* button = dynamic_cast<juce::Button*> (contentOf<TavrinDialog> (*window)->getComponentAt (contentPosition));
+        auto* button = dynamic_cast<juce::Button*> (assembled->content().getComponentAt (contentPosition));
         ASSERT_NE (button, nullptr) << contentPosition.toString();
         button->triggerClick();
     }
 
-    void invoke (int commandId) { firstCommandTarget (*contentOf<TavrinDialog> (*window)->getCommandManager()).invokeCommand (commandId); }
-    AppPreferences& preferences() { return *contentOf<TavrinDialog> (*window)->getPreferences(); }
-    void openMenu (int index) { findChildComponent<juce::MenuBarComponent> (*contentOf<TavrinDialog> (*window))->showMenu (index); }
+    void invoke (int commandId) { assembled->commands.invokeCommand (commandId); }
+    AppPreferences& preferences() { return assembled->program.getPreferences(); }
+    void openMenu (int index) { findChildComponent<juce::MenuBarComponent> (assembled->content())->showMenu (index); }
 
 private:
     ScopedTestHome home;
-    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Quarvel Audio Systems - Tavrin 3");
+    std::unique_ptr<AssembledProgram> assembled = std::make_unique<AssembledProgram>();
 };
 } // namespace
 

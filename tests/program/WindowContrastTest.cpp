@@ -299,12 +299,13 @@ public:
     ProgramInProcess()
     {
         runMessagesUntil ([this]
-                          { return window->isShowing() && window->getName() == "New Session" && window->getAlpha() == 1.0f; },
+                          { return getWindow().isShowing() && getWindow().getName() == "New Session" && getWindow().getAlpha() == 1.0f; },
                           3000);
     }
 
-    MainAppWindow& getWindow() { return *window; }
-    TavrinDialog& getContent() { return *contentOf<TavrinDialog> (*window); }
+    MainAppWindow& getWindow() { return assembled->window; }
+    TavrinDialog& getContent() { return assembled->content(); }
+    TavrinProgram& getProgram() { return assembled->program; }
 
     /** Opens what `open` opens (which may run a modal loop until the window
         closes), checks each window it opens, nested ones first, and closes it,
@@ -351,7 +352,7 @@ public:
         EXPECT_TRUE (shownWindows() == before) << what << " left a window open";
     }
 
-    void invoke (int commandId) { firstCommandTarget (*getContent().getCommandManager()).invokeCommand (commandId); }
+    void invoke (int commandId) { assembled->commands.invokeCommand (commandId); }
 
     /** The selector's slot, its index from 0. */
     TavrinSlotComponent& slot (int index)
@@ -375,9 +376,8 @@ private:
         std::function<void()> tick;
     };
 
-    DeviceIOCleanup deviceIO;
     ScopedTestHome home;
-    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Quarvel Audio Systems - Tavrin 3", installedTools());
+    std::unique_ptr<AssembledProgram> assembled = std::make_unique<AssembledProgram> (installedTools());
 };
 
 juce::Button* buttonNamed (juce::Component& root, const juce::String& name)
@@ -469,19 +469,21 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
 {
     ProgramInProcess program;
     auto& content = program.getContent();
-    Findings findings (TextContrast::wordsInSkin (*content.getSkinManager()));
+    auto& parts = program.getProgram();
+    auto& selectMix = parts.getSelectMix();
+    Findings findings (TextContrast::wordsInSkin (parts.getSkinManager()));
 
     // The main window in each of its views.
     for (bool mixer : { true, false })
     {
-        content.showMixerView (mixer);
+        selectMix.showMixerView (mixer);
         runMessagesUntil ([]
                           { return false; },
                           settleMs);
         findings.checkWindow (program.getWindow());
     }
     // The mixer with the first slot's drawers open, once they have slid open.
-    content.showMixerView (true);
+    selectMix.showMixerView (true);
     auto* drawer = buttonNamed (content, "toolsButtonClosed");
     ASSERT_NE (drawer, nullptr);
     drawer->triggerClick();
@@ -558,11 +560,11 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
     // The slot's drawer opened while the browser is up, then beside the mixer
     // with its smoothing knob dimmed while the mode is None, and the
     // processing-mode menu in it.
-    content.showMixerView (false);
-    content.showSlotTools (1, true);
+    selectMix.showMixerView (false);
+    selectMix.showSlotTools (1, true);
     for (bool mixer : { false, true })
     {
-        content.showMixerView (mixer);
+        selectMix.showMixerView (mixer);
         runMessagesUntil ([]
                           { return false; },
                           drawerSlideMs);
@@ -618,10 +620,10 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
     // With a unit linked (an emulated one): the scratch-pad menu and the cab
     // picker of a slot's Send.
     {
-        EmulatedConnection unit (*MidiProcessing::getInstance(), linkedModel, EmulatedConnection::Transport::inMemory);
-        MidiProcessing::getInstance()->rescanPorts (true);
-        content.selectDevice (linkedModel);
-        auto& communicator = *content.getCommunicator();
+        EmulatedConnection unit (parts.getDeviceIO(), linkedModel, EmulatedConnection::Transport::inMemory);
+        parts.getDeviceIO().rescanPorts (true);
+        parts.getConnection().selectDevice (linkedModel);
+        auto& communicator = parts.getCommunicator();
         ASSERT_TRUE (runMessagesUntil ([&communicator]
                                        { return communicator.getConnectedModel() == linkedModel && ! communicator.isBusy(); },
                                        linkWaitMs))
@@ -652,12 +654,12 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
         ASSERT_TRUE (runMessagesUntil ([&communicator]
                                        { return ! communicator.isBusy(); },
                                        linkWaitMs));
-        content.disconnectDevice();
+        parts.getConnection().disconnectDevice();
         // The unit goes once the link has let go of its ports.
-        EXPECT_TRUE (runMessagesUntil ([&communicator]
+        EXPECT_TRUE (runMessagesUntil ([&communicator, &parts]
                                        {
                                            juce::String port;
-                                           auto& ports = MidiProcessing::getInstance()->getPortManager();
+                                           auto& ports = parts.getDeviceIO().getPortManager();
                                            return ! communicator.isBusy() && ! ports.getCurrentInputName (port) && ! ports.getCurrentOutputName (port); },
                                        linkWaitMs));
     }
@@ -691,7 +693,7 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
 
     // A session whose IR is gone: its chooser, the search for the IR, the
     // question whether to locate it and the chooser that locates it.
-    content.getPreferences()->irSearchPaths = "/usr;/usr;/usr";
+    parts.getPreferences().irSearchPaths = "/usr;/usr;/usr";
     program.openAndCheck (
         "a session that misses its IR", [&program]
         { program.invoke (openSession); },
@@ -721,8 +723,8 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
         findings);
 
     program.openAndCheck (
-        "the Lumaspan box", [&content]
-        { LumaspanDialog box (content.getSkinManager()); },
+        "the Lumaspan box", [&program]
+        { LumaspanDialog box (&program.getProgram().getSkinManager()); },
         findings);
     if (auto* help = buttonNamed (content, "liveModeHelp"))
         program.openAndCheck (

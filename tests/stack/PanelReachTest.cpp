@@ -3,7 +3,7 @@
 // activity, the unit's requests and the mix output. None of them names the
 // mix engine or the transaction engine, and the session only to read it (a
 // const view) or for its constants. The objects that own or drive the three
-// (the main content component, the window, the application, the commands,
+// (the program's assembly, the window, the application, the commands,
 // the session's document, the device connection flow and activity, the easy
 // setup, the live switch, the slot editor and the engines' owner link) are
 // the exceptions, found by their file names wherever they live in app/.
@@ -19,9 +19,7 @@ namespace
 const fs::path sourceRoot = TAVRIN_SOURCE_ROOT;
 
 const char* const owners[] = {
-    "TavrinDialog",
-    "TavrinDialogConnection",
-    "TavrinDialogPanels",
+    "TavrinProgram",
     "MainAppWindow",
     "TavrinApplication",
     "TavrinCommandTarget",
@@ -94,7 +92,7 @@ TEST (PanelReach, NoPanelOrToolReachesTheEnginesOrWritesTheSession)
 
 TEST_F (PanelReachFixture, FindsEachPanelLineNamingAnEngineWithItsFileAndLine)
 {
-    write ("app/content/TavrinDialog.h", "TavrinCommunicator* getCommunicator() { return communicator.get(); }\n");
+    write ("app/content/TavrinProgram.h", "TavrinCommunicator& getCommunicator() { return communicator; }\n");
     write ("app/mixer/SlotEditor.h", "SlotEditor (TavrinSession& session, TavrinProcessing& processing);\n");
     write ("app/mixer/Strip.cpp",
            "void refresh (const TavrinSession& session);\n"

@@ -43,7 +43,7 @@ public:
     }
     void invokeCommand (int commandId) override { commands.push_back (commandId); }
     void showWarning (const juce::String& title, const juce::String& message) override { alerts.push_back ({ title, message }); }
-    void commEventOccurred (int code) override { events.push_back (code); }
+    void commEventOccurred (CommEvent event) override { events.push_back (event); }
 };
 
 /**

@@ -122,7 +122,7 @@ public:
     void parentHierarchyChanged() override;
 
 private:
-    void commEventOccurred (int) override { collectEndedTransactions(); }
+    void commEventOccurred (CommEvent) override { collectEndedTransactions(); }
     void loadSkin();
     void readDiagram (const juce::XmlElement& widget, juce::Image& image);
 

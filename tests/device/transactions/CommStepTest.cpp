@@ -128,7 +128,7 @@ TEST (CommTransaction, StartClearsTheRunButKeepsTheDefinition)
 {
     auto t = makeTransaction ({ 0, 29, 1 });
     t.setName ("Set Multiple Params");
-    t.setEvents (37, 38);
+    t.setEvents (commEventSetParamsBegin, commEventSetParamsEnd);
     t.setMaxRetries (10);
     t.setParamChanges ({ ParamChange {} });
     t.advance();
@@ -136,10 +136,10 @@ TEST (CommTransaction, StartClearsTheRunButKeepsTheDefinition)
     EXPECT_EQ (t.getFailedStep(), 29);
 
     t.start (5);
-    int begin = 0, end = 0;
+    auto begin = commEventNone, end = commEventNone;
     t.getEvents (begin, end);
-    EXPECT_EQ (begin, 37);
-    EXPECT_EQ (end, 38);
+    EXPECT_EQ (begin, commEventSetParamsBegin);
+    EXPECT_EQ (end, commEventSetParamsEnd);
     EXPECT_EQ (t.getName(), "Set Multiple Params");
     EXPECT_EQ (t.getCurrentStep(), 0);
     EXPECT_EQ (t.getMaxRetries(), CommTransaction::defaultMaxRetries);

@@ -1,4 +1,4 @@
-#include "app/shell/StartupAudioDevice.h"
+#include "app/content/StartupAudioDevice.h"
 
 #include "app/ground/AppPreferences.h"
 #include "app/ground/ProductName.h"

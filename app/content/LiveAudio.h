@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/ground/AppPreferences.h"
+#include "device/link/ZEBAudioDeviceManager.h"
+#include "ir/live/CabinetAudioProcessor.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+/** The live-monitoring chain (player and cabinet processor) and the audio
+    device it plays on. The device opens from the saved settings once, when
+    the window has been painted for the first time (a JACK server, say, can
+    take long to answer); the program keeps the set-up in use in the settings
+    when it ends.
+
+    Message thread only; the cabinet processor runs on the audio device's
+    thread as its own contract says. */
+class LiveAudio
+{
+public:
+    explicit LiveAudio (AppPreferences& preferencesToUse) : preferences (preferencesToUse) {}
+    ~LiveAudio();
+
+    juce::AudioDeviceManager& getDeviceManager() { return manager; }
+    CabinetAudioProcessor& getProcessor() { return cabinetProcessor; }
+
+    /** Opens the stored device, or the system's default one when its type is
+        missing, and starts the chain, silent until live mode is switched on. */
+    void setupAudio();
+    void openAudioDevice (bool open, const juce::AudioDeviceManager::AudioDeviceSetup* setup);
+    void saveAudioSettings();
+    /** The quit's end: the device closes and the chain lets go of the processor. */
+    void close();
+
+private:
+    void openDefaultAudioDevice();
+
+    AppPreferences& preferences;
+    ZEBAudioDeviceManager manager;
+    juce::AudioProcessorPlayer player;
+    CabinetAudioProcessor cabinetProcessor;
+    // The device type the start ended on; one switched to later is the user's.
+    juce::String typeOpenedAtStart;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LiveAudio)
+};

@@ -1,0 +1,140 @@
+#include "app/content/TavrinProgram.h"
+
+#include "app/connection/ConnectableModels.h"
+#include "resources/EmbeddedSkin.h"
+
+namespace
+{
+/** The settings file is read before anything takes its defaults from it. */
+std::unique_ptr<AppPreferences> loadedPreferences()
+{
+    auto preferences = std::make_unique<AppPreferences>();
+    preferences->load();
+    return preferences;
+}
+} // namespace
+
+TavrinProgram::TavrinProgram (ToolFactories toolsToInstall)
+    : preferences (loadedPreferences()),
+      mixerOwner (session, *preferences, communicator),
+      browserLink (toolBasics, { communicator, deviceActivity, processing, connection, cabEasySetup, tools, selectMix }),
+      tools (std::move (toolsToInstall), { toolBasics, windowToolLink, browserLink, cabPickerLink, captureLink }, *this)
+{
+    deviceIO.enableSerialPortScan();
+    // Without its skin the program cannot run; the window says so and closes.
+    if (EmbeddedSkin::load (skinManager).wasOk())
+        lookAndFeel.reloadSkin();
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    menuBarModel.setCommandManager (&commandManager);
+    menuBarModel.setLookAndFeel (&lookAndFeel);
+    selectMix.applyAnimationPreference();
+
+    // The mix and a slot leave for the unit through the engine's "Send IR".
+    processing.setCommunicator (&communicator);
+    processing.startProcessing (&audio.getProcessor(), &mixerOwner);
+    communicator.setAlertSink (&alertSink);
+    communicator.setCommandTarget (&commands);
+    communicator.addListener (this);
+}
+
+TavrinProgram::~TavrinProgram()
+{
+    communicator.removeListener (this);
+    communicator.setCommandTarget (nullptr);
+    communicator.setAlertSink (nullptr);
+    if (auto* easySetup = tools.getEasySetup())
+        easySetup->removeChangeListener (this);
+
+    audio.saveAudioSettings();
+    deviceIO.disconnect();
+    preferences->save();
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    // The engine's thread reads the session and the preferences: it stops
+    // before either goes away.
+    processing.stopProcessing();
+}
+
+void TavrinProgram::refreshMenus()
+{
+    menuBarModel.rebuildMenus();
+    // The scratch pads are those of the unit linked when the menu is next shown.
+    connection.forgetScratchpadMenu();
+}
+
+void TavrinProgram::linkStateChanged (bool connected)
+{
+    deviceActivity.updateLink (connected);
+    if (auto* capture = tools.getCapture())
+        capture->updateConnectedDevice();
+    connection.connectionStateChanged (connected);
+
+    if (connected == lastLinked)
+        return;
+    lastLinked = connected;
+    // A quit waiting for the unit's mute does not wait for a unit that is gone.
+    if (! connected && quit.getState() == QuitSequence::waitingForMute)
+        continueQuit();
+}
+
+void TavrinProgram::continueQuit()
+{
+    if (! quit.deviceMuteFinished())
+        return;
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
+}
+
+// The connection flow's requests -----------------------------------------------
+
+void TavrinProgram::resetScratchpadChoices()
+{
+    if (auto* browser = tools.getBrowser())
+        browser->setAuditionScratchpad (0);
+    if (auto* saveExport = widgets.saveExport.get())
+        saveExport->setScratchpadIndex (0);
+}
+
+void TavrinProgram::scratchpadChosen (juce::Component* requester, int index)
+{
+    if (auto* browser = tools.getBrowser(); browser != nullptr && requester == &browser->getComponent())
+        browser->setAuditionScratchpad (index);
+    if (auto* saveExport = widgets.saveExport.get(); saveExport != nullptr && requester == saveExport)
+        saveExport->setScratchpadIndex (index);
+}
+
+void TavrinProgram::showAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
+{
+    juce::AlertWindow::showMessageBoxAsync (icon, title, text, "OK");
+}
+
+bool TavrinProgram::openMidiPortsForModel (int model)
+{
+    // The window's next tick sees the new link and asks the unit what it is.
+    return openPortsOfModel (deviceIO, model);
+}
+
+// The quit's questions ----------------------------------------------------------
+
+bool TavrinProgram::isTransferRunning()
+{
+    return deviceIO.getMultiMsgTimer().getState() == SysExMultiMsgTimer::State::running;
+}
+
+bool TavrinProgram::confirm (QuitSequence::Question question)
+{
+    const bool isQuitQuestion = question == QuitSequence::Question::unsavedSession;
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "Warning", QuitSequence::textFor (question), isQuitQuestion ? "Quit" : "OK", "Cancel", nullptr, nullptr);
+}
+
+// The easy setup's outcome ------------------------------------------------------
+
+void TavrinProgram::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* easySetup = tools.getEasySetup();
+    if (easySetup == nullptr || source != easySetup)
+        return;
+    if (const auto result = easySetup->getResult(); result == EasySetupPanel::resultCancelled || result == EasySetupPanel::resultAccepted)
+        cabEasySetup.finished (easySetup, result == EasySetupPanel::resultAccepted);
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "app/boxes/AlertBoxes.h"
+#include "app/connection/CabEasySetup.h"
+#include "app/connection/DeviceActivity.h"
+#include "app/connection/DeviceConnectionFlow.h"
+#include "app/content/CommandRelay.h"
+#include "app/content/LiveAudio.h"
+#include "app/content/LiveModeSwitch.h"
+#include "app/content/MixerOwnerLink.h"
+#include "app/content/PanelLinks.h"
+#include "app/content/TavrinMenuBarModel.h"
+#include "app/content/ToolLinks.h"
+#include "app/content/ToolPanelSet.h"
+#include "app/ground/AppPreferences.h"
+#include "app/ground/QuitSequence.h"
+#include "app/ground/SessionDocument.h"
+#include "app/look/TavrinLookAndFeel.h"
+#include "app/mixer/SelectMixArea.h"
+#include "app/mixer/SlotEditor.h"
+#include "device/link/MidiProcessing.h"
+#include "device/transactions/TavrinCommunicator.h"
+#include "ir/engine/TavrinProcessing.h"
+#include "ir/engine/TavrinSession.h"
+#include "widgets/skin/SkinManager.h"
+
+/** The program's long-lived objects, made here in the order each relies on
+    the ones before it and deleted in reverse: the preferences, the command
+    manager, the audio device and live chain, the device link, the skin and
+    look-and-feel, the engines and the session with its document, the device
+    activity, the connection flow, the live switch, the Select & Mix area with
+    the panels the content makes from the skin, the slot editor, the tool set
+    and the quit sequence. The application makes it before any window; the
+    window and the main content component are views of it, and the command
+    target acts on the parts it is given.
+
+    It also answers what its parts ask upwards of the program as a whole: the
+    connection flow's menus, live mode, scratch-pad choices and port opening,
+    the quit sequence's questions, the easy setup's outcome.
+
+    Message thread only; the mix engine's thread reaches the session and the
+    preferences through the owner link, and stops before either goes. */
+class TavrinProgram : private DeviceConnectionFlow::Host,
+                      private QuitSequence::Host,
+                      private TavrinCommunicator::Listener,
+                      private juce::ChangeListener
+{
+public:
+    static constexpr const char* resourcesFailedMessage = "Unable to load application resources.";
+
+    /** Loads the settings and the skin built into the program and starts the
+        mix engine; the tools are made from the factories as the content or a
+        command first needs them. */
+    explicit TavrinProgram (ToolFactories tools);
+    ~TavrinProgram() override;
+
+    /** False when the skin built into the program could not be read: the
+        program cannot run. */
+    bool hasSkin() const { return skinManager.isLoaded(); }
+
+    AppPreferences& getPreferences() { return *preferences; }
+    juce::ApplicationCommandManager& getCommandManager() { return commandManager; }
+    CommandRelay& getCommands() { return commands; }
+    LiveAudio& getAudio() { return audio; }
+    MidiProcessing& getDeviceIO() { return deviceIO; }
+    SkinManager& getSkinManager() { return skinManager; }
+    TavrinLookAndFeel& getLookAndFeel() { return lookAndFeel; }
+    TavrinProcessing& getProcessing() { return processing; }
+    TavrinCommunicator& getCommunicator() { return communicator; }
+    TavrinSession& getSession() { return session; }
+    DeviceActivity& getDeviceActivity() { return deviceActivity; }
+    DeviceConnectionFlow& getConnection() { return connection; }
+    LiveModeSwitch& getLiveMode() { return liveMode; }
+    TavrinMenuBarModel& getMenuBarModel() { return menuBarModel; }
+    SelectMixArea& getSelectMix() { return selectMix; }
+    SelectMixWidgets& getWidgets() { return widgets; }
+    SlotEditor& getSlotEditor() { return slotEditor; }
+    ToolPanelSet& getTools() { return tools; }
+
+    /** The links the Select & Mix panels are made with. */
+    SelectorLink& getSelectorLink() { return selectorLink; }
+    MixerStripLink& getMixerStripLink() { return mixerStripLink; }
+    SaveExportLink& getSaveExportLink() { return saveExportLink; }
+
+    /** Rebuilds the menus, whose items take their state when they are built. */
+    void refreshMenus();
+
+    /** The link's state, told by the window on every tick: to the device
+        activity, the capture panel and the connection flow; a quit waiting
+        for the unit's mute does not wait for a unit that is gone. */
+    void linkStateChanged (bool connected);
+
+    /** The quit checks; true lets the program quit now. */
+    bool canQuit() { return quit.canQuit(); }
+    /** The system ends the program: it gets ready to quit at once, asking nothing. */
+    void endWithoutAsking() { quit.endWithoutAsking(); }
+    int getQuitState() const override { return quit.getState(); }
+    /** The unit's mute ended, or its link went, while a quit waited for it:
+        the quit runs its final pass. */
+    void continueQuit() override;
+
+private:
+    // DeviceConnectionFlow::Host
+    void linkChanged() override { refreshMenus(); }
+    void linkDown() override { liveMode.stop(); }
+    void resetScratchpadChoices() override;
+    void scratchpadChosen (juce::Component* requester, int index) override;
+    void showAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
+
+    bool openMidiPortsForModel (int model) override;
+
+    // QuitSequence::Host
+    bool isSessionModified() override { return session.hasUnsavedChanges(); }
+    int getConnectedModel() override { return communicator.getConnectedModel(); }
+    bool isDeviceConnected() override { return deviceIO.isConnected(); }
+    bool isTransferRunning() override;
+    bool stopTransfer() override { return deviceIO.getMultiMsgTimer().stopSending(); }
+    void startDeviceMute() override { connection.muteDeviceForQuit(); }
+    bool confirm (QuitSequence::Question question) override;
+    void finishQuit() override { audio.close(); }
+
+    void commEventOccurred (CommEvent event) override { connection.handleCommunicatorEvent (event); }
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    std::unique_ptr<AppPreferences> preferences;
+    juce::ApplicationCommandManager commandManager;
+    CommandRelay commands { commandManager };
+    LiveAudio audio { *preferences };
+    MidiProcessing deviceIO;
+    SkinManager skinManager;
+    TavrinLookAndFeel lookAndFeel { skinManager };
+    AlertBoxSink alertSink;
+
+    TavrinCommunicator communicator { &deviceIO };
+    // Declared before the panels that listen to it, which go first.
+    DeviceActivity deviceActivity { communicator };
+    CabEasySetup cabEasySetup { communicator };
+    MixerOwnerLink mixerOwner;
+    TavrinSession session { &mixerOwner };
+    SessionDocument sessionDocument { session };
+    // After the session and the preferences it reads, so its thread stops before they go.
+    TavrinProcessing processing;
+
+    DeviceConnectionFlow connection { communicator, *this };
+    LiveModeSwitch liveMode { processing, audio.getDeviceManager() };
+    TavrinMenuBarModel menuBarModel;
+
+    // The links the tools and panels are made with; they refer to the Select
+    // & Mix area, its widgets and the tool set declared below them, which go
+    // first.
+    ToolBasicsLink toolBasics { *preferences, skinManager };
+    WindowToolLink windowToolLink { toolBasics, communicator };
+    BrowserLink browserLink;
+    CabPickerLink cabPickerLink { toolBasics, communicator, deviceActivity, processing, commands };
+    CaptureLink captureLink { toolBasics, communicator, communicator, commands, connection };
+    SelectorLink selectorLink { toolBasics, deviceActivity, commands, tools };
+    MixerStripLink mixerStripLink { skinManager, commands };
+    SaveExportLink saveExportLink { toolBasics, communicator, deviceActivity, processing, connection };
+    SelectMixLink selectMixLink { widgets, selectMix, tools, *preferences };
+
+    // Before the panels it holds, which go first.
+    SelectMixArea selectMix { selectMixLink };
+    SelectMixWidgets widgets;
+    SlotEditor slotEditor { session, processing, *preferences, selectMixLink };
+    ToolPanelSet tools;
+    QuitSequence quit { *this };
+    bool lastLinked = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinProgram)
+};
