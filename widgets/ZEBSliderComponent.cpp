@@ -202,43 +202,6 @@ bool ZEBSliderComponent::moveThumbTo (int pixel)
     return thumbButton != nullptr && thumbButton->getPosition() != before;
 }
 
-void ZEBSliderComponent::setVertical (bool isVertical)
-{
-    vertical = isVertical;
-    createThumb();
-}
-
-void ZEBSliderComponent::setPointerRange (int start, int end) noexcept
-{
-    pointerRangeStart = start;
-    pointerRangeEnd = end;
-}
-
-void ZEBSliderComponent::setNameBox (juce::Rectangle<int> area, int justification, const juce::Font& font, float fontSize, juce::Colour textColour, juce::Colour boxColour)
-{
-    nameBox = area;
-    nameJustification = justification;
-    nameFont = font;
-    nameFontSize = fontSize;
-    nameTextColour = textColour;
-    nameBoxColour = boxColour;
-    repaint();
-}
-
-void ZEBSliderComponent::setOverlayPicture (const juce::Image& picture, juce::Rectangle<int> area)
-{
-    overlay = { picture, area };
-    repaint();
-}
-
-void ZEBSliderComponent::setTogglePictures (const juce::Image& on, const juce::Image& off, juce::Rectangle<int> area)
-{
-    toggledOn = { on, area };
-    toggledOff = { off, area };
-    toggleRect = area;
-    repaint();
-}
-
 void ZEBSliderComponent::handleMouseDownAt (const juce::MouseEvent& event)
 {
     if (! isEnabled())

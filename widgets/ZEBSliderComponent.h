@@ -54,13 +54,7 @@ public:
     void getPointerRange (int& start, int& end) const;
     int getGrabOffset() const;
 
-    void setVertical (bool isVertical);
     void setStepCount (juce::uint8 steps) noexcept { stepCount = steps; }
-    void setPointerRange (int start, int end) noexcept;
-    void setNameBox (juce::Rectangle<int> area, int justification, const juce::Font& font, float fontSize, juce::Colour textColour, juce::Colour boxColour);
-    void setOverlayPicture (const juce::Image& picture, juce::Rectangle<int> area);
-    /** Backgrounds for a togglable slider, by its toggle state, in their own rectangle (empty: the background's). */
-    void setTogglePictures (const juce::Image& on, const juce::Image& off, juce::Rectangle<int> area);
 
     /** A press at a point in slider coordinates, from the slider or from its thumb. */
     void handleMouseDownAt (const juce::MouseEvent& event);

@@ -160,7 +160,6 @@ private:
     void collectEndedTransactions();
     void transactionEnded (Waiting which, bool done, bool linkLost);
     void captureEnded (bool done, bool linkLost);
-    void endCaptureWait();
     void processCapturedIR();
     void saveCaptureToFiles();
     void confirmAndWrite (const juce::File& chosen, juce::uint8 model, const juce::MemoryBlock& image);
