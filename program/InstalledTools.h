@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 
 // Every tool of tools/, as the program installs them into the application.
 ToolFactories installedTools();

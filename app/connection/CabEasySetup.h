@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 #include "device/transactions/TavrinCommunicator.h"
 
 /** The cab easy setup of the linked unit: after a preset load its cab

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/CommandPerformer.h"
+#include "app/contracts/CommandPerformer.h"
 
 /** The commands as the panels, the tools and the transaction engine run
     them: through whichever command target the command manager sends its

@@ -2,10 +2,10 @@
 
 #include "app/content/CommandRelay.h"
 #include "app/content/ToolLinks.h"
+#include "app/contracts/MixerPanels.h"
+#include "app/contracts/MixerStripHost.h"
+#include "app/contracts/SelectorHost.h"
 #include "app/export/SaveExportDialog.h"
-#include "app/ground/MixerPanels.h"
-#include "app/ground/MixerStripHost.h"
-#include "app/ground/SelectorHost.h"
 #include "app/mixer/SelectMixArea.h"
 #include "app/mixer/SlotEditor.h"
 #include "widgets/ZEBPaintedButton.h"

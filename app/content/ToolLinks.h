@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/content/CommandRelay.h"
-#include "app/ground/ToolHosts.h"
+#include "app/contracts/ToolHosts.h"
 
 class CabEasySetup;
 class DeviceConnectionFlow;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 
 /** The tools the program's entry installed, each panel made once from its
     factory and kept to the program's end: the browser when the skin names its

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/connection/DeviceActivity.h"
-#include "app/ground/MixerPanels.h"
+#include "app/contracts/MixerPanels.h"
+#include "app/contracts/ToolPanels.h"
 #include "app/ground/SessionRefreshGate.h"
-#include "app/ground/ToolPanels.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBGraphComponent.h"

@@ -1,6 +1,6 @@
 #include "app/mixer/MixDialog.h"
 
-#include "app/ground/MixerStripHost.h"
+#include "app/contracts/MixerStripHost.h"
 #include "app/mixer/SlotEditor.h"
 #include "base/ThreadCheck.h"
 #include "ir/engine/TavrinSession.h"

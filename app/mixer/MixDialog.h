@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/MixerPanels.h"
+#include "app/contracts/MixerPanels.h"
 #include "app/mixer/TavrinMixerSlotComponent.h"
 
 #include <array>

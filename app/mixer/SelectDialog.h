@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ground/MixerPanels.h"
-#include "app/ground/SelectorHost.h"
+#include "app/contracts/MixerPanels.h"
+#include "app/contracts/SelectorHost.h"
 #include "app/mixer/TavrinSlotComponent.h"
 
 #include <array>

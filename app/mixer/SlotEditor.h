@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/contracts/MixerPanels.h"
 #include "app/ground/AppPreferences.h"
-#include "app/ground/MixerPanels.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
 

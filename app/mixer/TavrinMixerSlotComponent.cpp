@@ -1,7 +1,7 @@
 #include "app/mixer/TavrinMixerSlotComponent.h"
 
+#include "app/contracts/MixerStripHost.h"
 #include "app/ground/CommandTables.h"
-#include "app/ground/MixerStripHost.h"
 #include "app/mixer/SlotEditor.h"
 #include "ir/engine/SlotParameters.h"
 #include "widgets/VortanReadout.h"

@@ -2,8 +2,8 @@
 
 #include "app/boxes/AlertBoxes.h"
 #include "app/boxes/ImportNotification.h"
+#include "app/contracts/CommandPerformer.h"
 #include "app/ground/AppPreferences.h"
-#include "app/ground/CommandPerformer.h"
 #include "app/ground/CommandTables.h"
 #include "app/ground/DialogLaunch.h"
 #include "app/ground/StoredNameInputFilter.h"

@@ -2,7 +2,7 @@
 
 #include "app/boxes/MultiFileChooser.h"
 #include "app/connection/DeviceActivity.h"
-#include "app/ground/SelectorHost.h"
+#include "app/contracts/SelectorHost.h"
 #include "app/mixer/SlotEditor.h"
 #include "ir/engine/SlotParameters.h"
 #include "widgets/ZEBDrawableButton.h"

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 #include "app/shell/ChooserClicks.h"
 #include "app/shell/ChooserRowOrder.h"
 #include "app/shell/FileBoxReturnKey.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/content/TavrinProgram.h"
-#include "app/ground/CommandPerformer.h"
+#include "app/contracts/CommandPerformer.h"
 #include "app/shell/SessionCommands.h"
 #include "app/shell/UpdateCheck.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/content/TavrinDialog.h"
-#include "app/ground/CommandPerformer.h"
+#include "app/contracts/CommandPerformer.h"
 #include "app/shell/MainAppWindow.h"
 #include "app/shell/TavrinCommandTarget.h"
 #include "tests/widgets/GuiTestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 
 /** The easy-setup dialog: keeps what it was shown and hands back the
     choices the test made for it. */

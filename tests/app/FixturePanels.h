@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ground/MixerPanels.h"
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/MixerPanels.h"
+#include "app/contracts/ToolPanels.h"
 
 #include <array>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/connection/DeviceActivity.h"
+#include "app/contracts/ToolPanels.h"
 #include "app/ground/AppPreferences.h"
-#include "app/ground/ToolPanels.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "resources/EmbeddedSkin.h"
 #include "widgets/skin/SkinManager.h"

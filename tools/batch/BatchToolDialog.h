@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 #include "tools/batch/BatchRun.h"
 #include "tools/batch/BatchToolSettings.h"
 

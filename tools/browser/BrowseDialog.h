@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/connection/DeviceActivity.h"
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 #include "device/transactions/UnitRequests.h"
 #include "ir/engine/MixOutput.h"
 #include "tools/browser/AuditionBlockMaker.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 
 /** Installs the IR browser into the program's tools. */
 void installBrowserTools (ToolFactories& tools);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
 #include "widgets/ZEBToggleButton.h"

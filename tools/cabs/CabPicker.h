@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/connection/DeviceActivity.h"
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 #include "device/protocol/DeviceRecords.h"
 #include "device/transactions/UnitRequests.h"
 #include "ir/core/IRSyxImage.h"

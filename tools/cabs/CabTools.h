@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 
 /** Installs the cab picker and the cab easy setup into the program's tools. */
 void installCabTools (ToolFactories& tools);

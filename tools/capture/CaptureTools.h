@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 
 /** Installs the IR capture panel and the metadata editor into the program's tools. */
 void installCaptureTools (ToolFactories& tools);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 #include "device/protocol/DeviceRecords.h"
 #include "device/transactions/UnitRequests.h"
 #include "tools/capture/CabSlotChooser.h"

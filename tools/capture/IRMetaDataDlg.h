@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/contracts/ToolPanels.h"
 #include "app/ground/AppPreferences.h"
-#include "app/ground/ToolPanels.h"
 #include "tools/capture/MetaCtrlRow.h"
 #include "widgets/ZEBResizableComponent.h"
 #include "widgets/skin/SkinTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 
 /** Installs the IR rename panel into the program's tools. */
 void installRenameTools (ToolFactories& tools);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 #include "widgets/skin/SkinTable.h"
 
 class ZEBDrawableButton;

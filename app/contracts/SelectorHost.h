@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolPanels.h"
+#include "app/contracts/ToolPanels.h"
 
 /** What the selector and its slots reach of the program beyond the slot
     editor: a tool's basics, the transfers under way, the commands, and the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ground/ToolHosts.h"
+#include "app/contracts/ToolHosts.h"
 #include "device/transactions/CabEasySetupInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
