@@ -666,7 +666,7 @@ TEST_F (Selector, ReturnOrF2OnTheFocusedNameOpensItsEditor)
     content.updateMixProgress();
     auto& label = *nameLabel (0);
     ASSERT_TRUE (label.getWantsKeyboardFocus());
-    auto* peer = window.getPeer();
+    auto* peer = assembled.window.getPeer();
     ASSERT_NE (peer, nullptr);
 
     for (const auto key : { juce::KeyPress::returnKey, juce::KeyPress::F2Key })
