@@ -111,8 +111,11 @@ void TavrinProgram::showAlert (juce::MessageBoxIconType icon, const juce::String
 
 bool TavrinProgram::openMidiPortsForModel (int model)
 {
-    // The window's next tick sees the new link and asks the unit what it is.
-    return openPortsOfModel (deviceIO, model);
+    if (! openPortsOfModel (deviceIO, model))
+        return false;
+    if (onPortsOpened != nullptr)
+        onPortsOpened();
+    return true;
 }
 
 // The quit's questions ----------------------------------------------------------

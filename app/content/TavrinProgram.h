@@ -77,6 +77,10 @@ public:
     SlotEditor& getSlotEditor() { return slotEditor; }
     ToolPanelSet& getTools() { return tools; }
 
+    /** Called at once when the unit's ports open, so that the view that
+        paces the device ticks can speed them up before its next idle tick. */
+    std::function<void()> onPortsOpened;
+
     /** The links the Select & Mix panels are made with. */
     SelectorLink& getSelectorLink() { return selectorLink; }
     MixerStripLink& getMixerStripLink() { return mixerStripLink; }
@@ -155,7 +159,7 @@ private:
     CaptureLink captureLink { toolBasics, communicator, communicator, commands, connection };
     SelectorLink selectorLink { toolBasics, deviceActivity, commands, tools };
     MixerStripLink mixerStripLink { skinManager, commands };
-    SaveExportLink saveExportLink { toolBasics, communicator, deviceActivity, processing, connection };
+    SaveExportLink saveExportLink { toolBasics, connection };
     SelectMixLink selectMixLink { widgets, selectMix, tools, *preferences };
 
     // Before the panels it holds, which go first.

@@ -34,16 +34,19 @@ MainAppWindow::MainAppWindow (const juce::String& title, TavrinProgram& programT
     program.getLookAndFeel().setConnectionStatus (this, 0);
     if (! program.hasSkin())
         showResourcesFailure();
+    // The new link is seen, and the unit asked what it is, at the next fast tick.
+    program.onPortsOpened = [this]
+    { paceTicks (true); };
     setVisible (true);
     paceTicks (true);
 }
 
 MainAppWindow::~MainAppWindow()
 {
+    program.onPortsOpened = nullptr;
     stopTimer();
     idleTicks.setPaused (true);
     removeKeyListener (commandKeys.get());
-    program.getPreferences().mainWindowState = getWindowStateAsString();
     clearContentComponent();
 }
 

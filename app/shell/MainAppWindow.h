@@ -42,6 +42,9 @@ public:
         of the transaction engine. */
     void tick();
 
+    /** True while the device ticks come every tickPeriodMs, not on the idle frames. */
+    bool ticksFast() const { return isTimerRunning(); }
+
     /** The link's state, on every tick. */
     void setConnected (bool connected);
 

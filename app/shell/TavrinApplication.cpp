@@ -100,15 +100,21 @@ void TavrinApplication::terminationRequested()
 {
     if (program != nullptr)
         program->endWithoutAsking();
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    quit();
+    quitNow();
 }
 
 void TavrinApplication::systemRequestedQuit()
 {
     if (program != nullptr && ! program->canQuit())
         return;
+    quitNow();
+}
 
+void TavrinApplication::quitNow()
+{
+    // The window opens next time where it stood when the quit went through.
+    if (program != nullptr && mainWindow != nullptr)
+        program->getPreferences().mainWindowState = mainWindow->getWindowStateAsString();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     quit();
 }

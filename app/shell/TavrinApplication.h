@@ -44,6 +44,8 @@ private:
     /** The system asked the process to end: it quits as a quit does, its
         settings written, without a question to wait on. */
     void terminationRequested();
+    /** The quit went through: the window's place is kept and the program ends. */
+    void quitNow();
 
     HoverTooltips hoverTooltips;
     ToolFactories tools;

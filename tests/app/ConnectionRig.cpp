@@ -86,8 +86,18 @@ bool ConnectionRig::portsClosed() const
 
 bool ConnectionRig::connectAndIdentify (int model)
 {
+    connect (model);
+    return waitUntilIdentified (model);
+}
+
+void ConnectionRig::connect (int model)
+{
     io.rescanPorts (true);
     program().getConnection().selectDevice (model);
+}
+
+bool ConnectionRig::waitUntilIdentified (int model)
+{
     return runMessagesUntil ([&]
                              { return events->saw (commEventQueryDeviceEnd) && communicator().getConnectedModel() == model; },
                              linkWaitMs);

@@ -92,6 +92,10 @@ struct ConnectionRig
 
     /** Connects as the user does and waits until the unit has identified itself. */
     bool connectAndIdentify (int model);
+    /** Opens the unit's ports as the device menu does. */
+    void connect (int model);
+    /** Waits until the unit has identified itself. */
+    bool waitUntilIdentified (int model);
     /** Waits until no transaction runs. */
     bool waitUntilIdle();
     /** Waits until no transaction runs, the link is down and no port is open. */

@@ -20,7 +20,13 @@ TEST (DeviceConnection, ConnectingIdentifiesTheUnitAndShowsIt)
     EmulatedConnection unit (rig.io, 16, EmulatedConnection::Transport::inMemory);
     ASSERT_NE (rig.labels, nullptr);
 
-    ASSERT_TRUE (rig.connectAndIdentify (16));
+    // The idle window speeds its ticks up as the ports open, not at its next idle tick.
+    ASSERT_TRUE (runMessagesUntil ([&rig]
+                                   { return ! rig.window->ticksFast(); },
+                                   3000));
+    rig.connect (16);
+    EXPECT_TRUE (rig.window->ticksFast());
+    ASSERT_TRUE (rig.waitUntilIdentified (16));
     ASSERT_TRUE (rig.waitUntilIdle());
     EXPECT_TRUE (inOrder (rig.events->events, { commEventQueryDeviceBegin, commEventQueryDeviceEnd, commEventRefreshCabNamesBegin, commEventRefreshCabNamesEnd }));
     EXPECT_EQ (rig.communicator().getConnectedModel(), 16);
