@@ -56,20 +56,14 @@ class SaveExportLink : public SaveExportDialog::Host,
                        public ToolBasicsLink
 {
 public:
-    SaveExportLink (const ToolBasicsLink& basics, UnitRequests& unitToUse, DeviceActivity& activityToUse, MixOutput& mixToUse, DeviceConnectionFlow& connectionToUse)
-        : ToolBasicsLink (basics), unit (unitToUse), activity (activityToUse), mix (mixToUse), connection (connectionToUse)
+    SaveExportLink (const ToolBasicsLink& basics, DeviceConnectionFlow& connectionToUse)
+        : ToolBasicsLink (basics), connection (connectionToUse)
     {
     }
 
-    UnitRequests* getUnit() override { return &unit; }
-    DeviceActivity* getDeviceActivity() override { return &activity; }
-    MixOutput* getMixOutput() override { return &mix; }
     void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override;
 
 private:
-    UnitRequests& unit;
-    DeviceActivity& activity;
-    MixOutput& mix;
     DeviceConnectionFlow& connection;
 };
 

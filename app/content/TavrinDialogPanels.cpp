@@ -23,7 +23,7 @@ void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
 void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 {
     const auto image = readShownImage (widget);
-    auto panel = std::make_unique<SaveExportDialog> (program.getSaveExportLink(), program.getSlotEditor(), program.getTools().getCabPicker());
+    auto panel = std::make_unique<SaveExportDialog> (program.getSaveExportLink(), program.getSaveExportParts(), program.getSlotEditor(), program.getTools().getCabPicker());
     panel->initialise (image);
     panel->loadSkin();
     setSaveExportDialog (std::move (panel), skinManager.readPanelBox (widget).bounds.withSize (image.getWidth(), image.getHeight()));

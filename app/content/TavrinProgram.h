@@ -85,6 +85,7 @@ public:
     SelectorLink& getSelectorLink() { return selectorLink; }
     MixerStripLink& getMixerStripLink() { return mixerStripLink; }
     SaveExportLink& getSaveExportLink() { return saveExportLink; }
+    SaveExportDialog::Parts getSaveExportParts() { return { communicator, deviceActivity, processing }; }
 
     /** Rebuilds the menus, whose items take their state when they are built. */
     void refreshMenus();

@@ -32,19 +32,20 @@ juce::String quoted (const char* text)
 }
 } // namespace
 
-SaveExportDialog::SaveExportDialog (Host& toolHost, SlotEditor& slotEditor, CabPickerPanel* picker)
+SaveExportDialog::SaveExportDialog (Host& toolHost, Parts parts, SlotEditor& slotEditor, CabPickerPanel* picker)
     : tools (toolHost),
+      unit (parts.unit),
+      activity (parts.activity),
+      mix (parts.mix),
       slots (slotEditor),
-      cabPicker (picker),
-      activity (toolHost.getDeviceActivity())
+      cabPicker (picker)
 {
     setInterceptsMouseClicks (true, true);
 }
 
 SaveExportDialog::~SaveExportDialog()
 {
-    if (activity != nullptr)
-        activity->removeListener (this);
+    activity.removeListener (this);
 }
 
 // Set-up -----------------------------------------------------------------------
@@ -74,11 +75,8 @@ void SaveExportDialog::initialise (const juce::Image& backgroundImage)
         saveFolder = juce::File (preferences->saveDir);
         referenceFolder = juce::File (preferences->browseRefirDir);
     }
-    if (activity != nullptr)
-    {
-        activity->addListener (this);
-        connected = activity->isLinked();
-    }
+    activity.addListener (this);
+    connected = activity.isLinked();
 
     bubbleSettings = {};
     bubble.setAlwaysOnTop (true);
@@ -176,7 +174,7 @@ void SaveExportDialog::setScratchpadIndex (int index)
 
 void SaveExportDialog::deviceLinkChanged()
 {
-    connected = activity->isLinked();
+    connected = activity.isLinked();
     if (connected)
         return;
     sending = refreshing = false;
@@ -225,18 +223,15 @@ void SaveExportDialog::refresh (const TavrinSession& session)
     TAVRIN_ASSERT_MESSAGE_THREAD();
     if (sessionRead.isDue (session.getRevision()))
         showSession (session);
-    if (auto* mix = tools.getMixOutput())
+    const int counter = mix.getPlotCounter();
+    if (plotRefreshWanted || counter != plotCounterSeen)
     {
-        const int counter = mix->getPlotCounter();
-        if (plotRefreshWanted || counter != plotCounterSeen)
-        {
-            plotCounterSeen = counter;
-            plotRefreshWanted = false;
-            if (counter != 0)
-                updatePlot();
-            else
-                clearPlot();
-        }
+        plotCounterSeen = counter;
+        plotRefreshWanted = false;
+        if (counter != 0)
+            updatePlot();
+        else
+            clearPlot();
     }
     updateMixReady();
     updateControls (session);
@@ -319,12 +314,11 @@ void SaveExportDialog::updateMixName (const TavrinSession& session)
 
 void SaveExportDialog::updateMixReady()
 {
-    auto* mix = tools.getMixOutput();
     const auto now = juce::Time::getMillisecondCounter();
-    const int counter = mix != nullptr ? mix->getPlotCounter() : 0;
+    const int counter = mix.getPlotCounter();
     // A new mix restarts the wait too: a remix between two refreshes must not
     // count as a mix that stood still.
-    if (mix == nullptr || mix->isMixBusy() || ! mix->isMixValid() || counter != readyPlotCounter)
+    if (mix.isMixBusy() || ! mix.isMixValid() || counter != readyPlotCounter)
     {
         readyPlotCounter = counter;
         mixReady = false;
@@ -362,14 +356,12 @@ SaveExportDialog::ControlStates SaveExportDialog::readControlStates (const Tavri
         states.referenceMuted = session.getSlotParameters (TavrinSession::referenceSlot, reference) && reference.muted;
         allMuted = session.areAllLoadedSlotsMuted();
     }
-    auto* unit = tools.getUnit();
-    auto* mix = tools.getMixOutput();
-    const bool busy = sending || refreshing || (unit != nullptr && unit->isBusy());
+    const bool busy = sending || refreshing || unit.isBusy();
 
     states.referenceEditable = referenceLoaded && ! busy;
     // A reference the session could not find can only be let go.
     states.referenceRemovable = (referenceLoaded || referenceMissing) && ! busy;
-    states.bypassedShown = mix != nullptr && mix->isLiveMode() && (mix->isBypassed() || allMuted);
+    states.bypassedShown = mix.isLiveMode() && (mix.isBypassed() || allMuted);
     states.canSave = mixLoaded && mixReady && ! busy;
     states.canSend = states.canSave && connected;
     return states;
@@ -417,15 +409,14 @@ void SaveExportDialog::setPlotMode (bool frequency)
 
 void SaveExportDialog::updatePlot()
 {
-    auto* mix = tools.getMixOutput();
-    if (irPlot == nullptr || mix == nullptr)
+    if (irPlot == nullptr)
         return;
     const juce::ScopedLock pl (plotLock);
     juce::MemoryBlock values;
     if (freqPlotButton != nullptr && freqPlotButton->getToggleState() == 1)
-        mix->getSpectrumPlot (values);
+        mix.getSpectrumPlot (values);
     else if (timePlotButton != nullptr && timePlotButton->getToggleState() == 1)
-        mix->getWaveformPlot (values);
+        mix.getWaveformPlot (values);
     irPlot->clearCurves();
     if (values.getSize() > 0)
         irPlot->setCurve (static_cast<const float*> (values.getData()), (int) (values.getSize() / sizeof (float)));

@@ -65,16 +65,22 @@ public:
     class Host : public virtual ToolHost
     {
     public:
-        virtual UnitRequests* getUnit() = 0;
-        virtual DeviceActivity* getDeviceActivity() = 0;
-        virtual MixOutput* getMixOutput() = 0;
         /** Opens the scratch-pad menu at the label; a choice comes back to
             the requester's setScratchpadIndex. */
         virtual void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) = 0;
     };
 
+    /** What the panel reads, each outliving it: the linked unit, the
+        transfers under way and the mix engine's output. */
+    struct Parts
+    {
+        UnitRequests& unit;
+        DeviceActivity& activity;
+        MixOutput& mix;
+    };
+
     /** The cab picker, when installed, offers the unit's cabs for Send Mix to User Cab. */
-    SaveExportDialog (Host& tools, SlotEditor& slots, CabPickerPanel* cabPicker);
+    SaveExportDialog (Host& tools, Parts parts, SlotEditor& slots, CabPickerPanel* cabPicker);
     ~SaveExportDialog() override;
 
     /** Forgets every widget and state, takes the background and the folders. */
@@ -162,9 +168,11 @@ private:
     void applyPendingScratchpadName();
 
     Host& tools;
+    UnitRequests& unit;
+    DeviceActivity& activity;
+    MixOutput& mix;
     SlotEditor& slots;
     CabPickerPanel* cabPicker;
-    DeviceActivity* activity = nullptr;
 
     juce::Image background, divider;
     juce::Point<int> dividerPosition;

@@ -81,8 +81,6 @@ void SaveExportDialog::saveMixToFile()
 
 bool SaveExportDialog::saveMixToFiles (const juce::File& folder, const juce::String& baseName)
 {
-    auto* mix = tools.getMixOutput();
-    auto* unit = tools.getUnit();
     const auto name = removeIllegalFileNameChars (baseName);
     if (const auto refused = refusedNameText (name); refused.isNotEmpty())
     {
@@ -93,18 +91,18 @@ bool SaveExportDialog::saveMixToFiles (const juce::File& folder, const juce::Str
     // The image for the connected unit; without one, for the model most files are made for.
     DeviceInfo device {};
     SystemInfo system {};
-    const bool identified = unit != nullptr && unit->getConnectedModel() != noDeviceModel && unit->getDeviceInfo (device);
+    const bool identified = unit.getConnectedModel() != noDeviceModel && unit.getDeviceInfo (device);
     if (identified)
-        unit->getSystemInfo (system);
+        unit.getSystemInfo (system);
     else
         device.modelByte = (juce::uint8) defaultSaveModel;
 
     const auto irName = getPaddedEditorText (mixedIrNameLabel.get());
     const auto syxSize = getSyxImageSize (device.modelByte);
     std::vector<double> samples;
-    if (mix == nullptr || ! mix->encodeMixForDevice (LocationKind::none, 0, &device, &system, irName)
-        || syxSize <= 0 || mix->getMixImageSize() < syxSize
-        || (mix->getMix (samples), (int) samples.size() < irFileSampleCount))
+    if (! mix.encodeMixForDevice (LocationKind::none, 0, &device, &system, irName)
+        || syxSize <= 0 || mix.getMixImageSize() < syxSize
+        || (mix.getMix (samples), (int) samples.size() < irFileSampleCount))
     {
         showErrorAlert (saveFailedText);
         return false;
@@ -112,7 +110,7 @@ bool SaveExportDialog::saveMixToFiles (const juce::File& folder, const juce::Str
 
     // The two files are one mix: a failure on either leaves both as they were.
     const std::vector<float> floats (samples.begin(), samples.begin() + irFileSampleCount);
-    const auto written = writeFilesTogether ({ { folder.getChildFile (name + ".syx"), juce::MemoryBlock (mix->getMixImage(), (size_t) syxSize) },
+    const auto written = writeFilesTogether ({ { folder.getChildFile (name + ".syx"), juce::MemoryBlock (mix.getMixImage(), (size_t) syxSize) },
                                                { folder.getChildFile (name + ".ir"), makeIrFileImage (irName.trimEnd(), floats.data(), true) } });
     if (written.failed())
     {

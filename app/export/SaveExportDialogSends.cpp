@@ -25,32 +25,24 @@ bool SaveExportDialog::validateMixName (juce::Label* nameField)
 void SaveExportDialog::sendMixToDevice()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    auto* mix = tools.getMixOutput();
-    auto* unit = tools.getUnit();
-    if (mix == nullptr)
-        return;
-
     DeviceInfo device {};
     SystemInfo system {};
-    if (unit != nullptr)
-    {
-        unit->getDeviceInfo (device);
-        unit->getSystemInfo (system);
-    }
-    if (mix->isLiveMode())
+    unit.getDeviceInfo (device);
+    unit.getSystemInfo (system);
+    if (mix.isLiveMode())
         return showLiveModeWarning (liveModeWarningText);
     if (! validateMixName (mixedIrNameLabel.get()))
         return;
 
     const auto name = getPaddedEditorText (mixedIrNameLabel.get());
-    if (! mix->encodeMixForDevice (LocationKind::scratchPad, scratchpadIndex, &device, &system, name))
+    if (! mix.encodeMixForDevice (LocationKind::scratchPad, scratchpadIndex, &device, &system, name))
         return;
 
     // A send already under way keeps the unit; this one then never started,
     // and the end of that other send confirms nothing at this button.
-    const bool idleBefore = unit != nullptr && ! unit->getTransaction (TransactionId::sendIR).isActive();
-    mix->sendSyxImage (mix->getMixImage());
-    if (! idleBefore || ! unit->getTransaction (TransactionId::sendIR).isActive())
+    const bool idleBefore = ! unit.getTransaction (TransactionId::sendIR).isActive();
+    mix.sendSyxImage (mix.getMixImage());
+    if (! idleBefore || ! unit.getTransaction (TransactionId::sendIR).isActive())
         return;
 
     bubbleTarget = sendToScratchpad.get();
@@ -63,10 +55,7 @@ void SaveExportDialog::sendMixToDevice()
 void SaveExportDialog::sendMixToUserCab()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    auto* mix = tools.getMixOutput();
-    if (mix == nullptr)
-        return;
-    if (mix->isLiveMode())
+    if (mix.isLiveMode())
         return showLiveModeWarning (liveModeWarningText);
     if (! validateMixName (mixedIrNameLabel.get()))
         return;
@@ -79,21 +68,17 @@ void SaveExportDialog::sendMixToUserCab()
 
 void SaveExportDialog::startEasySetup()
 {
-    auto* mix = tools.getMixOutput();
-    if (mix == nullptr)
-        return;
-    if (mix->isLiveMode())
+    if (mix.isLiveMode())
         return showLiveModeWarning (liveModeWarningText);
-    if (auto* unit = tools.getUnit())
-        unit->startLoadPreset();
+    unit.startLoadPreset();
 }
 
 void SaveExportDialog::deviceTransfersChanged()
 {
     // Any send keeps the mix from leaving until it has ended.
-    if (activity->isSending())
+    if (activity.isSending())
         sending = true;
-    refreshing = activity->isReadingCabNames();
+    refreshing = activity.isReadingCabNames();
 }
 
 void SaveExportDialog::deviceTransactionFailed()
@@ -103,7 +88,7 @@ void SaveExportDialog::deviceTransactionFailed()
 
 void SaveExportDialog::imageSendEnded()
 {
-    if (activity->getLastSendResult() == DeviceActivity::SendResult::done)
+    if (activity.getLastSendResult() == DeviceActivity::SendResult::done)
         return transferFinished();
     sending = false;
     pendingScratchpad = -1;
@@ -124,8 +109,7 @@ void SaveExportDialog::applyPendingScratchpadName()
 {
     if (pendingScratchpad < 0)
         return;
-    if (auto* unit = tools.getUnit())
-        unit->setScratchpadCabName ((juce::uint16) pendingScratchpad, pendingScratchpadName);
+    unit.setScratchpadCabName ((juce::uint16) pendingScratchpad, pendingScratchpadName);
     pendingScratchpad = -1;
 }
 
