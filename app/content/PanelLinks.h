@@ -79,14 +79,14 @@ struct SelectMixWidgets
 };
 
 /** The slot editor's and the Select & Mix area's view of the content: the
-    panels and view buttons, the browser from the tool panel set, the drawers
-    the area keeps and the preferences that keep the animation switch. */
+    panels and view buttons, the browser from the tool panel set and the
+    drawers the area keeps. */
 class SelectMixLink : public SlotEditor::Host,
                       public SelectMixArea::Host
 {
 public:
-    SelectMixLink (const SelectMixWidgets& widgetsToUse, SelectMixArea& areaToUse, ToolPanelSet& toolsToUse, AppPreferences& preferencesToUse)
-        : widgets (widgetsToUse), area (areaToUse), tools (toolsToUse), preferences (preferencesToUse)
+    SelectMixLink (const SelectMixWidgets& widgetsToUse, SelectMixArea& areaToUse, ToolPanelSet& toolsToUse)
+        : widgets (widgetsToUse), area (areaToUse), tools (toolsToUse)
     {
     }
 
@@ -101,11 +101,9 @@ public:
     juce::Component* getBrowserView() override;
     ZEBPaintedButton* getMixerButton() override { return widgets.mixerButton.get(); }
     ZEBPaintedButton* getBrowserButton() override { return widgets.browserButton.get(); }
-    AppPreferences* getPreferences() override { return &preferences; }
 
 private:
     const SelectMixWidgets& widgets;
     SelectMixArea& area;
     ToolPanelSet& tools;
-    AppPreferences& preferences;
 };

@@ -161,10 +161,10 @@ private:
     SelectorLink selectorLink { toolBasics, deviceActivity, commands, tools };
     MixerStripLink mixerStripLink { skinManager, commands };
     SaveExportLink saveExportLink { toolBasics, connection };
-    SelectMixLink selectMixLink { widgets, selectMix, tools, *preferences };
+    SelectMixLink selectMixLink { widgets, selectMix, tools };
 
     // Before the panels it holds, which go first.
-    SelectMixArea selectMix { selectMixLink };
+    SelectMixArea selectMix { selectMixLink, *preferences };
     SelectMixWidgets widgets;
     SlotEditor slotEditor { session, processing, *preferences, selectMixLink };
     ToolPanelSet tools;

@@ -231,13 +231,11 @@ void SelectMixArea::toggleAnimation()
         selector->setAnimationTime (animationTime);
     if (auto* mixer = host.getMixDialog())
         mixer->setAnimationTime (animationTime);
-    if (auto* preferences = host.getPreferences())
-        preferences->enableAnimation = isAnimationEnabled();
+    preferences.enableAnimation = isAnimationEnabled();
 }
 
 void SelectMixArea::applyAnimationPreference()
 {
-    auto* preferences = host.getPreferences();
-    if (preferences != nullptr && ! preferences->enableAnimation && isAnimationEnabled())
+    if (! preferences.enableAnimation && isAnimationEnabled())
         toggleAnimation();
 }

@@ -33,8 +33,6 @@ public:
         virtual juce::Component* getBrowserView() = 0;
         virtual ZEBPaintedButton* getMixerButton() = 0;
         virtual ZEBPaintedButton* getBrowserButton() = 0;
-        /** Where the animation switch is kept. */
-        virtual AppPreferences* getPreferences() = 0;
     };
 
     /** A drawer makes its slot and its strip this much taller. */
@@ -49,7 +47,8 @@ public:
     static constexpr int visibilityMarginPixels = 64;
     static constexpr int scrollTargetPixels = 128;
 
-    explicit SelectMixArea (Host& hostToUse) : host (hostToUse) {}
+    /** The animation switch is kept in the preferences. */
+    SelectMixArea (Host& hostToUse, AppPreferences& preferencesToUse) : host (hostToUse), preferences (preferencesToUse) {}
 
     /** Makes the viewport as the skin draws it. Without it the panels are kept
         but never placed. */
@@ -98,6 +97,7 @@ private:
     void scrollTowardsDrawer();
 
     Host& host;
+    AppPreferences& preferences;
     juce::ComponentAnimator animator;
     std::unique_ptr<juce::Viewport> viewport;
     std::unique_ptr<juce::Component> content;

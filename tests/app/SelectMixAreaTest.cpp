@@ -19,7 +19,6 @@ public:
     juce::Component* getBrowserView() override { return &browser; }
     ZEBPaintedButton* getMixerButton() override { return nullptr; }
     ZEBPaintedButton* getBrowserButton() override { return nullptr; }
-    AppPreferences* getPreferences() override { return &preferences; }
 
     FixtureSelector selector;
     FixtureMixer mixer { 6, 48, 46 };
@@ -51,7 +50,7 @@ protected:
     ScopedTestHome home;
     FakeHost host;
     juce::Component parent;
-    SelectMixArea area { host };
+    SelectMixArea area { host, host.preferences };
 };
 } // namespace
 
@@ -100,7 +99,7 @@ TEST (SelectMixAreaWithoutSkin, PanelsAreKeptButNeverPlaced)
     ScopedTestHome home;
     FakeHost host;
     juce::Component parent;
-    SelectMixArea area { host };
+    SelectMixArea area { host, host.preferences };
     area.placeInContent (host.mixer, { 268, 0, 329, 380 });
     area.placeIn (parent);
     area.showSlotTools (0, true);
