@@ -1,4 +1,5 @@
-// The save-and-export panel in the real main window, its engine mixing.
+// The save-and-export panel made from the skin on the real engines, and in
+// the whole program where a session is opened through its command.
 
 #include "app/boxes/ImportNotification.h"
 #include "app/boxes/StereoIRChannelChooser.h"
@@ -9,6 +10,7 @@
 #include "ir/engine/SessionFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/BoxAnswerer.h"
+#include "tests/app/SaveExportPanelRig.h"
 #include "tests/app/SaveExportTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
@@ -25,17 +27,22 @@ juce::String messageOf (const juce::AlertWindow& alert)
     return alert.getDescription().substring (alert.getName().length() + 2);
 }
 
+juce::String mixNameOf (SaveExportDialog& panel)
+{
+    return exportLabel (panel, "mixedIrNameLabel")->getText();
+}
+
+// The panel alone, made from the skin on the engines without a window.
 struct SaveExportTest : public ::testing::Test
 {
     ScopedTestHome home;
-    std::unique_ptr<AssembledProgram> assembled = std::make_unique<AssembledProgram>();
+    SaveExportPanelRig rig;
     juce::TemporaryFile folder { "saveexport" };
 
     SaveExportTest() { folder.getFile().createDirectory(); }
 
-    TavrinProgram& program() { return assembled->program; }
-    SaveExportDialog& panel() { return *findSaveExport (program()); }
-    TavrinSession& session() { return program().getSession(); }
+    SaveExportDialog& panel() { return *rig.panel; }
+    TavrinSession& session() { return rig.session; }
 
     bool load (int slot, const juce::String& name)
     {
@@ -47,7 +54,22 @@ struct SaveExportTest : public ::testing::Test
                                  { return exportButton (panel(), "saveAsFile")->isEnabled(); },
                                  5000);
     }
-    juce::String mixNameText() { return exportLabel (panel(), "mixedIrNameLabel")->getText(); }
+    juce::String mixNameText() { return mixNameOf (panel()); }
+};
+
+// Sessions opened through the program's own command and chooser.
+struct SaveExportInProgram : public ::testing::Test
+{
+    ScopedTestHome home;
+    AssembledProgram assembled;
+    juce::TemporaryFile folder { "saveexport" };
+
+    SaveExportInProgram() { folder.getFile().createDirectory(); }
+
+    TavrinProgram& program() { return assembled.program; }
+    SaveExportDialog& panel() { return *findSaveExport (program()); }
+    TavrinSession& session() { return program().getSession(); }
+    juce::String mixNameText() { return mixNameOf (panel()); }
 };
 } // namespace
 
@@ -68,7 +90,7 @@ TEST (SaveExportNames, TheProposalIsAStoredNameWithRoomForTheSuffix)
 
 TEST_F (SaveExportTest, TheNameIsProposedFromTheFirstNamedSlotKeptWhenTypedAndOfferedAgainOnceAllIRsGo)
 {
-    ASSERT_NE (findSaveExport (program()), nullptr);
+    ASSERT_NE (rig.panel, nullptr);
     EXPECT_EQ (mixNameText(), SaveExportDialog::mixNamePrompt);
     ASSERT_TRUE (load (2, ""));
     ASSERT_TRUE (load (3, "Green 4x12"));
@@ -84,7 +106,7 @@ TEST_F (SaveExportTest, TheNameIsProposedFromTheFirstNamedSlotKeptWhenTypedAndOf
                       300);
     EXPECT_EQ (mixNameText(), "My Mix");
 
-    program().getSlotEditor().removeAllIRs();
+    rig.slots.removeAllIRs();
     EXPECT_EQ (mixNameText(), SaveExportDialog::mixNamePrompt);
     ASSERT_TRUE (load (1, "Again"));
     EXPECT_TRUE (runMessagesUntil ([this]
@@ -110,11 +132,11 @@ TEST_F (SaveExportTest, MovingAFaderKeepsTheButtonsOffUntilTheMixStandsStill)
 
     // A fader step every 50 ms for a second: every step remixes. Each new plot
     // counter is a remix, seen here when it happens.
-    int counter = program().getProcessing().getPlotCounter();
+    int counter = rig.processing.getPlotCounter();
     juce::uint32 lastStep = 0, lastRemix = 0;
     const auto watchRemixes = [&]
     {
-        if (const int now = program().getProcessing().getPlotCounter(); now != counter)
+        if (const int now = rig.processing.getPlotCounter(); now != counter)
         {
             counter = now;
             lastRemix = juce::Time::getMillisecondCounter();
@@ -124,7 +146,7 @@ TEST_F (SaveExportTest, MovingAFaderKeepsTheButtonsOffUntilTheMixStandsStill)
     for (int step = 0; step < 20; ++step)
     {
         lastStep = juce::Time::getMillisecondCounter();
-        program().getSlotEditor().setSlotLevel (0, -1.0 - step * 0.5);
+        rig.slots.setSlotLevel (0, -1.0 - step * 0.5);
         EXPECT_FALSE (exportButton (panel(), "saveAsFile")->isEnabled()) << "off at once, step " << step;
         runMessagesUntil ([&]
                           { watchRemixes();
@@ -159,12 +181,12 @@ TEST_F (SaveExportTest, PlotKindSwitchesRedrawAtOnceAndLiveModeShowsBypassWhenAl
     EXPECT_EQ (panel().getPlot()->getDisplay().getNumCurves(), 1) << "drawn again without waiting for a new mix";
 
     EXPECT_FALSE (exportLabel (panel(), "cabProcessingBypassedLabel")->isVisible());
-    program().getSlotEditor().setSlotMuted (0, true);
-    program().getProcessing().startLiveMode();
+    rig.slots.setSlotMuted (0, true);
+    rig.processing.startLiveMode();
     EXPECT_TRUE (runMessagesUntil ([this]
                                    { return exportLabel (panel(), "cabProcessingBypassedLabel")->isVisible(); },
                                    3000));
-    program().getProcessing().stopLiveMode();
+    rig.processing.stopLiveMode();
 }
 
 TEST_F (SaveExportTest, HelpButtonsSayTheirTextsWordForWord)
@@ -206,9 +228,9 @@ TEST_F (SaveExportTest, AReferenceIRShowsItsFileNameWithThePathAsTooltipAndADrop
     EXPECT_TRUE (session().isReferenceSlotLoaded());
     EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), "Power Amp.wav");
     EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getTooltip(), wav.getFullPathName());
-    EXPECT_EQ (program().getPreferences().browseRefirDir, folder.getFile().getFullPathName());
+    EXPECT_EQ (rig.preferences.browseRefirDir, folder.getFile().getFullPathName());
 
-    program().getSlotEditor().removeIR (TavrinSession::referenceSlot, false);
+    rig.slots.removeIR (TavrinSession::referenceSlot, false);
     EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), SaveExportDialog::referencePrompt);
 
     panel().filesDropped ({ wav.getFullPathName(), wav.getFullPathName() }, 10, 10);
@@ -300,7 +322,7 @@ TEST_F (SaveExportTest, SavingWritesTheModelsImageAndAnIrFileAndARefusedFolderLe
     juce::MemoryBlock irData;
     ir.loadFileAsData (irData);
     EXPECT_TRUE (hasIrFileSignature (irData.getData(), irData.getSize()));
-    EXPECT_EQ (program().getPreferences().saveDir, folder.getFile().getFullPathName());
+    EXPECT_EQ (rig.preferences.saveDir, folder.getFile().getFullPathName());
 
     // A folder nothing can be written into (the tests may run as root, whom
     // permissions do not stop): a file standing where the folder should be.
@@ -505,7 +527,7 @@ void openSessionFile (TavrinProgram& program, const juce::File& file)
 
 // Each session opened shows its own reference, or the prompt, and a mix name
 // proposed from its own slots, whatever the last one showed or was typed.
-TEST_F (SaveExportTest, OpeningASessionShowsItsReferenceAndProposesItsMixName)
+TEST_F (SaveExportInProgram, OpeningASessionShowsItsReferenceAndProposesItsMixName)
 {
     const auto dir = folder.getFile();
     const auto amp = writeTestWav (dir.getChildFile ("Power Amp.wav"), 9);
@@ -534,7 +556,7 @@ TEST_F (SaveExportTest, OpeningASessionShowsItsReferenceAndProposesItsMixName)
 // A reference the opened session could not find, its locate cancelled, shows
 // as missing with its old path; × lets it go, and the session saved after it
 // no longer holds it.
-TEST_F (SaveExportTest, AMissingReferenceShowsAsMissingAndRemoveLetsItGo)
+TEST_F (SaveExportInProgram, AMissingReferenceShowsAsMissingAndRemoveLetsItGo)
 {
     BoxAnswerer boxes;
     const auto dir = folder.getFile();
