@@ -1,4 +1,5 @@
 #include "app/mixer/TavrinSlotComponent.h"
+#include "device/link/MidiProcessing.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/engine/TavrinSession.h"
 
@@ -46,7 +47,8 @@ private:
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tavrin-bench-drop-" + juce::Uuid().toString()) };
 };
 
-// What a slot reaches of the program: the slot editor of a session, and nothing else.
+// What a slot reaches of the program: the slot editor of a session, and the
+// activity of a transaction engine with no unit.
 class SessionOnlyHost : public SelectorHost,
                         private SlotEditor::Host
 {
@@ -55,10 +57,12 @@ public:
     TavrinProcessing processing;
     AppPreferences preferences;
     SlotEditor slotEditor { session, processing, preferences, *this };
+    MidiProcessing deviceIO;
+    TavrinCommunicator communicator { &deviceIO };
+    DeviceActivity activity { communicator };
 
     AppPreferences* getPreferences() override { return nullptr; }
     SkinManager* getSkinManager() override { return nullptr; }
-    DeviceActivity* getDeviceActivity() override { return nullptr; }
     void invokeCommand (int) override {}
     CabPickerPanel* getCabPicker() override { return nullptr; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
@@ -78,7 +82,7 @@ void BM_EightWavsDroppedOnSlotOne (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI gui;
     DroppedFiles files;
     SessionOnlyHost host;
-    TavrinSlotComponent slot (&host, host.slotEditor, 0);
+    TavrinSlotComponent slot (&host, host.activity, host.slotEditor, 0);
     slot.importFiles (files.paths, 20, 20); // warms the page cache
 
     for (auto _ : state)

@@ -21,19 +21,17 @@ class SelectorLink : public SelectorHost,
                      public ToolBasicsLink
 {
 public:
-    SelectorLink (const ToolBasicsLink& basics, DeviceActivity& activityToUse, CommandRelay& commandsToUse, ToolPanelSet& toolsToUse)
-        : ToolBasicsLink (basics), activity (activityToUse), commands (commandsToUse), tools (toolsToUse)
+    SelectorLink (const ToolBasicsLink& basics, CommandRelay& commandsToUse, ToolPanelSet& toolsToUse)
+        : ToolBasicsLink (basics), commands (commandsToUse), tools (toolsToUse)
     {
     }
 
-    DeviceActivity* getDeviceActivity() override { return &activity; }
     void invokeCommand (int commandId) override { commands.invokeCommand (commandId); }
     CabPickerPanel* getCabPicker() override;
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override;
     juce::Array<juce::File> getBrowserSelection() override;
 
 private:
-    DeviceActivity& activity;
     CommandRelay& commands;
     ToolPanelSet& tools;
 };

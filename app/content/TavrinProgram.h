@@ -158,7 +158,7 @@ private:
     BrowserLink browserLink;
     CabPickerLink cabPickerLink { toolBasics, communicator, deviceActivity, processing, commands };
     CaptureLink captureLink { toolBasics, communicator, communicator, commands, connection };
-    SelectorLink selectorLink { toolBasics, deviceActivity, commands, tools };
+    SelectorLink selectorLink { toolBasics, commands, tools };
     MixerStripLink mixerStripLink { skinManager, commands };
     SaveExportLink saveExportLink { toolBasics, connection };
     SelectMixLink selectMixLink { widgets, selectMix, tools };

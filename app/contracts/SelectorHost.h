@@ -3,13 +3,12 @@
 #include "app/contracts/ToolPanels.h"
 
 /** What the selector and its slots reach of the program beyond the slot
-    editor: a tool's basics, the transfers under way, the commands, and the
+    editor and the device activity: a tool's basics, the commands, and the
     tools the slots hand work to. Message thread only; any pointer may be null
     while the program starts or in a test. */
 class SelectorHost : public virtual ToolHost
 {
 public:
-    virtual DeviceActivity* getDeviceActivity() = 0;
     /** Performs a command as the menus would. */
     virtual void invokeCommand (int commandId) = 0;
     virtual CabPickerPanel* getCabPicker() = 0;

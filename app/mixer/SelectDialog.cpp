@@ -4,8 +4,9 @@
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
 
-SelectDialog::SelectDialog (SelectorHost* hostToUse, SlotEditor& slotsToEdit)
+SelectDialog::SelectDialog (SelectorHost* hostToUse, DeviceActivity& activityToFollow, SlotEditor& slotsToEdit)
     : host (hostToUse),
+      activity (activityToFollow),
       slotEditor (slotsToEdit)
 {
 }
@@ -40,7 +41,7 @@ void SelectDialog::loadSkin()
 void SelectDialog::placeSlot (int index, const PanelBoxSkinProperties& box)
 {
     auto& slot = slots[(size_t) index];
-    slot = std::make_unique<TavrinSlotComponent> (host, slotEditor, index);
+    slot = std::make_unique<TavrinSlotComponent> (host, activity, slotEditor, index);
     skinPositions[(size_t) index] = box.bounds.getPosition();
     targetPositions[(size_t) index] = skinPositions[(size_t) index];
     slot->setTopLeftPosition (skinPositions[(size_t) index]);

@@ -20,7 +20,8 @@ public:
     static constexpr int drawerHeight = 64;
     static constexpr int defaultAnimationTimeMs = 150;
 
-    SelectDialog (SelectorHost* host, SlotEditor& slots);
+    /** Each slot follows the transfers under way on the activity. */
+    SelectDialog (SelectorHost* host, DeviceActivity& activity, SlotEditor& slots);
 
     /** Not opaque; moves take 150 ms. */
     void initialise();
@@ -55,6 +56,7 @@ private:
     int drawerY (int slot) const;
 
     SelectorHost* host = nullptr;
+    DeviceActivity& activity;
     SlotEditor& slotEditor;
     std::array<std::unique_ptr<TavrinSlotComponent>, slotCount> slots;
     std::array<juce::Point<int>, slotCount> skinPositions {};

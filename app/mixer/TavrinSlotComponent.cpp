@@ -46,10 +46,10 @@ MetadataEditorPanel::Values editorValues (const IRMetadata& metadata)
 }
 } // namespace
 
-TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, SlotEditor& slotEditor, int index)
+TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, DeviceActivity& activityToFollow, SlotEditor& slotEditor, int index)
     : host (hostToUse),
       slots (slotEditor),
-      activity (hostToUse != nullptr ? hostToUse->getDeviceActivity() : nullptr),
+      activity (activityToFollow),
       slotIndex (index)
 {
     setOpaque (false);
@@ -60,12 +60,9 @@ TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, SlotEditor& s
 
     if (host == nullptr)
         return;
-    if (activity != nullptr)
-    {
-        activity->addListener (this);
-        deviceLinkChanged();
-        deviceTransfersChanged();
-    }
+    activity.addListener (this);
+    deviceLinkChanged();
+    deviceTransfersChanged();
     loadSkin();
     metadataEditor = host->createMetadataEditor();
     if (metadataEditor != nullptr)
@@ -74,8 +71,7 @@ TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, SlotEditor& s
 
 TavrinSlotComponent::~TavrinSlotComponent()
 {
-    if (activity != nullptr)
-        activity->removeListener (this);
+    activity.removeListener (this);
 }
 
 // Skin -------------------------------------------------------------------------
@@ -241,7 +237,7 @@ void TavrinSlotComponent::updateSendButton()
 
 void TavrinSlotComponent::deviceLinkChanged()
 {
-    connected = activity->isLinked();
+    connected = activity.isLinked();
     if (! connected)
     {
         busy = false;
@@ -252,7 +248,7 @@ void TavrinSlotComponent::deviceLinkChanged()
 
 void TavrinSlotComponent::deviceTransfersChanged()
 {
-    busy = activity->isSending() || activity->isReadingCabNames();
+    busy = activity.isSending() || activity.isReadingCabNames();
     updateSendButton();
 }
 
@@ -263,7 +259,7 @@ void TavrinSlotComponent::deviceTransactionFailed()
 
 void TavrinSlotComponent::imageSendEnded()
 {
-    if (activity->getLastSendResult() == DeviceActivity::SendResult::done)
+    if (activity.getLastSendResult() == DeviceActivity::SendResult::done)
         showTransferMessage (transferCompleteText);
 }
 

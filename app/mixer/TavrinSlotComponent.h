@@ -60,7 +60,7 @@ public:
     /** The symbol face draws the send arrow here. */
     static constexpr juce::juce_wchar sendGlyph = 199;
 
-    TavrinSlotComponent (SelectorHost* host, SlotEditor& slots, int slotIndex);
+    TavrinSlotComponent (SelectorHost* host, DeviceActivity& activity, SlotEditor& slots, int slotIndex);
     ~TavrinSlotComponent() override;
 
     int getSlotIndex() const { return slotIndex; }
@@ -142,7 +142,7 @@ private:
 
     SelectorHost* host = nullptr;
     SlotEditor& slots;
-    DeviceActivity* activity = nullptr;
+    DeviceActivity& activity;
     const int slotIndex;
 
     std::unique_ptr<ZEBPaintedButton> browseButton, sendButton, metadataButton;
