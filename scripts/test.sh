@@ -26,14 +26,14 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 # that take the keyboard focus run two at a time, each on a display of its own.
 run_tests()
 {
-    local spec="$build/Testing/displays.json" entries=() number
+    local displays_file="$build/Testing/displays.json" entries=() number
     mkdir -p "$build/Testing"
     for number in $TAVRIN_TEST_DISPLAYS; do
         entries+=("{\"id\": \"$number\", \"slots\": 1}")
     done
     local IFS=,
-    echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${entries[*]}]}]}" > "$spec"
-    ctest --test-dir "$build" --resource-spec-file "$spec" --output-on-failure -j "$((2 * $(nproc)))" "$@"
+    echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${entries[*]}]}]}" > "$displays_file"
+    ctest --test-dir "$build" --resource-spec-file "$displays_file" --output-on-failure -j "$((2 * $(nproc)))" "$@"
 }
 if ! with_displays 2 run_tests "$@"; then
     # A test that drives the real program through Xvfb can miss its timing
