@@ -28,7 +28,7 @@ esac
 
 if [ ! -x "$build/program/Tavrin3" ]; then
     echo "First build: JUCE and the program compile in Release with link-time optimisation."
-    echo "That takes up to half an hour on 2 cores; later builds take seconds."
+    echo "That takes about a quarter of an hour on 2 cores; later builds take seconds."
 fi
 cmake -S "$root" -B "$build" "${cmake_common[@]}" "${compilers[@]}" -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BUILD_TESTS=OFF
 cmake --build "$build" --target Tavrin3
