@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 /** A progress bar that follows its value only while a task runs. The stock bar
     polls its value 33 times a second for as long as it is visible, even inside
     a hidden panel with nothing running; this one polls from setPolling (true)
@@ -37,4 +39,12 @@ private:
     Settle settle { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TaskProgressBar)
+};
+
+/** A task's progress and the bar that follows it. The value is kept here, so
+    a panel whose skin has no bar still knows how far its task got. */
+struct TaskProgress
+{
+    double value = 0.0;
+    std::unique_ptr<TaskProgressBar> bar;
 };

@@ -21,6 +21,21 @@ namespace
         if (c.changes != nullptr)
             source.addChangeListener (c.changes);
     }
+
+    juce::Colour captionWhenAbsent (const Context& c)
+    {
+        if (c.kind == SkinKind::lookCheckBox)
+            return juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ToggleButton::textColourId);
+        return juce::Colours::black;
+    }
+
+    void makePathBox (const Context& c, std::unique_ptr<juce::TextEditor>& box)
+    {
+        box = makeSkinnedTextBox (c.skin.readTextBoxProperties (c.element));
+        box->setReadOnly (true);
+        // It only shows what the panel chose.
+        box->setEnabled (false);
+    }
 } // namespace
 
 void make (const Context& c, std::unique_ptr<ZEBLabelComponent>& label)
@@ -72,7 +87,7 @@ void make (const Context& c, std::unique_ptr<ZEBRotaryKnob>& knob)
 
 void make (const Context& c, std::unique_ptr<juce::ToggleButton>& box)
 {
-    box = makeSkinnedToggle (c.skin.readToggleProperties (c.element), juce::Colours::black);
+    box = makeSkinnedToggle (c.skin.readToggleProperties (c.element), captionWhenAbsent (c));
     if (hasText (c))
         box->setButtonText (c.text);
     if (c.buttons != nullptr)
@@ -81,6 +96,8 @@ void make (const Context& c, std::unique_ptr<juce::ToggleButton>& box)
 
 void make (const Context& c, std::unique_ptr<juce::TextEditor>& box)
 {
+    if (c.kind == SkinKind::pathBox)
+        return makePathBox (c, box);
     // A box the skin gives no colours reads as a plain field, dark on white.
     auto look = c.skin.readTextBoxProperties (c.element);
     look.backgroundColour = look.backgroundColour.value_or (juce::Colours::white);
@@ -130,6 +147,16 @@ void make (const Context& c, std::unique_ptr<VortanReadout>& readout)
 void make (const Context& c, std::unique_ptr<ZEBProgressBar>& bar)
 {
     bar = c.skin.createProgressBar (&c.element);
+}
+
+void make (const Context& c, TaskProgress& task)
+{
+    const auto look = c.skin.readProgressBarProperties (&c.element);
+    task.bar = std::make_unique<TaskProgressBar> (task.value);
+    task.bar->setName (nameOf (c));
+    task.bar->setColour (juce::ProgressBar::foregroundColourId, look.foregroundColour);
+    task.bar->setColour (juce::ProgressBar::backgroundColourId, look.backgroundColour);
+    task.bar->setBounds (look.bounds);
 }
 
 void make (const Context& c, BubbleSkinProperties& bubble)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/TaskProgressBar.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBGraphComponent.h"
@@ -41,7 +42,9 @@ enum class SkinKind
     progressBar, ///< a progress bar
     knob, ///< a knob where the element places it, with its caption, heard as a change
     checkBox, ///< the framework's check box in the skin's colours
+    lookCheckBox, ///< a check box whose caption takes the look's colour where the skin gives none
     textBox, ///< the framework's text box in the skin's colours
+    pathBox, ///< a text box that only shows a path the panel chose, in the look's colours where the skin gives none
     plot, ///< a plot drawn from the element's record
     record ///< the element's record alone, for the panel to use as it draws
 };
@@ -71,6 +74,7 @@ struct SkinRow
                             std::unique_ptr<ZEBMultiLineLabelComponent>,
                             std::unique_ptr<VortanReadout>,
                             std::unique_ptr<ZEBProgressBar>,
+                            TaskProgress,
                             BubbleSkinProperties,
                             PanelBoxSkinProperties,
                             PlacedSkinImage>;
@@ -127,6 +131,7 @@ void make (const Context&, std::unique_ptr<ZEBOverlay>&);
 void make (const Context&, std::unique_ptr<ZEBMultiLineLabelComponent>&);
 void make (const Context&, std::unique_ptr<VortanReadout>&);
 void make (const Context&, std::unique_ptr<ZEBProgressBar>&);
+void make (const Context&, TaskProgress&);
 void make (const Context&, BubbleSkinProperties&);
 void make (const Context&, PanelBoxSkinProperties&);
 void make (const Context&, PlacedSkinImage&);
@@ -155,6 +160,10 @@ template <typename Part>
 juce::Component* madeComponent (std::vector<std::unique_ptr<Part>>& parts)
 {
     return madeComponent (parts.back());
+}
+inline juce::Component* madeComponent (TaskProgress& task)
+{
+    return task.bar.get();
 }
 
 /** The panel's section of a loaded skin; null when there is none. */
