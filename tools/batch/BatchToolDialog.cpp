@@ -6,11 +6,6 @@
 #include "tools/batch/BatchEndBox.h"
 #include "tools/batch/BatchRunSummary.h"
 #include "widgets/AnyCasePatterns.h"
-#include "widgets/TaskProgressBar.h"
-#include "widgets/ZEBDrawableButton.h"
-#include "widgets/ZEBLabelComponent.h"
-#include "widgets/skin/SkinManager.h"
-#include "widgets/skin/SkinnedControls.h"
 
 namespace
 {
@@ -31,54 +26,32 @@ constexpr int dropStripX = 15;
 constexpr int dropStripWidth = 700;
 constexpr int dropStripHeight = 20;
 
-std::unique_ptr<juce::Component> readToggle (const SkinManager& skin, const juce::XmlElement& element, juce::Button::Listener& listener)
+void enable (juce::Component* part, bool enabled)
 {
-    // A layout without a caption colour takes the look's.
-    auto toggle = makeSkinnedToggle (skin.readToggleProperties (element), juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ToggleButton::textColourId));
-    toggle->addListener (&listener);
-    return toggle;
+    if (part != nullptr)
+        part->setEnabled (enabled);
 }
 
-std::unique_ptr<juce::Component> readTextBox (const SkinManager& skin, const juce::XmlElement& element)
+void enableButton (ZEBDrawableButton* button, bool enabled)
 {
-    auto box = makeSkinnedTextBox (skin.readTextBoxProperties (element));
-    box->setReadOnly (true);
-    // It only shows the chosen path.
-    box->setEnabled (false);
-    return box;
+    if (button != nullptr)
+        button->setEnabledAndDim (enabled, true);
 }
 
-std::unique_ptr<juce::Component> readProgressBar (const SkinManager& skin, const juce::XmlElement& element, double& progress)
+bool isOn (const juce::Button* button)
 {
-    const auto look = skin.readProgressBarProperties (&element);
-    auto bar = std::make_unique<TaskProgressBar> (progress);
-    bar->setColour (juce::ProgressBar::foregroundColourId, look.foregroundColour);
-    bar->setColour (juce::ProgressBar::backgroundColourId, look.backgroundColour);
-    bar->setBounds (look.bounds);
-    return bar;
+    return button != nullptr && button->getToggleState();
 }
 
-bool isLabel (const juce::String& name, const BatchToolSettings& settings)
+bool canUse (const juce::Component* part)
 {
-    return name == "descriptionLabel" || name == "IRFormatSelectLabel" || name == "sourceLabel" || name == "destLabel" || name == "refIfLabel" || name == settings.countLabel;
+    return part != nullptr && part->isEnabled();
 }
 
-bool isDrawableButton (const juce::String& name, const BatchToolSettings& settings)
+void showPath (juce::TextEditor* box, const juce::String& path)
 {
-    return name == "IRFormatSelect" || name == "sourceBrowse" || name == "destBrowse" || name == "refIfBrowse" || name == settings.startButton || name == "cancel" || name == "question";
-}
-
-// Widgets of inputs the tool does not have are not built, though its
-// section may hold them.
-bool belongsToTool (const juce::String& name, const BatchToolSettings& settings)
-{
-    if (name.startsWith ("IRFormatSelect"))
-        return settings.hasFormatPopup;
-    if (name.startsWith ("dest"))
-        return settings.destSetting != nullptr;
-    if (name.startsWith ("refIf"))
-        return settings.referenceSetting != nullptr;
-    return true;
+    if (box != nullptr)
+        box->setText (path, true);
 }
 } // namespace
 
@@ -106,16 +79,16 @@ void BatchToolDialog::showRememberedFolders()
     // all of home is never what a user meant; any other folder kept from an
     // earlier session is shown and stands as chosen.
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    const auto remember = [&] (const juce::File& folder, const char* box, bool& chosen)
+    const auto remember = [&] (const juce::File& folder, juce::TextEditor* box, bool& chosen)
     {
         if (! folder.isDirectory() || folder == home)
             return;
         showPath (box, folder.getFullPathName());
         chosen = true;
     };
-    remember (sourceFolder, "sourceDirTextBox", sourceChosen);
+    remember (sourceFolder, sourceBox.get(), sourceChosen);
     if (settings.destSetting != nullptr)
-        remember (destFolder, "destDirTextBox", destChosen);
+        remember (destFolder, destBox.get(), destChosen);
     updateButtons (false);
 }
 
@@ -137,126 +110,97 @@ juce::String& BatchToolDialog::folderSetting (BatchToolSettings::FolderSetting s
 
 // Skin ------------------------------------------------------------------------
 
+SkinTable<BatchToolDialog> BatchToolDialog::skinTable (const BatchToolSettings& s)
+{
+    using D = BatchToolDialog;
+    using K = SkinKind;
+    SkinTable<D> table {
+        s.section,
+        {
+            { "descriptionLabel", K::label, &D::descriptionLabel, s.description },
+            { "sourceLabel", K::label, &D::sourceLabel, "Source Folder:" },
+            { "sourceBrowse", K::button, &D::sourceBrowse },
+            { "sourceDirTextBox", K::pathBox, &D::sourceBox },
+            { s.startButton, K::button, &D::startButton },
+            { "cancel", K::button, &D::cancelButton },
+            { s.countLabel, K::label, &D::countLabel, "" },
+            { "progressBar", K::progressBar, &D::progress },
+        },
+    };
+    // A section may hold the parts of inputs its tool does not have.
+    const auto addIf = [&table] (bool toolHasThem, std::initializer_list<SkinRow<D>> rows)
+    {
+        if (toolHasThem)
+            table.rows.insert (table.rows.end(), rows);
+    };
+    addIf (s.hasFormatPopup,
+           {
+               { "IRFormatSelect", K::unheardButton, &D::formatButton },
+               { "IRFormatSelectLabel", K::label, &D::formatLabel, formatPrompt, [] (D& d, auto&, auto&)
+                 { d.formatLabel->addMouseListener (&d, false); } },
+           });
+    addIf (s.hasProcessingToggles,
+           {
+               { "minPhaseToggle", K::lookCheckBox, &D::minPhaseToggle },
+               { "autoTrimToggle", K::lookCheckBox, &D::autoTrimToggle },
+           });
+    addIf (s.destSetting != nullptr,
+           {
+               { "destLabel", K::label, &D::destLabel, "Destination Folder:" },
+               { "destBrowse", K::button, &D::destBrowse },
+               { "destDirTextBox", K::pathBox, &D::destBox },
+           });
+    addIf (s.referenceSetting != nullptr,
+           {
+               { "refIfLabel", K::label, &D::referenceLabel, "Reference IR:" },
+               { "refIfBrowse", K::button, &D::referenceBrowse },
+               { "refIfDirTextBox", K::pathBox, &D::referenceBox },
+           });
+    addIf (s.helpText != nullptr, { { "question", K::button, &D::questionButton } });
+    return table;
+}
+
 void BatchToolDialog::loadSkin()
 {
-    auto* skin = host.getSkinManager();
-    if (skin == nullptr || ! skin->isLoaded())
-        return;
-
-    if (auto* section = skin->getSection (settings.section))
-        for (auto* element : section->getChildWithTagNameIterator ("Widget"))
-            readWidget (*element);
-
-    const auto browseEnabled = ! settings.hasFormatPopup;
-    setButton ("sourceBrowse", browseEnabled);
-    setButton ("destBrowse", browseEnabled);
-    setButton ("refIfBrowse", browseEnabled);
-    setButton (settings.startButton, false);
-    setButton ("cancel", false);
-}
-
-void BatchToolDialog::readWidget (const juce::XmlElement& element)
-{
-    const auto name = element.getStringAttribute ("name");
-    if (! belongsToTool (name, settings))
-        return;
-
-    auto* skin = host.getSkinManager();
-    std::unique_ptr<juce::Component> widget;
-
-    if (isLabel (name, settings))
-    {
-        auto label = skin->createLabel (&element, name);
-        setUpLabel (*label, name);
-        widget = std::move (label);
-    }
-    else if (isDrawableButton (name, settings))
-        widget = skin->createDrawableButton (&element, name, name == "IRFormatSelect" ? nullptr : this);
-    else if (name == "minPhaseToggle" || name == "autoTrimToggle")
-        widget = readToggle (*skin, element, *this);
-    else if (name.endsWith ("DirTextBox"))
-        widget = readTextBox (*skin, element);
-    else if (name == "progressBar")
-        widget = readProgressBar (*skin, element, progress);
-
-    if (widget == nullptr)
-        return;
-
-    widget->setName (name);
-    addAndMakeVisible (*widget);
-    // A second element of the same name replaces the first.
-    widgets[name] = std::move (widget);
-}
-
-void BatchToolDialog::setUpLabel (ZEBLabelComponent& label, const juce::String& name)
-{
-    const std::pair<const char*, juce::String> texts[] = {
-        { "descriptionLabel", settings.description },
-        { "IRFormatSelectLabel", formatPrompt },
-        { "sourceLabel", "Source Folder:" },
-        { "destLabel", "Destination Folder:" },
-        { "refIfLabel", "Reference IR:" },
-    };
-    label.setText ({}, juce::dontSendNotification);
-    for (const auto& [labelName, text] : texts)
-        if (name == labelName)
-            label.setText (text, juce::dontSendNotification);
-
-    label.setMinimumHorizontalScale (1.0f);
-    label.setEditable (false);
-    if (name == "IRFormatSelectLabel")
-        label.addMouseListener (this, false);
+    bindSkin (*this, host.getSkinManager(), skinTable (settings));
+    enableButton (startButton.get(), false);
+    enableButton (cancelButton.get(), false);
 }
 
 void BatchToolDialog::setDropAreas()
 {
-    const auto stripOnRow = [this] (const char* browse)
+    const auto stripOnRow = [] (const ZEBDrawableButton* browse)
     {
-        auto* button = findWidget (browse);
-        return button != nullptr ? juce::Rectangle<int> (dropStripX, button->getY(), dropStripWidth, dropStripHeight) : juce::Rectangle<int>();
+        return browse != nullptr ? juce::Rectangle<int> (dropStripX, browse->getY(), dropStripWidth, dropStripHeight) : juce::Rectangle<int>();
     };
-    sourceDropArea = stripOnRow ("sourceBrowse");
-    destDropArea = stripOnRow ("destBrowse");
-    referenceDropArea = stripOnRow ("refIfBrowse");
+    sourceDropArea = stripOnRow (sourceBrowse.get());
+    destDropArea = stripOnRow (destBrowse.get());
+    referenceDropArea = stripOnRow (referenceBrowse.get());
 }
 
 juce::Component* BatchToolDialog::findWidget (const juce::String& name) const
 {
-    const auto found = widgets.find (name);
-    return found != widgets.end() ? found->second.get() : nullptr;
+    for (auto* part : getChildren())
+        if (part->getName() == name)
+            return part;
+    return nullptr;
 }
 
 // States ----------------------------------------------------------------------
 
-void BatchToolDialog::setButton (const juce::String& name, bool enabled)
-{
-    if (auto* button = dynamic_cast<ZEBDrawableButton*> (findWidget (name)))
-        button->setEnabledAndDim (enabled, true);
-}
-
-void BatchToolDialog::setEnabled (const juce::String& name, bool enabled)
-{
-    if (auto* widget = findWidget (name))
-        widget->setEnabled (enabled);
-}
-
-bool BatchToolDialog::isButtonEnabled (const juce::String& name) const
-{
-    auto* button = findWidget (name);
-    return button != nullptr && button->isEnabled();
-}
-
 void BatchToolDialog::updateButtons (bool busy)
 {
-    setEnabled ("IRFormatSelectLabel", ! busy);
-    setEnabled ("minPhaseToggle", ! busy);
-    setEnabled ("autoTrimToggle", ! busy);
+    enable (formatLabel.get(), ! busy);
+    enable (minPhaseToggle.get(), ! busy);
+    enable (autoTrimToggle.get(), ! busy);
 
+    const auto browseButtons = { sourceBrowse.get(), destBrowse.get(), referenceBrowse.get() };
     if (busy)
     {
-        for (auto* name : { settings.startButton, "sourceBrowse", "destBrowse", "refIfBrowse" })
-            setButton (name, false);
-        setButton ("cancel", true);
+        enableButton (startButton.get(), false);
+        for (auto* browse : browseButtons)
+            enableButton (browse, false);
+        enableButton (cancelButton.get(), true);
         return;
     }
 
@@ -264,32 +208,27 @@ void BatchToolDialog::updateButtons (bool busy)
     const auto browse = ! settings.hasFormatPopup || outputFormat.has_value();
     if (allChosen && browse)
     {
-        setButton (settings.startButton, true);
-        setButton ("cancel", false);
+        enableButton (startButton.get(), true);
+        enableButton (cancelButton.get(), false);
     }
 
-    for (auto* name : { "sourceBrowse", "destBrowse", "refIfBrowse" })
-        setButton (name, browse);
+    for (auto* button : browseButtons)
+        enableButton (button, browse);
 }
 
 ProcessingMode BatchToolDialog::getProcessingMode() const
 {
-    const auto isOn = [this] (const char* name)
-    {
-        auto* toggle = dynamic_cast<juce::Button*> (findWidget (name));
-        return toggle != nullptr && toggle->getToggleState();
-    };
-    if (isOn ("minPhaseToggle"))
+    if (isOn (minPhaseToggle.get()))
         return ProcessingMode::minimumPhase;
-    if (isOn ("autoTrimToggle"))
+    if (isOn (autoTrimToggle.get()))
         return ProcessingMode::autoTrim;
     return ProcessingMode::none;
 }
 
 void BatchToolDialog::keepTogglesExclusive (juce::Button& clicked)
 {
-    auto* other = dynamic_cast<juce::Button*> (findWidget (clicked.getName() == "minPhaseToggle" ? "autoTrimToggle" : "minPhaseToggle"));
-    if (clicked.getToggleState() && other != nullptr && other->getToggleState())
+    auto* other = &clicked == minPhaseToggle.get() ? autoTrimToggle.get() : minPhaseToggle.get();
+    if (clicked.getToggleState() && isOn (other))
         other->setToggleState (false, juce::dontSendNotification);
 }
 
@@ -304,36 +243,35 @@ void BatchToolDialog::resetProgress()
 void BatchToolDialog::clearRunEnd()
 {
     keepEndForReopen = false;
-    progress = 0.0;
+    showProgress (0.0);
     showCount ({});
-    if (auto* bar = findWidget ("progressBar"))
-        bar->repaint();
+}
+
+void BatchToolDialog::showProgress (double value)
+{
+    progress.value = value;
+    if (progress.bar != nullptr)
+        progress.bar->repaint();
 }
 
 // Inputs ----------------------------------------------------------------------
 
-void BatchToolDialog::showPath (const juce::String& box, const juce::String& path)
-{
-    if (auto* editor = dynamic_cast<juce::TextEditor*> (findWidget (box)))
-        editor->setText (path, true);
-}
-
 void BatchToolDialog::setSourceFolder (const juce::File& folder)
 {
-    keepChoice (settings.sourceSetting, folder, folder, "sourceDirTextBox", sourceFolder, sourceChosen);
+    keepChoice (settings.sourceSetting, folder, folder, sourceBox.get(), sourceFolder, sourceChosen);
 }
 
 void BatchToolDialog::setDestFolder (const juce::File& folder)
 {
-    keepChoice (settings.destSetting, folder, folder, "destDirTextBox", destFolder, destChosen);
+    keepChoice (settings.destSetting, folder, folder, destBox.get(), destFolder, destChosen);
 }
 
 void BatchToolDialog::setReference (const juce::File& file)
 {
-    keepChoice (settings.referenceSetting, file.getParentDirectory(), file, "refIfDirTextBox", referenceFile, referenceChosen);
+    keepChoice (settings.referenceSetting, file.getParentDirectory(), file, referenceBox.get(), referenceFile, referenceChosen);
 }
 
-void BatchToolDialog::keepChoice (BatchToolSettings::FolderSetting setting, const juce::File& folderToKeep, const juce::File& chosen, const char* box, juce::File& choice, bool& wasChosen)
+void BatchToolDialog::keepChoice (BatchToolSettings::FolderSetting setting, const juce::File& folderToKeep, const juce::File& chosen, juce::TextEditor* box, juce::File& choice, bool& wasChosen)
 {
     folderSetting (setting) = folderToKeep.getFullPathName();
     // The last run's end spoke of the inputs it had.
@@ -348,8 +286,8 @@ void BatchToolDialog::keepChoice (BatchToolSettings::FolderSetting setting, cons
 void BatchToolDialog::setOutputFormat (OutputFormat format)
 {
     outputFormat = format;
-    if (auto* label = dynamic_cast<juce::Label*> (findWidget ("IRFormatSelectLabel")))
-        label->setText (format == OutputFormat::lumaspan ? "Lumaspan" : "Standard", juce::dontSendNotification);
+    if (formatLabel != nullptr)
+        formatLabel->setText (format == OutputFormat::lumaspan ? "Lumaspan" : "Standard", juce::dontSendNotification);
     updateButtons (false);
 }
 
@@ -363,8 +301,7 @@ juce::PopupMenu BatchToolDialog::makeFormatMenu() const
 
 void BatchToolDialog::chooseOutputFormat()
 {
-    auto* label = findWidget ("IRFormatSelectLabel");
-    makeFormatMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (label),
+    makeFormatMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (formatLabel.get()),
                                     [safe = juce::Component::SafePointer<BatchToolDialog> (this)] (int chosen)
                                     {
                                         auto format = OutputFormat::standard;
@@ -375,8 +312,7 @@ void BatchToolDialog::chooseOutputFormat()
 
 void BatchToolDialog::mouseDown (const juce::MouseEvent& event)
 {
-    auto* label = findWidget ("IRFormatSelectLabel");
-    if (label != nullptr && event.eventComponent == label && label->isEnabled())
+    if (event.eventComponent == formatLabel.get() && canUse (formatLabel.get()))
         chooseOutputFormat();
 }
 
@@ -439,9 +375,9 @@ void BatchToolDialog::dropOnStrip (const juce::File& item, int x, int y)
 {
     if (item.isDirectory())
     {
-        if (sourceDropArea.contains (x, y) && isButtonEnabled ("sourceBrowse"))
+        if (sourceDropArea.contains (x, y) && canUse (sourceBrowse.get()))
             setSourceFolder (item);
-        else if (destDropArea.contains (x, y) && isButtonEnabled ("destBrowse"))
+        else if (destDropArea.contains (x, y) && canUse (destBrowse.get()))
             setDestFolder (item);
     }
     else if (item.existsAsFile())
@@ -451,23 +387,23 @@ void BatchToolDialog::dropOnStrip (const juce::File& item, int x, int y)
 // The tool with a reference looks at where the item fell before what it is.
 void BatchToolDialog::dropByPosition (const juce::File& item, int x, int y)
 {
-    const auto dropFolder = [&] (const char* browse, void (BatchToolDialog::*set) (const juce::File&))
+    const auto dropFolder = [&] (const ZEBDrawableButton* browse, void (BatchToolDialog::*set) (const juce::File&))
     {
         if (! item.isDirectory())
             showDropMessage (folderNotFileMessage);
-        else if (isButtonEnabled (browse))
+        else if (canUse (browse))
             (this->*set) (item);
     };
 
     if (sourceDropArea.contains (x, y))
-        dropFolder ("sourceBrowse", &BatchToolDialog::setSourceFolder);
+        dropFolder (sourceBrowse.get(), &BatchToolDialog::setSourceFolder);
     else if (destDropArea.contains (x, y))
-        dropFolder ("destBrowse", &BatchToolDialog::setDestFolder);
+        dropFolder (destBrowse.get(), &BatchToolDialog::setDestFolder);
     else if (referenceDropArea.contains (x, y))
     {
         if (! item.existsAsFile())
             showDropMessage (fileMessage);
-        else if (isButtonEnabled ("refIfBrowse"))
+        else if (canUse (referenceBrowse.get()))
             setReference (item);
     }
 }
@@ -506,8 +442,8 @@ void BatchToolDialog::startConversion()
 
 void BatchToolDialog::setBarPolling (bool shouldPoll)
 {
-    if (auto* bar = dynamic_cast<TaskProgressBar*> (findWidget ("progressBar")))
-        bar->setPolling (shouldPoll);
+    if (progress.bar != nullptr)
+        progress.bar->setPolling (shouldPoll);
 }
 
 bool BatchToolDialog::isConverting() const
@@ -536,8 +472,8 @@ void BatchToolDialog::stopWorker (int timeoutMs)
 
 void BatchToolDialog::showCount (const juce::String& text)
 {
-    if (auto* label = dynamic_cast<juce::Label*> (findWidget (settings.countLabel)))
-        label->setText (text, juce::dontSendNotification);
+    if (countLabel != nullptr)
+        countLabel->setText (text, juce::dontSendNotification);
 }
 
 void BatchToolDialog::timerCallback()
@@ -546,7 +482,7 @@ void BatchToolDialog::timerCallback()
         return stopTimer();
 
     const auto searching = run->isSearching();
-    progress = searching ? 0.0 : run->getProgress();
+    showProgress (searching ? 0.0 : run->getProgress());
     if (isConverting())
     {
         if (searching)
@@ -575,9 +511,7 @@ void BatchToolDialog::showRunEnd()
     const auto outcome = run->takeOutcome();
     const auto count = juce::String (run->getNumConverted()) + settings.countSuffix;
     // The bar stays where the run got to: full when it went through.
-    progress = finalProgress (outcome);
-    if (auto* bar = findWidget ("progressBar"))
-        bar->repaint();
+    showProgress (finalProgress (outcome));
     if (windowClosedMidRun)
     {
         keepEndForReopen = true;
@@ -601,17 +535,16 @@ void BatchToolDialog::showRunEnd()
 
 void BatchToolDialog::buttonClicked (juce::Button* button)
 {
-    const auto name = button->getName();
-    if (name == "sourceBrowse" || name == "destBrowse")
-        chooseFolder (name == "sourceBrowse");
-    else if (name == "refIfBrowse")
+    if (button == sourceBrowse.get() || button == destBrowse.get())
+        chooseFolder (button == sourceBrowse.get());
+    else if (button == referenceBrowse.get())
         chooseReference();
-    else if (name == settings.startButton)
+    else if (button == startButton.get())
         startConversion();
-    else if (name == "cancel")
+    else if (button == cancelButton.get())
         cancel();
-    else if (name == "minPhaseToggle" || name == "autoTrimToggle")
-        keepTogglesExclusive (*button);
+    else if (button == questionButton.get())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, {}, settings.helpText);
     else
-        buttonClickedByTool (*button);
+        keepTogglesExclusive (*button);
 }

@@ -3,12 +3,9 @@
 #include "app/contracts/ToolPanels.h"
 #include "tools/batch/BatchRun.h"
 #include "tools/batch/BatchToolSettings.h"
+#include "widgets/skin/SkinTable.h"
 
-#include <map>
 #include <optional>
-
-class ZEBDrawableButton;
-class ZEBLabelComponent;
 
 /** The dialog every batch tool shows: built from the tool's skin section, it
     takes the folders by chooser or drop, the output format from its popup and
@@ -22,7 +19,7 @@ class ZEBLabelComponent;
     a run still in its file then finishes it on its own. */
 class BatchToolDialog : public juce::Component,
                         public ToolPanel,
-                        private juce::Button::Listener,
+                        public juce::Button::Listener,
                         private juce::Timer,
                         public juce::FileDragAndDropTarget
 {
@@ -44,7 +41,8 @@ public:
     bool isConverting() const;
 
     ProcessingMode getProcessingMode() const;
-    double getProgress() const noexcept { return progress; }
+    double getProgress() const noexcept { return progress.value; }
+    /** The part made from the skin element of that name, as a test finds it. */
     juce::Component* findWidget (const juce::String& name) const;
     juce::Rectangle<int> getSourceDropArea() const noexcept { return sourceDropArea; }
     juce::Rectangle<int> getDestDropArea() const noexcept { return destDropArea; }
@@ -58,6 +56,9 @@ public:
     /** The popup's items: "Lumaspan" above "Standard". */
     juce::PopupMenu makeFormatMenu() const;
 
+    /** The parts a tool's section makes: those of the inputs it has. */
+    static SkinTable<BatchToolDialog> skinTable (const BatchToolSettings& settings);
+
     static constexpr int pollIntervalMs = 500;
 
     /** How long a dialog that goes (the program quits) waits for its run to
@@ -69,8 +70,6 @@ protected:
     /** Adds what the tool takes from the program at Start (the unit, the
         application's format). */
     virtual void completeJob (BatchJob&) {}
-    /** A widget the frame does not know, given with its element ("question"). */
-    virtual void buttonClickedByTool (juce::Button&) {}
 
     ToolHost& host;
     const BatchToolSettings& settings;
@@ -83,8 +82,6 @@ private:
     void clearRunEnd();
     /** Where the bar stands at a run's end: the share of the files it reached. */
     static double finalProgress (const BatchOutcome& outcome);
-    void readWidget (const juce::XmlElement& element);
-    void setUpLabel (ZEBLabelComponent& label, const juce::String& name);
     void setDropAreas();
     void updateButtons (bool busy);
     void keepTogglesExclusive (juce::Button& clicked);
@@ -95,13 +92,11 @@ private:
     void dropByPosition (const juce::File& item, int x, int y);
     void showDropMessage (const juce::String& message);
     juce::String& folderSetting (BatchToolSettings::FolderSetting setting);
-    void setButton (const juce::String& name, bool enabled);
-    void setEnabled (const juce::String& name, bool enabled);
-    bool isButtonEnabled (const juce::String& name) const;
-    void showPath (const juce::String& box, const juce::String& path);
     /** A folder or file chosen by chooser or drop: kept in the setting (its
         folder), shown in the box, and marked chosen. */
-    void keepChoice (BatchToolSettings::FolderSetting setting, const juce::File& folderToKeep, const juce::File& chosen, const char* box, juce::File& choice, bool& wasChosen);
+    void keepChoice (BatchToolSettings::FolderSetting setting, const juce::File& folderToKeep, const juce::File& chosen, juce::TextEditor* box, juce::File& choice, bool& wasChosen);
+    /** Sets the run's progress and draws the bar at once, polling or not. */
+    void showProgress (double value);
 
     /** The bar follows the run's progress only while a run is on. */
     void setBarPolling (bool shouldPoll);
@@ -113,11 +108,16 @@ private:
     void buttonClicked (juce::Button* button) override;
     void timerCallback() override;
 
-    std::map<juce::String, std::unique_ptr<juce::Component>> widgets;
+    // The parts the skin makes; one the section lacks stays null.
+    std::unique_ptr<ZEBLabelComponent> descriptionLabel, formatLabel, sourceLabel, destLabel, referenceLabel, countLabel;
+    std::unique_ptr<ZEBDrawableButton> formatButton, sourceBrowse, destBrowse, referenceBrowse, startButton, cancelButton, questionButton;
+    std::unique_ptr<juce::TextEditor> sourceBox, destBox, referenceBox;
+    std::unique_ptr<juce::ToggleButton> minPhaseToggle, autoTrimToggle;
+    TaskProgress progress;
+
     juce::File sourceFolder, destFolder, referenceFile;
     bool sourceChosen = false, destChosen = false, referenceChosen = false;
     std::optional<OutputFormat> outputFormat;
-    double progress = 0.0;
     juce::Rectangle<int> sourceDropArea, destDropArea, referenceDropArea;
     std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<BatchRun> run;

@@ -17,7 +17,7 @@ using FolderSetting = BatchToolSettings::FolderSetting;
 // What every tool gives: its worker, section, description, the pattern of
 // its files (searched and offered by both choosers) and its folders.
 template <typename Worker>
-BatchToolSettings toolSettings (const char* section, const char* description, const char* pattern, FolderSetting source, FolderSetting dest)
+BatchToolSettings commonSettings (const char* section, const char* description, const char* pattern, FolderSetting source, FolderSetting dest)
 {
     BatchToolSettings s;
     s.makeWorker = makeBatchWorker<Worker>;
@@ -33,44 +33,49 @@ BatchToolSettings toolSettings (const char* section, const char* description, co
 template <typename Worker>
 BatchToolSettings irToolSettings (const char* section, const char* description, FolderSetting source, FolderSetting dest)
 {
-    auto s = toolSettings<Worker> (section, description, "*.ir", source, dest);
+    auto s = commonSettings<Worker> (section, description, "*.ir", source, dest);
     s.noFilesMessage = "The SOURCE directory does not contain any .ir files.";
     return s;
 }
+} // namespace
 
-const BatchToolSettings wav2SyxSettings = []
+const BatchToolSettings Wav2SyxDialog::toolSettings = []
 {
-    auto s = toolSettings<Wav2SyxThread> ("Wav2SyxSkin", "Convert WAV IRs to Vortan II Sysex IRs.", "*.wav", &AppPreferences::wav2syxSourceDir, &AppPreferences::wav2syxDestDir);
+    auto s = commonSettings<Wav2SyxThread> ("Wav2SyxSkin", "Convert WAV IRs to Vortan II Sysex IRs.", "*.wav", &AppPreferences::wav2syxSourceDir, &AppPreferences::wav2syxDestDir);
     s.noFilesMessage = "The SOURCE directory does not contain any .wav files.";
     s.hasFormatPopup = true;
+    s.hasProcessingToggles = true;
     return s;
 }();
 
-const BatchToolSettings ir2SyxSettings = []
+const BatchToolSettings IR2SyxDialog::toolSettings = []
 {
     auto s = irToolSettings<IR2SyxThread> ("IR2SyxSkin", "Convert .ir IRs to Vortan II .syx IRs.", &AppPreferences::ir2syxSourceDir, &AppPreferences::ir2syxDestDir);
     s.hasFormatPopup = true;
+    s.hasProcessingToggles = true;
     return s;
 }();
 
-const BatchToolSettings rawSyx2IRSettings = []
+const BatchToolSettings RawSyx2IRDialog::toolSettings = []
 {
-    auto s = toolSettings<RawSyx2IRThread> ("RawSyx2IRSkin", "Convert Vortan II raw .syx IRs to .ir IRs.", "*.syx", &AppPreferences::rawsyx2irSourceDir, &AppPreferences::rawsyx2irDestDir);
+    auto s = commonSettings<RawSyx2IRThread> ("RawSyx2IRSkin", "Convert Vortan II raw .syx IRs to .ir IRs.", "*.syx", &AppPreferences::rawsyx2irSourceDir, &AppPreferences::rawsyx2irDestDir);
     s.destChooserPattern = "*.ir";
     s.noFilesMessage = "The SOURCE directory does not contain any .syx files.";
+    s.hasProcessingToggles = true;
     s.height = 260;
     return s;
 }();
 
-const BatchToolSettings ir2RawDataSettings = []
+const BatchToolSettings IR2RawDataDialog::toolSettings = []
 {
     auto s = irToolSettings<IR2RawDataThread> ("IR2RawDataSkin", "Convert .ir IRs to raw floating-point data files.", &AppPreferences::ir2rawsyxSourceDir, &AppPreferences::ir2rawsyxDestDir);
     s.formatFromPreferences = true;
+    s.hasProcessingToggles = true;
     s.height = 260;
     return s;
 }();
 
-const BatchToolSettings phaseInvertSettings = []
+const BatchToolSettings IRPhaseInvertDialog::toolSettings = []
 {
     auto s = irToolSettings<IRPhaseInvertThread> ("IRPhaseInvertSkin", "Invert phase of .ir IRs.", &AppPreferences::irphaseinvertSourceDir, &AppPreferences::irphaseinvertDestDir);
     s.height = 240;
@@ -78,22 +83,23 @@ const BatchToolSettings phaseInvertSettings = []
 }();
 
 // One folder, worked on in place.
-const BatchToolSettings copyFileNameSettings = []
+const BatchToolSettings CopyFilenameToIRNameDialog::toolSettings = []
 {
-    auto s = toolSettings<CopyFilenameToIRNameThread> ("CopyFileNameToIRNameSkin", "Copy Filename to IR Name", "*.syx;*.ir", &AppPreferences::copyFilenameToIrNameSourceDir, nullptr);
+    auto s = commonSettings<CopyFilenameToIRNameThread> ("CopyFileNameToIRNameSkin", "Copy Filename to IR Name", "*.syx;*.ir", &AppPreferences::copyFilenameToIrNameSourceDir, nullptr);
     s.sourceChooserPattern = "*";
     s.noFilesMessage = "The SOURCE directory does not contain any .syx or .ir files.";
     s.startButton = "rename";
     s.countLabel = "numRenamedLabel";
     s.countSuffix = " IRs renamed.";
     s.activity = "renaming";
+    s.helpText = "Copy Filename To IR Name is a batch renaming utility. Click the BROWSE... button to select a source folder containing .syx and/or .ir IRs. Then click the RENAME button to rename all the IRs in the folder using the IR's filename as the new IR name.";
     s.height = 200;
     return s;
 }();
 
-const BatchToolSettings compensationSettings = []
+const BatchToolSettings BatchCompensationDialog::toolSettings = []
 {
-    auto s = toolSettings<BatchCompensationThread> ("BatchCompensationSkin", "Apply reference IR compensation to Vortan II IRs.", "*.syx;*.wav;*.ir", &AppPreferences::batchcompSourceDir, &AppPreferences::batchcompDestDir);
+    auto s = commonSettings<BatchCompensationThread> ("BatchCompensationSkin", "Apply reference IR compensation to Vortan II IRs.", "*.syx;*.wav;*.ir", &AppPreferences::batchcompSourceDir, &AppPreferences::batchcompDestDir);
     s.sourceChooserPattern = s.destChooserPattern = "*.wav";
     s.noFilesMessage = "The SOURCE directory does not contain any .wav, .syx, or .ir files.";
     s.referenceSetting = &AppPreferences::batchcompRefirDir;
@@ -101,11 +107,10 @@ const BatchToolSettings compensationSettings = []
     s.hasFormatPopup = true;
     return s;
 }();
-} // namespace
 
-Wav2SyxDialog::Wav2SyxDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, wav2SyxSettings) {}
+Wav2SyxDialog::Wav2SyxDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
 
-IR2SyxDialog::IR2SyxDialog (WindowToolHost& toolHost) : BatchToolDialog (toolHost, ir2SyxSettings), unitHost (toolHost) {}
+IR2SyxDialog::IR2SyxDialog (WindowToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings), unitHost (toolHost) {}
 
 void IR2SyxDialog::completeJob (BatchJob& job)
 {
@@ -118,21 +123,15 @@ void IR2SyxDialog::completeJob (BatchJob& job)
         job.system = system;
 }
 
-RawSyx2IRDialog::RawSyx2IRDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, rawSyx2IRSettings) {}
+RawSyx2IRDialog::RawSyx2IRDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
 
-IR2RawDataDialog::IR2RawDataDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, ir2RawDataSettings) {}
+IR2RawDataDialog::IR2RawDataDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
 
-IRPhaseInvertDialog::IRPhaseInvertDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, phaseInvertSettings) {}
+IRPhaseInvertDialog::IRPhaseInvertDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
 
-CopyFilenameToIRNameDialog::CopyFilenameToIRNameDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, copyFileNameSettings) {}
+CopyFilenameToIRNameDialog::CopyFilenameToIRNameDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
 
-void CopyFilenameToIRNameDialog::buttonClickedByTool (juce::Button& button)
-{
-    if (button.getName() == "question")
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, {}, helpText);
-}
-
-BatchCompensationDialog::BatchCompensationDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, compensationSettings) {}
+BatchCompensationDialog::BatchCompensationDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
 
 void BatchCompensationDialog::completeJob (BatchJob& job)
 {

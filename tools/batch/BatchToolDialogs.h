@@ -8,6 +8,7 @@ class Wav2SyxDialog : public BatchToolDialog
 {
 public:
     explicit Wav2SyxDialog (ToolHost& host);
+    static const BatchToolSettings toolSettings;
 };
 
 /** Made for the unit connected at Start, model 7 when none is. */
@@ -15,6 +16,7 @@ class IR2SyxDialog : public BatchToolDialog
 {
 public:
     explicit IR2SyxDialog (WindowToolHost& host);
+    static const BatchToolSettings toolSettings;
 
 private:
     void completeJob (BatchJob& job) override;
@@ -26,6 +28,7 @@ class RawSyx2IRDialog : public BatchToolDialog
 {
 public:
     explicit RawSyx2IRDialog (ToolHost& host);
+    static const BatchToolSettings toolSettings;
 };
 
 /** Its output format is the application's, read at each Start. */
@@ -33,12 +36,14 @@ class IR2RawDataDialog : public BatchToolDialog
 {
 public:
     explicit IR2RawDataDialog (ToolHost& host);
+    static const BatchToolSettings toolSettings;
 };
 
 class IRPhaseInvertDialog : public BatchToolDialog
 {
 public:
     explicit IRPhaseInvertDialog (ToolHost& host);
+    static const BatchToolSettings toolSettings;
 };
 
 /** One folder, renamed in place; its help button explains the tool. */
@@ -46,10 +51,7 @@ class CopyFilenameToIRNameDialog : public BatchToolDialog
 {
 public:
     explicit CopyFilenameToIRNameDialog (ToolHost& host);
-    static constexpr const char* helpText = "Copy Filename To IR Name is a batch renaming utility. Click the BROWSE... button to select a source folder containing .syx and/or .ir IRs. Then click the RENAME button to rename all the IRs in the folder using the IR's filename as the new IR name.";
-
-private:
-    void buttonClickedByTool (juce::Button& button) override;
+    static const BatchToolSettings toolSettings;
 };
 
 /** Takes a reference IR beside the two folders. */
@@ -57,6 +59,7 @@ class BatchCompensationDialog : public BatchToolDialog
 {
 public:
     explicit BatchCompensationDialog (ToolHost& host);
+    static const BatchToolSettings toolSettings;
 
 private:
     void completeJob (BatchJob& job) override;

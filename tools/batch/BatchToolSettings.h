@@ -29,6 +29,8 @@ struct BatchToolSettings
     FolderSetting referenceSetting = nullptr; // the folder of a reference IR
     bool hasFormatPopup = false;
     bool formatFromPreferences = false; // the application's output format
+    bool hasProcessingToggles = false; // Min Phase and Auto Trim
+    const char* helpText = nullptr; // none: the tool has no help button
     const char* startButton = "convert";
     const char* countLabel = "numConvertedLabel";
     const char* countSuffix = " IRs converted.";

@@ -8,6 +8,7 @@
 #include "app/mixer/TavrinMixerSlotComponent.h"
 #include "app/mixer/TavrinSlotComponent.h"
 #include "resources/EmbeddedSkin.h"
+#include "tools/batch/BatchToolDialogs.h"
 #include "tools/browser/BrowseDialog.h"
 #include "tools/cabs/CabEasySetupDlg.h"
 #include "tools/cabs/CabListContent.h"
@@ -71,6 +72,13 @@ TEST (SkinTables, EveryPanelNamesOnlyElementsOfItsSectionOfTheProgramsSkin)
         tableOf<CabSlotChooser> ("user cab chooser"),
         tableOf ("metadata editor", IRMetaDataDlg::skinTable (IRMetaDataDlg::editorLayout)),
         tableOf ("capture names", IRMetaDataDlg::skinTable (IRMetaDataDlg::nameGeneratorLayout)),
+        tableOf ("WAV to SysEx", BatchToolDialog::skinTable (Wav2SyxDialog::toolSettings)),
+        tableOf ("IR to SysEx", BatchToolDialog::skinTable (IR2SyxDialog::toolSettings)),
+        tableOf ("raw SysEx to IR", BatchToolDialog::skinTable (RawSyx2IRDialog::toolSettings)),
+        tableOf ("IR to raw data", BatchToolDialog::skinTable (IR2RawDataDialog::toolSettings)),
+        tableOf ("phase invert", BatchToolDialog::skinTable (IRPhaseInvertDialog::toolSettings)),
+        tableOf ("copy file name to IR name", BatchToolDialog::skinTable (CopyFilenameToIRNameDialog::toolSettings)),
+        tableOf ("batch compensation", BatchToolDialog::skinTable (BatchCompensationDialog::toolSettings)),
     };
     for (const auto& table : tables)
     {
