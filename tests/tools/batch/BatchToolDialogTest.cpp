@@ -584,3 +584,15 @@ TEST (BatchToolDialog, ARunItsWindowClosedOnIsToldWhenTheToolOpensAgain)
     EXPECT_EQ (labelText (dialog, "numConvertedLabel"), "");
     EXPECT_EQ (dialog.getProgress(), 0.0);
 }
+
+// The frame shows the help of a tool that has one, from its settings.
+TEST (BatchToolDialogs, TheRenamingToolsHelpButtonExplainsTheTool)
+{
+    StandInToolHost host;
+    CopyFilenameToIRNameDialog dialog (host);
+    ASSERT_NE (CopyFilenameToIRNameDialog::toolSettings.helpText, nullptr);
+    BoxAnswerer boxes;
+    button (dialog, "question").triggerClick();
+    EXPECT_TRUE (boxes.waitForText (CopyFilenameToIRNameDialog::toolSettings.helpText));
+    BoxAnswerer::closeAll();
+}
