@@ -48,6 +48,11 @@ bool canUse (const juce::Component* part)
     return part != nullptr && part->isEnabled();
 }
 
+juce::Rectangle<int> dropStrip (const juce::Component* browse)
+{
+    return browse != nullptr ? juce::Rectangle<int> (dropStripX, browse->getY(), dropStripWidth, dropStripHeight) : juce::Rectangle<int>();
+}
+
 void showPath (juce::TextEditor* box, const juce::String& path)
 {
     if (box != nullptr)
@@ -69,7 +74,6 @@ BatchToolDialog::BatchToolDialog (ToolHost& toolHost, const BatchToolSettings& t
 
     loadSkin();
     showRememberedFolders();
-    setDropAreas();
     setSize (BatchToolSettings::width, settings.height);
 }
 
@@ -167,15 +171,14 @@ void BatchToolDialog::loadSkin()
     enableButton (cancelButton.get(), false);
 }
 
-void BatchToolDialog::setDropAreas()
+juce::Rectangle<int> BatchToolDialog::getSourceDropArea() const
 {
-    const auto stripOnRow = [] (const ZEBDrawableButton* browse)
-    {
-        return browse != nullptr ? juce::Rectangle<int> (dropStripX, browse->getY(), dropStripWidth, dropStripHeight) : juce::Rectangle<int>();
-    };
-    sourceDropArea = stripOnRow (sourceBrowse.get());
-    destDropArea = stripOnRow (destBrowse.get());
-    referenceDropArea = stripOnRow (referenceBrowse.get());
+    return dropStrip (sourceBrowse.get());
+}
+
+juce::Rectangle<int> BatchToolDialog::getDestDropArea() const
+{
+    return dropStrip (destBrowse.get());
 }
 
 juce::Component* BatchToolDialog::findWidget (const juce::String& name) const
@@ -375,9 +378,9 @@ void BatchToolDialog::dropOnStrip (const juce::File& item, int x, int y)
 {
     if (item.isDirectory())
     {
-        if (sourceDropArea.contains (x, y) && canUse (sourceBrowse.get()))
+        if (getSourceDropArea().contains (x, y) && canUse (sourceBrowse.get()))
             setSourceFolder (item);
-        else if (destDropArea.contains (x, y) && canUse (destBrowse.get()))
+        else if (getDestDropArea().contains (x, y) && canUse (destBrowse.get()))
             setDestFolder (item);
     }
     else if (item.existsAsFile())
@@ -395,11 +398,11 @@ void BatchToolDialog::dropByPosition (const juce::File& item, int x, int y)
             (this->*set) (item);
     };
 
-    if (sourceDropArea.contains (x, y))
+    if (getSourceDropArea().contains (x, y))
         dropFolder (sourceBrowse.get(), &BatchToolDialog::setSourceFolder);
-    else if (destDropArea.contains (x, y))
+    else if (getDestDropArea().contains (x, y))
         dropFolder (destBrowse.get(), &BatchToolDialog::setDestFolder);
-    else if (referenceDropArea.contains (x, y))
+    else if (dropStrip (referenceBrowse.get()).contains (x, y))
     {
         if (! item.existsAsFile())
             showDropMessage (fileMessage);

@@ -44,8 +44,8 @@ public:
     double getProgress() const noexcept { return progress.value; }
     /** The part made from the skin element of that name, as a test finds it. */
     juce::Component* findWidget (const juce::String& name) const;
-    juce::Rectangle<int> getSourceDropArea() const noexcept { return sourceDropArea; }
-    juce::Rectangle<int> getDestDropArea() const noexcept { return destDropArea; }
+    juce::Rectangle<int> getSourceDropArea() const;
+    juce::Rectangle<int> getDestDropArea() const;
 
     void paint (juce::Graphics&) override {}
     void mouseDown (const juce::MouseEvent& event) override;
@@ -82,7 +82,6 @@ private:
     void clearRunEnd();
     /** Where the bar stands at a run's end: the share of the files it reached. */
     static double finalProgress (const BatchOutcome& outcome);
-    void setDropAreas();
     void updateButtons (bool busy);
     void keepTogglesExclusive (juce::Button& clicked);
     void chooseOutputFormat();
@@ -118,7 +117,6 @@ private:
     juce::File sourceFolder, destFolder, referenceFile;
     bool sourceChosen = false, destChosen = false, referenceChosen = false;
     std::optional<OutputFormat> outputFormat;
-    juce::Rectangle<int> sourceDropArea, destDropArea, referenceDropArea;
     std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<BatchRun> run;
     /** The run's window closed while it ran: its end shows no box. */
