@@ -4,6 +4,7 @@
 #include "app/mixer/SlotEditor.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/FixturePanels.h"
+#include "tests/app/PanelRigParts.h"
 #include "tests/ir/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,6 @@
 
 namespace
 {
-// The session's owner reads the default processing mode from the preferences,
-// as the program's does.
-class PreferencesOwner : public FakeMixerOwner
-{
-public:
-    explicit PreferencesOwner (AppPreferences& preferencesToRead) : preferences (preferencesToRead) {}
-
-    ProcessingMode getDefaultProcessingMode() override { return preferences.defaultProcessingMode; }
-
-private:
-    AppPreferences& preferences;
-};
-
 class Drawers : public SlotEditor::Host
 {
 public:
