@@ -1,17 +1,16 @@
-// The selector and its IR slots in the real window with the program's skin:
-// files made by sox and the program's own writers, loaded as a user loads
-// them, and the notice answered as a user answers it.
+// The selector and its IR slots alone in a real window, made from the
+// program's skin on a real session and slot editor: files made by sox and
+// the program's own writers, loaded as a user loads them, and the notice
+// answered as a user answers it.
 
 #include "app/boxes/StereoIRChannelChooser.h"
-#include "app/content/TavrinDialog.h"
-#include "app/ground/AppPreferences.h"
-#include "app/mixer/SelectDialog.h"
-#include "app/shell/MainAppWindow.h"
 #include "ir/core/IRRecord.h"
 #include "ir/core/IrFile.h"
+#include "ir/engine/SessionFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/app/FixturePanels.h"
+#include "tests/app/SelectMixPanelRig.h"
 #include "tests/ir/core/TestFolder.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
@@ -39,10 +38,11 @@ juce::TextEditor* findEditor (juce::Component& parent)
 class Selector : public ::testing::Test
 {
 protected:
-    Selector() { program.getPreferences().defaultProcessingMode = ProcessingMode::none; }
+    Selector() { rig.preferences.defaultProcessingMode = ProcessingMode::none; }
     ~Selector() override { BoxAnswerer::closeAll(); }
 
-    TavrinSession& session() { return program.getSession(); }
+    TavrinSession& session() { return rig.session; }
+    void refresh() { rig.panels.refresh(); }
     TavrinSlotComponent& slot (int i) { return *selector.getSlot (i); }
     // A slot's widgets, found by the skin's names as the slot shows them.
     ZEBPaintedButton* slotButton (int i, const char* skinName) { return findChildComponent<ZEBPaintedButton> (slot (i), skinName); }
@@ -91,10 +91,8 @@ protected:
     }
 
     ScopedTestHome home;
-    AssembledProgram assembled;
-    TavrinProgram& program = assembled.program;
-    TavrinDialog& content = assembled.content();
-    SelectDialog& selector = *dynamic_cast<SelectDialog*> (program.getWidgets().selector.get());
+    SelectMixPanelRig rig { SelectMixPanelRig::Panel::selector };
+    SelectDialog& selector = *rig.selector;
     TestFolder files;
     BoxAnswerer boxes;
 };
@@ -113,7 +111,6 @@ TEST_F (Selector, SkinBuildsEightSlotsOverlappingByTheirRows)
         EXPECT_FALSE (slotButton (i, "Metadata")->isVisible());
     }
     EXPECT_EQ (selector.getSlot (8), nullptr);
-    EXPECT_EQ (selector.getParentComponent(), selectMixViewport (content)->getViewedComponent());
 }
 
 TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
@@ -137,7 +134,7 @@ TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
     for (const auto& c : cases)
     {
         session().resetAllSlots();
-        program.getSelectMix().showSlotTools (c.slot, c.drawerOpen);
+        rig.panels.showSlotTools (c.slot, c.drawerOpen);
         const auto paths = wavs (c.files);
         if (c.dropY < 0)
         {
@@ -155,7 +152,7 @@ TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
             const auto expected = at == c.filled.end() ? juce::String() : paths[(int) (at - c.filled.begin())];
             EXPECT_EQ (pathIn (i), expected) << c.what << ", slot " << i;
         }
-        program.getSelectMix().showSlotTools (c.slot, false);
+        rig.panels.showSlotTools (c.slot, false);
     }
     // Only the drop that left files out says so; good mono files show no notice.
     ASSERT_TRUE (boxes.waitForText (TavrinSlotComponent::leftOutText (2, 5, 6)));
@@ -165,7 +162,8 @@ TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
 }
 
 // An entry dragged from the browser reaches the slots as the file the
-// browser listed, placed from the slot it lands on.
+// browser listed, placed from the slot it lands on: the program hands the
+// browser's selection to the slots.
 TEST (SelectorBrowserDrop, ADropFromTheBrowserLoadsItsSelectedFiles)
 {
     ScopedTestHome home;
@@ -199,7 +197,7 @@ TEST (SelectorBrowserDrop, ADropFromTheBrowserLoadsItsSelectedFiles)
 
 TEST_F (Selector, TheChooserRemembersTheFirstFilesFolderAndADropLeavesIt)
 {
-    auto& browseDir = program.getPreferences().browseDir;
+    auto& browseDir = rig.preferences.browseDir;
     browseDir = home.getHome().getFullPathName();
     slot (0).importFiles (wavs (1), 20, 20);
     EXPECT_EQ (browseDir, home.getHome().getFullPathName());
@@ -241,7 +239,7 @@ TEST_F (Selector, TheLoadChooserTakesPickedFilesOrATypedPath)
     const auto paths = wavs (2);
     TestFolder far;
     const auto elsewhere = far.sox ("cab.wav", { "-r", "48000", "-b", "16", "-c", "1" }, { "synth", "2000s", "sine", "1000" });
-    program.getPreferences().browseDir = files.getFolder().getFullPathName();
+    rig.preferences.browseDir = files.getFolder().getFullPathName();
 
     const struct
     {
@@ -260,7 +258,7 @@ TEST_F (Selector, TheLoadChooserTakesPickedFilesOrATypedPath)
     for (const auto& c : cases)
     {
         session().resetAllSlots();
-        program.getPreferences().browseDir = files.getFolder().getFullPathName();
+        rig.preferences.browseDir = files.getFolder().getFullPathName();
         slot (0).browseForIRs();
         ASSERT_NE (shownChooser(), nullptr) << c.what;
         auto& window = *shownChooser();
@@ -370,7 +368,7 @@ TEST_F (Selector, TheRefreshShowsNamesMarksAndWhatMayBeEdited)
     const auto name31 = juce::String::repeatedString ("a", 31);
     const auto name32 = juce::String::repeatedString ("b", 32);
     slot (0).importFiles ({ wav ("plain.wav").getFullPathName(), irFile ("short.ir", name31).getFullPathName(), irFile ("long.ir", name32).getFullPathName() }, 20, 20);
-    content.updateMixProgress();
+    refresh();
 
     const struct
     {
@@ -398,7 +396,7 @@ TEST_F (Selector, TheRefreshShowsNamesMarksAndWhatMayBeEdited)
     // The refresh leaves an open editor alone.
     nameLabel (1)->showEditor();
     nameLabel (1)->getCurrentTextEditor()->setText ("typing", false);
-    content.updateMixProgress();
+    refresh();
     ASSERT_TRUE (nameLabel (1)->isBeingEdited());
     EXPECT_EQ (nameLabel (1)->getCurrentTextEditor()->getText(), "typing");
     nameLabel (1)->hideEditor (true);
@@ -418,21 +416,21 @@ TEST_F (Selector, DrawersMoveTheSlotsBelowFromTheirSkinPlaces)
                                  3000);
     };
 
-    program.getSelectMix().showSlotTools (0, true);
+    rig.panels.showSlotTools (0, true);
     EXPECT_TRUE (settled ([&] (int i)
                           { return skinY[i] + (i > 0 ? 64 : 0); }));
-    program.getSelectMix().showSlotTools (0, false);
+    rig.panels.showSlotTools (0, false);
     EXPECT_TRUE (settled ([&] (int i)
                           { return skinY[i]; }));
 
     // Quick opens, one before the other's move has ended.
-    program.getSelectMix().showSlotTools (0, true);
-    program.getSelectMix().showSlotTools (1, true);
+    rig.panels.showSlotTools (0, true);
+    rig.panels.showSlotTools (1, true);
     EXPECT_TRUE (settled ([&] (int i)
                           { return skinY[i] + (i == 1 ? 64 : i > 1 ? 128
                                                                    : 0); }));
 
-    program.getSelectMix().showSlotTools (7, true);
+    rig.panels.showSlotTools (7, true);
     bool knobTakesClicks = false, knobPartsTakeClicks = false;
     dephaseKnob (7)->getInterceptsMouseClicks (knobTakesClicks, knobPartsTakeClicks);
     EXPECT_TRUE (knobTakesClicks) << "the open drawer's knob takes a click";
@@ -442,14 +440,14 @@ TEST_F (Selector, DrawersMoveTheSlotsBelowFromTheirSkinPlaces)
 TEST_F (Selector, LooksAsTheSkinDrawsIt)
 {
     slot (0).importFiles ({ wav ("Open Back 4x12.wav").getFullPathName(), irFile ("studio.ir", "Studio Room Close").getFullPathName() }, 20, 20);
-    content.updateMixProgress();
-    program.getSelectMix().toggleAnimation();
-    program.getSelectMix().showSlotTools (1, true);
+    refresh();
+    rig.switchAnimationsOff();
+    rig.panels.showSlotTools (1, true);
     ASSERT_TRUE (runMessagesUntil ([this]
                                    { return slot (2).getY() == 126 + 64; },
                                    3000));
     // The part of the selector that the content shows: the eight rows and the open drawer.
-    const auto shown = selector.getLocalBounds().withHeight (selectMixViewport (content)->getViewedComponent()->getHeight());
+    const auto shown = selector.getLocalBounds().withHeight (rig.shownHeight());
     EXPECT_TRUE (ReferenceImage::matches (selector.createComponentSnapshot (shown), "selector"));
 }
 
@@ -458,7 +456,7 @@ TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)
     slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
     session().setSlotProcessingMode (0, ProcessingMode::minimumPhase);
     session().setSlotDephase (0, 4.0);
-    content.updateMixProgress();
+    refresh();
     auto& knob = *dephaseKnob (0);
     const auto shown = [&knob]
     { return knob.getReadout()->getText(); };
@@ -548,8 +546,8 @@ TEST_F (Selector, TheModeMenuTicksTheSlotsMode)
 {
     slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
     session().setSlotProcessingMode (0, ProcessingMode::minimumPhase);
-    content.updateMixProgress();
-    program.getSelectMix().showSlotTools (0, true);
+    refresh();
+    rig.panels.showSlotTools (0, true);
 
     MenuShot shot;
     modeText (0)->sendEvent (ZEBEffectParam::pressed, true, 0);
@@ -561,7 +559,7 @@ TEST_F (Selector, ARenameWritesTheFileFirstAndTheSessionFollows)
 {
     const auto file = irFile ("studio.ir", "Studio");
     slot (0).importFiles ({ file.getFullPathName() }, 20, 20);
-    content.updateMixProgress();
+    refresh();
     auto& label = *nameLabel (0);
     const auto rename = [&label] (const juce::String& text)
     {
@@ -618,7 +616,7 @@ TEST_F (Selector, ATypedNameShowsAndIsStoredAsEveryToolStoresIt)
 {
     const auto file = irFile ("dessert.ir", "Dessert");
     slot (0).importFiles ({ file.getFullPathName() }, 20, 20);
-    content.updateMixProgress();
+    refresh();
     auto& label = *nameLabel (0);
     label.showEditor();
     auto& editor = *label.getCurrentTextEditor();
@@ -642,8 +640,8 @@ TEST_F (Selector, ATypedNameShowsAndIsStoredAsEveryToolStoresIt)
 TEST_F (Selector, AKnobsTypedValueShowsInTheDarkEditorLook)
 {
     slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
-    content.updateMixProgress();
-    program.getSelectMix().showSlotTools (0, true);
+    refresh();
+    rig.panels.showSlotTools (0, true);
     auto* knob = dephaseKnob (0);
     ASSERT_NE (knob, nullptr);
     auto& readout = *knob->getReadout();
@@ -663,10 +661,10 @@ TEST_F (Selector, ReturnOrF2OnTheFocusedNameOpensItsEditor)
 {
     const auto file = irFile ("studio.ir", "Studio");
     slot (0).importFiles ({ file.getFullPathName() }, 20, 20);
-    content.updateMixProgress();
+    refresh();
     auto& label = *nameLabel (0);
     ASSERT_TRUE (label.getWantsKeyboardFocus());
-    auto* peer = assembled.window.getPeer();
+    auto* peer = rig.window.getContent().getPeer();
     ASSERT_NE (peer, nullptr);
 
     for (const auto key : { juce::KeyPress::returnKey, juce::KeyPress::F2Key })
@@ -695,7 +693,7 @@ TEST_F (Selector, ReturnOrF2OnTheFocusedNameOpensItsEditor)
 TEST_F (Selector, ARemoveButtonThatEmptiedItsSlotPassesTheKeysToLoad)
 {
     slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
-    content.updateMixProgress();
+    refresh();
     auto& remove = *findChildComponent<ZEBDrawableButton> (slot (0), "RemoveIR");
     ASSERT_TRUE (remove.getWantsKeyboardFocus());
     remove.grabKeyboardFocus();
@@ -707,7 +705,7 @@ TEST_F (Selector, ARemoveButtonThatEmptiedItsSlotPassesTheKeysToLoad)
     ASSERT_TRUE (runMessagesUntil ([this]
                                    { return pathIn (0).isEmpty(); },
                                    3000));
-    content.updateMixProgress();
+    refresh();
     EXPECT_FALSE (remove.getWantsKeyboardFocus());
     EXPECT_TRUE (slotButton (0, "Browse")->hasKeyboardFocus (false));
 }
@@ -730,7 +728,7 @@ TEST_F (Selector, ASlotWhoseIRIsMissingSaysSoUntilItIsRemoved)
     const auto sessionFile = files.file ("set.cls");
     ASSERT_TRUE (SessionFile::write (sessionFile, written));
     ASSERT_TRUE (session().loadDocument (sessionFile).wasOk());
-    content.updateMixProgress();
+    refresh();
 
     auto& label = *nameLabel (4);
     EXPECT_EQ (label.getText(), "Missing: Green 4x12.syx");
@@ -743,8 +741,8 @@ TEST_F (Selector, ASlotWhoseIRIsMissingSaysSoUntilItIsRemoved)
     EXPECT_TRUE (removeIsAStop (4)) << "the keys cannot let the missing IR go";
     EXPECT_FALSE (removeIsAStop (3)) << "the remove button of an empty slot is a stop";
 
-    program.getSlotEditor().removeIR (4, false);
-    content.updateMixProgress();
+    rig.slots.removeIR (4, false);
+    refresh();
     EXPECT_EQ (label.getText(), "");
     EXPECT_FALSE (removeIsAStop (4));
     EXPECT_EQ (session().getMissingSlotPath (4), "");
