@@ -1,12 +1,10 @@
-// The mixer panel and its strips on the main content component with the
-// program's skin, in a real window: the user's clicks, drags, keys and wheel go
-// in through the window, and the session is what they must change.
+// The mixer panel and its strips alone in a real window, made from the
+// program's skin on a real session and slot editor: the user's clicks, drags,
+// keys and wheel go in through the window, and the session is what they must
+// change.
 
-#include "app/mixer/MixDialog.h"
-#include "app/content/TavrinDialog.h"
-#include "app/shell/TavrinCommandTarget.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/ir/engine/EngineTestSupport.h"
+#include "tests/app/SelectMixPanelRig.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/TextContrast.h"
 #include "tests/widgets/WidgetTestWindow.h"
@@ -21,17 +19,22 @@ namespace
 {
 using Knob = TavrinMixerSlotComponent::Knob;
 
+/** A test IR in each of the slots, as a load puts it in the session. */
+void loadTestIRs (TavrinSession& session, std::initializer_list<int> slots)
+{
+    for (int slot : slots)
+    {
+        auto record = makeRecord ("/irs/slot" + juce::String (slot) + ".wav", "IR " + juce::String (slot), makeTestIR (2000, (unsigned) slot + 1));
+        session.loadSlots ({ record.get() }, slot);
+    }
+}
+
 class Mixer : public ::testing::Test
 {
 protected:
-    Mixer()
-    {
-        EXPECT_TRUE (program.hasSkin());
-        window.add (content);
-        mixer = dynamic_cast<MixDialog*> (program.getWidgets().mixer.get());
-    }
+    Mixer() { EXPECT_TRUE (rig.look.skin.isLoaded()); }
 
-    TavrinSession& session() { return program.getSession(); }
+    TavrinSession& session() { return rig.session; }
     TavrinMixerSlotComponent& strip (int slot) { return *mixer->getStrip (slot); }
     // A strip's widgets, found as it shows them.
     TavrinSliderComponent* faderOf (int slot) { return findChildComponent<TavrinSliderComponent> (strip (slot)); }
@@ -49,21 +52,12 @@ protected:
 
     void load (std::initializer_list<int> slots)
     {
-        for (int slot : slots)
-        {
-            auto record = makeRecord ("/irs/slot" + juce::String (slot) + ".wav", "IR " + juce::String (slot), makeTestIR (2000, (unsigned) slot + 1));
-            session().loadSlots ({ record.get() }, slot);
-        }
+        loadTestIRs (session(), slots);
         refresh();
     }
 
-    void refresh() { content.updateMixProgress(); }
-
-    void animationsOff()
-    {
-        if (program.getSelectMix().isAnimationEnabled())
-            program.getSelectMix().toggleAnimation();
-    }
+    void refresh() { rig.panels.refresh(); }
+    void animationsOff() { rig.switchAnimationsOff(); }
 
     static juce::String shown (VortanReadout* readout) { return readout != nullptr ? readout->getText() : juce::String ("(none)"); }
     juce::String faderText (int slot) { return shown (faderOf (slot)->getReadout()); }
@@ -80,11 +74,9 @@ protected:
     bool waitFor (const std::function<bool()>& condition) { return WidgetTestWindow::runUntil (condition, 5000); }
 
     ScopedTestHome home;
-    ProgramContent parts;
-    TavrinProgram& program = parts.program;
-    TavrinDialog& content = parts.content;
-    WidgetTestWindow window { TavrinDialog::contentWidth, TavrinDialog::contentHeight };
-    MixDialog* mixer = nullptr;
+    SelectMixPanelRig rig { SelectMixPanelRig::Panel::mixer };
+    WidgetTestWindow& window = rig.window;
+    MixDialog* mixer = rig.mixer.get();
 };
 } // namespace
 
@@ -183,7 +175,7 @@ TEST_F (Mixer, TypedStepsAndDoubleClicksAreHeldToEachControlsRange)
     load ({ 0 });
     animationsOff();
     click (*toolsButton (0, false));
-    ASSERT_TRUE (program.getSelectMix().isSlotToolsOpen (0));
+    ASSERT_TRUE (rig.panels.isSlotToolsOpen (0));
 
     const struct
     {
@@ -252,7 +244,7 @@ TEST_F (Mixer, AnEmptiedOrUnparsableReadoutKeepsItsValue)
     load ({ 0 });
     animationsOff();
     click (*toolsButton (0, false));
-    ASSERT_TRUE (program.getSelectMix().isSlotToolsOpen (0));
+    ASSERT_TRUE (rig.panels.isSlotToolsOpen (0));
     typeInto (*faderOf (0)->getReadout(), "-20");
     typeInto (*strip (0).getKnob (Knob::highCut)->getReadout(), "8000");
     ASSERT_TRUE (waitFor ([&]
@@ -322,8 +314,8 @@ TEST_F (Mixer, MuteAndSoloExcludeEachOtherAndSingleSoloLeavesOne)
 
     for (bool singleSolo : { true, false })
     {
-        if (program.getSlotEditor().isSingleSoloMode() != singleSolo)
-            program.getSlotEditor().toggleSingleSoloMode();
+        if (rig.slots.isSingleSoloMode() != singleSolo)
+            rig.slots.toggleSingleSoloMode();
         for (int slot : { 0, 2, 4 })
             session().setSlotSoloed ((unsigned) slot, slot != 2);
         refresh();
@@ -419,7 +411,7 @@ TEST_F (Mixer, TheRefreshMirrorsTheSessionAndDimsAnEmptiedSlot)
     load ({ 0 });
     session().setSlotDelay (0, 0.5);
     refresh();
-    program.getSlotEditor().removeIR (0, true);
+    rig.slots.removeIR (0, true);
     EXPECT_EQ (knobText (0, Knob::delay), "0.00 ms");
     EXPECT_EQ (knobText (0, Knob::lowCut), "20 Hz");
     EXPECT_EQ (knobText (0, Knob::highCut), "20000 Hz");
@@ -434,7 +426,7 @@ TEST_F (Mixer, DrawersMoveTheStripsBelowAndQuickClicksNeverDrift)
 
     click (*toolsButton (0, false));
     click (*toolsButton (1, false));
-    EXPECT_TRUE (program.getSelectMix().isSlotToolsOpen (0) && program.getSelectMix().isSlotToolsOpen (1));
+    EXPECT_TRUE (rig.panels.isSlotToolsOpen (0) && rig.panels.isSlotToolsOpen (1));
     for (int slot = 0; slot < MixDialog::numStrips; ++slot)
     {
         const auto expected = skinY (slot) + (slot > 1 ? 128 : slot == 1 ? 64
@@ -449,7 +441,7 @@ TEST_F (Mixer, DrawersMoveTheStripsBelowAndQuickClicksNeverDrift)
     window.runFor (300);
     EXPECT_EQ (strip (7).getY(), skinY (7) + 128) << "the last drawer moves no strip";
 
-    program.getSlotEditor().removeAllIRs();
+    rig.slots.removeAllIRs();
     for (int slot = 0; slot < MixDialog::numStrips; ++slot)
     {
         EXPECT_TRUE (waitFor ([&]
@@ -464,7 +456,7 @@ TEST_F (Mixer, WheelScrollsOverADimmedStripAndStepsAnActiveOne)
     load ({ 0 });
     animationsOff();
     click (*toolsButton (0, false));
-    auto& viewport = *selectMixViewport (content);
+    auto& viewport = rig.view;
     ASSERT_EQ (viewport.getViewPositionY(), 0);
 
     window.wheel (window.centreOf (*faderOf (5)), 0.0f, -0.5f);
@@ -518,26 +510,37 @@ TEST_F (Mixer, TheSelectedFaderIsOutlinedAndAKnobOnlyInAnOpenDrawer)
     EXPECT_FALSE (ringDiffers (plain, snapshot(), *faderOf (0)));
 }
 
-TEST_F (Mixer, LooksAsItsReference)
+// Beside its strips the mixer shows the content's background, which it does
+// not draw itself: its picture is taken where the user sees it, on the
+// program's main content.
+TEST (MixerInTheContent, LooksAsItsReference)
 {
-    load ({ 0, 1, 2 });
-    animationsOff();
-    session().setSlotLevel (0, -12.0);
-    session().setSlotSoloed (0, true);
-    session().setSlotMuted (1, true);
-    session().setSlotPhaseInverted (1, true);
-    session().setSlotLowCut (1, 80.0);
-    session().setSlotDelay (1, 0.25);
-    refresh();
+    ScopedTestHome home;
+    ProgramContent parts;
+    auto& program = parts.program;
+    auto& session = program.getSession();
+    WidgetTestWindow window { TavrinDialog::contentWidth, TavrinDialog::contentHeight };
+    window.add (parts.content);
+    auto& mixer = dynamic_cast<MixDialog&> (*program.getWidgets().mixer);
+
+    loadTestIRs (session, { 0, 1, 2 });
+    program.getSelectMix().toggleAnimation();
+    session.setSlotLevel (0, -12.0);
+    session.setSlotSoloed (0, true);
+    session.setSlotMuted (1, true);
+    session.setSlotPhaseInverted (1, true);
+    session.setSlotLowCut (1, 80.0);
+    session.setSlotDelay (1, 0.25);
+    parts.content.updateMixProgress();
     // Clicked without the pointer, which rests off the mixer, so no control shows its hover look.
     const auto restingPointer = juce::Desktop::getMousePosition();
     juce::Desktop::setMousePosition (window.getContent().localPointToGlobal (juce::Point<int> (2, 2)));
-    toolsButton (1, false)->triggerClick();
+    findChildComponent<ZEBDrawableButton> (*mixer.getStrip (1), "toolsButtonClosed")->triggerClick();
     window.moveTo ({ 2, 2 });
     window.runFor (200);
-    refresh();
+    parts.content.updateMixProgress();
 
-    const auto area = juce::Rectangle<int> (0, 0, mixer->getWidth(), selectMixViewport (content)->getHeight()) + window.toWindow (*mixer, {});
+    const auto area = juce::Rectangle<int> (0, 0, mixer.getWidth(), selectMixViewport (parts.content)->getHeight()) + window.toWindow (mixer, {});
     EXPECT_TRUE (ReferenceImage::matches (window.snapshot().getClippedImage (area), "mixer-panel"));
     juce::Desktop::setMousePosition (restingPointer);
 }
