@@ -442,6 +442,11 @@ TEST_F (Selector, LooksAsTheSkinDrawsIt)
     slot (0).importFiles ({ wav ("Open Back 4x12.wav").getFullPathName(), irFile ("studio.ir", "Studio Room Close").getFullPathName() }, 20, 20);
     refresh();
     rig.switchAnimationsOff();
+    // The pointer rests off the selector, so no control shows its hover look.
+    const auto restingPointer = juce::Desktop::getMousePosition();
+    const juce::Point<int> offSelector (selector.getRight() + 2, 2);
+    juce::Desktop::setMousePosition (rig.window.getContent().localPointToGlobal (offSelector));
+    rig.window.moveTo (offSelector);
     rig.panels.showSlotTools (1, true);
     ASSERT_TRUE (runMessagesUntil ([this]
                                    { return slot (2).getY() == 126 + 64; },
@@ -449,6 +454,7 @@ TEST_F (Selector, LooksAsTheSkinDrawsIt)
     // The part of the selector that the content shows: the eight rows and the open drawer.
     const auto shown = selector.getLocalBounds().withHeight (rig.shownHeight());
     EXPECT_TRUE (ReferenceImage::matches (selector.createComponentSnapshot (shown), "selector"));
+    juce::Desktop::setMousePosition (restingPointer);
 }
 
 TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)
