@@ -39,7 +39,20 @@ class Selector : public ::testing::Test
 {
 protected:
     Selector() { rig.preferences.defaultProcessingMode = ProcessingMode::none; }
-    ~Selector() override { BoxAnswerer::closeAll(); }
+    ~Selector() override
+    {
+        BoxAnswerer::closeAll();
+        juce::Desktop::setMousePosition (restingPointer);
+    }
+
+    /** The pointer rests beside the selector, so that no control or menu shows
+        its hover look, wherever an earlier test left it. */
+    void restPointerOffSelector()
+    {
+        const juce::Point<int> offSelector (selector.getRight() + 2, 2);
+        juce::Desktop::setMousePosition (rig.window.getContent().localPointToGlobal (offSelector));
+        rig.window.moveTo (offSelector);
+    }
 
     TavrinSession& session() { return rig.session; }
     void refresh() { rig.panels.refresh(); }
@@ -95,6 +108,7 @@ protected:
     SelectDialog& selector = *rig.selector;
     TestFolder files;
     BoxAnswerer boxes;
+    const juce::Point<int> restingPointer = juce::Desktop::getMousePosition();
 };
 } // namespace
 
@@ -442,11 +456,7 @@ TEST_F (Selector, LooksAsTheSkinDrawsIt)
     slot (0).importFiles ({ wav ("Open Back 4x12.wav").getFullPathName(), irFile ("studio.ir", "Studio Room Close").getFullPathName() }, 20, 20);
     refresh();
     rig.switchAnimationsOff();
-    // The pointer rests off the selector, so no control shows its hover look.
-    const auto restingPointer = juce::Desktop::getMousePosition();
-    const juce::Point<int> offSelector (selector.getRight() + 2, 2);
-    juce::Desktop::setMousePosition (rig.window.getContent().localPointToGlobal (offSelector));
-    rig.window.moveTo (offSelector);
+    restPointerOffSelector();
     rig.panels.showSlotTools (1, true);
     ASSERT_TRUE (runMessagesUntil ([this]
                                    { return slot (2).getY() == 126 + 64; },
@@ -454,7 +464,6 @@ TEST_F (Selector, LooksAsTheSkinDrawsIt)
     // The part of the selector that the content shows: the eight rows and the open drawer.
     const auto shown = selector.getLocalBounds().withHeight (rig.shownHeight());
     EXPECT_TRUE (ReferenceImage::matches (selector.createComponentSnapshot (shown), "selector"));
-    juce::Desktop::setMousePosition (restingPointer);
 }
 
 TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)
@@ -554,6 +563,7 @@ TEST_F (Selector, TheModeMenuTicksTheSlotsMode)
     session().setSlotProcessingMode (0, ProcessingMode::minimumPhase);
     refresh();
     rig.panels.showSlotTools (0, true);
+    restPointerOffSelector();
 
     MenuShot shot;
     modeText (0)->sendEvent (ZEBEffectParam::pressed, true, 0);
