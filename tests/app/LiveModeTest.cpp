@@ -8,6 +8,7 @@
 #include "ir/live/CabinetAudioProcessor.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/ir/live/JackDummyServer.h"
+#include "tests/support/DispatchMessages.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 
@@ -32,7 +33,7 @@ protected:
         // As a click on it does: the content acts on clicks only.
         liveModeButton()->setToggleState (on ? 1 : 0);
         liveModeButton()->sendEvent (ZEBEffectParam::clicked, true, 0);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        dispatchMessagesFor (20);
     }
 
     ScopedTestHome home;

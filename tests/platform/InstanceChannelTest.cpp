@@ -1,4 +1,5 @@
 #include "platform/InstanceChannel.h"
+#include "tests/support/DispatchMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ bool runMessagesUntil (const std::function<bool()>& done, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        dispatchMessagesFor (5);
     return done();
 }
 

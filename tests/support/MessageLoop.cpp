@@ -1,4 +1,5 @@
 #include "tests/support/MessageLoop.h"
+#include "tests/support/DispatchMessages.h"
 
 #include <juce_events/juce_events.h>
 
@@ -14,7 +15,7 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
     {
         if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32> (timeoutMs))
             return condition();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (sliceMs);
+        dispatchMessagesFor (sliceMs);
     }
     return true;
 }

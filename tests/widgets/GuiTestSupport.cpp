@@ -1,5 +1,6 @@
 #include "tests/widgets/GuiTestSupport.h"
 
+#include "tests/support/DispatchMessages.h"
 #include "tests/widgets/BareXServer.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ bool runMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
     {
         if (juce::Time::getMillisecondCounter() - start > (juce::uint32) timeoutMs)
             return condition();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        dispatchMessagesFor (2);
     }
     return true;
 }

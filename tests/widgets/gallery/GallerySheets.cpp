@@ -1,5 +1,6 @@
 #include "tests/widgets/gallery/GallerySheets.h"
 
+#include "tests/support/DispatchMessages.h"
 #include "widgets/skin/SkinValues.h"
 
 namespace
@@ -299,7 +300,7 @@ juce::Image GallerySheet::render()
     window.setContentNonOwned (this, true);
     window.setTopLeftPosition (0, 0);
     window.setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    dispatchMessagesFor (50);
 
     const auto image = createComponentSnapshot (getLocalBounds());
     window.clearContentComponent();
