@@ -8,10 +8,14 @@ AboutDialog::AboutDialog (SkinManager* manager)
     : skinManager (manager)
 {
     loadSkin();
-    showModal();
 }
 
 AboutDialog::~AboutDialog() = default;
+
+void AboutDialog::show (SkinManager* skinManager)
+{
+    launchInfoBox (std::make_unique<AboutDialog> (skinManager), title);
+}
 
 juce::String AboutDialog::getVersionText()
 {
@@ -46,11 +50,6 @@ const SkinTable<AboutDialog>& AboutDialog::skinTable()
 void AboutDialog::loadSkin()
 {
     bindSizedSkin (*this, skinManager, skinTable());
-}
-
-void AboutDialog::showModal()
-{
-    modalResult = runInfoBox (*this, title);
 }
 
 void AboutDialog::mouseDown (const juce::MouseEvent& event)

@@ -9,9 +9,9 @@
 class SkinManager;
 
 /** The about box: logo, version, rights notice, a link to the maker's web
-    page and OK, built from the skin's "AboutSkin" section. The constructor
-    shows the box modally and returns once it is closed (OK, the close
-    button or Escape); the caller then deletes it. Message thread only. */
+    page and OK, built from the skin's "AboutSkin" section. show() opens it
+    modally without blocking; OK, the close button or Escape closes it, and
+    its window deletes it. Message thread only. */
 class AboutDialog : public juce::Component,
                     public juce::ChangeListener
 {
@@ -23,6 +23,8 @@ public:
 
     explicit AboutDialog (SkinManager* skinManager);
     ~AboutDialog() override;
+
+    static void show (SkinManager* skinManager);
 
     /** "Version 3.5.0". */
     static juce::String getVersionText();
@@ -36,14 +38,12 @@ public:
 
 private:
     void loadSkin();
-    void showModal();
 
     SkinManager* skinManager = nullptr;
     PlacedSkinImage logo;
     std::unique_ptr<ZEBPaintedButton> okButton;
     std::unique_ptr<ZEBLabelComponent> versionLabel, rightsLabel, linkLabel;
     juce::URL webPage { webPageAddress };
-    int modalResult = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutDialog)
 };

@@ -6,10 +6,14 @@ LumaspanDialog::LumaspanDialog (SkinManager* manager)
     : skinManager (manager)
 {
     loadSkin();
-    modalResult = runInfoBox (*this, title);
 }
 
 LumaspanDialog::~LumaspanDialog() = default;
+
+void LumaspanDialog::show (SkinManager* skinManager)
+{
+    launchInfoBox (std::make_unique<LumaspanDialog> (skinManager), title);
+}
 
 juce::String LumaspanDialog::getInfoText()
 {

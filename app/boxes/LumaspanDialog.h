@@ -7,8 +7,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The box that explains the Lumaspan form, built from the skin's
-    "LumaspanInfoSkin" section. The constructor shows it modally and returns
-    once it is closed; the caller then deletes it. Message thread only. */
+    "LumaspanInfoSkin" section. show() opens it modally without blocking; its
+    window deletes it once it is closed. Message thread only. */
 class LumaspanDialog : public juce::Component,
                        public juce::ChangeListener
 {
@@ -17,6 +17,8 @@ public:
 
     explicit LumaspanDialog (SkinManager* skinManager);
     ~LumaspanDialog() override;
+
+    static void show (SkinManager* skinManager);
 
     /** The paragraph, with the symbol face's Lumaspan mark after the name. */
     static juce::String getInfoText();
@@ -33,7 +35,6 @@ private:
     SkinManager* skinManager = nullptr;
     std::unique_ptr<ZEBPaintedButton> okButton;
     std::unique_ptr<ZEBMultiLineLabelComponent> infoLabel;
-    int modalResult = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaspanDialog)
 };

@@ -2,18 +2,17 @@
 
 #include "app/ground/DialogLaunch.h"
 
-int runInfoBox (juce::Component& content, const juce::String& title)
+void launchInfoBox (std::unique_ptr<juce::Component> content, const juce::String& title)
 {
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = title;
-    options.content.setNonOwned (&content);
-    options.componentToCentreAround = content.getParentComponent();
+    options.content.setOwned (content.release());
     options.dialogBackgroundColour = dialogBackground();
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = false;
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
-    return createDialogWindow (options)->runModalLoop();
+    launchDialogAsync (options, [] (int) {});
 }
 
 void closeInfoBox (juce::Component& content)

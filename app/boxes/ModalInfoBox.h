@@ -2,13 +2,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// What the about and Lumaspan boxes share: each binds one skin section, runs
-// its modal loop in its constructor and closes from its OK button.
+// What the about and Lumaspan boxes share: each binds one skin section, shows
+// in a window that owns it and closes from its OK button.
 
-/** Shows the content modally on the dialog background, centred on the screen, with
-    the program's own title bar, not resizable, closed by Escape; the window
-    does not own the content. Returns the box's modal result once it closes. */
-int runInfoBox (juce::Component& content, const juce::String& title);
+/** Shows the content modally, without blocking, on the dialog background,
+    centred on the screen, with the program's own title bar, not resizable,
+    closed by Escape. The window owns the content and goes with it once the
+    box closes. */
+void launchInfoBox (std::unique_ptr<juce::Component> content, const juce::String& title);
 
 /** Ends the modal state of the dialog window around the content. */
 void closeInfoBox (juce::Component& content);

@@ -272,22 +272,17 @@ void TavrinDialog::buttonClicked (juce::Button* button)
     else if (button == mixModeHelpButton.get())
         showHelp (MainContentTexts::mixModeHelp);
     else if (button == aboutButton.get())
-        AboutDialog box (&skinManager);
+        AboutDialog::show (&skinManager);
     else if (button == lumaspanIcon.get())
-        LumaspanDialog box (&skinManager);
+        LumaspanDialog::show (&skinManager);
     else if (button == removeAllButton.get())
         program.getSlotEditor().removeAllIRs();
 }
 
 void TavrinDialog::mouseDown (const juce::MouseEvent& event)
 {
-    if (lumaspanLabel == nullptr || event.eventComponent != lumaspanLabel.get())
-        return;
-    // The box's modal loop runs after the press, not inside it.
-    juce::MessageManager::callAsync ([self = juce::Component::SafePointer<TavrinDialog> (this)]
-                                     {
-                                         if (self != nullptr)
-                                             LumaspanDialog box (&self->skinManager); });
+    if (lumaspanLabel != nullptr && event.eventComponent == lumaspanLabel.get())
+        LumaspanDialog::show (&skinManager);
 }
 
 bool TavrinDialog::keyPressed (const juce::KeyPress& key)

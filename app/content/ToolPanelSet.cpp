@@ -10,6 +10,13 @@ ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, const Hosts& hostsToUs
     factories.windowTools.clear();
 }
 
+ToolPanelSet::~ToolPanelSet()
+{
+    for (auto& [kind, tool] : tools)
+        if (tool.panel != nullptr && tool.panel->getComponent().isShowing())
+            tool.panel->stopWorker (toolWorkerStopTimeoutMs);
+}
+
 void ToolPanelSet::createBrowser (juce::Component& contentToUse, const juce::Image& background, juce::Point<int> position)
 {
     content = &contentToUse;
@@ -92,8 +99,10 @@ void ToolPanelSet::openTool (ToolKind kind, const juce::String& title)
         return;
 
     panel->resetProgress();
-    runToolWindow (title, panel->getComponent(), content != nullptr ? content->getParentComponent() : nullptr);
-
-    // A run left going when the window closes ends with it.
-    panel->stopWorker (toolWorkerStopTimeoutMs);
+    // A run left going when the window closes ends with it. The panel's
+    // component goes with the panel, which may go first at the program's end.
+    launchToolWindow (title, panel->getComponent(), content != nullptr ? content->getParentComponent() : nullptr, [panel, shown = juce::Component::SafePointer<juce::Component> (&panel->getComponent())]
+                      {
+                          if (shown != nullptr)
+                              panel->stopWorker (toolWorkerStopTimeoutMs); });
 }

@@ -31,6 +31,9 @@ public:
     };
 
     ToolPanelSet (ToolFactories factories, const Hosts& hosts, juce::ChangeListener& easySetupListener);
+    /** A tool's window still open at the program's end closes with it: its
+        run is stopped as a closing window stops it. */
+    ~ToolPanelSet();
 
     /** The browser on the content, hidden until the browser view is chosen,
         at the position with its background's size. */
@@ -59,8 +62,8 @@ public:
     bool hasTool (ToolKind kind) const;
 
     /** Shows the tool's panel in a modal window with the given title, creating
-        the panel on first use; when the window closes, the panel's worker is
-        stopped. */
+        the panel on first use, and returns at once; when the window closes,
+        the panel's worker is stopped. */
     void openTool (ToolKind kind, const juce::String& title);
 
 private:

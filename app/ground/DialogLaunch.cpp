@@ -25,11 +25,34 @@ std::unique_ptr<juce::DialogWindow> createDialogWindow (juce::DialogWindow::Laun
     return window;
 }
 
-juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& options)
+namespace
+{
+juce::DialogWindow* launchModal (juce::DialogWindow::LaunchOptions& options, juce::ModalComponentManager::Callback* callback)
 {
     auto* window = createDialogWindow (options).release();
-    window->enterModalState (true, nullptr, true);
+    window->enterModalState (true, callback, true);
     return window;
+}
+} // namespace
+
+juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& options)
+{
+    return launchModal (options, nullptr);
+}
+
+juce::ModalComponentManager::Callback* returningFocus (std::function<void (int)> closed)
+{
+    return juce::ModalCallbackFunction::create ([focused = juce::Component::SafePointer<juce::Component> (juce::Component::getCurrentlyFocusedComponent()),
+                                                 closed = std::move (closed)] (int result)
+                                                {
+                                                    if (focused != nullptr && focused->isShowing() && ! focused->isCurrentlyBlockedByAnotherModalComponent())
+                                                        focused->grabKeyboardFocus();
+                                                    closed (result); });
+}
+
+juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& options, std::function<void (int)> closed)
+{
+    return launchModal (options, returningFocus (std::move (closed)));
 }
 
 juce::Colour dialogBackground()
@@ -49,9 +72,10 @@ void setToolWindowOptions (juce::DialogWindow::LaunchOptions& options, const juc
     options.useBottomRightCornerResizer = false;
 }
 
-void runToolWindow (const juce::String& title, juce::Component& content, juce::Component* centreAround)
+void launchToolWindow (const juce::String& title, juce::Component& content, juce::Component* centreAround, std::function<void()> closed)
 {
     juce::DialogWindow::LaunchOptions options;
     setToolWindowOptions (options, title, content, centreAround);
-    createDialogWindow (options)->runModalLoop();
+    launchDialogAsync (options, [closed = std::move (closed)] (int)
+                       { closed(); });
 }

@@ -20,6 +20,15 @@ std::unique_ptr<juce::DialogWindow> createDialogWindow (juce::DialogWindow::Laun
     it is dismissed. */
 juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& options);
 
+/** A box's modal callback: once the box has closed, it puts the keyboard
+    focus back where it was when the callback was made (the box takes it
+    while it shows) and then passes the box's result on. */
+juce::ModalComponentManager::Callback* returningFocus (std::function<void (int)> closed);
+
+/** Shows the dialog as launchAsync does; once it has closed, the keyboard
+    focus goes back where it was and closed runs with its result. */
+juce::DialogWindow* launchDialogAsync (juce::DialogWindow::LaunchOptions& options, std::function<void (int)> closed);
+
 /** The background of every dialog window: the skin's panel colour, as the
     program's look gives it. */
 juce::Colour dialogBackground();
@@ -28,7 +37,8 @@ juce::Colour dialogBackground();
     dialog background, Escape closes it; the content stays its owner's. */
 void setToolWindowOptions (juce::DialogWindow::LaunchOptions& options, const juce::String& title, juce::Component& content, juce::Component* centreAround);
 
-/** Runs a tool's content modally in a fixed-size window with the desktop's
-    title bar on the dialog background; Escape closes it.
-    The content stays its owner's. */
-void runToolWindow (const juce::String& title, juce::Component& content, juce::Component* centreAround);
+/** Shows a tool's content modally, without blocking, in a fixed-size window
+    with the desktop's title bar on the dialog background; Escape closes it.
+    The window goes when it closes, and closed runs then. The content stays its
+    owner's. */
+void launchToolWindow (const juce::String& title, juce::Component& content, juce::Component* centreAround, std::function<void()> closed);

@@ -541,7 +541,7 @@ void TavrinSlotComponent::editMetadata()
     metadataEditor->setValues (editorValues (metadata));
 
     // Centred on the main window, as every other box is.
-    runToolWindow (metadataTitle, metadataEditor->getComponent(), getTopLevelComponent());
+    launchToolWindow (metadataTitle, metadataEditor->getComponent(), getTopLevelComponent(), [] {});
 }
 
 void TavrinSlotComponent::metadataEdited()

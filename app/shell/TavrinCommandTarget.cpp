@@ -476,8 +476,7 @@ juce::String TavrinCommandTarget::readReleaseNotes()
 
 void TavrinCommandTarget::showAbout()
 {
-    // The box runs its modal loop while it is constructed.
-    AboutDialog box (&skinManager);
+    AboutDialog::show (&skinManager);
 }
 
 void TavrinCommandTarget::showReleaseNotes()

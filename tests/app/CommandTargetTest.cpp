@@ -297,15 +297,17 @@ TEST_F (CommandTargetTest, AToolOpensItsKeptPanelModallyAndItsWorkerStopsWhenThe
     juce::Component* firstComponent = nullptr;
     for (int run = 0; run < 2; ++run)
     {
-        juce::Timer::callAfterDelay (200, [&]
-                                     {
-                                         auto* dialog = waitForDialog ("Wav2Syx");
-                                         ASSERT_NE (dialog, nullptr);
-                                         EXPECT_TRUE (dialog->isCurrentlyModal());
-                                         EXPECT_EQ (dialog->getContentComponent(), &wav2SyxPanel->component);
-                                         wav2SyxPanel->startWork();
-                                         dialog->exitModalState (0); });
         target().invokeCommand (1012);
+        auto* dialog = waitForDialog ("Wav2Syx");
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_TRUE (dialog->isCurrentlyModal());
+        EXPECT_EQ (dialog->getContentComponent(), &wav2SyxPanel->component);
+        wav2SyxPanel->stopTimeoutMs = 0;
+        wav2SyxPanel->startWork();
+        dialog->exitModalState (0);
+        EXPECT_TRUE (runMessagesUntil ([]
+                                       { return findDialog ("Wav2Syx") == nullptr; },
+                                       3000));
 
         ASSERT_NE (wav2SyxPanel, nullptr);
         if (firstComponent == nullptr)

@@ -1,5 +1,5 @@
-// The about and Lumaspan boxes in the real main window: each runs its modal
-// loop while it is constructed, so the checks run from a timer inside it.
+// The about and Lumaspan boxes in the real main window: each opens without
+// blocking, and the checks run from a timer while the test runs the messages.
 
 #include "app/boxes/AboutDialog.h"
 #include "app/boxes/LumaspanDialog.h"
@@ -64,9 +64,7 @@ void closeBox (juce::DialogWindow& box, Closer closer, const juce::String& okNam
 }
 
 // Looks for the box every few milliseconds and inspects it once it shows as
-// the modal window. It never waits inside its own callback: a box whose
-// opening message came only after such a wait had begun would run its modal
-// loop inside the wait, where nothing inspects or closes it.
+// the modal window.
 class BoxWatcher : private juce::Timer
 {
 public:
@@ -83,16 +81,16 @@ public:
 private:
     void timerCallback() override
     {
-        auto* box = findBox (title);
+        // The window deletes itself once it has closed.
+        juce::Component::SafePointer<juce::DialogWindow> box (findBox (title));
         if (box == nullptr || ! box->isCurrentlyModal())
             return;
         stopTimer();
         inspected = true;
         inspect (*box);
         // A box the inspection failed to close must not hold the test for ever.
-        // OK ends the modal state; the window goes once the loop returns.
-        if (! runMessagesUntil ([&]
-                                { return ! box->isShowing() || ! box->isCurrentlyModal(); },
+        if (! runMessagesUntil ([&box]
+                                { return box == nullptr || ! box->isShowing() || ! box->isCurrentlyModal(); },
                                 3000))
         {
             ADD_FAILURE() << title << " stayed open";
@@ -112,13 +110,17 @@ struct InfoBoxesTest : public ::testing::Test
 
     TavrinDialog& content() { return assembled->content(); }
 
-    /** Runs open, which returns once the box is closed; inspect sees the box while it shows. */
+    /** Runs open, then the messages until the box has shown and closed;
+        inspect sees the box while it shows. */
     void whileShowing (const juce::String& title, const std::function<void()>& open, const std::function<void (juce::DialogWindow&)>& inspect)
     {
         BoxWatcher watcher (title, inspect);
         open();
+        runMessagesUntil ([&]
+                          { return watcher.hasInspected() && findBox (title) == nullptr; },
+                          8000);
         EXPECT_TRUE (watcher.hasInspected()) << title;
-        EXPECT_EQ (findBox (title), nullptr) << "closed once open returns";
+        EXPECT_EQ (findBox (title), nullptr) << "still open after its inspection";
     }
 };
 } // namespace
@@ -135,7 +137,7 @@ TEST_F (InfoBoxesTest, AboutOpensFromTheCommandAndTheLogoTheSameEachTimeAndEachC
               auto* logo = dynamic_cast<juce::Button*> (content().getComponentAt (28, 26));
               ASSERT_NE (logo, nullptr);
               logo->triggerClick();
-              // The click arrives from the message loop; the box ends inside it.
+              // The click arrives from the message loop.
               runMessagesUntil ([]
                                 { return findBox (AboutDialog::title) != nullptr; },
                                 3000);
@@ -273,7 +275,7 @@ TEST_F (InfoBoxesTest, EscapeClosesTheLumaspanBoxAfterAClickOnItsText)
 {
     whileShowing (
         LumaspanDialog::title, [this]
-        { LumaspanDialog box (&assembled->program.getSkinManager()); },
+        { LumaspanDialog::show (&assembled->program.getSkinManager()); },
         [&] (juce::DialogWindow& box)
         {
             auto* text = findChild<juce::Component> (*box.getContentComponent(), "LumaspanInfoLabel");
@@ -298,7 +300,7 @@ TEST_F (InfoBoxesTest, LumaspanOpensFromTheIconAndALabelPressWithTheMarkInItsTex
     auto* label = findChildComponent<juce::Label> (content(), "LumaspanLabel");
     ASSERT_NE (label, nullptr);
 
-    // Either opens the box from a later message; the box's loop ends inside it.
+    // Either opens the box; the test waits until it has shown and closed.
     const auto pumpUntilClosed = []
     {
         runMessagesUntil ([]

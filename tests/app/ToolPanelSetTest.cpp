@@ -16,7 +16,12 @@ struct CountingPanel : public CapturePanel
     CountingPanel() { component.setSize (200, 100); }
     juce::Component& getComponent() override { return component; }
     void resetProgress() override { ++resets; }
-    void stopWorker (int timeoutMs) override { stopTimeoutMs = timeoutMs; }
+    void stopWorker (int timeoutMs) override
+    {
+        stopTimeoutMs = timeoutMs;
+        if (stopped)
+            stopped (timeoutMs);
+    }
     void updateConnectedDevice() override {}
     juce::Label* getDeviceLabel() override { return nullptr; }
     juce::Label* getStatusLabel() override { return nullptr; }
@@ -24,22 +29,32 @@ struct CountingPanel : public CapturePanel
     juce::Component component;
     int resets = 0, stopTimeoutMs = 0;
     juce::Component* shownIn = nullptr;
+    std::function<void (int)> stopped;
 };
 
-/** Opens the tool and closes its window once it shows, noting what it held. */
+juce::DialogWindow* shownToolWindow()
+{
+    runMessagesUntil ([]
+                      { return juce::Component::getCurrentlyModalComponent() != nullptr; },
+                      3000);
+    return dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+}
+
+/** Opens the tool and closes its window once it shows, noting what it held;
+    returns once the window has gone. */
 void openAndClose (ToolPanelSet& set, ToolKind kind, CountingPanel*& panel)
 {
-    juce::Timer::callAfterDelay (50, [&panel]
-                                 {
-                                     runMessagesUntil ([]
-                                                       { return juce::Component::getCurrentlyModalComponent() != nullptr; },
-                                                       3000);
-                                     auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
-                                     ASSERT_NE (window, nullptr);
-                                     if (panel != nullptr)
-                                         panel->shownIn = window->getContentComponent();
-                                     window->exitModalState (0); });
     set.openTool (kind, "Tool");
+    auto* window = shownToolWindow();
+    ASSERT_NE (window, nullptr);
+    ASSERT_NE (panel, nullptr);
+    panel->shownIn = window->getContentComponent();
+    panel->stopTimeoutMs = 0;
+    window->exitModalState (0);
+    EXPECT_TRUE (runMessagesUntil ([&panel]
+                                   { return panel->stopTimeoutMs != 0; },
+                                   3000))
+        << "the closed window's worker was not stopped";
 }
 } // namespace
 
@@ -92,4 +107,41 @@ TEST (ToolPanelSet, EachInstalledRowIsOfferedAndMadeOnceForItsCommand)
         }
         EXPECT_EQ (set.getCapture(), kind == ToolKind::capture ? panel : nullptr);
     }
+}
+
+// A tool's window still open when the set goes (the program's end) stops the
+// tool's run as its closing would; the window, closed later, reaches nothing.
+TEST (ToolPanelSet, AToolWindowOpenAtTheEndStopsItsWorker)
+{
+    StandInToolHost host;
+    juce::Component content;
+    int stoppedWith = 0;
+    ToolFactories factories;
+    factories.windowTools[ToolKind::wav2Syx] = [&stoppedWith] (WindowToolHost&)
+    {
+        auto panel = std::make_unique<CountingPanel>();
+        panel->stopped = [&stoppedWith] (int timeoutMs)
+        { stoppedWith = timeoutMs; };
+        return panel;
+    };
+    struct : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+    } easySetupListener;
+    auto set = std::make_unique<ToolPanelSet> (std::move (factories), ToolPanelSet::Hosts { host, host, host, host, host }, easySetupListener);
+    set->openTool (ToolKind::wav2Syx, "Tool");
+    auto* window = shownToolWindow();
+    ASSERT_NE (window, nullptr);
+
+    set.reset();
+    EXPECT_EQ (stoppedWith, ToolPanelSet::toolWorkerStopTimeoutMs);
+    stoppedWith = 0;
+    window->exitModalState (0);
+    runMessagesUntil ([]
+                      { return juce::Component::getCurrentlyModalComponent() == nullptr; },
+                      3000);
+    runMessagesUntil ([]
+                      { return false; },
+                      100);
+    EXPECT_EQ (stoppedWith, 0) << "the closed window stopped a worker that had gone";
 }

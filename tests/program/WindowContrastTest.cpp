@@ -307,10 +307,9 @@ public:
     TavrinDialog& getContent() { return assembled->content(); }
     TavrinProgram& getProgram() { return assembled->program; }
 
-    /** Opens what `open` opens (which may run a modal loop until the window
-        closes), checks each window it opens, nested ones first, and closes it,
-        unless `answer` answers it (choosing a file, taking a question) and
-        says so. */
+    /** Opens what `open` opens, checks each window it opens, nested ones
+        first, and closes it, unless `answer` answers it (choosing a file,
+        taking a question) and says so. */
     void openAndCheck (const juce::String& what,
                        const std::function<void()>& open,
                        Findings& findings,
@@ -724,7 +723,7 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
 
     program.openAndCheck (
         "the Lumaspan box", [&program]
-        { LumaspanDialog box (&program.getProgram().getSkinManager()); },
+        { LumaspanDialog::show (&program.getProgram().getSkinManager()); },
         findings);
     if (auto* help = buttonNamed (content, "liveModeHelp"))
         program.openAndCheck (
