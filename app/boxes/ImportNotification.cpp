@@ -1,5 +1,6 @@
 #include "app/boxes/ImportNotification.h"
 
+#include "app/ground/DialogLaunch.h"
 #include "widgets/MiddleElision.h"
 
 namespace
@@ -11,6 +12,13 @@ constexpr float longestNameWidth = 560.0f;
 juce::String listedName (const juce::String& path)
 {
     return elideInMiddle (juce::File (path).getFileName(), juce::LookAndFeel::getDefaultLookAndFeel().getAlertWindowMessageFont(), longestNameWidth);
+}
+
+/** Shows the box modally without blocking; the box goes once it has closed,
+    after closed has run with its result. */
+void launchNotice (std::unique_ptr<juce::AlertWindow> window, std::function<void (int)> closed)
+{
+    window.release()->enterModalState (true, returningFocus (std::move (closed)), true);
 }
 } // namespace
 
@@ -91,41 +99,40 @@ ImportNotification::Notice ImportNotification::describe (const juce::Array<IRRec
     return notice;
 }
 
-void ImportNotification::show (const juce::Array<IRRecord*>& records)
+void ImportNotification::show (const juce::Array<IRRecord*>& records, std::function<void()> done) const
 {
     const auto notice = describe (records, kind);
     if (! notice.isWorthShowing())
-        return;
+        return done();
 
-    juce::AlertWindow window (title, {}, juce::MessageBoxIconType::InfoIcon);
-    window.setMessage (notice.message);
+    auto window = std::make_unique<juce::AlertWindow> (title, juce::String(), juce::MessageBoxIconType::InfoIcon);
+    window->setMessage (notice.message);
+    // The box does not own its custom components: its callback does, and
+    // goes after it.
+    auto choosers = std::make_shared<juce::OwnedArray<StereoIRChannelChooser>>();
     for (const auto& name : notice.stereoNames)
-        window.addCustomComponent (choosers.add (new StereoIRChannelChooser (name, { "Left", "Right" }, IRRecord::leftChannel)));
+        window->addCustomComponent (choosers->add (new StereoIRChannelChooser (name, { "Left", "Right" }, IRRecord::leftChannel)));
     if (! notice.stereoNames.isEmpty())
-        window.addTextBlock ({});
-    window.addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
-    window.runModalLoop();
-
-    int next = 0;
-    for (auto* record : records)
-        if (record != nullptr && isLoadedStereo (*record) && next < choosers.size())
-            record->channel = choosers[next++]->getSelectedId();
-
-    // The window lets go of its custom components before they go.
-    window.removeAllChildren();
-    choosers.clear();
+        window->addTextBlock ({});
+    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    launchNotice (std::move (window), [records, choosers, done = std::move (done)] (int)
+                  {
+                      int next = 0;
+                      for (auto* record : records)
+                          if (record != nullptr && isLoadedStereo (*record) && next < choosers->size())
+                              record->channel = (*choosers)[next++]->getSelectedId();
+                      done(); });
 }
 
-bool ImportNotification::askLocateManually (const juce::Array<IRRecord*>& records)
+void ImportNotification::askLocateManually (const juce::Array<IRRecord*>& records, std::function<void (bool)> answered) const
 {
     juce::StringArray missing;
     for (auto* record : records)
         if (record != nullptr && isListedFailure (*record) && record->errorCode == IRErrorCode::noSuchFile)
             missing.add (listedName (record->path));
 
-    locateAnswer = false;
     if (missing.isEmpty())
-        return locateAnswer;
+        return answered (false);
 
     juce::String message ("The following file(s) could not be located.\n\n");
     for (const auto& name : missing)
@@ -133,9 +140,9 @@ bool ImportNotification::askLocateManually (const juce::Array<IRRecord*>& record
                 << name;
     message << locateQuestion;
 
-    juce::AlertWindow window (title, message, juce::MessageBoxIconType::InfoIcon);
-    window.addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    window.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    locateAnswer = window.runModalLoop() == 1;
-    return locateAnswer;
+    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::InfoIcon);
+    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    launchNotice (std::move (window), [answered = std::move (answered)] (int result)
+                  { answered (result == 1); });
 }

@@ -11,7 +11,8 @@ juce::String getImportErrorText (IRErrorCode code);
 /** The report after a set of IR files was read: which files could not be used
     and why, and, for each stereo IR, which channel to take. The same object
     asks whether to look by hand for files that could not be located.
-    Message thread only; its windows are modal and block the caller. */
+    Message thread only; its boxes are modal without blocking, and each
+    answers through a callback once it has closed. */
 class ImportNotification
 {
 public:
@@ -38,13 +39,16 @@ public:
 
     static Notice describe (const juce::Array<IRRecord*>& records, Kind kind);
 
-    /** Shows the notice when it has something to say and writes the chosen
-        channel into every stereo record that loaded. */
-    void show (const juce::Array<IRRecord*>& records);
+    /** Shows the notice when it has something to say; once it has closed,
+        writes the chosen channel into every stereo record that loaded and
+        runs done (at once when there is nothing to say). The records must live
+        until done runs: done holds what keeps them. */
+    void show (const juce::Array<IRRecord*>& records, std::function<void()> done) const;
 
     /** Lists the files that could not be located and asks whether to look for
-        them by hand; false, without asking, when there are none. */
-    bool askLocateManually (const juce::Array<IRRecord*>& records);
+        them by hand; answered gets false at once, without asking, when there
+        are none. */
+    void askLocateManually (const juce::Array<IRRecord*>& records, std::function<void (bool)> answered) const;
 
     static constexpr const char* locateQuestion = "\nLocate file(s) manually?";
 
@@ -54,8 +58,6 @@ private:
     static bool isListedFailure (const IRRecord& record);
     static bool isLoadedStereo (const IRRecord& record);
 
-    juce::OwnedArray<StereoIRChannelChooser> choosers;
     juce::String title;
     Kind kind;
-    bool locateAnswer = false;
 };

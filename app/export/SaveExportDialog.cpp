@@ -542,29 +542,35 @@ void SaveExportDialog::chooseReferenceIR()
                           });
 }
 
-bool SaveExportDialog::loadReferenceFile (const juce::File& file)
+void SaveExportDialog::loadReferenceFile (const juce::File& file)
 {
     referenceFolder = file.getParentDirectory();
     if (auto* preferences = tools.getPreferences())
         preferences->browseRefirDir = referenceFolder.getFullPathName();
 
     IRBatchLoader loader (juce::StringArray (file.getFullPathName()));
-    IRRecord record;
+    auto record = std::make_shared<IRRecord>();
     // One path: the record tells how its load went.
-    loader.loadNextFile (record);
+    loader.loadNextFile (*record);
     // As for a slot: why a file failed, and which channel of a stereo one.
-    ImportNotification (ImportNotification::Kind::import).show ({ &record });
+    ImportNotification (ImportNotification::Kind::import).show ({ record.get() }, [self = juce::Component::SafePointer<SaveExportDialog> (this), record]
+                                                                {
+                                                                    if (self != nullptr)
+                                                                        self->useReference (*record); });
+}
+
+void SaveExportDialog::useReference (IRRecord& record)
+{
     if (! record.ok)
-        return false;
+        return;
     // Nothing can be compensated by silence.
     if (record.getChosenChannel().getNumKept() == 0)
     {
         showErrorAlert (silentReferenceText);
-        return false;
+        return;
     }
     slots.loadReference (record);
     setReferenceLabel (true);
-    return true;
 }
 
 bool SaveExportDialog::isInterestedInFileDrag (const juce::StringArray&)

@@ -17,6 +17,7 @@
 
 #include <optional>
 
+struct IRRecord;
 class SlotEditor;
 class TavrinSession;
 
@@ -120,8 +121,11 @@ public:
     bool saveMixToFiles (const juce::File& folder, const juce::String& baseName);
     /** Asks for the folder and base name, then saves. */
     void saveMixToFile();
-    /** Loads one IR file into the reference slot; false when it does not load. */
-    bool loadReferenceFile (const juce::File& file);
+    /** Reads one IR file and, once its notice (if any) has closed, loads it
+        into the reference slot. */
+    void loadReferenceFile (const juce::File& file);
+    /** Loads the record into the reference slot, or says why it cannot. */
+    void useReference (IRRecord& record);
 
     void setPlotMode (bool frequency);
 

@@ -636,25 +636,30 @@ void TavrinSlotComponent::loadAndPlace (juce::StringArray files, const juce::Poi
     if (files.isEmpty())
         return;
 
-    IRBatchLoader loader;
-    loader.prepareTables();
-    loader.setFileList (files);
-    loader.loadAllFiles();
+    auto loader = std::make_shared<IRBatchLoader>();
+    loader->prepareTables();
+    loader->setFileList (files);
+    loader->loadAllFiles();
     juce::Array<IRRecord*> records;
-    loader.getRecords (records);
+    loader->getRecords (records);
 
-    ImportNotification (ImportNotification::Kind::import).show (records);
+    // Only a load that fills every slot may land from a drop on the drawer.
+    const bool mayFillPart = dropPoint == nullptr || dropArea.contains (*dropPoint);
+    // The loader holds the records until the notice has closed.
+    ImportNotification (ImportNotification::Kind::import).show (records, [self = juce::Component::SafePointer<TavrinSlotComponent> (this), loader, records, mayFillPart]
+                                                                {
+                                                                    if (self != nullptr)
+                                                                        self->placeLoaded (records, mayFillPart); });
+}
 
+void TavrinSlotComponent::placeLoaded (const juce::Array<IRRecord*>& records, bool mayFillPart)
+{
     juce::Array<IRRecord*> good;
     for (auto* record : records)
         if (record != nullptr && record->ok)
             good.add (record);
 
-    if (good.isEmpty())
+    if (good.isEmpty() || (! mayFillPart && good.size() < TavrinSession::numMixerSlots))
         return;
-    // Only a load that fills every slot may land from a drop on the drawer.
-    if (dropPoint != nullptr && good.size() < TavrinSession::numMixerSlots && ! dropArea.contains (*dropPoint))
-        return;
-
     slots.loadSlots (good, slotIndex);
 }

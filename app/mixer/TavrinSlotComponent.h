@@ -113,8 +113,12 @@ public:
 private:
     void loadSkin();
 
-    /** Reads the files, reports them and places the good ones from this slot on. */
+    /** Reads the files, reports them and, once the report is closed, places
+        the good ones from this slot on. */
     void loadAndPlace (juce::StringArray files, const juce::Point<int>* dropPoint);
+    /** Places the records that loaded; mayFillPart is false for a drop that
+        only a load filling every slot may land from. */
+    void placeLoaded (const juce::Array<IRRecord*>& records, bool mayFillPart);
     void importFromBrowser (const SourceDetails& details);
     int maxFiles() const;
 

@@ -184,18 +184,9 @@ public:
     void askLocateManually (const juce::StringArray& missingPaths, std::function<void (bool)> answer) override
     {
         juce::MessageManager::callAsync ([missingPaths, answer]
-                                         {
-                                             std::vector<IRRecord> records ((size_t) missingPaths.size());
-                                             juce::Array<IRRecord*> pointers;
-                                             for (int i = 0; i < missingPaths.size(); ++i)
-                                             {
-                                                 auto& record = records[(size_t) i];
-                                                 record.path = missingPaths[i];
-                                                 record.errorCode = IRErrorCode::noSuchFile;
-                                                 pointers.add (&record);
-                                             }
-                                             ImportNotification notice (ImportNotification::Kind::import);
-                                             answer (notice.askLocateManually (pointers)); });
+                                         { askLocateNow (missingPaths, [answer] (bool locate)
+                                                         { juce::MessageManager::callAsync ([answer, locate]
+                                                                                            { answer (locate); }); }); });
     }
 
     void chooseFileToLocate (const juce::String& missingPath, std::function<void (const juce::File&)> chosen) override
@@ -225,6 +216,21 @@ public:
     }
 
 private:
+    /** The question, as the import notice asks it for the missing paths. */
+    static void askLocateNow (const juce::StringArray& missingPaths, std::function<void (bool)> answered)
+    {
+        std::vector<IRRecord> records ((size_t) missingPaths.size());
+        juce::Array<IRRecord*> pointers;
+        for (int i = 0; i < missingPaths.size(); ++i)
+        {
+            auto& record = records[(size_t) i];
+            record.path = missingPaths[i];
+            record.errorCode = IRErrorCode::noSuchFile;
+            pointers.add (&record);
+        }
+        ImportNotification (ImportNotification::Kind::import).askLocateManually (pointers, std::move (answered));
+    }
+
     // Every file type a slot loads.
     static constexpr const char* locatePatterns = "*.syx;*.wav;*.ir;*.irx";
 

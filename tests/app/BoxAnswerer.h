@@ -6,8 +6,8 @@
 
 /** Answers the message boxes of the program under test from a timer, as a
     user would, and keeps what each one said. A box is answered with the button
-    the test chose for its text, or its first button. Runs inside blocking
-    boxes' modal loops too. Message thread only. */
+    the test chose for its text, or its first button, while the test runs the
+    message loop. Message thread only. */
 class BoxAnswerer : private juce::Timer
 {
 public:

@@ -1,8 +1,11 @@
 // The import notice's texts, from records as the IR loader leaves them.
 
 #include "app/boxes/ImportNotification.h"
+#include "tests/app/BoxAnswerer.h"
+#include "tests/widgets/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace
 {
@@ -98,6 +101,33 @@ TEST (ImportNotice, MessageByRecords)
 TEST (ImportNotice, LocateQuestionIsAskedOnlyForMissingFiles)
 {
     const auto records = makeRecords ({ { "/irs/gone.wav", false, IRErrorCode::notIrSyx, false }, { "", false, IRErrorCode::noSuchFile, false } });
-    ImportNotification notice (ImportNotification::Kind::import);
-    EXPECT_FALSE (notice.askLocateManually (pointers (records)));
+    std::optional<bool> answer;
+    ImportNotification (ImportNotification::Kind::import).askLocateManually (pointers (records), [&answer] (bool locate)
+                                                                             { answer = locate; });
+    ASSERT_TRUE (answer.has_value()) << "nothing to ask, yet no answer";
+    EXPECT_FALSE (*answer);
+}
+
+// The question does not hold the caller: its answer comes once the user has
+// pressed a button, OK to look for the files and Cancel not to.
+TEST (ImportNotice, LocateQuestionAnswersWhenTheBoxCloses)
+{
+    const auto records = makeRecords ({ { "/irs/gone.wav", false, IRErrorCode::noSuchFile, false } });
+    const auto question = "The following file(s) could not be located.\n\n\ngone.wav" + juce::String (ImportNotification::locateQuestion);
+    for (const juce::String button : { "OK", "Cancel" })
+    {
+        BoxAnswerer boxes;
+        boxes.answer (question, button);
+        // The box may answer after the test has moved on.
+        auto answer = std::make_shared<std::optional<bool>>();
+        ImportNotification (ImportNotification::Kind::import).askLocateManually (pointers (records), [answer] (bool locate)
+                                                                                 { *answer = locate; });
+        EXPECT_FALSE (answer->has_value()) << "answered before the box was";
+        ASSERT_TRUE (runMessagesUntil ([&answer]
+                                       { return answer->has_value(); },
+                                       5000))
+            << button;
+        EXPECT_TRUE (boxes.sawText (question));
+        EXPECT_EQ (**answer, button == "OK") << button;
+    }
 }

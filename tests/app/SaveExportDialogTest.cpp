@@ -286,6 +286,10 @@ TEST_F (SaveExportTest, AStereoReferenceAsksItsChannelAndOneWithoutSamplesIsRefu
 
     channel = "Left";
     panel().filesDropped ({ stereo.getFullPathName() }, 10, 10);
+    EXPECT_FALSE (session().isReferenceSlotLoaded()) << "loaded before the channel was chosen";
+    ASSERT_TRUE (runMessagesUntil ([this]
+                                   { return session().isReferenceSlotLoaded(); },
+                                   5000));
     ASSERT_EQ (boxes.getBoxes().size(), 1u) << "the channel question";
     EXPECT_EQ (boxes.getBoxes()[0].title, "Import Notification");
     EXPECT_TRUE (boxes.getBoxes()[0].text.startsWith ("The following stereo IRs have been selected.")) << boxes.getBoxes()[0].text;
@@ -302,7 +306,7 @@ TEST_F (SaveExportTest, AStereoReferenceAsksItsChannelAndOneWithoutSamplesIsRefu
     const auto broken = folder.getFile().getChildFile ("broken.wav");
     ASSERT_TRUE (broken.replaceWithText ("no sound in here"));
     panel().filesDropped ({ broken.getFullPathName() }, 10, 10);
-    EXPECT_TRUE (boxes.sawText ("The following file(s) could not be imported.\n\nbroken.wav: File data cannot be read.\n")) << boxes.getBoxes().back().text;
+    EXPECT_TRUE (boxes.waitForText ("The following file(s) could not be imported.\n\nbroken.wav: File data cannot be read.\n")) << boxes.getBoxes().back().text;
     session().getSlotName (TavrinSession::referenceSlot, name);
     EXPECT_EQ (name, "L-Amp");
     EXPECT_EQ (exportLabel (panel(), "referenceIRLabel")->getText(), "Amp.wav");

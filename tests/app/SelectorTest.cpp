@@ -342,6 +342,10 @@ TEST_F (Selector, AStereoFileAsksForItsChannel)
             window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
         };
         slot (0).importFiles ({ wav ("wide.wav", 2).getFullPathName() }, 20, 20);
+        EXPECT_EQ (pathIn (0), "") << "placed before the channel was chosen";
+        ASSERT_TRUE (runMessagesUntil ([this]
+                                       { return pathIn (0).isNotEmpty(); },
+                                       5000));
 
         ASSERT_FALSE (boxes.getBoxes().empty());
         EXPECT_EQ (boxes.getBoxes().back().title, "Import Notification");
@@ -369,6 +373,9 @@ TEST_F (Selector, ALoadWhereEveryFileFailsListsThemAndChangesNothing)
 
     slot (0).importFiles ({ six.getFullPathName(), text.getFullPathName(), empty.getFullPathName(), claims.getFullPathName() }, 20, 20);
 
+    ASSERT_TRUE (runMessagesUntil ([this]
+                                   { return ! boxes.getBoxes().empty() && juce::Component::getCurrentlyModalComponent() == nullptr; },
+                                   5000));
     ASSERT_EQ (boxes.getBoxes().size(), 1u);
     EXPECT_EQ (boxes.getBoxes()[0].text, "The following file(s) could not be imported.\n\nsix.wav: File contains an unsupported number of channels.\ntext.wav: File data cannot be read.\n"
                                          "empty.wav: File contains invalid data.\nclaims.wav: File contains invalid data.\n");

@@ -51,6 +51,22 @@ private:
     ScopedTestHome home;
     std::unique_ptr<AssembledProgram> assembled = std::make_unique<AssembledProgram>();
 };
+
+/** Shows the import notice for the records, hands it to inspect once it
+    shows, then closes it and waits until it has let go of the records. */
+void inspectImportNotice (const juce::Array<IRRecord*>& records, const std::function<void (juce::AlertWindow&)>& inspect)
+{
+    auto closed = std::make_shared<bool> (false);
+    ImportNotification (ImportNotification::Kind::import).show (records, [closed]
+                                                                { *closed = true; });
+    auto* notice = waitForAlert();
+    ASSERT_NE (notice, nullptr);
+    inspect (*notice);
+    notice->exitModalState (1);
+    EXPECT_TRUE (runMessagesUntil ([closed]
+                                   { return *closed; },
+                                   3000));
+}
 } // namespace
 
 TEST (WindowReferences, MainWindowAtStart)
@@ -367,25 +383,18 @@ TEST (WindowReferences, JapaneseNamesShowInTheChooserAndTheImportNotice)
         records[i].ok = true;
         records[i].isStereo = true;
     }
-    bool inspected = false;
-    juce::Timer::callAfterDelay (100, [&]
-                                 {
-                                     auto* notice = waitForAlert();
-                                     ASSERT_NE (notice, nullptr);
-                                     inspected = true;
-                                     const auto shot = snapshotOf (*notice);
-                                     std::vector<juce::Label*> names;
-                                     for (auto* child : notice->getChildren())
-                                         if (auto* line = dynamic_cast<StereoIRChannelChooser*> (child))
-                                             for (auto* part : line->getChildren())
-                                                 if (auto* label = dynamic_cast<juce::Label*> (part))
-                                                     names.push_back (label);
-                                     ASSERT_EQ (names.size(), 2u);
-                                     EXPECT_FALSE (samePixels (areaOf (shot, *notice, *names[0]), areaOf (shot, *notice, *names[1])))
-                                         << "the two names' lines look alike";
-                                     notice->exitModalState (1); });
-    ImportNotification (ImportNotification::Kind::import).show ({ &records[0], &records[1] });
-    EXPECT_TRUE (inspected);
+    inspectImportNotice ({ &records[0], &records[1] }, [] (juce::AlertWindow& notice)
+                         {
+                                               const auto shot = snapshotOf (notice);
+                                               std::vector<juce::Label*> names;
+                                               for (auto* child : notice.getChildren())
+                                                   if (auto* line = dynamic_cast<StereoIRChannelChooser*> (child))
+                                                       for (auto* part : line->getChildren())
+                                                           if (auto* label = dynamic_cast<juce::Label*> (part))
+                                                               names.push_back (label);
+                                               ASSERT_EQ (names.size(), 2u);
+                                               EXPECT_FALSE (samePixels (areaOf (shot, notice, *names[0]), areaOf (shot, notice, *names[1])))
+                                                   << "the two names' lines look alike"; });
 }
 
 // A box without a title opens with its message; the import notice's channel
@@ -406,16 +415,9 @@ TEST (WindowReferences, UntitledBoxAndImportNotice)
     stereo.name = "Cab 4x12 Stereo";
     stereo.ok = true;
     stereo.isStereo = true;
-    bool inspected = false;
-    juce::Timer::callAfterDelay (100, [&]
-                                 {
-                                     auto* notice = waitForAlert();
-                                     ASSERT_NE (notice, nullptr);
-                                     inspected = true;
-                                     const auto shot = snapshotOf (*notice);
-                                     EXPECT_TRUE (ReferenceImage::matches (shot, "import-notice"));
-                                     EXPECT_TRUE (FrameworkLight::isSkinned (shot));
-                                     notice->exitModalState (1); });
-    ImportNotification (ImportNotification::Kind::import).show ({ &stereo });
-    EXPECT_TRUE (inspected);
+    inspectImportNotice ({ &stereo }, [] (juce::AlertWindow& notice)
+                         {
+                                               const auto shot = snapshotOf (notice);
+                                               EXPECT_TRUE (ReferenceImage::matches (shot, "import-notice"));
+                                               EXPECT_TRUE (FrameworkLight::isSkinned (shot)); });
 }

@@ -344,39 +344,43 @@ void BrowseDialog::auditionSelected (bool forced)
             auditionFile (entry->file.getFullPathName());
 }
 
-bool BrowseDialog::auditionFile (const juce::String& path)
+void BrowseDialog::auditionFile (const juce::String& path)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     if (mix == nullptr || unit == nullptr)
-        return false;
+        return;
 
-    IRBatchLoader loader (juce::StringArray { path });
-    loader.loadAllFiles();
+    auto loader = std::make_shared<IRBatchLoader> (juce::StringArray { path });
+    loader->loadAllFiles();
     juce::Array<IRRecord*> records;
-    loader.getRecords (records);
+    loader->getRecords (records);
     // A file that failed says why; a stereo file asks which channel to audition.
-    ImportNotification (ImportNotification::Kind::audition).show (records);
-    if (records.size() != 1 || ! records[0]->ok)
-        return false;
+    // The loader holds the record until the notice has closed.
+    ImportNotification (ImportNotification::Kind::audition).show (records, [self = juce::Component::SafePointer<BrowseDialog> (this), loader, records]
+                                                                  {
+                                                                      if (self != nullptr && records.size() == 1 && records[0]->ok)
+                                                                          self->auditionRecord (*records[0]); });
+}
 
+void BrowseDialog::auditionRecord (const IRRecord& record)
+{
     // Read after the notice, which may have stayed open while the unit changed.
     DeviceInfo device;
     SystemInfo system;
     if (! unit->getDeviceInfo (device))
-        return false;
+        return;
     const bool hasSystem = unit->getSystemInfo (system);
     const auto format = preferences != nullptr && preferences->outputFormat == OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
     const auto mode = preferences != nullptr ? preferences->defaultProcessingMode : ProcessingMode::none;
 
     IRDataBlock block;
     juce::MemoryBlock image;
-    if (! auditionBlockMaker.makeBlock (*records[0], mode, format, block))
-        return false;
+    if (! auditionBlockMaker.makeBlock (record, mode, format, block))
+        return;
     if (! encodeIRBlockToSyx (block, LocationKind::scratchPad, auditionScratchpad, device, hasSystem ? &system : nullptr, image)
         || (int) image.getSize() < getSyxImageSize (unit->getConnectedModel()))
-        return false;
+        return;
     mix->sendSyxImage (static_cast<const juce::uint8*> (image.getData()));
-    return true;
 }
 
 void BrowseDialog::autoAuditionClicked()

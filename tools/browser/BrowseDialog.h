@@ -68,8 +68,9 @@ public:
     void clearSearch();
     /** A chosen row (forced) or a selection change with Auto on. */
     void auditionSelected (bool forced);
-    /** Builds the unit's image of the file for the audition pad and sends it. */
-    bool auditionFile (const juce::String& path);
+    /** Reads the file and, once its notice (if any) has closed, sends the
+        unit's image of it to the audition pad. */
+    void auditionFile (const juce::String& path);
 
     bool isBusy() const noexcept { return busy; }
     /** Whether the scan thread is still walking; the panel ends the scan at a later poll. */
@@ -86,6 +87,8 @@ public:
     static const SkinTable<BrowseDialog>& skinTable();
 
 private:
+    /** Builds the unit's image of the record for the audition pad and sends it. */
+    void auditionRecord (const IRRecord& record);
     void readProgressBar (const juce::XmlElement& widget);
     void readList (const juce::XmlElement& widget);
 

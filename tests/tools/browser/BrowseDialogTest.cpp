@@ -331,7 +331,7 @@ TEST (BrowseDialogAudition, SendsOneImageOfTheModelsSizeToThePad)
             samples[i] = (float) (std::exp (-(double) i / 300.0) * std::sin ((double) i * 0.2));
         const auto wav = folder.writeWav ("tone.wav", { samples }, 44100.0, 24);
 
-        ASSERT_TRUE (browser.auditionFile (wav.getFullPathName())) << c.model;
+        browser.auditionFile (wav.getFullPathName());
         rig.tick();
         EXPECT_TRUE (browser.isBusy()) << "the list waits for the send, model " << c.model;
         EXPECT_FALSE (browser.getList()->isEnabled()) << c.model;
@@ -404,6 +404,16 @@ public:
     {
         const auto before = uploaded();
         browser->auditionFile (file.getFullPathName());
+        // A notice is answered from the message loop; the send starts once
+        // it has closed, before its window goes.
+        EXPECT_TRUE (WidgetTestWindow::runUntil ([]
+                                                 {
+                                                     auto& desktop = juce::Desktop::getInstance();
+                                                     for (int i = 0; i < desktop.getNumComponents(); ++i)
+                                                         if (dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)) != nullptr)
+                                                             return false;
+                                                     return true; },
+                                                 5000));
         EXPECT_TRUE (rig.runUntilIdle());
         return samplesSince (before);
     }
