@@ -125,10 +125,11 @@ bool TavrinProgram::isTransferRunning()
     return deviceIO.getMultiMsgTimer().getState() == SysExMultiMsgTimer::State::running;
 }
 
-bool TavrinProgram::confirm (QuitSequence::Question question)
+void TavrinProgram::confirm (QuitSequence::Question question, std::function<void (bool)> answered)
 {
     const bool isQuitQuestion = question == QuitSequence::Question::unsavedSession;
-    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "Warning", QuitSequence::textFor (question), isQuitQuestion ? "Quit" : "OK", "Cancel", nullptr, nullptr);
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "Warning", QuitSequence::textFor (question), isQuitQuestion ? "Quit" : "OK", "Cancel", nullptr, juce::ModalCallbackFunction::create ([answered = std::move (answered)] (int result)
+                                                                                                                                                                                                                    { answered (result == 1); }));
 }
 
 // The easy setup's outcome ------------------------------------------------------

@@ -95,8 +95,8 @@ public:
         for the unit's mute does not wait for a unit that is gone. */
     void linkStateChanged (bool connected);
 
-    /** The quit checks; true lets the program quit now. */
-    bool canQuit() { return quit.canQuit(); }
+    /** The quit checks, which may ask first; quitNow runs once the program may quit now. */
+    void requestQuit (std::function<void()> quitNow) { quit.requestQuit (std::move (quitNow)); }
     /** The system ends the program: it gets ready to quit at once, asking nothing. */
     void endWithoutAsking() { quit.endWithoutAsking(); }
     int getQuitState() const override { return quit.getState(); }
@@ -121,7 +121,7 @@ private:
     bool isTransferRunning() override;
     bool stopTransfer() override { return deviceIO.getMultiMsgTimer().stopSending(); }
     void startDeviceMute() override { connection.muteDeviceForQuit(); }
-    bool confirm (QuitSequence::Question question) override;
+    void confirm (QuitSequence::Question question, std::function<void (bool)> answered) override;
     void finishQuit() override { audio.close(); }
 
     void commEventOccurred (CommEvent event) override { connection.handleCommunicatorEvent (event); }

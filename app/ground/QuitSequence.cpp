@@ -21,29 +21,38 @@ const char* QuitSequence::textFor (Question question)
     return "";
 }
 
-bool QuitSequence::canQuit()
+void QuitSequence::requestQuit (std::function<void()> quitNow)
 {
+    if (asking)
+        return;
     // A second close while the unit is being muted quits at once, the user's
     // way out of a slow mute; the unsaved session is still asked about, and
     // Cancel goes on waiting.
     const bool muteFirst = state == normal && host.isDeviceConnected() && needsMuteBeforeQuit (host.getConnectedModel());
+    auto afterSession = [this, muteFirst, quitNow = std::move (quitNow)]
+    {
+        askAboutTransfer ([this, muteFirst, quitNow]
+                          { finishPass (muteFirst, quitNow); });
+    };
     // Cancel leaves the state as it is: a quit waiting for the mute goes on
     // waiting, and a unit muted for the final pass stays muted, so a later
     // quit does not mute it again.
-    if (! muteFirst && host.isSessionModified() && ! host.confirm (Question::unsavedSession))
-        return false;
-    if (! askAboutTransfer())
-        return false;
+    if (! muteFirst && host.isSessionModified())
+        ask (Question::unsavedSession, std::move (afterSession));
+    else
+        afterSession();
+}
 
+void QuitSequence::finishPass (bool muteFirst, const std::function<void()>& quitNow)
+{
     if (muteFirst)
     {
         host.startDeviceMute();
         state = waitingForMute;
-        return false;
+        return;
     }
-
     host.finishQuit();
-    return true;
+    quitNow();
 }
 
 void QuitSequence::endWithoutAsking()
@@ -55,13 +64,29 @@ void QuitSequence::endWithoutAsking()
     host.finishQuit();
 }
 
-bool QuitSequence::askAboutTransfer()
+void QuitSequence::ask (Question question, std::function<void()> goOn)
+{
+    asking = true;
+    // The answer may come after the program has let go of the sequence.
+    host.confirm (question, [self = juce::WeakReference<QuitSequence> (this), goOn = std::move (goOn)] (bool yes)
+                  {
+                      if (self == nullptr)
+                          return;
+                      self->asking = false;
+                      if (yes)
+                          goOn(); });
+}
+
+void QuitSequence::askAboutTransfer (std::function<void()> goOn)
 {
     if (! host.isTransferRunning())
-        return true;
-    if (! host.confirm (Question::cancelTransfer))
-        return false;
-    return host.stopTransfer() || host.confirm (Question::forceQuit);
+        return goOn();
+    ask (Question::cancelTransfer, [this, goOn = std::move (goOn)]
+         {
+             if (host.stopTransfer())
+                 goOn();
+             else
+                 ask (Question::forceQuit, goOn); });
 }
 
 bool QuitSequence::deviceMuteFinished()

@@ -7,6 +7,8 @@
     the mute and refuses; the end of the mute (or its failure, or the link going
     away) runs the final pass. A second quit while the mute runs quits at once. The unsaved-session question is asked in the pass
     that really quits, so work is never lost and a quit never waits for ever.
+    Questions do not block: a pass goes on when the user has answered, and a
+    quit requested while a question is open is left to that question.
 
     States: 0 normal, 1 waiting for the unit's mute, 2 final pass.
     Message thread only. */
@@ -33,8 +35,9 @@ public:
         /** Stops the running transfer; false when it could not be stopped. */
         virtual bool stopTransfer() = 0;
         virtual void startDeviceMute() = 0;
-        /** Asks the user; true for the answer that goes on ("Quit" or "OK"). */
-        virtual bool confirm (Question question) = 0;
+        /** Asks the user without blocking; answered runs once with true for
+            the answer that goes on ("Quit" or "OK"). */
+        virtual void confirm (Question question, std::function<void (bool)> answered) = 0;
         /** Closes the audio device and keeps the window's state. */
         virtual void finishQuit() = 0;
     };
@@ -43,8 +46,9 @@ public:
 
     explicit QuitSequence (Host& hostToUse) : host (hostToUse) {}
 
-    /** One quit request; true lets the program quit now. */
-    bool canQuit();
+    /** One quit request. When the program may quit, the host's finishQuit
+        runs and then quitNow; when it may not (yet), nothing more happens. */
+    void requestQuit (std::function<void()> quitNow);
 
     /** The system ends the program (a logout, a shutdown, a kill): nothing is
         asked and nothing waited for. A running transfer is stopped and the
@@ -64,8 +68,14 @@ public:
     static const char* textFor (Question question);
 
 private:
-    bool askAboutTransfer();
+    /** Asks the question and runs goOn when the user answers it so. */
+    void ask (Question question, std::function<void()> goOn);
+    void askAboutTransfer (std::function<void()> goOn);
+    void finishPass (bool muteFirst, const std::function<void()>& quitNow);
 
     Host& host;
     int state = normal;
+    bool asking = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (QuitSequence)
 };

@@ -105,9 +105,10 @@ void TavrinApplication::terminationRequested()
 
 void TavrinApplication::systemRequestedQuit()
 {
-    if (program != nullptr && ! program->canQuit())
-        return;
-    quitNow();
+    if (program == nullptr)
+        return quitNow();
+    program->requestQuit ([this]
+                          { quitNow(); });
 }
 
 void TavrinApplication::quitNow()

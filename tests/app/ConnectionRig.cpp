@@ -27,8 +27,9 @@ bool EventLog::saw (int code) const
 
 void QuitRecorder::systemRequestedQuit()
 {
-    if (program != nullptr && program->canQuit())
-        quitAllowed = true;
+    if (program != nullptr)
+        program->requestQuit ([this]
+                              { quitAllowed = true; });
 }
 
 ConnectionRig::ConnectionRig (std::function<void (ToolFactories&)> moreTools)

@@ -7,7 +7,9 @@ namespace
 {
 using Question = QuitSequence::Question;
 
-// The window as the sequence sees it, with the user's answers scripted.
+// The window as the sequence sees it, with the user's answers scripted. A
+// question stays open until the test answers it, as a box stays open after
+// the call that showed it has returned.
 struct ScriptedHost : QuitSequence::Host
 {
     bool modified = false;
@@ -30,10 +32,26 @@ struct ScriptedHost : QuitSequence::Host
         return transferStops;
     }
     void startDeviceMute() override { calls.push_back ("mute"); }
-    bool confirm (Question question) override
+    void confirm (Question question, std::function<void (bool)> answered) override
     {
         calls.push_back (question == Question::unsavedSession ? "ask unsaved" : question == Question::cancelTransfer ? "ask transfer"
                                                                                                                      : "ask force");
+        open.emplace_back (question, std::move (answered));
+    }
+
+    /** Answers the open questions, and those their answers raise, from the script. */
+    void answerAll()
+    {
+        while (! open.empty())
+        {
+            auto [question, answered] = std::move (open.front());
+            open.erase (open.begin());
+            answered (takeAnswer (question));
+        }
+    }
+
+    bool takeAnswer (Question question)
+    {
         for (auto it = answers.begin(); it != answers.end(); ++it)
             if (it->first == question)
             {
@@ -43,6 +61,8 @@ struct ScriptedHost : QuitSequence::Host
             }
         return false;
     }
+
+    std::vector<std::pair<Question, std::function<void (bool)>>> open;
     void finishQuit() override { calls.push_back ("finish"); }
 };
 
@@ -105,17 +125,23 @@ TEST (QuitSequence, EventsAndAnswersDecideWhetherTheProgramQuits)
 
         QuitSequence sequence (host);
         bool quits = false;
+        const auto close = [&]
+        {
+            sequence.requestQuit ([&]
+                                  { quits = true; });
+            host.answerAll();
+        };
         for (auto event : c.events)
         {
             if (event == Event::close)
-                quits = sequence.canQuit();
+                close();
             else if (event == Event::terminate)
             {
                 sequence.endWithoutAsking();
                 quits = true;
             }
             else if (sequence.deviceMuteFinished())
-                quits = sequence.canQuit();
+                close();
         }
         EXPECT_EQ (quits, c.quits) << c.name;
         EXPECT_EQ (host.calls, c.expectedCalls) << c.name;
@@ -129,11 +155,57 @@ TEST (QuitSequence, LinkDroppedWhileWaitingForTheMuteResumesTheQuit)
     host.model = 7;
     host.connected = true;
     QuitSequence sequence (host);
-    EXPECT_FALSE (sequence.canQuit());
+    bool quits = false;
+    const auto quitNow = [&]
+    { quits = true; };
+    sequence.requestQuit (quitNow);
+    EXPECT_FALSE (quits);
 
     host.connected = false;
     host.model = noDeviceModel;
     ASSERT_TRUE (sequence.deviceMuteFinished());
-    EXPECT_TRUE (sequence.canQuit());
+    sequence.requestQuit (quitNow);
+    EXPECT_TRUE (quits);
     EXPECT_EQ (host.calls, (std::vector<std::string> { "mute", "finish" }));
+}
+
+// The question waits for its answer: nothing is decided meanwhile, and a
+// second close while it is open asks nothing more.
+TEST (QuitSequence, AQuitGoesOnOnlyWhenItsQuestionIsAnswered)
+{
+    ScriptedHost host;
+    host.modified = true;
+    host.transferRunning = true;
+    QuitSequence sequence (host);
+    int quits = 0;
+    const auto quitNow = [&]
+    { ++quits; };
+
+    sequence.requestQuit (quitNow);
+    sequence.requestQuit (quitNow);
+    ASSERT_EQ (host.open.size(), 1u);
+    EXPECT_EQ (quits, 0);
+    EXPECT_EQ (host.calls, (std::vector<std::string> { "ask unsaved" }));
+
+    host.answers = { { Question::unsavedSession, true }, { Question::cancelTransfer, true } };
+    host.answerAll();
+    EXPECT_EQ (quits, 1);
+    EXPECT_EQ (host.calls, (std::vector<std::string> { "ask unsaved", "ask transfer", "stop transfer", "finish" }));
+}
+
+// A box answered after the program has gone leaves nothing to run.
+TEST (QuitSequence, AnAnswerAfterTheSequenceHasGoneIsDropped)
+{
+    ScriptedHost host;
+    host.modified = true;
+    bool quits = false;
+    {
+        QuitSequence sequence (host);
+        sequence.requestQuit ([&]
+                              { quits = true; });
+    }
+    host.answers = { { Question::unsavedSession, true } };
+    host.answerAll();
+    EXPECT_FALSE (quits);
+    EXPECT_EQ (host.calls, (std::vector<std::string> { "ask unsaved" }));
 }
