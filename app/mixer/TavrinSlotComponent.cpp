@@ -413,10 +413,13 @@ void TavrinSlotComponent::showProcessingModeMenu()
     juce::PopupMenu processingModeMenu;
     for (auto mode : { ProcessingMode::none, ProcessingMode::minimumPhase, ProcessingMode::autoTrim })
         processingModeMenu.addItem (menuId (mode), modeText (mode), true, processingModeText->getText() == modeText (mode));
-    const auto choice = processingModeMenu.showMenu (juce::PopupMenu::Options().withTargetComponent (processingModeText.get()));
-    auto mode = ProcessingMode::none;
-    if (processingModeFromNumber (choice, mode))
-        chooseProcessingMode (mode);
+    processingModeMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (processingModeText.get()),
+                                      [self = juce::Component::SafePointer<TavrinSlotComponent> (this)] (int choice)
+                                      {
+                                          auto mode = ProcessingMode::none;
+                                          if (self != nullptr && processingModeFromNumber (choice, mode))
+                                              self->chooseProcessingMode (mode);
+                                      });
 }
 
 void TavrinSlotComponent::chooseProcessingMode (ProcessingMode mode)

@@ -540,7 +540,7 @@ TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)
 
 namespace
 {
-// While a menu runs its own loop: a picture of it once it shows, then Escape.
+// A picture of the menu once it shows, then Escape.
 class MenuShot : private juce::Timer
 {
 public:
@@ -574,7 +574,10 @@ TEST_F (Selector, TheModeMenuTicksTheSlotsMode)
 
     MenuShot shot;
     modeText (0)->sendEvent (ZEBEffectParam::pressed, true, 0);
-    ASSERT_TRUE (shot.picture.isValid()) << "no menu opened";
+    ASSERT_TRUE (runMessagesUntil ([&shot]
+                                   { return shot.picture.isValid(); },
+                                   3000))
+        << "no menu opened";
     EXPECT_TRUE (ReferenceImage::matches (shot.picture, "processing-mode-menu"));
 }
 
