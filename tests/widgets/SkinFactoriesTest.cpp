@@ -171,9 +171,11 @@ TEST (SkinFactories, ListTakesOnlyWhatItsElementGives)
         const char* attributes;
         juce::Rectangle<int> bounds;
         bool mouseOver, numberFont, cellSize;
+        juce::Colour names, fill;
     } cases[] = {
-        { R"(viewportRect="5,6,300,200" mouseOverColor="ff102030")", { 5, 6, 300, 200 }, true, false, false },
-        { R"(bounds="1,2,30,40" viewportRect="5,6,300,200" fontNumber="_s.stf" numbersFontSize="11" cellWidth="140" cellHeight="18")", { 1, 2, 30, 40 }, false, true, true },
+        { R"(viewportRect="5,6,300,200" mouseOverColor="ff102030")", { 5, 6, 300, 200 }, true, false, false, juce::Colours::black, {} },
+        { R"(bounds="1,2,30,40" viewportRect="5,6,300,200" fontNumber="_s.stf" numbersFontSize="11" cellWidth="140" cellHeight="18")", { 1, 2, 30, 40 }, false, true, true, juce::Colours::black, {} },
+        { R"(viewportRect="5,6,300,200" namesColor="FFD8D8D8" backgroundColor="FF141517")", { 5, 6, 300, 200 }, false, false, false, juce::Colour (0xFFD8D8D8), juce::Colour (0xFF141517) },
     };
     for (const auto& c : cases)
     {
@@ -189,6 +191,9 @@ TEST (SkinFactories, ListTakesOnlyWhatItsElementGives)
         auto list = loaded.skin.createScrollableList (element.get());
         ASSERT_NE (list, nullptr);
         EXPECT_EQ (list->getBounds(), c.bounds);
+        // What an empty list says reads as its names do; it is filled only where the skin says.
+        EXPECT_EQ (list->emptyListColour, c.names) << c.attributes;
+        EXPECT_EQ (list->createComponentSnapshot (list->getLocalBounds()).getPixelAt (1, 1), c.fill) << c.attributes;
     }
 }
 

@@ -8,7 +8,7 @@
 #include "ir/core/IRNameHelpers.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/engine/MixOutput.h"
-#include "tools/cabs/ToolListSkin.h"
+#include "tools/cabs/ToolListSearch.h"
 #include "widgets/skin/SkinManager.h"
 
 #include <algorithm>
@@ -43,7 +43,6 @@ BrowseDialog::~BrowseDialog()
 void BrowseDialog::initialise (const juce::Image& background)
 {
     list.reset();
-    progressValue = 1.0;
     scanEndSeen = false;
     busy = false;
     auditionScratchpad = 0;
@@ -58,17 +57,6 @@ void BrowseDialog::initialise (const juce::Image& background)
 
 // Skin ---------------------------------------------------------------------------------
 
-void BrowseDialog::readProgressBar (const juce::XmlElement& widget)
-{
-    progressBar = std::make_unique<juce::ProgressBar> (progressValue);
-    const auto look = skinManager->readProgressBarProperties (&widget);
-    progressBar->setColour (juce::ProgressBar::foregroundColourId, look.foregroundColour);
-    progressBar->setColour (juce::ProgressBar::backgroundColourId, look.backgroundColour);
-    progressBar->setBounds (look.bounds);
-    progressBar->setPercentageDisplay (false);
-    addChildComponent (*progressBar);
-}
-
 const SkinTable<BrowseDialog>& BrowseDialog::skinTable()
 {
     using D = BrowseDialog;
@@ -78,8 +66,13 @@ const SkinTable<BrowseDialog>& BrowseDialog::skinTable()
         {
             { "instructionsLabel", K::squeezedLabel, &D::instructionsLabel, instructionsText, [] (D& d, auto&, auto&)
               { d.instructionsLabel->addMouseListener (&d, false); } },
-            { "progressBar", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.readProgressBar (e); } },
+            // A scan's length is unknown: the bar stands full under the name of the file it reads.
+            { "progressBar", K::progressBar, &D::progressBar, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.progressBar->progress = 1.0;
+                  d.progressBar->setPercentageDisplay (false);
+                  d.progressBar->setVisible (false);
+              } },
             { "browse", K::paintedPicker, &D::browseButton },
             { "auditionToLabel", K::squeezedLabel, &D::auditionToLabel, "Audition to:", [] (D& d, auto&, auto&)
               { d.auditionToLabel->addMouseListener (&d, false); } },
@@ -98,13 +91,15 @@ const SkinTable<BrowseDialog>& BrowseDialog::skinTable()
             { "clearSearch", K::button, &D::clearSearchButton, nullptr, [] (D& d, auto&, auto&)
               { d.clearSearchButton->setTriggeredOnMouseDown (true); } },
             { "closeBrowser", K::button, &D::closeBrowser },
-            { "searchField", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+            { "searchField", K::searchField, &D::searchField },
+            { "scrollableList", K::list, &D::list, nullptr, [] (D& d, auto&, auto&)
               {
-                  d.searchField = createToolSearchField (s, e, &d);
-                  d.addAndMakeVisible (*d.searchField);
+                  d.list->setGridLayout (ZebScrollableListCtrl::fixedRows, rowsPerColumn);
+                  d.list->setDragSourceDescription (dragDescription);
+                  d.list->enableMultipleSelection();
+                  d.list->setRenameEnabled (false);
+                  d.list->disableSpaceKeyEvent();
               } },
-            { "scrollableList", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.readList (e); } },
         },
     };
     return table;
@@ -114,18 +109,6 @@ void BrowseDialog::loadSkin()
 {
     if (bindSkin (*this, skinManager, skinTable()) != nullptr)
         setConnected (connected);
-}
-
-void BrowseDialog::readList (const juce::XmlElement& widget)
-{
-    list = createToolList (*skinManager, widget, rowsPerColumn, {});
-    list->setIconImage (skinManager->readImage (widget, "imageLike"));
-    list->setDragSourceDescription (dragDescription);
-    list->enableMultipleSelection();
-    list->setRenameEnabled (false);
-    list->disableSpaceKeyEvent();
-    list->addChangeListener (this);
-    addAndMakeVisible (*list);
 }
 
 // Connection and scratch pad ------------------------------------------------------

@@ -89,8 +89,6 @@ public:
 private:
     /** Builds the unit's image of the record for the audition pad and sends it. */
     void auditionRecord (const IRRecord& record);
-    void readProgressBar (const juce::XmlElement& widget);
-    void readList (const juce::XmlElement& widget);
 
     void chooseFolder();
     void finishScan();
@@ -116,7 +114,6 @@ private:
     juce::Image backgroundImage;
     BrowseDialogThread::Entries items;
     BrowseDialogThread scanThread;
-    double progressValue = 1.0;
     bool scanEndSeen = false;
     bool connected = false;
     bool busy = false;
@@ -124,7 +121,7 @@ private:
     AuditionBlockMaker auditionBlockMaker;
 
     std::unique_ptr<ZEBLabelComponent> instructionsLabel, auditionToLabel, scratchpadLabel;
-    std::unique_ptr<juce::ProgressBar> progressBar;
+    std::unique_ptr<ZEBProgressBar> progressBar;
     std::unique_ptr<ZEBPaintedButton> browseButton, autoAudition, cancelButton;
     std::unique_ptr<ZEBDrawableButton> scratchpadDropdown, autoAuditionQuestion, clearSearchButton, closeBrowser;
     std::unique_ptr<VortanReadout> searchField;

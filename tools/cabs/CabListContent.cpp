@@ -2,7 +2,7 @@
 
 #include "base/ThreadCheck.h"
 #include "ir/core/IRNameHelpers.h"
-#include "tools/cabs/ToolListSkin.h"
+#include "tools/cabs/ToolListSearch.h"
 #include "widgets/skin/SkinManager.h"
 
 namespace
@@ -40,11 +40,7 @@ const SkinTable<CabListContent>& CabListContent::skinTable()
               { keepHiddenOnTop (*d.cancelButton); } },
             { "pushpin", K::toggle, &D::pushpin, nullptr, [] (D& d, auto&, auto&)
               { d.pushpin->setVisible (false); } },
-            { "searchField", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
-              {
-                  d.searchField = createToolSearchField (s, e, &d);
-                  d.addAndMakeVisible (*d.searchField);
-              } },
+            { "searchField", K::searchField, &D::searchField },
             { "btnBankMenu", K::paintedPicker, &D::bankButton },
             { "labelBankMenu", K::squeezedLabel, &D::bankLabel, nullptr, [] (D& d, auto&, auto&)
               { d.bankLabel->fitWidthToText(); } },
@@ -61,20 +57,17 @@ void CabListContent::keepHiddenOnTop (juce::Component& button)
 
 void CabListContent::loadSkin()
 {
-    auto* section = skinManager != nullptr ? skinManager->getSection ("CabList") : nullptr;
+    const auto* section = SkinBuild::findSection (skinManager, skinTable().section);
     if (section == nullptr)
         return;
 
     backgroundImage = skinManager->readImage (*section, "background");
     dialogBounds = skinManager->readPanelBox (*section).dialogBounds;
-
-    ToolListColours colours;
-    colours.selection = juce::Colour (0xFFADD8E6);
-    colours.overlapping = juce::Colour (0xFF800080);
-    list = createToolList (*skinManager, *section, rowsPerColumn, colours);
+    // The section itself describes the list, below every widget it holds.
+    list = skinManager->createScrollableList (section);
+    list->setGridLayout (ZebScrollableListCtrl::fixedRows, rowsPerColumn);
     list->addChangeListener (this);
     addAndMakeVisible (*list);
-
     bindSection (*this, *this, *skinManager, *section, skinTable());
 }
 

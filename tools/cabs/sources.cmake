@@ -1,6 +1,6 @@
 # Sources of the device's cab-name list, the cab picker and the cab easy setup, relative to this folder.
 set(folder_sources
-    ToolListSkin.cpp
+    ToolListSearch.cpp
     CabListContent.cpp
     CabPicker.cpp
     CabEasySetupDlg.cpp

@@ -18,15 +18,6 @@ const char* const helpText =
     "For example, you may open a session made on another computer that uses IRs from a cab pack you have installed "
     "on yours. Set a search path to the folder where that pack was installed, and Tavrin will locate and load its "
     "IRs automatically.";
-
-// Black names on white unless the skin gives its own.
-const juce::Colour defaultNameColour { 0xff000000 };
-const juce::Colour defaultListBackground { 0xffffffff };
-
-juce::Font listFont (const std::optional<juce::Font>& font, float size)
-{
-    return font.value_or (juce::Font()).withHeight (size);
-}
 } // namespace
 
 IRSearchPathDialog::IRSearchPathDialog (AppPreferences* prefs, const SkinManager* skin)
@@ -73,8 +64,11 @@ const SkinTable<IRSearchPathDialog>& IRSearchPathDialog::skinTable()
             { "CancelButton", K::button, &D::cancelButton, "Cancel" },
             { "descriptionLabel", K::squeezedLabel, &D::descriptionLabel, "IR Search Paths" },
             { "helpLabel", K::multiLineLabel, &D::helpLabel, helpText },
-            { "scrollableList", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.readList (e); } },
+            { "scrollableList", K::list, &D::list, nullptr, [] (D& d, auto&, auto&)
+              {
+                  d.list->enableMultipleSelection();
+                  d.list->setRenameEnabled (true);
+              } },
         },
     };
     return table;
@@ -83,32 +77,6 @@ const SkinTable<IRSearchPathDialog>& IRSearchPathDialog::skinTable()
 void IRSearchPathDialog::loadSkin()
 {
     backgroundColour = bindSizedSkin (*this, skinManager, skinTable()).backgroundColour.value_or (juce::Colour());
-}
-
-void IRSearchPathDialog::readList (const juce::XmlElement& widget)
-{
-    const auto look = skinManager->readListProperties (&widget);
-    listBounds = look.bounds;
-    list = std::make_unique<ZebScrollableListCtrl> (listBounds.getX(), listBounds.getY(), listBounds.getWidth(), listBounds.getHeight());
-
-    const auto numbersSize = look.numbersFontSize.value_or (0.0f);
-    const auto namesSize = look.namesFontSize.value_or (0.0f);
-    const auto regular = listFont (look.nameFonts[0], namesSize);
-    const auto bold = listFont (look.nameFonts[1], namesSize);
-    const auto italic = listFont (look.nameFonts[2], namesSize);
-    const auto boldItalic = listFont (look.nameFonts[3], namesSize);
-
-    list->setCellSize (look.cellWidth.value_or (0), look.cellHeight.value_or (0));
-    list->setColumnWidthSpacer (look.columnWidthSpacer.value_or (0));
-    list->setNumberFont (listFont (look.numberFont, numbersSize), numbersSize, look.numbersColour.value_or (juce::Colour()));
-    list->setNameFonts (&regular, &bold, &italic, &boldItalic, namesSize, look.namesColour.value_or (defaultNameColour));
-    list->setHighlightColours (look.mouseOverColour.value_or (juce::Colour()), look.selectionColour.value_or (juce::Colour()), look.overlapColour.value_or (juce::Colour()));
-    list->setBackgroundColour (look.backgroundColour.value_or (defaultListBackground));
-    list->setColour (juce::ComboBox::outlineColourId, look.outlineColour.value_or (juce::Colour()));
-    list->enableMultipleSelection();
-    list->setRenameEnabled (true);
-    list->addChangeListener (this);
-    addAndMakeVisible (*list);
 }
 
 void IRSearchPathDialog::rebuildList (const juce::Array<int>& selected)
@@ -318,7 +286,7 @@ void IRSearchPathDialog::chooseFolderForNextEdit()
 
 void IRSearchPathDialog::filesDropped (const juce::StringArray& files, int x, int y)
 {
-    if (! listBounds.contains (x, y) || files.isEmpty())
+    if (list == nullptr || ! list->getBounds().contains (x, y) || files.isEmpty())
         return;
 
     auto sorted = files;

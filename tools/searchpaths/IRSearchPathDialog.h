@@ -58,7 +58,6 @@ public:
 
 private:
     void loadSkin();
-    void readList (const juce::XmlElement& widget);
     void rebuildList (const juce::Array<int>& selected = {});
     void chooseFolderToAdd();
     void chooseFolderForSelected();
@@ -70,7 +69,6 @@ private:
     AppPreferences* preferences;
     const SkinManager* skinManager;
     juce::StringArray paths;
-    juce::Rectangle<int> listBounds;
     juce::Colour backgroundColour;
 
     std::unique_ptr<ZEBLabelComponent> descriptionLabel;

@@ -558,16 +558,23 @@ void ZebScrollableListCtrl::applySkinProperties (const ListSkinProperties& p)
 
     const auto anyNameFont = std::any_of (p.nameFonts.begin(), p.nameFonts.end(), [] (const auto& font)
                                           { return font.has_value(); });
-    if (anyNameFont || p.namesFontSize)
+    if (anyNameFont || p.namesFontSize || p.namesColour)
     {
         std::array<juce::Font, 4> names;
         for (size_t i = 0; i < names.size(); ++i)
             names[i] = p.nameFonts[i].value_or (look.nameFonts[i]);
-        setNameFonts (&names[0], &names[1], &names[2], &names[3], p.namesFontSize.value_or (look.nameSize), look.nameColour);
+        setNameFonts (&names[0], &names[1], &names[2], &names[3], p.namesFontSize.value_or (look.nameSize), p.namesColour.value_or (look.nameColour));
     }
+    // What an empty list says (when its owner gives it something to say) reads as its names do.
+    emptyListFont = look.nameFontAtSize (ScrollableListLook::regular);
+    emptyListColour = look.nameColour;
 
     if (p.mouseOverColour || p.selectionColour || p.overlapColour)
         setHighlightColours (p.mouseOverColour.value_or (look.mouseOverColour), p.selectionColour.value_or (look.selectionColour), p.overlapColour.value_or (look.overlapColour));
+    if (p.backgroundColour)
+        setBackgroundColour (*p.backgroundColour);
+    if (p.icon.isValid())
+        setIconImage (p.icon);
 }
 
 void ZebScrollableListCtrl::setBackgroundColour (juce::Colour colour)

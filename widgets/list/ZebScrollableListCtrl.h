@@ -77,8 +77,9 @@ public:
     void setNameFonts (const juce::Font* regular, const juce::Font* bold, const juce::Font* italic, const juce::Font* boldItalic, float size, juce::Colour colour);
     void setHighlightColours (juce::Colour mouseOver, juce::Colour selection, juce::Colour overlap);
     void setBackgroundColour (juce::Colour colour);
-    /** Cell sizes, column spacer, fonts and colours from the skin; fonts and
-        colours the record leaves out keep the list's own. An invalid record
+    /** Cell sizes, column spacer, fonts, colours and entry mark from the
+        skin; what the record leaves out keeps the list's own, and what an
+        empty list says takes the names' font and colour. An invalid record
         changes nothing. */
     void applySkinProperties (const ListSkinProperties& properties);
     void setRenameEnabled (bool enabled);

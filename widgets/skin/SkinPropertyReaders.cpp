@@ -234,7 +234,7 @@ ListSkinProperties SkinManager::readListProperties (const juce::XmlElement* elem
     record.numbersColour = getSkinColourIfGiven (e, "numbersColor");
     record.namesColour = getSkinColourIfGiven (e, "namesColor");
     record.backgroundColour = getSkinColourIfGiven (e, "backgroundColor");
-    record.outlineColour = getSkinColourIfGiven (e, "outlineColor");
+    record.icon = readImage (e, "imageLike");
     record.valid = true;
     return record;
 }

@@ -6,6 +6,9 @@ namespace SkinBuild
 {
 namespace
 {
+    // A search takes what the user types, up to this many characters.
+    constexpr int searchMaxLength = 31;
+
     juce::String nameOf (const Context& c)
     {
         return c.element.getStringAttribute ("name");
@@ -141,7 +144,13 @@ void make (const Context& c, std::unique_ptr<ZEBMultiLineLabelComponent>& label)
 
 void make (const Context& c, std::unique_ptr<VortanReadout>& readout)
 {
-    readout = c.skin.createReadout (&c.element, nameOf (c), nullptr);
+    const bool isSearch = c.kind == SkinKind::searchField;
+    readout = c.skin.createReadout (&c.element, nameOf (c), isSearch ? c.changes : nullptr);
+    if (isSearch)
+    {
+        readout->setInputRestrictions (searchMaxLength, {});
+        readout->updateLabelBounds();
+    }
 }
 
 void make (const Context& c, std::unique_ptr<ZEBProgressBar>& bar)
@@ -159,6 +168,12 @@ void make (const Context& c, TaskProgress& task)
     task.bar->setBounds (look.bounds);
 }
 
+void make (const Context& c, std::unique_ptr<ZebScrollableListCtrl>& list)
+{
+    list = c.skin.createScrollableList (&c.element);
+    hearChanges (c, *list);
+}
+
 void make (const Context& c, BubbleSkinProperties& bubble)
 {
     bubble = c.skin.readBubbleProperties (c.element);
@@ -173,6 +188,16 @@ void make (const Context& c, PlacedSkinImage& picture)
 {
     const auto box = c.skin.readPanelBox (c.element);
     picture = { box.image, box.bounds.getPosition() };
+}
+
+void make (const Context& c, ToggleSkinProperties& toggle)
+{
+    toggle = c.skin.readToggleProperties (c.element);
+}
+
+void make (const Context& c, PlainLabelSkinProperties& label)
+{
+    label = c.skin.readPlainLabelProperties (c.element);
 }
 
 const juce::XmlElement* findSection (const SkinManager* skin, const char* section)

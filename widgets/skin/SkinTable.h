@@ -12,6 +12,7 @@
 #include "widgets/ZEBProgressBar.h"
 #include "widgets/ZEBRotaryKnob.h"
 #include "widgets/ZEBToggleButton.h"
+#include "widgets/list/ZebScrollableListCtrl.h"
 #include "widgets/skin/SkinManager.h"
 
 #include <type_traits>
@@ -39,7 +40,9 @@ enum class SkinKind
     overlay, ///< a cover over the panel, hidden until the panel shows it
     led, ///< a light named after its element
     readout, ///< a value readout named after its element
+    searchField, ///< a readout the panel hears, taking at most 31 printable ASCII characters
     progressBar, ///< a progress bar
+    list, ///< a scrollable list in the skin's fonts and colours, heard as a change
     knob, ///< a knob where the element places it, with its caption, heard as a change
     checkBox, ///< the framework's check box in the skin's colours
     lookCheckBox, ///< a check box whose caption takes the look's colour where the skin gives none
@@ -75,9 +78,12 @@ struct SkinRow
                             std::unique_ptr<VortanReadout>,
                             std::unique_ptr<ZEBProgressBar>,
                             TaskProgress,
+                            std::unique_ptr<ZebScrollableListCtrl>,
                             BubbleSkinProperties,
                             PanelBoxSkinProperties,
-                            PlacedSkinImage>;
+                            PlacedSkinImage,
+                            ToggleSkinProperties,
+                            PlainLabelSkinProperties>;
     using SetUp = void (*) (Panel&, const SkinManager&, const juce::XmlElement&);
 
     const char* name;
@@ -87,12 +93,14 @@ struct SkinRow
     SetUp setUp = nullptr;
 };
 
-/** A panel's skin: the section it reads and one row for each element. */
+/** A panel's skin: the section it reads and one row for each element of
+    the section with the tag given, a `Widget` unless the table says other. */
 template <typename Panel>
 struct SkinTable
 {
     const char* section;
     std::vector<SkinRow<Panel>> rows;
+    const char* tag = "Widget";
 
     juce::StringArray names() const
     {
@@ -132,9 +140,12 @@ void make (const Context&, std::unique_ptr<ZEBMultiLineLabelComponent>&);
 void make (const Context&, std::unique_ptr<VortanReadout>&);
 void make (const Context&, std::unique_ptr<ZEBProgressBar>&);
 void make (const Context&, TaskProgress&);
+void make (const Context&, std::unique_ptr<ZebScrollableListCtrl>&);
 void make (const Context&, BubbleSkinProperties&);
 void make (const Context&, PanelBoxSkinProperties&);
 void make (const Context&, PlacedSkinImage&);
+void make (const Context&, ToggleSkinProperties&);
+void make (const Context&, PlainLabelSkinProperties&);
 
 template <typename Part>
 void make (const Context& c, std::vector<std::unique_ptr<Part>>& parts)
@@ -187,7 +198,7 @@ void bindRows (Panel& panel, juce::Component* parent, const SkinManager& skin, c
     if constexpr (std::is_convertible_v<Panel*, juce::ChangeListener*>)
         changes = &panel;
 
-    for (auto* element : section.getChildWithTagNameIterator ("Widget"))
+    for (auto* element : section.getChildWithTagNameIterator (table.tag))
     {
         const auto name = element->getStringAttribute ("name");
         for (const auto& row : table.rows)
@@ -244,15 +255,22 @@ void bindRecords (Owner& owner, const SkinManager& skin, const juce::XmlElement&
 }
 
 /** Binds the panel's section of a loaded skin, each part a child of the
-    panel itself. Returns the section, or null when the skin has none
+    parent given. Returns the section, or null when the skin has none
     (nothing is made then). */
 template <typename Panel>
-const juce::XmlElement* bindSkin (Panel& panel, const SkinManager* skin, const SkinTable<Panel>& table)
+const juce::XmlElement* bindSkin (Panel& panel, juce::Component& parent, const SkinManager* skin, const SkinTable<Panel>& table)
 {
     const auto* section = SkinBuild::findSection (skin, table.section);
     if (section != nullptr)
-        bindSection (panel, panel, *skin, *section, table);
+        bindSection (panel, parent, *skin, *section, table);
     return section;
+}
+
+/** As above, each part a child of the panel itself. */
+template <typename Panel>
+const juce::XmlElement* bindSkin (Panel& panel, const SkinManager* skin, const SkinTable<Panel>& table)
+{
+    return bindSkin (panel, panel, skin, table);
 }
 
 /** As bindSkin, for a panel as large as its section's box says: sizes the

@@ -107,9 +107,11 @@ struct ListSkinProperties
     std::optional<juce::Font> numberFont;
     /** Regular, bold, italic and bold italic. */
     std::array<std::optional<juce::Font>, 4> nameFonts;
-    std::optional<juce::Colour> mouseOverColour, selectionColour, overlapColour, numbersColour;
-    /** Read for the windows that colour their lists themselves. */
-    std::optional<juce::Colour> namesColour, backgroundColour, outlineColour;
+    std::optional<juce::Colour> mouseOverColour, selectionColour, overlapColour, numbersColour, namesColour;
+    /** Without one the list is not filled. */
+    std::optional<juce::Colour> backgroundColour;
+    /** The mark an entry that asks for it shows before its name ("imageLike"). */
+    juce::Image icon;
 };
 
 /** A check box with its caption: its place, caption and tooltip, the
