@@ -51,9 +51,27 @@ TEST (PanelSkinRecords, PanelBoxTakesItsPlaceSizeAndColours)
 
     const auto dialog = test.skin.readPanelBox (*sectionElement (R"(backgroudBounds="0,0,1026,648" dlgBounds="0,0,520,404" dlgColor="FF2C2E33")"));
     EXPECT_EQ (dialog.backgroundBounds, juce::Rectangle<int> (0, 0, 1026, 648));
-    EXPECT_EQ (dialog.dialogBounds, juce::Rectangle<int> (0, 0, 520, 404));
     EXPECT_EQ (dialog.dialogColour, juce::Colour (0xFF2C2E33));
     EXPECT_FALSE (test.skin.readPanelBox (*sectionElement ({})).dialogColour.has_value());
+}
+
+// A dialog the skin places at 0,0 stands centred over the window, a half
+// pixel going to the even side; one placed anywhere else stays there.
+TEST (PanelSkinRecords, DialogAtTheOriginStandsCentred)
+{
+    TestSkin test ({});
+    const struct
+    {
+        const char* attributes;
+        juce::Rectangle<int> dialog;
+    } cases[] = {
+        { R"(backgroudBounds="0,0,1026,648" dlgBounds="0,0,520,404")", { 253, 122, 520, 404 } },
+        { R"(backgroudBounds="0,0,1026,648" dlgBounds="0,0,521,405")", { 252, 122, 521, 405 } },
+        { R"(backgroudBounds="0,0,1026,648" dlgBounds="212,72,600,504")", { 212, 72, 600, 504 } },
+        { R"(backgroudBounds="0,0,1026,648")", {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (test.skin.readPanelBox (*sectionElement (c.attributes)).dialogBounds, c.dialog) << c.attributes;
 }
 
 TEST (PanelSkinRecords, PlotStandsWhereItsElementSays)

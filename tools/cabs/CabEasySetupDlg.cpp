@@ -3,8 +3,6 @@
 #include "base/ThreadCheck.h"
 #include "widgets/skin/SkinManager.h"
 
-#include <cmath>
-
 namespace
 {
 const char* const defaultCaptions[] = { "CAB 1 L:", "CAB 1 R:", "CAB 2 L:", "CAB 2 R:" };
@@ -21,17 +19,15 @@ constexpr CabRowNames cabRowNames[] = {
     { "labelCab2R", "labelCab2RValue", "btnScratchpad4", "arrowScratchpad4" },
 };
 
-// Half of a difference, halves going to the even neighbour.
-int centredOffset (int outer, int inner)
-{
-    return (int) std::nearbyint (outer / 2.0 - inner / 2.0);
-}
+// Where the skin gives no colours: a black wash and a grey dialog.
+const juce::Colour defaultBackground { 0xFF000000 };
+const juce::Colour defaultDialog { 0xFF808080 };
 } // namespace
 
 CabEasySetupDlg::CabEasySetupDlg (SkinManager* skin) : skinManager (skin)
 {
     loadSkin();
-    setBounds (backgroundBounds);
+    setBounds (box.backgroundBounds);
     setFocusContainerType (juce::Component::FocusContainerType::focusContainer);
     setVisible (false);
 }
@@ -68,6 +64,8 @@ void CabEasySetupDlg::addCabRow (std::vector<SkinRow<CabEasySetupDlg>>& rows)
 ,
     { names.arrow, K::squeezedLabel, [](D& d) -> auto& { return d.arrows[row];
 }
+, nullptr, [] (D& d, auto&, auto&)
+{ d.pointDown (*d.arrows[row]); }
 }
 ,
 });
@@ -102,13 +100,10 @@ void CabEasySetupDlg::loadSkin()
     const auto* section = SkinBuild::findSection (skinManager, skinTable().section);
     if (section == nullptr)
         return;
-    readSectionBounds (*section);
+    box = skinManager->readPanelBox (*section);
     bindSection (*this, *this, *skinManager, *section, skinTable());
     for (auto* part : getChildren())
         place (*part);
-    for (auto& arrow : arrows)
-        if (arrow != nullptr)
-            pointDown (*arrow);
 }
 
 // An arrow is as wide as its glyph from where the skin places it, and opens its row's menu.
@@ -120,22 +115,10 @@ void CabEasySetupDlg::pointDown (ZEBLabelComponent& arrow)
     arrow.addMouseListener (this, false);
 }
 
-void CabEasySetupDlg::readSectionBounds (const juce::XmlElement& section)
-{
-    const auto box = skinManager->readPanelBox (section);
-    backgroundBounds = box.backgroundBounds;
-    dialogBounds = box.dialogBounds;
-    if (dialogBounds.getX() == 0 && dialogBounds.getY() == 0)
-        dialogBounds.setPosition (centredOffset (backgroundBounds.getWidth(), dialogBounds.getWidth()),
-                                  centredOffset (backgroundBounds.getHeight(), dialogBounds.getHeight()));
-    backgroundColour = box.backgroundColour.value_or (backgroundColour);
-    dialogColour = box.dialogColour.value_or (dialogColour);
-}
-
 // Widget positions are the dialog rectangle's; each widget rescales from where it lands.
 void CabEasySetupDlg::place (juce::Component& component)
 {
-    component.setTopLeftPosition (component.getPosition() + dialogBounds.getPosition());
+    component.setTopLeftPosition (component.getPosition() + box.dialogBounds.getPosition());
     if (auto* resizable = dynamic_cast<ZEBResizableComponent*> (&component))
     {
         resizable->skinBounds = {};
@@ -297,7 +280,7 @@ void CabEasySetupDlg::focusGained (FocusChangeType)
 
 void CabEasySetupDlg::paint (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
-    g.setColour (dialogColour);
-    g.fillRoundedRectangle (dialogBounds.toFloat(), cornerSize);
+    g.fillAll (box.backgroundColour.value_or (defaultBackground));
+    g.setColour (box.dialogColour.value_or (defaultDialog));
+    g.fillRoundedRectangle (box.dialogBounds.toFloat(), cornerSize);
 }

@@ -61,7 +61,6 @@ public:
 
 private:
     void loadSkin();
-    void readSectionBounds (const juce::XmlElement& section);
     template <size_t row>
     static void addCabRow (std::vector<SkinRow<CabEasySetupDlg>>& rows);
     void place (juce::Component& component);
@@ -73,9 +72,8 @@ private:
     CabEasySetupInfo info;
     int scratchpadCount = 0;
     juce::PopupMenu scratchpadMenu;
-    juce::Rectangle<int> backgroundBounds, dialogBounds;
-    juce::Colour backgroundColour { 0xFF000000 };
-    juce::Colour dialogColour { 0xFF808080 };
+    /** The window's wash and the dialog's rectangle within it, with their colours. */
+    PanelBoxSkinProperties box;
     float cornerSize = 6.0f;
 
     juce::CriticalSection resultLock;

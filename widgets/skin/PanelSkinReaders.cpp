@@ -7,9 +7,17 @@
 #include "widgets/ZEBGraphComponent.h"
 #include "widgets/skin/SkinValues.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int plainLabelFontSize = 15;
+
+// Half of a difference, halves going to the even neighbour.
+int centredOffset (int outer, int inner)
+{
+    return (int) std::nearbyint (outer / 2.0 - inner / 2.0);
+}
 } // namespace
 
 PanelBoxSkinProperties SkinManager::readPanelBox (const juce::XmlElement& e) const
@@ -21,6 +29,9 @@ PanelBoxSkinProperties SkinManager::readPanelBox (const juce::XmlElement& e) con
     // The attribute is spelt so in every skin.
     record.backgroundBounds = getSkinRectangle (e, "backgroudBounds");
     record.dialogBounds = getSkinRectangle (e, "dlgBounds");
+    if (! record.dialogBounds.isEmpty() && record.dialogBounds.getPosition().isOrigin())
+        record.dialogBounds.setPosition (centredOffset (record.backgroundBounds.getWidth(), record.dialogBounds.getWidth()),
+                                         centredOffset (record.backgroundBounds.getHeight(), record.dialogBounds.getHeight()));
     record.dialogColour = getSkinColourIfGiven (e, "dlgColor");
     record.valid = true;
     return record;

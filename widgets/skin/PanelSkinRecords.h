@@ -16,8 +16,8 @@ class ZEBGraphComponent;
 /** A panel, dialog or picture: where it stands and how large it is (its
     "bounds", else "positionX", "positionY", "width" and "height"), its
     picture ("icon"), its background colour, and for a dialog drawn over a
-    shaded window the window's and the dialog's rectangles and the dialog's
-    colour. */
+    shaded window the window's and the dialog's rectangles (a dialog the skin
+    places at 0,0 stands centred in the window) and the dialog's colour. */
 struct PanelBoxSkinProperties
 {
     bool valid = false;
