@@ -6,19 +6,14 @@
 
 namespace
 {
+constexpr const char* editorSection = "IRMetaDataDlg-Edit";
+constexpr const char* nameGeneratorSection = "IRMetaDataDlg-IRCapture";
+// The rows' look comes from these elements of either section.
+constexpr const char* rowLookTag = "Definition";
+
 int toCheck (const juce::ToggleButton* toggle)
 {
     return toggle->getToggleState() ? 1 : 0;
-}
-
-MetaRowLook::Toggle toggleLook (const ToggleSkinProperties& skin)
-{
-    return { skin.focusedOutlineColour, skin.buttonColour, skin.bounds };
-}
-
-MetaRowLook::Field fieldLook (const PlainLabelSkinProperties& skin)
-{
-    return { skin.background, skin.outline, skin.outlineWhenEditing, skin.textColour, skin.font, skin.bounds };
 }
 
 void setToggle (juce::ToggleButton* toggle, int check, bool whenUnset)
@@ -42,9 +37,9 @@ const SkinTable<IRMetaDataDlg>& IRMetaDataDlg::skinTable (int layout)
         { "btnOkay", K::button, &D::okButton, "OK" },
         { "btnCancel", K::button, &D::cancelButton, "Cancel" },
     };
-    static const SkinTable<D> editor { "IRMetaDataDlg-Edit", buttons };
+    static const SkinTable<D> editor { editorSection, buttons };
     static const SkinTable<D> nameGenerator {
-        "IRMetaDataDlg-IRCapture",
+        nameGeneratorSection,
         {
             { "labelFileCheckBox", K::plainLabel, &D::fileTickLabel },
             { "labelCabCheckBox", K::plainLabel, &D::cabTickLabel },
@@ -62,31 +57,39 @@ const SkinTable<IRMetaDataDlg>& IRMetaDataDlg::skinTable (int layout)
     return layout == nameGeneratorLayout ? nameGenerator : editor;
 }
 
-void IRMetaDataDlg::loadSkin (const SkinManager* skinManager)
+const SkinTable<MetaRowLook>& IRMetaDataDlg::rowSkinTable (int layout)
 {
-    const auto& table = skinTable (layout);
-    const auto* section = SkinBuild::findSection (skinManager, table.section);
-    if (section == nullptr)
-        return;
-
-    const auto box = skinManager->readPanelBox (*section);
-    setBounds (0, 0, box.bounds.getWidth(), box.bounds.getHeight());
-    backgroundColour = box.backgroundColour.value_or (juce::Colour());
-    for (auto* element : section->getChildWithTagNameIterator ("Definition"))
-        readDefinition (*element, *skinManager);
-    for (auto* element : section->getChildWithTagNameIterator ("MetaCtrl"))
-        rows.push_back (buildRow (skinManager->readMetaRowProperties (*element), false));
-    bindSection (*this, *this, *skinManager, *section, table);
-    updatePreviews();
+    using L = MetaRowLook;
+    using K = SkinKind;
+    const std::vector<SkinRow<L>> fields {
+        { "labelField", K::record, &L::label },
+        { "labelValue", K::record, &L::value },
+    };
+    static const SkinTable<L> editor { editorSection, fields, rowLookTag };
+    static const SkinTable<L> nameGenerator {
+        nameGeneratorSection,
+        {
+            { "toggleFilename", K::record, &L::fileToggle },
+            { "toggleCabname", K::record, &L::cabToggle },
+            fields[0],
+            fields[1],
+        },
+        rowLookTag,
+    };
+    return layout == nameGeneratorLayout ? nameGenerator : editor;
 }
 
-void IRMetaDataDlg::readDefinition (const juce::XmlElement& element, const SkinManager& skinManager)
+void IRMetaDataDlg::loadSkin (const SkinManager* skinManager)
 {
-    const auto name = element.getStringAttribute ("name");
-    if (name == "toggleFilename" || name == "toggleCabname")
-        (name == "toggleFilename" ? look.fileToggle : look.cabToggle) = toggleLook (skinManager.readToggleProperties (element));
-    else if (name == "labelField" || name == "labelValue")
-        (name == "labelField" ? look.label : look.value) = fieldLook (skinManager.readPlainLabelProperties (element));
+    const auto* section = SkinBuild::findSection (skinManager, skinTable (layout).section);
+    if (section == nullptr)
+        return;
+    // The rows take their look from the section first, and stand below its widgets.
+    bindRecords (look, *skinManager, *section, rowSkinTable (layout));
+    for (auto* element : section->getChildWithTagNameIterator ("MetaCtrl"))
+        rows.push_back (buildRow (skinManager->readMetaRowProperties (*element), false));
+    backgroundColour = bindSizedSkin (*this, skinManager, skinTable (layout)).backgroundColour.value_or (juce::Colour());
+    updatePreviews();
 }
 
 std::unique_ptr<MetaCtrlRow> IRMetaDataDlg::buildRow (const MetaRowSkinProperties& skin, bool isIteration)

@@ -42,6 +42,8 @@ public:
     void loadSkin (const SkinManager* skinManager);
     /** The skin's elements of a layout, checked against the program's skin by a test. */
     static const SkinTable<IRMetaDataDlg>& skinTable (int layout);
+    /** The elements of a layout that give its rows their look, checked the same way. */
+    static const SkinTable<MetaRowLook>& rowSkinTable (int layout);
 
     void setValues (const Values& values) override;
     void getValues (Values& values) const override;
@@ -60,7 +62,6 @@ public:
     void applyScale (bool apply) override;
 
 private:
-    void readDefinition (const juce::XmlElement& element, const SkinManager& skinManager);
     void makeFileNameField (const PlainLabelSkinProperties& skin);
     std::unique_ptr<MetaCtrlRow> buildRow (const MetaRowSkinProperties& skin, bool isIteration);
     void applyEntries (const std::vector<MetaValueEntry>& entries);

@@ -7,10 +7,10 @@ juce::Rectangle<int> atRow (juce::Rectangle<int> rect, int y)
     return rect.withY (y);
 }
 
-void applyFieldColours (juce::Label& label, const MetaRowLook::Field& look)
+void applyFieldColours (juce::Label& label, const PlainLabelSkinProperties& look)
 {
     label.setColour (juce::Label::backgroundColourId, look.background);
-    label.setColour (juce::Label::textColourId, look.text);
+    label.setColour (juce::Label::textColourId, look.textColour);
     label.setColour (juce::Label::outlineColourId, look.outline);
     label.setColour (juce::Label::outlineWhenEditingColourId, look.outlineWhenEditing);
     label.setColour (juce::TextEditor::focusedOutlineColourId, look.outlineWhenEditing);
@@ -29,15 +29,15 @@ MetaCtrlRow::MetaCtrlRow (const MetaRowSkinProperties& row, bool isIteration)
     y = row.y;
 }
 
-std::unique_ptr<juce::ToggleButton> MetaCtrlRow::makeToggle (const MetaRowLook::Toggle& look, juce::Button::Listener* listener) const
+std::unique_ptr<juce::ToggleButton> MetaCtrlRow::makeToggle (const ToggleSkinProperties& look, juce::Button::Listener* listener) const
 {
     auto toggle = std::make_unique<juce::ToggleButton>();
-    toggle->setColour (juce::TextEditor::focusedOutlineColourId, look.focusedOutline);
-    toggle->setColour (juce::TextButton::buttonColourId, look.button);
-    toggle->setColour (juce::ToggleButton::tickColourId, look.button.contrasting (1.0f));
-    toggle->setColour (juce::ToggleButton::tickDisabledColourId, look.button.contrasting (0.5f));
+    toggle->setColour (juce::TextEditor::focusedOutlineColourId, look.focusedOutlineColour);
+    toggle->setColour (juce::TextButton::buttonColourId, look.buttonColour);
+    toggle->setColour (juce::ToggleButton::tickColourId, look.buttonColour.contrasting (1.0f));
+    toggle->setColour (juce::ToggleButton::tickDisabledColourId, look.buttonColour.contrasting (0.5f));
     toggle->setWantsKeyboardFocus (false);
-    toggle->setBounds (atRow (look.rect, y + 1));
+    toggle->setBounds (atRow (look.bounds, y + 1));
     toggle->addListener (listener);
     return toggle;
 }
@@ -56,7 +56,7 @@ void MetaCtrlRow::build (juce::Component& editor, const MetaRowLook& look, bool 
 
     fieldLabel = std::make_unique<juce::Label> (name, name);
     applyFieldColours (*fieldLabel, look.label);
-    fieldLabel->setBounds (atRow (look.label.rect, y));
+    fieldLabel->setBounds (atRow (look.label.bounds, y));
     editor.addAndMakeVisible (*fieldLabel);
 
     if (availableValues.isEmpty())
@@ -64,7 +64,7 @@ void MetaCtrlRow::build (juce::Component& editor, const MetaRowLook& look, bool 
         valueLabel = std::make_unique<juce::Label> (name + " value");
         applyFieldColours (*valueLabel, look.value);
         valueLabel->setEditable (true, false, false);
-        valueLabel->setBounds (atRow (look.value.rect, y));
+        valueLabel->setBounds (atRow (look.value.bounds, y));
         valueLabel->addListener (labels);
         editor.addAndMakeVisible (*valueLabel);
         return;
@@ -72,7 +72,7 @@ void MetaCtrlRow::build (juce::Component& editor, const MetaRowLook& look, bool 
 
     valueCombo = std::make_unique<juce::ComboBox> (name + " value");
     valueCombo->setColour (juce::ComboBox::backgroundColourId, look.value.background);
-    valueCombo->setColour (juce::ComboBox::textColourId, look.value.text);
+    valueCombo->setColour (juce::ComboBox::textColourId, look.value.textColour);
     valueCombo->setColour (juce::ComboBox::outlineColourId, look.value.outline);
     valueCombo->setColour (juce::Label::outlineWhenEditingColourId, look.value.outlineWhenEditing);
     for (int i = 0; i < availableValues.size(); ++i)
@@ -81,7 +81,7 @@ void MetaCtrlRow::build (juce::Component& editor, const MetaRowLook& look, bool 
         else
             valueCombo->addItem (availableValues[i], i + 1);
     valueCombo->setText (availableValues[0], juce::dontSendNotification);
-    valueCombo->setBounds (atRow (look.value.rect, y));
+    valueCombo->setBounds (atRow (look.value.bounds, y));
     valueCombo->addListener (combos);
     editor.addAndMakeVisible (*valueCombo);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/skin/PanelSkinRecords.h"
+#include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,20 +10,8 @@
     x, width and height of each rectangle are used; the row gives y. */
 struct MetaRowLook
 {
-    struct Toggle
-    {
-        juce::Colour focusedOutline, button;
-        juce::Rectangle<int> rect;
-    };
-    struct Field
-    {
-        juce::Colour background, outline, outlineWhenEditing, text;
-        juce::Font font;
-        juce::Rectangle<int> rect;
-    };
-
-    Toggle fileToggle, cabToggle;
-    Field label, value;
+    ToggleSkinProperties fileToggle, cabToggle;
+    PlainLabelSkinProperties label, value;
 };
 
 /** One row of the metadata editor: a metadata field's label and its value,
@@ -65,7 +54,7 @@ public:
     bool getDefaultCheckCab() const { return defaultCheckCab; }
 
 private:
-    std::unique_ptr<juce::ToggleButton> makeToggle (const MetaRowLook::Toggle& look, juce::Button::Listener* listener) const;
+    std::unique_ptr<juce::ToggleButton> makeToggle (const ToggleSkinProperties& look, juce::Button::Listener* listener) const;
 
     int metaId = 0;
     juce::String name, preFix;

@@ -28,12 +28,21 @@ struct PanelTable
     const char* panel;
     juce::String section;
     juce::StringArray names;
+    juce::String tag;
 };
 
 template <typename Panel>
 PanelTable tableOf (const char* panel, const SkinTable<Panel>& table)
 {
-    return { panel, table.section, table.names() };
+    return { panel, table.section, table.names(), table.tag };
+}
+
+// Elements other than widgets are checked here; the skin manager looks up widgets only.
+bool holdsElement (const SkinManager& skin, const PanelTable& table, const juce::String& name)
+{
+    const auto* section = skin.getSection (table.section);
+    const auto* element = section != nullptr ? section->getChildByAttribute ("name", name) : nullptr;
+    return element != nullptr && element->hasTagName (table.tag);
 }
 
 template <typename Panel>
@@ -72,6 +81,8 @@ TEST (SkinTables, EveryPanelNamesOnlyElementsOfItsSectionOfTheProgramsSkin)
         tableOf<CabSlotChooser> ("user cab chooser"),
         tableOf ("metadata editor", IRMetaDataDlg::skinTable (IRMetaDataDlg::editorLayout)),
         tableOf ("capture names", IRMetaDataDlg::skinTable (IRMetaDataDlg::nameGeneratorLayout)),
+        tableOf ("metadata rows", IRMetaDataDlg::rowSkinTable (IRMetaDataDlg::editorLayout)),
+        tableOf ("capture name rows", IRMetaDataDlg::rowSkinTable (IRMetaDataDlg::nameGeneratorLayout)),
         tableOf ("WAV to SysEx", BatchToolDialog::skinTable (Wav2SyxDialog::toolSettings)),
         tableOf ("IR to SysEx", BatchToolDialog::skinTable (IR2SyxDialog::toolSettings)),
         tableOf ("raw SysEx to IR", BatchToolDialog::skinTable (RawSyx2IRDialog::toolSettings)),
@@ -84,7 +95,10 @@ TEST (SkinTables, EveryPanelNamesOnlyElementsOfItsSectionOfTheProgramsSkin)
     {
         ASSERT_FALSE (table.names.isEmpty()) << table.panel;
         for (const auto& name : table.names)
-            skin.findWidget (table.section, name);
+            if (table.tag == "Widget")
+                skin.findWidget (table.section, name);
+            else
+                EXPECT_TRUE (holdsElement (skin, table, name)) << table.panel << ": " << table.section << "/" << name;
     }
     EXPECT_EQ (skin.getMissingElements().joinIntoString (", "), "");
 }
