@@ -33,9 +33,9 @@ int getOfferedUserCabSlotCount (int model, int reported)
     return offered > 0 ? juce::jmin (reported, offered) : reported;
 }
 
-CabSlotChooser::CabSlotChooser (const SkinManager* skin) : skinManager (skin)
+CabSlotChooser::CabSlotChooser (const SkinManager* skinManager)
 {
-    loadSkin();
+    bindSkin (*this, content, skinManager, skinTable());
 }
 
 CabSlotChooser::~CabSlotChooser()
@@ -52,17 +52,6 @@ CabSlotChooser::~CabSlotChooser()
 }
 
 // Skin -------------------------------------------------------------------------
-
-namespace
-{
-// The label's own background stands over the colours that follow the mouse.
-template <std::unique_ptr<ZEBLabelComponent> CabSlotChooser::*label>
-void keepOwnBackground (CabSlotChooser& chooser, const SkinManager& skin, const juce::XmlElement& element)
-{
-    if (const auto look = readLabelSkinProperties (&skin, &element); look.hasBackgroundColour)
-        (chooser.*label)->setColour (juce::Label::backgroundColourId, look.backgroundColour);
-}
-} // namespace
 
 const SkinTable<CabSlotChooser>& CabSlotChooser::skinTable()
 {
@@ -83,10 +72,10 @@ const SkinTable<CabSlotChooser>& CabSlotChooser::skinTable()
               { d.sendButton->addListener (&d); } },
             { "CancelButton", K::unheardButton, &D::cancelButton, "Cancel", [] (D& d, auto&, auto&)
               { d.cancelButton->addListener (&d); } },
-            { "nameLabel", K::label, &D::nameLabel, "Name label", keepOwnBackground<&D::nameLabel> },
-            { "infoLabel", K::label, &D::infoLabel, nullptr, keepOwnBackground<&D::infoLabel> },
-            { "overwriteWarningLabel", K::label, &D::warningLabel, nullptr, keepOwnBackground<&D::warningLabel> },
-            { "footerLabel", K::label, &D::footerLabel, "", keepOwnBackground<&D::footerLabel> },
+            { "nameLabel", K::label, &D::nameLabel, "Name label" },
+            { "infoLabel", K::label, &D::infoLabel },
+            { "overwriteWarningLabel", K::label, &D::warningLabel },
+            { "footerLabel", K::label, &D::footerLabel, "" },
             { "spinControlToggle1", K::checkBox, [] (D& d) -> Toggle&
               { return d.banks[0].toggle; },
               nullptr,
@@ -104,12 +93,6 @@ const SkinTable<CabSlotChooser>& CabSlotChooser::skinTable()
         },
     };
     return table;
-}
-
-void CabSlotChooser::loadSkin()
-{
-    if (const auto* section = SkinBuild::findSection (skinManager, sectionName))
-        bindSection (*this, content, *skinManager, *section, skinTable());
 }
 
 void CabSlotChooser::joinBanks (juce::ToggleButton& toggle, bool on)

@@ -88,7 +88,6 @@ private:
         int lastValue = 0;
     };
 
-    void loadSkin();
     void joinBanks (juce::ToggleButton& toggle, bool on);
     void addSpin (std::unique_ptr<ZEBSpinControl>& spin, const SkinManager& skin, const juce::XmlElement& widget);
     void setUpBanks (int model);
@@ -99,7 +98,6 @@ private:
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    const SkinManager* skinManager;
     Content content;
     std::unique_ptr<ZEBLabelComponent> nameLabel, infoLabel, warningLabel, footerLabel;
     std::unique_ptr<ZEBDrawableButton> sendButton, cancelButton;

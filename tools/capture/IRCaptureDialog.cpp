@@ -56,7 +56,7 @@ IRCaptureDialog::IRCaptureDialog (CaptureHost& hostToUse, const juce::Image& bac
     }
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);
-    loadSkin();
+    bindSizedSkin (*this, skinManager, skinTable());
     if (reachesUnit())
         capture->addListener (this);
     refreshControls();
@@ -109,10 +109,8 @@ const SkinTable<IRCaptureDialog>& IRCaptureDialog::skinTable()
                   d.nameField->setEnabled (false);
               } },
             { "capturedIRNameGeneratorBtn", K::paintedPicker, &D::generatorButton },
-            { "sampleSetupDiagramMethod1", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.readDiagram (e, d.diagramMethod1); } },
-            { "sampleSetupDiagramMethod2", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.readDiagram (e, d.diagramMethod2); } },
+            { "sampleSetupDiagramMethod1", K::record, &D::diagramMethod1 },
+            { "sampleSetupDiagramMethod2", K::record, &D::diagramMethod2 },
             { "frequencyPlot", K::plot, &D::plot },
             { "bubbleMessage", K::record, &D::bubbleStyle },
             { "infoLabel1", K::label, &D::infoLabel1, "This utility allows you to capture User Cab Impulse Repsonses (IRs)." },
@@ -156,26 +154,11 @@ const SkinTable<IRCaptureDialog>& IRCaptureDialog::skinTable()
     return table;
 }
 
-void IRCaptureDialog::loadSkin()
-{
-    bindSizedSkin (*this, skinManager, skinTable());
-    // The overlay covers everything once shown.
-    if (overlay != nullptr)
-        overlay->toFront (false);
-}
-
-void IRCaptureDialog::readDiagram (const juce::XmlElement& widget, juce::Image& image)
-{
-    const auto box = skinManager->readPanelBox (widget);
-    image = box.image;
-    // Both diagrams stand in one place.
-    diagramPosition = box.bounds.getPosition();
-}
-
 void IRCaptureDialog::paint (juce::Graphics& g)
 {
     g.drawImageAt (background, 0, 0);
-    g.drawImageAt (captureMethod == methodMicAndDI ? diagramMethod2 : diagramMethod1, diagramPosition.x, diagramPosition.y);
+    const auto& diagram = captureMethod == methodMicAndDI ? diagramMethod2 : diagramMethod1;
+    g.drawImageAt (diagram.image, diagram.position.x, diagram.position.y);
 }
 
 // The control refresh ---------------------------------------------------------

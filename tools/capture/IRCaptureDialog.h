@@ -123,8 +123,6 @@ public:
 
 private:
     void commEventOccurred (CommEvent) override { collectEndedTransactions(); }
-    void loadSkin();
-    void readDiagram (const juce::XmlElement& widget, juce::Image& image);
 
     // The control refresh.
     struct ControlStates
@@ -176,8 +174,8 @@ private:
     CaptureRequests* capture;
     SkinManager* skinManager;
 
-    juce::Image background, diagramMethod1, diagramMethod2;
-    juce::Point<int> diagramPosition;
+    juce::Image background;
+    PlacedSkinImage diagramMethod1, diagramMethod2;
 
     int captureMode = 0;
     int captureMethod = 0;
