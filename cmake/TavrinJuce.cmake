@@ -25,8 +25,7 @@ set(TAVRIN_JUCE_SETTINGS
     JUCE_PLUGINHOST_LADSPA=0
     JUCE_PLUGINHOST_LV2=0
     JUCE_ALSA=1
-    JUCE_JACK=0
-    JUCE_MODAL_LOOPS_PERMITTED=1)
+    JUCE_JACK=0)
 
 # The optimisation and debug-information flags are the build type's own
 # (CMAKE_<LANG>_FLAGS_<CONFIG>). JUCE's recommended set is not used: in Debug it

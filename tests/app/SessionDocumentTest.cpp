@@ -1,7 +1,10 @@
 #include "app/ground/SessionDocument.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/DispatchMessages.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 TEST (SessionDocument, SavesAndLoadsThroughTheFrameworkAndRefusesABadFileWithoutLosingTheSession)
 {
@@ -15,7 +18,12 @@ TEST (SessionDocument, SavesAndLoadsThroughTheFrameworkAndRefusesABadFileWithout
     EXPECT_TRUE (document.hasChangedSinceSaved());
 
     const auto file = home.getHome().getChildFile ("mix.cls");
-    EXPECT_EQ (document.saveAs (file, false, false, false), juce::FileBasedDocument::savedOk);
+    std::optional<juce::FileBasedDocument::SaveResult> saved;
+    document.saveAsAsync (file, false, false, false, [&saved] (juce::FileBasedDocument::SaveResult result)
+                          { saved = result; });
+    for (int waited = 0; ! saved.has_value() && waited < 5000; waited += 10)
+        dispatchMessagesFor (10);
+    EXPECT_EQ (saved, juce::FileBasedDocument::savedOk);
     EXPECT_FALSE (session.hasUnsavedChanges());
     document.syncChangedFlag();
     EXPECT_FALSE (document.hasChangedSinceSaved());
