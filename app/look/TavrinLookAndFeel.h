@@ -6,7 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class SkinManager;
-template <typename Owner>
+template <typename Owner, typename... OwnParts>
 struct SkinTable;
 
 /** Marks the program's main window, whose title bar shows the session title and

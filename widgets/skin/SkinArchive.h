@@ -71,8 +71,8 @@ public:
 
     /** Starts decoding an image's pixels on the skin's worker thread: for the
         large art a window shows as soon as it opens, so that its first paint
-        does not decode it. */
-    void decodeAhead (const juce::Image& image) { aheadOfFirstPaint.add (image); }
+        does not decode it. Asking changes nothing the skin shows. */
+    void decodeAhead (const juce::Image& image) const { aheadOfFirstPaint.add (image); }
 
     static constexpr const char* missingImageName = "missing_image_release.png";
     static constexpr const char* missingTypefaceName = "_missing_font.stf";
@@ -92,7 +92,7 @@ private:
     juce::StringArray typefaceNames;
     juce::ReferenceCountedArray<juce::CustomTypeface> typefaces;
     mutable juce::StringArray missingElements;
-    ImageDecodeAhead aheadOfFirstPaint;
+    mutable ImageDecodeAhead aheadOfFirstPaint;
 
     JUCE_DECLARE_NON_COPYABLE (SkinArchive)
 };

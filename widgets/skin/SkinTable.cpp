@@ -1,7 +1,5 @@
 #include "widgets/skin/SkinTable.h"
 
-#include "widgets/skin/SkinnedControls.h"
-
 namespace SkinBuild
 {
 namespace
@@ -17,6 +15,29 @@ namespace
     bool hasText (const Context& c)
     {
         return c.text != nullptr;
+    }
+
+    // A row's text may name a symbol face's glyph beyond ASCII.
+    juce::String textOf (const Context& c)
+    {
+        return juce::String::fromUTF8 (c.text);
+    }
+
+    void toggleOn (juce::Component& part)
+    {
+        auto* button = dynamic_cast<ZEBPaintedButton*> (&part);
+        jassert (button != nullptr); // only a painted button starts on
+        if (button != nullptr)
+            button->setToggleState (1);
+    }
+
+    // Image buttons dim with their state, as everywhere in the program.
+    void disable (juce::Component& part)
+    {
+        if (auto* button = dynamic_cast<ZEBDrawableButton*> (&part))
+            button->setEnabledAndDim (false, true);
+        else
+            part.setEnabled (false);
     }
 
     void hearChanges (const Context& c, juce::ChangeBroadcaster& source)
@@ -47,7 +68,7 @@ void make (const Context& c, std::unique_ptr<ZEBLabelComponent>& label)
     if (c.kind == SkinKind::label)
         label->setMinimumHorizontalScale (1.0f);
     if (hasText (c))
-        label->setText (c.text, juce::dontSendNotification);
+        label->setText (textOf (c), juce::dontSendNotification);
 }
 
 void make (const Context& c, std::unique_ptr<ZEBDrawableButton>& button)
@@ -59,7 +80,7 @@ void make (const Context& c, std::unique_ptr<ZEBDrawableButton>& button)
     if (c.kind == SkinKind::decoration)
         button->setInterceptsMouseClicks (false, false);
     if (hasText (c))
-        button->setDisplayText (c.text);
+        button->setDisplayText (textOf (c));
 }
 
 void make (const Context& c, std::unique_ptr<ZEBPaintedButton>& button)
@@ -68,7 +89,7 @@ void make (const Context& c, std::unique_ptr<ZEBPaintedButton>& button)
     button->setName (nameOf (c));
     hearChanges (c, *button);
     if (hasText (c))
-        button->setDisplayText (c.text);
+        button->setDisplayText (textOf (c));
 }
 
 void make (const Context& c, std::unique_ptr<ZEBToggleButton>& toggle)
@@ -78,21 +99,25 @@ void make (const Context& c, std::unique_ptr<ZEBToggleButton>& toggle)
     hearChanges (c, *toggle);
 }
 
-void make (const Context& c, std::unique_ptr<ZEBRotaryKnob>& knob)
+KnobSkinSettings readKnob (const Context& c)
 {
     KnobSkinSettings settings;
     c.skin.readKnobSettings (&c.element, settings);
-    knob = makeSkinnedKnob (settings);
-    knob->setTopLeftPosition (settings.position);
-    knob->setDisplayText (settings.labelText);
-    hearChanges (c, *knob);
+    return settings;
+}
+
+void placeKnob (const Context& c, ZEBRotaryKnob& knob, const KnobSkinSettings& settings)
+{
+    knob.setTopLeftPosition (settings.position);
+    knob.setDisplayText (settings.labelText);
+    hearChanges (c, knob);
 }
 
 void make (const Context& c, std::unique_ptr<juce::ToggleButton>& box)
 {
     box = makeSkinnedToggle (c.skin.readToggleProperties (c.element), captionWhenAbsent (c));
     if (hasText (c))
-        box->setButtonText (c.text);
+        box->setButtonText (textOf (c));
     if (c.buttons != nullptr)
         box->addListener (c.buttons);
 }
@@ -131,15 +156,18 @@ void make (const Context& c, std::unique_ptr<ZEBLedComponent>& led)
 
 void make (const Context& c, std::unique_ptr<ZEBOverlay>& overlay)
 {
-    overlay = c.skin.createOverlay (&c.element, nameOf (c));
+    const auto look = c.skin.readOverlayProperties (&c.element, nameOf (c));
+    overlay = std::make_unique<ZEBOverlay> (look);
+    // A plain colour cover is placed here; one drawn from an image places itself.
+    overlay->setTopLeftPosition (look.position);
     overlay->setAlwaysOnTop (true);
     if (hasText (c))
-        overlay->setOverlayText (c.text);
+        overlay->setOverlayText (textOf (c));
 }
 
 void make (const Context& c, std::unique_ptr<ZEBMultiLineLabelComponent>& label)
 {
-    label = c.skin.createMultiLineLabel (&c.element, nameOf (c), hasText (c) ? c.text : "");
+    label = c.skin.createMultiLineLabel (&c.element, nameOf (c), hasText (c) ? textOf (c) : juce::String());
 }
 
 void make (const Context& c, std::unique_ptr<VortanReadout>& readout)
@@ -198,6 +226,26 @@ void make (const Context& c, ToggleSkinProperties& toggle)
 void make (const Context& c, PlainLabelSkinProperties& label)
 {
     label = c.skin.readPlainLabelProperties (c.element);
+}
+
+void applyOptions (juce::Component& part, SkinOption options, juce::MouseListener* panel)
+{
+    const auto has = [options] (SkinOption option)
+    { return hasOption (options, option); };
+    if (has (SkinOption::onTop))
+        part.setAlwaysOnTop (true);
+    if (has (SkinOption::toggledOn))
+        toggleOn (part);
+    if (has (SkinOption::disabled))
+        disable (part);
+    if (has (SkinOption::noKeyboardFocus))
+        part.setWantsKeyboardFocus (false);
+    if (has (SkinOption::handCursor))
+        part.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    if (has (SkinOption::panelHearsMouse) && panel != nullptr)
+        part.addMouseListener (panel, false);
+    if (has (SkinOption::hidden))
+        part.setVisible (false);
 }
 
 const juce::XmlElement* findSection (const SkinManager* skin, const char* section)

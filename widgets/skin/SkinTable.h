@@ -14,6 +14,7 @@
 #include "widgets/ZEBToggleButton.h"
 #include "widgets/list/ZebScrollableListCtrl.h"
 #include "widgets/skin/SkinManager.h"
+#include "widgets/skin/SkinnedControls.h"
 
 #include <type_traits>
 #include <variant>
@@ -52,10 +53,60 @@ enum class SkinKind
     record ///< the element's record alone, for the panel to use as it draws
 };
 
+/** Set-ups that many panels ask of a part, said in a row instead of written
+    out; they combine with `|`. */
+enum class SkinOption : unsigned
+{
+    none = 0,
+    hidden = 1u << 0, ///< not shown until the panel shows it
+    disabled = 1u << 1, ///< off until the panel enables it; an image button dims as well
+    toggledOn = 1u << 2, ///< a painted button that starts on
+    noKeyboardFocus = 1u << 3, ///< passed by Tab
+    onTop = 1u << 4, ///< above the panel's other parts, those made later too
+    panelHearsMouse = 1u << 5, ///< its mouse events reach the panel too, as for a label it answers clicks on
+    handCursor = 1u << 6, ///< the pointing hand over it, as over a link
+    decodedAhead = 1u << 7 ///< the element's "icon" image decodes before the window's first paint
+};
+
+constexpr SkinOption operator| (SkinOption a, SkinOption b)
+{
+    return static_cast<SkinOption> (static_cast<unsigned> (a) | static_cast<unsigned> (b));
+}
+
+constexpr bool hasOption (SkinOption options, SkinOption option)
+{
+    return (static_cast<unsigned> (options) & static_cast<unsigned> (option)) != 0;
+}
+
+/** What the panel does with a part once the binder has made and added it:
+    options, a function of its own, or both (the options first). */
+template <typename Panel>
+struct SkinSetUp
+{
+    using Function = void (*) (Panel&, const SkinManager&, const juce::XmlElement&);
+
+    SkinSetUp() = default;
+    SkinSetUp (SkinOption optionsToApply) : options (optionsToApply) {}
+    template <typename F, typename = std::enable_if_t<std::is_convertible_v<F, Function>>>
+    SkinSetUp (F functionToCall) : function (functionToCall)
+    {
+    }
+    template <typename F, typename = std::enable_if_t<std::is_convertible_v<F, Function>>>
+    SkinSetUp (SkinOption optionsToApply, F functionToCall) : options (optionsToApply), function (functionToCall)
+    {
+    }
+
+    SkinOption options = SkinOption::none;
+    Function function = nullptr;
+};
+
 /** One row of a panel's skin table: the `Widget` element's name, the kind of
     part it makes, the panel's member that keeps it, a text it shows (a label's
-    text, a button's caption) and what the panel does with it once it is made. */
-template <typename Panel>
+    text, a button's caption, in UTF-8) and what the panel does with it once it
+    is made. A panel that keeps parts of its own classes, derived from the
+    kit's (a knob with a wheel rule of its own), names their members' types
+    after the panel. */
+template <typename Panel, typename... OwnParts>
 struct SkinRow
 {
     /** A member of the panel, or for a part kept in a member's own fields, a
@@ -83,23 +134,23 @@ struct SkinRow
                             PanelBoxSkinProperties,
                             PlacedSkinImage,
                             ToggleSkinProperties,
-                            PlainLabelSkinProperties>;
-    using SetUp = void (*) (Panel&, const SkinManager&, const juce::XmlElement&);
+                            PlainLabelSkinProperties,
+                            OwnParts...>;
 
     const char* name;
     SkinKind kind;
     Member member;
     const char* text = nullptr;
-    SetUp setUp = nullptr;
+    SkinSetUp<Panel> setUp = {};
 };
 
 /** A panel's skin: the section it reads and one row for each element of
     the section with the tag given, a `Widget` unless the table says other. */
-template <typename Panel>
+template <typename Panel, typename... OwnParts>
 struct SkinTable
 {
     const char* section;
-    std::vector<SkinRow<Panel>> rows;
+    std::vector<SkinRow<Panel, OwnParts...>> rows;
     const char* tag = "Widget";
 
     juce::StringArray names() const
@@ -129,7 +180,6 @@ void make (const Context&, std::unique_ptr<ZEBLabelComponent>&);
 void make (const Context&, std::unique_ptr<ZEBDrawableButton>&);
 void make (const Context&, std::unique_ptr<ZEBPaintedButton>&);
 void make (const Context&, std::unique_ptr<ZEBToggleButton>&);
-void make (const Context&, std::unique_ptr<ZEBRotaryKnob>&);
 void make (const Context&, std::unique_ptr<juce::ToggleButton>&);
 void make (const Context&, std::unique_ptr<juce::TextEditor>&);
 void make (const Context&, std::unique_ptr<juce::Label>&);
@@ -146,6 +196,19 @@ void make (const Context&, PanelBoxSkinProperties&);
 void make (const Context&, PlacedSkinImage&);
 void make (const Context&, ToggleSkinProperties&);
 void make (const Context&, PlainLabelSkinProperties&);
+
+/** The knob's record, and the knob placed and captioned as it says. */
+KnobSkinSettings readKnob (const Context&);
+void placeKnob (const Context&, ZEBRotaryKnob&, const KnobSkinSettings&);
+
+/** A knob of the kit's class or of a panel's own class derived from it. */
+template <typename Knob, typename = std::enable_if_t<std::is_base_of_v<ZEBRotaryKnob, Knob>>>
+void make (const Context& c, std::unique_ptr<Knob>& knob)
+{
+    const auto settings = readKnob (c);
+    knob = makeSkinnedKnob<Knob> (settings);
+    placeKnob (c, *knob, settings);
+}
 
 template <typename Part>
 void make (const Context& c, std::vector<std::unique_ptr<Part>>& parts)
@@ -177,6 +240,10 @@ inline juce::Component* madeComponent (TaskProgress& task)
     return task.bar.get();
 }
 
+/** Applies a row's options to the part it made; a panel that is no mouse
+    listener hears no mouse. */
+void applyOptions (juce::Component& part, SkinOption options, juce::MouseListener* panel);
+
 /** The panel's section of a loaded skin; null when there is none. */
 const juce::XmlElement* findSection (const SkinManager* skin, const char* section);
 } // namespace SkinBuild
@@ -188,15 +255,18 @@ namespace SkinBuild
     member, a child of the parent where there is one; elements the table
     does not name are left alone. An owner that keeps its listening private
     hears its parts only where its set-ups say so. */
-template <typename Panel>
-void bindRows (Panel& panel, juce::Component* parent, const SkinManager& skin, const juce::XmlElement& section, const SkinTable<Panel>& table)
+template <typename Panel, typename... OwnParts>
+void bindRows (Panel& panel, juce::Component* parent, const SkinManager& skin, const juce::XmlElement& section, const SkinTable<Panel, OwnParts...>& table)
 {
     juce::Button::Listener* buttons = nullptr;
     juce::ChangeListener* changes = nullptr;
+    juce::MouseListener* mouse = nullptr;
     if constexpr (std::is_convertible_v<Panel*, juce::Button::Listener*>)
         buttons = &panel;
     if constexpr (std::is_convertible_v<Panel*, juce::ChangeListener*>)
         changes = &panel;
+    if constexpr (std::is_convertible_v<Panel*, juce::MouseListener*>)
+        mouse = &panel;
 
     for (auto* element : section.getChildWithTagNameIterator (table.tag))
     {
@@ -226,12 +296,15 @@ void bindRows (Panel& panel, juce::Component* parent, const SkinManager& skin, c
                             jassert (parent != nullptr); // an owner that is no component keeps records only
                             parent->addAndMakeVisible (*part);
                             part->setVisible (row.kind != SkinKind::overlay);
+                            applyOptions (*part, row.setUp.options, mouse);
                         }
                     }
                 },
                 row.member);
-            if (row.setUp != nullptr)
-                row.setUp (panel, skin, *element);
+            if (hasOption (row.setUp.options, SkinOption::decodedAhead))
+                skin.decodeAhead (skin.readImage (*element, "icon"));
+            if (row.setUp.function != nullptr)
+                row.setUp.function (panel, skin, *element);
             break;
         }
     }
@@ -240,8 +313,8 @@ void bindRows (Panel& panel, juce::Component* parent, const SkinManager& skin, c
 
 /** Binds a section of the skin against the panel's table, each part a child
     of the parent given. */
-template <typename Panel>
-void bindSection (Panel& panel, juce::Component& parent, const SkinManager& skin, const juce::XmlElement& section, const SkinTable<Panel>& table)
+template <typename Panel, typename... OwnParts>
+void bindSection (Panel& panel, juce::Component& parent, const SkinManager& skin, const juce::XmlElement& section, const SkinTable<Panel, OwnParts...>& table)
 {
     SkinBuild::bindRows (panel, &parent, skin, section, table);
 }
@@ -257,8 +330,8 @@ void bindRecords (Owner& owner, const SkinManager& skin, const juce::XmlElement&
 /** Binds the panel's section of a loaded skin, each part a child of the
     parent given. Returns the section, or null when the skin has none
     (nothing is made then). */
-template <typename Panel>
-const juce::XmlElement* bindSkin (Panel& panel, juce::Component& parent, const SkinManager* skin, const SkinTable<Panel>& table)
+template <typename Panel, typename... OwnParts>
+const juce::XmlElement* bindSkin (Panel& panel, juce::Component& parent, const SkinManager* skin, const SkinTable<Panel, OwnParts...>& table)
 {
     const auto* section = SkinBuild::findSection (skin, table.section);
     if (section != nullptr)
@@ -267,8 +340,8 @@ const juce::XmlElement* bindSkin (Panel& panel, juce::Component& parent, const S
 }
 
 /** As above, each part a child of the panel itself. */
-template <typename Panel>
-const juce::XmlElement* bindSkin (Panel& panel, const SkinManager* skin, const SkinTable<Panel>& table)
+template <typename Panel, typename... OwnParts>
+const juce::XmlElement* bindSkin (Panel& panel, const SkinManager* skin, const SkinTable<Panel, OwnParts...>& table)
 {
     return bindSkin (panel, panel, skin, table);
 }
@@ -276,8 +349,8 @@ const juce::XmlElement* bindSkin (Panel& panel, const SkinManager* skin, const S
 /** As bindSkin, for a panel as large as its section's box says: sizes the
     panel first, then makes its parts. Returns the box, not valid when the
     skin has no such section. */
-template <typename Panel>
-PanelBoxSkinProperties bindSizedSkin (Panel& panel, const SkinManager* skin, const SkinTable<Panel>& table)
+template <typename Panel, typename... OwnParts>
+PanelBoxSkinProperties bindSizedSkin (Panel& panel, const SkinManager* skin, const SkinTable<Panel, OwnParts...>& table)
 {
     const auto* section = SkinBuild::findSection (skin, table.section);
     if (section == nullptr)

@@ -31,8 +31,8 @@ struct PanelTable
     juce::String tag;
 };
 
-template <typename Panel>
-PanelTable tableOf (const char* panel, const SkinTable<Panel>& table)
+template <typename Panel, typename... OwnParts>
+PanelTable tableOf (const char* panel, const SkinTable<Panel, OwnParts...>& table)
 {
     return { panel, table.section, table.names(), table.tag };
 }
