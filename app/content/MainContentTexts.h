@@ -15,10 +15,7 @@ inline constexpr const char* mixModeHelp = "Like a mixer, Tavrin normally blends
                                            "into a single IR.\n\nTo use this feature, load two or more IRs into Tavrin, set the IR MIXER mode to "
                                            "\"Series\" and send or save the combined IR.";
 
-/** "indicates Lumaspan" followed by the symbol face's Lumaspan mark. */
-inline juce::String lumaspanLegend()
-{
-    // The symbol face draws the Lumaspan mark at this code point.
-    return juce::String ("indicates Lumaspan") + juce::String::charToString ((juce::juce_wchar) 209);
-}
+/** "indicates Lumaspan" followed by the symbol face's Lumaspan mark, which
+    it draws at U+00D1; in UTF-8. */
+inline constexpr const char* lumaspanLegend = "indicates Lumaspan\xc3\x91";
 } // namespace MainContentTexts

@@ -35,7 +35,9 @@ void TavrinDialog::loadSkin()
     if (skinManager.isLoaded())
     {
         program.getTools().createCabPicker (*this);
-        readMainSkin();
+        bindSkin (*this, &skinManager, skinTable());
+        showMixMode (session.isSerialMix());
+        program.getLiveMode().setButtons (liveModeButton.get(), liveBypassButton.get());
         program.getTools().createToolPanels (*this);
         adoptCaptureLabels();
     }
@@ -73,6 +75,7 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
 {
     using D = TavrinDialog;
     using K = SkinKind;
+    using O = SkinOption;
     const auto mixerButton = [] (D& d) -> std::unique_ptr<ZEBPaintedButton>&
     { return d.widgets.mixerButton; };
     const auto browserButton = [] (D& d) -> std::unique_ptr<ZEBPaintedButton>&
@@ -81,22 +84,20 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
     static const SkinTable<D> table {
         "MainSkin",
         {
-            { "TavrinBackground", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.background = d.readShownImage (e); } },
-            { "progressBar", K::progressBar, &D::progressBar, nullptr, [] (D& d, auto&, auto&)
-              { d.progressBar->setVisible (false); } },
+            { "TavrinBackground", K::record, &D::background, nullptr, O::decodedAhead },
+            { "progressBar", K::progressBar, &D::progressBar, nullptr, O::hidden },
             { "SelectorMixerViewport", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
               { d.selectMix.create (s.readViewportProperties (e)); } },
             { "SelectorBox", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
               { d.createSelectorBox (e); } },
             { "MixerBox", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
               { d.createMixerBox (e); } },
-            { "BrowserBox", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.createBrowserBox (e); } },
-            { "SaveExportBox", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.createSaveExportBox (e); } },
-            { "IRCaptureBackground", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.readCaptureBackground (e); } },
+            { "BrowserBox", K::record, {}, nullptr, { O::decodedAhead, [] (D& d, auto&, auto& e)
+                                                      { d.createBrowserBox (e); } } },
+            { "SaveExportBox", K::record, {}, nullptr, { O::decodedAhead, [] (D& d, auto&, auto& e)
+                                                         { d.createSaveExportBox (e); } } },
+            { "IRCaptureBackground", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+              { d.program.getTools().setCaptureBackground (s.readImage (e, "icon")); } },
             { "TavrinAbout", K::button, &D::aboutButton },
             { "liveModeHelp", K::button, &D::liveModeHelpButton },
             { "mixModeHelp", K::button, &D::mixModeHelpButton },
@@ -108,41 +109,23 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
             { "MixerFrameBottom", K::decoration, &D::mixerFrameBottom },
             { "liveModeButton", K::paintedButton, &D::liveModeButton, nullptr, [] (D& d, auto&, auto&)
               { d.liveModeButton->setToggleState (d.program.getProcessing().isLiveMode() ? 1 : 0); } },
-            { "liveModeBypassButton", K::paintedButton, &D::liveBypassButton, nullptr, [] (D& d, auto&, auto&)
-              { d.liveBypassButton->setEnabled (false); } },
-            { "mixerButton", K::paintedButton, mixerButton, nullptr, [] (D& d, auto&, auto&)
-              {
-                  d.widgets.mixerButton->setToggleState (1);
-                  d.widgets.mixerButton->setEnabled (false);
-              } },
+            { "liveModeBypassButton", K::paintedButton, &D::liveBypassButton, nullptr, O::disabled },
+            { "mixerButton", K::paintedButton, mixerButton, nullptr, O::toggledOn | O::disabled },
             { "browserButton", K::paintedButton, browserButton },
             { "seriesButton", K::paintedButton, &D::seriesButton },
             { "parallelButton", K::paintedButton, &D::parallelButton },
             { "mixModeLabel", K::squeezedLabel, &D::mixModeLabel, "Mode" },
-            { "LumaspanLabel", K::squeezedLabel, &D::lumaspanLabel, nullptr, [] (D& d, auto&, auto&)
-              {
-                  d.lumaspanLabel->setText (MainContentTexts::lumaspanLegend(), juce::dontSendNotification);
-                  d.lumaspanLabel->addMouseListener (&d, false);
-              } },
+            { "LumaspanLabel", K::squeezedLabel, &D::lumaspanLabel, MainContentTexts::lumaspanLegend, O::panelHearsMouse },
         },
     };
     return table;
 }
 
-void TavrinDialog::readMainSkin()
-{
-    if (bindSkin (*this, &skinManager, skinTable()) == nullptr)
-        return;
-    showMixMode (session.isSerialMix());
-    program.getLiveMode().setButtons (liveModeButton.get(), liveBypassButton.get());
-    repaint();
-}
-
 void TavrinDialog::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
-    if (background.isValid())
-        g.drawImageAt (background, 0, 0);
+    if (background.image.isValid())
+        g.drawImageAt (background.image, background.position.x, background.position.y);
 }
 
 // Select & Mix area -------------------------------------------------------------

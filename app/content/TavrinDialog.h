@@ -70,7 +70,6 @@ public:
 
 private:
     void loadSkin();
-    void readMainSkin();
     void createMenuBar();
     void showMixMode (bool serial);
     void updateWindowTitle();
@@ -80,9 +79,6 @@ private:
     void createMixerBox (const juce::XmlElement& widget);
     void createBrowserBox (const juce::XmlElement& widget);
     void createSaveExportBox (const juce::XmlElement& widget);
-    void readCaptureBackground (const juce::XmlElement& widget);
-    /** The image a widget's "icon" names, for art shown from the first paint. */
-    juce::Image readShownImage (const juce::XmlElement& widget);
     /** Each panel reads its own skin section, once they all exist. */
     void loadPanelSkins();
     /** The capture panel shows the unit and the link in the connection flow's labels. */
@@ -95,7 +91,7 @@ private:
     const TavrinSession& session;
 
     std::unique_ptr<MainMenuBar> menuBar;
-    juce::Image background;
+    PlacedSkinImage background;
     std::unique_ptr<ZEBProgressBar> progressBar;
     std::unique_ptr<ProgressBarSink> progressSink;
     std::unique_ptr<ZEBDrawableButton> aboutButton, liveModeHelpButton, mixModeHelpButton, lumaspanIcon, removeAllButton;

@@ -22,11 +22,11 @@ void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
 
 void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 {
-    const auto image = readShownImage (widget);
+    const auto box = skinManager.readPanelBox (widget);
     auto panel = std::make_unique<SaveExportDialog> (program.getSaveExportLink(), program.getSaveExportParts(), program.getSlotEditor(), program.getTools().getCabPicker());
-    panel->initialise (image);
+    panel->initialise (box.image);
     panel->loadSkin();
-    setSaveExportDialog (std::move (panel), skinManager.readPanelBox (widget).bounds.withSize (image.getWidth(), image.getHeight()));
+    setSaveExportDialog (std::move (panel), box.bounds.withSize (box.image.getWidth(), box.image.getHeight()));
 }
 
 void TavrinDialog::createMixerBox (const juce::XmlElement& widget)
@@ -47,19 +47,6 @@ void TavrinDialog::loadPanelSkins()
 
 void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)
 {
-    program.getTools().createBrowser (*this, readShownImage (widget), skinManager.readPanelBox (widget).bounds.getPosition());
-}
-
-juce::Image TavrinDialog::readShownImage (const juce::XmlElement& widget)
-{
-    // The window shows it from its first paint: its decode starts now, beside
-    // the building of the rest of the window.
-    const auto image = skinManager.readImage (widget, "icon");
-    skinManager.decodeAhead (image);
-    return image;
-}
-
-void TavrinDialog::readCaptureBackground (const juce::XmlElement& widget)
-{
-    program.getTools().setCaptureBackground (skinManager.readImage (widget, "icon"));
+    const auto box = skinManager.readPanelBox (widget);
+    program.getTools().createBrowser (*this, box.image, box.bounds.getPosition());
 }
