@@ -25,7 +25,6 @@ constexpr float faderReadoutMinimumScale = 0.85f;
 
 struct KnobLaw
 {
-    const char* widgetName;
     int unit;
     const char* format;
     float startPosition;
@@ -36,15 +35,15 @@ struct KnobLaw
 
 // Delay in ms straight along the knob; the cut-offs over one decade each.
 const KnobLaw knobLaws[] = {
-    { "delayKnob", 4, "%.2f", 0.0f, 0.0, 1.0, 0.01, [] (double p)
+    { 4, "%.2f", 0.0f, 0.0, 1.0, 0.01, [] (double p)
       { return p; },
       [] (double v)
       { return v; } },
-    { "lowCutKnob", 2, "%.0f", 0.0f, 20.0, 200.0, 1.0, [] (double p)
+    { 2, "%.0f", 0.0f, 20.0, 200.0, 1.0, [] (double p)
       { return 20.0 * std::pow (10.0, p); },
       [] (double v)
       { return std::log10 (v / 20.0); } },
-    { "highCutKnob", 2, "%.0f", 1.0f, 2000.0, 20000.0, 100.0, [] (double p)
+    { 2, "%.0f", 1.0f, 2000.0, 20000.0, 100.0, [] (double p)
       { return 2000.0 * std::pow (10.0, p); },
       [] (double v)
       { return std::log10 (v / 2000.0); } },
@@ -77,72 +76,41 @@ TavrinMixerSlotComponent::~TavrinMixerSlotComponent() = default;
 
 // Skin -------------------------------------------------------------------------
 
-const SkinTable<TavrinMixerSlotComponent>& TavrinMixerSlotComponent::skinTable()
+const TavrinMixerSlotComponent::Skin& TavrinMixerSlotComponent::skinTable()
 {
     using D = TavrinMixerSlotComponent;
     using K = SkinKind;
-    // The drawer starts closed and the phase normal.
-    static const SkinTable<D> table = []
-    {
-        SkinTable<D> t {
-            "MixerSkin",
-            {
-                { "slider", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-                  { d.createLevelSlider (e); } },
-                { "background", K::record, &D::background },
-                { "muteButton", K::paintedButton, &D::muteButton },
-                { "soloButton", K::paintedButton, &D::soloButton },
-                { "toolsButtonClosed", K::button, &D::toolsClosedButton },
-                { "toolsButtonOpen", K::button, &D::toolsOpenButton, nullptr, [] (D& d, auto&, auto&)
-                  { d.toolsOpenButton->setVisible (false); } },
-                { "phaseInvertButtonOff", K::button, &D::phaseOffButton, nullptr, [] (D& d, auto&, auto&)
-                  { d.phaseOffButton->setWantsKeyboardFocus (false); } },
-                { "phaseInvertButtonOn", K::button, &D::phaseOnButton, nullptr, [] (D& d, auto&, auto&)
-                  {
-                      d.phaseOnButton->setVisible (false);
-                      d.phaseOnButton->setWantsKeyboardFocus (false);
-                  } },
-                { "enableStateOverlay", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
-                  {
-                      const auto look = s.readOverlayProperties (&e, "enableStateOverlay");
-                      d.overlay = std::make_unique<ZEBOverlay> (look);
-                      d.overlay->setTopLeftPosition (look.position);
-                      d.addAndMakeVisible (*d.overlay);
-                      d.overlay->setAlwaysOnTop (true);
-                  } },
-            },
-        };
-        for (const auto& law : knobLaws)
-            t.rows.push_back ({ law.widgetName, K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-                                { d.readKnob (e); } });
-        return t;
-    }();
+    using O = SkinOption;
+    // The drawer starts closed (its controls out of the Tab order) and the phase normal.
+    static const Skin table {
+        "MixerSkin",
+        {
+            { "slider", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
+              { d.createLevelSlider (e); } },
+            { "background", K::record, &D::background },
+            { "muteButton", K::paintedButton, &D::muteButton },
+            { "soloButton", K::paintedButton, &D::soloButton },
+            { "toolsButtonClosed", K::button, &D::toolsClosedButton },
+            { "toolsButtonOpen", K::button, &D::toolsOpenButton, nullptr, O::hidden },
+            { "phaseInvertButtonOff", K::button, &D::phaseOffButton },
+            { "phaseInvertButtonOn", K::button, &D::phaseOnButton, nullptr, O::hidden },
+            { "enableStateOverlay", K::overlay, &D::overlay },
+            { "delayKnob", K::knob, &D::knobOf<Knob::delay>, nullptr, [] (D& d, auto&, auto&)
+              { d.startKnob (Knob::delay); } },
+            { "lowCutKnob", K::knob, &D::knobOf<Knob::lowCut>, nullptr, [] (D& d, auto&, auto&)
+              { d.startKnob (Knob::lowCut); } },
+            { "highCutKnob", K::knob, &D::knobOf<Knob::highCut>, nullptr, [] (D& d, auto&, auto&)
+              { d.startKnob (Knob::highCut); } },
+        },
+    };
     return table;
 }
 
-void TavrinMixerSlotComponent::readKnob (const juce::XmlElement& widget)
+void TavrinMixerSlotComponent::startKnob (Knob knob)
 {
-    for (size_t i = 0; i < knobs.size(); ++i)
-    {
-        const auto& law = knobLaws[i];
-        if (widget.getStringAttribute ("name") != law.widgetName)
-            continue;
-
-        auto* skin = host->getSkinManager();
-        skin->readKnobSettings (&widget, knobSettings);
-        knobs[i] = createRotaryKnob (skin, knobSettings);
-        if (auto* knob = knobs[i].get())
-        {
-            knob->setLinearDrag();
-            knob->setTopLeftPosition (knobSettings.position);
-            knob->setDisplayText (knobSettings.labelText);
-            knob->setUnit (law.unit);
-            setKnobPosition (law.startPosition, (Knob) i);
-            knob->addChangeListener (this);
-            addAndMakeVisible (*knob);
-        }
-        return;
-    }
+    getKnob (knob)->setLinearDrag();
+    getKnob (knob)->setUnit (lawOf (knob).unit);
+    setKnobPosition (lawOf (knob).startPosition, knob);
 }
 
 void TavrinMixerSlotComponent::createLevelSlider (const juce::XmlElement& widget)

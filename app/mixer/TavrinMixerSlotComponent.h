@@ -99,11 +99,18 @@ public:
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    /** The widgets the skin's "MixerSkin" section makes. */
-    static const SkinTable<TavrinMixerSlotComponent>& skinTable();
+    /** The widgets the skin's "MixerSkin" section makes; the knobs are the mixer's own. */
+    using Skin = SkinTable<TavrinMixerSlotComponent, std::unique_ptr<TavrinRotaryKnob>>;
+    static const Skin& skinTable();
 
 private:
-    void readKnob (const juce::XmlElement& widget);
+    template <Knob knob>
+    static std::unique_ptr<TavrinRotaryKnob>& knobOf (TavrinMixerSlotComponent& strip)
+    {
+        return strip.knobs[(size_t) knob];
+    }
+    /** A knob made from the skin takes its law's unit and start. */
+    void startKnob (Knob knob);
     void createLevelSlider (const juce::XmlElement& widget);
 
     bool canWrite() const { return slots != nullptr && slot != -1; }
@@ -121,7 +128,6 @@ private:
     SlotEditor* slots;
     int slot;
     PlacedSkinImage background;
-    KnobSkinSettings knobSettings;
     SliderSkinSettings faderSettings;
     std::unique_ptr<TavrinSliderComponent> fader;
     std::unique_ptr<ZEBPaintedButton> muteButton, soloButton;

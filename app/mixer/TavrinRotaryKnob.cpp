@@ -1,7 +1,6 @@
 #include "app/mixer/TavrinRotaryKnob.h"
 
 #include "app/mixer/MixerWheel.h"
-#include "widgets/skin/SkinnedControls.h"
 
 TavrinRotaryKnob::TavrinRotaryKnob (juce::Rectangle<int> bounds, const juce::Image& background, const juce::Image& knobTop, int knobPlacementX, int knobPlacementY, int knobTopOffsetX, int knobTopOffsetY)
     : ZEBRotaryKnob (bounds, background, knobTop, knobPlacementX, knobPlacementY, knobTopOffsetX, knobTopOffsetY)
@@ -18,11 +17,4 @@ void TavrinRotaryKnob::mouseDown (const juce::MouseEvent& event)
     ZEBRotaryKnob::mouseDown (event);
     if (isEnabled() && event.eventComponent == this && event.getNumberOfClicks() == 1 && ! event.mods.isPopupMenu())
         sendEvent (pressed, false, 0);
-}
-
-std::unique_ptr<TavrinRotaryKnob> createRotaryKnob (const SkinManager* skin, const KnobSkinSettings& settings)
-{
-    if (skin == nullptr)
-        return nullptr;
-    return makeSkinnedKnob<TavrinRotaryKnob> (settings);
 }

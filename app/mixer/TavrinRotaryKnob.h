@@ -1,11 +1,6 @@
 #pragma once
 
 #include "widgets/ZEBRotaryKnob.h"
-#include "widgets/skin/KnobSkinSettings.h"
-
-#include <memory>
-
-class SkinManager;
 
 /** The knob of the mixer strips (delay, low cut, high cut) and of the IR slots
     (dephase): the kit's knob with the mixer's wheel rule (see MixerWheel.h),
@@ -24,9 +19,3 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinRotaryKnob)
 };
-
-/** A knob built from a knob element's settings, with its name label and value
-    readout and without keyboard focus of its own; null when the settings were
-    never read or there is no skin manager. The caller places it, gives it its
-    name, unit and start value and listens to it. */
-std::unique_ptr<TavrinRotaryKnob> createRotaryKnob (const SkinManager* skin, const KnobSkinSettings& settings);

@@ -8,6 +8,7 @@
 #include "tests/widgets/WidgetTestWindow.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/ZEBLabelComponent.h"
+#include "widgets/skin/SkinnedControls.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ std::unique_ptr<TavrinRotaryKnob> makeKnob (SkinManager& skin)
 {
     KnobSkinSettings settings;
     skin.readKnobSettings (mixerWidget (skin, "delayKnob"), settings);
-    return createRotaryKnob (&skin, settings);
+    return makeSkinnedKnob<TavrinRotaryKnob> (settings);
 }
 
 struct MixerControls : public ::testing::Test
@@ -166,9 +167,5 @@ TEST_F (MixerControls, KnobFactoryBuildsFromTheSkinOrGivesNull)
 
     KnobSkinSettings missing;
     skin.readKnobSettings (mixerWidget (skin, "noSuchKnob"), missing);
-    EXPECT_EQ (createRotaryKnob (&skin, missing), nullptr);
-
-    KnobSkinSettings read;
-    skin.readKnobSettings (mixerWidget (skin, "delayKnob"), read);
-    EXPECT_EQ (createRotaryKnob (nullptr, read), nullptr);
+    EXPECT_EQ (makeSkinnedKnob<TavrinRotaryKnob> (missing), nullptr);
 }
