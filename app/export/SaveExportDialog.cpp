@@ -87,43 +87,30 @@ const SkinTable<SaveExportDialog>& SaveExportDialog::skinTable()
 {
     using D = SaveExportDialog;
     using K = SkinKind;
+    using O = SkinOption;
     static const SkinTable<D> table {
         "SaveExportSkin",
         {
             { "loadReferenceIR", K::paintedButton, &D::loadReferenceIR },
-            { "freqPlotButton", K::paintedButton, &D::freqPlotButton, nullptr, [] (D& d, auto&, auto&)
-              { d.freqPlotButton->setToggleState (1); } },
+            { "freqPlotButton", K::paintedButton, &D::freqPlotButton, nullptr, O::toggledOn },
             { "timePlotButton", K::paintedButton, &D::timePlotButton },
-            { "sendToScratchpad", K::paintedButton, &D::sendToScratchpad, nullptr, [] (D& d, auto&, auto&)
-              { d.sendToScratchpad->setEnabled (false); } },
+            { "sendToScratchpad", K::paintedButton, &D::sendToScratchpad, nullptr, O::disabled },
             { "easyCabButton", K::paintedButton, &D::easyCabButton },
-            { "sendToUserCab", K::paintedButton, &D::sendToUserCab, nullptr, [] (D& d, auto&, auto&)
-              { d.sendToUserCab->setEnabled (false); } },
-            { "saveAsFile", K::paintedButton, &D::saveAsFile, nullptr, [] (D& d, auto&, auto&)
-              { d.saveAsFile->setEnabled (false); } },
+            { "sendToUserCab", K::paintedButton, &D::sendToUserCab, nullptr, O::disabled },
+            { "saveAsFile", K::paintedButton, &D::saveAsFile, nullptr, O::disabled },
             { "removeReferenceIR", K::button, &D::removeReferenceIR },
             { "muteReferenceIR", K::button, &D::muteReferenceIR },
-            { "unmuteReferenceIR", K::button, &D::unmuteReferenceIR, nullptr, [] (D& d, auto&, auto&)
-              { d.unmuteReferenceIR->setVisible (false); } },
+            { "unmuteReferenceIR", K::button, &D::unmuteReferenceIR, nullptr, O::hidden },
             { "referenceIRQuestion", K::button, &D::referenceIRQuestion },
             { "scratchpadDropdown", K::button, &D::scratchpadDropdown },
-            { "scratchpadQuestion", K::button, &D::scratchpadQuestion, nullptr, [] (D& d, auto&, auto&)
-              { d.scratchpadQuestion->setEnabledAndDim (true, true); } },
-            { "sendToUserCabQuestion", K::button, &D::sendToUserCabQuestion, nullptr, [] (D& d, auto&, auto&)
-              { d.sendToUserCabQuestion->setEnabledAndDim (true, true); } },
-            { "saveAsFileQuestion", K::button, &D::saveAsFileQuestion, nullptr, [] (D& d, auto&, auto&)
-              { d.saveAsFileQuestion->setEnabledAndDim (true, true); } },
+            { "scratchpadQuestion", K::button, &D::scratchpadQuestion },
+            { "sendToUserCabQuestion", K::button, &D::sendToUserCabQuestion },
+            { "saveAsFileQuestion", K::button, &D::saveAsFileQuestion },
             { "referenceIRLabel", K::label, &D::referenceIRLabel, referencePrompt },
             { "irPlotLabel", K::label, &D::irPlotLabel, "Mix Output Plot (Hz/db)" },
-            { "cabProcessingBypassedLabel", K::label, &D::bypassedLabel, "PROCESSING BYPASSED", [] (D& d, auto&, auto&)
-              {
-                  d.bypassedLabel->setAlwaysOnTop (true);
-                  d.bypassedLabel->setVisible (false);
-              } },
-            { "auditionToLabel", K::label, &D::auditionToLabel, "Audition to:", [] (D& d, auto&, auto&)
-              { d.auditionToLabel->addMouseListener (&d, false); } },
-            { "scratchpadLabel", K::label, &D::scratchpadLabel, "Scratch Pad 1", [] (D& d, auto&, auto&)
-              { d.scratchpadLabel->addMouseListener (&d, false); } },
+            { "cabProcessingBypassedLabel", K::label, &D::bypassedLabel, "PROCESSING BYPASSED", O::onTop | O::hidden },
+            { "auditionToLabel", K::label, &D::auditionToLabel, "Audition to:", O::panelHearsMouse },
+            { "scratchpadLabel", K::label, &D::scratchpadLabel, "Scratch Pad 1", O::panelHearsMouse },
             { "mixedIrNameLabel", K::label, &D::mixedIrNameLabel, mixNamePrompt, [] (D& d, auto& s, auto& e)
               {
                   d.mixedIrNameLabel->setEditable (true, true, false);
@@ -137,15 +124,9 @@ const SkinTable<SaveExportDialog>& SaveExportDialog::skinTable()
                   d.timeBackground = look.timeBackground;
                   d.irPlot->setName ("irPlot");
               } },
-            { "divider", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
-              {
-                  const auto box = s.readPanelBox (e);
-                  d.divider = box.image;
-                  d.dividerPosition = box.bounds.getPosition();
-              } },
+            { "divider", K::record, &D::divider },
             { "bubbleMessage", K::record, &D::bubbleSettings },
-            { "editLed", K::led, &D::editLed, nullptr, [] (D& d, auto&, auto&)
-              { d.editLed->setEnabled (false); } },
+            { "editLed", K::led, &D::editLed, nullptr, O::disabled },
             { "editLabel", K::readout, &D::editLabel },
         },
     };
@@ -156,7 +137,6 @@ void SaveExportDialog::loadSkin()
 {
     if (bindSkin (*this, tools.getSkinManager(), skinTable()) == nullptr)
         return;
-    setReferenceLabel (false);
     // The first paint shows the controls as they stand, not as built.
     shownControls.reset();
     updateControls (slots.readSession());
@@ -437,8 +417,8 @@ void SaveExportDialog::paint (juce::Graphics& g)
         return;
     if (background.isValid())
         g.drawImageAt (background, 0, 0);
-    if (divider.isValid())
-        g.drawImageAt (divider, dividerPosition.x, dividerPosition.y);
+    if (divider.image.isValid())
+        g.drawImageAt (divider.image, divider.position.x, divider.position.y);
 }
 
 juce::String SaveExportDialog::referenceHelpText()

@@ -178,8 +178,8 @@ private:
     SlotEditor& slots;
     CabPickerPanel* cabPicker;
 
-    juce::Image background, divider;
-    juce::Point<int> dividerPosition;
+    juce::Image background;
+    PlacedSkinImage divider;
     juce::Image frequencyBackground, timeBackground;
     juce::File saveFolder, referenceFolder;
 

@@ -80,6 +80,7 @@ const SkinTable<TavrinSlotComponent>& TavrinSlotComponent::skinTable()
 {
     using D = TavrinSlotComponent;
     using K = SkinKind;
+    using O = SkinOption;
     static const SkinTable<D> table {
         "SlotSkin",
         {
@@ -87,24 +88,11 @@ const SkinTable<TavrinSlotComponent>& TavrinSlotComponent::skinTable()
               { d.setSize (d.background.image.getWidth(), d.background.image.getHeight()); } },
             { "divider", K::record, &D::divider },
             { "Browse", K::paintedButton, &D::browseButton },
-            { "Send", K::paintedButton, &D::sendButton, nullptr, [] (D& d, auto&, auto&)
-              {
-                  d.sendButton->setDisplayText (juce::String::charToString (sendGlyph));
-                  d.sendButton->setEnabled (false);
-              } },
-            { "Metadata", K::paintedButton, &D::metadataButton, nullptr, [] (D& d, auto&, auto&)
-              {
-                  d.metadataButton->setVisible (false);
-                  d.metadataButton->setEnabled (false);
-              } },
+            { "Send", K::paintedButton, &D::sendButton, sendGlyph, O::disabled },
+            { "Metadata", K::paintedButton, &D::metadataButton, nullptr, O::hidden | O::disabled },
             // The remove button becomes a keyboard stop once the slot holds something.
-            { "RemoveIR", K::button, &D::removeButton, nullptr, [] (D& d, auto&, auto&)
-              { d.removeButton->setWantsKeyboardFocus (false); } },
-            { "LumaspanIcon", K::picture, &D::lumaspanIcon, nullptr, [] (D& d, auto&, auto&)
-              {
-                  d.lumaspanIcon->setEnabledAndDim (true, true);
-                  d.lumaspanIcon->setVisible (false);
-              } },
+            { "RemoveIR", K::button, &D::removeButton, nullptr, O::noKeyboardFocus },
+            { "LumaspanIcon", K::picture, &D::lumaspanIcon, nullptr, O::hidden },
             { "processingModeDropdown", K::picture, &D::processingModeArrow },
             { "IRName", K::label, &D::nameLabel, nullptr, [] (D& d, auto& s, auto& e)
               {
@@ -140,8 +128,6 @@ void TavrinSlotComponent::loadSkin()
         const auto box = host->getSkinManager()->readPanelBox (*number);
         slotNumber = { box.image, box.bounds.getPosition() };
     }
-    // The bubble stays above every widget.
-    bubble.toFront (false);
     setToolsOpen (toolsOpen);
 }
 

@@ -57,8 +57,8 @@ public:
     /** The widgets the skin's "SlotSkin" section makes; the slot's own number
         of the eight it holds is read beside them. */
     static const SkinTable<TavrinSlotComponent>& skinTable();
-    /** The symbol face draws the send arrow here. */
-    static constexpr juce::juce_wchar sendGlyph = 199;
+    /** The symbol face draws the send arrow at U+00C7; in UTF-8. */
+    static constexpr const char* sendGlyph = "\xc3\x87";
 
     TavrinSlotComponent (SelectorHost* host, DeviceActivity& activity, SlotEditor& slots, int slotIndex);
     ~TavrinSlotComponent() override;
