@@ -26,22 +26,16 @@ const SkinTable<AboutDialog>& AboutDialog::skinTable()
 {
     using D = AboutDialog;
     using K = SkinKind;
+    using O = SkinOption;
     static const SkinTable<D> table {
         "AboutSkin",
         {
             { "okButton", K::paintedButton, &D::okButton },
             { "QuarvelLogo", K::record, &D::logo },
-            { "verionLabel", K::label, &D::versionLabel, nullptr, [] (D& d, auto&, auto&)
-              {
-                  d.versionLabel->setText (getVersionText(), juce::dontSendNotification);
-                  d.versionLabel->setWantsKeyboardFocus (false);
-              } },
+            { "verionLabel", K::label, &D::versionLabel, nullptr, { O::noKeyboardFocus, [] (D& d, auto&, auto&)
+                                                                    { d.versionLabel->setText (getVersionText(), juce::dontSendNotification); } } },
             { "rightsLabel", K::label, &D::rightsLabel, rightsText },
-            { "linkLabel", K::label, &D::linkLabel, linkText, [] (D& d, auto&, auto&)
-              {
-                  d.linkLabel->setMouseCursor (juce::MouseCursor::PointingHandCursor);
-                  d.linkLabel->addMouseListener (&d, false);
-              } },
+            { "linkLabel", K::label, &D::linkLabel, linkText, O::handCursor | O::panelHearsMouse },
         },
     };
     return table;

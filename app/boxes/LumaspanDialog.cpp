@@ -28,16 +28,14 @@ const SkinTable<LumaspanDialog>& LumaspanDialog::skinTable()
 {
     using D = LumaspanDialog;
     using K = SkinKind;
+    using O = SkinOption;
     static const SkinTable<D> table {
         "LumaspanInfoSkin",
         {
             { "OkayButton", K::paintedButton, &D::okButton },
-            { "LumaspanInfoLabel", K::multiLineLabel, &D::infoLabel, nullptr, [] (D& d, auto&, auto&)
-              {
-                  d.infoLabel->setText (getInfoText(), false);
-                  // Focused, the text would keep Escape from closing the box.
-                  d.infoLabel->setWantsKeyboardFocus (false);
-              } },
+            // Focused, the text would keep Escape from closing the box.
+            { "LumaspanInfoLabel", K::multiLineLabel, &D::infoLabel, nullptr, { O::noKeyboardFocus, [] (D& d, auto&, auto&)
+                                                                                { d.infoLabel->setText (getInfoText(), false); } } },
         },
     };
     return table;
