@@ -141,7 +141,7 @@ struct SkinRow
     SkinKind kind;
     Member member;
     const char* text = nullptr;
-    SkinSetUp<Panel> setUp = {};
+    SkinSetUp<Panel> setUp = SkinOption::none;
 };
 
 /** A panel's skin: the section it reads and one row for each element of
