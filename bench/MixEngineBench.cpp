@@ -28,8 +28,6 @@ constexpr int irLength = 16384;
 class BenchOwner : public MixerOwner
 {
 public:
-    TavrinSession* session = nullptr;
-    TavrinSession* getSession() override { return session; }
     ProcessingMode getDefaultProcessingMode() override { return ProcessingMode::minimumPhase; }
     OutputFormat getOutputFormat() override { return OutputFormat::lumaspan; }
     juce::String getLastSessionFolder() override { return {}; }
@@ -55,8 +53,7 @@ struct LoadedEngine
 
     explicit LoadedEngine (bool series)
     {
-        owner.session = &session;
-        engine.attach (nullptr, &owner);
+        engine.attach (session, owner, nullptr);
         juce::Array<IRRecord*> list;
         for (int s = 0; s < slots; ++s)
         {

@@ -44,8 +44,8 @@ struct SkinnedPanel
     {
         content = std::make_unique<TavrinDialog> (program);
         program.getProcessing().stopProcessing();
-        owner = std::make_unique<MixerOwnerLink> (program.getSession(), program.getPreferences(), program.getCommunicator());
-        program.getProcessing().attach (&processor, owner.get());
+        owner = std::make_unique<MixerOwnerLink> (program.getPreferences(), program.getCommunicator());
+        program.getProcessing().attach (program.getSession(), *owner, &processor);
 
         IRRecord record;
         record.path = "/irs/cab.wav";

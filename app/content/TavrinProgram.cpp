@@ -16,7 +16,6 @@ std::unique_ptr<AppPreferences> loadedPreferences()
 
 TavrinProgram::TavrinProgram (ToolFactories toolsToInstall)
     : preferences (loadedPreferences()),
-      mixerOwner (session, *preferences, communicator),
       browserLink (toolBasics, { communicator, deviceActivity, processing, connection, cabEasySetup, tools, selectMix }),
       tools (std::move (toolsToInstall), { toolBasics, windowToolLink, browserLink, cabPickerLink, captureLink }, *this)
 {
@@ -31,7 +30,7 @@ TavrinProgram::TavrinProgram (ToolFactories toolsToInstall)
 
     // The mix and a slot leave for the unit through the engine's "Send IR".
     processing.setCommunicator (&communicator);
-    processing.startProcessing (&audio.getProcessor(), &mixerOwner);
+    processing.startProcessing (session, mixerOwner, &audio.getProcessor());
     communicator.setAlertSink (&alertSink);
     communicator.setCommandTarget (&commands);
     communicator.addListener (this);
@@ -51,8 +50,7 @@ TavrinProgram::~TavrinProgram()
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
-    // The engine's thread reads the session and the preferences: it stops
-    // before either goes away.
+    // The engine's thread reads the session: it stops before the session goes.
     processing.stopProcessing();
 }
 

@@ -38,8 +38,8 @@
     connection flow's menus, live mode, scratch-pad choices and port opening,
     the quit sequence's questions, the easy setup's outcome.
 
-    Message thread only; the mix engine's thread reaches the session and the
-    preferences through the owner link, and stops before either goes. */
+    Message thread only; the mix engine's thread reads the session it is
+    started with, and stops before the session goes. */
 class TavrinProgram : private DeviceConnectionFlow::Host,
                       private QuitSequence::Host,
                       private TavrinCommunicator::Listener,
@@ -140,10 +140,10 @@ private:
     // Declared before the panels that listen to it, which go first.
     DeviceActivity deviceActivity { communicator };
     CabEasySetup cabEasySetup { communicator };
-    MixerOwnerLink mixerOwner;
+    MixerOwnerLink mixerOwner { *preferences, communicator };
     TavrinSession session { &mixerOwner };
     SessionDocument sessionDocument { session };
-    // After the session and the preferences it reads, so its thread stops before they go.
+    // After the session it mixes, so its thread stops before the session goes.
     TavrinProcessing processing;
 
     DeviceConnectionFlow connection { communicator, *this };

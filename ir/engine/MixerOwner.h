@@ -4,25 +4,20 @@
 
 #include <juce_core/juce_core.h>
 
-class TavrinSession;
 struct DeviceInfo;
 struct SystemInfo;
 
-/** What the session and the mix engine need from the component that owns them
-    (the main content component in the program, a small fake in the tests).
+/** What the session and the mix engine read of the program that owns them:
+    the preferences and the linked unit's records (a small fake in the tests).
+    The engine is handed the session itself when it starts.
 
-    Thread contract: the session calls it on the message thread. The mix engine's
-    thread calls getSession on every cycle, so the session it returns must
-    outlive the running engine (stop the engine before deleting the session).
-    The engine's services call getOutputFormat and getDeviceRecords on their
-    caller's thread. */
+    Thread contract: the session calls it on the message thread; the engine's
+    services call getOutputFormat and getDeviceRecords on their caller's
+    thread, never on the engine's own. */
 class MixerOwner
 {
 public:
     virtual ~MixerOwner() = default;
-
-    /** The session, or null while it does not exist. */
-    virtual TavrinSession* getSession() = 0;
 
     /** Processing mode an empty slot gets; none when the owner keeps no
         preferences or they hold no known mode. */

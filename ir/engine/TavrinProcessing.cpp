@@ -56,26 +56,22 @@ TavrinProcessing::~TavrinProcessing()
     stopProcessing();
 }
 
-TavrinSession* TavrinProcessing::session() const
-{
-    return owner != nullptr ? owner->getSession() : nullptr;
-}
-
-void TavrinProcessing::startProcessing (LiveMonitorSink* sinkToUse, MixerOwner* ownerToUse)
+void TavrinProcessing::startProcessing (TavrinSession& sessionToMix, MixerOwner& ownerToUse, LiveMonitorSink* sinkToUse)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     stopProcessing();
-    attach (sinkToUse, ownerToUse);
+    attach (sessionToMix, ownerToUse, sinkToUse);
     startThread();
 }
 
-void TavrinProcessing::attach (LiveMonitorSink* sinkToUse, MixerOwner* ownerToUse)
+void TavrinProcessing::attach (TavrinSession& sessionToMix, MixerOwner& ownerToUse, LiveMonitorSink* sinkToUse)
 {
     jassert (! isThreadRunning());
     {
         const juce::ScopedLock ml (mixLock);
         liveSink = sinkToUse;
-        owner = ownerToUse;
+        session = &sessionToMix;
+        owner = &ownerToUse;
         mixValid = false;
         lastLive = lastBypass = lastSeries = false;
         referenceActive = false;
@@ -94,11 +90,10 @@ void TavrinProcessing::attach (LiveMonitorSink* sinkToUse, MixerOwner* ownerToUs
     bypass.store (false);
     plotCounter.store (0);
 
-    if (auto* s = session())
-        s->setChangeSignal ([this, pending = std::weak_ptr<std::atomic<bool>> (workPending)]
-                            {
-                                if (pending.lock() != nullptr)
-                                    wake(); });
+    session->setChangeSignal ([this, pending = std::weak_ptr<std::atomic<bool>> (workPending)]
+                              {
+                                  if (pending.lock() != nullptr)
+                                      wake(); });
     wake();
 }
 
@@ -157,12 +152,7 @@ bool TavrinProcessing::runCycle()
         TAVRIN_ASSERT_THREAD (tavrin::ThreadRole::mixEngine);
     const bool live = liveMode.load();
     const bool bypassed = bypass.load();
-    bool series = lastSeries;
-    if (owner != nullptr)
-    {
-        auto* s = session();
-        series = s != nullptr && s->isSerialMix();
-    }
+    const bool series = session != nullptr ? session->isSerialMix() : lastSeries;
     const bool force = forceRecompute.exchange (false);
 
     const bool anySlotChanged = processSlots (force);
@@ -185,7 +175,7 @@ bool TavrinProcessing::runCycle()
 
 bool TavrinProcessing::referenceChanged()
 {
-    auto* s = session();
+    auto* s = session;
     if (s == nullptr)
         return false;
 
@@ -215,7 +205,7 @@ bool TavrinProcessing::referenceChanged()
 
 bool TavrinProcessing::processSlots (bool force)
 {
-    auto* s = session();
+    auto* s = session;
     // A new, lost or muted reference changes what every mixer slot sounds like.
     bool anyChanged = referenceChanged();
     force = force || anyChanged;
@@ -302,7 +292,7 @@ bool TavrinProcessing::mixSlots()
     int count = 0;
     bool series = false;
 
-    if (auto* s = session())
+    if (auto* s = session)
         series = s->isSerialMix();
 
     // Each slot enters with the settings its processed IR was made with, so a

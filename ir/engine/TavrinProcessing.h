@@ -22,6 +22,7 @@
 
 class LiveMonitorSink;
 class TavrinCommunicator;
+class TavrinSession;
 
 /** The mix engine: a thread that, every 35 ms while anything changes,
     re-processes the mixer slots whose settings changed, mixes them in parallel
@@ -64,13 +65,14 @@ public:
     TavrinProcessing();
     ~TavrinProcessing() override;
 
-    /** Binds the live-monitoring sink (may be null) and the owner, clears all state and
-        starts the thread. The owner's session, if it has one now, wakes the
-        thread with every change from then on. */
-    void startProcessing (LiveMonitorSink* liveSink, MixerOwner* owner);
+    /** Binds the session the cycles mix, the owner and the live-monitoring sink
+        (may be null), clears all state and starts the thread. The session wakes
+        the thread with every change from then on; the thread reads it on every
+        cycle, so it must outlive the running thread. */
+    void startProcessing (TavrinSession& session, MixerOwner& owner, LiveMonitorSink* liveSink);
     /** Binds and clears as startProcessing does, without starting the thread, for
         a caller that runs the cycles itself. Only while the thread is stopped. */
-    void attach (LiveMonitorSink* liveSink, MixerOwner* owner);
+    void attach (TavrinSession& session, MixerOwner& owner, LiveMonitorSink* liveSink);
     bool isRunning() const { return isThreadRunning(); }
     /** Stops the thread, waiting for the cycle in progress to give up. Call it
         before the session goes away. */
@@ -160,7 +162,6 @@ private:
     /** Tells the thread that something a cycle reads has changed. Any thread. */
     void wake();
     bool exitRequested() const { return threadShouldExit(); }
-    TavrinSession* session() const;
 
     bool processSlots (bool force);
     bool referenceChanged();
@@ -177,6 +178,7 @@ private:
     juce::Result renameSyxFile (const juce::File& file, const juce::String& newName);
 
     LiveMonitorSink* liveSink = nullptr;
+    TavrinSession* session = nullptr;
     MixerOwner* owner = nullptr;
     TavrinCommunicator* communicator = nullptr;
 

@@ -77,7 +77,7 @@ bool TavrinProcessing::encodeSlotForDevice (int slot, const juce::String& name, 
     if (owner != nullptr)
         owner->getDeviceRecords (device, system);
 
-    auto* s = session();
+    auto* s = session;
     if (s == nullptr || slot < 0 || slot >= TavrinSession::numSlots)
         return false;
 

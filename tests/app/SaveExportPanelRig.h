@@ -16,7 +16,7 @@ class SaveExportPanelRig : private SaveExportDialog::Host
 public:
     SaveExportPanelRig()
     {
-        processing.startProcessing (&liveSink, &owner);
+        processing.startProcessing (session, owner, &liveSink);
         makePanel();
     }
 
@@ -29,7 +29,7 @@ public:
     SkinnedLook look;
     AppPreferences preferences;
     UnlinkedUnit unit;
-    MixerOwnerLink owner { session, preferences, unit.communicator };
+    MixerOwnerLink owner { preferences, unit.communicator };
     TavrinSession session { &owner };
     TavrinProcessing processing;
     RecordingLiveSink liveSink;

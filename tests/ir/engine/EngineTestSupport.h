@@ -18,14 +18,12 @@
 class FakeMixerOwner : public MixerOwner
 {
 public:
-    TavrinSession* session = nullptr;
     ProcessingMode defaultProcessingMode = ProcessingMode::minimumPhase;
     OutputFormat outputFormat = OutputFormat::standard;
     juce::String lastSessionFolder;
     DeviceInfo device;
     SystemInfo system;
 
-    TavrinSession* getSession() override { return session; }
     ProcessingMode getDefaultProcessingMode() override { return defaultProcessingMode; }
     OutputFormat getOutputFormat() override { return outputFormat; }
     juce::String getLastSessionFolder() override { return lastSessionFolder; }

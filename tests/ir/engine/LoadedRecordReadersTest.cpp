@@ -284,9 +284,8 @@ TEST (LoadedRecordReaders, SeeTheValuesTheyAlwaysSaw)
         {
             record->channel = channel;
             TavrinSession session (&owner);
-            owner.session = &session;
             TavrinProcessing engine;
-            engine.attach (&sink, &owner);
+            engine.attach (session, owner, &sink);
             session.loadSlots (juce::Array<IRRecord*> { record }, 0);
 
             const auto blocks = deviceBlockHash (loader, *record);
@@ -296,7 +295,6 @@ TEST (LoadedRecordReaders, SeeTheValuesTheyAlwaysSaw)
 
             const auto* expected = std::find_if (std::begin (expectedHashes), std::end (expectedHashes), [&] (const Expected& e)
                                                  { return file == e.file && e.channel == channel; });
-            owner.session = nullptr;
             if (expected == std::end (expectedHashes))
             {
                 ADD_FAILURE() << "no hashes for " << file << " channel " << channel;

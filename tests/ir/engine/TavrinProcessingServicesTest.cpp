@@ -25,9 +25,8 @@ struct ServicesFixture : public ::testing::Test
     void SetUp() override
     {
         owner.defaultProcessingMode = ProcessingMode::none;
-        owner.session = &session;
         owner.device.modelByte = 3;
-        engine.attach (nullptr, &owner);
+        engine.attach (session, owner, nullptr);
         folder = folderHolder.getFile();
         ASSERT_TRUE (folder.createDirectory());
     }
@@ -195,7 +194,7 @@ TEST_F (ServicesFixture, ExportsAndSessionFilesWhileTheEngineRuns)
     loader.getRecords (loaded);
     session.loadSlots (loaded, 0);
 
-    engine.startProcessing (nullptr, &owner);
+    engine.startProcessing (session, owner, nullptr);
     ASSERT_TRUE (engine.isRunning());
     // An export mixes what the engine has processed; the first cycle processes both slots.
     const auto deadline = juce::Time::getMillisecondCounter() + 20000;

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "ThreadView.h"
 
 #include "ir/core/FftDouble.h"
 #include "ir/core/FilterSection.h"
@@ -10,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -33,8 +34,7 @@ struct EngineFixture : public ::testing::Test
         owner.defaultProcessingMode = ProcessingMode::none;
         session = std::make_unique<TavrinSession> (&owner);
         engine = std::make_unique<TavrinProcessing>();
-        owner.session = session.get();
-        engine->attach (&liveSink, &owner);
+        engine->attach (*session, owner, &liveSink);
     }
 
     void loadSlot (int slot, unsigned seed, int length = 8192)
@@ -387,7 +387,7 @@ TEST_F (EngineFixture, NothingUndefinedReachesThePlotsOrTheMix)
 
 TEST_F (EngineFixture, WithoutAProcessorNoPlotsAreMade)
 {
-    engine->attach (nullptr, &owner);
+    engine->attach (*session, owner, nullptr);
     loadSlot (0, 62);
     engine->runCycle();
     EXPECT_TRUE (engine->isMixValid());
@@ -451,38 +451,39 @@ TEST_F (EngineFixture, AMixTakesEachSlotAsItWasLastProcessed)
 
 namespace
 {
-/** An owner that counts how often the engine asks it for the session: every
-    cycle does, so the count shows whether the thread is cycling. */
-struct CountingOwner : public FakeMixerOwner
-{
-    std::atomic<int> asked { 0 };
-    TavrinSession* getSession() override
-    {
-        ++asked;
-        return session;
-    }
-};
-
-/** True once the count has stood still for quietMs, false if it still moves
-    at the deadline. */
-bool settles (const std::atomic<int>& count, juce::uint32 quietMs)
+/** True once the engine's thread has waited no more for quietMs (it sleeps:
+    a cycling thread waits out every cycle period), false if it still cycles at
+    the deadline. */
+bool settles (pid_t thread, juce::uint32 quietMs)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    auto last = count.load();
+    auto last = threadview::countWaits (thread);
     auto since = juce::Time::getMillisecondCounter();
     while (juce::Time::getMillisecondCounter() < deadline)
     {
         juce::Thread::sleep (5);
         const auto now = juce::Time::getMillisecondCounter();
-        if (count.load() != last)
+        if (const auto waits = threadview::countWaits (thread); waits != last)
         {
-            last = count.load();
+            last = waits;
             since = now;
         }
         else if (now - since >= quietMs)
             return true;
     }
     return false;
+}
+
+/** The one thread that start made, or 0. */
+pid_t threadStartedBy (const std::function<void()>& start)
+{
+    const auto before = threadview::listThreads();
+    start();
+    std::vector<pid_t> started;
+    for (const auto thread : threadview::listThreads())
+        if (before.count (thread) == 0)
+            started.push_back (thread);
+    return started.size() == 1 ? started.front() : 0;
 }
 
 bool plotCounterMoves (const TavrinProcessing& engine, int from)
@@ -498,11 +499,11 @@ bool plotCounterMoves (const TavrinProcessing& engine, int from)
 // cycle); each kind of change wakes it and is mixed.
 TEST_F (EngineFixture, TheThreadSleepsUntilSomethingChanges)
 {
-    CountingOwner counting;
-    counting.session = session.get();
     loadSlot (0, 81);
     loadSlot (1, 82);
-    engine->startProcessing (&liveSink, &counting);
+    const auto thread = threadStartedBy ([this]
+                                         { engine->startProcessing (*session, owner, &liveSink); });
+    ASSERT_NE (thread, 0);
 
     const struct
     {
@@ -526,7 +527,7 @@ TEST_F (EngineFixture, TheThreadSleepsUntilSomethingChanges)
     };
     for (const auto& c : changes)
     {
-        ASSERT_TRUE (settles (counting.asked, 6 * TavrinProcessing::cyclePeriodMs)) << "the thread still cycles before " << c.what;
+        ASSERT_TRUE (settles (thread, 6 * TavrinProcessing::cyclePeriodMs)) << "the thread still cycles before " << c.what;
         const auto before = engine->getPlotCounter();
         c.change();
         EXPECT_TRUE (plotCounterMoves (*engine, before)) << c.what << " woke no cycle";

@@ -20,7 +20,6 @@ struct SessionFixture : public ::testing::Test
     void SetUp() override
     {
         session = std::make_unique<TavrinSession> (&owner);
-        owner.session = session.get();
     }
 
     IRRecord* record (const juce::String& name, unsigned seed, int length = 8192)

@@ -51,7 +51,6 @@ TEST (ThreadRules, MessageThreadMembersFailWhenCalledFromAnotherThread)
 {
     FakeMixerOwner owner;
     TavrinSession session (&owner);
-    owner.session = &session;
     TavrinProcessing engine;
     ThreadFailureRecorder recorder;
 

@@ -1,4 +1,5 @@
 #include "tests/ir/engine/EngineTestSupport.h"
+#include "tests/ir/engine/ThreadView.h"
 
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
@@ -6,42 +7,33 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace
 {
-/** An owner that, once armed, holds the next caller of getSession (the
-    engine's cycle, which asks for the session right after reading the live
-    flag) until it is let go. */
-struct GatedOwner : public FakeMixerOwner
+/** True once the thread is blocked, false if it still runs at the deadline. */
+bool blocksWithin (const std::atomic<pid_t>& thread, juce::uint32 ms)
 {
-    std::atomic<bool> armed { false };
-    juce::WaitableEvent entered, proceed;
-
-    TavrinSession* getSession() override
+    const auto deadline = juce::Time::getMillisecondCounter() + ms;
+    while (juce::Time::getMillisecondCounter() < deadline)
     {
-        if (armed.exchange (false))
-        {
-            entered.signal();
-            proceed.wait();
-        }
-        return session;
+        if (thread.load() != 0 && threadview::isBlocked (thread.load()))
+            return true;
+        juce::Thread::sleep (1);
     }
-};
+    return false;
+}
 
 struct LiveFixture : public ::testing::Test
 {
-    GatedOwner owner;
+    FakeMixerOwner owner;
     TavrinSession session { &owner };
     TavrinProcessing engine;
     CabinetAudioProcessor processor;
     std::vector<std::unique_ptr<IRRecord>> records;
 
-    void SetUp() override
-    {
-        owner.defaultProcessingMode = ProcessingMode::none;
-        owner.session = &session;
-    }
+    void SetUp() override { owner.defaultProcessingMode = ProcessingMode::none; }
 
     void loadSlot (int slot, unsigned seed)
     {
@@ -60,7 +52,7 @@ TEST_F (LiveFixture, LiveModeLoadsTheMixAndBypassSwitchesTheCabinetOff)
     // As the audio player sets it up: two inputs, two outputs.
     processor.setPlayConfigDetails (2, 2, 48000.0, 64);
     processor.prepareToPlay (48000.0, 64);
-    engine.attach (&processor, &owner);
+    engine.attach (session, owner, &processor);
     processor.setParameterByName ("Volume Level", 0.0f);
     loadSlot (0, 1);
     engine.runCycle();
@@ -119,7 +111,7 @@ TEST_F (LiveFixture, LeavingLiveModeSilencesTheProcessorWhateverTheCycleWasDoing
 {
     processor.setPlayConfigDetails (2, 2, 48000.0, 64);
     processor.prepareToPlay (48000.0, 64);
-    engine.attach (&processor, &owner);
+    engine.attach (session, owner, &processor);
     loadSlot (0, 1);
 
     for (const bool bypassed : { false, true })
@@ -133,15 +125,21 @@ TEST_F (LiveFixture, LeavingLiveModeSilencesTheProcessorWhateverTheCycleWasDoing
         engine.runCycle();
         ASSERT_EQ (enable(), bypassed ? 0.0f : 1.0f);
 
-        // A cycle that has read the live flag and is about to mix; live mode
-        // is left before it goes on.
+        // A cycle that has read the live flag and waits for the session's
+        // lock, right after it, before it mixes; live mode is left before it
+        // goes on.
         engine.requestRecompute();
-        owner.armed = true;
-        std::thread cycle ([this]
-                           { engine.runCycle(); });
-        ASSERT_TRUE (owner.entered.wait (10000));
-        engine.stopLiveMode();
-        owner.proceed.signal();
+        std::atomic<pid_t> cycleThread { 0 };
+        std::thread cycle;
+        {
+            const juce::ScopedLock heldBack (session.getLock());
+            cycle = std::thread ([this, &cycleThread]
+                                 {
+                cycleThread = threadview::currentThread();
+                engine.runCycle(); });
+            EXPECT_TRUE (blocksWithin (cycleThread, 10000)) << "the cycle never reached the session";
+            engine.stopLiveMode();
+        }
         cycle.join();
         engine.runCycle();
 
@@ -181,7 +179,7 @@ TEST_F (LiveFixture, RunningThreadPicksUpChangesAndStopsWithoutBeingKilled)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         } });
 
-    engine.startProcessing (&processor, &owner);
+    engine.startProcessing (session, owner, &processor);
     engine.startLiveMode();
     ASSERT_TRUE (engine.isRunning());
 

@@ -180,9 +180,8 @@ TEST_P (LiveMonitoringJack, MixesSwappedWhileTheDeviceRunsAreHeardAtTheDeviceRat
     FakeMixerOwner owner;
     owner.defaultProcessingMode = ProcessingMode::none;
     TavrinSession session (&owner);
-    owner.session = &session;
     TavrinProcessing engine;
-    engine.startProcessing (&processor, &owner);
+    engine.startProcessing (session, owner, &processor);
     engine.startLiveMode();
 
     const float level = 0.9f;

@@ -131,8 +131,7 @@ public:
         linked = rig.isLinked() && rig.identify();
         rig.comm.getDeviceInfo (owner.device);
         rig.comm.getSystemInfo (owner.system);
-        owner.session = &session;
-        processing.attach (nullptr, &owner);
+        processing.attach (session, owner, nullptr);
         processing.setCommunicator (&rig.comm);
 
         auto record = makeRecord ("/irs/picked.wav", "Picked", makeTestIR (3000, 7));
