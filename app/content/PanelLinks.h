@@ -39,13 +39,11 @@ private:
 class MixerStripLink : public MixerStripHost
 {
 public:
-    MixerStripLink (SkinManager& skinToUse, CommandRelay& commandsToUse) : skin (skinToUse), commands (commandsToUse) {}
+    explicit MixerStripLink (CommandRelay& commandsToUse) : commands (commandsToUse) {}
 
-    SkinManager* getSkinManager() override { return &skin; }
     void invokeCommand (int commandId) override { commands.invokeCommand (commandId); }
 
 private:
-    SkinManager& skin;
     CommandRelay& commands;
 };
 

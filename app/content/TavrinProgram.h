@@ -159,7 +159,7 @@ private:
     CabPickerLink cabPickerLink { toolBasics, communicator, deviceActivity, processing, commands };
     CaptureLink captureLink { toolBasics, communicator, communicator, commands, connection };
     SelectorLink selectorLink { toolBasics, commands, tools };
-    MixerStripLink mixerStripLink { skinManager, commands };
+    MixerStripLink mixerStripLink { commands };
     SaveExportLink saveExportLink { toolBasics, connection };
     SelectMixLink selectMixLink { widgets, selectMix, tools };
 

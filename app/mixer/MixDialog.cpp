@@ -8,8 +8,9 @@
 
 #include <cmath>
 
-MixDialog::MixDialog (MixerStripHost& hostToUse, SlotEditor& slotEditor)
+MixDialog::MixDialog (MixerStripHost& hostToUse, const SkinManager& skinToUse, SlotEditor& slotEditor)
     : host (hostToUse),
+      skin (skinToUse),
       slots (slotEditor)
 {
 }
@@ -43,7 +44,7 @@ const SkinTable<MixDialog>& MixDialog::skinTable()
 
 void MixDialog::loadSkin()
 {
-    bindSkin (*this, host.getSkinManager(), skinTable());
+    bindSkin (*this, &skin, skinTable());
 }
 
 void MixDialog::placeStrip (int slot, const PanelBoxSkinProperties& box)
@@ -51,7 +52,7 @@ void MixDialog::placeStrip (int slot, const PanelBoxSkinProperties& box)
     auto& strip = strips[(size_t) slot];
     if (strip != nullptr)
         removeChildComponent (strip.get());
-    strip = std::make_unique<TavrinMixerSlotComponent> (&host, &slots, slot);
+    strip = std::make_unique<TavrinMixerSlotComponent> (skin, &host, &slots, slot);
     skinPositions[(size_t) slot] = box.bounds.getPosition();
     addAndMakeVisible (*strip);
     strip->setTopLeftPosition (targetPosition (slot));

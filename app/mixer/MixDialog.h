@@ -7,6 +7,7 @@
 #include <memory>
 
 class MixerStripHost;
+class SkinManager;
 class SlotEditor;
 class TavrinSession;
 
@@ -26,7 +27,8 @@ class MixDialog : public MixerPanel
 public:
     static constexpr int numStrips = 8;
 
-    MixDialog (MixerStripHost& host, SlotEditor& slots);
+    /** The strips are built from the skin, which is loaded by the time loadSkin is called. */
+    MixDialog (MixerStripHost& host, const SkinManager& skin, SlotEditor& slots);
     ~MixDialog() override;
 
     void loadSkin() override;
@@ -60,6 +62,7 @@ private:
     void moveStrip (int slot);
 
     MixerStripHost& host;
+    const SkinManager& skin;
     SlotEditor& slots;
     std::array<std::unique_ptr<TavrinMixerSlotComponent>, numStrips> strips;
     std::array<juce::Point<int>, numStrips> skinPositions {};

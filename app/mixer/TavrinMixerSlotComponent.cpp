@@ -60,13 +60,13 @@ juce::String knobText (const KnobLaw& law, double value)
 }
 } // namespace
 
-TavrinMixerSlotComponent::TavrinMixerSlotComponent (MixerStripHost* hostToUse, SlotEditor* slotEditor, int slotIndex)
+TavrinMixerSlotComponent::TavrinMixerSlotComponent (const SkinManager& skin, MixerStripHost* hostToUse, SlotEditor* slotEditor, int slotIndex)
     : host (hostToUse),
       slots (slotEditor),
       slot (slotIndex)
 {
     setWantsKeyboardFocus (false);
-    if (host != nullptr && bindSkin (*this, host->getSkinManager(), skinTable()) != nullptr)
+    if (bindSkin (*this, &skin, skinTable()) != nullptr)
         showDrawer (false);
     if (background.image.isValid())
         setSize (background.image.getWidth(), background.image.getHeight());
@@ -85,8 +85,8 @@ const TavrinMixerSlotComponent::Skin& TavrinMixerSlotComponent::skinTable()
     static const Skin table {
         "MixerSkin",
         {
-            { "slider", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.createLevelSlider (e); } },
+            { "slider", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
+              { d.createLevelSlider (s, e); } },
             { "background", K::record, &D::background },
             { "muteButton", K::paintedButton, &D::muteButton },
             { "soloButton", K::paintedButton, &D::soloButton },
@@ -113,9 +113,9 @@ void TavrinMixerSlotComponent::startKnob (Knob knob)
     setKnobPosition (lawOf (knob).startPosition, knob);
 }
 
-void TavrinMixerSlotComponent::createLevelSlider (const juce::XmlElement& widget)
+void TavrinMixerSlotComponent::createLevelSlider (const SkinManager& skin, const juce::XmlElement& widget)
 {
-    host->getSkinManager()->readSliderSettings (&widget, faderSettings);
+    skin.readSliderSettings (&widget, faderSettings);
     fader = makeSkinnedSlider<TavrinSliderComponent> (faderSettings, {});
     if (fader == nullptr)
         return;

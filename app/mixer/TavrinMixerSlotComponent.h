@@ -42,8 +42,9 @@ public:
         highCut
     };
 
-    /** With a null slot editor or a slot of -1 nothing is written. */
-    TavrinMixerSlotComponent (MixerStripHost* host, SlotEditor* slots, int slotIndex);
+    /** Built from the skin at once. With a null slot editor or a slot of -1
+        nothing is written. */
+    TavrinMixerSlotComponent (const SkinManager& skin, MixerStripHost* host, SlotEditor* slots, int slotIndex);
     ~TavrinMixerSlotComponent() override;
 
     /** An inactive strip is dimmed, its fader reads "----" with the thumb at
@@ -111,7 +112,7 @@ private:
     }
     /** A knob made from the skin takes its law's unit and start. */
     void startKnob (Knob knob);
-    void createLevelSlider (const juce::XmlElement& widget);
+    void createLevelSlider (const SkinManager& skin, const juce::XmlElement& widget);
 
     bool canWrite() const { return slots != nullptr && slot != -1; }
     void faderChanged();

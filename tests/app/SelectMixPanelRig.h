@@ -88,7 +88,7 @@ private:
         auto* widget = look.mainWidget ("MixerBox");
         if (widget == nullptr)
             return;
-        mixer = std::make_unique<MixDialog> (static_cast<MixerStripHost&> (*this), slots);
+        mixer = std::make_unique<MixDialog> (static_cast<MixerStripHost&> (*this), look.skin, slots);
         place (*mixer, *widget);
         mixer->loadSkin();
         mixer->setSingleSoloMode (slots.isSingleSoloMode());
