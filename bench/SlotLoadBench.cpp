@@ -56,7 +56,8 @@ public:
     TavrinSession session { nullptr };
     TavrinProcessing processing;
     AppPreferences preferences;
-    SlotEditor slotEditor { session, processing, preferences, *this };
+    SelectMixWidgets panels;
+    SlotEditor slotEditor { session, processing, preferences, panels, *this };
     MidiProcessing deviceIO;
     TavrinCommunicator communicator { &deviceIO };
     DeviceActivity activity { communicator };
@@ -69,9 +70,6 @@ public:
     juce::Array<juce::File> getBrowserSelection() override { return {}; }
 
 private:
-    SelectorPanel* getSelectDialog() override { return nullptr; }
-    MixerPanel* getMixDialog() override { return nullptr; }
-    SaveExportPanel* getSaveExportDialog() override { return nullptr; }
     bool isSlotToolsOpen (int) const override { return false; }
     void showSlotTools (int, bool) override {}
     void showAllDrawersClosed() override {}

@@ -8,7 +8,6 @@
 #include "app/export/SaveExportDialog.h"
 #include "app/mixer/SelectMixArea.h"
 #include "app/mixer/SlotEditor.h"
-#include "widgets/ZEBPaintedButton.h"
 
 class ToolPanelSet;
 
@@ -63,43 +62,21 @@ private:
     DeviceConnectionFlow& connection;
 };
 
-/** The Select & Mix panels and the buttons that switch between the mixer
-    and the browser view, made by the content from the skin; each null until
-    then. */
-struct SelectMixWidgets
-{
-    std::unique_ptr<SelectorPanel> selector;
-    std::unique_ptr<MixerPanel> mixer;
-    std::unique_ptr<SaveExportPanel> saveExport;
-    std::unique_ptr<ZEBPaintedButton> mixerButton, browserButton;
-};
-
-/** The slot editor's and the Select & Mix area's view of the content: the
-    panels and view buttons, the browser from the tool panel set and the
-    drawers the area keeps. */
+/** The slot editor's and the Select & Mix area's requests of the content:
+    the browser from the tool panel set and the drawers the area keeps. */
 class SelectMixLink : public SlotEditor::Host,
                       public SelectMixArea::Host
 {
 public:
-    SelectMixLink (const SelectMixWidgets& widgetsToUse, SelectMixArea& areaToUse, ToolPanelSet& toolsToUse)
-        : widgets (widgetsToUse), area (areaToUse), tools (toolsToUse)
-    {
-    }
-
-    SelectorPanel* getSelectDialog() override { return widgets.selector.get(); }
-    MixerPanel* getMixDialog() override { return widgets.mixer.get(); }
-    SaveExportPanel* getSaveExportDialog() override { return widgets.saveExport.get(); }
+    SelectMixLink (SelectMixArea& areaToUse, ToolPanelSet& toolsToUse) : area (areaToUse), tools (toolsToUse) {}
 
     bool isSlotToolsOpen (int slot) const override { return area.isSlotToolsOpen (slot); }
     void showSlotTools (int slot, bool open) override { area.showSlotTools (slot, open); }
     void showAllDrawersClosed() override { area.showAllDrawersClosed(); }
 
     juce::Component* getBrowserView() override;
-    ZEBPaintedButton* getMixerButton() override { return widgets.mixerButton.get(); }
-    ZEBPaintedButton* getBrowserButton() override { return widgets.browserButton.get(); }
 
 private:
-    const SelectMixWidgets& widgets;
     SelectMixArea& area;
     ToolPanelSet& tools;
 };

@@ -151,8 +151,7 @@ private:
     TavrinMenuBarModel menuBarModel;
 
     // The links the tools and panels are made with; they refer to the Select
-    // & Mix area, its widgets and the tool set declared below them, which go
-    // first.
+    // & Mix area and the tool set declared below them, which go first.
     ToolBasicsLink toolBasics { *preferences, skinManager };
     WindowToolLink windowToolLink { toolBasics, communicator };
     BrowserLink browserLink;
@@ -161,12 +160,12 @@ private:
     SelectorLink selectorLink { toolBasics, commands, tools };
     MixerStripLink mixerStripLink { commands };
     SaveExportLink saveExportLink { toolBasics, connection };
-    SelectMixLink selectMixLink { widgets, selectMix, tools };
+    SelectMixLink selectMixLink { selectMix, tools };
 
     // Before the panels it holds, which go first.
-    SelectMixArea selectMix { selectMixLink, *preferences };
+    SelectMixArea selectMix { selectMixLink, widgets, *preferences };
     SelectMixWidgets widgets;
-    SlotEditor slotEditor { session, processing, *preferences, selectMixLink };
+    SlotEditor slotEditor { session, processing, *preferences, widgets, selectMixLink };
     ToolPanelSet tools;
     QuitSequence quit { *this };
     bool lastLinked = false;

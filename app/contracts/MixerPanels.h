@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/ZEBPaintedButton.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 class TavrinSession;
 
@@ -91,15 +95,15 @@ public:
     virtual void mixEdited() = 0;
 };
 
-/** Where the slot editor and the Select & Mix area find the three panels:
-    the window that holds them. Any panel may be null while the program starts
-    or in a test. Message thread only. */
-class SelectMixPanels
+/** The Select & Mix panels and the buttons that switch between the mixer
+    and the browser view. The main content component makes them from the
+    skin after the slot editor and the Select & Mix area take them, so each
+    is null until then (or in a test) and is read where it is used. The save
+    and export panel is shown with the mixer view only. Message thread only. */
+struct SelectMixWidgets
 {
-public:
-    virtual ~SelectMixPanels() = default;
-    virtual SelectorPanel* getSelectDialog() = 0;
-    virtual MixerPanel* getMixDialog() = 0;
-    /** Shown with the mixer view only. */
-    virtual SaveExportPanel* getSaveExportDialog() = 0;
+    std::unique_ptr<SelectorPanel> selector;
+    std::unique_ptr<MixerPanel> mixer;
+    std::unique_ptr<SaveExportPanel> saveExport;
+    std::unique_ptr<ZEBPaintedButton> mixerButton, browserButton;
 };

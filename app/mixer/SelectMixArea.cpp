@@ -43,8 +43,8 @@ void SelectMixArea::placeIn (juce::Component& parent)
         return;
     // The panels sit side by side: their right edge is their width together,
     // and a missing selector leaves the mixer its place.
-    auto* selector = host.getSelectDialog();
-    auto* mixer = host.getMixDialog();
+    auto* selector = widgets.selector.get();
+    auto* mixer = widgets.mixer.get();
     const int panelsWidth = juce::jmax (selector != nullptr ? selector->getRight() : 0, mixer != nullptr ? mixer->getRight() : 0);
     viewport->setBounds (viewportX, viewportY, scrollBarPadding + panelsWidth + contentMargin, viewportHeight);
     viewport->setViewedComponent (content.get(), false);
@@ -55,12 +55,12 @@ void SelectMixArea::placeIn (juce::Component& parent)
 void SelectMixArea::showViewButtons (bool mixerView)
 {
     // The browser's button stays off while there is no browser.
-    if (auto* mixerButton = host.getMixerButton())
+    if (auto* mixerButton = widgets.mixerButton.get())
     {
         mixerButton->setToggleState (mixerView ? 1 : 0);
         mixerButton->setEnabled (! mixerView);
     }
-    if (auto* browserButton = host.getBrowserButton())
+    if (auto* browserButton = widgets.browserButton.get())
     {
         browserButton->setToggleState (mixerView ? 0 : 1);
         browserButton->setEnabled (mixerView && host.getBrowserView() != nullptr);
@@ -81,7 +81,7 @@ void SelectMixArea::showMixerView (bool showMixer)
     if (browserView == nullptr || browserView->isVisible() != showMixer)
         return;
 
-    auto* selector = host.getSelectDialog();
+    auto* selector = widgets.selector.get();
     if (showMixer)
     {
         animateContentHeight (savedContentHeight);
@@ -100,7 +100,7 @@ void SelectMixArea::showMixerView (bool showMixer)
         }
     }
     showViewButtons (showMixer);
-    for (juce::Component* panel : { static_cast<juce::Component*> (host.getMixDialog()), static_cast<juce::Component*> (host.getSaveExportDialog()) })
+    for (juce::Component* panel : { static_cast<juce::Component*> (widgets.mixer.get()), static_cast<juce::Component*> (widgets.saveExport.get()) })
         if (panel != nullptr)
             panel->setVisible (showMixer);
 
@@ -138,7 +138,7 @@ void SelectMixArea::showSlotTools (int slot, bool open)
 
     // While the browser is up nothing on screen moves: the changes wait for
     // the return to the mixer view.
-    auto* selector = host.getSelectDialog();
+    auto* selector = widgets.selector.get();
     if (browserUp)
     {
         if (selector != nullptr)
@@ -149,7 +149,7 @@ void SelectMixArea::showSlotTools (int slot, bool open)
     {
         selector->animateSlotTools (slot, open);
     }
-    if (auto* mixer = host.getMixDialog())
+    if (auto* mixer = widgets.mixer.get())
         mixer->moveStripsBelow (slot, open);
 
     if (! browserUp)
@@ -197,7 +197,7 @@ void SelectMixArea::timerCallback (int timerId)
 void SelectMixArea::endToolsAnimation()
 {
     stopTimer (toolsAnimationTimerId);
-    auto* mixer = host.getMixDialog();
+    auto* mixer = widgets.mixer.get();
     if (mixer == nullptr || viewport == nullptr || ! isMixerSlot (toolsSlot) || isBrowserUp())
         return;
 
@@ -227,9 +227,9 @@ void SelectMixArea::scrollTowardsDrawer()
 void SelectMixArea::toggleAnimation()
 {
     animationTime = isAnimationEnabled() ? 0 : animationTimeMs;
-    if (auto* selector = host.getSelectDialog())
+    if (auto* selector = widgets.selector.get())
         selector->setAnimationTime (animationTime);
-    if (auto* mixer = host.getMixDialog())
+    if (auto* mixer = widgets.mixer.get())
         mixer->setAnimationTime (animationTime);
     preferences.enableAnimation = isAnimationEnabled();
 }

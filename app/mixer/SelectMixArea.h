@@ -3,7 +3,6 @@
 #include "app/contracts/MixerPanels.h"
 #include "app/ground/AppPreferences.h"
 #include "ir/engine/TavrinSession.h"
-#include "widgets/ZEBPaintedButton.h"
 #include "widgets/skin/WidgetSkinProperties.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,21 +17,19 @@
     never from the content's height part-way through an animation, so quick
     clicks cannot add up to a wrong height.
 
-    The panels, the view buttons and the browser belong to the host; this
-    keeps the viewport, its content and which drawers are open. Message thread
-    only. */
+    The panels and the view buttons are the main content component's, the
+    browser the host's; this keeps the viewport, its content and which drawers
+    are open. Any panel or button may be missing (null). Message thread only. */
 class SelectMixArea : private juce::MultiTimer
 {
 public:
-    /** What the area needs from the window that holds it beside the panels;
-        any panel or button may be missing (null). */
-    class Host : public virtual SelectMixPanels
+    /** What the area needs from the window that holds it beside the panels. */
+    class Host
     {
     public:
-        /** Shown in place of the mixer view. */
+        virtual ~Host() = default;
+        /** Shown in place of the mixer view; null while there is none. */
         virtual juce::Component* getBrowserView() = 0;
-        virtual ZEBPaintedButton* getMixerButton() = 0;
-        virtual ZEBPaintedButton* getBrowserButton() = 0;
     };
 
     /** A drawer makes its slot and its strip this much taller. */
@@ -48,7 +45,10 @@ public:
     static constexpr int scrollTargetPixels = 128;
 
     /** The animation switch is kept in the preferences. */
-    SelectMixArea (Host& hostToUse, AppPreferences& preferencesToUse) : host (hostToUse), preferences (preferencesToUse) {}
+    SelectMixArea (Host& hostToUse, const SelectMixWidgets& widgetsToUse, AppPreferences& preferencesToUse)
+        : host (hostToUse), widgets (widgetsToUse), preferences (preferencesToUse)
+    {
+    }
 
     /** Makes the viewport as the skin draws it. Without it the panels are kept
         but never placed. */
@@ -97,6 +97,7 @@ private:
     void scrollTowardsDrawer();
 
     Host& host;
+    const SelectMixWidgets& widgets;
     AppPreferences& preferences;
     juce::ComponentAnimator animator;
     std::unique_ptr<juce::Viewport> viewport;

@@ -2,10 +2,11 @@
 
 #include "base/ThreadCheck.h"
 
-SlotEditor::SlotEditor (TavrinSession& sessionToEdit, TavrinProcessing& engine, AppPreferences& preferencesToUse, Host& hostToUse)
+SlotEditor::SlotEditor (TavrinSession& sessionToEdit, TavrinProcessing& engine, AppPreferences& preferencesToUse, const SelectMixWidgets& panelsToUse, Host& hostToUse)
     : session (sessionToEdit),
       processing (engine),
       preferences (preferencesToUse),
+      panels (panelsToUse),
       host (hostToUse)
 {
 }
@@ -19,7 +20,7 @@ void SlotEditor::mixEdited()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     // The mix on show is out of date from now until the engine has remixed.
-    if (auto* saveExport = host.getSaveExportDialog())
+    if (auto* saveExport = panels.saveExport.get())
         saveExport->mixEdited();
 }
 
@@ -109,7 +110,7 @@ void SlotEditor::removeIR (int slot, bool closeTools)
     session.clearSlot ((unsigned) slot);
     processing.clearSlotOutput (slot);
 
-    auto* mixer = host.getMixDialog();
+    auto* mixer = panels.mixer.get();
     if (slot < TavrinSession::numMixerSlots && mixer != nullptr)
     {
         mixer->setStripActive (slot, false);
@@ -121,7 +122,7 @@ void SlotEditor::removeIR (int slot, bool closeTools)
             mixer->closeStripTools (slot);
         host.showSlotTools (slot, false);
     }
-    if (auto* saveExport = host.getSaveExportDialog())
+    if (auto* saveExport = panels.saveExport.get())
         saveExport->sessionSlotsCleared (slot == TavrinSession::referenceSlot);
 }
 
@@ -134,12 +135,12 @@ void SlotEditor::removeAllIRs()
     // drawer opened or closed starts from what the user sees.
     host.showAllDrawersClosed();
 
-    if (auto* selector = host.getSelectDialog())
+    if (auto* selector = panels.selector.get())
     {
         selector->shiftSlotTargets (-1, false, true);
         selector->animateToSkinPositions();
     }
-    if (auto* mixer = host.getMixDialog())
+    if (auto* mixer = panels.mixer.get())
         mixer->resetStripPositions();
 }
 
@@ -148,7 +149,7 @@ void SlotEditor::clearForNewSession()
     removeAllIRs();
     removeIR (TavrinSession::referenceSlot, true);
     // A name typed while no IR was loaded goes too.
-    if (auto* saveExport = host.getSaveExportDialog())
+    if (auto* saveExport = panels.saveExport.get())
         saveExport->sessionSlotsCleared (false);
 }
 
@@ -157,32 +158,32 @@ void SlotEditor::clearForNewSession()
 void SlotEditor::setSelectedSlot (int slot, int kind)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (auto* mixer = host.getMixDialog())
+    if (auto* mixer = panels.mixer.get())
         mixer->setSelectedSlot (slot, kind);
-    if (auto* selector = host.getSelectDialog())
+    if (auto* selector = panels.selector.get())
         selector->setSelectedSlot (slot, kind);
 }
 
 void SlotEditor::clearSelectedParameter()
 {
-    if (auto* selector = host.getSelectDialog())
+    if (auto* selector = panels.selector.get())
         selector->clearSelection();
-    if (auto* mixer = host.getMixDialog())
+    if (auto* mixer = panels.mixer.get())
         mixer->clearSelection();
 }
 
 void SlotEditor::unsoloOthers (int slot)
 {
-    if (auto* mixer = host.getMixDialog())
+    if (auto* mixer = panels.mixer.get())
         mixer->unsoloOthers (slot);
 }
 
 void SlotEditor::resetTransferButtons()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (auto* selector = host.getSelectDialog())
+    if (auto* selector = panels.selector.get())
         selector->cancelPendingTransfers();
-    if (auto* saveExport = host.getSaveExportDialog())
+    if (auto* saveExport = panels.saveExport.get())
         saveExport->cancelPendingTransfer();
 }
 
@@ -200,7 +201,7 @@ void SlotEditor::toggleSingleSoloMode()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     preferences.singleSoloMode = ! preferences.singleSoloMode;
-    if (auto* mixer = host.getMixDialog())
+    if (auto* mixer = panels.mixer.get())
         mixer->setSingleSoloMode (preferences.singleSoloMode);
 }
 

@@ -17,15 +17,16 @@
     too) changes no slot, yet a setter still marks the session changed, and a
     getter gives an empty slot's value.
 
-    The panels and the drawers are the host's; any panel may be null while
-    the program starts or in a test. Message thread only. */
+    The drawers are the host's; any panel may be null while the program
+    starts or in a test. Message thread only. */
 class SlotEditor
 {
 public:
-    /** The panels, and the drawers the Select & Mix area keeps. */
-    class Host : public virtual SelectMixPanels
+    /** The drawers the Select & Mix area keeps. */
+    class Host
     {
     public:
+        virtual ~Host() = default;
         virtual bool isSlotToolsOpen (int slot) const = 0;
         /** Opens or closes the slot's drawer, moving what lies below it. */
         virtual void showSlotTools (int slot, bool open) = 0;
@@ -33,7 +34,7 @@ public:
         virtual void showAllDrawersClosed() = 0;
     };
 
-    SlotEditor (TavrinSession& session, TavrinProcessing& processing, AppPreferences& preferences, Host& host);
+    SlotEditor (TavrinSession& session, TavrinProcessing& processing, AppPreferences& preferences, const SelectMixWidgets& panels, Host& host);
 
     void setSlotLevel (int slot, double levelDb);
     void setSlotProcessingMode (int slot, ProcessingMode mode);
@@ -103,6 +104,7 @@ private:
     TavrinSession& session;
     TavrinProcessing& processing;
     AppPreferences& preferences;
+    const SelectMixWidgets& panels;
     Host& host;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotEditor)

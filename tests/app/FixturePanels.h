@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 /** Panels of the Select & Mix area for the main content component's tests,
     until the real ones exist: each keeps the geometry its calls change (the
@@ -89,3 +90,14 @@ public:
 private:
     juce::Component view;
 };
+
+/** Makes a panel, a fixture or a real one, owned by the widgets' slot for it
+    and gives it back with its own type, for the test to drive and read. */
+template <typename Panel, typename Slot, typename... Args>
+Panel& makeOwnedPanel (std::unique_ptr<Slot>& slot, Args&&... args)
+{
+    auto panel = std::make_unique<Panel> (std::forward<Args> (args)...);
+    auto& made = *panel;
+    slot = std::move (panel);
+    return made;
+}

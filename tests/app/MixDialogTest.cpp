@@ -76,7 +76,7 @@ protected:
     ScopedTestHome home;
     SelectMixPanelRig rig { SelectMixPanelRig::Panel::mixer };
     WidgetTestWindow& window = rig.window;
-    MixDialog* mixer = rig.mixer.get();
+    MixDialog* mixer = rig.mixer;
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "device/transactions/TavrinCommunicator.h"
 #include "ir/engine/TavrinSession.h"
 #include "resources/EmbeddedSkin.h"
+#include "tests/app/FixturePanels.h"
 #include "tests/ir/engine/EngineTestSupport.h"
 #include "widgets/skin/SkinManager.h"
 
@@ -62,9 +63,9 @@ private:
     AppPreferences& preferences;
 };
 
-/** The slot editor's view of a rig: the panels the rig made, any of which
-    may be missing, and drawers that move the panels' rows as the Select &
-    Mix area does, with no viewport to grow. Like the main content it hands
+/** The panels a rig made, any of which may be missing, and the slot
+    editor's drawers, which move the panels' rows as the Select & Mix area
+    does, with no viewport to grow. Like the main content it hands
     the session to the panels every 100 ms while no box is up: to the
     selector and the mixer when the session moved (or on every tenth tick),
     to the save-and-export panel every time. Message thread only. */
@@ -77,24 +78,19 @@ public:
     explicit RigPanels (TavrinSession& sessionToShow) : session (sessionToShow) { startTimer (refreshPeriodMs); }
     ~RigPanels() override { stopTimer(); }
 
-    juce::Component::SafePointer<SelectorPanel> selector;
-    juce::Component::SafePointer<MixerPanel> mixer;
-    juce::Component::SafePointer<SaveExportPanel> saveExport;
+    SelectMixWidgets widgets;
 
     /** Every panel reads the session now, as on a tick when it has moved. */
     void refresh()
     {
         readSession();
-        if (saveExport != nullptr)
-            saveExport->refresh (session);
+        if (widgets.saveExport != nullptr)
+            widgets.saveExport->refresh (session);
     }
 
     int countOpenDrawers() const { return (int) std::count (drawers.begin(), drawers.end(), true); }
 
     // SlotEditor::Host
-    SelectorPanel* getSelectDialog() override { return selector; }
-    MixerPanel* getMixDialog() override { return mixer; }
-    SaveExportPanel* getSaveExportDialog() override { return saveExport; }
     bool isSlotToolsOpen (int slot) const override { return isMixerSlot (slot) && drawers[(size_t) slot]; }
 
     void showSlotTools (int slot, bool open) override
@@ -103,10 +99,10 @@ public:
         if (! isMixerSlot (slot) || drawers[(size_t) slot] == open)
             return;
         drawers[(size_t) slot] = open;
-        if (selector != nullptr)
-            selector->animateSlotTools (slot, open);
-        if (mixer != nullptr)
-            mixer->moveStripsBelow (slot, open);
+        if (widgets.selector != nullptr)
+            widgets.selector->animateSlotTools (slot, open);
+        if (widgets.mixer != nullptr)
+            widgets.mixer->moveStripsBelow (slot, open);
     }
 
     void showAllDrawersClosed() override { drawers.fill (false); }
@@ -116,10 +112,10 @@ private:
 
     void readSession()
     {
-        if (mixer != nullptr)
-            mixer->refreshFromSession (&session);
-        if (selector != nullptr)
-            selector->refreshFromSession (session);
+        if (widgets.mixer != nullptr)
+            widgets.mixer->refreshFromSession (&session);
+        if (widgets.selector != nullptr)
+            widgets.selector->refreshFromSession (session);
     }
 
     void timerCallback() override
@@ -128,8 +124,8 @@ private:
             return;
         if (sessionRead.isDue (session.getRevision()))
             readSession();
-        if (saveExport != nullptr)
-            saveExport->refresh (session);
+        if (widgets.saveExport != nullptr)
+            widgets.saveExport->refresh (session);
     }
 
     TavrinSession& session;

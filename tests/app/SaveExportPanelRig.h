@@ -22,7 +22,8 @@ public:
 
     ~SaveExportPanelRig() override
     {
-        panel.reset();
+        // Before the slot editor it edits.
+        panels.widgets = {};
         processing.stopProcessing();
     }
 
@@ -34,8 +35,8 @@ public:
     TavrinProcessing processing;
     RecordingLiveSink liveSink;
     RigPanels panels { session };
-    SlotEditor slots { session, processing, preferences, panels };
-    std::unique_ptr<SaveExportDialog> panel;
+    SlotEditor slots { session, processing, preferences, panels.widgets, panels };
+    SaveExportDialog* panel = nullptr;
     juce::Array<juce::Component*> scratchpadMenuRequesters;
 
 private:
@@ -46,11 +47,10 @@ private:
             return;
         const auto image = look.skin.readImage (*widget, "icon");
         SaveExportDialog::Host& host = *this;
-        panel = std::make_unique<SaveExportDialog> (host, SaveExportDialog::Parts { unit.communicator, unit.activity, processing }, slots, nullptr);
+        panel = &makeOwnedPanel<SaveExportDialog> (panels.widgets.saveExport, host, SaveExportDialog::Parts { unit.communicator, unit.activity, processing }, slots, nullptr);
         panel->initialise (image);
         panel->loadSkin();
         panel->setBounds (look.skin.readPanelBox (*widget).bounds.withSize (image.getWidth(), image.getHeight()));
-        panels.saveExport = panel.get();
     }
 
     // SaveExportDialog::Host

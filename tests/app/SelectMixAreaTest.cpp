@@ -13,16 +13,12 @@ namespace
 class FakeHost : public SelectMixArea::Host
 {
 public:
-    SelectorPanel* getSelectDialog() override { return &selector; }
-    MixerPanel* getMixDialog() override { return &mixer; }
-    SaveExportPanel* getSaveExportDialog() override { return &saveExport; }
     juce::Component* getBrowserView() override { return &browser; }
-    ZEBPaintedButton* getMixerButton() override { return nullptr; }
-    ZEBPaintedButton* getBrowserButton() override { return nullptr; }
 
-    FixtureSelector selector;
-    FixtureMixer mixer { 6, 48, 46 };
-    FixtureSaveExport saveExport;
+    SelectMixWidgets panels;
+    FixtureSelector& selector = makeOwnedPanel<FixtureSelector> (panels.selector);
+    FixtureMixer& mixer = makeOwnedPanel<FixtureMixer> (panels.mixer, 6, 48, 46);
+    FixtureSaveExport& saveExport = makeOwnedPanel<FixtureSaveExport> (panels.saveExport);
     juce::Component browser;
     AppPreferences preferences;
 };
@@ -50,7 +46,7 @@ protected:
     ScopedTestHome home;
     FakeHost host;
     juce::Component parent;
-    SelectMixArea area { host, host.preferences };
+    SelectMixArea area { host, host.panels, host.preferences };
 };
 } // namespace
 
@@ -99,7 +95,7 @@ TEST (SelectMixAreaWithoutSkin, PanelsAreKeptButNeverPlaced)
     ScopedTestHome home;
     FakeHost host;
     juce::Component parent;
-    SelectMixArea area { host, host.preferences };
+    SelectMixArea area { host, host.panels, host.preferences };
     area.placeInContent (host.mixer, { 268, 0, 329, 380 });
     area.placeIn (parent);
     area.showSlotTools (0, true);

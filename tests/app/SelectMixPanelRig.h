@@ -41,6 +41,8 @@ public:
     {
         window.getContent().removeAllChildren();
         view.setViewedComponent (nullptr, false);
+        // Before the slot editor they edit.
+        panels.widgets = {};
     }
 
     /** As the animation switch turns them off, for the panel's moves. */
@@ -63,9 +65,9 @@ public:
     TavrinSession session { &owner };
     TavrinProcessing processing;
     RigPanels panels { session };
-    SlotEditor slots { session, processing, preferences, panels };
-    std::unique_ptr<SelectDialog> selector;
-    std::unique_ptr<MixDialog> mixer;
+    SlotEditor slots { session, processing, preferences, panels.widgets, panels };
+    SelectDialog* selector = nullptr;
+    MixDialog* mixer = nullptr;
     juce::Viewport view;
     WidgetTestWindow window;
 
@@ -76,11 +78,10 @@ private:
         if (widget == nullptr)
             return;
         SelectorHost& host = *this;
-        selector = std::make_unique<SelectDialog> (&host, unit.activity, slots);
+        selector = &makeOwnedPanel<SelectDialog> (panels.widgets.selector, &host, unit.activity, slots);
         selector->initialise();
         place (*selector, *widget);
         selector->loadSkin();
-        panels.selector = selector.get();
     }
 
     void makeMixer()
@@ -88,11 +89,10 @@ private:
         auto* widget = look.mainWidget ("MixerBox");
         if (widget == nullptr)
             return;
-        mixer = std::make_unique<MixDialog> (static_cast<MixerStripHost&> (*this), look.skin, slots);
+        mixer = &makeOwnedPanel<MixDialog> (panels.widgets.mixer, static_cast<MixerStripHost&> (*this), look.skin, slots);
         place (*mixer, *widget);
         mixer->loadSkin();
         mixer->setSingleSoloMode (slots.isSingleSoloMode());
-        panels.mixer = mixer.get();
     }
 
     void place (juce::Component& panel, const juce::XmlElement& widget)

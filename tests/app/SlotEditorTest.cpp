@@ -16,15 +16,13 @@ namespace
 class Drawers : public SlotEditor::Host
 {
 public:
-    FixtureSelector selector;
-    FixtureMixer mixer { 0, 60, 58 };
-    FixtureSaveExport saveExport;
+    SelectMixWidgets panels;
+    FixtureSelector& selector = makeOwnedPanel<FixtureSelector> (panels.selector);
+    FixtureMixer& mixer = makeOwnedPanel<FixtureMixer> (panels.mixer, 0, 60, 58);
+    FixtureSaveExport& saveExport = makeOwnedPanel<FixtureSaveExport> (panels.saveExport);
     std::array<bool, TavrinSession::numMixerSlots> open {};
     juce::StringArray log;
 
-    SelectorPanel* getSelectDialog() override { return &selector; }
-    MixerPanel* getMixDialog() override { return &mixer; }
-    SaveExportPanel* getSaveExportDialog() override { return &saveExport; }
     bool isSlotToolsOpen (int slot) const override { return slot >= 0 && slot < (int) open.size() && open[(size_t) slot]; }
     void showSlotTools (int slot, bool isOpen) override
     {
@@ -76,7 +74,7 @@ protected:
     TavrinSession session { &owner };
     TavrinProcessing processing;
     Drawers host;
-    SlotEditor editor { session, processing, preferences, host };
+    SlotEditor editor { session, processing, preferences, host.panels, host };
 };
 } // namespace
 
