@@ -19,7 +19,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/env.sh"
 
 build="${TAVRIN_TSAN_BUILD:-$root/build/tsan}"
-filter="${1:-ServicesFixture.*:SessionDocumentFixture.*}"
+filter="${1:-ServicesFixture.*:SessionDocumentFixture.*:EngineFixture.TheThreadSleepsUntilSomethingChanges}"
 live_filter="LiveMonitoringThreads.*:*LiveMonitoringJack.*:LiveFixture.*"
 link_filter="${TAVRIN_TSAN_LINK_FILTER:-*}"
 worker_filter="V3CommThreadTest.*Running*:V3CommThreadTest.PortGone*:V3CommThreadTest.Model16Scratchpad*:V3CommThreadTest.NoLink*:V3CommThreadTest.Preset*:ThirdGenerationPreset.*"

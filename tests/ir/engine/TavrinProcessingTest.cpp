@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -451,32 +452,12 @@ TEST_F (EngineFixture, AMixTakesEachSlotAsItWasLastProcessed)
 
 namespace
 {
-/** True once the engine's thread has waited no more for quietMs (it sleeps:
-    a cycling thread waits out every cycle period), false if it still cycles at
-    the deadline. */
-bool settles (pid_t thread, juce::uint32 quietMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    auto last = threadview::countWaits (thread);
-    auto since = juce::Time::getMillisecondCounter();
-    while (juce::Time::getMillisecondCounter() < deadline)
-    {
-        juce::Thread::sleep (5);
-        const auto now = juce::Time::getMillisecondCounter();
-        if (const auto waits = threadview::countWaits (thread); waits != last)
-        {
-            last = waits;
-            since = now;
-        }
-        else if (now - since >= quietMs)
-            return true;
-    }
-    return false;
-}
-
-/** The one thread that start made, or 0. */
+/** The one thread that start made, or 0. ThreadSanitizer starts a thread of
+    its own beside a process's first one: a thread made and ended first keeps
+    that out of the count. */
 pid_t threadStartedBy (const std::function<void()>& start)
 {
+    std::thread ([] {}).join();
     const auto before = threadview::listThreads();
     start();
     std::vector<pid_t> started;
@@ -495,10 +476,12 @@ bool plotCounterMoves (const TavrinProcessing& engine, int from)
 }
 } // namespace
 
-// Between changes the thread sleeps (several cycle periods pass without one
-// cycle); each kind of change wakes it and is mixed.
+// Between changes the thread sleeps with no time-out (a cycling thread only
+// ever waits out its period); each kind of change wakes it and is mixed.
 TEST_F (EngineFixture, TheThreadSleepsUntilSomethingChanges)
 {
+    if (! threadview::isAvailable())
+        GTEST_SKIP() << "the kernel shows no thread's waits here";
     loadSlot (0, 81);
     loadSlot (1, 82);
     const auto thread = threadStartedBy ([this]
@@ -527,7 +510,9 @@ TEST_F (EngineFixture, TheThreadSleepsUntilSomethingChanges)
     };
     for (const auto& c : changes)
     {
-        ASSERT_TRUE (settles (thread, 6 * TavrinProcessing::cyclePeriodMs)) << "the thread still cycles before " << c.what;
+        ASSERT_TRUE (threadview::eventually ([thread]
+                                             { return threadview::sleepsUntilWoken (thread); }))
+            << "the thread still cycles before " << c.what;
         const auto before = engine->getPlotCounter();
         c.change();
         EXPECT_TRUE (plotCounterMoves (*engine, before)) << c.what << " woke no cycle";

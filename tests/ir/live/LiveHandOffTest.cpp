@@ -12,19 +12,6 @@
 
 namespace
 {
-/** True once the thread is blocked, false if it still runs at the deadline. */
-bool blocksWithin (const std::atomic<pid_t>& thread, juce::uint32 ms)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + ms;
-    while (juce::Time::getMillisecondCounter() < deadline)
-    {
-        if (thread.load() != 0 && threadview::isBlocked (thread.load()))
-            return true;
-        juce::Thread::sleep (1);
-    }
-    return false;
-}
-
 struct LiveFixture : public ::testing::Test
 {
     FakeMixerOwner owner;
@@ -109,6 +96,8 @@ TEST_F (LiveFixture, LiveModeLoadsTheMixAndBypassSwitchesTheCabinetOff)
 
 TEST_F (LiveFixture, LeavingLiveModeSilencesTheProcessorWhateverTheCycleWasDoing)
 {
+    if (! threadview::isAvailable())
+        GTEST_SKIP() << "the kernel shows no thread's waits here";
     processor.setPlayConfigDetails (2, 2, 48000.0, 64);
     processor.prepareToPlay (48000.0, 64);
     engine.attach (session, owner, &processor);
@@ -137,7 +126,9 @@ TEST_F (LiveFixture, LeavingLiveModeSilencesTheProcessorWhateverTheCycleWasDoing
                                  {
                 cycleThread = threadview::currentThread();
                 engine.runCycle(); });
-            EXPECT_TRUE (blocksWithin (cycleThread, 10000)) << "the cycle never reached the session";
+            EXPECT_TRUE (threadview::eventually ([this, &cycleThread]
+                                                 { return cycleThread != 0 && threadview::waitsForLock (cycleThread, &session.getLock()); }))
+                << "the cycle never reached the session";
             engine.stopLiveMode();
         }
         cycle.join();
