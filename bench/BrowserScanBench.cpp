@@ -1,7 +1,9 @@
 #include "ir/core/IRDataBlock.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
+#include "ir/engine/TavrinProcessing.h"
 #include "resources/EmbeddedSkin.h"
+#include "tests/app/PanelRigParts.h"
 #include "tools/browser/BrowseDialog.h"
 #include "tools/browser/BrowseDialogThread.h"
 
@@ -141,7 +143,8 @@ void BM_BrowserScanCancel (benchmark::State& state)
 }
 BENCHMARK (BM_BrowserScanCancel)->Unit (benchmark::kMillisecond)->UseManualTime();
 
-// The browser as the program builds it, without a unit or an engine.
+// The browser as the program builds it, with no unit linked and the mix
+// engine not running.
 class BrowserWithSkin : public BrowserHost
 {
 public:
@@ -152,11 +155,6 @@ public:
         browser.loadSkin();
     }
 
-    AppPreferences* getPreferences() override { return nullptr; }
-    SkinManager* getSkinManager() override { return &skin; }
-    DeviceActivity* getDeviceActivity() override { return nullptr; }
-    UnitRequests* getUnit() override { return nullptr; }
-    MixOutput* getMixOutput() override { return nullptr; }
     void showScratchpadMenu (juce::Label*, juce::Component*) override {}
     void readCabBlockSetup() override {}
     void showCabEasySetup() override {}
@@ -176,7 +174,10 @@ public:
 
     juce::ScopedJuceInitialiser_GUI framework;
     SkinManager skin;
-    BrowseDialog browser { *this };
+    AppPreferences preferences;
+    UnlinkedUnit unit;
+    TavrinProcessing mix;
+    BrowseDialog browser { { { preferences, skin }, unit.communicator, unit.activity, mix }, *this };
 };
 
 // The poll that ends a scan: the entries move into the browser and the list

@@ -42,9 +42,9 @@ struct TickedWindow
     {
         ToolFactories tools;
         installCaptureTools (tools);
-        tools.capture = [this, make = tools.capture] (CaptureHost& host, const juce::Image& background)
+        tools.capture = [this, make = tools.capture] (const CaptureParts& parts, CaptureHost& host, const juce::Image& background)
         {
-            auto panel = make (host, background);
+            auto panel = make (parts, host, background);
             capturePanel = panel.get();
             return panel;
         };

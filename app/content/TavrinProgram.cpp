@@ -16,8 +16,7 @@ std::unique_ptr<AppPreferences> loadedPreferences()
 
 TavrinProgram::TavrinProgram (ToolFactories toolsToInstall)
     : preferences (loadedPreferences()),
-      browserLink (toolBasics, { communicator, deviceActivity, processing, connection, cabEasySetup, tools, selectMix }),
-      tools (std::move (toolsToInstall), { toolBasics, windowToolLink, browserLink, cabPickerLink, captureLink }, *this)
+      tools (std::move (toolsToInstall), { { *preferences, skinManager }, communicator, deviceActivity, processing, communicator }, { browserLink, cabPickerLink, captureLink }, *this)
 {
     deviceIO.enableSerialPortScan();
     // Without its skin the program cannot run; the window says so and closes.

@@ -153,10 +153,9 @@ private:
     // The links the tools and panels are made with; they refer to the Select
     // & Mix area and the tool set declared below them, which go first.
     ToolBasicsLink toolBasics { *preferences, skinManager };
-    WindowToolLink windowToolLink { toolBasics, communicator };
-    BrowserLink browserLink;
-    CabPickerLink cabPickerLink { toolBasics, communicator, deviceActivity, processing, commands };
-    CaptureLink captureLink { toolBasics, communicator, communicator, commands, connection };
+    BrowserLink browserLink { { connection, cabEasySetup, tools, selectMix } };
+    CabPickerLink cabPickerLink { commands };
+    CaptureLink captureLink { commands, connection };
     SelectorLink selectorLink { toolBasics, commands, tools };
     MixerStripLink mixerStripLink { commands };
     SaveExportLink saveExportLink { toolBasics, connection };

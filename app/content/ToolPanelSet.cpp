@@ -2,8 +2,8 @@
 
 #include "app/ground/DialogLaunch.h"
 
-ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, const Hosts& hostsToUse, juce::ChangeListener& listener)
-    : factories (std::move (toolsToInstall)), hosts (hostsToUse), easySetupListener (listener)
+ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, const Parts& partsToUse, const Hosts& hostsToUse, juce::ChangeListener& listener)
+    : factories (std::move (toolsToInstall)), parts (partsToUse), hosts (hostsToUse), easySetupListener (listener)
 {
     for (auto& [kind, factory] : factories.windowTools)
         tools[kind].factory = std::move (factory);
@@ -23,7 +23,7 @@ void ToolPanelSet::createBrowser (juce::Component& contentToUse, const juce::Ima
     if (! factories.browser)
         return;
 
-    browser = factories.browser (hosts.browser);
+    browser = factories.browser (sendingParts(), hosts.browser);
     browser->initialise (background);
     browser->loadSkin();
     browser->getComponent().setBounds (juce::Rectangle<int> (background.getWidth(), background.getHeight()).withPosition (position));
@@ -35,7 +35,7 @@ void ToolPanelSet::createCabPicker (juce::Component& contentToUse)
     content = &contentToUse;
     if (! factories.cabPicker)
         return;
-    cabPicker = factories.cabPicker (hosts.cabPicker);
+    cabPicker = factories.cabPicker (sendingParts(), hosts.cabPicker);
     cabPicker->createContent();
     content->addChildComponent (cabPicker->getComponent());
 }
@@ -45,13 +45,13 @@ void ToolPanelSet::createToolPanels (juce::Component& contentToUse)
     content = &contentToUse;
     if (factories.capture)
     {
-        auto panel = factories.capture (hosts.capture, captureBackground);
+        auto panel = factories.capture ({ parts.basics, parts.unit, parts.capture }, hosts.capture, captureBackground);
         capture = panel.get();
         tools[ToolKind::capture].panel = std::move (panel);
     }
     if (factories.easySetup)
     {
-        easySetup = factories.easySetup (hosts.basics);
+        easySetup = factories.easySetup (parts.basics);
         content->addChildComponent (easySetup->getComponent());
         easySetup->addChangeListener (&easySetupListener);
     }
@@ -59,7 +59,7 @@ void ToolPanelSet::createToolPanels (juce::Component& contentToUse)
 
 std::unique_ptr<MetadataEditorPanel> ToolPanelSet::createMetadataEditor()
 {
-    return factories.metadataEditor ? factories.metadataEditor (hosts.basics) : nullptr;
+    return factories.metadataEditor ? factories.metadataEditor (parts.basics) : nullptr;
 }
 
 juce::Array<juce::File> ToolPanelSet::getBrowserSelection() const
@@ -70,7 +70,7 @@ juce::Array<juce::File> ToolPanelSet::getBrowserSelection() const
 void ToolPanelSet::searchForMissingFiles (juce::StringArray& paths, std::function<void()> done)
 {
     if (factories.missingIRSearch)
-        factories.missingIRSearch (hosts.basics, paths, std::move (done));
+        factories.missingIRSearch (parts.basics, paths, std::move (done));
     else
         done();
 }
@@ -88,7 +88,7 @@ ToolPanel* ToolPanelSet::makeToolOnFirstUse (ToolKind kind)
         return nullptr;
     auto& tool = row->second;
     if (tool.panel == nullptr && tool.factory != nullptr)
-        tool.panel = tool.factory (hosts.windowTools);
+        tool.panel = tool.factory ({ parts.basics, parts.unit });
     return tool.panel.get();
 }
 

@@ -9,28 +9,39 @@
     opens them. A tool without a factory is never made, and its command stays
     off.
 
-    Every tool is made with the host of its kind this set is given; the set
-    itself reaches nothing of the program but the component the content
-    places the hidden panels on (the browser, the cab picker, the easy
-    setup), whose window the tool windows are centred on, and the listener
-    that hears the easy setup's outcome. Message thread only. */
+    Every tool is made with the parts its kind reads, taken from those this
+    set is given, and the host of its kind; the set itself reaches nothing
+    of the program but the component the content places the hidden panels
+    on (the browser, the cab picker, the easy setup), whose window the tool
+    windows are centred on, and the listener that hears the easy setup's
+    outcome. Message thread only. */
 class ToolPanelSet
 {
 public:
     static constexpr int toolWorkerStopTimeoutMs = 5000;
 
-    /** The host each kind of tool is made with; the basics serve the easy
-        setup, the metadata editors and the missing-IR search. */
+    /** What the tools read; each kind is given only its share: the basics
+        alone to the easy setup, the metadata editors and the missing-IR
+        search, the activity and the mix to the browser and the cab picker,
+        the capture's commands to the capture panel. */
+    struct Parts
+    {
+        ToolBasics basics;
+        UnitRequests& unit;
+        DeviceActivity& activity;
+        MixOutput& mix;
+        CaptureRequests& capture;
+    };
+
+    /** What the tools that ask anything of the program ask it through. */
     struct Hosts
     {
-        ToolHost& basics;
-        WindowToolHost& windowTools;
         BrowserHost& browser;
         CabPickerHost& cabPicker;
         CaptureHost& capture;
     };
 
-    ToolPanelSet (ToolFactories factories, const Hosts& hosts, juce::ChangeListener& easySetupListener);
+    ToolPanelSet (ToolFactories factories, const Parts& parts, const Hosts& hosts, juce::ChangeListener& easySetupListener);
     /** A tool's window still open at the program's end closes with it: its
         run is stopped as a closing window stops it. */
     ~ToolPanelSet();
@@ -72,12 +83,15 @@ private:
         run timers that wake an idle program from the moment they exist. */
     struct Tool
     {
-        ToolFactories::Factory<ToolPanel, WindowToolHost> factory;
+        ToolFactories::Factory<ToolPanel, const WindowToolParts&> factory;
         std::unique_ptr<ToolPanel> panel;
     };
     ToolPanel* makeToolOnFirstUse (ToolKind kind);
 
+    SendingToolParts sendingParts() const { return { parts.basics, parts.unit, parts.activity, parts.mix }; }
+
     ToolFactories factories;
+    Parts parts;
     Hosts hosts;
     juce::ChangeListener& easySetupListener;
     // The component the hidden panels are on; null until the content places them.

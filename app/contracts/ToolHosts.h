@@ -9,39 +9,54 @@ class MixOutput;
 class SkinManager;
 class UnitRequests;
 
-/** What a tool reaches of the program, each tool only what it uses: the
-    preferences and the skin that every tool reads here, the rest in the host
-    of its own kind below. None of them offers the session, the mix engine or
-    the transaction engine whole, nor the main content component itself.
-    Message thread only; each pointer may be null while the program starts or
-    in a test. */
-class ToolHost
-{
-public:
-    virtual ~ToolHost() = default;
+/** What a tool reads of the program, each kind of tool only what it uses,
+    taken by reference when the tool is made; none of them is the session,
+    the mix engine or the transaction engine whole, nor the main content
+    component itself. What a tool asks of the program goes through the host
+    of its kind below; a kind that asks nothing has none. Every part outlives
+    the tools made with it. Message thread only. */
 
-    virtual AppPreferences* getPreferences() = 0;
-    virtual SkinManager* getSkinManager() = 0;
+/** What every tool reads: the preferences it keeps its folders and choices
+    in, and the skin it is built from. */
+struct ToolBasics
+{
+    AppPreferences& preferences;
+    const SkinManager& skin;
 };
 
-/** What the tools a command opens reach beside a tool's basics: the linked
-    unit's records, which the IR-to-SysEx tool writes into its images. */
-class WindowToolHost : public virtual ToolHost
+/** The tools a command opens read the linked unit's records beside their
+    basics; the IR-to-SysEx tool writes them into its images. */
+struct WindowToolParts
 {
-public:
-    virtual UnitRequests* getUnit() = 0;
+    ToolBasics basics;
+    UnitRequests& unit;
 };
 
-/** What the IR browser reaches: the linked unit, the transfers under way,
-    the mix engine it sends auditions through, and what it asks of the main
-    content component. A host without a window (a test's) may leave the
-    requests doing nothing. */
-class BrowserHost : public virtual ToolHost
+/** The IR browser and the cab picker send images to the linked unit: they
+    read its records and cab names, follow the transfers under way and build
+    the images with the mix engine. */
+struct SendingToolParts
+{
+    ToolBasics basics;
+    UnitRequests& unit;
+    DeviceActivity& activity;
+    MixOutput& mix;
+};
+
+/** The IR capture panel reads the linked unit and runs the capture's commands. */
+struct CaptureParts
+{
+    ToolBasics basics;
+    UnitRequests& unit;
+    CaptureRequests& capture;
+};
+
+/** What the IR browser asks of the main content component. A host without
+    a window (a test's) may leave the requests doing nothing. */
+class BrowserHost
 {
 public:
-    virtual UnitRequests* getUnit() = 0;
-    virtual DeviceActivity* getDeviceActivity() = 0;
-    virtual MixOutput* getMixOutput() = 0;
+    virtual ~BrowserHost() = default;
 
     /** Opens the scratch-pad menu at the label; a choice comes back to the
         requester (the browser's setAuditionScratchpad). */
@@ -54,26 +69,23 @@ public:
     virtual void showMixerView (bool showMixer) = 0;
 };
 
-/** What the cab picker reaches: the linked unit and its cab names, the
-    transfers under way, the mix engine that builds and sends the images, and
-    the commands. */
-class CabPickerHost : public virtual ToolHost
+/** What the cab picker asks of the program: the commands. */
+class CabPickerHost
 {
 public:
-    virtual UnitRequests* getUnit() = 0;
-    virtual DeviceActivity* getDeviceActivity() = 0;
-    virtual MixOutput* getMixOutput() = 0;
+    virtual ~CabPickerHost() = default;
+
     /** Runs a command of the command set, as a menu would. */
     virtual void invokeCommand (int commandId) = 0;
 };
 
-/** What the IR capture panel reaches: the linked unit, the capture's
-    commands, the commands of the command set and the device menu. */
-class CaptureHost : public virtual ToolHost
+/** What the IR capture panel asks of the program: the commands of the
+    command set and the device menu. */
+class CaptureHost
 {
 public:
-    virtual UnitRequests* getUnit() = 0;
-    virtual CaptureRequests* getCaptureRequests() = 0;
+    virtual ~CaptureHost() = default;
+
     /** Runs a command of the command set, as a menu would. */
     virtual void invokeCommand (int commandId) = 0;
     /** The connected unit's name, or the text that invites a connection. */
@@ -81,4 +93,15 @@ public:
     /** Opens the device popup at the device label; a choice connects that
         unit and shows its state in the two labels. */
     virtual void showDeviceMenu (juce::Label* deviceLabel, juce::Label* statusLabel) = 0;
+};
+
+/** The preferences and the skin, as the selector and the save-and-export
+    panel still reach them; each pointer may be null in a test. */
+class ToolHost
+{
+public:
+    virtual ~ToolHost() = default;
+
+    virtual AppPreferences* getPreferences() = 0;
+    virtual SkinManager* getSkinManager() = 0;
 };

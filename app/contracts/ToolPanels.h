@@ -26,7 +26,7 @@ public:
 };
 
 /** The IR browser, shown in place of the selector and mixer. It follows the
-    link and the transfers through the host's device activity. */
+    link and the transfers through the device activity it is made with. */
 class BrowserPanel : public ToolPanel
 {
 public:
@@ -38,8 +38,8 @@ public:
 };
 
 /** The pop-over that sends a slot's IR or the mix to a cab the unit names.
-    Its list is offered while the unit's ports are open, as the host's device
-    activity tells. */
+    Its list is offered while the unit's ports are open, as the device
+    activity it is made with tells. */
 class CabPickerPanel : public ToolPanel
 {
 public:
@@ -97,28 +97,29 @@ public:
 
 enum class ToolKind;
 
-/** The tools the program's entry installs, each made with the host of its
+/** The tools the program's entry installs, each made with the parts its
+    kind reads and, where it asks anything of the program, the host of its
     kind. Each stays null until its tool is built; the commands that open a
     tool without a factory stay disabled. */
 struct ToolFactories
 {
-    template <typename Panel, typename Host = ToolHost>
-    using Factory = std::function<std::unique_ptr<Panel> (Host&)>;
+    template <typename Panel, typename... Takes>
+    using Factory = std::function<std::unique_ptr<Panel> (Takes...)>;
 
-    Factory<BrowserPanel, BrowserHost> browser;
-    Factory<CabPickerPanel, CabPickerHost> cabPicker;
-    Factory<EasySetupPanel> easySetup;
+    Factory<BrowserPanel, const SendingToolParts&, BrowserHost&> browser;
+    Factory<CabPickerPanel, const SendingToolParts&, CabPickerHost&> cabPicker;
+    Factory<EasySetupPanel, const ToolBasics&> easySetup;
     /** Made once the skin is read, with the background the skin names; its
         command then shows it like the tools below. */
-    std::function<std::unique_ptr<CapturePanel> (CaptureHost&, const juce::Image& background)> capture;
+    Factory<CapturePanel, const CaptureParts&, CaptureHost&, const juce::Image&> capture;
     /** Each IR slot makes an editor of its own. */
-    Factory<MetadataEditorPanel> metadataEditor;
+    Factory<MetadataEditorPanel, const ToolBasics&> metadataEditor;
     /** Shows the missing-IR search over the paths, replacing each found in
         place, and calls the function once it ended or was cancelled. */
-    std::function<void (ToolHost&, juce::StringArray& paths, std::function<void()> done)> missingIRSearch;
+    std::function<void (const ToolBasics&, juce::StringArray& paths, std::function<void()> done)> missingIRSearch;
     /** The other tools a command opens, one row each, each made when its
         command first opens it. */
-    std::map<ToolKind, Factory<ToolPanel, WindowToolHost>> windowTools;
+    std::map<ToolKind, Factory<ToolPanel, const WindowToolParts&>> windowTools;
 };
 
 /** The tools a command opens in a modal window. */

@@ -122,7 +122,7 @@ struct CommandTargetTest : public ::testing::Test
     {
         ToolFactories tools;
         if (withTool)
-            tools.windowTools[ToolKind::wav2Syx] = [this] (WindowToolHost&)
+            tools.windowTools[ToolKind::wav2Syx] = [this] (const WindowToolParts&)
             {
                 auto panel = std::make_unique<WorkingPanel>();
                 wav2SyxPanel = panel.get();

@@ -47,21 +47,21 @@ ConnectionRig::ConnectionRig (std::function<void (ToolFactories&)> moreTools)
 ToolFactories ConnectionRig::rigTools (const std::function<void (ToolFactories&)>& moreTools)
 {
     ToolFactories tools;
-    tools.capture = [this] (CaptureHost& host, const juce::Image&)
+    tools.capture = [this] (const CaptureParts&, CaptureHost& host, const juce::Image&)
     {
         captureHost = &host;
         auto panel = std::make_unique<CaptureLabels>();
         labels = panel.get();
         return panel;
     };
-    tools.browser = [this] (BrowserHost& host)
+    tools.browser = [this] (const SendingToolParts&, BrowserHost& host)
     {
         browserHost = &host;
         auto panel = std::make_unique<AuditionBrowser>();
         browser = panel.get();
         return panel;
     };
-    tools.easySetup = [this] (ToolHost&)
+    tools.easySetup = [this] (const ToolBasics&)
     {
         auto panel = std::make_unique<EasySetupChoices>();
         easySetup = panel.get();

@@ -94,7 +94,7 @@ struct SaveExportSends : public ::testing::Test
 {
     CabPickerCancel* cabPicker = nullptr;
     ConnectionRig rig { [this] (ToolFactories& tools)
-                        { tools.cabPicker = [this] (CabPickerHost& host)
+                        { tools.cabPicker = [this] (const SendingToolParts&, CabPickerHost& host)
                           {
                               auto panel = std::make_unique<CabPickerCancel> (host);
                               cabPicker = panel.get();

@@ -183,7 +183,7 @@ TEST (SelectorBrowserDrop, ADropFromTheBrowserLoadsItsSelectedFiles)
     ScopedTestHome home;
     FixtureBrowser* browser = nullptr;
     ToolFactories tools;
-    tools.browser = [&browser] (BrowserHost&)
+    tools.browser = [&browser] (const SendingToolParts&, BrowserHost&)
     {
         auto made = std::make_unique<FixtureBrowser>();
         browser = made.get();

@@ -50,7 +50,7 @@ private:
 ToolFactories withFixtureBrowser()
 {
     ToolFactories tools;
-    tools.browser = [] (BrowserHost&)
+    tools.browser = [] (const SendingToolParts&, BrowserHost&)
     { return std::make_unique<FixtureBrowser>(); };
     return tools;
 }

@@ -32,6 +32,11 @@ struct CountingPanel : public CapturePanel
     std::function<void (int)> stopped;
 };
 
+ToolPanelSet::Parts partsOf (StandInToolHost& host)
+{
+    return { host.basics(), host.engine(), host.deviceActivity(), host.mix(), host.engine() };
+}
+
 juce::DialogWindow* shownToolWindow()
 {
     runMessagesUntil ([]
@@ -80,16 +85,16 @@ TEST (ToolPanelSet, EachInstalledRowIsOfferedAndMadeOnceForItsCommand)
 
         ToolFactories factories;
         if (kind == ToolKind::capture)
-            factories.capture = [&] (CaptureHost&, const juce::Image&)
+            factories.capture = [&] (const CaptureParts&, CaptureHost&, const juce::Image&)
             { return make(); };
         else
-            factories.windowTools[kind] = [&] (WindowToolHost&)
+            factories.windowTools[kind] = [&] (const WindowToolParts&)
             { return make(); };
         struct : juce::ChangeListener
         {
             void changeListenerCallback (juce::ChangeBroadcaster*) override {}
         } easySetupListener;
-        ToolPanelSet set (std::move (factories), { host, host, host, host, host }, easySetupListener);
+        ToolPanelSet set (std::move (factories), partsOf (host), { host, host, host }, easySetupListener);
         EXPECT_EQ (set.hasTool (kind), kind != ToolKind::capture);
         set.createToolPanels (content);
         for (const auto other : everyKind)
@@ -117,7 +122,7 @@ TEST (ToolPanelSet, AToolWindowOpenAtTheEndStopsItsWorker)
     juce::Component content;
     int stoppedWith = 0;
     ToolFactories factories;
-    factories.windowTools[ToolKind::wav2Syx] = [&stoppedWith] (WindowToolHost&)
+    factories.windowTools[ToolKind::wav2Syx] = [&stoppedWith] (const WindowToolParts&)
     {
         auto panel = std::make_unique<CountingPanel>();
         panel->stopped = [&stoppedWith] (int timeoutMs)
@@ -128,7 +133,7 @@ TEST (ToolPanelSet, AToolWindowOpenAtTheEndStopsItsWorker)
     {
         void changeListenerCallback (juce::ChangeBroadcaster*) override {}
     } easySetupListener;
-    auto set = std::make_unique<ToolPanelSet> (std::move (factories), ToolPanelSet::Hosts { host, host, host, host, host }, easySetupListener);
+    auto set = std::make_unique<ToolPanelSet> (std::move (factories), partsOf (host), ToolPanelSet::Hosts { host, host, host }, easySetupListener);
     set->openTool (ToolKind::wav2Syx, "Tool");
     auto* window = shownToolWindow();
     ASSERT_NE (window, nullptr);

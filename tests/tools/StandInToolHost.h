@@ -1,11 +1,8 @@
 #pragma once
 
-#include "app/connection/DeviceActivity.h"
 #include "app/contracts/ToolPanels.h"
-#include "app/ground/AppPreferences.h"
 #include "ir/engine/TavrinProcessing.h"
-#include "resources/EmbeddedSkin.h"
-#include "widgets/skin/SkinManager.h"
+#include "tests/app/PanelRigParts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +11,12 @@
 /** The program as a tool reaches it in a test: the program's own skin, a set
     of preferences that is never written and, when the test links them, the
     mix engine and the transaction engine, with the device activity that
-    follows it (told of the link only when the test says). It stands in for
-    the host of every kind of tool. What the tool asks of the main content
-    component is kept in `calls`, in order ("command 1234",
-    "readCabBlockSetup", ...). */
-class StandInToolHost : public WindowToolHost,
-                        public BrowserHost,
+    follows it (told of the link only when the test says). A test that links
+    neither gets an engine with no unit and a mix engine that never runs. It
+    gives every kind of tool its parts and stands in for the host of every
+    kind. What the tool asks of the main content component is kept in
+    `calls`, in order ("command 1234", "readCabBlockSetup", ...). */
+class StandInToolHost : public BrowserHost,
                         public CabPickerHost,
                         public CaptureHost
 {
@@ -33,12 +30,23 @@ public:
         activity = std::make_unique<DeviceActivity> (engine);
     }
 
-    AppPreferences* getPreferences() override { return &preferences; }
-    SkinManager* getSkinManager() override { return &skin; }
-    DeviceActivity* getDeviceActivity() override { return activity.get(); }
-    UnitRequests* getUnit() override { return communicator; }
-    CaptureRequests* getCaptureRequests() override { return communicator; }
-    MixOutput* getMixOutput() override { return processing; }
+    ToolBasics basics() { return { preferences, skin }; }
+    WindowToolParts windowTools() { return { basics(), engine() }; }
+    SendingToolParts sendingTools() { return { basics(), engine(), deviceActivity(), mix() }; }
+    CaptureParts captureParts() { return { basics(), engine(), engine() }; }
+
+    /** The linked transaction engine, or one with no unit. */
+    TavrinCommunicator& engine() { return communicator != nullptr ? *communicator : unlinked().communicator; }
+    DeviceActivity& deviceActivity() { return activity != nullptr ? *activity : unlinked().activity; }
+    /** The mix engine the test set, or one that never runs. */
+    MixOutput& mix()
+    {
+        if (processing != nullptr)
+            return *processing;
+        if (idleMix == nullptr)
+            idleMix = std::make_unique<TavrinProcessing>();
+        return *idleMix;
+    }
 
     void invokeCommand (int commandId) override { calls.add ("command " + juce::String (commandId)); }
     void showScratchpadMenu (juce::Label*, juce::Component*) override { calls.add ("showScratchpadMenu"); }
@@ -60,6 +68,15 @@ public:
     bool easySetupWanted = false;
 
 private:
+    UnlinkedUnit& unlinked()
+    {
+        if (noUnit == nullptr)
+            noUnit = std::make_unique<UnlinkedUnit>();
+        return *noUnit;
+    }
+
     TavrinCommunicator* communicator = nullptr;
     std::unique_ptr<DeviceActivity> activity;
+    std::unique_ptr<UnlinkedUnit> noUnit;
+    std::unique_ptr<TavrinProcessing> idleMix;
 };

@@ -60,8 +60,8 @@ void showPath (juce::TextEditor* box, const juce::String& path)
 }
 } // namespace
 
-BatchToolDialog::BatchToolDialog (ToolHost& toolHost, const BatchToolSettings& toolSettings)
-    : host (toolHost), settings (toolSettings)
+BatchToolDialog::BatchToolDialog (const ToolBasics& basics, const BatchToolSettings& toolSettings)
+    : preferences (basics.preferences), skin (basics.skin), settings (toolSettings)
 {
     setOpaque (false);
     sourceFolder = juce::File (folderSetting (settings.sourceSetting));
@@ -69,8 +69,8 @@ BatchToolDialog::BatchToolDialog (ToolHost& toolHost, const BatchToolSettings& t
         destFolder = juce::File (folderSetting (settings.destSetting));
     if (settings.referenceSetting != nullptr)
         referenceFile = juce::File (folderSetting (settings.referenceSetting));
-    if (settings.formatFromPreferences && host.getPreferences() != nullptr)
-        outputFormat = host.getPreferences()->outputFormat;
+    if (settings.formatFromPreferences)
+        outputFormat = preferences.outputFormat;
 
     loadSkin();
     showRememberedFolders();
@@ -104,12 +104,11 @@ BatchToolDialog::~BatchToolDialog()
 
 juce::String& BatchToolDialog::folderSetting (BatchToolSettings::FolderSetting setting)
 {
-    // Without preferences (a test's host) a folder lives as long as the dialog.
+    // An input the tool does not have keeps nothing.
     static thread_local juce::String unkept;
-    auto* preferences = host.getPreferences();
-    if (preferences == nullptr || setting == nullptr)
+    if (setting == nullptr)
         return unkept = {};
-    return preferences->*setting;
+    return preferences.*setting;
 }
 
 // Skin ------------------------------------------------------------------------
@@ -166,7 +165,7 @@ SkinTable<BatchToolDialog> BatchToolDialog::skinTable (const BatchToolSettings& 
 
 void BatchToolDialog::loadSkin()
 {
-    bindSkin (*this, host.getSkinManager(), skinTable (settings));
+    bindSkin (*this, &skin, skinTable (settings));
     enableButton (startButton.get(), false);
     enableButton (cancelButton.get(), false);
 }
@@ -423,7 +422,7 @@ void BatchToolDialog::startConversion()
     updateButtons (true);
 
     if (settings.formatFromPreferences)
-        outputFormat = host.getPreferences() != nullptr ? host.getPreferences()->outputFormat : std::nullopt;
+        outputFormat = preferences.outputFormat;
 
     BatchJob job;
     job.searchPattern = settings.searchPattern;

@@ -24,7 +24,7 @@ class BatchToolDialog : public juce::Component,
                         public juce::FileDragAndDropTarget
 {
 public:
-    BatchToolDialog (ToolHost& host, const BatchToolSettings& settings);
+    BatchToolDialog (const ToolBasics& basics, const BatchToolSettings& settings);
     ~BatchToolDialog() override;
 
     juce::Component& getComponent() override { return *this; }
@@ -71,7 +71,8 @@ protected:
         application's format). */
     virtual void completeJob (BatchJob&) {}
 
-    ToolHost& host;
+    AppPreferences& preferences;
+    const SkinManager& skin;
     const BatchToolSettings& settings;
 
 private:

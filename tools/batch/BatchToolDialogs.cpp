@@ -108,44 +108,48 @@ const BatchToolSettings BatchCompensationDialog::toolSettings = []
     return s;
 }();
 
-Wav2SyxDialog::Wav2SyxDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
+Wav2SyxDialog::Wav2SyxDialog (const ToolBasics& basics) : BatchToolDialog (basics, toolSettings) {}
 
-IR2SyxDialog::IR2SyxDialog (WindowToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings), unitHost (toolHost) {}
+IR2SyxDialog::IR2SyxDialog (const WindowToolParts& parts) : BatchToolDialog (parts.basics, toolSettings), unit (parts.unit) {}
 
 void IR2SyxDialog::completeJob (BatchJob& job)
 {
-    auto* unit = unitHost.getUnit();
     DeviceInfo device;
-    if (unit != nullptr && unit->getDeviceInfo (device))
+    if (unit.getDeviceInfo (device))
         job.device = device;
     SystemInfo system;
-    if (unit != nullptr && unit->getSystemInfo (system))
+    if (unit.getSystemInfo (system))
         job.system = system;
 }
 
-RawSyx2IRDialog::RawSyx2IRDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
+RawSyx2IRDialog::RawSyx2IRDialog (const ToolBasics& basics) : BatchToolDialog (basics, toolSettings) {}
 
-IR2RawDataDialog::IR2RawDataDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
+IR2RawDataDialog::IR2RawDataDialog (const ToolBasics& basics) : BatchToolDialog (basics, toolSettings) {}
 
-IRPhaseInvertDialog::IRPhaseInvertDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
+IRPhaseInvertDialog::IRPhaseInvertDialog (const ToolBasics& basics) : BatchToolDialog (basics, toolSettings) {}
 
-CopyFilenameToIRNameDialog::CopyFilenameToIRNameDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
+CopyFilenameToIRNameDialog::CopyFilenameToIRNameDialog (const ToolBasics& basics) : BatchToolDialog (basics, toolSettings) {}
 
-BatchCompensationDialog::BatchCompensationDialog (ToolHost& toolHost) : BatchToolDialog (toolHost, toolSettings) {}
+BatchCompensationDialog::BatchCompensationDialog (const ToolBasics& basics) : BatchToolDialog (basics, toolSettings) {}
 
 void BatchCompensationDialog::completeJob (BatchJob& job)
 {
-    auto* preferences = host.getPreferences();
-    job.applicationFormat = preferences != nullptr && preferences->outputFormat == OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
+    job.applicationFormat = preferences.outputFormat == OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
 }
 
 namespace
 {
 template <typename Dialog>
-ToolFactories::Factory<ToolPanel, WindowToolHost> makes()
+ToolFactories::Factory<ToolPanel, const WindowToolParts&> makes()
 {
-    return [] (WindowToolHost& host)
-    { return std::make_unique<Dialog> (host); };
+    // Only the tool that writes the unit's records into its images reads the unit.
+    return [] (const WindowToolParts& parts) -> std::unique_ptr<ToolPanel>
+    {
+        if constexpr (std::is_constructible_v<Dialog, const WindowToolParts&>)
+            return std::make_unique<Dialog> (parts);
+        else
+            return std::make_unique<Dialog> (parts.basics);
+    };
 }
 } // namespace
 

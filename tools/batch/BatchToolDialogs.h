@@ -7,7 +7,7 @@
 class Wav2SyxDialog : public BatchToolDialog
 {
 public:
-    explicit Wav2SyxDialog (ToolHost& host);
+    explicit Wav2SyxDialog (const ToolBasics& basics);
     static const BatchToolSettings toolSettings;
 };
 
@@ -15,19 +15,19 @@ public:
 class IR2SyxDialog : public BatchToolDialog
 {
 public:
-    explicit IR2SyxDialog (WindowToolHost& host);
+    explicit IR2SyxDialog (const WindowToolParts& parts);
     static const BatchToolSettings toolSettings;
 
 private:
     void completeJob (BatchJob& job) override;
 
-    WindowToolHost& unitHost;
+    UnitRequests& unit;
 };
 
 class RawSyx2IRDialog : public BatchToolDialog
 {
 public:
-    explicit RawSyx2IRDialog (ToolHost& host);
+    explicit RawSyx2IRDialog (const ToolBasics& basics);
     static const BatchToolSettings toolSettings;
 };
 
@@ -35,14 +35,14 @@ public:
 class IR2RawDataDialog : public BatchToolDialog
 {
 public:
-    explicit IR2RawDataDialog (ToolHost& host);
+    explicit IR2RawDataDialog (const ToolBasics& basics);
     static const BatchToolSettings toolSettings;
 };
 
 class IRPhaseInvertDialog : public BatchToolDialog
 {
 public:
-    explicit IRPhaseInvertDialog (ToolHost& host);
+    explicit IRPhaseInvertDialog (const ToolBasics& basics);
     static const BatchToolSettings toolSettings;
 };
 
@@ -50,7 +50,7 @@ public:
 class CopyFilenameToIRNameDialog : public BatchToolDialog
 {
 public:
-    explicit CopyFilenameToIRNameDialog (ToolHost& host);
+    explicit CopyFilenameToIRNameDialog (const ToolBasics& basics);
     static const BatchToolSettings toolSettings;
 };
 
@@ -58,7 +58,7 @@ public:
 class BatchCompensationDialog : public BatchToolDialog
 {
 public:
-    explicit BatchCompensationDialog (ToolHost& host);
+    explicit BatchCompensationDialog (const ToolBasics& basics);
     static const BatchToolSettings toolSettings;
 
 private:

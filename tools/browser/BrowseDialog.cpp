@@ -21,21 +21,20 @@ void showBox (juce::MessageBoxIconType icon, const juce::String& text)
 }
 } // namespace
 
-BrowseDialog::BrowseDialog (BrowserHost& toolHost)
+BrowseDialog::BrowseDialog (const SendingToolParts& parts, BrowserHost& toolHost)
     : host (toolHost),
-      unit (toolHost.getUnit()),
-      activity (toolHost.getDeviceActivity()),
-      mix (toolHost.getMixOutput()),
-      skinManager (toolHost.getSkinManager()),
-      preferences (toolHost.getPreferences())
+      unit (parts.unit),
+      activity (parts.activity),
+      mix (parts.mix),
+      skinManager (parts.basics.skin),
+      preferences (parts.basics.preferences)
 {
 }
 
 BrowseDialog::~BrowseDialog()
 {
     stopTimer (scanTimerId);
-    if (activity != nullptr)
-        activity->removeListener (this);
+    activity.removeListener (this);
     if (list != nullptr)
         list->setItems ({});
 }
@@ -48,11 +47,8 @@ void BrowseDialog::initialise (const juce::Image& background)
     auditionScratchpad = 0;
     setOpaque (false);
     backgroundImage = background;
-    if (activity != nullptr)
-    {
-        activity->addListener (this);
-        connected = activity->isLinked();
-    }
+    activity.addListener (this);
+    connected = activity.isLinked();
 }
 
 // Skin ---------------------------------------------------------------------------------
@@ -107,7 +103,7 @@ const SkinTable<BrowseDialog>& BrowseDialog::skinTable()
 
 void BrowseDialog::loadSkin()
 {
-    if (bindSkin (*this, skinManager, skinTable()) != nullptr)
+    if (bindSkin (*this, &skinManager, skinTable()) != nullptr)
         setConnected (connected);
 }
 
@@ -132,7 +128,7 @@ void BrowseDialog::setAuditionScratchpad (int index)
     TAVRIN_ASSERT_MESSAGE_THREAD();
     auditionScratchpad = juce::jmax (0, index);
     DeviceInfo device;
-    if (unit != nullptr && unit->getDeviceInfo (device))
+    if (unit.getDeviceInfo (device))
         auditionScratchpad = juce::jmin (auditionScratchpad, juce::jmax (0, getScratchPadCount (device.modelByte, &device) - 1));
     if (scratchpadLabel != nullptr)
         scratchpadLabel->setText (scratchPadText + juce::String (auditionScratchpad + 1), juce::dontSendNotification);
@@ -171,9 +167,7 @@ void BrowseDialog::mouseDown (const juce::MouseEvent& event)
 
 void BrowseDialog::chooseFolder()
 {
-    if (preferences == nullptr)
-        return;
-    folderChooser = std::make_unique<juce::FileChooser> ("Select a folder.", juce::File (preferences->browseDir));
+    folderChooser = std::make_unique<juce::FileChooser> ("Select a folder.", juce::File (preferences.browseDir));
     juce::Component::SafePointer<BrowseDialog> self (this);
     folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                                 [self] (const juce::FileChooser& chooser)
@@ -181,7 +175,7 @@ void BrowseDialog::chooseFolder()
                                     const auto folder = chooser.getResult();
                                     if (self == nullptr || folder == juce::File())
                                         return;
-                                    self->preferences->browseDir = folder.getFullPathName();
+                                    self->preferences.browseDir = folder.getFullPathName();
                                     self->startScan (folder.getFullPathName());
                                 });
 }
@@ -282,7 +276,7 @@ void BrowseDialog::searchFieldChanged()
 
 bool BrowseDialog::isLiveMode() const
 {
-    return mix != nullptr && mix->isLiveMode();
+    return mix.isLiveMode();
 }
 
 void BrowseDialog::listChanged()
@@ -299,7 +293,7 @@ void BrowseDialog::listChanged()
 
 void BrowseDialog::auditionSelected (bool forced)
 {
-    if (mix == nullptr || list == nullptr || busy)
+    if (list == nullptr || busy)
         return;
     const bool autoOn = autoAudition != nullptr && autoAudition->getToggleState() != 0;
     if (! forced && ! autoOn)
@@ -314,7 +308,7 @@ void BrowseDialog::auditionSelected (bool forced)
         return;
     }
     DeviceInfo device;
-    if (unit == nullptr || ! unit->getDeviceInfo (device))
+    if (! unit.getDeviceInfo (device))
     {
         // A chosen row says why nothing plays; a selection with Auto left on
         // by a unit that has since gone stays quiet.
@@ -330,9 +324,6 @@ void BrowseDialog::auditionSelected (bool forced)
 void BrowseDialog::auditionFile (const juce::String& path)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (mix == nullptr || unit == nullptr)
-        return;
-
     auto loader = std::make_shared<IRBatchLoader> (juce::StringArray { path });
     loader->loadAllFiles();
     juce::Array<IRRecord*> records;
@@ -350,20 +341,20 @@ void BrowseDialog::auditionRecord (const IRRecord& record)
     // Read after the notice, which may have stayed open while the unit changed.
     DeviceInfo device;
     SystemInfo system;
-    if (! unit->getDeviceInfo (device))
+    if (! unit.getDeviceInfo (device))
         return;
-    const bool hasSystem = unit->getSystemInfo (system);
-    const auto format = preferences != nullptr && preferences->outputFormat == OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
-    const auto mode = preferences != nullptr ? preferences->defaultProcessingMode : ProcessingMode::none;
+    const bool hasSystem = unit.getSystemInfo (system);
+    const auto format = preferences.outputFormat == OutputFormat::lumaspan ? OutputFormat::lumaspan : OutputFormat::standard;
+    const auto mode = preferences.defaultProcessingMode;
 
     IRDataBlock block;
     juce::MemoryBlock image;
     if (! auditionBlockMaker.makeBlock (record, mode, format, block))
         return;
     if (! encodeIRBlockToSyx (block, LocationKind::scratchPad, auditionScratchpad, device, hasSystem ? &system : nullptr, image)
-        || (int) image.getSize() < getSyxImageSize (unit->getConnectedModel()))
+        || (int) image.getSize() < getSyxImageSize (unit.getConnectedModel()))
         return;
-    mix->sendSyxImage (static_cast<const juce::uint8*> (image.getData()));
+    mix.sendSyxImage (static_cast<const juce::uint8*> (image.getData()));
 }
 
 void BrowseDialog::autoAuditionClicked()
@@ -376,8 +367,8 @@ void BrowseDialog::autoAuditionClicked()
         showBox (juce::MessageBoxIconType::WarningIcon, liveModeWarning);
         return;
     }
-    if (on && host.shouldShowEasySetup() && unit != nullptr)
-        unit->startLoadPreset();
+    if (on && host.shouldShowEasySetup())
+        unit.startLoadPreset();
 }
 
 // Events -------------------------------------------------------------------------------
@@ -395,15 +386,12 @@ void BrowseDialog::setBusy (bool isBusy)
 
 void BrowseDialog::deviceLinkChanged()
 {
-    if (activity != nullptr)
-        setConnected (activity->isLinked());
+    setConnected (activity.isLinked());
 }
 
 void BrowseDialog::deviceTransfersChanged()
 {
-    if (activity == nullptr)
-        return;
-    const bool waiting = activity->isSending() || activity->isReadingPreset();
+    const bool waiting = activity.isSending() || activity.isReadingPreset();
     if (waiting != busy)
         setBusy (waiting);
 }

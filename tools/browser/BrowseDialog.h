@@ -50,7 +50,7 @@ public:
     static constexpr const char* needsUnitText = "Auditioning needs a connected unit.\n\n"
                                                  "Connect one from the Connect menu, then double-click an IR or press Enter to hear it on the unit's Scratch Pad.";
 
-    explicit BrowseDialog (BrowserHost& host);
+    BrowseDialog (const SendingToolParts& parts, BrowserHost& host);
     ~BrowseDialog() override;
 
     // BrowserPanel
@@ -105,11 +105,11 @@ private:
     const BrowseDialogThread::Entry* findEntry (ScrollableListCell& cell) const;
 
     BrowserHost& host;
-    UnitRequests* unit = nullptr;
-    DeviceActivity* activity = nullptr;
-    MixOutput* mix = nullptr;
-    SkinManager* skinManager = nullptr;
-    AppPreferences* preferences = nullptr;
+    UnitRequests& unit;
+    DeviceActivity& activity;
+    MixOutput& mix;
+    const SkinManager& skinManager;
+    AppPreferences& preferences;
 
     juce::Image backgroundImage;
     BrowseDialogThread::Entries items;

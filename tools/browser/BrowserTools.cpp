@@ -4,6 +4,6 @@
 
 void installBrowserTools (ToolFactories& tools)
 {
-    tools.browser = [] (BrowserHost& host)
-    { return std::make_unique<BrowseDialog> (host); };
+    tools.browser = [] (const SendingToolParts& parts, BrowserHost& host)
+    { return std::make_unique<BrowseDialog> (parts, host); };
 }

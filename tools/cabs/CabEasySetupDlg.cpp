@@ -24,7 +24,7 @@ const juce::Colour defaultBackground { 0xFF000000 };
 const juce::Colour defaultDialog { 0xFF808080 };
 } // namespace
 
-CabEasySetupDlg::CabEasySetupDlg (SkinManager* skin) : skinManager (skin)
+CabEasySetupDlg::CabEasySetupDlg (const SkinManager* skin) : skinManager (skin)
 {
     loadSkin();
     setBounds (box.backgroundBounds);

@@ -31,7 +31,7 @@ public:
     /** The down arrow of the skin's symbol face. */
     static constexpr juce::juce_wchar arrowCharacter = 0x00D6;
 
-    explicit CabEasySetupDlg (SkinManager* skinManager);
+    explicit CabEasySetupDlg (const SkinManager* skinManager);
     ~CabEasySetupDlg() override;
 
     // EasySetupPanel
@@ -68,7 +68,7 @@ private:
     void buildScratchpadMenu();
     void showChoice (int row);
 
-    SkinManager* skinManager = nullptr;
+    const SkinManager* skinManager = nullptr;
     CabEasySetupInfo info;
     int scratchpadCount = 0;
     juce::PopupMenu scratchpadMenu;

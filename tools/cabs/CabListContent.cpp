@@ -13,7 +13,7 @@ bool holds (const juce::String& text, const juce::String& part)
 }
 } // namespace
 
-CabListContent::CabListContent (SkinManager* skin) : skinManager (skin)
+CabListContent::CabListContent (const SkinManager* skin) : skinManager (skin)
 {
     loadSkin();
     setSize (backgroundImage.getWidth(), backgroundImage.getHeight());

@@ -44,7 +44,7 @@ public:
     static constexpr juce::uint32 chooseDelayMs = 500;
     static constexpr const char* allBanksText = "<All Banks>";
 
-    explicit CabListContent (SkinManager* skinManager);
+    explicit CabListContent (const SkinManager* skinManager);
     ~CabListContent() override;
 
     /** Shows rows (copied) in banks, highlighting the row with the given id. */
@@ -83,7 +83,7 @@ private:
     void clearSearch();
     void searchFieldChanged();
 
-    SkinManager* skinManager = nullptr;
+    const SkinManager* skinManager = nullptr;
     juce::Image backgroundImage;
     juce::Rectangle<int> dialogBounds;
     std::vector<std::unique_ptr<ScrollableListItem>> items;

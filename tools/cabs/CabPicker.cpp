@@ -71,26 +71,25 @@ bool CabPicker::canAddress (const DeviceInfo& device, const SystemInfo& system, 
     return location.index < getUserCabSlotCount (device, &system);
 }
 
-CabPicker::CabPicker (CabPickerHost& toolHost)
+CabPicker::CabPicker (const SendingToolParts& parts, CabPickerHost& toolHost)
     : host (toolHost),
-      unit (toolHost.getUnit()),
-      activity (toolHost.getDeviceActivity()),
-      mix (toolHost.getMixOutput())
+      unit (parts.unit),
+      activity (parts.activity),
+      mix (parts.mix),
+      skinManager (parts.basics.skin)
 {
-    if (activity != nullptr)
-        activity->addListener (this);
+    activity.addListener (this);
 }
 
 CabPicker::~CabPicker()
 {
-    if (activity != nullptr)
-        activity->removeListener (this);
+    activity.removeListener (this);
 }
 
 void CabPicker::createContent()
 {
     // A second call replaces the list, which must then be added to the window again.
-    content = std::make_unique<CabListContent> (host.getSkinManager());
+    content = std::make_unique<CabListContent> (&skinManager);
     // A new list learns at once whether the unit's ports are open.
     deviceLinkChanged();
 }
@@ -99,7 +98,7 @@ void CabPicker::deviceLinkChanged()
 {
     // The list is offered while the ports are open, whatever the link's thread does.
     if (content != nullptr)
-        content->setConnected (activity != nullptr && activity->arePortsOpen());
+        content->setConnected (activity.arePortsOpen());
 }
 
 void CabPicker::show (int slotIndex, const juce::String& name)
@@ -111,22 +110,19 @@ void CabPicker::show (int slotIndex, const juce::String& name)
     systemInfo = {};
     userNames.clear();
     scratchNames.clear();
-    if (unit == nullptr)
-        return;
-
-    unit->getDeviceInfo (deviceInfo);
-    unit->getSystemInfo (systemInfo);
+    unit.getDeviceInfo (deviceInfo);
+    unit.getSystemInfo (systemInfo);
     juce::Array<juce::int16> slots;
     juce::Array<juce::uint8> flags;
-    unit->getUserCabList (userNames, slots, flags);
-    unit->getScratchpadCabList (scratchNames, slots, flags);
+    unit.getUserCabList (userNames, slots, flags);
+    unit.getScratchpadCabList (scratchNames, slots, flags);
 
     if (! userNames.isEmpty())
         fillList();
     else
     {
         waitingForNames = true;
-        unit->startRefreshCabNames();
+        unit.startRefreshCabNames();
     }
 }
 
@@ -142,7 +138,7 @@ bool CabPicker::hide()
 
 void CabPicker::fillList()
 {
-    if (mix == nullptr || content == nullptr)
+    if (content == nullptr)
         return;
 
     const auto rows = makeRows (deviceInfo, userNames, scratchNames);
@@ -188,20 +184,20 @@ void CabPicker::cabNamesRead()
     waitingForNames = false;
     juce::Array<juce::int16> slots;
     juce::Array<juce::uint8> flags;
-    unit->getUserCabList (userNames, slots, flags);
-    unit->getScratchpadCabList (scratchNames, slots, flags);
+    unit.getUserCabList (userNames, slots, flags);
+    unit.getScratchpadCabList (scratchNames, slots, flags);
     fillList();
 }
 
 void CabPicker::imageSendEnded()
 {
-    if (! pendingName.active || activity->getLastSendResult() != DeviceActivity::SendResult::done)
+    if (! pendingName.active || activity.getLastSendResult() != DeviceActivity::SendResult::done)
         return;
     pendingName.active = false;
     if (pendingName.location.kind == LocationKind::scratchPad)
-        unit->setScratchpadCabName ((juce::uint16) pendingName.location.index, pendingName.name);
+        unit.setScratchpadCabName ((juce::uint16) pendingName.location.index, pendingName.name);
     else
-        unit->setUserCabName ((juce::uint16) pendingName.location.index, pendingName.name);
+        unit.setUserCabName ((juce::uint16) pendingName.location.index, pendingName.name);
 }
 
 void CabPicker::deviceTransactionFailed()
@@ -217,7 +213,7 @@ void CabPicker::deviceLinkLost()
 void CabPicker::applySelection (juce::uint16 row)
 {
     lastRow = row;
-    if (! juce::isPositiveAndBelow ((int) row, rowLocations.size()) || mix == nullptr)
+    if (! juce::isPositiveAndBelow ((int) row, rowLocations.size()))
         return;
 
     const auto location = rowLocations[row];
@@ -228,11 +224,11 @@ void CabPicker::applySelection (juce::uint16 row)
         return;
     }
 
-    const bool built = target < 0 ? mix->encodeMixForDevice (location.kind, location.index, &deviceInfo, &systemInfo, irName)
-                                  : mix->encodeSlotForDevice (target, irName, location.kind, location.index);
+    const bool built = target < 0 ? mix.encodeMixForDevice (location.kind, location.index, &deviceInfo, &systemInfo, irName)
+                                  : mix.encodeSlotForDevice (target, irName, location.kind, location.index);
     if (! built)
         return;
 
     pendingName = { true, location, irName };
-    mix->sendSyxImage (target < 0 ? mix->getMixImage() : mix->getSlotImage());
+    mix.sendSyxImage (target < 0 ? mix.getMixImage() : mix.getSlotImage());
 }

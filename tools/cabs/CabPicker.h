@@ -50,7 +50,7 @@ public:
     /** Whether the unit's image can name the location. */
     static bool canAddress (const DeviceInfo& device, const SystemInfo& system, Location location);
 
-    explicit CabPicker (CabPickerHost& host);
+    CabPicker (const SendingToolParts& parts, CabPickerHost& host);
     ~CabPicker() override;
 
     /** The list; made by createContent. */
@@ -72,9 +72,10 @@ private:
     void applySelection (juce::uint16 row);
 
     CabPickerHost& host;
-    UnitRequests* unit = nullptr;
-    DeviceActivity* activity = nullptr;
-    MixOutput* mix = nullptr;
+    UnitRequests& unit;
+    DeviceActivity& activity;
+    MixOutput& mix;
+    const SkinManager& skinManager;
     std::unique_ptr<CabListContent> content;
     DeviceInfo deviceInfo;
     SystemInfo systemInfo;

@@ -5,8 +5,8 @@
 
 void installCabTools (ToolFactories& tools)
 {
-    tools.cabPicker = [] (CabPickerHost& host)
-    { return std::make_unique<CabPicker> (host); };
-    tools.easySetup = [] (ToolHost& host)
-    { return std::make_unique<CabEasySetupDlg> (host.getSkinManager()); };
+    tools.cabPicker = [] (const SendingToolParts& parts, CabPickerHost& host)
+    { return std::make_unique<CabPicker> (parts, host); };
+    tools.easySetup = [] (const ToolBasics& basics)
+    { return std::make_unique<CabEasySetupDlg> (&basics.skin); };
 }

@@ -5,12 +5,12 @@
 
 void installCaptureTools (ToolFactories& tools)
 {
-    tools.capture = [] (CaptureHost& host, const juce::Image& background)
-    { return std::make_unique<IRCaptureDialog> (host, background); };
-    tools.metadataEditor = [] (ToolHost& host)
+    tools.capture = [] (const CaptureParts& parts, CaptureHost& host, const juce::Image& background)
+    { return std::make_unique<IRCaptureDialog> (parts, host, background); };
+    tools.metadataEditor = [] (const ToolBasics& basics)
     {
         auto editor = std::make_unique<IRMetaDataDlg> (IRMetaDataDlg::editorLayout);
-        editor->loadSkin (host.getSkinManager());
+        editor->loadSkin (&basics.skin);
         return editor;
     };
 }

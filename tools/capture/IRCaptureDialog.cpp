@@ -41,24 +41,20 @@ const HelpText helpTexts[] = {
 };
 } // namespace
 
-IRCaptureDialog::IRCaptureDialog (CaptureHost& hostToUse, const juce::Image& backgroundImage)
+IRCaptureDialog::IRCaptureDialog (const CaptureParts& parts, CaptureHost& hostToUse, const juce::Image& backgroundImage)
     : host (hostToUse),
-      preferences (hostToUse.getPreferences()),
-      unit (hostToUse.getUnit()),
-      capture (hostToUse.getCaptureRequests()),
-      skinManager (hostToUse.getSkinManager()),
+      preferences (parts.basics.preferences),
+      unit (parts.unit),
+      capture (parts.capture),
+      skinManager (parts.basics.skin),
       background (backgroundImage)
 {
-    if (preferences != nullptr)
-    {
-        saveFolder = juce::File (preferences->irCaptureSaveDir);
-        generatorState.loadNameDefaults (*preferences);
-    }
+    saveFolder = juce::File (preferences.irCaptureSaveDir);
+    generatorState.loadNameDefaults (preferences);
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);
-    bindSizedSkin (*this, skinManager, skinTable());
-    if (reachesUnit())
-        capture->addListener (this);
+    bindSizedSkin (*this, &skinManager, skinTable());
+    capture.addListener (this);
     refreshControls();
 }
 
@@ -66,14 +62,13 @@ IRCaptureDialog::~IRCaptureDialog()
 {
     if (nameGenerator != nullptr)
         nameGenerator->removeChangeListener (this);
-    if (reachesUnit())
-        capture->removeListener (this);
+    capture.removeListener (this);
 }
 
 CabSlotChooser& IRCaptureDialog::getCabSlotChooser()
 {
     if (cabSlotChooser == nullptr)
-        cabSlotChooser = std::make_unique<CabSlotChooser> (skinManager);
+        cabSlotChooser = std::make_unique<CabSlotChooser> (&skinManager);
     return *cabSlotChooser;
 }
 
@@ -82,7 +77,7 @@ IRMetaDataDlg& IRCaptureDialog::getNameGenerator()
     if (nameGenerator == nullptr)
     {
         nameGenerator = std::make_unique<IRMetaDataDlg> (IRMetaDataDlg::nameGeneratorLayout);
-        nameGenerator->loadSkin (skinManager);
+        nameGenerator->loadSkin (&skinManager);
         nameGenerator->addChangeListener (this);
     }
     return *nameGenerator;
@@ -194,17 +189,15 @@ void IRCaptureDialog::parentHierarchyChanged()
 
 bool IRCaptureDialog::isBusy() const
 {
-    if (! reachesUnit())
-        return false;
     for (auto id : { TransactionId::queryDevice, TransactionId::irCaptureTest, TransactionId::performIrCapture, TransactionId::irCaptureDumpCab, TransactionId::saveIrCaptureToUserCabSlot })
-        if (unit->getTransaction (id).isActive())
+        if (unit.getTransaction (id).isActive())
             return true;
     return false;
 }
 
 void IRCaptureDialog::refreshControls()
 {
-    const bool connected = reachesUnit() && unit->isDeviceConnected();
+    const bool connected = unit.isDeviceConnected();
     if (! connected && captureRunning)
         captureEnded (false, true);
     collectEndedTransactions();
@@ -212,7 +205,7 @@ void IRCaptureDialog::refreshControls()
     ControlStates states;
     states.device = ! (connected && isBusy());
     DeviceInfo info;
-    if (connected && states.device && unit->getConnectedModel() != noDeviceModel && unit->getDeviceInfo (info))
+    if (connected && states.device && unit.getConnectedModel() != noDeviceModel && unit.getDeviceInfo (info))
         readyStates (info, states);
     applyStates (states);
 }
@@ -286,7 +279,7 @@ void IRCaptureDialog::mouseDown (const juce::MouseEvent& event)
         if (deviceLabel->isEnabled() && isEnabled())
             host.showDeviceMenu (deviceLabel.get(), statusLabel.get());
     }
-    else if (reachesUnit() && unit->isDeviceConnected())
+    else if (unit.isDeviceConnected())
     {
         if (target == modeLabel.get() && modeLabel->isEnabled() && isEnabled())
             showModeMenu();
@@ -344,23 +337,18 @@ void IRCaptureDialog::chooseCaptureMethod (int itemId)
 
 void IRCaptureDialog::sendModeAndMethod()
 {
-    if (! reachesUnit())
-        return;
     // A choice not yet made keeps what the engine last sent.
-    const auto mode = captureMode == 0 ? capture->getCaptureMode() : captureMode == modeStandard ? modeByteStandard
-                                                                                                 : modeByteLumaspan;
-    const auto method = captureMethod == 0 ? capture->getCaptureMethod() : captureMethod == methodMicAndDI ? methodByteMicAndDI
-                                                                                                           : methodByteMicOnly;
-    capture->startIRCaptureCommand (captureCommandModeAndMethod, mode, method, {}, 0);
+    const auto mode = captureMode == 0 ? capture.getCaptureMode() : captureMode == modeStandard ? modeByteStandard
+                                                                                                : modeByteLumaspan;
+    const auto method = captureMethod == 0 ? capture.getCaptureMethod() : captureMethod == methodMicAndDI ? methodByteMicAndDI
+                                                                                                          : methodByteMicOnly;
+    capture.startIRCaptureCommand (captureCommandModeAndMethod, mode, method, {}, 0);
 }
 
 void IRCaptureDialog::buttonClicked (juce::Button* button)
 {
     if (button == testButton.get())
-    {
-        if (reachesUnit())
-            capture->startIRCaptureCommand (captureCommandTest, 0, 0, {}, 0);
-    }
+        capture.startIRCaptureCommand (captureCommandTest, 0, 0, {}, 0);
     else if (button == captureButton.get())
         startCapture();
     else if (button == saveButton.get())

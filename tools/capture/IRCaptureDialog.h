@@ -29,7 +29,7 @@ class ZEBPaintedButton;
     The main window's 10 ms device tick calls updateConnectedDevice, which
     makes every widget follow the link, the identified unit, the panel's
     running transactions and its flags. The panel starts its transactions on
-    the host's transaction engine and learns of their end from the engine's
+    the transaction engine it is made with and learns of their end from the engine's
     change messages and from the same refresh: it reads each started
     transaction's result, since coalesced messages may carry a later event.
 
@@ -74,7 +74,7 @@ public:
     static constexpr juce::uint8 methodByteMicOnly = 0;
     static constexpr juce::uint8 methodByteMicAndDI = 0x10;
 
-    IRCaptureDialog (CaptureHost& host, const juce::Image& background);
+    IRCaptureDialog (const CaptureParts& parts, CaptureHost& host, const juce::Image& background);
     ~IRCaptureDialog() override;
 
     /** The widgets the skin's capture section makes. */
@@ -164,15 +164,13 @@ private:
     void writeCaptureFiles (const juce::File& target, juce::uint8 model, const juce::MemoryBlock& image);
     void writeToUserCab (int model, int slot);
     void nameGeneratorEnded();
-    /** Whether the host gave both views of the transaction engine (a test's may not). */
-    bool reachesUnit() const { return unit != nullptr && capture != nullptr; }
     void applyGeneratedNames();
 
     CaptureHost& host;
-    AppPreferences* preferences;
-    UnitRequests* unit;
-    CaptureRequests* capture;
-    SkinManager* skinManager;
+    AppPreferences& preferences;
+    UnitRequests& unit;
+    CaptureRequests& capture;
+    const SkinManager& skinManager;
 
     juce::Image background;
     PlacedSkinImage diagramMethod1, diagramMethod2;

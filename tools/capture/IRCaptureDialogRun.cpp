@@ -37,7 +37,7 @@ TransactionId transactionFor (int waitingFor)
 void IRCaptureDialog::startCapture()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (! reachesUnit() || nameField == nullptr)
+    if (nameField == nullptr)
         return;
     if (plot != nullptr)
         plot->clearCurves();
@@ -65,8 +65,7 @@ void IRCaptureDialog::startSaveToFile()
 
 bool IRCaptureDialog::startCaptureCommand (int command, Waiting waitFor, juce::uint16 slotCode)
 {
-    if (! reachesUnit()
-        || ! capture->startIRCaptureCommand (command, capture->getCaptureMode(), capture->getCaptureMethod(), captureName, slotCode))
+    if (! capture.startIRCaptureCommand (command, capture.getCaptureMode(), capture.getCaptureMethod(), captureName, slotCode))
         return false;
     waiting.push_back (waitFor);
     return true;
@@ -86,14 +85,12 @@ void IRCaptureDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void IRCaptureDialog::collectEndedTransactions()
 {
-    if (! reachesUnit())
-        return;
     // Ended ones are taken off the list before any is handled: handling one
     // may start another.
     std::vector<std::pair<Waiting, TransactionResult>> ended;
     for (auto it = waiting.begin(); it != waiting.end();)
     {
-        const auto& transaction = unit->getTransaction (transactionFor ((int) *it));
+        const auto& transaction = unit.getTransaction (transactionFor ((int) *it));
         if (transaction.isActive())
         {
             ++it;
@@ -152,7 +149,7 @@ void IRCaptureDialog::captureEnded (bool done, bool linkLost)
 void IRCaptureDialog::processCapturedIR()
 {
     std::fill (capturedIR.begin(), capturedIR.end(), 0.0);
-    const auto& words = capture->getCaptureResult().rawDump.words;
+    const auto& words = capture.getCaptureResult().rawDump.words;
 
     // A dump of another length, or with a word that is no number, is corrupted.
     bool ok = words.getSize() == (size_t) capturedSamples * sizeof (juce::uint32);
@@ -181,8 +178,8 @@ void IRCaptureDialog::saveCaptureToFiles()
 {
     const auto baseName = removeIllegalFileNameChars (pendingFileName.trimEnd());
     const auto proposed = saveFolder.getChildFile (baseName + ".syx");
-    const auto model = unit->getConnectedModel();
-    const auto image = capture->getCapturedCabImage();
+    const auto model = unit.getConnectedModel();
+    const auto image = capture.getCapturedCabImage();
 
     chooser = std::make_unique<juce::FileChooser> ("Save", proposed, anyCasePatterns ("*.syx"));
     juce::Component::SafePointer<IRCaptureDialog> self (this);
@@ -222,8 +219,7 @@ void IRCaptureDialog::confirmAndWrite (const juce::File& chosen, juce::uint8 mod
 void IRCaptureDialog::writeCaptureFiles (const juce::File& target, juce::uint8 model, const juce::MemoryBlock& image)
 {
     saveFolder = target.getParentDirectory();
-    if (preferences != nullptr)
-        preferences->irCaptureSaveDir = saveFolder.getFullPathName();
+    preferences.irCaptureSaveDir = saveFolder.getFullPathName();
 
     if (const auto syxWritten = writeSyxFile (target.getFullPathName(), image, model); syxWritten.failed())
     {
@@ -246,9 +242,9 @@ void IRCaptureDialog::saveToUserCab()
     TAVRIN_ASSERT_MESSAGE_THREAD();
     DeviceInfo device;
     SystemInfo system;
-    if (! reachesUnit() || ! unit->getDeviceInfo (device))
+    if (! unit.getDeviceInfo (device))
         return;
-    const bool hasSystem = unit->getSystemInfo (system);
+    const bool hasSystem = unit.getSystemInfo (system);
     juce::Component::SafePointer<IRCaptureDialog> self (this);
     getCabSlotChooser().chooseUserCabSlot (device, hasSystem ? &system : nullptr, captureName.trimEnd(), getParentComponent(), [self, model = (int) device.modelByte] (int result, int slot)
                                            {
@@ -274,7 +270,7 @@ void IRCaptureDialog::nameGeneratorEnded()
 {
     if (! nameGenerator->isAccepted())
         return;
-    generatorState.collectGeneratedNames (*nameGenerator, preferences);
+    generatorState.collectGeneratedNames (*nameGenerator, &preferences);
     applyGeneratedNames();
 }
 

@@ -4,6 +4,6 @@
 
 void installRenameTools (ToolFactories& tools)
 {
-    tools.windowTools[ToolKind::rename] = [] (WindowToolHost& host)
-    { return std::make_unique<IRRenameDialog> (host.getPreferences(), host.getSkinManager()); };
+    tools.windowTools[ToolKind::rename] = [] (const WindowToolParts& parts)
+    { return std::make_unique<IRRenameDialog> (&parts.basics.preferences, &parts.basics.skin); };
 }

@@ -8,9 +8,9 @@ namespace
 {
 // The search panel in a modal window that deletes itself, with the panel and
 // its thread, once the search ended or was cancelled.
-void showMissingIRSearch (ToolHost& host, juce::StringArray& paths, std::function<void()> done)
+void showMissingIRSearch (const ToolBasics& basics, juce::StringArray& paths, std::function<void()> done)
 {
-    auto* panel = new IRSearchDialog (host.getSkinManager(), paths, host.getPreferences());
+    auto* panel = new IRSearchDialog (&basics.skin, paths, &basics.preferences);
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = "Searching for missing IRs";
     options.content.setOwned (panel);
@@ -29,9 +29,9 @@ void showMissingIRSearch (ToolHost& host, juce::StringArray& paths, std::functio
 
 void installSearchPathTools (ToolFactories& tools)
 {
-    tools.windowTools[ToolKind::searchPaths] = [] (WindowToolHost& host)
+    tools.windowTools[ToolKind::searchPaths] = [] (const WindowToolParts& parts)
     {
-        auto panel = std::make_unique<IRSearchPathDialog> (host.getPreferences(), host.getSkinManager());
+        auto panel = std::make_unique<IRSearchPathDialog> (&parts.basics.preferences, &parts.basics.skin);
         panel->loadPaths();
         return panel;
     };

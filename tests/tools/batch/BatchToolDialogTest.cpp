@@ -47,7 +47,7 @@ juce::Button& button (BatchToolDialog& dialog, const char* name)
 TEST (Wav2SyxDialog, OpensAsItsReferenceWithOnlyTheFormatChoiceOpen)
 {
     StandInToolHost host;
-    Wav2SyxDialog dialog (host);
+    Wav2SyxDialog dialog (host.basics());
     EXPECT_EQ (dialog.getWidth(), 700);
     EXPECT_EQ (dialog.getHeight(), 300);
     EXPECT_EQ (dialog.getSourceDropArea(), juce::Rectangle<int> (15, 130, 700, 20));
@@ -78,7 +78,7 @@ TEST (Wav2SyxDialog, OpensAsItsReferenceWithOnlyTheFormatChoiceOpen)
 TEST (BatchToolDialog, FormatPopupListsLumaspanFirstAndOpensTheFolderChoices)
 {
     StandInToolHost host;
-    Wav2SyxDialog dialog (host);
+    Wav2SyxDialog dialog (host.basics());
 
     const auto menu = dialog.makeFormatMenu();
     juce::PopupMenu::MenuItemIterator items (menu);
@@ -99,7 +99,7 @@ TEST (BatchToolDialog, FormatPopupListsLumaspanFirstAndOpensTheFolderChoices)
 TEST (BatchToolDialog, TogglesAreExclusiveAndGiveTheProcessingMode)
 {
     StandInToolHost host;
-    Wav2SyxDialog dialog (host);
+    Wav2SyxDialog dialog (host.basics());
     auto& minPhase = button (dialog, "minPhaseToggle");
     auto& autoTrim = button (dialog, "autoTrimToggle");
 
@@ -154,7 +154,7 @@ TEST (BatchToolDialog, DropsFollowTheFramesRules)
     for (const auto& c : cases)
     {
         StandInToolHost host;
-        Wav2SyxDialog dialog (host);
+        Wav2SyxDialog dialog (host.basics());
         BoxAnswerer boxes;
         if (c.chooseFormat)
             dialog.setOutputFormat (OutputFormat::lumaspan);
@@ -179,7 +179,7 @@ TEST (BatchToolDialog, ADisabledStripIgnoresADropWithoutAMessage)
     TestFolder folder;
     folder.file ("a").createDirectory();
     StandInToolHost host;
-    Wav2SyxDialog dialog (host);
+    Wav2SyxDialog dialog (host.basics());
     BoxAnswerer boxes;
     // Formats come from the popup; without one both strips are disabled, and the
     // format message shows first. Disable the source strip by a run instead.
@@ -202,7 +202,7 @@ TEST (BatchToolDialog, ARunOfOneFileShowsItsCountAndRestoresTheButtons)
     folder.writeWav ("source/one.wav", { std::vector<float> (800, 0.25f) }, 48000, 16);
 
     StandInToolHost host;
-    Wav2SyxDialog dialog (host);
+    Wav2SyxDialog dialog (host.basics());
     BoxAnswerer boxes;
     dialog.setOutputFormat (OutputFormat::standard);
     dialog.setSourceFolder (folder.file ("source"));
@@ -245,33 +245,33 @@ TEST (BatchToolDialogs, EachOpensAsItsReferenceAtItsSize)
     struct Case
     {
         const char* reference;
-        std::function<std::unique_ptr<BatchToolDialog> (WindowToolHost&)> make;
+        std::function<std::unique_ptr<BatchToolDialog> (StandInToolHost&)> make;
         int height;
         int sourceRow;
     };
     const Case cases[] = {
-        { "ir2syx-dialog", [] (WindowToolHost& h)
-          { return std::make_unique<IR2SyxDialog> (h); },
+        { "ir2syx-dialog", [] (StandInToolHost& h)
+          { return std::make_unique<IR2SyxDialog> (h.windowTools()); },
           300,
           130 },
-        { "rawsyx2ir-dialog", [] (WindowToolHost& h)
-          { return std::make_unique<RawSyx2IRDialog> (h); },
+        { "rawsyx2ir-dialog", [] (StandInToolHost& h)
+          { return std::make_unique<RawSyx2IRDialog> (h.basics()); },
           260,
           90 },
-        { "ir2rawdata-dialog", [] (WindowToolHost& h)
-          { return std::make_unique<IR2RawDataDialog> (h); },
+        { "ir2rawdata-dialog", [] (StandInToolHost& h)
+          { return std::make_unique<IR2RawDataDialog> (h.basics()); },
           260,
           90 },
-        { "irphaseinvert-dialog", [] (WindowToolHost& h)
-          { return std::make_unique<IRPhaseInvertDialog> (h); },
+        { "irphaseinvert-dialog", [] (StandInToolHost& h)
+          { return std::make_unique<IRPhaseInvertDialog> (h.basics()); },
           240,
           70 },
-        { "copyfilename-dialog", [] (WindowToolHost& h)
-          { return std::make_unique<CopyFilenameToIRNameDialog> (h); },
+        { "copyfilename-dialog", [] (StandInToolHost& h)
+          { return std::make_unique<CopyFilenameToIRNameDialog> (h.basics()); },
           200,
           70 },
-        { "batchcompensation-dialog", [] (WindowToolHost& h)
-          { return std::make_unique<BatchCompensationDialog> (h); },
+        { "batchcompensation-dialog", [] (StandInToolHost& h)
+          { return std::make_unique<BatchCompensationDialog> (h.basics()); },
           300,
           90 },
     };
@@ -301,7 +301,7 @@ TEST (BatchToolDialogs, TheRawDataToolDropTestsTheApplicationsFormatAndTheCompen
     {
         StandInToolHost host;
         host.preferences.outputFormat = std::nullopt;
-        IR2RawDataDialog dialog (host);
+        IR2RawDataDialog dialog (host.basics());
         BoxAnswerer boxes;
         dialog.filesDropped ({ a }, 20, 95);
         EXPECT_TRUE (boxes.waitForText ("An output format must be specified. Choose a format from Settings->Output Format."));
@@ -309,7 +309,7 @@ TEST (BatchToolDialogs, TheRawDataToolDropTestsTheApplicationsFormatAndTheCompen
     }
 
     StandInToolHost host;
-    BatchCompensationDialog dialog (host);
+    BatchCompensationDialog dialog (host.basics());
     BoxAnswerer boxes;
     dialog.setOutputFormat (OutputFormat::standard);
     dialog.filesDropped ({ a }, 20, 145);
@@ -352,11 +352,11 @@ TEST (BatchToolDialogs, ARunThatLoggedErrorsNamesItsLog)
     };
 
     StandInToolHost host;
-    BatchCompensationDialog compensation (host);
+    BatchCompensationDialog compensation (host.basics());
     compensation.setReference (folder.file ("reference.wav"));
     expectLogBox (compensation, "compensating", "Tavrin-Ref-IR-Batch-Errors.log", "1 IRs converted.");
 
-    Wav2SyxDialog wav2Syx (host);
+    Wav2SyxDialog wav2Syx (host.basics());
     expectLogBox (wav2Syx, "converting", "Tavrin-Wav2Syx-Batch-Errors.log", "1 IRs converted.");
 }
 
@@ -374,7 +374,7 @@ TEST (BatchToolDialogs, ARunThatStoppedEarlyOrFailedToWriteSaysSoInOneBox)
         folder.file ("dest/" + juce::String (name) + ".ir").createDirectory();
 
     StandInToolHost host;
-    IRPhaseInvertDialog dialog (host);
+    IRPhaseInvertDialog dialog (host.basics());
     BoxAnswerer boxes;
     startRun (dialog, folder);
 
@@ -411,7 +411,7 @@ TEST (BatchToolDialogs, TheEndBoxFitsTheScreenWrappingLongPathsAndScrollingALong
     }
 
     StandInToolHost host;
-    IRPhaseInvertDialog dialog (host);
+    IRPhaseInvertDialog dialog (host.basics());
     ShownToolPanel shown (dialog, "IR Phase Invert");
     BoxAnswerer boxes;
     juce::Component::SafePointer<BatchEndBox> box;
@@ -474,15 +474,15 @@ TEST (BatchEndBox, WrapsALongPathAndScrollsALongListWithinTheScreen)
 // against what they are drawn on, in the skin's colours, and apart.
 TEST (BatchToolDialogs, ProcessingTogglesAreReadableAndDoNotOverlap)
 {
-    const std::function<std::unique_ptr<BatchToolDialog> (WindowToolHost&)> makers[] = {
-        [] (WindowToolHost& h)
-        { return std::make_unique<Wav2SyxDialog> (h); },
-        [] (WindowToolHost& h)
-        { return std::make_unique<IR2SyxDialog> (h); },
-        [] (WindowToolHost& h)
-        { return std::make_unique<RawSyx2IRDialog> (h); },
-        [] (WindowToolHost& h)
-        { return std::make_unique<IR2RawDataDialog> (h); },
+    const std::function<std::unique_ptr<BatchToolDialog> (StandInToolHost&)> makers[] = {
+        [] (StandInToolHost& h)
+        { return std::make_unique<Wav2SyxDialog> (h.basics()); },
+        [] (StandInToolHost& h)
+        { return std::make_unique<IR2SyxDialog> (h.windowTools()); },
+        [] (StandInToolHost& h)
+        { return std::make_unique<RawSyx2IRDialog> (h.basics()); },
+        [] (StandInToolHost& h)
+        { return std::make_unique<IR2RawDataDialog> (h.basics()); },
     };
     for (const auto& make : makers)
     {
@@ -536,14 +536,14 @@ TEST (BatchToolDialogs, ShowTheFoldersTheSettingsKeptAfterARestart)
         return box != nullptr ? box->getText() : "<none>";
     };
 
-    Wav2SyxDialog wav2Syx (host);
+    Wav2SyxDialog wav2Syx (host.basics());
     EXPECT_EQ (boxText (wav2Syx, "sourceDirTextBox"), source.getFullPathName());
     EXPECT_EQ (boxText (wav2Syx, "destDirTextBox"), dest.getFullPathName());
     EXPECT_FALSE (enabled (wav2Syx, "convert")) << "the format is still to be chosen";
     wav2Syx.setOutputFormat (OutputFormat::standard);
     EXPECT_TRUE (enabled (wav2Syx, "convert"));
 
-    IRPhaseInvertDialog invert (host);
+    IRPhaseInvertDialog invert (host.basics());
     EXPECT_EQ (boxText (invert, "sourceDirTextBox"), source.getFullPathName());
     EXPECT_EQ (boxText (invert, "destDirTextBox"), "");
     EXPECT_FALSE (enabled (invert, "convert"));
@@ -561,7 +561,7 @@ TEST (BatchToolDialog, ARunItsWindowClosedOnIsToldWhenTheToolOpensAgain)
         folder.writeBytes ("source/ir" + juce::String (i) + ".ir", makeIrFileImage ("x", samples.data(), false));
 
     StandInToolHost host;
-    IRPhaseInvertDialog dialog (host);
+    IRPhaseInvertDialog dialog (host.basics());
     BoxAnswerer boxes;
     startRun (dialog, folder);
     // The window closes once the run is in its files.
@@ -589,7 +589,7 @@ TEST (BatchToolDialog, ARunItsWindowClosedOnIsToldWhenTheToolOpensAgain)
 TEST (BatchToolDialogs, TheRenamingToolsHelpButtonExplainsTheTool)
 {
     StandInToolHost host;
-    CopyFilenameToIRNameDialog dialog (host);
+    CopyFilenameToIRNameDialog dialog (host.basics());
     ASSERT_NE (CopyFilenameToIRNameDialog::toolSettings.helpText, nullptr);
     BoxAnswerer boxes;
     button (dialog, "question").triggerClick();

@@ -144,7 +144,7 @@ TEST (BatchWorkerThreads, CancelInTheDialogStopsTheRunAndTheCountShowsWhatItReac
     TestFolder folder;
     longRunOfWavs (folder);
     StandInToolHost host;
-    Wav2SyxDialog dialog (host);
+    Wav2SyxDialog dialog (host.basics());
     startDialogRun (dialog, folder);
 
     BoxAnswerer boxes;
@@ -176,7 +176,7 @@ TEST (BatchWorkerThreads, ClosingAToolMidRunEndsItsWorkerAndLeavesOnlyWholeFiles
     longRunOfWavs (folder);
     StandInToolHost host;
     {
-        Wav2SyxDialog dialog (host);
+        Wav2SyxDialog dialog (host.basics());
         startDialogRun (dialog, folder);
         // What the program does when the tool's window closes.
         dialog.stopWorker (5000);
@@ -202,7 +202,7 @@ TEST (BatchWorkerThreads, ClosingAToolWaitsForItsWorkerOnlyForTheTimeGiven)
     folder.file ("source/a.ir").create();
     folder.file ("source/b.ir").create();
     StandInToolHost host;
-    BatchToolDialog dialog (host, heldSettings);
+    BatchToolDialog dialog (host.basics(), heldSettings);
     dialog.setSourceFolder (folder.file ("source"));
     dialog.setDestFolder (folder.file ("dest"));
     dialog.startConversion();
@@ -245,7 +245,7 @@ TEST (BatchWorkerThreads, ARunItsToolClosedOnEndsWithoutABox)
 
     TestFolder wavs;
     longRunOfWavs (wavs);
-    Wav2SyxDialog dialog (host);
+    Wav2SyxDialog dialog (host.basics());
     startDialogRun (dialog, wavs);
     dialog.stopWorker (5000);
     ASSERT_TRUE (countEnds (dialog));
@@ -268,7 +268,7 @@ TEST (BatchWorkerThreads, ARunItsToolClosedOnEndsWithoutABox)
     held.file ("source/b.ir").create();
     HeldWorker::entered.reset();
     HeldWorker::release.reset();
-    BatchToolDialog heldDialog (host, heldSettings);
+    BatchToolDialog heldDialog (host.basics(), heldSettings);
     heldDialog.setSourceFolder (held.file ("source"));
     heldDialog.setDestFolder (held.file ("dest"));
     heldDialog.startConversion();
@@ -293,7 +293,7 @@ TEST (BatchWorkerThreads, ADialogThatGoesWaitsForItsRunOnlySoLong)
     HeldWorker::leftFile = false;
     HeldWorker::entered.reset();
     HeldWorker::release.reset();
-    auto dialog = std::make_unique<BatchToolDialog> (host, heldSettings);
+    auto dialog = std::make_unique<BatchToolDialog> (host.basics(), heldSettings);
     dialog->setSourceFolder (folder.file ("source"));
     dialog->setDestFolder (folder.file ("dest"));
     dialog->startConversion();
@@ -341,7 +341,7 @@ TEST (BatchWorkerThreads, TheSearchRunsOnTheWorkerAndCancelStopsIt)
 
     // In the dialog, Start returns at once to a window that shows the search.
     StandInToolHost host;
-    Wav2SyxDialog dialog (host);
+    Wav2SyxDialog dialog (host.basics());
     dialog.setOutputFormat (OutputFormat::standard);
     dialog.setSourceFolder (folder.file ("source"));
     dialog.setDestFolder (folder.file ("dest"));

@@ -165,7 +165,7 @@ TEST (BatchOutputNames, TheEndBoxNamesEachRenamedOutput)
     folder.file ("dest").createDirectory();
 
     StandInToolHost host;
-    Wav2SyxDialog dialog (host);
+    Wav2SyxDialog dialog (host.basics());
     BoxAnswerer boxes;
     dialog.setOutputFormat (OutputFormat::standard);
     dialog.setSourceFolder (folder.file ("source"));

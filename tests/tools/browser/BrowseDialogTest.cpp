@@ -50,7 +50,7 @@ class BrowseDialogTest : public ::testing::Test
 protected:
     void makeBrowser()
     {
-        browser = std::make_unique<BrowseDialog> (host);
+        browser = std::make_unique<BrowseDialog> (host.sendingTools(), host);
         const auto background = host.skin.getImage ("browser_box.png");
         browser->initialise (background);
         browser->loadSkin();
@@ -318,7 +318,7 @@ TEST (BrowseDialogAudition, SendsOneImageOfTheModelsSizeToThePad)
         host.processing = &processing;
         host.useEngine (rig.comm);
         host.preferences.defaultProcessingMode = ProcessingMode::autoTrim;
-        BrowseDialog browser (host);
+        BrowseDialog browser (host.sendingTools(), host);
         browser.initialise ({});
         browser.loadSkin();
         browser.setConnected (true);
@@ -373,7 +373,7 @@ public:
         processing.setCommunicator (&rig.comm);
         host.processing = &processing;
         host.useEngine (rig.comm);
-        browser = std::make_unique<BrowseDialog> (host);
+        browser = std::make_unique<BrowseDialog> (host.sendingTools(), host);
         const auto background = host.skin.getImage ("browser_box.png");
         browser->initialise (background);
         browser->loadSkin();

@@ -103,7 +103,7 @@ struct CaptureRig
         host.useEngine (rig.comm);
         host.deviceText = IRCaptureDialog::connectToText;
         host.preferences.irCaptureSaveDir = folder.getFolder().getFullPathName();
-        panel = std::make_unique<IRCaptureDialog> (host, host.skin.getImage ("ir_capture_background.png"));
+        panel = std::make_unique<IRCaptureDialog> (host.captureParts(), host, host.skin.getImage ("ir_capture_background.png"));
         window = std::make_unique<WidgetTestWindow> (panel->getWidth(), panel->getHeight());
         window->add (*panel);
     }
@@ -511,7 +511,7 @@ TEST (IRCaptureDialog, GeneratedNamesNameTheIRAndTheFiles)
     entries[3].cab = entries[3].file = 1;
     entries[12].value = "K"; // Iteration
     entries[12].cab = entries[12].file = 1;
-    rig.panel = std::make_unique<IRCaptureDialog> (rig.host, juce::Image());
+    rig.panel = std::make_unique<IRCaptureDialog> (rig.host.captureParts(), rig.host, juce::Image());
     rig.window->add (*rig.panel);
     ASSERT_TRUE (rig.identify());
     rig.choose (IRCaptureDialog::modeStandard, IRCaptureDialog::methodMicOnly);

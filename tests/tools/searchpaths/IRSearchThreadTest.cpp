@@ -332,7 +332,7 @@ TEST (IRSearchDialog, TheInstalledSearchShowsItsWindowAndReportsWhenDone)
 
     juce::StringArray paths ("/gone/cab.syx");
     bool done = false;
-    tools.missingIRSearch (host, paths, [&]
+    tools.missingIRSearch (host.basics(), paths, [&]
                            { done = true; });
     EXPECT_TRUE (runMessagesUntil ([&]
                                    { return done; },
