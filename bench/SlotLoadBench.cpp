@@ -47,8 +47,9 @@ private:
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tavrin-bench-drop-" + juce::Uuid().toString()) };
 };
 
-// What a slot reaches of the program: the slot editor of a session, and the
-// activity of a transaction engine with no unit.
+// What a slot reaches of the program: the slot editor of a session, the
+// activity of a transaction engine with no unit, and a skin with nothing in
+// it, so the slot builds no widgets.
 class SessionOnlyHost : public SelectorHost,
                         private SlotEditor::Host
 {
@@ -61,9 +62,8 @@ public:
     MidiProcessing deviceIO;
     TavrinCommunicator communicator { &deviceIO };
     DeviceActivity activity { communicator };
+    SkinManager noSkin;
 
-    AppPreferences* getPreferences() override { return nullptr; }
-    SkinManager* getSkinManager() override { return nullptr; }
     void invokeCommand (int) override {}
     CabPickerPanel* getCabPicker() override { return nullptr; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
@@ -80,7 +80,7 @@ void BM_EightWavsDroppedOnSlotOne (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI gui;
     DroppedFiles files;
     SessionOnlyHost host;
-    TavrinSlotComponent slot (&host, host.activity, host.slotEditor, 0);
+    TavrinSlotComponent slot (&host, { host.preferences, host.noSkin }, host.activity, host.slotEditor, 0);
     slot.importFiles (files.paths, 20, 20); // warms the page cache
 
     for (auto _ : state)

@@ -16,14 +16,10 @@ class ToolPanelSet;
     objects outlive the links, and the links the panels. Message thread only. */
 
 /** The slots' tools come from the tool panel set. */
-class SelectorLink : public SelectorHost,
-                     public ToolBasicsLink
+class SelectorLink : public SelectorHost
 {
 public:
-    SelectorLink (const ToolBasicsLink& basics, CommandRelay& commandsToUse, ToolPanelSet& toolsToUse)
-        : ToolBasicsLink (basics), commands (commandsToUse), tools (toolsToUse)
-    {
-    }
+    SelectorLink (CommandRelay& commandsToUse, ToolPanelSet& toolsToUse) : commands (commandsToUse), tools (toolsToUse) {}
 
     void invokeCommand (int commandId) override { commands.invokeCommand (commandId); }
     CabPickerPanel* getCabPicker() override;
@@ -47,14 +43,10 @@ private:
 };
 
 /** The scratch-pad menu is the device connection flow's. */
-class SaveExportLink : public SaveExportDialog::Host,
-                       public ToolBasicsLink
+class SaveExportLink : public SaveExportDialog::Host
 {
 public:
-    SaveExportLink (const ToolBasicsLink& basics, DeviceConnectionFlow& connectionToUse)
-        : ToolBasicsLink (basics), connection (connectionToUse)
-    {
-    }
+    explicit SaveExportLink (DeviceConnectionFlow& connectionToUse) : connection (connectionToUse) {}
 
     void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override;
 

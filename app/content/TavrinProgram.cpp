@@ -16,7 +16,7 @@ std::unique_ptr<AppPreferences> loadedPreferences()
 
 TavrinProgram::TavrinProgram (ToolFactories toolsToInstall)
     : preferences (loadedPreferences()),
-      tools (std::move (toolsToInstall), { { *preferences, skinManager }, communicator, deviceActivity, processing, communicator }, { browserLink, cabPickerLink, captureLink }, *this)
+      tools (std::move (toolsToInstall), { toolBasics, communicator, deviceActivity, processing, communicator }, { browserLink, cabPickerLink, captureLink }, *this)
 {
     deviceIO.enableSerialPortScan();
     // Without its skin the program cannot run; the window says so and closes.

@@ -81,11 +81,13 @@ public:
         paces the device ticks can speed them up before its next idle tick. */
     std::function<void()> onPortsOpened;
 
+    /** What every tool, the selector and the save-and-export panel read. */
+    const ToolBasics& getToolBasics() const { return toolBasics; }
     /** The links the Select & Mix panels are made with. */
     SelectorLink& getSelectorLink() { return selectorLink; }
     MixerStripLink& getMixerStripLink() { return mixerStripLink; }
     SaveExportLink& getSaveExportLink() { return saveExportLink; }
-    SaveExportDialog::Parts getSaveExportParts() { return { communicator, deviceActivity, processing }; }
+    SaveExportDialog::Parts getSaveExportParts() { return { toolBasics, communicator, deviceActivity, processing }; }
 
     /** Rebuilds the menus, whose items take their state when they are built. */
     void refreshMenus();
@@ -149,16 +151,16 @@ private:
     DeviceConnectionFlow connection { communicator, *this };
     LiveModeSwitch liveMode { processing, audio.getDeviceManager() };
     TavrinMenuBarModel menuBarModel;
+    ToolBasics toolBasics { *preferences, skinManager };
 
-    // The links the tools and panels are made with; they refer to the Select
-    // & Mix area and the tool set declared below them, which go first.
-    ToolBasicsLink toolBasics { *preferences, skinManager };
+    // The links the tools' and panels' requests go through; they refer to the
+    // Select & Mix area and the tool set declared below them, which go first.
     BrowserLink browserLink { { connection, cabEasySetup, tools, selectMix } };
     CabPickerLink cabPickerLink { commands };
     CaptureLink captureLink { commands, connection };
-    SelectorLink selectorLink { toolBasics, commands, tools };
+    SelectorLink selectorLink { commands, tools };
     MixerStripLink mixerStripLink { commands };
-    SaveExportLink saveExportLink { toolBasics, connection };
+    SaveExportLink saveExportLink { connection };
     SelectMixLink selectMixLink { selectMix, tools };
 
     // Before the panels it holds, which go first.

@@ -13,20 +13,6 @@ class ToolPanelSet;
     its host's requests go to. The objects outlive the links, and the links
     the tools made with them. Message thread only. */
 
-/** The preferences and the skin for the selector and the save-and-export panel. */
-class ToolBasicsLink : public virtual ToolHost
-{
-public:
-    ToolBasicsLink (AppPreferences& preferencesToUse, SkinManager& skinToUse) : preferences (preferencesToUse), skin (skinToUse) {}
-
-    AppPreferences* getPreferences() override { return &preferences; }
-    SkinManager* getSkinManager() override { return &skin; }
-
-private:
-    AppPreferences& preferences;
-    SkinManager& skin;
-};
-
 /** The browser's requests go to the device connection flow (the scratch-pad
     menu), the easy setup and its panel, and the Select & Mix area (the view). */
 class BrowserLink : public BrowserHost

@@ -2,13 +2,14 @@
 
 #include "app/contracts/ToolPanels.h"
 
-/** What the selector and its slots reach of the program beyond the slot
-    editor and the device activity: a tool's basics, the commands, and the
-    tools the slots hand work to. Message thread only; any pointer may be null
-    while the program starts or in a test. */
-class SelectorHost : public virtual ToolHost
+/** What the selector and its slots ask of the program: the commands, and
+    the tools the slots hand work to. Message thread only; any tool may be
+    null while the program starts or in a test. */
+class SelectorHost
 {
 public:
+    virtual ~SelectorHost() = default;
+
     /** Performs a command as the menus would. */
     virtual void invokeCommand (int commandId) = 0;
     virtual CabPickerPanel* getCabPicker() = 0;

@@ -94,14 +94,3 @@ public:
         unit and shows its state in the two labels. */
     virtual void showDeviceMenu (juce::Label* deviceLabel, juce::Label* statusLabel) = 0;
 };
-
-/** The preferences and the skin, as the selector and the save-and-export
-    panel still reach them; each pointer may be null in a test. */
-class ToolHost
-{
-public:
-    virtual ~ToolHost() = default;
-
-    virtual AppPreferences* getPreferences() = 0;
-    virtual SkinManager* getSkinManager() = 0;
-};

@@ -34,6 +34,8 @@ juce::String quoted (const char* text)
 
 SaveExportDialog::SaveExportDialog (Host& toolHost, Parts parts, SlotEditor& slotEditor, CabPickerPanel* picker)
     : tools (toolHost),
+      preferences (parts.basics.preferences),
+      skin (parts.basics.skin),
       unit (parts.unit),
       activity (parts.activity),
       mix (parts.mix),
@@ -70,11 +72,8 @@ void SaveExportDialog::initialise (const juce::Image& backgroundImage)
     bubbleTarget = nullptr;
 
     background = backgroundImage;
-    if (auto* preferences = tools.getPreferences())
-    {
-        saveFolder = juce::File (preferences->saveDir);
-        referenceFolder = juce::File (preferences->browseRefirDir);
-    }
+    saveFolder = juce::File (preferences.saveDir);
+    referenceFolder = juce::File (preferences.browseRefirDir);
     activity.addListener (this);
     connected = activity.isLinked();
 
@@ -135,7 +134,7 @@ const SkinTable<SaveExportDialog>& SaveExportDialog::skinTable()
 
 void SaveExportDialog::loadSkin()
 {
-    if (bindSkin (*this, tools.getSkinManager(), skinTable()) == nullptr)
+    if (bindSkin (*this, &skin, skinTable()) == nullptr)
         return;
     // The first paint shows the controls as they stand, not as built.
     shownControls.reset();
@@ -525,8 +524,7 @@ void SaveExportDialog::chooseReferenceIR()
 void SaveExportDialog::loadReferenceFile (const juce::File& file)
 {
     referenceFolder = file.getParentDirectory();
-    if (auto* preferences = tools.getPreferences())
-        preferences->browseRefirDir = referenceFolder.getFullPathName();
+    preferences.browseRefirDir = referenceFolder.getFullPathName();
 
     IRBatchLoader loader (juce::StringArray (file.getFullPathName()));
     auto record = std::make_shared<IRRecord>();

@@ -60,21 +60,23 @@ public:
     /** Model of the .syx written when no unit is connected; its images are written with location kind 0. */
     static constexpr int defaultSaveModel = 7;
 
-    /** What the panel reaches beside the slot editor: a tool's basics, the
-        linked unit, the transfers under way, the mix engine that builds and
-        sends the mix, and the scratch-pad menu. */
-    class Host : public virtual ToolHost
+    /** What the panel asks of the program: the scratch-pad menu. */
+    class Host
     {
     public:
+        virtual ~Host() = default;
+
         /** Opens the scratch-pad menu at the label; a choice comes back to
             the requester's setScratchpadIndex. */
         virtual void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) = 0;
     };
 
-    /** What the panel reads, each outliving it: the linked unit, the
-        transfers under way and the mix engine's output. */
+    /** What the panel reads, each outliving it: a tool's basics (the
+        folders it keeps and the skin it is built from), the linked unit, the
+        transfers under way and the mix engine that builds and sends the mix. */
     struct Parts
     {
+        ToolBasics basics;
         UnitRequests& unit;
         DeviceActivity& activity;
         MixOutput& mix;
@@ -172,6 +174,8 @@ private:
     void applyPendingScratchpadName();
 
     Host& tools;
+    AppPreferences& preferences;
+    const SkinManager& skin;
     UnitRequests& unit;
     DeviceActivity& activity;
     MixOutput& mix;

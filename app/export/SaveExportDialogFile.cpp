@@ -119,8 +119,7 @@ bool SaveExportDialog::saveMixToFiles (const juce::File& folder, const juce::Str
     }
 
     saveFolder = folder;
-    if (auto* preferences = tools.getPreferences())
-        preferences->saveDir = folder.getFullPathName();
+    preferences.saveDir = folder.getFullPathName();
     bubbleTarget = saveAsFile.get();
     showTransferMessage (mixSavedText);
     return true;

@@ -4,8 +4,9 @@
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
 
-SelectDialog::SelectDialog (SelectorHost* hostToUse, DeviceActivity& activityToFollow, SlotEditor& slotsToEdit)
+SelectDialog::SelectDialog (SelectorHost* hostToUse, const ToolBasics& basicsToUse, DeviceActivity& activityToFollow, SlotEditor& slotsToEdit)
     : host (hostToUse),
+      basics (basicsToUse),
       activity (activityToFollow),
       slotEditor (slotsToEdit)
 {
@@ -34,14 +35,13 @@ const SkinTable<SelectDialog>& SelectDialog::skinTable()
 
 void SelectDialog::loadSkin()
 {
-    if (host != nullptr)
-        bindSkin (*this, host->getSkinManager(), skinTable());
+    bindSkin (*this, &basics.skin, skinTable());
 }
 
 void SelectDialog::placeSlot (int index, const PanelBoxSkinProperties& box)
 {
     auto& slot = slots[(size_t) index];
-    slot = std::make_unique<TavrinSlotComponent> (host, activity, slotEditor, index);
+    slot = std::make_unique<TavrinSlotComponent> (host, basics, activity, slotEditor, index);
     skinPositions[(size_t) index] = box.bounds.getPosition();
     targetPositions[(size_t) index] = skinPositions[(size_t) index];
     slot->setTopLeftPosition (skinPositions[(size_t) index]);

@@ -20,8 +20,9 @@ public:
     static constexpr int drawerHeight = 64;
     static constexpr int defaultAnimationTimeMs = 150;
 
-    /** Each slot follows the transfers under way on the activity. */
-    SelectDialog (SelectorHost* host, DeviceActivity& activity, SlotEditor& slots);
+    /** Each slot is built from the basics' skin and follows the transfers
+        under way on the activity. */
+    SelectDialog (SelectorHost* host, const ToolBasics& basics, DeviceActivity& activity, SlotEditor& slots);
 
     /** Not opaque; moves take 150 ms. */
     void initialise();
@@ -56,6 +57,7 @@ private:
     int drawerY (int slot) const;
 
     SelectorHost* host = nullptr;
+    const ToolBasics basics;
     DeviceActivity& activity;
     SlotEditor& slotEditor;
     std::array<std::unique_ptr<TavrinSlotComponent>, slotCount> slots;

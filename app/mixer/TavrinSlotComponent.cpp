@@ -46,8 +46,9 @@ MetadataEditorPanel::Values editorValues (const IRMetadata& metadata)
 }
 } // namespace
 
-TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, DeviceActivity& activityToFollow, SlotEditor& slotEditor, int index)
+TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, const ToolBasics& basicsToUse, DeviceActivity& activityToFollow, SlotEditor& slotEditor, int index)
     : host (hostToUse),
+      basics (basicsToUse),
       slots (slotEditor),
       activity (activityToFollow),
       slotIndex (index)
@@ -119,13 +120,13 @@ const SkinTable<TavrinSlotComponent>& TavrinSlotComponent::skinTable()
 
 void TavrinSlotComponent::loadSkin()
 {
-    const auto* section = bindSkin (*this, host->getSkinManager(), skinTable());
+    const auto* section = bindSkin (*this, &basics.skin, skinTable());
     if (section == nullptr)
         return;
     // Each slot shows its own number of the eight the section holds.
     if (auto* number = section->getChildByAttribute ("name", "SlotNumber" + juce::String (slotIndex + 1)))
     {
-        const auto box = host->getSkinManager()->readPanelBox (*number);
+        const auto box = basics.skin.readPanelBox (*number);
         slotNumber = { box.image, box.bounds.getPosition() };
     }
     setToolsOpen (toolsOpen);
@@ -556,8 +557,7 @@ int TavrinSlotComponent::maxFiles() const
 
 void TavrinSlotComponent::browseForIRs()
 {
-    auto* preferences = host->getPreferences();
-    chooser = std::make_unique<MultiFileChooser> (chooserTitle, juce::File (preferences != nullptr ? preferences->browseDir : juce::String()), chooserPatterns);
+    chooser = std::make_unique<MultiFileChooser> (chooserTitle, juce::File (basics.preferences.browseDir), chooserPatterns);
     chooser->launch ([self = juce::Component::SafePointer<TavrinSlotComponent> (this)] (const juce::Array<juce::File>& files)
                      {
                          if (self == nullptr)
@@ -577,8 +577,8 @@ void TavrinSlotComponent::importChosenFiles (const juce::Array<juce::File>& file
     loadAndPlace (paths, nullptr);
 
     const auto folder = files.getFirst().getParentDirectory().getFullPathName();
-    if (auto* preferences = host->getPreferences(); preferences != nullptr && folder.isNotEmpty())
-        preferences->browseDir = folder;
+    if (folder.isNotEmpty())
+        basics.preferences.browseDir = folder;
 }
 
 void TavrinSlotComponent::filesDropped (const juce::StringArray& files, int x, int y)

@@ -60,7 +60,7 @@ public:
     /** The symbol face draws the send arrow at U+00C7; in UTF-8. */
     static constexpr const char* sendGlyph = "\xc3\x87";
 
-    TavrinSlotComponent (SelectorHost* host, DeviceActivity& activity, SlotEditor& slots, int slotIndex);
+    TavrinSlotComponent (SelectorHost* host, const ToolBasics& basics, DeviceActivity& activity, SlotEditor& slots, int slotIndex);
     ~TavrinSlotComponent() override;
 
     int getSlotIndex() const { return slotIndex; }
@@ -145,6 +145,7 @@ private:
     void imageSendEnded() override;
 
     SelectorHost* host = nullptr;
+    const ToolBasics basics;
     SlotEditor& slots;
     DeviceActivity& activity;
     const int slotIndex;

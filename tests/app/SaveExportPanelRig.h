@@ -47,15 +47,13 @@ private:
             return;
         const auto image = look.skin.readImage (*widget, "icon");
         SaveExportDialog::Host& host = *this;
-        panel = &makeOwnedPanel<SaveExportDialog> (panels.widgets.saveExport, host, SaveExportDialog::Parts { unit.communicator, unit.activity, processing }, slots, nullptr);
+        panel = &makeOwnedPanel<SaveExportDialog> (panels.widgets.saveExport, host, SaveExportDialog::Parts { { preferences, look.skin }, unit.communicator, unit.activity, processing }, slots, nullptr);
         panel->initialise (image);
         panel->loadSkin();
         panel->setBounds (look.skin.readPanelBox (*widget).bounds.withSize (image.getWidth(), image.getHeight()));
     }
 
     // SaveExportDialog::Host
-    AppPreferences* getPreferences() override { return &preferences; }
-    SkinManager* getSkinManager() override { return &look.skin; }
     void showScratchpadMenu (juce::Label*, juce::Component* requester) override { scratchpadMenuRequesters.add (requester); }
 
     JUCE_DECLARE_NON_COPYABLE (SaveExportPanelRig)

@@ -10,12 +10,12 @@
 
 /** The selector or the mixer alone, made from the program's skin as the main
     content makes it, on a real session and slot editor, with no mix engine
-    running and no unit linked. The rig is the panel's host: it gives the
-    skin and the preferences, no browser selection, no cab picker and no
-    metadata editor, and performs the slot commands a panel asks for as the
-    command target does. The panel sits at its skin place, with room for
-    every drawer, in a view as high as the skin's Select & Mix viewport, in a
-    real window. Message thread only; make it inside a test home. */
+    running and no unit linked. The rig is the panel's host: it gives no
+    browser selection, no cab picker and no metadata editor, and performs
+    the slot commands a panel asks for as the command target does. The
+    panel sits at its skin place, with room for every drawer, in a view as
+    high as the skin's Select & Mix viewport, in a real window. Message
+    thread only; make it inside a test home. */
 class SelectMixPanelRig : private SelectorHost,
                           private MixerStripHost
 {
@@ -78,7 +78,7 @@ private:
         if (widget == nullptr)
             return;
         SelectorHost& host = *this;
-        selector = &makeOwnedPanel<SelectDialog> (panels.widgets.selector, &host, unit.activity, slots);
+        selector = &makeOwnedPanel<SelectDialog> (panels.widgets.selector, &host, ToolBasics { preferences, look.skin }, unit.activity, slots);
         selector->initialise();
         place (*selector, *widget);
         selector->loadSkin();
@@ -115,8 +115,6 @@ private:
     }
 
     // SelectorHost and MixerStripHost
-    AppPreferences* getPreferences() override { return &preferences; }
-    SkinManager* getSkinManager() override { return &look.skin; }
     CabPickerPanel* getCabPicker() override { return nullptr; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
     juce::Array<juce::File> getBrowserSelection() override { return {}; }
