@@ -54,7 +54,7 @@ void BM_MissingIRSearch (benchmark::State& state)
     for (auto _ : state)
     {
         auto paths = missingSession();
-        IRSearchThread search (paths, &preferences);
+        IRSearchThread search (paths, preferences);
         search.startSearch();
         search.waitForEnd (-1);
     }
@@ -82,7 +82,7 @@ void BM_MissingIRSearchCancel (benchmark::State& state)
     {
         state.PauseTiming();
         auto paths = missingSession();
-        IRSearchThread search (paths, &preferences);
+        IRSearchThread search (paths, preferences);
         search.startSearch();
         juce::Thread::sleep (5);
         state.ResumeTiming();

@@ -32,11 +32,10 @@ bool isIr (const juce::String& extension)
 }
 } // namespace
 
-IRRenameDialog::IRRenameDialog (AppPreferences* prefs, const SkinManager* skin)
-    : preferences (prefs), skinManager (skin)
+IRRenameDialog::IRRenameDialog (const ToolBasics& basics)
+    : preferences (basics.preferences), skinManager (basics.skin)
 {
-    if (preferences != nullptr)
-        browseFile = juce::File (preferences->irRenameBrowseDir);
+    browseFile = juce::File (preferences.irRenameBrowseDir);
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);
     loadSkin();
@@ -77,7 +76,7 @@ const SkinTable<IRRenameDialog>& IRRenameDialog::skinTable()
 
 void IRRenameDialog::loadSkin()
 {
-    backgroundColour = bindSizedSkin (*this, skinManager, skinTable()).backgroundColour.value_or (juce::Colour());
+    backgroundColour = bindSizedSkin (*this, &skinManager, skinTable()).backgroundColour.value_or (juce::Colour());
 }
 
 void IRRenameDialog::paint (juce::Graphics& g)
@@ -144,8 +143,7 @@ void IRRenameDialog::chooseFile()
                               if (self == nullptr || file == juce::File())
                                   return;
                               self->browseFile = file;
-                              if (self->preferences != nullptr)
-                                  self->preferences->irRenameBrowseDir = file.getFullPathName();
+                              self->preferences.irRenameBrowseDir = file.getFullPathName();
                               self->loadAndShow (file);
                           });
 }

@@ -39,7 +39,7 @@ public:
     static constexpr const char* targetExistsText = "A file with that name already exists.";
     static constexpr const char* renamedText = "IR renamed!";
 
-    IRRenameDialog (AppPreferences* preferences, const SkinManager* skinManager);
+    explicit IRRenameDialog (const ToolBasics& basics);
     ~IRRenameDialog() override;
 
     juce::Component& getComponent() override { return *this; }
@@ -78,8 +78,8 @@ private:
     void renameFile (const juce::File& target, const juce::MemoryBlock& before);
     void showBubble (const juce::String& text);
 
-    AppPreferences* preferences;
-    const SkinManager* skinManager;
+    AppPreferences& preferences;
+    const SkinManager& skinManager;
     juce::File browseFile;
     juce::File loadedFile;
     juce::String irName;

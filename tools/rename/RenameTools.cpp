@@ -5,5 +5,5 @@
 void installRenameTools (ToolFactories& tools)
 {
     tools.windowTools[ToolKind::rename] = [] (const WindowToolParts& parts)
-    { return std::make_unique<IRRenameDialog> (&parts.basics.preferences, &parts.basics.skin); };
+    { return std::make_unique<IRRenameDialog> (parts.basics); };
 }

@@ -11,11 +11,10 @@ namespace
 constexpr int progressRefreshMs = 50;
 }
 
-IRSearchDialog::IRSearchDialog (const SkinManager* skinManager, juce::StringArray& pathsToSearch, const AppPreferences* preferences, IRSearchThread::EntryHook hook)
-    : paths (pathsToSearch), search (pathsToSearch, preferences, std::move (hook))
+IRSearchDialog::IRSearchDialog (const ToolBasics& basics, juce::StringArray& pathsToSearch, IRSearchThread::EntryHook hook)
+    : paths (pathsToSearch), search (pathsToSearch, basics.preferences, std::move (hook))
 {
-    if (skinManager != nullptr)
-        loadSkin (*skinManager);
+    loadSkin (basics.skin);
 }
 
 IRSearchDialog::~IRSearchDialog() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/contracts/ToolHosts.h"
 #include "tools/searchpaths/IRSearchThread.h"
 #include "widgets/skin/SkinTable.h"
 
@@ -36,7 +37,7 @@ public:
     /** Found entries replace those of paths when the search ends, before the
         modal state does; the caller keeps the list until then. The hook is
         the search's (IRSearchThread::EntryHook). */
-    IRSearchDialog (const SkinManager* skinManager, juce::StringArray& paths, const AppPreferences* preferences, IRSearchThread::EntryHook hook = {});
+    IRSearchDialog (const ToolBasics& basics, juce::StringArray& paths, IRSearchThread::EntryHook hook = {});
     ~IRSearchDialog() override;
 
     void startSearch();

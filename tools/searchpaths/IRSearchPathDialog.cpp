@@ -20,8 +20,8 @@ const char* const helpText =
     "IRs automatically.";
 } // namespace
 
-IRSearchPathDialog::IRSearchPathDialog (AppPreferences* prefs, const SkinManager* skin)
-    : preferences (prefs), skinManager (skin)
+IRSearchPathDialog::IRSearchPathDialog (const ToolBasics& basics)
+    : preferences (basics.preferences), skinManager (basics.skin)
 {
     loadSkin();
 }
@@ -40,9 +40,7 @@ void IRSearchPathDialog::paint (juce::Graphics& g)
 void IRSearchPathDialog::loadPaths()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (preferences == nullptr)
-        return;
-    paths.addArray (IRSearchThread::splitSearchPaths (preferences->irSearchPaths));
+    paths.addArray (IRSearchThread::splitSearchPaths (preferences.irSearchPaths));
     rebuildList();
 }
 
@@ -76,7 +74,7 @@ const SkinTable<IRSearchPathDialog>& IRSearchPathDialog::skinTable()
 
 void IRSearchPathDialog::loadSkin()
 {
-    backgroundColour = bindSizedSkin (*this, skinManager, skinTable()).backgroundColour.value_or (juce::Colour());
+    backgroundColour = bindSizedSkin (*this, &skinManager, skinTable()).backgroundColour.value_or (juce::Colour());
 }
 
 void IRSearchPathDialog::rebuildList (const juce::Array<int>& selected)
@@ -160,8 +158,7 @@ void IRSearchPathDialog::moveSelected (bool up)
 void IRSearchPathDialog::writePaths()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (preferences != nullptr)
-        preferences->irSearchPaths = paths.joinIntoString (";");
+    preferences.irSearchPaths = paths.joinIntoString (";");
 }
 
 void IRSearchPathDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -231,7 +228,7 @@ void IRSearchPathDialog::buttonClicked (juce::Button* button)
 
 void IRSearchPathDialog::chooseFolderToAdd()
 {
-    const auto start = preferences != nullptr ? juce::File (preferences->irSearchPathBrowseDir) : juce::File();
+    const auto start = juce::File (preferences.irSearchPathBrowseDir);
     chooser = std::make_unique<juce::FileChooser> ("Choose folder...", start);
     juce::Component::SafePointer<IRSearchPathDialog> self (this);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
@@ -240,8 +237,7 @@ void IRSearchPathDialog::chooseFolderToAdd()
                               const auto folder = finished.getResult();
                               if (self == nullptr || folder == juce::File())
                                   return;
-                              if (self->preferences != nullptr)
-                                  self->preferences->irSearchPathBrowseDir = folder.getFullPathName();
+                              self->preferences.irSearchPathBrowseDir = folder.getFullPathName();
                               self->addPath (folder.getFullPathName());
                           });
 }

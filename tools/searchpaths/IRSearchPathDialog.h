@@ -27,7 +27,7 @@ public:
     static constexpr const char* semicolonMessage = "Folders whose path contains ; cannot be IR search paths.";
     static constexpr const char* missingFolderMessage = "The selected folder does not exist.";
 
-    IRSearchPathDialog (AppPreferences* preferences, const SkinManager* skinManager);
+    explicit IRSearchPathDialog (const ToolBasics& basics);
     ~IRSearchPathDialog() override;
 
     juce::Component& getComponent() override { return *this; }
@@ -66,8 +66,8 @@ private:
     void endEdit();
     void endModalState (int result);
 
-    AppPreferences* preferences;
-    const SkinManager* skinManager;
+    AppPreferences& preferences;
+    const SkinManager& skinManager;
     juce::StringArray paths;
     juce::Colour backgroundColour;
 

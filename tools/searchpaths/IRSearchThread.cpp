@@ -106,7 +106,7 @@ struct IRSearchThread::Walk
     bool running = false;
 };
 
-IRSearchThread::IRSearchThread (const juce::StringArray& paths, const AppPreferences* prefs, EntryHook hook)
+IRSearchThread::IRSearchThread (const juce::StringArray& paths, const AppPreferences& prefs, EntryHook hook)
     : walk (std::make_shared<Walk> (paths, std::move (hook))), preferences (prefs)
 {
 }
@@ -129,7 +129,7 @@ void IRSearchThread::startSearch()
     if (isRunning())
         return;
 
-    walk->folders = splitSearchPaths (preferences != nullptr ? preferences->irSearchPaths : juce::String());
+    walk->folders = splitSearchPaths (preferences.irSearchPaths);
     walk->progress = 0.0;
     walk->stopAsked = false;
     {

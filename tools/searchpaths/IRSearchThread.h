@@ -35,7 +35,7 @@ public:
     using EntryHook = std::function<void (const juce::File&)>;
 
     /** Searches a copy of paths, whose entries 0 to 8 are the session's slots. */
-    IRSearchThread (const juce::StringArray& paths, const AppPreferences* preferences, EntryHook hook = {});
+    IRSearchThread (const juce::StringArray& paths, const AppPreferences& preferences, EntryHook hook = {});
     /** Asks the walk to stop and lets it end by itself. */
     ~IRSearchThread();
 
@@ -64,7 +64,7 @@ private:
     struct Walk;
 
     std::shared_ptr<Walk> walk;
-    const AppPreferences* preferences;
+    const AppPreferences& preferences;
 
     JUCE_DECLARE_NON_COPYABLE (IRSearchThread)
 };

@@ -10,7 +10,7 @@ namespace
 // its thread, once the search ended or was cancelled.
 void showMissingIRSearch (const ToolBasics& basics, juce::StringArray& paths, std::function<void()> done)
 {
-    auto* panel = new IRSearchDialog (&basics.skin, paths, &basics.preferences);
+    auto* panel = new IRSearchDialog (basics, paths);
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = "Searching for missing IRs";
     options.content.setOwned (panel);
@@ -31,7 +31,7 @@ void installSearchPathTools (ToolFactories& tools)
 {
     tools.windowTools[ToolKind::searchPaths] = [] (const WindowToolParts& parts)
     {
-        auto panel = std::make_unique<IRSearchPathDialog> (&parts.basics.preferences, &parts.basics.skin);
+        auto panel = std::make_unique<IRSearchPathDialog> (parts.basics);
         panel->loadPaths();
         return panel;
     };

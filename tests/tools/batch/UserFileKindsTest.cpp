@@ -343,7 +343,7 @@ TEST (UserFileKinds, TheMissingIRSearchFindsByNameAndEnds)
         paths.add ("/gone/" + wanted);
         while (paths.size() < IRSearchThread::numEntries)
             paths.add ({});
-        IRSearchThread search (paths, &preferences);
+        IRSearchThread search (paths, preferences);
         search.startSearch();
         ASSERT_TRUE (search.waitForEnd (20000));
         const auto found = search.getPaths()[0];

@@ -1,4 +1,5 @@
 #include "tools/rename/IRRenameDialog.h"
+#include "app/ground/AppPreferences.h"
 #include "ir/core/FileData.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
@@ -83,7 +84,8 @@ struct RenameRig
     juce::TemporaryFile folder { "rename" };
     juce::File folderFile = folder.getFile();
     ProgramSkin skin;
-    IRRenameDialog panel { nullptr, &skin.skin };
+    AppPreferences preferences;
+    IRRenameDialog panel { { preferences, skin.skin } };
     ShownToolPanel shown { panel, "IR Rename" };
     BoxAnswerer boxes;
 };

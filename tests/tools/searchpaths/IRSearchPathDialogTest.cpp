@@ -32,7 +32,7 @@ struct SearchPathPanel
 
     ProgramSkin skin;
     AppPreferences preferences;
-    IRSearchPathDialog panel { &preferences, &skin.skin };
+    IRSearchPathDialog panel { { preferences, skin.skin } };
 };
 
 template <typename Wanted>

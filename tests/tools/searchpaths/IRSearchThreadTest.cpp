@@ -41,7 +41,7 @@ juce::StringArray searchPass (juce::StringArray paths, const juce::String& setti
 {
     AppPreferences preferences;
     preferences.irSearchPaths = setting;
-    IRSearchThread search (paths, &preferences);
+    IRSearchThread search (paths, preferences);
     search.startSearch();
     EXPECT_TRUE (search.waitForEnd (10000));
     if (progress != nullptr)
@@ -173,7 +173,8 @@ TEST (IRSearchThread, FindsNothingWithoutSearchFolders)
 {
     SearchFolders folders;
     folders.file ("cab.syx");
-    IRSearchThread search ({}, nullptr);
+    AppPreferences preferences;
+    IRSearchThread search ({}, preferences);
     search.startSearch();
     EXPECT_TRUE (search.waitForEnd (5000));
     EXPECT_TRUE (search.findInSearchPaths ("cab.syx").isEmpty());
@@ -201,7 +202,7 @@ TEST (IRSearchDialog, EndsWithOneWhenTheSearchFinishes)
     paths.set (8, "/gone/cab.syx");
 
     ProgramSkin skin;
-    IRSearchDialog dialog (&skin.skin, paths, &preferences);
+    IRSearchDialog dialog ({ preferences, skin.skin }, paths);
     ShownToolPanel shown (dialog, "Searching");
     dialog.startSearch();
     EXPECT_EQ (shown.waitForResult (10000), IRSearchDialog::resultFinished);
@@ -262,7 +263,7 @@ TEST (IRSearchDialog, CancelAnswersAtOnceAndWaitsForTheHeldWalkToEnd)
 
     HeldWalk walk ("b");
     ProgramSkin skin;
-    IRSearchDialog dialog (&skin.skin, paths, &preferences, walk.hook());
+    IRSearchDialog dialog ({ preferences, skin.skin }, paths, walk.hook());
     ShownToolPanel shown (dialog, "Searching");
     dialog.startSearch();
     // The first entry is found at once; the second walk is held in "b".
@@ -307,7 +308,8 @@ TEST (IRSearchDialog, APanelGoneWhileTheWalkIsHeldLeavesItToEnd)
     paths->set (0, "/gone/missing.syx");
 
     HeldWalk walk ("b");
-    auto dialog = std::make_unique<IRSearchDialog> (nullptr, *paths, &preferences, walk.hook());
+    SkinManager noSkin;
+    auto dialog = std::make_unique<IRSearchDialog> (ToolBasics { preferences, noSkin }, *paths, walk.hook());
     dialog->startSearch();
     ASSERT_TRUE (walk.reached.wait (10000));
     dialog.reset();
