@@ -142,10 +142,12 @@ endfunction()
 
 # tavrin_add_tests(name SOURCES a.cpp ... LINKS dep ... [TIER tier] [LABELS l ...] [TAKES_FOCUS] [RESOURCE_LOCK r])
 # One GoogleTest executable; every test in it becomes a CTest test. Tests that
-# take the keyboard focus (TAKES_FOCUS) each get a display of their own for
-# their run (tests/on-focus-display.sh); tests that share a resource lock
-# never run at the same time. The tests of a library (tests/<its folder>)
-# compile against its tier unless TIER names another.
+# take the keyboard focus (TAKES_FOCUS) run one at a time on each of two
+# displays (tests/on-focus-display.sh): those that drive the real program
+# (label "program") on the second, so only one copy of it ever runs, the
+# others on the first, which splits their time about evenly. Tests that share
+# a resource lock (RESOURCE_LOCK) never run at the same time. The tests of a library (tests/<its folder>) compile against its
+# tier unless TIER names another.
 function(tavrin_add_tests name)
     cmake_parse_arguments(ARG "TAKES_FOCUS" "RESOURCE_LOCK;TIER" "SOURCES;LINKS;LABELS" ${ARGN})
     find_package(GTest REQUIRED)
@@ -168,12 +170,20 @@ function(tavrin_add_tests name)
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
     endif()
-    if(ARG_RESOURCE_LOCK)
-        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-    endif()
     if(ARG_TAKES_FOCUS)
-        list(APPEND properties RESOURCE_GROUPS displays:1)
+        # The display's lock is the test's one lock: the test discovery cannot
+        # hand on a list of them.
+        if(ARG_RESOURCE_LOCK)
+            message(FATAL_ERROR "${name}: a test that takes the focus holds its display's lock only")
+        endif()
+        set(display 0)
+        if("program" IN_LIST ARG_LABELS)
+            set(display 1)
+        endif()
+        list(APPEND properties RESOURCE_LOCK tavrin_focus_display_${display} ENVIRONMENT TAVRIN_FOCUS_DISPLAY=${display})
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/on-focus-display.sh)
+    elseif(ARG_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 120

@@ -23,17 +23,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 # Twice as many tests as cores run at once: many of them spend their time
 # waiting on an emulated unit's silence or a timer, not on a core. The tests
-# that take the keyboard focus run two at a time, each on a display of its own.
+# that take the keyboard focus run two at a time, each on a display of its own
+# (tests/on-focus-display.sh).
 run_tests()
 {
-    local displays_file="$build/Testing/displays.json" entries=() number
-    mkdir -p "$build/Testing"
-    for number in $TAVRIN_TEST_DISPLAYS; do
-        entries+=("{\"id\": \"$number\", \"slots\": 1}")
-    done
-    local IFS=,
-    echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${entries[*]}]}]}" > "$displays_file"
-    ctest --test-dir "$build" --resource-spec-file "$displays_file" --output-on-failure -j "$((2 * $(nproc)))" "$@"
+    ctest --test-dir "$build" --output-on-failure -j "$((2 * $(nproc)))" "$@"
 }
 if ! with_displays 2 run_tests "$@"; then
     # A test that drives the real program through Xvfb can miss its timing
