@@ -70,10 +70,8 @@ public:
     bool readRegularFileStart (const Entry& entry, size_t count, juce::MemoryBlock& out) const;
 
 private:
+    // The open folder, in the system's own form.
     struct Listing;
-
-    void open (int descriptor);
-    int openEntry (const Entry& entry) const;
 
     juce::File folder;
     std::unique_ptr<Listing> listing;

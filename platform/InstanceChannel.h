@@ -3,12 +3,13 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <memory>
 
 // A local channel by which a second start of the program tells the running
 // instance that it was started. The running instance listens; the new process
-// sends one short message and ends. Only processes of the same user are heard.
-// The message loop wakes the listener when a process connects, and only
-// then: its callback runs on the message thread.
+// sends one short message and ends. Only processes of the same user (on
+// Windows, of the same user's logon session) are heard. The listener wakes
+// only when a process connects; its callback runs on the message thread.
 class InstanceChannel
 {
 public:
@@ -19,18 +20,18 @@ public:
     InstanceChannel (const juce::String& name, Callback onMessage);
     ~InstanceChannel();
 
-    bool isListening() const { return listenSocket >= 0; }
+    bool isListening() const { return listener != nullptr; }
 
     // Sends a message to the process listening under the name.
     // False when nobody listens or the message could not be delivered.
     static bool tellRunningInstance (const juce::String& name, const juce::String& message);
 
 private:
-    void acceptWaiting();
-    void serve (int connection);
+    // The system's listening end; it calls onMessage for each message heard.
+    class Listener;
 
-    int listenSocket = -1;
     Callback onMessage;
+    std::unique_ptr<Listener> listener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstanceChannel)
 };

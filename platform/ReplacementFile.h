@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+
 // A new file written in a folder to take the place of another. It is made
 // exclusively under a short hidden name of its own (so a name as long as the
 // system allows can still be replaced, and no IR pattern takes a left-over
@@ -37,7 +39,9 @@ public:
 
 private:
     juce::File file;
-    int descriptor = -1;
+    // The file open for writing, in the system's own form: a descriptor, or
+    // a handle on Windows; -1 when none is open.
+    std::intptr_t handle = -1;
     juce::Result status = juce::Result::ok();
     bool refusedByFolder = false;
     bool moved = false;

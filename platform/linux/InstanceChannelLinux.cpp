@@ -32,66 +32,74 @@ bool peerIsSameUser (int connection)
 }
 } // namespace
 
+// The listening socket, watched by the message loop.
+class InstanceChannel::Listener
+{
+public:
+    Listener (int socketToWatch, const Callback& onMessageToCall) : listenSocket (socketToWatch), onMessage (onMessageToCall)
+    {
+        juce::LinuxEventLoop::registerFdCallback (listenSocket, [this] (int)
+                                                  { acceptWaiting(); });
+    }
+
+    ~Listener()
+    {
+        juce::LinuxEventLoop::unregisterFdCallback (listenSocket);
+        close (listenSocket);
+    }
+
+private:
+    void acceptWaiting()
+    {
+        for (;;)
+        {
+            const int connection = accept4 (listenSocket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                return;
+            serve (connection);
+            close (connection);
+        }
+    }
+
+    void serve (int connection)
+    {
+        if (! peerIsSameUser (connection))
+            return;
+
+        pollfd readable { connection, POLLIN, 0 };
+        if (poll (&readable, 1, sendTimeoutMs) <= 0)
+            return;
+
+        char buffer[maxMessageBytes];
+        const auto received = recv (connection, buffer, sizeof (buffer), MSG_DONTWAIT);
+        if (received > 0 && onMessage != nullptr)
+            onMessage (juce::String::fromUTF8 (buffer, (int) received));
+    }
+
+    const int listenSocket;
+    const Callback& onMessage;
+};
+
 InstanceChannel::InstanceChannel (const juce::String& name, Callback callback)
     : onMessage (std::move (callback))
 {
     sockaddr_un address;
     const auto length = makeAddress (name, address);
-    listenSocket = socket (AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 
+    const int listenSocket = socket (AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listenSocket < 0)
         return;
 
     if (bind (listenSocket, (sockaddr*) &address, length) != 0 || listen (listenSocket, 4) != 0)
     {
         close (listenSocket);
-        listenSocket = -1;
         return;
     }
 
-    juce::LinuxEventLoop::registerFdCallback (listenSocket, [this] (int)
-                                              { acceptWaiting(); });
+    listener = std::make_unique<Listener> (listenSocket, onMessage);
 }
 
-InstanceChannel::~InstanceChannel()
-{
-    if (listenSocket < 0)
-        return;
-
-    juce::LinuxEventLoop::unregisterFdCallback (listenSocket);
-    close (listenSocket);
-}
-
-void InstanceChannel::acceptWaiting()
-{
-    for (;;)
-    {
-        const int connection = accept4 (listenSocket, nullptr, nullptr, SOCK_CLOEXEC);
-
-        if (connection < 0)
-            return;
-
-        serve (connection);
-        close (connection);
-    }
-}
-
-void InstanceChannel::serve (int connection)
-{
-    if (! peerIsSameUser (connection))
-        return;
-
-    pollfd readable { connection, POLLIN, 0 };
-
-    if (poll (&readable, 1, sendTimeoutMs) <= 0)
-        return;
-
-    char buffer[maxMessageBytes];
-    const auto received = recv (connection, buffer, sizeof (buffer), MSG_DONTWAIT);
-
-    if (received > 0 && onMessage != nullptr)
-        onMessage (juce::String::fromUTF8 (buffer, (int) received));
-}
+InstanceChannel::~InstanceChannel() = default;
 
 bool InstanceChannel::tellRunningInstance (const juce::String& name, const juce::String& message)
 {

@@ -35,36 +35,47 @@ void setHandler (void (*handler) (int))
 }
 } // namespace
 
+// The pipe the signal handler writes to, watched by the message loop.
+class TerminationSignal::Watch
+{
+public:
+    Watch (const int ends[2], const Callback& onTerminationToCall) : readEnd (ends[0]), writeEnd (ends[1]), onTermination (onTerminationToCall)
+    {
+        juce::LinuxEventLoop::registerFdCallback (readEnd, [this] (int)
+                                                  { drainPipe(); });
+        signalPipe.store (writeEnd);
+        setHandler (writeSignalByte);
+    }
+
+    ~Watch()
+    {
+        setHandler (SIG_DFL);
+        signalPipe.store (-1);
+        juce::LinuxEventLoop::unregisterFdCallback (readEnd);
+        close (readEnd);
+        close (writeEnd);
+    }
+
+private:
+    void drainPipe()
+    {
+        char bytes[16];
+        bool signalled = false;
+        while (read (readEnd, bytes, sizeof (bytes)) > 0)
+            signalled = true;
+        if (signalled && onTermination != nullptr)
+            onTermination();
+    }
+
+    const int readEnd, writeEnd;
+    const Callback& onTermination;
+};
+
 TerminationSignal::TerminationSignal (Callback callback) : onTermination (std::move (callback))
 {
-    if (pipe2 (pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0)
-    {
-        pipeEnds[0] = pipeEnds[1] = -1;
-        return;
-    }
-    juce::LinuxEventLoop::registerFdCallback (pipeEnds[0], [this] (int)
-                                              { drainPipe(); });
-    signalPipe.store (pipeEnds[1]);
-    setHandler (writeSignalByte);
+    int ends[2] = { -1, -1 };
+    if (pipe2 (ends, O_NONBLOCK | O_CLOEXEC) == 0)
+        watch = std::make_unique<Watch> (ends, onTermination);
 }
 
-TerminationSignal::~TerminationSignal()
-{
-    if (! isWatching())
-        return;
-    setHandler (SIG_DFL);
-    signalPipe.store (-1);
-    juce::LinuxEventLoop::unregisterFdCallback (pipeEnds[0]);
-    close (pipeEnds[0]);
-    close (pipeEnds[1]);
-}
-
-void TerminationSignal::drainPipe()
-{
-    char bytes[16];
-    bool signalled = false;
-    while (read (pipeEnds[0], bytes, sizeof (bytes)) > 0)
-        signalled = true;
-    if (signalled && onTermination != nullptr)
-        onTermination();
-}
+TerminationSignal::~TerminationSignal() = default;

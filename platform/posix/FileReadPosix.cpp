@@ -183,7 +183,36 @@ struct FolderReader::Listing
     explicit Listing (DIR* opened) : stream (opened) {}
     ~Listing() { ::closedir (stream); }
 
+    // The folder open at descriptor as a listing, with its identity; null,
+    // with the descriptor closed, when it cannot be listed.
+    static std::unique_ptr<Listing> open (int descriptor, Identity& identity)
+    {
+        if (descriptor < 0)
+            return nullptr;
+
+        struct stat info
+        {
+        };
+        auto* stream = ::fstat (descriptor, &info) == 0 ? ::fdopendir (descriptor) : nullptr;
+
+        if (stream == nullptr)
+        {
+            ::close (descriptor);
+            return nullptr;
+        }
+
+        identity = { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino };
+        return std::make_unique<Listing> (stream);
+    }
+
     int descriptor() const { return ::dirfd (stream); }
+
+    int openEntry (const Entry& entry) const
+    {
+        if (entry.type != EntryType::regularFile)
+            return -1;
+        return ::openat (descriptor(), entry.name.toRawUTF8(), readFlags);
+    }
 
     DIR* const stream;
 };
@@ -191,36 +220,16 @@ struct FolderReader::Listing
 FolderReader::FolderReader (const juce::File& folderToRead) : folder (folderToRead)
 {
     if (folder != juce::File())
-        open (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+        listing = Listing::open (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC), identity);
 }
 
 FolderReader::FolderReader (const FolderReader& parent, const Entry& entry) : folder (parent.getFile (entry))
 {
     if (parent.isOpen() && entry.type == EntryType::folder)
-        open (::openat (parent.listing->descriptor(), entry.name.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+        listing = Listing::open (::openat (parent.listing->descriptor(), entry.name.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC), identity);
 }
 
 FolderReader::~FolderReader() = default;
-
-void FolderReader::open (int descriptor)
-{
-    if (descriptor < 0)
-        return;
-
-    struct stat info
-    {
-    };
-    auto* stream = ::fstat (descriptor, &info) == 0 ? ::fdopendir (descriptor) : nullptr;
-
-    if (stream == nullptr)
-    {
-        ::close (descriptor);
-        return;
-    }
-
-    identity = { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino };
-    listing = std::make_unique<Listing> (stream);
-}
 
 juce::File FolderReader::getFile (const Entry& entry) const
 {
@@ -246,21 +255,14 @@ bool FolderReader::nextEntry (Entry& entry)
     return false;
 }
 
-int FolderReader::openEntry (const Entry& entry) const
-{
-    if (listing == nullptr || entry.type != EntryType::regularFile)
-        return -1;
-    return ::openat (listing->descriptor(), entry.name.toRawUTF8(), readFlags);
-}
-
 bool FolderReader::readRegularFile (const Entry& entry, size_t maxBytes, juce::MemoryBlock& out) const
 {
     out.reset();
-    return readOpenedFile (openEntry (entry), maxBytes, out);
+    return readOpenedFile (listing != nullptr ? listing->openEntry (entry) : -1, maxBytes, out);
 }
 
 bool FolderReader::readRegularFileStart (const Entry& entry, size_t count, juce::MemoryBlock& out) const
 {
     out.reset();
-    return readOpenedFileStart (openEntry (entry), count, out);
+    return readOpenedFileStart (listing != nullptr ? listing->openEntry (entry) : -1, count, out);
 }

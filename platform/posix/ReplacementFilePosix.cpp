@@ -53,8 +53,8 @@ ReplacementFile::ReplacementFile (const juce::File& folder)
     auto pattern = (juce::File::addTrailingSeparator (folder.getFullPathName()) + namePrefix + randomPart + nameSuffix).toStdString();
     // Exclusive and 0600 from the start: no descriptor opened by anyone else
     // before the final bits are set can read what is written here.
-    descriptor = ::mkostemps (pattern.data(), (int) std::strlen (nameSuffix), O_CLOEXEC);
-    if (descriptor < 0)
+    handle = ::mkostemps (pattern.data(), (int) std::strlen (nameSuffix), O_CLOEXEC);
+    if (handle < 0)
     {
         const auto error = errno;
         refusedByFolder = isRefusalByFolder (error);
@@ -66,18 +66,18 @@ ReplacementFile::ReplacementFile (const juce::File& folder)
 
 ReplacementFile::~ReplacementFile()
 {
-    if (descriptor >= 0)
-        ::close (descriptor);
+    if (handle >= 0)
+        ::close ((int) handle);
     if (file != juce::File() && ! moved)
         ::unlink (file.getFullPathName().toRawUTF8());
 }
 
 juce::Result ReplacementFile::write (const void* data, size_t size)
 {
-    if (descriptor < 0)
+    if (handle < 0)
         return status.failed() ? status : systemError (EBADF);
     size_t written = 0;
-    const auto error = writeAll (descriptor, data, size, written);
+    const auto error = writeAll ((int) handle, data, size, written);
     return error == 0 ? juce::Result::ok() : systemError (error);
 }
 
@@ -86,6 +86,7 @@ bool ReplacementFile::takeOwner (const FileOwner& owner)
     struct stat info
     {
     };
+    const auto descriptor = (int) handle;
     if (descriptor < 0 || ::fstat (descriptor, &info) != 0)
         return false;
     // Only what differs is asked for: a user may give their own file a group
@@ -97,6 +98,7 @@ bool ReplacementFile::takeOwner (const FileOwner& owner)
 
 juce::Result ReplacementFile::finish (const FileMode& mode, bool sync)
 {
+    const auto descriptor = (int) handle;
     if (descriptor < 0)
         return status.failed() ? status : systemError (EBADF);
 
@@ -108,13 +110,13 @@ juce::Result ReplacementFile::finish (const FileMode& mode, bool sync)
     // A file system that writes late may report a failed write only here.
     if (::close (descriptor) != 0 && error == 0)
         error = errno;
-    descriptor = -1;
+    handle = -1;
     return error == 0 ? juce::Result::ok() : systemError (error);
 }
 
 juce::Result ReplacementFile::moveOver (const juce::File& target)
 {
-    if (file == juce::File() || descriptor >= 0)
+    if (file == juce::File() || handle >= 0)
         return systemError (EBADF);
     if (::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         return systemError (errno);
