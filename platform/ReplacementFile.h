@@ -31,8 +31,9 @@ public:
     // Appends size bytes; fails when any of them could not be written.
     juce::Result write (const void* data, size_t size);
     // Gives the file its final mode (its ACL too, or none where the mode has
-    // none, whatever the folder gave it) and, when sync is set, puts its
-    // content on the storage device; then closes it.
+    // none, whatever the folder gave it; on a file system that keeps no
+    // modes, the one it gives) and, when sync is set, puts its content on the
+    // storage device; then closes it.
     juce::Result finish (const FileMode& mode, bool sync);
     // Renames it over target, which need not exist.
     juce::Result moveOver (const juce::File& target);
@@ -55,8 +56,10 @@ bool isReplacementFileName (const juce::String& fileName);
 
 // Writes size bytes over the whole content of the existing regular file at
 // path, in place, keeping its mode, owner and group: for a file that cannot
-// be replaced by another. Space is claimed before the first byte, and the old
-// bytes the write covers are kept: a write that fails part-way puts them back,
-// so the failure says the file is unchanged, or that it may be incomplete
-// only when putting them back failed too.
+// be replaced by another. Nothing is written unless the file system has room
+// for the new bytes and for the old ones put back (a copy-on-write file
+// system needs new blocks for both); space is claimed before the first byte,
+// and the old bytes the write covers are kept: a write that fails part-way
+// puts them back, so the failure says the file is unchanged, or that it may be
+// incomplete only when putting them back failed too.
 juce::Result writeFileInPlace (const juce::File& file, const void* data, size_t size);

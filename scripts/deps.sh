@@ -11,7 +11,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxdamage-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libsndfile1-dev
     xvfb xauth xdotool xclip x11-utils imagemagick
-    sox libsox-fmt-all acl
+    sox libsox-fmt-all acl dosfstools fusefat
     clang libclang-rt-14-dev llvm-14 lld clang-format
 )
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +46,19 @@ int writeAll (int descriptor, const void* data, size_t size, size_t& written)
 bool isRefusalByFolder (int error)
 {
     return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Gives the open file its permission bits; 0, or the error that stopped it.
+// A file system that keeps no modes (FAT, exFAT) refuses every mode but the
+// one its mount gives each file: the file keeps that one, as any other file
+// there has it.
+int setPermissionBits (int descriptor, unsigned bits)
+{
+    if (::fchmod (descriptor, (mode_t) bits) == 0)
+        return 0;
+    const auto error = errno;
+    const auto keepsNoModes = error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+    return keepsNoModes ? 0 : error;
 }
 } // namespace
 
@@ -105,7 +119,9 @@ juce::Result ReplacementFile::finish (const FileMode& mode, bool sync)
     // The ACL first: setting it sets the bits as well, and the bits then
     // given last are the ones the ACL agrees with.
     int error = writeAccessAcl (descriptor, mode.acl);
-    if (error == 0 && (::fchmod (descriptor, (mode_t) mode.permissionBits) != 0 || (sync && ::fsync (descriptor) != 0)))
+    if (error == 0)
+        error = setPermissionBits (descriptor, mode.permissionBits);
+    if (error == 0 && sync && ::fsync (descriptor) != 0)
         error = errno;
     // A file system that writes late may report a failed write only here.
     if (::close (descriptor) != 0 && error == 0)
@@ -167,6 +183,24 @@ bool restore (int descriptor, const juce::MemoryBlock& old, size_t written, off_
            && ::ftruncate (descriptor, oldSize) == 0 && ::fsync (descriptor) == 0;
 }
 
+// 0 when the file's file system has room for size new bytes and for the
+// covered old bytes put back after a failure, else ENOSPC. A copy-on-write
+// file system takes new blocks for every byte written, the old ones put back
+// included, and reserves nothing ahead: a write there can stop part-way and
+// leave no room to undo it. A file system that cannot say is let try.
+int checkRoom (int descriptor, size_t size, size_t covered)
+{
+    struct statvfs space
+    {
+    };
+    if (::fstatvfs (descriptor, &space) != 0 || space.f_frsize == 0)
+        return 0;
+    const auto block = (juce::uint64) space.f_frsize;
+    const auto blocksFor = [block] (size_t bytes)
+    { return ((juce::uint64) bytes + block - 1) / block; };
+    return blocksFor (size) + blocksFor (covered) > (juce::uint64) space.f_bavail ? ENOSPC : 0;
+}
+
 juce::Result writeOver (int descriptor, const juce::File& file, const void* data, size_t size)
 {
     struct stat info
@@ -182,10 +216,13 @@ juce::Result writeOver (int descriptor, const juce::File& file, const void* data
     if (const auto error = readCovered (descriptor, oldSize, size, old); error != 0)
         return inPlaceFailure (file, error, true);
 
+    if (const auto error = checkRoom (descriptor, size, old.getSize()); error != 0)
+        return inPlaceFailure (file, error, true);
+
     // Claiming the space first turns a full disk into a failure that has
     // changed nothing where the file system reserves it; a file made longer
-    // by the claim is cut back. Copy-on-write file systems reserve nothing,
-    // and the old bytes are what saves the file there.
+    // by the claim is cut back. Copy-on-write file systems reserve nothing:
+    // the room checked above and the old bytes are what save the file there.
     if (const auto claimed = size > 0 ? ::posix_fallocate (descriptor, 0, (off_t) size) : 0; claimed != 0)
         return inPlaceFailure (file, claimed, ::ftruncate (descriptor, oldSize) == 0);
 

@@ -1,5 +1,6 @@
 #include "ir/core/FileData.h"
 #include "FileSizeLimit.h"
+#include "SmallDisk.h"
 #include "TestFolder.h"
 
 #include <fcntl.h>
@@ -415,6 +416,75 @@ TEST (ReplaceFileContents, RefusesReadOnlyFilesAndSavesInReadOnlyFolders)
         EXPECT_EQ (snapshot (root), expected);
         if (locked.isDirectory())
             fs::permissions (locked.getFullPathName().toStdString(), P::owner_all);
+    }
+}
+
+// A file system that keeps no modes (FAT, exFAT) refuses to give a file any
+// but the one it gives every file: a new file, and one replaced, take that one
+// and are written whole.
+TEST (ReplaceFileContents, WritesOnADiskThatKeepsNoModes)
+{
+    TestFolder temp;
+    FatDisk disk (temp.file ("stick"));
+    if (! disk.isMounted())
+        GTEST_SKIP() << "a FAT disk needs fusefat and root: " << disk.getWhyNot();
+    const auto content = patterned (33460, 1);
+    const auto target = temp.file ("stick/cab.ir");
+    for (const auto* what : { "a new file", "a replaced file" })
+    {
+        SCOPED_TRACE (what);
+        const auto result = replaceFileContents (target, content.getData(), content.getSize());
+        EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+        EXPECT_EQ (load (target), content);
+        EXPECT_EQ (temp.file ("stick").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    }
+}
+
+// A save in place writes only when the disk has room for the new bytes and
+// for the old ones put back: a copy-on-write disk takes new blocks for both
+// and reserves none ahead, so a write that stops part-way could not be
+// undone. Short of room, the file keeps every byte and the reason is the
+// system's, not its folder's.
+TEST (ReplaceFileContents, ASaveInPlaceChecksTheRoomForItsBytesAndTheOldOnesFirst)
+{
+    using P = fs::perms;
+    static constexpr juce::uint64 kib = 1024;
+    struct Case
+    {
+        const char* what;
+        juce::uint64 free;
+        bool ok;
+        const char* message;
+    };
+    // The IR takes 9 blocks of 4 KiB: 18 to write it and to put it back.
+    const Case cases[] = {
+        { "room for both", 80 * kib, true, "" },
+        { "room for the new bytes alone", 40 * kib, false, "No space left on device. The file is unchanged." },
+        { "a full disk", 0, false, "No space left on device. The file is unchanged." },
+    };
+
+    const auto old = patterned (33460, 2);
+    const auto content = patterned (33460, 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestFolder temp;
+        SmallDisk disk (temp.file ("disk"), 256);
+        if (! disk.isMounted())
+            GTEST_SKIP() << "a small disk needs a tmpfs mount, which needs root: " << disk.getWhyNot();
+        const auto locked = temp.file ("disk/locked");
+        file (temp.file ("disk"), "locked/cab.ir", old, P::owner_read | P::owner_write);
+        fs::permissions (locked.getFullPathName().toStdString(), P::owner_read | P::owner_exec);
+        ASSERT_TRUE (disk.fillLeaving (c.free));
+
+        const auto target = locked.getChildFile ("cab.ir");
+        const auto result = replaceFileContents (target, content.getData(), content.getSize());
+
+        EXPECT_EQ (result.wasOk(), c.ok) << result.getErrorMessage();
+        EXPECT_EQ (load (target), c.ok ? content : old);
+        if (! c.ok)
+            EXPECT_EQ (result.getErrorMessage(), "Could not save " + target.getFullPathName() + " in place: " + c.message);
+        fs::permissions (locked.getFullPathName().toStdString(), P::owner_all);
     }
 }
 
