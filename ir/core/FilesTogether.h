@@ -22,6 +22,7 @@ juce::Result checkWritable (const juce::File& path);
 
 // Checks every file before writing any, then writes them in order through
 // replaceFileContents. When one fails, those already written get back what
-// they held (or are removed when they were new), and the result names the
-// file that failed and why.
+// they held (or are removed where they were made, a link to one staying),
+// and the result names the file that failed and why, and on a line each
+// every file that could not be given back what it held.
 juce::Result writeFilesTogether (const std::vector<FileToWrite>& files);

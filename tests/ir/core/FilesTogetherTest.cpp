@@ -101,3 +101,48 @@ TEST (WriteFilesTogether, WritesBothOrLeavesBothAsTheyWere)
         EXPECT_EQ (temp.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), (int) c.syxExists + (int) c.irExists);
     }
 }
+
+// When a later file fails, a file written before it that cannot be given back
+// what it held is named too, with what it holds now; and a file that was new
+// is removed where it was made: a link that named it stays as it was.
+TEST (WriteFilesTogether, NamesEveryFileThatChangedAndUndoesANewFileWhereItWasMade)
+{
+    const auto newSyx = bytes (3000, 'S'), newIr = bytes (9000, 'I');
+    {
+        SCOPED_TRACE ("a .syx that cannot be put back");
+        TestFolder temp;
+        const auto syx = temp.file ("mix.syx"), ir = temp.file ("mix.ir");
+        // Longer than the limit, as the new .syx is not: only putting it back fails.
+        ASSERT_TRUE (syx.replaceWithData (bytes (6000, 's').getData(), 6000));
+        auto result = juce::Result::ok();
+        {
+            const FileSizeLimit limit (5000);
+            result = writeFilesTogether ({ { syx, newSyx }, { ir, newIr } });
+        }
+        ASSERT_TRUE (result.failed());
+        const auto lines = juce::StringArray::fromLines (result.getErrorMessage());
+        ASSERT_EQ (lines.size(), 2) << result.getErrorMessage();
+        EXPECT_TRUE (lines[0].startsWith ("Could not write " + ir.getFullPathName() + ": ")) << lines[0];
+        EXPECT_TRUE (lines[1].startsWith (syx.getFullPathName() + " was written and could not be put back as it was, so it holds the new content: ")) << lines[1];
+        EXPECT_EQ (load (syx), newSyx);
+        EXPECT_FALSE (ir.exists());
+    }
+    {
+        SCOPED_TRACE ("a new .syx made through a link");
+        TestFolder temp;
+        temp.file ("library").createDirectory();
+        const auto syx = temp.file ("mix.syx"), ir = temp.file ("mix.ir");
+        fs::create_symlink ("library/mix.syx", syx.getFullPathName().toStdString());
+        ASSERT_TRUE (ir.replaceWithData (bytes (200, 'i').getData(), 200));
+        auto result = juce::Result::ok();
+        {
+            const FileSizeLimit limit (5000);
+            result = writeFilesTogether ({ { syx, newSyx }, { ir, newIr } });
+        }
+        ASSERT_TRUE (result.failed());
+        EXPECT_TRUE (result.getErrorMessage().contains (ir.getFullPathName())) << result.getErrorMessage();
+        EXPECT_TRUE (fs::is_symlink (fs::symlink_status (syx.getFullPathName().toStdString()))) << "the link stays";
+        EXPECT_FALSE (temp.file ("library/mix.syx").exists()) << "the file made through it goes";
+        EXPECT_EQ (load (ir), bytes (200, 'i'));
+    }
+}
