@@ -3,6 +3,7 @@
 #include "ir/core/WavSizeFields.h"
 #include "platform/FileRead.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,6 +22,18 @@ bool hasReadableSamples (const juce::AudioFormatReader& reader)
     const auto bits = reader.bitsPerSample;
     const auto knownDepth = reader.usesFloatingPointData ? bits == 32 : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     return knownDepth && reader.sampleRate > 0.0 && std::isfinite (reader.sampleRate);
+}
+
+// Whether any of the first count float samples the reader gave is a number:
+// a file of NaNs and infinities alone would load as silence.
+bool holdsAFiniteSample (const std::vector<int>& samples, juce::int64 count)
+{
+    const auto end = samples.begin() + (std::ptrdiff_t) juce::jlimit ((juce::int64) 0, (juce::int64) samples.size(), count);
+    return std::any_of (samples.begin(), end, [] (int bits)
+                        {
+                            float value;
+                            std::memcpy (&value, &bits, sizeof (value));
+                            return std::isfinite (value); });
 }
 
 // Passes the reader's reads through and notes one that came up short. The
@@ -114,6 +127,15 @@ void WavIRReader::readFileBytes (juce::int64 fileSize, IRRecord& record)
         record.left.clear();
         record.right.clear();
         record.errorCode = IRErrorCode::unreadableWav;
+        return;
+    }
+
+    if (reader->usesFloatingPointData && ! holdsAFiniteSample (readLeft, reader->lengthInSamples)
+        && (channels == 1 || ! holdsAFiniteSample (readRight, reader->lengthInSamples)))
+    {
+        record.left.clear();
+        record.right.clear();
+        record.errorCode = IRErrorCode::notIrSyx;
         return;
     }
 

@@ -20,7 +20,8 @@ public:
     WavIRReader();
 
     // Fills record from the file: ok, or IRErrorCode::channelCount, or
-    // IRErrorCode::notIrSyx when it holds no sample, or
+    // IRErrorCode::notIrSyx when it holds no sample that is a number (none
+    // at all, or floats that are each NaN or infinite), or
     // IRErrorCode::unreadableWav when the file does not read as a WAV, claims
     // no usable sample rate, or its samples cannot be read. Size fields left
     // unfilled or claiming more than the file holds are taken to run to the

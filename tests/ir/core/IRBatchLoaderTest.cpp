@@ -332,6 +332,12 @@ TEST (IRBatchLoader, FailuresCarryTheirCodeAndName)
     auto damaged = cabImage ("Damaged", decayingTone (100), 3);
     static_cast<juce::uint8*> (damaged.getData())[500] ^= 1;
     folder.writeBytes ("damaged.syx", damaged);
+    // Floats that are none of them a number would load as silence.
+    const std::vector<float> nans (1000, std::numeric_limits<float>::quiet_NaN());
+    std::vector<float> infinities (1000, std::numeric_limits<float>::infinity());
+    infinities[1] = -infinities[1];
+    folder.writeWav ("nan.wav", { nans }, 48000, 32);
+    folder.writeWav ("inf.wav", { infinities, nans }, 44100, 32);
 
     struct Case
     {
@@ -353,6 +359,8 @@ TEST (IRBatchLoader, FailuresCarryTheirCodeAndName)
         { folder.file ("garbage.wav").getFullPathName(), IRErrorCode::unreadableWav, "garbage.wav" },
         { folder.file ("empty.wav").getFullPathName(), IRErrorCode::notIrSyx, "empty.wav" },
         { folder.file ("claims.wav").getFullPathName(), IRErrorCode::notIrSyx, "claims.wav" },
+        { folder.file ("nan.wav").getFullPathName(), IRErrorCode::notIrSyx, "nan.wav" },
+        { folder.file ("inf.wav").getFullPathName(), IRErrorCode::notIrSyx, "inf.wav" },
     };
 
     for (const auto& c : cases)
