@@ -27,9 +27,14 @@ BatchWorker::FileResult RawSyx2IRThread::convertFile (int, const juce::File& fil
     juce::MemoryBlock data;
     if (! readSourceFile (file, data))
         return FileResult::ended (unreadableText);
+    // A folder of dumps often holds the unit's ordinary IR files too: each is
+    // named and the run goes on to the dumps after it.
     if (data.getSize() <= functionByte || (juce::uint8) data[functionByte] != SYSEX_RAWIR_START
         || ! decodeRawIRSyx (data.getData(), data.getSize(), words.data(), maxWords))
-        return FileResult::ended ("it is not a whole raw IR dump");
+    {
+        noteProblem (skippedText (file, "it is not a whole raw IR dump"));
+        return FileResult::skipped();
+    }
 
     const auto name = file.getFileNameWithoutExtension();
     // The decoder zeroes the words after the dump's own and every file writes

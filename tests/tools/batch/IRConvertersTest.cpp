@@ -92,23 +92,39 @@ TEST (IR2SyxThread, ImageSizeAndFolderFollowTheUnitAndEveryFileNotConvertedIsNam
     }
 }
 
-TEST (RawSyx2IRThread, ConvertsDumpsUntilTheFirstFileThatIsNotOne)
+// A file that is no whole raw dump (an ordinary IR file, a dump cut short or
+// one longer than any IR) is named with its reason, and the run goes on.
+TEST (RawSyx2IRThread, ConvertsEveryDumpAndNamesEachFileThatIsNotOne)
 {
+    const auto cut = [] (juce::MemoryBlock block, size_t size)
+    {
+        block.setSize (size);
+        return block;
+    };
     TestFolder folder;
     folder.file ("source/Cab").createDirectory();
     folder.writeBytes ("source/Cab/R1.syx", rawDump (rawSamples(), 7));
     folder.writeBytes ("source/R2.syx", rawDump (rawSamples(), 16));
     folder.writeBytes ("source/S.syx", cabImage ("cab", decayingTone (2040), 7));
     folder.writeBytes ("source/T.syx", rawDump (rawSamples(), 7));
+    folder.writeBytes ("source/U.syx", cut (rawDump (rawSamples(), 7), 5));
+    folder.writeBytes ("source/U2.syx", cut (rawDump (rawSamples(), 7), 4000));
+    folder.writeBytes ("source/V.syx", rawDump (rawSamples (IRGeometry::bufferLength + 1), 7));
 
     auto job = makeJob (folder, "*.syx");
     job.processingMode = ProcessingMode::minimumPhase;
     RecordingReport report;
     run<RawSyx2IRThread> (job, report);
 
-    EXPECT_EQ (report.endedCount, 2);
-    EXPECT_FALSE (folder.file ("dest/T.ir").exists()) << "the run ends at S.syx";
-    for (const auto& name : { "dest/Cab/R1.ir", "dest/R2.ir" })
+    EXPECT_EQ (report.endedCount, 3);
+    EXPECT_FALSE (report.outcome.stoppedEarly());
+    juce::StringArray skipped;
+    for (const auto* name : { "S.syx", "U.syx", "U2.syx", "V.syx" })
+        skipped.add (folder.file ("source").getChildFile (name).getFullPathName() + " was skipped: it is not a whole raw IR dump.");
+    EXPECT_EQ (report.failures, skipped);
+    for (const auto* name : { "dest/S.ir", "dest/U.ir", "dest/U2.ir", "dest/V.ir" })
+        EXPECT_FALSE (folder.file (name).exists()) << name;
+    for (const auto& name : { "dest/Cab/R1.ir", "dest/R2.ir", "dest/T.ir" })
     {
         const auto bytes = loadBytes (folder.file (name));
         ASSERT_EQ (bytes.getSize(), (size_t) irFileBytes) << name;
@@ -159,27 +175,6 @@ TEST (RawSyx2IRThread, TheHeaderHoldsThePaddedNameTheCountAndAFlagOnlyForMinPhas
         const auto unchanged = std::equal (dumped.begin(), dumped.end(), contents.samples.begin(), [] (float a, double b)
                                            { return (double) a == b; });
         EXPECT_TRUE (unchanged || c.mode != ProcessingMode::none);
-    }
-}
-
-TEST (RawSyx2IRThread, RefusesOversizedAndTruncatedDumpsByEndingTheRun)
-{
-    const auto cut = [] (juce::MemoryBlock block)
-    {
-        block.setSize (5);
-        return block;
-    };
-    const juce::MemoryBlock inputs[] = { rawDump (rawSamples (IRGeometry::bufferLength + 1), 7), cut (rawDump (rawSamples(), 7)) };
-    for (const auto& input : inputs)
-    {
-        TestFolder folder;
-        folder.writeBytes ("source/a.syx", input);
-        folder.writeBytes ("source/b.syx", rawDump (rawSamples(), 7));
-
-        RecordingReport report;
-        run<RawSyx2IRThread> (makeJob (folder, "*.syx"), report);
-        EXPECT_EQ (report.endedCount, 0);
-        EXPECT_FALSE (folder.file ("dest").exists());
     }
 }
 
@@ -309,7 +304,7 @@ TEST (IRPhaseInvertThread, AFailedWriteIsReportedAndTheRunGoesOn)
     run<IRPhaseInvertThread> (makeJob (folder, "*.ir"), report);
 
     EXPECT_EQ (report.endedCount, 1);
-    EXPECT_EQ (report.failures, juce::StringArray ("Not a file path: " + folder.file ("dest/a.ir").getFullPathName() + "."));
+    EXPECT_EQ (report.failures, juce::StringArray (folder.file ("source/a.ir").getFullPathName() + ": Not a file path: " + folder.file ("dest/a.ir").getFullPathName() + "."));
     EXPECT_TRUE (folder.file ("dest/b.ir").existsAsFile());
 }
 
