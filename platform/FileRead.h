@@ -55,7 +55,13 @@ public:
     ~FolderReader();
 
     bool isOpen() const noexcept { return listing != nullptr; }
+    // Why a folder could not be opened, in the system's words ("Permission
+    // denied"); empty when it is open. A folder whose bits let nobody read or
+    // search it is not opened, for root too: the bits decide, as for files.
+    const juce::String& getOpenError() const noexcept { return openError; }
     Identity getIdentity() const noexcept { return identity; }
+    // The folder, by the path it was opened through.
+    const juce::File& getFolder() const noexcept { return folder; }
     // The path of one of this folder's entries, through the path it was opened by.
     juce::File getFile (const Entry& entry) const;
 
@@ -76,6 +82,7 @@ private:
     juce::File folder;
     std::unique_ptr<Listing> listing;
     Identity identity;
+    juce::String openError;
 
     JUCE_DECLARE_NON_COPYABLE (FolderReader)
 };

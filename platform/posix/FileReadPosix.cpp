@@ -1,6 +1,7 @@
 #include "platform/FileRead.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -184,19 +185,31 @@ struct FolderReader::Listing
     ~Listing() { ::closedir (stream); }
 
     // The folder open at descriptor as a listing, with its identity; null,
-    // with the descriptor closed, when it cannot be listed.
-    static std::unique_ptr<Listing> open (int descriptor, Identity& identity)
+    // with the descriptor closed and the system's reason in error, when it
+    // cannot be listed. Bits that let nobody list or enter a folder keep it
+    // closed for root too.
+    static std::unique_ptr<Listing> open (int descriptor, Identity& identity, juce::String& error)
     {
         if (descriptor < 0)
+        {
+            error = std::strerror (errno);
             return nullptr;
+        }
 
+        static constexpr mode_t readBits = S_IRUSR | S_IRGRP | S_IROTH, searchBits = S_IXUSR | S_IXGRP | S_IXOTH;
         struct stat info
         {
         };
-        auto* stream = ::fstat (descriptor, &info) == 0 ? ::fdopendir (descriptor) : nullptr;
+        auto failure = ::fstat (descriptor, &info) == 0 ? 0 : errno;
+        if (failure == 0 && ((info.st_mode & readBits) == 0 || (info.st_mode & searchBits) == 0))
+            failure = EACCES;
+        auto* stream = failure == 0 ? ::fdopendir (descriptor) : nullptr;
+        if (failure == 0 && stream == nullptr)
+            failure = errno;
 
         if (stream == nullptr)
         {
+            error = std::strerror (failure);
             ::close (descriptor);
             return nullptr;
         }
@@ -220,13 +233,17 @@ struct FolderReader::Listing
 FolderReader::FolderReader (const juce::File& folderToRead) : folder (folderToRead)
 {
     if (folder != juce::File())
-        listing = Listing::open (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC), identity);
+        listing = Listing::open (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC), identity, openError);
+    else
+        openError = std::strerror (ENOENT);
 }
 
 FolderReader::FolderReader (const FolderReader& parent, const Entry& entry) : folder (parent.getFile (entry))
 {
     if (parent.isOpen() && entry.type == EntryType::folder)
-        listing = Listing::open (::openat (parent.listing->descriptor(), entry.name.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC), identity);
+        listing = Listing::open (::openat (parent.listing->descriptor(), entry.name.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC), identity, openError);
+    else
+        openError = std::strerror (ENOTDIR);
 }
 
 FolderReader::~FolderReader() = default;

@@ -1,8 +1,10 @@
 #include "tools/batch/BatchPaths.h"
 
 #include "ir/core/IRSyxImage.h"
+#include "platform/FileRead.h"
 #include "platform/ReplacementFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,9 +13,8 @@
 namespace
 {
 // IRs come from systems whose file names ignore case, so X.WAV is a WAV here too.
-bool matchesAny (const juce::File& file, const juce::StringArray& wildcards)
+bool matchesAny (const juce::String& name, const juce::StringArray& wildcards)
 {
-    const auto name = file.getFileName();
     for (const auto& wildcard : wildcards)
         if (name.matchesWildcard (wildcard, true))
             return true;
@@ -90,21 +91,55 @@ std::string resolvedOrPlannedPath (const juce::File& file)
     return error ? file.getFullPathName().toStdString() : resolved.string();
 }
 
-std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder, const juce::String& pattern, const juce::Array<juce::File>& excludedFolders, const KeepSearching& keepSearching)
+std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder, const juce::String& pattern, const juce::Array<juce::File>& excludedFolders, const KeepSearching& keepSearching, std::vector<UnsearchedFolder>* unsearched)
 {
     const auto keepGoing = [&keepSearching] (int found)
     { return ! keepSearching || keepSearching (found); };
 
     const auto wildcards = juce::StringArray::fromTokens (pattern, ";", {});
     juce::Array<juce::File> matching;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::noCycles))
+    std::set<std::string> namedUnsearched;
+    // The folders from the top down to the one being walked: a linked folder
+    // that leads back to one of them would never end.
+    std::vector<FolderReader::Identity> walking;
+
+    const std::function<bool (FolderReader&)> walk = [&] (FolderReader& reader)
     {
-        if (! keepGoing (matching.size()))
-            return std::nullopt;
-        // A write cut short leaves its temporary file; it is never an IR.
-        if (matchesAny (entry.getFile(), wildcards) && ! isReplacementFileName (entry.getFile().getFileName()))
-            matching.add (entry.getFile());
-    }
+        if (! reader.isOpen())
+        {
+            // A folder reached along two ways is named once, where it lies.
+            const auto& path = reader.getFolder();
+            const auto real = resolvedOrPlannedPath (path);
+            if (unsearched != nullptr && ! isBelowAny (path, excludedFolders) && namedUnsearched.insert (real).second)
+                unsearched->push_back ({ juce::File (juce::String (real)), reader.getOpenError() });
+            return true;
+        }
+        if (std::find (walking.begin(), walking.end(), reader.getIdentity()) != walking.end())
+            return true;
+        walking.push_back (reader.getIdentity());
+        for (FolderReader::Entry entry; reader.nextEntry (entry);)
+        {
+            if (! keepGoing (matching.size()))
+                return false;
+            if (entry.type == FolderReader::EntryType::folder)
+            {
+                FolderReader subfolder (reader, entry);
+                if (! walk (subfolder))
+                    return false;
+            }
+            // A FIFO, a device or a link that leads nowhere is listed, so
+            // the run can say why it took none of them. A write cut short
+            // leaves its temporary file; it is never an IR.
+            else if (matchesAny (entry.name, wildcards) && ! isReplacementFileName (entry.name))
+                matching.add (reader.getFile (entry));
+        }
+        walking.pop_back();
+        return true;
+    };
+
+    FolderReader top (folder);
+    if (! walk (top))
+        return std::nullopt;
     matching.sort();
 
     std::vector<std::string> excluded;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 /** Where the batch tools look and where they write. Outputs are placed by
     path logic, never by searching a path's text, and only names of files the
@@ -24,16 +25,26 @@ std::string resolvedOrPlannedPath (const juce::File& file);
     has found so far; false stops the search. */
 using KeepSearching = std::function<bool (int filesFound)>;
 
+/** A folder a search could not look into, and why ("Permission denied"). */
+struct UnsearchedFolder
+{
+    juce::File folder;
+    juce::String reason;
+};
+
 /** Every file below folder whose name matches pattern ("*.wav", "*.syx;*.ir")
     without regard to case, hidden ones too, sorted by path so a run visits them in a stable order.
-    Linked folders are followed, and a file reached along two ways (a link to
-    a folder that is also below folder, say) is listed once. Files below one
-    of the excluded folders, by their path or where their links lead, are
-    left out. Nothing when keepSearching stopped the search. */
+    Linked folders are followed (never back into a folder the walk is in), and
+    a file reached along two ways (a link to a folder that is also below
+    folder, say) is listed once. Files below one of the excluded folders, by
+    their path or where their links lead, are left out. Each folder that
+    could not be opened (folder itself too) is added to unsearched once, when
+    given. Nothing when keepSearching stopped the search. */
 std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder,
                                                   const juce::String& pattern,
                                                   const juce::Array<juce::File>& excludedFolders = {},
-                                                  const KeepSearching& keepSearching = {});
+                                                  const KeepSearching& keepSearching = {},
+                                                  std::vector<UnsearchedFolder>* unsearched = nullptr);
 
 /** The folders a run's search leaves out so that it never takes what a run
     writes as its input: the destination when it lies inside the source, or

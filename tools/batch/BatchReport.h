@@ -19,6 +19,10 @@ struct BatchOutcome
     juce::StringArray problems;
     juce::Array<juce::File> refusingFolders;
 
+    // The folders below the source the search could not look into (each
+    // also named among the problems or in the log, with its reason).
+    int unsearchedFolders = 0;
+
     // A problem that kept the run from converting anything (a reference IR
     // that cannot be used); the box says it whatever the log holds.
     juce::String runProblem;

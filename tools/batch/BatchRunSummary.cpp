@@ -49,6 +49,13 @@ juce::String describeProblems (const BatchOutcome& outcome, const juce::String& 
     return text + outcome.problems.joinIntoString ("\n");
 }
 
+juce::String describeUnsearched (int count)
+{
+    return (count == 1 ? juce::String ("1 folder below the source could not be searched")
+                       : juce::String (count) + " folders below the source could not be searched")
+           + ", so any IRs in " + (count == 1 ? "it" : "them") + " were left out.";
+}
+
 juce::String describeRenamed (const juce::StringArray& renamed)
 {
     return "These outputs would have replaced others this run wrote, so they were given names of their own:\n\n" + renamed.joinIntoString ("\n");
@@ -75,6 +82,8 @@ juce::String describe (const BatchOutcome& outcome, const juce::String& activity
         parts.add (describeProblems (outcome, activity));
     if (logPath.isNotEmpty())
         parts.add (describeLog (logPath, activity));
+    if (outcome.unsearchedFolders > 0)
+        parts.add (describeUnsearched (outcome.unsearchedFolders));
     if (! outcome.renamedOutputs.isEmpty())
         parts.add (describeRenamed (outcome.renamedOutputs));
     return parts.joinIntoString ("\n\n");
@@ -91,7 +100,8 @@ juce::String describeCount (const BatchOutcome& outcome, const juce::String& cou
 
 bool reportsFailure (const BatchOutcome& outcome, const juce::String& logPath)
 {
-    return outcome.stoppedEarly() || outcome.runProblem.isNotEmpty() || ! outcome.problems.isEmpty() || logPath.isNotEmpty();
+    return outcome.stoppedEarly() || outcome.runProblem.isNotEmpty() || ! outcome.problems.isEmpty() || logPath.isNotEmpty()
+           || outcome.unsearchedFolders > 0;
 }
 
 juce::String getTitle (const BatchOutcome& outcome, const juce::String& logPath)

@@ -519,7 +519,7 @@ void BatchToolDialog::showRunEnd()
         keepEndForReopen = true;
         return showCount (BatchRunSummary::describeCount (outcome, count));
     }
-    if (outcome.filesFound == 0)
+    if (outcome.filesFound == 0 && outcome.unsearchedFolders == 0)
     {
         showCount ({});
         showErrorAlert (settings.noFilesMessage);

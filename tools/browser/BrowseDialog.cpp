@@ -19,6 +19,18 @@ void showBox (juce::MessageBoxIconType icon, const juce::String& text)
 {
     juce::AlertWindow::showMessageBoxAsync (icon, {}, text, "OK");
 }
+
+juce::String describeUnsearched (const juce::StringArray& lines)
+{
+    // The box stays within the screen: a long list names its first folders.
+    static constexpr int maxNamed = 10;
+    const auto count = lines.size();
+    auto named = lines.joinIntoString ("\n", 0, maxNamed);
+    if (count > maxNamed)
+        named << "\n... and " << (count - maxNamed) << " more.";
+    return (count == 1 ? juce::String ("1 folder") : juce::String (count) + " folders")
+           + " could not be searched, so any IRs in " + (count == 1 ? "it are" : "them are") + " not listed:\n\n" + named;
+}
 } // namespace
 
 BrowseDialog::BrowseDialog (const SendingToolParts& parts, BrowserHost& toolHost)
@@ -239,6 +251,10 @@ void BrowseDialog::finishScan()
     applySearchFilter ({});
     setScanning (false);
     juce::MouseCursor::hideWaitCursor();
+    // IRs in a folder the scan could not look into are missing from the
+    // list: the user is told which folders, and why.
+    if (const auto unsearched = scanThread.takeUnsearchedFolders(); ! unsearched.isEmpty())
+        showBox (juce::MessageBoxIconType::WarningIcon, describeUnsearched (unsearched));
 }
 
 // Search ---------------------------------------------------------------------------

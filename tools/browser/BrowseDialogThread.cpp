@@ -7,6 +7,8 @@
 #include "platform/ReplacementFile.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <utility>
 
 namespace
 {
@@ -57,12 +59,23 @@ void BrowseDialogThread::clearResults()
 {
     const juce::ScopedLock lock (resultsLock);
     results.clear();
+    unsearchedFolders.clear();
+}
+
+juce::StringArray BrowseDialogThread::takeUnsearchedFolders()
+{
+    const juce::ScopedLock lock (resultsLock);
+    return std::exchange (unsearchedFolders, {});
 }
 
 void BrowseDialogThread::run()
 {
     runFlag = true;
     acceptedCount = 0;
+    {
+        const juce::ScopedLock lock (resultsLock);
+        unsearchedFolders.clear();
+    }
     juce::File root;
     {
         const juce::ScopedLock lock (folderLock);
@@ -86,7 +99,9 @@ void BrowseDialogThread::run()
 
 void BrowseDialogThread::walkFolder (FolderReader& folderToWalk, std::set<FolderReader::Identity>& walkedFolders)
 {
-    if (! folderToWalk.isOpen() || ! walkedFolders.insert (folderToWalk.getIdentity()).second)
+    if (! folderToWalk.isOpen())
+        return noteUnsearched (folderToWalk);
+    if (! walkedFolders.insert (folderToWalk.getIdentity()).second)
         return;
 
     for (FolderReader::Entry entry; folderToWalk.nextEntry (entry);)
@@ -103,6 +118,16 @@ void BrowseDialogThread::walkFolder (FolderReader& folderToWalk, std::set<Folder
         else
             examineFile (folderToWalk, entry);
     }
+}
+
+void BrowseDialogThread::noteUnsearched (const FolderReader& folderNotOpened)
+{
+    // Named where it lies, once however many links lead to it.
+    std::error_code error;
+    const auto real = std::filesystem::weakly_canonical (folderNotOpened.getFolder().getFullPathName().toStdString(), error);
+    const auto path = error ? folderNotOpened.getFolder().getFullPathName() : juce::String (real.string());
+    const juce::ScopedLock lock (resultsLock);
+    unsearchedFolders.addIfNotAlreadyThere (path + " could not be searched: " + folderNotOpened.getOpenError() + ".");
 }
 
 void BrowseDialogThread::examineFile (const FolderReader& folderOfFile, const FolderReader::Entry& entry)

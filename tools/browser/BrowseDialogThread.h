@@ -44,6 +44,9 @@ public:
     /** Appends the last run's entries in name order; the caller owns them. */
     void takeResults (Entries& out);
     void clearResults();
+    /** One line for each folder the last run could not look into, where it
+        lies and why: "<folder> could not be searched: Permission denied.". */
+    juce::StringArray takeUnsearchedFolders();
     /** The walk stops at the next entry; what was found so far is kept. */
     void cancel() { runFlag = false; }
 
@@ -56,12 +59,14 @@ public:
 
 private:
     void walkFolder (FolderReader& folder, std::set<FolderReader::Identity>& walkedFolders);
+    void noteUnsearched (const FolderReader& folder);
     void examineFile (const FolderReader& folderOfFile, const FolderReader::Entry& entry);
 
     juce::String folder;
     juce::CriticalSection folderLock;
     Entries results;
-    juce::CriticalSection resultsLock;
+    juce::StringArray unsearchedFolders;
+    juce::CriticalSection resultsLock; // guards both
     juce::String currentFileName;
     juce::CriticalSection currentFileLock;
     std::atomic<bool> runFlag { true };

@@ -18,6 +18,7 @@
 #include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace syxtest;
 
@@ -144,6 +145,28 @@ TEST_F (BrowseDialogTest, ASearchWithNoHitsSaysSoInTheList)
     TestFolder empty;
     scan (empty.getFolder());
     EXPECT_EQ (marked (listPixels()), 0) << "an empty folder's list says something";
+}
+
+// A folder the scan cannot look into is named once in a box after the scan,
+// with the system's reason, and the IRs beside it are listed. Its bits
+// decide, so this holds when the tests run as root.
+TEST_F (BrowseDialogTest, AFolderThatCannotBeSearchedIsNamedAfterTheScan)
+{
+    makeBrowser();
+    TestFolder folder;
+    folder.writeBytes ("Cab 1.syx", cabImage ("Plain", decayingTone (300), 7));
+    folder.writeBytes ("locked/Cab 2.syx", cabImage ("Plain", decayingTone (300), 7));
+    const auto locked = folder.file ("locked");
+    ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0), 0);
+    ASSERT_TRUE (locked.createSymbolicLink (folder.file ("again"), false));
+
+    BoxAnswerer boxes;
+    scan (folder.getFolder());
+    ::chmod (locked.getFullPathName().toRawUTF8(), 0755);
+
+    EXPECT_EQ (listedNames (*browser->getList()), juce::StringArray ({ "Cab 1.syx" }));
+    EXPECT_TRUE (boxes.waitForText ("1 folder could not be searched, so any IRs in it are not listed:\n\n" + locked.getFullPathName() + " could not be searched: Permission denied."));
+    BoxAnswerer::closeAll();
 }
 
 // What a drop on a slot loads: the files of the selected entries in list
