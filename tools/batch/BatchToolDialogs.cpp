@@ -92,7 +92,7 @@ const BatchToolSettings CopyFilenameToIRNameDialog::toolSettings = []
     s.countLabel = "numRenamedLabel";
     s.countSuffix = " IRs renamed.";
     s.activity = "renaming";
-    s.helpText = "Copy Filename To IR Name is a batch renaming utility. Click the BROWSE... button to select a source folder containing .syx and/or .ir IRs. Then click the RENAME button to rename all the IRs in the folder using the IR's filename as the new IR name.";
+    s.helpText = "Copy Filename To IR Name is a batch renaming utility. Click the BROWSE... button to select a source folder containing .syx and/or .ir IRs. Then click the RENAME button to rename all the IRs in the folder and in every folder below it, using each IR's filename as its new IR name.";
     s.height = 200;
     return s;
 }();

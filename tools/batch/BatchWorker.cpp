@@ -13,9 +13,13 @@ namespace
 using BatchPaths::resolvedPath;
 
 // The folder that kept output from being written: the nearest one along its
-// path that exists, when the user may not write to it.
+// path that exists, when the user may not write to it. A file that is there
+// was written in place, where its folder refuses nothing: its write failed
+// for a reason of its own ("No space left on device").
 juce::File findRefusingFolder (const juce::File& output)
 {
+    if (output.exists())
+        return {};
     auto folder = output.getParentDirectory();
     while (! folder.isDirectory() && folder != folder.getParentDirectory())
         folder = folder.getParentDirectory();
@@ -84,10 +88,18 @@ void BatchWorker::run()
 bool BatchWorker::searchFiles()
 {
     const auto excluded = BatchPaths::getOutputFoldersInSource (job.sourceFolder, job.destFolder, getOutputSubFolders());
-    auto found = BatchPaths::findFiles (job.sourceFolder, job.searchPattern, excluded, [this] (int count)
-                                        {
-                                            report.searching (count);
-                                            return keepRunning(); });
+    std::vector<BatchPaths::UnsearchedFolder> unsearched;
+    auto found = BatchPaths::findFiles (
+        job.sourceFolder, job.searchPattern, excluded, [this] (int count)
+        {
+            report.searching (count);
+            return keepRunning(); },
+        &unsearched);
+    // A folder the run could not look into may hold files the user expects
+    // converted: each is named, and the end counts them.
+    for (const auto& folder : unsearched)
+        noteProblem (folder.folder.getFullPathName() + " could not be searched: " + folder.reason + ".");
+    outcome.unsearchedFolders = (int) unsearched.size();
     files = found ? std::move (*found) : juce::Array<juce::File>();
     outcome.cancelled = ! found.has_value();
     outcome.filesFound = found ? files.size() : -1;
@@ -223,7 +235,12 @@ bool BatchWorker::noteWrite (const juce::File& output, const juce::Result& writt
 {
     if (written.wasOk())
         return true;
-    noteProblem (writeErrorText (output, written.getErrorMessage()), findRefusingFolder (output));
+    // The output's name need not tell which file it came from (a channel of a
+    // stereo WAV, a copy number), so the line names the source first, unless
+    // the output is the source itself.
+    const auto& source = files.getReference (currentIndex);
+    const auto from = source == output ? juce::String() : source.getFullPathName() + ": ";
+    noteProblem (from + writeErrorText (output, written.getErrorMessage()), findRefusingFolder (output));
     return false;
 }
 

@@ -110,7 +110,9 @@ protected:
     /** Writes data as the whole of output; a failure is noted with its
         reason ("Permission denied") and gives false. */
     bool writeOutput (const juce::File& output, const void* data, size_t size);
-    /** Notes a failed write of output with its reason; whether it was written. */
+    /** Notes a failed write of output, made from the file in work, with its
+        reason: "<source>: Could not write <output>: <reason>." (the source
+        left out when it is the output); whether it was written. */
     bool noteWrite (const juce::File& output, const juce::Result& written);
     /** The line of a file the run went on past: "<path> was skipped: <reason>." */
     static juce::String skippedText (const juce::File& file, const juce::String& reason);

@@ -12,35 +12,61 @@ namespace
 constexpr size_t headerBytes = 4096;
 constexpr unsigned readBits = 0444;
 
-// The sample formats a WAV's format chunk names that no reader here takes.
-juce::String describeFormatTag (int tag)
+// What a WAV's "fmt " chunk says of its samples: their format code (that of
+// the sub-format in an extensible header) and their width in bits.
+struct SampleFormat
 {
-    switch (tag)
+    int tag = -1; // -1: the header names none
+    int bits = 0;
+};
+
+// The format codes of integer and floating-point samples.
+constexpr int integerTag = 1;
+constexpr int floatTag = 3;
+constexpr int extensibleTag = 0xFFFE;
+
+// The sample formats a WAV's format chunk names that no reader here takes.
+juce::String describeSampleFormat (const SampleFormat& format)
+{
+    switch (format.tag)
     {
         case -1:
             return "its header names no sample format";
+        case floatTag:
+            return "its samples are " + juce::String (format.bits) + "-bit floats; only 32-bit floats are read";
         case 6:
             return "its samples are A-law encoded, which is not read";
         case 7:
             return juce::String (juce::CharPointer_UTF8 ("its samples are \xce\xbc-law encoded, which is not read"));
         default:
-            return "its sample format (code " + juce::String (tag) + ") is not read";
+            return "its sample format (code " + juce::String (format.tag) + ") is not read";
     }
 }
 
-// The format tag of a RIFF WAV's "fmt " chunk, or -1 when there is none.
-int findFormatTag (const juce::MemoryBlock& header)
+// The sample format of a RIFF WAV's "fmt " chunk.
+SampleFormat findSampleFormat (const juce::MemoryBlock& header)
 {
+    static constexpr size_t bitsAt = 14, subFormatAt = 24;
     const auto* bytes = static_cast<const juce::uint8*> (header.getData());
     const auto size = header.getSize();
     for (size_t at = 12; at + 10 <= size;)
     {
         const auto chunkSize = (size_t) juce::ByteOrder::littleEndianInt (bytes + at + 4);
         if (std::memcmp (bytes + at, "fmt ", 4) == 0)
-            return juce::ByteOrder::littleEndianShort (bytes + at + 8);
+        {
+            const auto* body = bytes + at + 8;
+            const auto holds = [&] (size_t offset, size_t count)
+            { return offset + count <= chunkSize && at + 8 + offset + count <= size; };
+            SampleFormat format { juce::ByteOrder::littleEndianShort (body), 0 };
+            if (holds (bitsAt, 2))
+                format.bits = juce::ByteOrder::littleEndianShort (body + bitsAt);
+            if (format.tag == extensibleTag && holds (subFormatAt, 2))
+                format.tag = juce::ByteOrder::littleEndianShort (body + subFormatAt);
+            return format;
+        }
         at += 8 + chunkSize + (chunkSize & 1);
     }
-    return -1;
+    return {};
 }
 
 bool isWavHeader (const juce::MemoryBlock& header)
@@ -49,7 +75,7 @@ bool isWavHeader (const juce::MemoryBlock& header)
     return header.getSize() >= 12 && (std::memcmp (bytes, "RIFF", 4) == 0 || std::memcmp (bytes, "RF64", 4) == 0) && std::memcmp (bytes + 8, "WAVE", 4) == 0;
 }
 
-juce::String describeWav (const juce::File& file)
+juce::String describeWav (const juce::File& file, const IRRecord& record)
 {
     juce::MemoryBlock header;
     if (! readRegularFileStart (file, headerBytes, header))
@@ -57,15 +83,35 @@ juce::String describeWav (const juce::File& file)
     if (! isWavHeader (header))
         return "it is not a WAV file";
 
+    const auto format = findSampleFormat (header);
+    if (format.tag != integerTag && format.tag != floatTag)
+        return describeSampleFormat (format);
+    // The width decides whether floats are read, whatever else the header says.
+    if (format.tag == floatTag && format.bits > 0 && format.bits != 32)
+        return describeSampleFormat (format);
+
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::MemoryInputStream (header, false), true));
     if (reader == nullptr)
-        return describeFormatTag (findFormatTag (header));
+        return describeSampleFormat (format);
     if (reader->numChannels != 1 && reader->numChannels != 2)
         return "it has " + juce::String ((int) reader->numChannels) + " channels; only mono and stereo IRs are read";
     if (reader->lengthInSamples <= 0)
         return "it holds no samples";
+    if (record.errorCode == IRErrorCode::notIrSyx)
+        return "none of its samples is a number: each is NaN or infinite";
     return "its samples could not be read: the file is cut short or damaged";
+}
+// Why a file listed a moment ago cannot be found: gone, or a link that leads
+// nowhere.
+juce::String whyMissing (const juce::File& file)
+{
+    if (! file.isSymbolicLink())
+        return "it no longer exists";
+    juce::File target;
+    if (followLinks (file, target).failed())
+        return "it is a link that leads round in a loop or through too many other links";
+    return "it is a link to " + target.getFullPathName() + ", which does not exist";
 }
 } // namespace
 
@@ -74,7 +120,7 @@ namespace SourceFailure
 juce::String whyUnreadable (const juce::File& file)
 {
     if (! file.exists())
-        return "it no longer exists";
+        return whyMissing (file);
     if (! isRegularFile (file))
         return "it is not a regular file (a FIFO, a device or a socket)";
     juce::File target;
@@ -91,7 +137,7 @@ juce::String whyNotLoaded (const juce::File& file, const IRRecord& record)
     if (const auto why = whyUnreadable (file); why.isNotEmpty())
         return why;
     if (record.isWavSource || record.fileType == IRFileType::wav)
-        return describeWav (file);
+        return describeWav (file, record);
     switch (record.errorCode)
     {
         case IRErrorCode::unreadableIrFile:

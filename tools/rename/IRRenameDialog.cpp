@@ -240,6 +240,9 @@ juce::Result IRRenameDialog::renameIR (juce::MemoryBlock& before)
     if (! storeName (extension, data, toStoredIRName (nameLabel->getText())))
         return juce::Result::fail (nameNotStoredText);
 
+    // A read-only file is said to be one, once: the box then says it was left as it was.
+    if (isReadOnlyFile (loadedFile))
+        return juce::Result::fail (loadedFile.getFullPathName() + " is read-only.");
     if (const auto written = replaceFileContents (loadedFile, data.getData(), data.getSize()); written.failed())
         return juce::Result::fail (juce::String (notWrittenText) + ": " + written.getErrorMessage());
 
@@ -249,13 +252,32 @@ juce::Result IRRenameDialog::renameIR (juce::MemoryBlock& before)
     return juce::Result::ok();
 }
 
+namespace
+{
+// Why name is no plain file name in a folder, or empty when it is one: no
+// separator, no character a file name cannot hold, and never "." or "..".
+juce::String whyNoFileName (const juce::String& name)
+{
+    if (name.isEmpty())
+        return "The new file name is empty.";
+    if (name == "." || name == "..")
+        return "\"" + name + "\" names a folder, not a file.";
+    const auto kept = removeIllegalFileNameChars (name);
+    if (kept == name)
+        return {};
+    juce::StringArray refused;
+    for (const auto character : name)
+        if (! kept.containsChar (character))
+            refused.addIfNotAlreadyThere ("\"" + juce::String::charToString (character) + "\"");
+    return "A file name cannot hold " + refused.joinIntoString (" or ") + ".";
+}
+} // namespace
+
 juce::Result IRRenameDialog::findRenameTarget (juce::File& target) const
 {
     const auto name = nameLabel->getText().trim();
-    // The new name stays a plain name in the same folder: no separator, no
-    // character a file name cannot hold, and never "." or "..".
-    if (name.isEmpty() || name == "." || name == ".." || removeIllegalFileNameChars (name) != name)
-        return juce::Result::fail (renameFileErrorText);
+    if (const auto why = whyNoFileName (name); why.isNotEmpty())
+        return juce::Result::fail (juce::String (renameFileErrorText) + "\n\n" + why);
 
     target = loadedFile.getParentDirectory().getChildFile (name + loadedFile.getFileExtension());
     if (target != loadedFile && target.exists())
@@ -265,7 +287,7 @@ juce::Result IRRenameDialog::findRenameTarget (juce::File& target) const
 
 void IRRenameDialog::renameFile (const juce::File& target, const juce::MemoryBlock& before)
 {
-    if (target != loadedFile && moveFileWithoutReplacing (loadedFile, target).failed())
+    if (const auto moved = target != loadedFile ? moveFileWithoutReplacing (loadedFile, target) : juce::Result::ok(); moved.failed())
     {
         // Refused after the check (the name was taken meanwhile): the name
         // just written goes back, so the file stays as it was.
@@ -274,7 +296,7 @@ void IRRenameDialog::renameFile (const juce::File& target, const juce::MemoryBlo
             nameEdited = true;
             okButton->setEnabledAndDim (true, true);
         }
-        showErrorAlert (renameFileErrorText);
+        showErrorAlert (juce::String (renameFileErrorText) + "\n\n" + moved.getErrorMessage().trimCharactersAtEnd (".") + ".");
         return;
     }
     loadedFile = target;

@@ -591,6 +591,8 @@ TEST (BatchToolDialogs, TheRenamingToolsHelpButtonExplainsTheTool)
     StandInToolHost host;
     CopyFilenameToIRNameDialog dialog (host.basics());
     ASSERT_NE (CopyFilenameToIRNameDialog::toolSettings.helpText, nullptr);
+    // The run renames below the folder too, which the user must know before it starts.
+    EXPECT_TRUE (juce::String (CopyFilenameToIRNameDialog::toolSettings.helpText).contains ("in every folder below it"));
     BoxAnswerer boxes;
     button (dialog, "question").triggerClick();
     EXPECT_TRUE (boxes.waitForText (CopyFilenameToIRNameDialog::toolSettings.helpText));

@@ -133,5 +133,5 @@ TEST (Wav2SyxThread, AFailedWriteLeavesTheOldImageWholeAndIsLogged)
     EXPECT_EQ (report.endedCount, 0);
     EXPECT_EQ (loadBytes (old), oldBytes);
     const auto log = folder.file ("desktop/Tavrin-Wav2Syx-Batch-Errors.log").loadFileAsString();
-    EXPECT_TRUE (log.endsWith ("\r\nCould not write " + old.getFullPathName() + ": File too large.\r\n")) << log;
+    EXPECT_TRUE (log.endsWith ("\r\n" + folder.file ("source/a.wav").getFullPathName() + ": Could not write " + old.getFullPathName() + ": File too large.\r\n")) << log;
 }

@@ -154,15 +154,19 @@ TEST (IRRenameDialog, RenamesTheFileAloneOrAfterTheIRName)
 
 TEST (IRRenameDialog, RefusesAFileNameOutsideTheFolderOrTakenAndChangesNothing)
 {
+    // Each refusal says what is wrong with the name.
+    const auto refused = [] (const char* why)
+    { return juce::String (IRRenameDialog::renameFileErrorText) + "\n\n" + why; };
     const struct
     {
         const char* name;
-        const char* message;
+        juce::String message;
     } cases[] = {
-        { "../x", IRRenameDialog::renameFileErrorText },
-        { "/etc/y", IRRenameDialog::renameFileErrorText },
-        { "a:b", IRRenameDialog::renameFileErrorText },
-        { "..", IRRenameDialog::renameFileErrorText },
+        { "../x", refused ("A file name cannot hold \"/\".") },
+        { "x/y", refused ("A file name cannot hold \"/\".") },
+        { "/etc/y", refused ("A file name cannot hold \"/\".") },
+        { "a:b*", refused ("A file name cannot hold \":\" or \"*\".") },
+        { "..", refused ("\"..\" names a folder, not a file.") },
         { "taken", IRRenameDialog::targetExistsText },
     };
     // With the IR name edited too, the refused file rename stops OK before
@@ -371,10 +375,10 @@ TEST (IRRenameDialog, ARenameOfAReadOnlyFileNamesItAndChangesNothing)
     rig.type ("New Name");
     rig.click ("OkayButton");
 
-    const auto expected = juce::String (IRRenameDialog::renameIRErrorText) + "\n\n" + IRRenameDialog::notWrittenText + ": "
-                          + readOnlyFileText (file) + "\n\n" + IRRenameDialog::leftAsItWasText;
+    // Said once: that it is read-only, then that it was left as it was.
+    const auto expected = juce::String (IRRenameDialog::renameIRErrorText) + "\n\n" + file.getFullPathName() + " is read-only.\n\n"
+                          + IRRenameDialog::leftAsItWasText;
     EXPECT_TRUE (rig.boxes.waitForText (expected));
-    EXPECT_TRUE (readOnlyFileText (file).contains (file.getFullPathName() + " is read-only"));
     juce::MemoryBlock after;
     file.loadFileAsData (after);
     EXPECT_EQ (after, before);
