@@ -188,6 +188,9 @@ const Tool tools[] = {
 class TimedReport : public BatchReport
 {
 public:
+    // A run repeated into one destination writes over its own earlier files.
+    ExistingFilesChoice existingFilesFound (int) override { return ExistingFilesChoice::replace; }
+
     void progressed (double value) override
     {
         if (value <= 0.0)

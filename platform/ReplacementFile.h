@@ -37,6 +37,9 @@ public:
     juce::Result finish (const FileMode& mode, bool sync);
     // Renames it over target, which need not exist.
     juce::Result moveOver (const juce::File& target);
+    // Gives it the name target only while nobody has that name: fails, and
+    // taken is set, when the name is there, even from an instant before.
+    juce::Result moveToNewName (const juce::File& target, bool& taken);
 
 private:
     juce::File file;

@@ -56,7 +56,12 @@ juce::Result writeBeside (const juce::File& target, ReplacementFile& replacement
 juce::Result makeFolderFor (const juce::File& target)
 {
     const auto folder = target.getParentDirectory();
-    return folder.isDirectory() ? juce::Result::ok() : folder.createDirectory();
+    if (folder.isDirectory())
+        return juce::Result::ok();
+    const auto made = folder.createDirectory();
+    // Another program (another user's run) may make the same folder at the
+    // same moment: it is there, which is all that was wanted.
+    return made.failed() && folder.isDirectory() ? juce::Result::ok() : made;
 }
 } // namespace
 
@@ -100,6 +105,30 @@ juce::Result replaceFileContents (const juce::File& path, const void* data, size
     if (const auto owner = getFileOwner (target); owner && ! replacement.takeOwner (*owner))
         return writeFileInPlace (target, data, size);
     return writeBeside (target, replacement, data, size, existingMode ? *existingMode : getNewFileMode (folder), replacing);
+}
+
+juce::Result writeNewFile (const juce::File& path, const void* data, size_t size, bool& taken)
+{
+    taken = false;
+    if (path == juce::File() || path.isDirectory())
+        return juce::Result::fail ("Not a file path: " + path.getFullPathName());
+    taken = path.exists() || path.isSymbolicLink();
+    if (taken)
+        return juce::Result::fail ("Could not write " + path.getFullPathName() + ": it already exists.");
+    if (const auto made = makeFolderFor (path); made.failed())
+        return made;
+
+    const auto folder = path.getParentDirectory();
+    if (! mayWrite (folder))
+        return juce::Result::fail ("Could not write " + path.getFullPathName() + ": its folder is read-only.");
+    ReplacementFile replacement (folder);
+    if (const auto written = replacement.write (data, size); written.failed())
+        return writeFailure (path, written);
+    if (const auto finished = replacement.finish (getNewFileMode (folder), false); finished.failed())
+        return writeFailure (path, finished);
+    if (const auto moved = replacement.moveToNewName (path, taken); moved.failed())
+        return writeFailure (path, moved);
+    return juce::Result::ok();
 }
 
 bool isReadOnlyFile (const juce::File& path)

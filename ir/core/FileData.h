@@ -26,6 +26,12 @@
 // only when that failed too.
 juce::Result replaceFileContents (const juce::File& path, const void* data, size_t size);
 
+// Writes size bytes as a new file at path, as replaceFileContents writes a
+// new file, but never in place of another: when the name is taken, even by a
+// file made an instant before the new one is put there, nothing changes and
+// taken is set.
+juce::Result writeNewFile (const juce::File& path, const void* data, size_t size, bool& taken);
+
 // True when replaceFileContents would refuse path as read-only.
 bool isReadOnlyFile (const juce::File& path);
 

@@ -1,3 +1,4 @@
+#include "platform/FileMove.h"
 #include "platform/ReplacementFile.h"
 #include "platform/posix/AccessAcl.h"
 
@@ -136,6 +137,21 @@ juce::Result ReplacementFile::moveOver (const juce::File& target)
         return systemError (EBADF);
     if (::rename (file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         return systemError (errno);
+    moved = true;
+    return juce::Result::ok();
+}
+
+juce::Result ReplacementFile::moveToNewName (const juce::File& target, bool& taken)
+{
+    taken = false;
+    if (file == juce::File() || descriptor >= 0)
+        return systemError (EBADF);
+    const auto movedThere = moveFileWithoutReplacing (file, target);
+    if (movedThere.failed())
+    {
+        taken = target.exists() || target.isSymbolicLink();
+        return movedThere;
+    }
     moved = true;
     return juce::Result::ok();
 }

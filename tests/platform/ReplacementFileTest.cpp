@@ -65,6 +65,39 @@ TEST (ReplacementFile, IsPrivateUntilFinishedAndLeavesNothingBehind)
     folder.deleteRecursively();
 }
 
+// A new file given a name only while nobody has it: a file that took the
+// name first, an instant before, stays as it is, and the new one goes.
+TEST (ReplacementFile, MovedToANewNameNeverTakesTheNameOfAnother)
+{
+    juce::TemporaryFile holder;
+    const auto folder = holder.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto target = folder.getChildFile ("cab.syx");
+    {
+        ReplacementFile replacement (folder);
+        ASSERT_TRUE (replacement.write ("abc", 3).wasOk());
+        ASSERT_TRUE (replacement.finish ({ 0644, {} }, false).wasOk());
+        ASSERT_TRUE (target.replaceWithText ("theirs"));
+        bool taken = false;
+        EXPECT_TRUE (replacement.moveToNewName (target, taken).failed());
+        EXPECT_TRUE (taken);
+    }
+    EXPECT_EQ (target.loadFileAsString(), "theirs");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    ASSERT_TRUE (target.deleteFile());
+    {
+        ReplacementFile replacement (folder);
+        ASSERT_TRUE (replacement.write ("abc", 3).wasOk());
+        ASSERT_TRUE (replacement.finish ({ 0644, {} }, false).wasOk());
+        bool taken = true;
+        EXPECT_TRUE (replacement.moveToNewName (target, taken).wasOk());
+        EXPECT_FALSE (taken);
+    }
+    EXPECT_EQ (target.loadFileAsString(), "abc");
+    folder.deleteRecursively();
+}
+
 // Only names shaped like the writer's own count as its temporaries: an IR
 // whose name merely looks similar is never passed by.
 TEST (ReplacementFile, RecognisesOnlyItsOwnNames)

@@ -2,6 +2,7 @@
 
 #include "ir/core/IRConditioner.h"
 #include "ir/core/IRFileServices.h"
+#include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
 #include "tools/batch/SourceFailure.h"
 
@@ -34,6 +35,20 @@ bool BatchCompensationThread::prepareRun()
         return false;
     }
     return true;
+}
+
+juce::Array<BatchWorker::OutputPlace> BatchCompensationThread::getOutputPlaces (const juce::File& source) const
+{
+    // A WAV's channels are known once it is read: every name it may give.
+    const juce::StringArray suffixes = source.hasFileExtension (".ir;.syx") ? juce::StringArray ("") : juce::StringArray ("", "_L", "_R");
+    juce::Array<OutputPlace> places;
+    for (const auto& suffix : suffixes)
+    {
+        places.add ({ suffix + "_c.syx", "SYX" });
+        if (job.applicationFormat == OutputFormat::lumaspan)
+            places.add ({ suffix + "_c.ir", "IR" });
+    }
+    return places;
 }
 
 BatchWorker::FileResult BatchCompensationThread::convertFile (int, const juce::File& file)
@@ -69,18 +84,18 @@ bool BatchCompensationThread::convertChannel (const IRRecord& record, int channe
     const auto syxFile = outputFor (file, base, suffix + "_c.syx", "SYX");
     if (syxFile == juce::File())
         return false;
-    if (! noteWrite (syxFile, writeSyxFile (syxFile.getFullPathName(), maker.getImage(), BatchJob::defaultModel)))
+    if (! writeOutput (syxFile, maker.getImage().getData(), (size_t) getSyxImageSize (BatchJob::defaultModel)))
         return false;
-    outputWritten (syxFile);
 
     if (job.applicationFormat == OutputFormat::lumaspan)
     {
         const auto irFile = outputFor (file, base, suffix + "_c.ir", "IR");
         if (irFile == juce::File())
             return false;
-        if (! noteWrite (irFile, writeIrFile (irFile.getFullPathName(), irName, samples, false)))
+        const std::vector<float> floats (samples, samples + irFileSampleCount);
+        const auto image = makeIrFileImage (irName, floats.data(), false);
+        if (! writeOutput (irFile, image.getData(), image.getSize()))
             return false;
-        outputWritten (irFile);
     }
     return true;
 }

@@ -32,8 +32,14 @@ struct BatchOutcome
     juce::File unwritableLog;
 
     // One line per output given a name of its own because this run had
-    // already written one of the name it would have had.
+    // already written one of the name it would have had, or a file of that
+    // name was already in the destination (kept, as the user chose) or came
+    // there during the run.
     juce::StringArray renamedOutputs;
+
+    // The files already in the destination that the run replaced, as the
+    // user chose when asked.
+    juce::StringArray replacedFiles;
 
     // The file a failure ended the run at (none when the run went through or
     // was cancelled), what went wrong with it, and the files after it that
@@ -50,13 +56,29 @@ struct BatchOutcome
     bool stoppedEarly() const { return stoppedAt != juce::File(); }
 };
 
+/** What a run does with the files already in its destination under the
+    names its outputs would take: write over them, keep them and give the
+    outputs the next copy numbers, or not run at all. */
+enum class ExistingFilesChoice
+{
+    replace,
+    keepBoth,
+    cancel,
+};
+
 /** What a batch worker tells the world while it runs. The worker calls every
-    function on its own thread and never waits for what they start, so a
+    function on its own thread and never waits for what they start, but for
+    the one answer asked of the user, and that wait ends with a Cancel, so a
     worker that is being stopped by a closing window can always finish. */
 class BatchReport
 {
 public:
     virtual ~BatchReport() = default;
+
+    /** Before it writes anything: count files its outputs would write over
+        are already in the destination. Asked once for a run, and only when
+        there are some. */
+    virtual ExistingFilesChoice existingFilesFound (int count) = 0;
 
     /** The search below the source goes on and has found this many files so
         far; called for every entry it visits, so keep it cheap. */

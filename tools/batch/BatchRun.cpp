@@ -2,8 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
-BatchRun::BatchRun (BatchToolSettings::WorkerMaker makeWorker, BatchJob job)
-    : worker (makeWorker (std::move (job), *this))
+BatchRun::BatchRun (BatchToolSettings::WorkerMaker makeWorker, BatchJob job, ExistingFilesQuestion askAboutExisting)
+    : askAboutExistingFiles (std::move (askAboutExisting)), worker (makeWorker (std::move (job), *this))
 {
 }
 
@@ -21,6 +21,31 @@ void BatchRun::cancel()
 {
     worker->cancel();
     worker->signalThreadShouldExit();
+    const std::scoped_lock lock (outcomeLock);
+    cancelled = true;
+    if (pendingAnswer != nullptr)
+        pendingAnswer->give (ExistingFilesChoice::cancel);
+}
+
+ExistingFilesChoice BatchRun::existingFilesFound (int count)
+{
+    auto pending = std::make_shared<PendingAnswer>();
+    {
+        const std::scoped_lock lock (outcomeLock);
+        if (cancelled)
+            return ExistingFilesChoice::cancel;
+        pendingAnswer = pending;
+    }
+    juce::MessageManager::callAsync ([pending, ask = askAboutExistingFiles, count]
+                                     {
+                                         if (ask == nullptr || pending->answered.wait (0))
+                                             return pending->give (ExistingFilesChoice::cancel);
+                                         ask (count, [pending] (ExistingFilesChoice choice)
+                                              { pending->give (choice); }); });
+    pending->answered.wait (-1);
+    const std::scoped_lock lock (outcomeLock);
+    pendingAnswer.reset();
+    return pending->choice;
 }
 
 bool BatchRun::stop (int timeoutMs)

@@ -5,6 +5,7 @@
 #include "tools/batch/BatchWorker.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -22,7 +23,11 @@
 class BatchRun : private BatchReport
 {
 public:
-    BatchRun (BatchToolSettings::WorkerMaker makeWorker, BatchJob job);
+    /** Asks the user what to do with count files already in the destination
+        and hands the choice to answer, on the message thread. */
+    using ExistingFilesQuestion = std::function<void (int count, std::function<void (ExistingFilesChoice)> answer)>;
+
+    BatchRun (BatchToolSettings::WorkerMaker makeWorker, BatchJob job, ExistingFilesQuestion askAboutExistingFiles);
     /** Delete a run once it has ended; stopAndRelease does that for one
         that may not have. */
     ~BatchRun() override;
@@ -53,6 +58,26 @@ private:
     void progressed (double value) override { progress = value; }
     void itemWritten (const juce::File&) override {}
     void ended (const BatchOutcome& outcome) override;
+    /** The worker waits for the user's answer, or for a Cancel. */
+    ExistingFilesChoice existingFilesFound (int count) override;
+
+    // An answer the worker waits for; shared with the question, which may
+    // be answered after the run has gone.
+    struct PendingAnswer
+    {
+        std::atomic<ExistingFilesChoice> choice { ExistingFilesChoice::cancel };
+        juce::WaitableEvent answered { true };
+
+        void give (ExistingFilesChoice given)
+        {
+            choice = given;
+            answered.signal();
+        }
+    };
+
+    const ExistingFilesQuestion askAboutExistingFiles;
+    std::shared_ptr<PendingAnswer> pendingAnswer; // under outcomeLock
+    bool cancelled = false; // under outcomeLock
 
     std::atomic<bool> searchingNow { true };
     std::atomic<int> filesFound { 0 };

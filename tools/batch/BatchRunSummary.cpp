@@ -56,9 +56,14 @@ juce::String describeUnsearched (int count)
            + ", so any IRs in " + (count == 1 ? "it" : "them") + " were left out.";
 }
 
+juce::String describeReplaced (const juce::StringArray& replaced)
+{
+    return "These files were already in the destination and were replaced, as chosen:\n\n" + replaced.joinIntoString ("\n");
+}
+
 juce::String describeRenamed (const juce::StringArray& renamed)
 {
-    return "These outputs would have replaced others this run wrote, so they were given names of their own:\n\n" + renamed.joinIntoString ("\n");
+    return "These outputs would have replaced other files, so they were given names of their own:\n\n" + renamed.joinIntoString ("\n");
 }
 
 juce::String describeLog (const juce::String& logPath, const juce::String& activity)
@@ -84,6 +89,8 @@ juce::String describe (const BatchOutcome& outcome, const juce::String& activity
         parts.add (describeLog (logPath, activity));
     if (outcome.unsearchedFolders > 0)
         parts.add (describeUnsearched (outcome.unsearchedFolders));
+    if (! outcome.replacedFiles.isEmpty())
+        parts.add (describeReplaced (outcome.replacedFiles));
     if (! outcome.renamedOutputs.isEmpty())
         parts.add (describeRenamed (outcome.renamedOutputs));
     return parts.joinIntoString ("\n\n");
@@ -108,6 +115,16 @@ juce::String getTitle (const BatchOutcome& outcome, const juce::String& logPath)
 {
     if (reportsFailure (outcome, logPath))
         return "Error";
-    return outcome.cancelled ? "Cancelled" : "Outputs renamed";
+    if (outcome.cancelled)
+        return "Cancelled";
+    return outcome.renamedOutputs.isEmpty() ? "Files replaced" : "Outputs renamed";
 }
+
+juce::String describeExistingFiles (int count)
+{
+    return (count == 1 ? juce::String ("1 file in the destination already exists.")
+                       : juce::String (count) + " files in the destination already exist.")
+           + "\n\nReplace writes over " + (count == 1 ? "it" : "them") + "; Keep both gives each new file a copy number (cab_2.syx).";
+}
+
 } // namespace BatchRunSummary

@@ -435,11 +435,32 @@ void BatchToolDialog::startConversion()
 
     run.reset();
     windowClosedMidRun = false;
-    run = std::make_unique<BatchRun> (settings.makeWorker, std::move (job));
+    run = std::make_unique<BatchRun> (settings.makeWorker, std::move (job), [safe = juce::Component::SafePointer<BatchToolDialog> (this)] (int count, auto answer)
+                                      {
+                                          if (safe == nullptr)
+                                              return answer (ExistingFilesChoice::cancel);
+                                          safe->askAboutExistingFiles (count, std::move (answer)); });
     run->start();
     showCount (searchingText (0));
     startTimer (pollIntervalMs);
     setBarPolling (true);
+}
+
+void BatchToolDialog::askAboutExistingFiles (int count, std::function<void (ExistingFilesChoice)> answer)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                             .withTitle (BatchRunSummary::existingFilesTitle)
+                             .withMessage (BatchRunSummary::describeExistingFiles (count))
+                             .withButton ("Replace")
+                             .withButton ("Keep both")
+                             .withButton ("Cancel")
+                             .withAssociatedComponent (this);
+    // The three buttons answer 1, 2 and 0, as do the close button and Escape.
+    juce::AlertWindow::showAsync (options, [answer = std::move (answer)] (int result)
+                                  { answer (result == 1   ? ExistingFilesChoice::replace
+                                            : result == 2 ? ExistingFilesChoice::keepBoth
+                                                          : ExistingFilesChoice::cancel); });
 }
 
 void BatchToolDialog::setBarPolling (bool shouldPoll)

@@ -100,6 +100,8 @@ private:
 
     /** The bar follows the run's progress only while a run is on. */
     void setBarPolling (bool shouldPoll);
+    /** Asks once for a run what to do with the files already in the destination. */
+    void askAboutExistingFiles (int count, std::function<void (ExistingFilesChoice)> answer);
     /** The count and one box at a run's end for all it has to say beyond
         it; the count alone for a run its window closed on. */
     void showRunEnd();

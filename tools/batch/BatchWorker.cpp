@@ -26,15 +26,18 @@ juce::File findRefusingFolder (const juce::File& output)
     return folder.isDirectory() && ! mayWrite (folder) ? folder : juce::File();
 }
 
+// Whether a file a write would take the place of is at output: a folder
+// there is none, and the write fails on it.
+bool isFileThere (const juce::File& output)
+{
+    return output.isSymbolicLink() || (output.exists() && ! output.isDirectory());
+}
+
 juce::String stillToReadText (const juce::File& source, const juce::File& output)
 {
     return "The output of " + source.getFullPathName() + " would replace " + output.getFullPathName() + ", which the run had still to read; it was skipped.";
 }
 
-juce::String renamedText (const juce::File& source, const juce::File& output, const juce::File& taken, const juce::File& takenFrom)
-{
-    return source.getFullPathName() + ": written as " + output.getFullPathName() + ", since this run wrote " + taken.getFileName() + " from " + takenFrom.getFullPathName() + ".";
-}
 } // namespace
 
 BatchWorker::BatchWorker (const juce::String& threadName, BatchJob jobToRun, BatchReport& reportTo)
@@ -71,8 +74,10 @@ void BatchWorker::run()
     numConverted = 0;
     outcome = {};
     writtenOutputs.clear();
+    existingFiles.clear();
+    replaceExisting = false;
     sourceIndex.reset();
-    if (searchFiles() && prepareRun())
+    if (searchFiles() && prepareRun() && askAboutExistingFiles())
     {
         // Every output is a new file or replaces one: the umask is read once
         // for the run, not for each of them.
@@ -174,14 +179,71 @@ BatchWorker::FileResult BatchWorker::convertChannels (const IRRecord& record, co
     return FileResult::done (converted);
 }
 
+bool BatchWorker::askAboutExistingFiles()
+{
+    const auto count = files.size();
+    for (int i = 0; i < count; ++i)
+    {
+        if (! keepRunning())
+        {
+            outcome.cancelled = true;
+            outcome.filesLeft = count;
+            return false;
+        }
+        const auto& file = files.getReference (i);
+        for (const auto& place : getOutputPlaces (file))
+        {
+            const auto output = BatchPaths::makeOutputFile (file, BatchPaths::makeOutputName (file.getFileNameWithoutExtension(), place.tail), job.sourceFolder, job.destFolder, place.subFolder);
+            if (output != juce::File() && isFileThere (output))
+                existingFiles.insert (outputKey (output));
+        }
+    }
+    if (existingFiles.empty())
+        return true;
+
+    switch (report.existingFilesFound ((int) existingFiles.size()))
+    {
+        case ExistingFilesChoice::replace:
+            replaceExisting = true;
+            return true;
+        case ExistingFilesChoice::keepBoth:
+            return true;
+        case ExistingFilesChoice::cancel:
+            break;
+    }
+    outcome.cancelled = true;
+    outcome.filesLeft = count;
+    return false;
+}
+
+bool BatchWorker::mayWriteOver (const juce::File& output)
+{
+    return replaceExisting && existingFiles.count (outputKey (output)) > 0;
+}
+
+juce::String BatchWorker::whyNameTaken (const juce::File& output)
+{
+    const auto key = outputKey (output);
+    if (const auto written = writtenOutputs.find (key); written != writtenOutputs.end())
+        return "since this run wrote " + output.getFileName() + " from " + written->second.getFullPathName();
+    if (existingFiles.count (key) > 0)
+        return "since " + output.getFileName() + " was already in the destination";
+    return "since another program wrote " + output.getFileName() + " during the run";
+}
+
 juce::File BatchWorker::outputFor (const juce::File& file, const juce::String& stem, const juce::String& tail, const juce::String& subFolder)
 {
+    lastRequest = { file, stem, tail, subFolder };
     const auto place = [&] (int copy)
     { return BatchPaths::makeOutputFile (file, BatchPaths::makeOutputName (stem, tail, copy), job.sourceFolder, job.destFolder, subFolder); };
+    // A name is free for this output unless the run wrote it, or a file has
+    // it that the user did not choose to replace.
+    const auto isTaken = [this] (const juce::File& output)
+    { return isWrittenByRun (output) || (isFileThere (output) && ! mayWriteOver (output)); };
 
     const auto first = place (1);
     auto output = first;
-    for (int copy = 2; output != juce::File() && isWrittenByRun (output); ++copy)
+    for (int copy = 2; output != juce::File() && isTaken (output); ++copy)
         output = place (copy);
     if (output == juce::File())
     {
@@ -194,7 +256,7 @@ juce::File BatchWorker::outputFor (const juce::File& file, const juce::String& s
         return {};
     }
     if (output != first)
-        outcome.renamedOutputs.add (renamedText (file, output, first, writtenOutputs.at (outputKey (first))));
+        outcome.renamedOutputs.add (file.getFullPathName() + ": written as " + output.getFullPathName() + ", " + whyNameTaken (first) + ".");
     return output;
 }
 
@@ -205,8 +267,38 @@ bool BatchWorker::isWrittenByRun (const juce::File& output)
 
 void BatchWorker::outputWritten (const juce::File& output)
 {
+    if (mayWriteOver (output))
+        outcome.replacedFiles.add (output.getFullPathName());
     writtenOutputs.emplace (outputKey (output), files[currentIndex]);
     report.itemWritten (output);
+}
+
+juce::Result BatchWorker::writeOutputFile (juce::File& output, const void* data, size_t size)
+{
+    // Another program writing into the same folder may take a name between
+    // outputFor's look and the write: the output then takes the next copy
+    // number, as a name this run wrote does. Bounded, as that program may
+    // take names as fast as this run tries them.
+    static constexpr int maxTries = 100;
+    for (int tries = 0;; ++tries)
+    {
+        if (mayWriteOver (output))
+        {
+            const auto written = replaceFileContents (output, data, size);
+            if (written.wasOk())
+                outputWritten (output);
+            return written;
+        }
+        bool taken = false;
+        const auto written = writeNewFile (output, data, size, taken);
+        if (written.wasOk())
+            outputWritten (output);
+        if (! taken || tries == maxTries)
+            return written;
+        output = outputFor (lastRequest.file, lastRequest.stem, lastRequest.tail, lastRequest.subFolder);
+        if (output == juce::File())
+            return juce::Result::fail ("no name is left for it"); // outputFor has noted why
+    }
 }
 
 std::string BatchWorker::outputKey (const juce::File& output)
@@ -244,9 +336,10 @@ bool BatchWorker::noteWrite (const juce::File& output, const juce::Result& writt
     return false;
 }
 
-bool BatchWorker::writeOutput (const juce::File& output, const void* data, size_t size)
+bool BatchWorker::writeOutput (juce::File output, const void* data, size_t size)
 {
-    return noteWrite (output, replaceFileContents (output, data, size));
+    const auto written = writeOutputFile (output, data, size);
+    return output != juce::File() && noteWrite (output, written);
 }
 
 juce::String BatchWorker::skippedText (const juce::File& file, const juce::String& reason)

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 /** One batch run on its own thread: the loop every batch tool shares. It
@@ -73,6 +74,20 @@ protected:
         destination itself); a run's search never looks inside them. */
     virtual juce::StringArray getOutputSubFolders() const { return {}; }
 
+    /** Where an output of a source may go: the tail after the source's stem
+        (a channel's suffix and the extension) and the sub-folder. */
+    struct OutputPlace
+    {
+        juce::String tail;
+        juce::String subFolder;
+    };
+
+    /** Every place an output of source may take (each channel's of a WAV,
+        whatever the file holds), so the files already there can be counted
+        before the run writes anything. None for a tool that rewrites its
+        sources in place. */
+    virtual juce::Array<OutputPlace> getOutputPlaces (const juce::File& /*source*/) const { return {}; }
+
     /** Called once before the first file; false converts nothing. */
     virtual bool prepareRun() { return true; }
     virtual FileResult convertFile (int index, const juce::File& file) = 0;
@@ -87,14 +102,11 @@ protected:
 
     /** The output of file named from stem and tail (BatchPaths::makeOutputName)
         below the destination (and subFolder). A name this run has already
-        written gets a copy number, and the end names it; an empty file,
-        reported, when the output would lie outside or would replace a file
-        of the job the run has still to read. */
+        written, or one a file already has that the user chose to keep or
+        that came during the run, gets the next copy number, and the end
+        names it; an empty file, reported, when the output would lie outside
+        or would replace a file of the job the run has still to read. */
     juce::File outputFor (const juce::File& file, const juce::String& stem, const juce::String& tail, const juce::String& subFolder = {});
-
-    /** Tells the report of an output the run has written, whose name no
-        later output of the run takes. */
-    void outputWritten (const juce::File& output);
 
     /** A failure the run goes on past, one line naming its file: it goes to
         the tool's log, or, for a tool without one, to the run's outcome. */
@@ -107,9 +119,16 @@ protected:
     /** "An error was encountered while writing <path> to disk: <reason>." */
     static juce::String writeErrorText (const juce::File& output, const juce::String& reason);
 
-    /** Writes data as the whole of output; a failure is noted with its
-        reason ("Permission denied") and gives false. */
-    bool writeOutput (const juce::File& output, const void* data, size_t size);
+    /** Writes data as the whole of output, the file outputFor gave last,
+        and tells the report. A file there is written over only when the user
+        chose to replace the files already in the destination; when another
+        program takes the name meanwhile, output becomes the next copy
+        number. The result is the write's; output is empty when no name is
+        left for it, which outputFor has noted. */
+    juce::Result writeOutputFile (juce::File& output, const void* data, size_t size);
+    /** As writeOutputFile; a failure is noted with its reason ("Permission
+        denied") and gives false. */
+    bool writeOutput (juce::File output, const void* data, size_t size);
     /** Notes a failed write of output, made from the file in work, with its
         reason: "<source>: Could not write <output>: <reason>." (the source
         left out when it is the output); whether it was written. */
@@ -153,6 +172,12 @@ private:
     bool isStillToRead (const juce::File& output);
     std::string outputKey (const juce::File& output);
     bool isWrittenByRun (const juce::File& output);
+    /** Counts the files already where the outputs go and asks the report
+        once what to do with them; false when the run is not to go on. */
+    bool askAboutExistingFiles();
+    bool mayWriteOver (const juce::File& output);
+    juce::String whyNameTaken (const juce::File& output);
+    void outputWritten (const juce::File& output);
 
     juce::Array<juce::File> files; // found by the search, in the order the run visits them
     std::atomic<bool> running { true };
@@ -167,6 +192,17 @@ private:
     // it was made from; and the folders of those places, resolved once each.
     std::map<std::string, juce::File> writtenOutputs;
     std::map<juce::String, std::string> resolvedOutputFolders;
+    // The files found where outputs go before the run wrote anything, and
+    // whether the user chose to write over them.
+    std::set<std::string> existingFiles;
+    bool replaceExisting = false;
+    // What outputFor was last asked, to find the next name when another
+    // program takes the one it gave before the write.
+    struct OutputRequest
+    {
+        juce::File file;
+        juce::String stem, tail, subFolder;
+    } lastRequest;
     juce::String logName;
     std::unique_ptr<juce::FileLogger> errorLog;
     std::atomic<bool> errorsLogged { false };

@@ -80,10 +80,7 @@ bool IR2RawDataThread::writeList (const juce::File& file, const juce::String& ex
     const auto output = outputFor (file, file.getFileNameWithoutExtension(), extension);
     if (output == juce::File())
         return false;
-    if (! writeOutput (output, text.data(), textLength))
-        return false;
-    outputWritten (output);
-    return true;
+    return writeOutput (output, text.data(), textLength);
 }
 
 bool IR2RawDataThread::makeDeviceList (size_t sharedHeadLength)
@@ -106,6 +103,11 @@ bool IR2RawDataThread::makeDeviceList (size_t sharedHeadLength)
     textLength = 0;
     appendValues (values.data(), deviceListLength);
     return true;
+}
+
+juce::Array<BatchWorker::OutputPlace> IR2RawDataThread::getOutputPlaces (const juce::File&) const
+{
+    return { { ".irdat", {} }, { job.outputFormat == OutputFormat::lumaspan ? ".udat" : ".dat", {} } };
 }
 
 BatchWorker::FileResult IR2RawDataThread::convertFile (int, const juce::File& file)

@@ -53,7 +53,5 @@ BatchWorker::FileResult IR2SyxThread::convertFile (int, const juce::File& file)
         return FileResult::passed();
     if (! writeOutput (output, image.getData(), image.getSize()))
         return FileResult::passed();
-
-    outputWritten (output);
     return FileResult::done (1);
 }

@@ -38,7 +38,5 @@ BatchWorker::FileResult IRPhaseInvertThread::convertFile (int, const juce::File&
     const auto image = makeIrFileImage (irName, floatSamples.data(), minPhaseFlag);
     if (! writeOutput (output, image.getData(), image.getSize()))
         return FileResult::skipped();
-
-    outputWritten (output);
     return FileResult::done (1);
 }

@@ -49,14 +49,14 @@ BatchWorker::FileResult RawSyx2IRThread::convertFile (int, const juce::File& fil
         convertSamplesToFloat (doubleSamples.data(), floatSamples.data());
     }
 
-    const auto output = outputFor (file, name, ".ir");
+    auto output = outputFor (file, name, ".ir");
     if (output == juce::File())
         return FileResult::skipped();
     const auto image = makeIrFileImage (name, floatSamples.data(), job.processingMode == ProcessingMode::minimumPhase);
-    const auto written = replaceFileContents (output, image.getData(), image.getSize());
+    const auto written = writeOutputFile (output, image.getData(), image.getSize());
+    if (output == juce::File())
+        return FileResult::skipped();
     if (written.failed())
         return FileResult::ended (writeErrorText (output, written.getErrorMessage()).trimCharactersAtEnd ("."));
-
-    outputWritten (output);
     return FileResult::done (1);
 }

@@ -2,6 +2,7 @@
 
 #include "ir/core/IRConditioner.h"
 #include "ir/core/IRFileServices.h"
+#include "ir/core/IRSyxImage.h"
 
 Wav2SyxThread::Wav2SyxThread (BatchJob jobToRun, BatchReport& reportTo)
     : BatchWorker ("Wav2Syx Thread", std::move (jobToRun), reportTo)
@@ -54,9 +55,5 @@ bool Wav2SyxThread::convertChannel (const IRRecord& source, int channel, const j
         return false;
     }
 
-    if (! noteWrite (output, writeSyxFile (output.getFullPathName(), maker.getImage(), BatchJob::defaultModel)))
-        return false;
-
-    outputWritten (output);
-    return true;
+    return writeOutput (output, maker.getImage().getData(), (size_t) getSyxImageSize (BatchJob::defaultModel));
 }

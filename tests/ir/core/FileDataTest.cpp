@@ -440,6 +440,29 @@ TEST (ReplaceFileContents, WritesOnADiskThatKeepsNoModes)
     }
 }
 
+// A new file never takes the place of one that got its name first, even an
+// instant before it is put there: that file stays, and the writer says the
+// name was taken.
+TEST (WriteNewFile, NeverTakesTheNameOfAFileThatIsThere)
+{
+    TestFolder temp;
+    const auto content = patterned (3000, 1), theirs = patterned (100, 2);
+    const auto target = temp.file ("sub/cab.ir");
+
+    bool taken = true;
+    const auto made = writeNewFile (target, content.getData(), content.getSize(), taken);
+    EXPECT_TRUE (made.wasOk()) << made.getErrorMessage();
+    EXPECT_FALSE (taken);
+    EXPECT_EQ (load (target), content);
+
+    ASSERT_TRUE (target.replaceWithData (theirs.getData(), theirs.getSize()));
+    const auto refused = writeNewFile (target, content.getData(), content.getSize(), taken);
+    EXPECT_TRUE (refused.failed());
+    EXPECT_TRUE (taken);
+    EXPECT_EQ (load (target), theirs);
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary is left";
+}
+
 // A save in place writes only when the disk has room for the new bytes and
 // for the old ones put back: a copy-on-write disk takes new blocks for both
 // and reserves none ahead, so a write that stops part-way could not be

@@ -38,6 +38,12 @@ public:
             onItem();
     }
 
+    ExistingFilesChoice existingFilesFound (int count) override
+    {
+        existingFilesAsked.push_back (count);
+        return existingFilesAnswer;
+    }
+
     void ended (const BatchOutcome& result) override
     {
         const std::scoped_lock lock (mutex);
@@ -52,6 +58,10 @@ public:
     BatchOutcome outcome;
     juce::StringArray failures;
     int endedCount = -1;
+    // The counts of files already in the destination the run asked about,
+    // and what it is told to do with them.
+    std::vector<int> existingFilesAsked;
+    ExistingFilesChoice existingFilesAnswer = ExistingFilesChoice::replace;
     std::function<void()> onItem, onSearching;
 };
 

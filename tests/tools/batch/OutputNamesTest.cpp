@@ -8,6 +8,7 @@
 #include "tests/app/BoxAnswerer.h"
 #include "tests/tools/StandInToolHost.h"
 #include "tests/widgets/GuiTestSupport.h"
+#include "tools/batch/BatchRunSummary.h"
 #include "tools/batch/BatchToolDialogs.h"
 #include "tools/batch/IR2RawDataThread.h"
 #include "tools/batch/IR2SyxThread.h"
@@ -173,7 +174,7 @@ TEST (BatchOutputNames, TheEndBoxNamesEachRenamedOutput)
     dialog.startConversion();
 
     const auto dest = folder.file ("dest/SYX");
-    EXPECT_TRUE (boxes.waitForText ("These outputs would have replaced others this run wrote, so they were given names of their own:\n\n"
+    EXPECT_TRUE (boxes.waitForText ("These outputs would have replaced other files, so they were given names of their own:\n\n"
                                         + folder.file ("source/cab.wav").getFullPathName() + ": written as " + dest.getChildFile ("cab_2.syx").getFullPathName()
                                         + ", since this run wrote cab.syx from " + folder.file ("source/cab.WAV").getFullPathName() + ".",
                                     10000));
@@ -181,5 +182,123 @@ TEST (BatchOutputNames, TheEndBoxNamesEachRenamedOutput)
     EXPECT_EQ (boxes.getBoxes()[0].title, "Outputs renamed");
     EXPECT_TRUE (dest.getChildFile ("cab.syx").existsAsFile());
     EXPECT_TRUE (dest.getChildFile ("cab_2.syx").existsAsFile());
+    BoxAnswerer::closeAll();
+}
+
+// A run asks once, before it writes anything, what to do with the files
+// already in its destination under the names its outputs take, and does
+// what it was told: writes over them and says so at its end, keeps them and
+// gives its outputs copy numbers, or writes nothing. A run with nothing
+// there asks nothing.
+TEST (BatchOutputNames, FilesAlreadyInTheDestinationAreAskedAboutOnceAndTheAnswerHolds)
+{
+    struct Case
+    {
+        const char* what;
+        bool userFileThere;
+        ExistingFilesChoice answer;
+        std::set<juce::String> outputs; // below the destination, the user's file included
+        int converted;
+    };
+    const Case cases[] = {
+        { "nothing there", false, ExistingFilesChoice::cancel, { "cab A.ir", "cab B.ir" }, 2 },
+        { "replace", true, ExistingFilesChoice::replace, { "cab A.ir", "cab B.ir" }, 2 },
+        { "keep both", true, ExistingFilesChoice::keepBoth, { "cab A.ir", "cab A_2.ir", "cab B.ir" }, 2 },
+        { "cancel", true, ExistingFilesChoice::cancel, { "cab A.ir" }, 0 },
+    };
+    const auto userBytes = juce::MemoryBlock ("the user's own IR", 17);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestFolder folder;
+        folder.file ("source").createDirectory();
+        writeSource (folder, { "cab A.ir", Source::ir });
+        writeSource (folder, { "cab B.ir", Source::ir });
+        const auto userFile = folder.file ("dest/cab A.ir");
+        if (c.userFileThere)
+            folder.writeBytes ("dest/cab A.ir", userBytes);
+
+        RecordingReport report;
+        report.existingFilesAnswer = c.answer;
+        IRPhaseInvertThread worker (makeJob (folder, "*.ir"), report);
+        runToEnd (worker);
+
+        EXPECT_EQ (report.existingFilesAsked, c.userFileThere ? std::vector<int> { 1 } : std::vector<int> {});
+        std::set<juce::String> outputs;
+        for (const auto& file : folder.file ("dest").findChildFiles (juce::File::findFiles, true))
+            outputs.insert (file.getFileName());
+        EXPECT_EQ (outputs, c.outputs);
+        EXPECT_EQ (report.endedCount, c.converted);
+        const auto replaced = c.answer == ExistingFilesChoice::replace;
+        if (c.userFileThere)
+            EXPECT_EQ (loadBytes (userFile) == userBytes, ! replaced);
+        EXPECT_EQ (report.outcome.replacedFiles, replaced ? juce::StringArray (userFile.getFullPathName()) : juce::StringArray());
+        EXPECT_EQ (report.outcome.cancelled, c.userFileThere && c.answer == ExistingFilesChoice::cancel);
+
+        const auto text = BatchRunSummary::describe (report.outcome, "converting", {});
+        if (replaced)
+            EXPECT_EQ (text, "These files were already in the destination and were replaced, as chosen:\n\n" + userFile.getFullPathName());
+        if (c.answer == ExistingFilesChoice::keepBoth)
+            EXPECT_EQ (text, "These outputs would have replaced other files, so they were given names of their own:\n\n" + folder.file ("source/cab A.ir").getFullPathName() + ": written as " + folder.file ("dest/cab A_2.ir").getFullPathName() + ", since cab A.ir was already in the destination.");
+    }
+}
+
+// Another program (another user's run) writing into the same folder during a
+// run takes names the run had not yet written: its files stay, and the run's
+// outputs take the next copy numbers, as when two outputs of the run share a
+// name.
+TEST (BatchOutputNames, ANameTakenByAnotherProgramDuringTheRunGetsTheNextCopyNumber)
+{
+    TestFolder folder;
+    folder.file ("source").createDirectory();
+    writeSource (folder, { "a.ir", Source::ir });
+    writeSource (folder, { "b.ir", Source::ir });
+    const auto theirs = juce::MemoryBlock ("another user's IR", 17);
+
+    RecordingReport report;
+    report.onItem = [&]
+    {
+        if (! folder.file ("dest/b.ir").exists())
+            folder.writeBytes ("dest/b.ir", theirs);
+    };
+    IRPhaseInvertThread worker (makeJob (folder, "*.ir"), report);
+    runToEnd (worker);
+
+    EXPECT_TRUE (report.existingFilesAsked.empty()) << "nothing was there when the run began";
+    EXPECT_EQ (report.endedCount, 2);
+    EXPECT_TRUE (report.failures.isEmpty()) << report.failures.joinIntoString ("\n");
+    EXPECT_EQ (loadBytes (folder.file ("dest/b.ir")), theirs);
+    EXPECT_EQ (loadBytes (folder.file ("dest/b_2.ir")).getSize(), (size_t) irFileBytes);
+    EXPECT_EQ (report.outcome.renamedOutputs, juce::StringArray (folder.file ("source/b.ir").getFullPathName() + ": written as " + folder.file ("dest/b_2.ir").getFullPathName() + ", since another program wrote b.ir during the run."));
+}
+
+// In the tool's window the question is a box with the three answers; Keep
+// both leaves the user's file and names the output that took a copy number.
+TEST (BatchOutputNames, TheWindowAsksOnceAndKeepBothKeepsTheUsersFile)
+{
+    TestFolder folder;
+    folder.file ("source").createDirectory();
+    writeSource (folder, { "cab A.ir", Source::ir });
+    writeSource (folder, { "cab B.ir", Source::ir });
+    const auto userBytes = juce::MemoryBlock ("the user's own IR", 17);
+    folder.writeBytes ("dest/cab A.ir", userBytes);
+
+    StandInToolHost host;
+    IRPhaseInvertDialog dialog (host.basics());
+    BoxAnswerer boxes;
+    boxes.answer (BatchRunSummary::describeExistingFiles (1), "Keep both");
+    dialog.setSourceFolder (folder.file ("source"));
+    dialog.setDestFolder (folder.file ("dest"));
+    dialog.startConversion();
+
+    EXPECT_TRUE (boxes.waitForText ("These outputs would have replaced other files, so they were given names of their own:\n\n"
+                                        + folder.file ("source/cab A.ir").getFullPathName() + ": written as " + folder.file ("dest/cab A_2.ir").getFullPathName()
+                                        + ", since cab A.ir was already in the destination.",
+                                    10000));
+    ASSERT_EQ (boxes.getBoxes().size(), 2u);
+    EXPECT_EQ (boxes.getBoxes()[0].title, BatchRunSummary::existingFilesTitle);
+    EXPECT_EQ (boxes.getBoxes()[0].text, "1 file in the destination already exists.\n\nReplace writes over it; Keep both gives each new file a copy number (cab_2.syx).");
+    EXPECT_EQ (loadBytes (folder.file ("dest/cab A.ir")), userBytes);
+    EXPECT_TRUE (folder.file ("dest/cab B.ir").existsAsFile());
     BoxAnswerer::closeAll();
 }
