@@ -119,12 +119,7 @@ void BatchWorker::convertFiles()
     for (int i = 0; i < count; ++i)
     {
         if (! keepRunning())
-        {
-            outcome.cancelled = true;
-            outcome.filesDone = i;
-            outcome.filesLeft = count - i;
-            return;
-        }
+            return noteCancelled (i);
 
         currentIndex = i;
         const auto& file = files.getReference (i);
@@ -186,8 +181,7 @@ bool BatchWorker::askAboutExistingFiles()
     {
         if (! keepRunning())
         {
-            outcome.cancelled = true;
-            outcome.filesLeft = count;
+            noteCancelled (0);
             return false;
         }
         const auto& file = files.getReference (i);
@@ -211,9 +205,15 @@ bool BatchWorker::askAboutExistingFiles()
         case ExistingFilesChoice::cancel:
             break;
     }
-    outcome.cancelled = true;
-    outcome.filesLeft = count;
+    noteCancelled (0);
     return false;
+}
+
+void BatchWorker::noteCancelled (int filesDone)
+{
+    outcome.cancelled = true;
+    outcome.filesDone = filesDone;
+    outcome.filesLeft = files.size() - filesDone;
 }
 
 bool BatchWorker::mayWriteOver (const juce::File& output)

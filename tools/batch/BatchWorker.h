@@ -176,6 +176,8 @@ private:
         once what to do with them; false when the run is not to go on. */
     bool askAboutExistingFiles();
     bool mayWriteOver (const juce::File& output);
+    /** The run ends at a Cancel, after filesDone of its files. */
+    void noteCancelled (int filesDone);
     juce::String whyNameTaken (const juce::File& output);
     void outputWritten (const juce::File& output);
 
