@@ -14,7 +14,10 @@
 
     Threads: the message thread makes, starts, polls, cancels and deletes a
     run; the worker reports from its own thread into atomics and, at its end,
-    the outcome under a lock. Nobody waits for a file without a limit: an
+    the outcome under a lock. The worker's one question (what to do with the
+    files already in the destination) is asked on the message thread, and the
+    worker waits for the answer, which a Cancel gives at once. Nobody waits
+    for a file without a limit: an
     owner that goes while the file in work takes longer than it may wait
     hands the run over (stopAndRelease), and the run then deletes itself on
     the message thread once its worker has reported its end. When the program
