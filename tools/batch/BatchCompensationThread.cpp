@@ -37,16 +37,16 @@ bool BatchCompensationThread::prepareRun()
     return true;
 }
 
-juce::Array<BatchWorker::OutputPlace> BatchCompensationThread::getOutputPlaces (const juce::File& source) const
+std::vector<BatchWorker::OutputPlace> BatchCompensationThread::getOutputPlaces (const juce::File& source) const
 {
     // A WAV's channels are known once it is read: every name it may give.
     const juce::StringArray suffixes = source.hasFileExtension (".ir;.syx") ? juce::StringArray ("") : juce::StringArray ("", "_L", "_R");
-    juce::Array<OutputPlace> places;
+    std::vector<OutputPlace> places;
     for (const auto& suffix : suffixes)
     {
-        places.add ({ suffix + "_c.syx", "SYX" });
+        places.push_back ({ suffix + "_c.syx", "SYX" });
         if (job.applicationFormat == OutputFormat::lumaspan)
-            places.add ({ suffix + "_c.ir", "IR" });
+            places.push_back ({ suffix + "_c.ir", "IR" });
     }
     return places;
 }

@@ -22,7 +22,7 @@ public:
 
 private:
     juce::StringArray getOutputSubFolders() const override { return { "SYX", "IR" }; }
-    juce::Array<OutputPlace> getOutputPlaces (const juce::File& source) const override;
+    std::vector<OutputPlace> getOutputPlaces (const juce::File& source) const override;
     bool prepareRun() override;
     FileResult convertFile (int index, const juce::File& file) override;
     bool convertChannel (const IRRecord& record, int channel, const juce::File& file);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 /** One batch run on its own thread: the loop every batch tool shares. It
     searches the source for the job's files, then visits them in order,
@@ -86,7 +87,7 @@ protected:
         whatever the file holds), so the files already there can be counted
         before the run writes anything. None for a tool that rewrites its
         sources in place. */
-    virtual juce::Array<OutputPlace> getOutputPlaces (const juce::File& /*source*/) const { return {}; }
+    virtual std::vector<OutputPlace> getOutputPlaces (const juce::File& /*source*/) const { return {}; }
 
     /** Called once before the first file; false converts nothing. */
     virtual bool prepareRun() { return true; }

@@ -105,7 +105,7 @@ bool IR2RawDataThread::makeDeviceList (size_t sharedHeadLength)
     return true;
 }
 
-juce::Array<BatchWorker::OutputPlace> IR2RawDataThread::getOutputPlaces (const juce::File&) const
+std::vector<BatchWorker::OutputPlace> IR2RawDataThread::getOutputPlaces (const juce::File&) const
 {
     return { { ".irdat", {} }, { job.outputFormat == OutputFormat::lumaspan ? ".udat" : ".dat", {} } };
 }

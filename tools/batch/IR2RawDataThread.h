@@ -22,7 +22,7 @@ public:
 
 private:
     FileResult convertFile (int index, const juce::File& file) override;
-    juce::Array<OutputPlace> getOutputPlaces (const juce::File&) const override;
+    std::vector<OutputPlace> getOutputPlaces (const juce::File&) const override;
     /** Reads an .ir file's 8192 samples into samples, the rest zero. */
     bool readIrSamples (const juce::File& file);
     /** Builds the device list's text from values, reusing the head of the

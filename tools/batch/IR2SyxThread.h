@@ -14,7 +14,7 @@ public:
 
 private:
     juce::StringArray getOutputSubFolders() const override;
-    juce::Array<OutputPlace> getOutputPlaces (const juce::File&) const override { return { { ".syx", getOutputSubFolders()[0] } }; }
+    std::vector<OutputPlace> getOutputPlaces (const juce::File&) const override { return { { ".syx", getOutputSubFolders()[0] } }; }
     bool prepareRun() override;
     FileResult convertFile (int index, const juce::File& file) override;
 

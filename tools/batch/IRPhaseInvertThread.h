@@ -18,7 +18,7 @@ public:
 
 private:
     FileResult convertFile (int index, const juce::File& file) override;
-    juce::Array<OutputPlace> getOutputPlaces (const juce::File& source) const override { return { { source.getFileExtension(), {} } }; }
+    std::vector<OutputPlace> getOutputPlaces (const juce::File& source) const override { return { { source.getFileExtension(), {} } }; }
 
     std::vector<double> samples;
     std::vector<float> floatSamples; // as the file stores them

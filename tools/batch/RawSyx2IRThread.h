@@ -19,7 +19,7 @@ public:
 
 private:
     FileResult convertFile (int index, const juce::File& file) override;
-    juce::Array<OutputPlace> getOutputPlaces (const juce::File&) const override { return { { ".ir", {} } }; }
+    std::vector<OutputPlace> getOutputPlaces (const juce::File&) const override { return { { ".ir", {} } }; }
 
     IRConditioner conditioner;
     std::vector<juce::uint32> words;

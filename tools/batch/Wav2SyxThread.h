@@ -18,7 +18,7 @@ public:
 private:
     juce::StringArray getOutputSubFolders() const override { return { "SYX" }; }
     // A WAV's channels are known once it is read: every name it may give.
-    juce::Array<OutputPlace> getOutputPlaces (const juce::File&) const override { return { { ".syx", "SYX" }, { "_L.syx", "SYX" }, { "_R.syx", "SYX" } }; }
+    std::vector<OutputPlace> getOutputPlaces (const juce::File&) const override { return { { ".syx", "SYX" }, { "_L.syx", "SYX" }, { "_R.syx", "SYX" } }; }
     bool prepareRun() override;
     FileResult convertFile (int index, const juce::File& file) override;
     bool convertChannel (const IRRecord& record, int channel, const juce::File& file);

@@ -381,7 +381,7 @@ TEST (BatchToolDialogs, ARunThatStoppedEarlyOrFailedToWriteSaysSoInOneBox)
     const auto written = [&] (const char* name)
     {
         const auto path = folder.file ("dest").getChildFile (name).getFullPathName();
-        return "Not a file path: " + path + ".";
+        return folder.file ("source").getChildFile (name).getFullPathName() + ": Not a file path: " + path + ".";
     };
     EXPECT_TRUE (boxes.waitForText ("The run stopped early at " + folder.file ("source/d.ir").getFullPathName() + ": it could not be read as an .ir file.\n"
                                         + "2 files after it were left untouched.\n\n"
@@ -436,7 +436,8 @@ TEST (BatchToolDialogs, TheEndBoxFitsTheScreenWrappingLongPathsAndScrollingALong
                                    20000));
     ASSERT_FALSE (boxes.getBoxes().empty());
     EXPECT_EQ (boxes.getBoxes().back().title, "Error");
-    EXPECT_TRUE (boxes.getBoxes().back().text.endsWith ("\nNot a file path: " + lastPath + "."))
+    const auto lastSource = folder.file (deep + "ir59.ir").getFullPathName();
+    EXPECT_TRUE (boxes.getBoxes().back().text.endsWith ("\n" + lastSource + ": Not a file path: " + lastPath + "."))
         << "every file is named, the last one too";
     BoxAnswerer::closeAll();
 }
