@@ -123,13 +123,23 @@ struct FolderReader::Listing
             ::FindClose (search);
     }
 
-    static std::unique_ptr<Listing> open (const juce::File& folder, Identity& identity)
+    // The folder as a listing, with its identity; null, with the system's
+    // reason in error, when it cannot be listed.
+    static std::unique_ptr<Listing> open (const juce::File& folder, Identity& identity, juce::String& error)
     {
         ScopedHandle handle (::CreateFileW (toWidePath (folder).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         BY_HANDLE_FILE_INFORMATION info {};
 
-        if (! handle.isValid() || ! ::GetFileInformationByHandle (handle.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        if (! handle.isValid() || ! ::GetFileInformationByHandle (handle.get(), &info))
+        {
+            error = windowsErrorText (::GetLastError());
             return nullptr;
+        }
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        {
+            error = windowsErrorText (ERROR_DIRECTORY);
+            return nullptr;
+        }
 
         identity = { (juce::uint64) info.dwVolumeSerialNumber, ((juce::uint64) info.nFileIndexHigh << 32) | info.nFileIndexLow };
         auto listing = std::make_unique<Listing> (handle.get(), folder);
@@ -177,13 +187,17 @@ FolderReader::EntryType typeOfTarget (const juce::File& file)
 FolderReader::FolderReader (const juce::File& folderToRead) : folder (folderToRead)
 {
     if (folder != juce::File() && ! isDevicePath (folder.getFullPathName()))
-        listing = Listing::open (folder, identity);
+        listing = Listing::open (folder, identity, openError);
+    else
+        openError = windowsErrorText (ERROR_PATH_NOT_FOUND);
 }
 
 FolderReader::FolderReader (const FolderReader& parent, const Entry& entry) : folder (parent.getFile (entry))
 {
     if (parent.isOpen() && entry.type == EntryType::folder)
-        listing = Listing::open (folder, identity);
+        listing = Listing::open (folder, identity, openError);
+    else
+        openError = windowsErrorText (ERROR_DIRECTORY);
 }
 
 FolderReader::~FolderReader() = default;

@@ -228,6 +228,23 @@ juce::Result ReplacementFile::finish (const FileMode& mode, bool sync)
     return error == 0 ? juce::Result::ok() : windowsFailure (error);
 }
 
+juce::Result ReplacementFile::moveToNewName (const juce::File& target, bool& taken)
+{
+    taken = false;
+    if (file == juce::File() || handle != -1)
+        return windowsFailure (ERROR_INVALID_HANDLE);
+
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is there.
+    if (::MoveFileExW (toWidePath (file).c_str(), toWidePath (target).c_str(), MOVEFILE_WRITE_THROUGH) == 0)
+    {
+        const auto error = ::GetLastError();
+        taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+        return windowsFailure (error);
+    }
+    moved = true;
+    return juce::Result::ok();
+}
+
 juce::Result ReplacementFile::moveOver (const juce::File& target)
 {
     if (file == juce::File() || handle != -1)
@@ -305,6 +322,18 @@ bool restore (HANDLE handle, const juce::MemoryBlock& old, size_t written, juce:
            && truncateTo (handle, oldSize) && ::FlushFileBuffers (handle);
 }
 
+// 0 when the volume has room for size new bytes and for the covered old
+// bytes put back after a failure, else ERROR_DISK_FULL: a copy-on-write
+// volume takes new clusters for every byte written, the old ones put back
+// included. A volume that cannot say is let try.
+DWORD checkRoom (const juce::File& file, size_t size, size_t covered)
+{
+    ULARGE_INTEGER available {};
+    if (! ::GetDiskFreeSpaceExW (toWidePath (file.getParentDirectory()).c_str(), &available, nullptr, nullptr))
+        return 0;
+    return (juce::uint64) size + (juce::uint64) covered > (juce::uint64) available.QuadPart ? ERROR_DISK_FULL : 0;
+}
+
 juce::Result writeOver (HANDLE handle, const juce::File& file, const void* data, size_t size)
 {
     LARGE_INTEGER length {};
@@ -319,6 +348,8 @@ juce::Result writeOver (HANDLE handle, const juce::File& file, const void* data,
     juce::MemoryBlock old;
 
     if (const auto error = readCovered (handle, oldSize, size, old); error != 0)
+        return inPlaceFailure (file, error, true);
+    if (const auto error = checkRoom (file, size, old.getSize()); error != 0)
         return inPlaceFailure (file, error, true);
 
     // Claiming the space first turns a full disk into a failure that has
