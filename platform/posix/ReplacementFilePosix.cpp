@@ -144,7 +144,7 @@ juce::Result ReplacementFile::moveOver (const juce::File& target)
 juce::Result ReplacementFile::moveToNewName (const juce::File& target, bool& taken)
 {
     taken = false;
-    if (file == juce::File() || descriptor >= 0)
+    if (file == juce::File() || handle >= 0)
         return systemError (EBADF);
     const auto movedThere = moveFileWithoutReplacing (file, target);
     if (movedThere.failed())
