@@ -573,6 +573,8 @@ bool saveAs (std::optional<uid_t> user, const std::vector<gid_t>& groups, const 
 // lock its owner out, and a writable file in a sticky folder is saved too.
 TEST (ReplaceFileContents, KeepsTheOwnerAndGroupOfAFileSavedByAnother)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving the files to other users (chown) and saving as them (setresuid) needs root";
     constexpr unsigned alice = 4343, bob = 65534, bobsGroup = 65534, studio = 4242;
     struct Case
     {
