@@ -4,7 +4,6 @@
 #include "ir/core/IRBatchLoader.h"
 
 #include <algorithm>
-#include <array>
 #include <complex>
 
 namespace
@@ -12,21 +11,21 @@ namespace
 constexpr int fadeLength = 64;
 constexpr int spectrumBins = IRGeometry::spectrumBins;
 
-// Inside the band the reference covers, a bin more than 60 dB below the
-// reference's own level is divided by that floor: a notch of the reference
-// gives a bounded gain, never a whistle.
-constexpr double inBandFloorRatio = 1.0e-6; // 60 dB on the magnitude
-// The band the reference covers runs from the lowest to the highest bin
-// within 6 dB of its own level. Outside it the reference says nothing about
-// the sound (a power amp's below its coupling capacitors' cut-off, a
-// microphone's above its top), so no bin there is lifted above the level:
-// the mix keeps the balance it has without the reference.
-constexpr double bandEdgeRatio = 0.25; // 6 dB on the magnitude
-// The level is the median over frequencies spaced evenly in pitch from
-// 20 Hz up, so each octave counts alike and a low-passed reference, whose
-// stopband fills most of the linearly spaced bins, is measured in its band.
-constexpr int levelPoints = 256;
+// No bin is lifted more than 12 dB above what the reference's passband level
+// asks: where the reference is quieter (a dip, a roll-off, a band it does not
+// cover at all) the division holds at that bound, so an empty band is not
+// turned into rumble or hiss, and a notch never into a whistle.
+constexpr double liftBoundRatio = 0.25118864315095801; // 12 dB below the level, on the magnitude
+// The passband level is the strongest octave of the reference, its power
+// averaged over the octave's bins: a stray tone or a DC offset fills a bin
+// or two, not an octave, and a reference that covers only a few octaves
+// (low-passed at 200 Hz, say) is measured in them. Octaves start from 20 Hz
+// and step by a sixth of one.
 constexpr double lowestLevelHz = 20.0;
+constexpr double levelStepsPerOctave = 6.0;
+// A reference silent in every octave (a lone DC or Nyquist bin) is measured
+// by its strongest bin, 60 dB down.
+constexpr double loneBinRatio = 1.0e-6;
 
 double fadeWindow (int i)
 {
@@ -38,54 +37,40 @@ double powerAt (const double* re, const double* im, int bin)
     return re[bin] * re[bin] + im[bin] * im[bin];
 }
 
-double medianPower (const double* re, const double* im)
+// The mean power of the reference's strongest octave from 20 Hz up; sums is
+// scratch for the running sums of the bins' powers.
+double passbandPower (const double* re, const double* im, double* sums)
 {
-    const auto lowestBin = std::ceil (lowestLevelHz * IRGeometry::bufferLength / IRGeometry::sampleRate);
-    const auto span = std::log ((double) spectrumBins / lowestBin);
-    std::array<double, levelPoints> powers {};
+    sums[0] = 0.0;
+    for (int bin = 0; bin <= spectrumBins; ++bin)
+        sums[bin + 1] = sums[bin] + powerAt (re, im, bin);
 
-    for (int i = 0; i < levelPoints; ++i)
+    const auto binHz = IRGeometry::sampleRate / IRGeometry::bufferLength;
+    const auto step = std::exp2 (1.0 / levelStepsPerOctave);
+    double strongest = 0.0;
+
+    for (auto lowHz = lowestLevelHz; 2.0 * lowHz <= spectrumBins * binHz; lowHz *= step)
     {
-        const auto bin = (int) std::lround (lowestBin * std::exp (span * i / (levelPoints - 1)));
-        powers[(size_t) i] = powerAt (re, im, bin);
+        const auto first = (int) std::ceil (lowHz / binHz);
+        const auto last = (int) std::floor (2.0 * lowHz / binHz);
+        strongest = juce::jmax (strongest, (sums[last + 1] - sums[first]) / (last - first + 1));
     }
 
-    const auto middle = powers.begin() + levelPoints / 2;
-    std::nth_element (powers.begin(), middle, powers.end());
-    return *middle;
+    return strongest;
 }
 
-// 1 / R = conj(R) / |R|^2, with |R|^2 held at the floor: a bin far below it
-// is cut rather than lifted without bound.
-std::complex<double> inBandInverse (double re, double im, double floorPower)
+// 1 / R = conj(R) / |R|^2, with |R| taken as at least the smallest: the
+// phase is undone in every bin, the magnitude lifted at most to 1 / smallest.
+std::complex<double> boundedInverse (double re, double im, double smallest)
 {
-    return std::complex<double> (re, -im) / juce::jmax (re * re + im * im, floorPower);
-}
+    const auto power = re * re + im * im;
 
-// The reference's phase is undone, but its magnitude is taken as at least
-// its level, so the bin keeps its place against the band.
-std::complex<double> outOfBandInverse (double re, double im, double levelPower)
-{
-    const auto magnitude = std::sqrt (re * re + im * im);
-    const auto level = std::sqrt (levelPower);
+    if (power >= smallest * smallest)
+        return std::complex<double> (re, -im) / power;
+    if (! (power > 0.0))
+        return 1.0 / smallest;
 
-    if (! (magnitude > 0.0))
-        return 1.0 / level;
-
-    return std::complex<double> (re, -im) / (magnitude * juce::jmax (magnitude, level));
-}
-
-// The lowest and highest bins (0 to the Nyquist bin) of at least edgePower.
-std::pair<int, int> coveredBand (const double* re, const double* im, double edgePower)
-{
-    int low = 0, high = spectrumBins;
-
-    while (low < high && powerAt (re, im, low) < edgePower)
-        ++low;
-    while (high > low && powerAt (re, im, high) < edgePower)
-        --high;
-
-    return { low, high };
+    return std::complex<double> (re, -im) / (std::sqrt (power) * smallest);
 }
 } // namespace
 
@@ -123,18 +108,15 @@ void ReferenceCompensator::compensateWithReference (double* buffer, const double
     if (! (strongest > 0.0) || ! std::isfinite (strongest))
         return;
 
-    // A reference silent at most pitches still gets a level above zero.
-    const auto levelPower = juce::jmax (medianPower (re, im), strongest * inBandFloorRatio);
-    const auto [bandLow, bandHigh] = coveredBand (re, im, levelPower * bandEdgeRatio);
+    const auto levelPower = juce::jmax (passbandPower (re, im, productRe.data()), strongest * loneBinRatio);
+    const auto smallest = std::sqrt (levelPower) * liftBoundRatio;
 
     if (! fft_double (false, buffer, nullptr, spectrumRe.data(), spectrumIm.data()))
         return;
 
     for (int k = 0; k < irLength; ++k)
     {
-        const auto bin = juce::jmin (k, irLength - k);
-        const auto inverse = bin >= bandLow && bin <= bandHigh ? inBandInverse (re[k], im[k], levelPower * inBandFloorRatio)
-                                                               : outOfBandInverse (re[k], im[k], levelPower);
+        const auto inverse = boundedInverse (re[k], im[k], smallest);
         productRe[(size_t) k] = spectrumRe[(size_t) k] * inverse.real() - spectrumIm[(size_t) k] * inverse.imag();
         productIm[(size_t) k] = spectrumRe[(size_t) k] * inverse.imag() + spectrumIm[(size_t) k] * inverse.real();
     }

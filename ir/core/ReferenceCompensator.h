@@ -27,12 +27,12 @@ public:
 
     // Replaces the 16384 samples of buffer by their spectrum divided by the
     // reference (re, im), transformed back. The division is bounded by the
-    // reference's own level (its median over pitch): outside the band the
-    // reference covers (its lowest to its highest bin within 6 dB of that
-    // level) no bin is lifted more than the level would lift it, and inside
-    // it a bin more than 60 dB below the level is divided by that floor.
-    // A zero or tiny bin so gives a bounded gain and the output stays
-    // finite. An all-zero reference leaves buffer unchanged.
+    // reference's passband level (its strongest octave): no bin is lifted
+    // more than 12 dB above the gain at that level, whatever the reference's
+    // shape, offsets or stray tones; a reference within 12 dB of its level
+    // everywhere (a flat one above all) is divided exactly. A zero or tiny
+    // bin so gives a bounded gain and the output stays finite. An all-zero
+    // reference leaves buffer unchanged.
     void compensateWithReference (double* buffer, const double* re, const double* im);
 
 private:
