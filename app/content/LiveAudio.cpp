@@ -91,6 +91,8 @@ void LiveAudio::saveAudioSettings()
 
 void LiveAudio::close()
 {
+    // The set-up is read from the open device, so it is kept before it closes.
+    saveAudioSettings();
     openAudioDevice (false, nullptr);
     player.setProcessor (nullptr);
 }

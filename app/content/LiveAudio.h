@@ -27,11 +27,13 @@ public:
         missing, and starts the chain, silent until live mode is switched on. */
     void setupAudio();
     void openAudioDevice (bool open, const juce::AudioDeviceManager::AudioDeviceSetup* setup);
-    void saveAudioSettings();
-    /** The quit's end: the device closes and the chain lets go of the processor. */
+    /** The quit's end, on every way out: the set-up in use is kept in the
+        settings, then the device closes and the chain lets go of the
+        processor. Closing again keeps what the first close kept. */
     void close();
 
 private:
+    void saveAudioSettings();
     void openDefaultAudioDevice();
 
     AppPreferences& preferences;

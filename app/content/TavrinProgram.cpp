@@ -43,7 +43,8 @@ TavrinProgram::~TavrinProgram()
     if (auto* easySetup = tools.getEasySetup())
         easySetup->removeChangeListener (this);
 
-    audio.saveAudioSettings();
+    // An end that did not pass through the quit closes the device here.
+    audio.close();
     deviceIO.disconnect();
     preferences->save();
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
