@@ -1,6 +1,7 @@
 #include "app/export/SaveExportDialog.h"
 
 #include "app/boxes/AlertBoxes.h"
+#include "app/boxes/FileChoosers.h"
 #include "app/boxes/ImportNotification.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/StoredNameInputFilter.h"
@@ -10,7 +11,6 @@
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRNameHelpers.h"
 #include "ir/engine/MixOutput.h"
-#include "widgets/AnyCasePatterns.h"
 #include "widgets/skin/SkinManager.h"
 
 #include <tuple>
@@ -511,14 +511,13 @@ void SaveExportDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void SaveExportDialog::chooseReferenceIR()
 {
-    auto chooser = std::make_shared<juce::FileChooser> ("Load Reference IR", referenceFolder, anyCasePatterns ("*.wav;*.syx;*.ir;*.irx"));
     juce::Component::SafePointer<SaveExportDialog> self (this);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [self, chooser] (const juce::FileChooser& fc)
-                          {
-                              if (self != nullptr && fc.getResult() != juce::File())
-                                  self->loadReferenceFile (fc.getResult());
-                          });
+    FileChoosers::open ({ ChooserRequest::Kind::openFile, "Load Reference IR", referenceFolder, "*.wav;*.syx;*.ir;*.irx" },
+                        [self] (const juce::Array<juce::File>& chosen)
+                        {
+                            if (self != nullptr && ! chosen.isEmpty())
+                                self->loadReferenceFile (chosen.getFirst());
+                        });
 }
 
 void SaveExportDialog::loadReferenceFile (const juce::File& file)

@@ -2,6 +2,7 @@
 
 #include "app/boxes/AlertBoxes.h"
 
+#include "app/boxes/FileChoosers.h"
 #include "app/boxes/PaddedEditorText.h"
 #include "app/export/SaveExportDialog.h"
 #include "app/ground/AppPreferences.h"
@@ -13,7 +14,6 @@
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
 #include "ir/engine/MixOutput.h"
-#include "widgets/AnyCasePatterns.h"
 
 #include <cstring>
 
@@ -62,21 +62,20 @@ void SaveExportDialog::saveMixToFile()
         return;
     }
 
-    auto chooser = std::make_shared<juce::FileChooser> (saveTitle, saveFolder.getChildFile (baseName + ".syx"), anyCasePatterns ("*.syx"));
     juce::Component::SafePointer<SaveExportDialog> self (this);
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                          [self, chooser, baseName] (const juce::FileChooser& fc)
-                          {
-                              const auto chosen = fc.getResult();
-                              if (self == nullptr || chosen == juce::File())
-                                  return;
-                              const auto syx = syxTarget (chosen, baseName);
-                              const auto ir = syx.withFileExtension (".ir");
-                              SaveTarget::confirmReplacing ({ syx, ir }, [self, syx]
-                                                            {
+    FileChoosers::open ({ ChooserRequest::Kind::saveFile, saveTitle, saveFolder.getChildFile (baseName + ".syx"), "*.syx" },
+                        [self, baseName] (const juce::Array<juce::File>& files)
+                        {
+                            const auto chosen = files.getFirst();
+                            if (self == nullptr || chosen == juce::File())
+                                return;
+                            const auto syx = syxTarget (chosen, baseName);
+                            const auto ir = syx.withFileExtension (".ir");
+                            SaveTarget::confirmReplacing ({ syx, ir }, [self, syx]
+                                                          {
                                                                 if (self != nullptr)
                                                                     self->saveMixToFiles (syx.getParentDirectory(), syx.getFileNameWithoutExtension()); });
-                          });
+                        });
 }
 
 bool SaveExportDialog::saveMixToFiles (const juce::File& folder, const juce::String& baseName)

@@ -1,6 +1,7 @@
 #include "app/mixer/TavrinSlotComponent.h"
 
 #include "app/boxes/AlertBoxes.h"
+#include "app/boxes/FileChoosers.h"
 #include "app/boxes/ImportNotification.h"
 #include "app/contracts/CommandPerformer.h"
 #include "app/ground/AppPreferences.h"
@@ -557,13 +558,11 @@ int TavrinSlotComponent::maxFiles() const
 
 void TavrinSlotComponent::browseForIRs()
 {
-    chooser = std::make_unique<MultiFileChooser> (chooserTitle, juce::File (basics.preferences.browseDir), chooserPatterns);
-    chooser->launch ([self = juce::Component::SafePointer<TavrinSlotComponent> (this)] (const juce::Array<juce::File>& files)
-                     {
-                         if (self == nullptr)
-                             return;
-                         self->chooser.reset();
-                         self->importChosenFiles (files); });
+    FileChoosers::open ({ ChooserRequest::Kind::openFiles, chooserTitle, juce::File (basics.preferences.browseDir), chooserPatterns },
+                        [self = juce::Component::SafePointer<TavrinSlotComponent> (this)] (const juce::Array<juce::File>& files)
+                        {
+                            if (self != nullptr)
+                                self->importChosenFiles (files); });
 }
 
 void TavrinSlotComponent::importChosenFiles (const juce::Array<juce::File>& files)

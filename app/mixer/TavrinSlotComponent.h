@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/boxes/MultiFileChooser.h"
 #include "app/connection/DeviceActivity.h"
 #include "app/contracts/SelectorHost.h"
 #include "app/mixer/SlotEditor.h"
@@ -170,7 +169,6 @@ private:
     juce::BubbleMessageComponent bubble;
     BubbleSkinProperties bubbleStyle;
     std::unique_ptr<MetadataEditorPanel> metadataEditor;
-    std::unique_ptr<MultiFileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavrinSlotComponent)
 };

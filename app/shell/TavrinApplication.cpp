@@ -1,5 +1,6 @@
 #include "app/shell/TavrinApplication.h"
 
+#include "app/boxes/FileChoosers.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/DialogLaunch.h"
 #include "app/ground/ProductName.h"
@@ -75,6 +76,7 @@ void TavrinApplication::initialise (const juce::String&)
 void TavrinApplication::shutdown()
 {
     terminationSignal.reset();
+    FileChoosers::closeAll();
     mainWindow.reset();
     commands.reset();
     program.reset();

@@ -1,6 +1,7 @@
 #include "app/shell/TavrinCommandTarget.h"
 
 #include "app/boxes/AboutDialog.h"
+#include "app/boxes/FileChoosers.h"
 #include "app/boxes/ImportNotification.h"
 #include "app/boxes/WebPageLink.h"
 #include "app/connection/ConnectableModels.h"
@@ -14,7 +15,6 @@
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceModel.h"
 #include "resources/EmbeddedSkin.h"
-#include "widgets/AnyCasePatterns.h"
 
 using namespace CommandIds;
 
@@ -139,15 +139,14 @@ public:
 
     void chooseFile (bool forSaving, const juce::File& start, std::function<void (const juce::File&)> chosen) override
     {
-        chooser = std::make_unique<juce::FileChooser> (forSaving ? SessionDocumentTexts::saveDialogTitle : SessionDocumentTexts::openDialogTitle,
-                                                       start,
-                                                       anyCasePatterns (SessionDocumentTexts::fileWildcard),
-                                                       false);
         // The commands ask before replacing the file they write, which may
         // not be the one named here.
-        const auto flags = forSaving ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode;
-        chooser->launchAsync (flags | juce::FileBrowserComponent::canSelectFiles, [chosen] (const juce::FileChooser& fc)
-                              { chosen (fc.getResult()); });
+        FileChoosers::open ({ forSaving ? ChooserRequest::Kind::saveFile : ChooserRequest::Kind::openFile,
+                              forSaving ? SessionDocumentTexts::saveDialogTitle : SessionDocumentTexts::openDialogTitle,
+                              start,
+                              SessionDocumentTexts::fileWildcard },
+                            [chosen] (const juce::Array<juce::File>& files)
+                            { chosen (files.getFirst()); });
     }
 
     void askToReplace (const juce::File& file, std::function<void (bool)> answer) override
@@ -193,13 +192,13 @@ public:
     {
         const juce::File missing (missingPath);
         const auto folder = missing.getParentDirectory();
-        chooser = std::make_unique<juce::FileChooser> (SessionCommands::locateTitle + missing.getFileName(),
-                                                       folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory),
-                                                       anyCasePatterns (locatePatterns),
-                                                       false);
-        chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, [chosen] (const juce::FileChooser& fc)
-                              {
-                                  const auto file = fc.getResult();
+        FileChoosers::open ({ ChooserRequest::Kind::openFile,
+                              SessionCommands::locateTitle + missing.getFileName(),
+                              folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                              locatePatterns },
+                            [chosen] (const juce::Array<juce::File>& files)
+                            {
+                                  const auto file = files.getFirst();
                                   juce::MessageManager::callAsync ([chosen, file]
                                                                    { chosen (file); }); });
         // It follows a box that has just closed, so no window is active to
@@ -238,7 +237,6 @@ private:
     const SelectMixWidgets& panels;
     ToolPanelSet& tools;
     std::function<void()> changed;
-    std::unique_ptr<juce::FileChooser> chooser;
 };
 } // namespace
 

@@ -235,6 +235,55 @@ TEST_F (ProgramShell, EndsOnTerminationAsAQuitDoesWithoutWaitingOnABox)
     EXPECT_EQ (settingsValues (home)["ENABLE_ANIMATION"], "0");
 }
 
+// A logout or `kill` while a chooser is open ends the program as a quit
+// does, whichever chooser it is: the chooser goes with it, nothing is
+// reported by the sanitizers, and the settings changed in the run are written.
+TEST_F (ProgramShell, EndsOnTerminationWithEachChooserOpen)
+{
+    // LOAD of slot 1, Ref IR... and Save Mix to File of the save-and-export
+    // panel, below the 28-pixel title bar.
+    constexpr int panelsTop = 28 + 110;
+    constexpr int loadX = 8 + 28, loadY = panelsTop + 34 + 12;
+    constexpr int refIRX = 639 + 8 + 44, refIRY = panelsTop + 6 + 12;
+    constexpr int saveMixX = 639 + 8 + 116, saveMixY = panelsTop + 430 + 14;
+    const auto wav = home.getFolder().getChildFile ("cab.wav");
+    ASSERT_TRUE (makeWav (wav, 48000, 1));
+
+    struct Case
+    {
+        const char* chooser;
+        std::function<bool (const juce::String& window)> open;
+    };
+    const Case cases[] = {
+        { "Select file\\(s\\)\\.\\.\\.", [] (const juce::String& w)
+          { return clickAt (w, loadX, loadY); } },
+        { "Load Session", [] (const juce::String& w)
+          { return keys (w, { "ctrl+o" }); } },
+        { "Save Session", [] (const juce::String& w)
+          { return keys (w, { "ctrl+shift+s" }); } },
+        { "Load Reference IR", [] (const juce::String& w)
+          { return clickAt (w, refIRX, refIRY); } },
+        { "Save Mix to File", [&wav] (const juce::String& w)
+          { return clickAt (w, loadX, loadY) && chooseInChooser ("Select file\\(s\\)\\.\\.\\.", wav)
+                   && (juce::Thread::sleep (500), clickAt (w, saveMixX, saveMixY)); } },
+        { "Select a folder.", [] (const juce::String& w)
+          { return openBrowserFolderChooser (w); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.chooser);
+        home.getSettingsFile().deleteFile();
+        ASSERT_TRUE (startProgram());
+        ASSERT_TRUE (keys (window, { "ctrl+a" })) << "animation off";
+        ASSERT_TRUE (c.open (window));
+        ASSERT_EQ (waitForWindows (c.chooser, 1).size(), 1) << "the chooser did not open";
+
+        EXPECT_TRUE (quitsOnTerminate());
+        EXPECT_FALSE (program->output().contains ("Sanitizer")) << program->output();
+        EXPECT_EQ (settingsValues (home)["ENABLE_ANIMATION"], "0");
+    }
+}
+
 // With no unit attached, connecting fails with a box; afterwards the Connect
 // menu shows no model as connected and offers no Disconnect.
 TEST_F (ProgramShell, ConnectingWithNoUnitShowsTheErrorBoxAndLeavesNothingConnected)

@@ -1,11 +1,11 @@
 #include "tools/batch/BatchToolDialog.h"
 
 #include "app/boxes/AlertBoxes.h"
+#include "app/boxes/FileChoosers.h"
 #include "app/ground/AppPreferences.h"
 #include "base/ThreadCheck.h"
 #include "tools/batch/BatchEndBox.h"
 #include "tools/batch/BatchRunSummary.h"
-#include "widgets/AnyCasePatterns.h"
 
 namespace
 {
@@ -320,32 +320,31 @@ void BatchToolDialog::mouseDown (const juce::MouseEvent& event)
 
 void BatchToolDialog::chooseFolder (bool source)
 {
-    chooser = std::make_unique<juce::FileChooser> (source ? "Select a source folder." : "Select a destination folder.",
-                                                   source ? sourceFolder : destFolder,
-                                                   source ? settings.sourceChooserPattern : settings.destChooserPattern);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                          [safe = juce::Component::SafePointer<BatchToolDialog> (this), source] (const juce::FileChooser& done)
-                          {
-                              const auto folder = done.getResult();
-                              if (safe == nullptr || ! folder.isDirectory())
-                                  return;
-                              if (source)
-                                  safe->setSourceFolder (folder);
-                              else
-                                  safe->setDestFolder (folder);
-                          });
+    FileChoosers::open ({ ChooserRequest::Kind::folder,
+                          source ? "Select a source folder." : "Select a destination folder.",
+                          source ? sourceFolder : destFolder,
+                          source ? settings.sourceChooserPattern : settings.destChooserPattern },
+                        [safe = juce::Component::SafePointer<BatchToolDialog> (this), source] (const juce::Array<juce::File>& chosen)
+                        {
+                            const auto folder = chosen.getFirst();
+                            if (safe == nullptr || ! folder.isDirectory())
+                                return;
+                            if (source)
+                                safe->setSourceFolder (folder);
+                            else
+                                safe->setDestFolder (folder);
+                        });
 }
 
 void BatchToolDialog::chooseReference()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Select a reference IR.", referenceFile, anyCasePatterns ("*.syx;*.ir"));
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [safe = juce::Component::SafePointer<BatchToolDialog> (this)] (const juce::FileChooser& done)
-                          {
-                              const auto file = done.getResult();
-                              if (safe != nullptr && file.existsAsFile())
-                                  safe->setReference (file);
-                          });
+    FileChoosers::open ({ ChooserRequest::Kind::openFile, "Select a reference IR.", referenceFile, "*.syx;*.ir" },
+                        [safe = juce::Component::SafePointer<BatchToolDialog> (this)] (const juce::Array<juce::File>& chosen)
+                        {
+                            const auto file = chosen.getFirst();
+                            if (safe != nullptr && file.existsAsFile())
+                                safe->setReference (file);
+                        });
 }
 
 void BatchToolDialog::showDropMessage (const juce::String& message)

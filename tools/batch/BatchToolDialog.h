@@ -120,7 +120,6 @@ private:
     juce::File sourceFolder, destFolder, referenceFile;
     bool sourceChosen = false, destChosen = false, referenceChosen = false;
     std::optional<OutputFormat> outputFormat;
-    std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<BatchRun> run;
     /** The run's window closed while it ran: its end shows no box. */
     bool windowClosedMidRun = false;

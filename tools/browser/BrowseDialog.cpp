@@ -1,5 +1,6 @@
 #include "tools/browser/BrowseDialog.h"
 
+#include "app/boxes/FileChoosers.h"
 #include "app/boxes/ImportNotification.h"
 #include "app/ground/AppPreferences.h"
 #include "base/ThreadCheck.h"
@@ -179,17 +180,16 @@ void BrowseDialog::mouseDown (const juce::MouseEvent& event)
 
 void BrowseDialog::chooseFolder()
 {
-    folderChooser = std::make_unique<juce::FileChooser> ("Select a folder.", juce::File (preferences.browseDir));
     juce::Component::SafePointer<BrowseDialog> self (this);
-    folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                                [self] (const juce::FileChooser& chooser)
-                                {
-                                    const auto folder = chooser.getResult();
-                                    if (self == nullptr || folder == juce::File())
-                                        return;
-                                    self->preferences.browseDir = folder.getFullPathName();
-                                    self->startScan (folder.getFullPathName());
-                                });
+    FileChoosers::open ({ ChooserRequest::Kind::folder, "Select a folder.", juce::File (preferences.browseDir), {} },
+                        [self] (const juce::Array<juce::File>& chosen)
+                        {
+                            const auto folder = chosen.getFirst();
+                            if (self == nullptr || folder == juce::File())
+                                return;
+                            self->preferences.browseDir = folder.getFullPathName();
+                            self->startScan (folder.getFullPathName());
+                        });
 }
 
 void BrowseDialog::startScan (const juce::String& folder)

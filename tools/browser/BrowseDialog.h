@@ -126,7 +126,6 @@ private:
     std::unique_ptr<ZEBDrawableButton> scratchpadDropdown, autoAuditionQuestion, clearSearchButton, closeBrowser;
     std::unique_ptr<VortanReadout> searchField;
     std::unique_ptr<ZebScrollableListCtrl> list;
-    std::unique_ptr<juce::FileChooser> folderChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowseDialog)
 };

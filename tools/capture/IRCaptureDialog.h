@@ -203,7 +203,6 @@ private:
     std::unique_ptr<CabSlotChooser> cabSlotChooser;
     std::unique_ptr<IRMetaDataDlg> nameGenerator;
     NameGeneratorState generatorState;
-    std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE (IRCaptureDialog)
 };

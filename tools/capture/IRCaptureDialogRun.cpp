@@ -4,6 +4,7 @@
 #include "tools/capture/IRCaptureDialog.h"
 
 #include "app/boxes/AlertBoxes.h"
+#include "app/boxes/FileChoosers.h"
 #include "app/boxes/PaddedEditorText.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/DialogLaunch.h"
@@ -16,7 +17,6 @@
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
 #include "ir/core/PlotMapping.h"
-#include "widgets/AnyCasePatterns.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBGraphComponent.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -181,19 +181,18 @@ void IRCaptureDialog::saveCaptureToFiles()
     const auto model = unit.getConnectedModel();
     const auto image = capture.getCapturedCabImage();
 
-    chooser = std::make_unique<juce::FileChooser> ("Save", proposed, anyCasePatterns ("*.syx"));
     juce::Component::SafePointer<IRCaptureDialog> self (this);
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                          [self, model, image] (const juce::FileChooser& fileChooser)
-                          {
-                              if (self == nullptr)
-                                  return;
-                              const auto chosen = fileChooser.getResult();
-                              if (chosen != juce::File())
-                                  self->confirmAndWrite (chosen, model, image);
-                              else
-                                  self->applyGeneratedNames();
-                          });
+    FileChoosers::open ({ ChooserRequest::Kind::saveFile, "Save", proposed, "*.syx" },
+                        [self, model, image] (const juce::Array<juce::File>& files)
+                        {
+                            if (self == nullptr)
+                                return;
+                            const auto chosen = files.getFirst();
+                            if (chosen != juce::File())
+                                self->confirmAndWrite (chosen, model, image);
+                            else
+                                self->applyGeneratedNames();
+                        });
 }
 
 void IRCaptureDialog::confirmAndWrite (const juce::File& chosen, juce::uint8 model, const juce::MemoryBlock& image)

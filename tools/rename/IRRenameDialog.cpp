@@ -1,6 +1,7 @@
 #include "tools/rename/IRRenameDialog.h"
 
 #include "app/boxes/AlertBoxes.h"
+#include "app/boxes/FileChoosers.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/FileNameChars.h"
 #include "app/ground/StoredNameInputFilter.h"
@@ -12,7 +13,6 @@
 #include "ir/core/IrFile.h"
 #include "platform/FileMove.h"
 #include "platform/FileRead.h"
-#include "widgets/AnyCasePatterns.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/skin/SkinManager.h"
@@ -134,18 +134,17 @@ bool IRRenameDialog::loadAndShow (const juce::File& file)
 
 void IRRenameDialog::chooseFile()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Select file...", browseFile, anyCasePatterns ("*.syx;*.wav;*.ir"));
     juce::Component::SafePointer<IRRenameDialog> self (this);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [self] (const juce::FileChooser& finished)
-                          {
-                              const auto file = finished.getResult();
-                              if (self == nullptr || file == juce::File())
-                                  return;
-                              self->browseFile = file;
-                              self->preferences.irRenameBrowseDir = file.getFullPathName();
-                              self->loadAndShow (file);
-                          });
+    FileChoosers::open ({ ChooserRequest::Kind::openFile, "Select file...", browseFile, "*.syx;*.wav;*.ir" },
+                        [self] (const juce::Array<juce::File>& chosen)
+                        {
+                            const auto file = chosen.getFirst();
+                            if (self == nullptr || file == juce::File())
+                                return;
+                            self->browseFile = file;
+                            self->preferences.irRenameBrowseDir = file.getFullPathName();
+                            self->loadAndShow (file);
+                        });
 }
 
 void IRRenameDialog::filesDropped (const juce::StringArray& files, int x, int y)

@@ -94,7 +94,6 @@ private:
     std::unique_ptr<ZEBDrawableButton> browseButton, okButton;
     std::unique_ptr<juce::TextEditor> fileTextBox;
     std::unique_ptr<juce::ToggleButton> renameFileToggle;
-    std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE (IRRenameDialog)
 };

@@ -1,6 +1,7 @@
 #include "tools/searchpaths/IRSearchPathDialog.h"
 
 #include "app/boxes/AlertBoxes.h"
+#include "app/boxes/FileChoosers.h"
 #include "app/ground/AppPreferences.h"
 #include "base/ThreadCheck.h"
 #include "tools/searchpaths/IRSearchThread.h"
@@ -229,17 +230,16 @@ void IRSearchPathDialog::buttonClicked (juce::Button* button)
 void IRSearchPathDialog::chooseFolderToAdd()
 {
     const auto start = juce::File (preferences.irSearchPathBrowseDir);
-    chooser = std::make_unique<juce::FileChooser> ("Choose folder...", start);
     juce::Component::SafePointer<IRSearchPathDialog> self (this);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                          [self] (const juce::FileChooser& finished)
-                          {
-                              const auto folder = finished.getResult();
-                              if (self == nullptr || folder == juce::File())
-                                  return;
-                              self->preferences.irSearchPathBrowseDir = folder.getFullPathName();
-                              self->addPath (folder.getFullPathName());
-                          });
+    FileChoosers::open ({ ChooserRequest::Kind::folder, "Choose folder...", start, {} },
+                        [self] (const juce::Array<juce::File>& chosen)
+                        {
+                            const auto folder = chosen.getFirst();
+                            if (self == nullptr || folder == juce::File())
+                                return;
+                            self->preferences.irSearchPathBrowseDir = folder.getFullPathName();
+                            self->addPath (folder.getFullPathName());
+                        });
 }
 
 void IRSearchPathDialog::chooseFolderForSelected()
@@ -257,27 +257,26 @@ void IRSearchPathDialog::chooseFolderForNextEdit()
     // One chooser at a time, in list order; a cancelled one skips its entry.
     const auto index = editsLeft.removeAndReturn (0);
     const auto before = paths[index];
-    chooser = std::make_unique<juce::FileChooser> ("Choose folder...", juce::File (before));
     juce::Component::SafePointer<IRSearchPathDialog> self (this);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                          [self, index, before] (const juce::FileChooser& finished)
-                          {
-                              const auto folder = finished.getResult().getFullPathName();
-                              if (self == nullptr)
-                                  return;
-                              if (folder.containsChar (';'))
-                                  showErrorAlert (semicolonMessage);
-                              else if (folder.isNotEmpty() && self->paths[index] == before)
-                              {
-                                  self->paths.set (index, folder);
-                                  self->rebuildList (self->editSelection);
-                              }
-                              // The next chooser opens once this one has let go.
-                              juce::MessageManager::callAsync ([self]
-                                                               {
+    FileChoosers::open ({ ChooserRequest::Kind::folder, "Choose folder...", juce::File (before), {} },
+                        [self, index, before] (const juce::Array<juce::File>& chosen)
+                        {
+                            const auto folder = chosen.getFirst().getFullPathName();
+                            if (self == nullptr)
+                                return;
+                            if (folder.containsChar (';'))
+                                showErrorAlert (semicolonMessage);
+                            else if (folder.isNotEmpty() && self->paths[index] == before)
+                            {
+                                self->paths.set (index, folder);
+                                self->rebuildList (self->editSelection);
+                            }
+                            // The next chooser opens once this one has let go.
+                            juce::MessageManager::callAsync ([self]
+                                                             {
                                                                    if (self != nullptr)
                                                                        self->chooseFolderForNextEdit(); });
-                          });
+                        });
 }
 
 void IRSearchPathDialog::filesDropped (const juce::StringArray& files, int x, int y)

@@ -75,7 +75,6 @@ private:
     std::unique_ptr<ZEBMultiLineLabelComponent> helpLabel;
     std::unique_ptr<ZEBDrawableButton> addButton, removeButton, upButton, downButton, editButton, okButton, cancelButton;
     std::unique_ptr<ZebScrollableListCtrl> list;
-    std::unique_ptr<juce::FileChooser> chooser;
     /** Entries Edit has still to choose again, and the selection it keeps. */
     juce::Array<int> editsLeft, editSelection;
 
