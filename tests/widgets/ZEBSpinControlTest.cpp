@@ -181,7 +181,8 @@ TEST (ZEBSpinControl, HoldingAButtonRepeatsTheStep)
             << "held at " << s.spin.getValue() << ", direction " << direction;
         s.window.release (button);
         const auto held = s.spin.getValue();
-        s.settle();
+        // Five of the 100 ms repeats, past the 300 ms wait before the first.
+        WidgetTestWindow::runFor (500);
         EXPECT_EQ (s.spin.getValue(), held) << "the release stops the repeat";
     }
 }

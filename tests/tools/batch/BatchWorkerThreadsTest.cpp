@@ -76,6 +76,8 @@ public:
         deleted = true;
     }
 
+    // Five times the second a dialog that goes promises to wait.
+    static constexpr int heldFileMs = 5000;
     static inline juce::WaitableEvent entered { false }, release { false };
     static inline std::atomic<bool> deleted { false }, leftFile { false };
 
@@ -83,9 +85,9 @@ private:
     FileResult convertFile (int, const juce::File&) override
     {
         entered.signal();
-        // Held until the test lets go; the bound only keeps a broken run
-        // from holding the suite.
-        release.wait (60000);
+        // Held until the test lets go, or for heldFileMs: a dialog that
+        // waits for the file, or much longer than it says, sees it left.
+        release.wait (heldFileMs);
         leftFile = true;
         return FileResult::done (1);
     }

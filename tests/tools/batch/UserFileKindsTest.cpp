@@ -377,8 +377,10 @@ TEST (UserFileKinds, ABatchToolTakesEachKindUnderItsRule)
         juce::MemoryBlock before;
         readRegularFile (placed.holder, 1 << 20, before);
 
+        // The left-over is passed by for being a temporary, not for its
+        // name's ending: here the run's pattern takes every name.
         RecordingReport report;
-        CopyFilenameToIRNameThread worker (makeJob (folder, "*.syx;*.ir"), report);
+        CopyFilenameToIRNameThread worker (makeJob (folder, kind == Kind::leftOverTemporary ? "*" : "*.syx;*.ir"), report);
         worker.startThread();
         ASSERT_TRUE (worker.waitForThreadToExit (20000)) << "the run waits on the file";
 
