@@ -71,6 +71,48 @@ int textPixels (const juce::Image& shot)
     return count;
 }
 
+// Pixels of the selection's amber in a picture: red well above blue, where
+// text and ground are grey.
+int amberPixels (const juce::Image& shot)
+{
+    int count = 0;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+        {
+            const auto c = shot.getPixelAt (x, y);
+            count += c.getRed() - c.getBlue() > 60 ? 1 : 0;
+        }
+    return count;
+}
+
+constexpr int rowHeight = 17;
+
+// The rows of the list's first column that show the selection, by number from 0.
+std::vector<int> selectedRows (const juce::Image& list, int rowCount)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < rowCount; ++row)
+        if (amberPixels (list.getClippedImage ({ 0, row * rowHeight, 140, rowHeight })) > 300)
+            rows.push_back (row);
+    return rows;
+}
+
+// The list once its first column shows the selection on the given rows, or as it showed it last.
+std::vector<int> waitForSelectedRows (const juce::String& window, int rowCount, const std::vector<int>& expected)
+{
+    std::vector<int> rows;
+    for (int waited = 0; waited < 3000; waited += 100)
+    {
+        const auto shot = screenshot (window, "e2e-browser-selection");
+        if (shot.isValid())
+            rows = selectedRows (shot.getClippedImage (listArea), rowCount);
+        if (rows == expected)
+            break;
+        juce::Thread::sleep (100);
+    }
+    return rows;
+}
+
 // Waits until the list's first row shows a name. The list fills a moment
 // after the chooser closes, once the folder's scan ends; a click before that
 // lands on an empty list, and pairs with no later click on the entry.
@@ -91,12 +133,13 @@ bool waitForFirstEntry (const juce::String& window)
 class ProgramBrowser : public ProgramTest
 {
 protected:
-    // The program started with the browser on a folder of one IR, its entry shown.
-    ::testing::AssertionResult startOnAFolderOfOneIR()
+    // The program started with the browser on a folder of the given number of IRs, the first entry shown.
+    ::testing::AssertionResult startOnAFolderOf (int count)
     {
         const auto folder = home.getFolder().getChildFile ("Cabs");
-        if (! makeWav (folder.getChildFile ("cab 1.wav"), 48000, 1))
-            return ::testing::AssertionFailure() << "sox made no WAV";
+        for (int i = 1; i <= count; ++i)
+            if (! makeWav (folder.getChildFile ("cab " + juce::String (i) + ".wav"), 48000, 1))
+                return ::testing::AssertionFailure() << "sox made no WAV";
         if (auto started = startProgram(); ! started)
             return started;
         if (auto browsed = browseTo (window, folder); ! browsed)
@@ -105,6 +148,9 @@ protected:
             return ::testing::AssertionFailure() << "the list showed no entry";
         return ::testing::AssertionSuccess();
     }
+
+    // The program started with the browser on a folder of one IR, its entry shown.
+    ::testing::AssertionResult startOnAFolderOfOneIR() { return startOnAFolderOf (1); }
 
     // The entry double-clicked: the box that answers, or nothing.
     juce::String doubleClickTheEntry()
@@ -228,6 +274,51 @@ TEST_F (ProgramBrowser, EnterAfterASingleClickWithNoUnitSaysAuditioningNeedsOne)
     ASSERT_TRUE (again.isNotEmpty()) << "Enter said nothing";
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (again, "e2e-browser-needs-unit-enter", "e2e-browser-needs-unit"), "e2e-browser-needs-unit", screenTolerance));
     ASSERT_TRUE (closeWithReturn (program->getPid(), again, window));
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+// Tap-to-click, remote desktops and accessibility tools send a click whose
+// press and release arrive together: each such click selects its row.
+TEST_F (ProgramBrowser, AClickWhosePressAndReleaseArriveTogetherSelectsItsRow)
+{
+    constexpr int rows = 5;
+    ASSERT_TRUE (startOnAFolderOf (rows));
+    const auto [left, top] = windowPosition (window);
+    for (int row = 0; row < rows; ++row)
+    {
+        const auto y = top + firstRowY + row * rowHeight;
+        ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + firstRowX), juce::String (y), "mousedown", "1", "mouseup", "1" }));
+        ASSERT_TRUE (pointerAside (window));
+        EXPECT_EQ (waitForSelectedRows (window, rows, { row }), std::vector<int> { row }) << "after the click on row " << row;
+    }
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+// A press near a row's foot and a quick press just below it count as a
+// double-click to the framework, but they land on two rows: the lower row,
+// clicked once long before, is only selected, never chosen.
+TEST_F (ProgramBrowser, QuickPressesOnTwoRowsChooseNeither)
+{
+    ASSERT_TRUE (startOnAFolderOf (2));
+    const auto [left, top] = windowPosition (window);
+    const auto x = juce::String (left + firstRowX);
+    const auto firstRowFoot = top + firstRowY + rowHeight / 2 - 1;
+    const auto secondRowHead = firstRowFoot + 4;
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", x, juce::String (secondRowHead), "mousedown", "1", "sleep", "0.1", "mouseup", "1" }));
+    ASSERT_EQ (waitForSelectedRows (window, 2, { 1 }), std::vector<int> { 1 });
+    juce::Thread::sleep (1000);
+
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", x, juce::String (firstRowFoot), "click", "1", "mousemove", x, juce::String (secondRowHead), "click", "1" }));
+    ASSERT_TRUE (pointerAside (window));
+    EXPECT_EQ (waitForSelectedRows (window, 2, { 1 }), std::vector<int> { 1 });
+    juce::Thread::sleep (1500);
+    juce::ChildProcess search;
+    ASSERT_TRUE (search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--pid", juce::String (program->getPid()) }));
+    auto shown = juce::StringArray::fromLines (search.readAllProcessOutput().trim());
+    shown.removeEmptyStrings();
+    EXPECT_EQ (shown.joinIntoString (" "), window) << "the second press chose the row";
 
     EXPECT_TRUE (quitsOnInterrupt());
 }

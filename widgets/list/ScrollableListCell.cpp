@@ -4,6 +4,8 @@
 #include "widgets/FontHeight.h"
 #include "widgets/list/ZebScrollableListCtrl.h"
 
+#include <utility>
+
 namespace
 {
 constexpr int dragAutoRepeatMs = 250;
@@ -11,6 +13,10 @@ constexpr float numberBoxCornerSize = 4.0f;
 constexpr float nameMinimumHorizontalScale = 0.7f;
 constexpr double zoneAboveBelow = 0.33; // of the cell's height, from the top
 constexpr double zoneBelowAbove = 0.66;
+
+// The cell the last press of the pointer landed on, whatever it did with it
+// (message thread only).
+juce::Component::SafePointer<ScrollableListCell> lastPressedCell;
 
 // The width a cell needs for its texts: the number, then the name with room for one more letter.
 int textWidth (const juce::Font& numberFont, const juce::Font& nameFont, const juce::String& number, const juce::String& name)
@@ -109,9 +115,8 @@ void ScrollableListCell::release()
     refusalShowing = false;
     resetGesture();
     const juce::ScopedLock sl (eventLock);
-    eventCode = 0; // a message still on its way finds nothing to report
-    eventDetail = false;
-    eventPending = false;
+    lastEvent = {}; // a message still on its way finds nothing to report
+    queuedEvents.clear();
 }
 
 void ScrollableListCell::resetGesture()
@@ -125,7 +130,7 @@ void ScrollableListCell::resetGesture()
 bool ScrollableListCell::isBusy() const
 {
     const juce::ScopedLock sl (eventLock);
-    return eventPending || dragStarted || refusalShowing || isMouseButtonDown() || hasKeyboardFocus (true) || renameLabel.isBeingEdited();
+    return ! queuedEvents.empty() || dragStarted || refusalShowing || isMouseButtonDown() || hasKeyboardFocus (true) || renameLabel.isBeingEdited();
 }
 
 ScrollableListLook& ScrollableListCell::ownLookFromShown()
@@ -293,9 +298,10 @@ void ScrollableListCell::setEventCode (int code, bool detail)
     TAVRIN_ASSERT_MESSAGE_THREAD();
     {
         const juce::ScopedLock sl (eventLock);
-        eventCode = code;
-        eventDetail = detail;
-        eventPending = true;
+        lastEvent = { code, detail };
+        // The same event twice in a row tells the list nothing more.
+        if (queuedEvents.empty() || ! (queuedEvents.back() == lastEvent))
+            queuedEvents.push_back (lastEvent);
     }
     sendChangeMessage();
 }
@@ -303,8 +309,14 @@ void ScrollableListCell::setEventCode (int code, bool detail)
 int ScrollableListCell::getEventCode (bool& detail) const
 {
     const juce::ScopedLock sl (eventLock);
-    detail = eventDetail;
-    return eventCode;
+    detail = lastEvent.detail;
+    return lastEvent.code;
+}
+
+std::vector<ScrollableListCell::QueuedEvent> ScrollableListCell::takeEvents()
+{
+    const juce::ScopedLock sl (eventLock);
+    return std::exchange (queuedEvents, {});
 }
 
 bool ScrollableListCell::isInIconColumn (int x, int y) const
@@ -423,6 +435,8 @@ void ScrollableListCell::mouseExit (const juce::MouseEvent&)
 
 void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
 {
+    const auto pressedHereLast = lastPressedCell == this;
+    lastPressedCell = this;
     dragAttempted = false;
     if (! isEnabled() || ! hasText())
         return;
@@ -432,7 +446,7 @@ void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
         setEventCode (rightPress, onIcon);
     else
     {
-        countClick (e);
+        countClick (e, pressedHereLast);
         setEventCode (isSecondOfPair() ? activate : leftPress, onIcon);
     }
 
@@ -490,9 +504,11 @@ void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
 // after a double-click whose box was closed at once) does not activate twice.
 // The framework counts no further than four clicks, so the cell counts the
 // series itself; a series begun before the cell took its position is not its.
-void ScrollableListCell::countClick (const juce::MouseEvent& e)
+// The framework also counts a quick press near the last one as the next click
+// wherever it lands: a series goes on only while the presses stay on this cell.
+void ScrollableListCell::countClick (const juce::MouseEvent& e, bool pressedHereLast)
 {
-    clicksInSeries = e.getNumberOfClicks() > 1 ? clicksInSeries + 1 : 1;
+    clicksInSeries = e.getNumberOfClicks() > 1 && pressedHereLast ? clicksInSeries + 1 : 1;
 }
 
 bool ScrollableListCell::isSecondOfPair() const noexcept

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <vector>
 
 class ZebScrollableListCtrl;
 
@@ -156,7 +157,11 @@ public:
     bool beginRename();
     AutoVisibleLabel& getRenameLabel() noexcept { return renameLabel; }
 
+    /** Queues an event for the cell's listeners; every event queued before
+        they hear of it reaches the list in turn, so a press and its release
+        that arrive together are both seen. */
     void setEventCode (int code, bool detail);
+    /** The last event queued. */
     int getEventCode (bool& detail) const;
 
     void fillItem (ScrollableListItem& item) const { item = slot->toItem(); }
@@ -196,12 +201,20 @@ private:
     void release();
     /** True while the list must leave the cell at its position. */
     bool isBusy() const;
-    void eventDelivered() noexcept { eventPending = false; }
+
+    struct QueuedEvent
+    {
+        int code = 0;
+        bool detail = false;
+        bool operator== (const QueuedEvent& other) const noexcept { return code == other.code && detail == other.detail; }
+    };
+    /** The events queued since the last take, oldest first. */
+    std::vector<QueuedEvent> takeEvents();
 
     ZebScrollableListCtrl* getList() const;
     ScrollableListLook& ownLookFromShown();
     void resetGesture();
-    void countClick (const juce::MouseEvent& e);
+    void countClick (const juce::MouseEvent& e, bool pressedHereLast);
     bool isSecondOfPair() const noexcept;
     void updateEditorLook();
     void refuseReservedName();
@@ -224,9 +237,8 @@ private:
     AutoVisibleLabel renameLabel;
 
     mutable juce::CriticalSection eventLock;
-    int eventCode = 0;
-    bool eventDetail = false;
-    bool eventPending = false;
+    QueuedEvent lastEvent;
+    std::vector<QueuedEvent> queuedEvents;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrollableListCell)
 };

@@ -454,10 +454,19 @@ void ZebScrollableListCtrl::changeListenerCallback (juce::ChangeBroadcaster* sou
         return;
 
     const juce::ScopedValueSetter<bool> handling (handlingCellEvent, true);
-    bool detail = false;
-    const auto code = cell->getEventCode (detail);
-    cell->eventDelivered();
+    const juce::Component::SafePointer<ScrollableListCell> stillHere (cell);
+    const auto shown = cell->showCount;
+    for (const auto& event : cell->takeEvents())
+    {
+        // An event of the position the cell showed is not its next one's.
+        if (stillHere == nullptr || cell->showCount != shown)
+            break;
+        handleCellEvent (cell, event.code, event.detail);
+    }
+}
 
+void ZebScrollableListCtrl::handleCellEvent (ScrollableListCell* cell, int code, bool detail)
+{
     switch (code)
     {
         case ScrollableListCell::leftPress:

@@ -237,6 +237,7 @@ private:
 
     void sendEvent (int code, bool synchronous = false);
     void activateFrom (ScrollableListCell* cell, bool byKey);
+    void handleCellEvent (ScrollableListCell* cell, int code, bool detail);
     void rebuild (const juce::Array<ScrollableListItem*>& items);
     void deferRebuild (const juce::Array<ScrollableListItem*>& items, std::optional<juce::int32> reselectId);
     void reselectItemWithId (juce::int32 id);
