@@ -14,7 +14,9 @@ AboutDialog::~AboutDialog() = default;
 
 void AboutDialog::show (SkinManager* skinManager)
 {
-    launchInfoBox (std::make_unique<AboutDialog> (skinManager), title);
+    auto box = std::make_unique<AboutDialog> (skinManager);
+    auto* ok = box->okButton.get();
+    launchInfoBox (std::move (box), title, ok);
 }
 
 juce::String AboutDialog::getVersionText()

@@ -12,7 +12,9 @@ LumaspanDialog::~LumaspanDialog() = default;
 
 void LumaspanDialog::show (SkinManager* skinManager)
 {
-    launchInfoBox (std::make_unique<LumaspanDialog> (skinManager), title);
+    auto box = std::make_unique<LumaspanDialog> (skinManager);
+    auto* ok = box->okButton.get();
+    launchInfoBox (std::move (box), title, ok);
 }
 
 juce::String LumaspanDialog::getInfoText()

@@ -2,7 +2,7 @@
 
 #include "app/ground/DialogLaunch.h"
 
-void launchInfoBox (std::unique_ptr<juce::Component> content, const juce::String& title)
+void launchInfoBox (std::unique_ptr<juce::Component> content, const juce::String& title, juce::Component* okButton)
 {
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = title;
@@ -12,7 +12,16 @@ void launchInfoBox (std::unique_ptr<juce::Component> content, const juce::String
     options.useNativeTitleBar = false;
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
-    launchDialogAsync (options, [] (int) {});
+    auto* window = launchDialogAsync (options, [] (int) {});
+    if (okButton == nullptr)
+        return;
+
+    // The window passes the focus on to OK, also when the system gives the
+    // window the focus only once it shows, as a box of alerts passes it on
+    // to its first button.
+    window->setWantsKeyboardFocus (false);
+    okButton->setExplicitFocusOrder (1);
+    okButton->grabKeyboardFocus();
 }
 
 void closeInfoBox (juce::Component& content)

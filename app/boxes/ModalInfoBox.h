@@ -7,9 +7,11 @@
 
 /** Shows the content modally, without blocking, on the dialog background,
     centred on the screen, with the program's own title bar, not resizable,
-    closed by Escape. The window owns the content and goes with it once the
-    box closes. */
-void launchInfoBox (std::unique_ptr<juce::Component> content, const juce::String& title);
+    closed by Escape. The box opens with the keyboard focus on its OK button
+    (when it has one), as every box of the program does, so Return, Space
+    and Tab work at once. The window owns the content and goes with it once
+    the box closes. */
+void launchInfoBox (std::unique_ptr<juce::Component> content, const juce::String& title, juce::Component* okButton);
 
 /** Ends the modal state of the dialog window around the content. */
 void closeInfoBox (juce::Component& content);

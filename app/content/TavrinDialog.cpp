@@ -230,6 +230,10 @@ void TavrinDialog::updateWindowTitle()
 
 void TavrinDialog::showMixMode (bool serial)
 {
+    const auto hasFocus = [] (const std::unique_ptr<ZEBPaintedButton>& button)
+    { return button != nullptr && button->hasKeyboardFocus (true); };
+    const auto pairHadFocus = hasFocus (seriesButton) || hasFocus (parallelButton);
+
     if (seriesButton != nullptr)
     {
         seriesButton->setToggleState (serial ? 1 : 0);
@@ -240,6 +244,12 @@ void TavrinDialog::showMixMode (bool serial)
         parallelButton->setToggleState (serial ? 0 : 1);
         parallelButton->setEnabled (serial);
     }
+
+    // The chosen mode's button is dimmed and gives the focus away: a user
+    // choosing by keys keeps it on the pair, on the mode not chosen.
+    auto& other = serial ? parallelButton : seriesButton;
+    if (pairHadFocus && other != nullptr && ! hasFocus (other))
+        other->grabKeyboardFocus();
 }
 
 // Events -----------------------------------------------------------------------

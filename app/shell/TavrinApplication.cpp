@@ -63,6 +63,7 @@ void TavrinApplication::initialise (const juce::String&)
     }
 
     fileBoxReturnKey = std::make_unique<FileBoxReturnKey>();
+    spacePressesButtons = std::make_unique<SpacePressesButtons>();
     chooserClicks = std::make_unique<ChooserClicks>();
     chooserRowOrder = std::make_unique<ChooserRowOrder>();
     program = std::make_unique<TavrinProgram> (std::move (tools));
@@ -82,6 +83,7 @@ void TavrinApplication::shutdown()
     program.reset();
     chooserRowOrder.reset();
     chooserClicks.reset();
+    spacePressesButtons.reset();
     fileBoxReturnKey.reset();
     instanceChannel.reset();
 }

@@ -6,6 +6,7 @@
 #include "app/shell/ChooserClicks.h"
 #include "app/shell/ChooserRowOrder.h"
 #include "app/shell/FileBoxReturnKey.h"
+#include "app/shell/SpacePressesButtons.h"
 #include "platform/InstanceChannel.h"
 #include "platform/TerminationSignal.h"
 #include "widgets/HoverTooltips.h"
@@ -51,6 +52,7 @@ private:
     ToolFactories tools;
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<FileBoxReturnKey> fileBoxReturnKey;
+    std::unique_ptr<SpacePressesButtons> spacePressesButtons;
     std::unique_ptr<ChooserClicks> chooserClicks;
     std::unique_ptr<ChooserRowOrder> chooserRowOrder;
     std::unique_ptr<TavrinProgram> program;

@@ -572,6 +572,82 @@ TEST_F (ProgramMainWindow, TheUnsavedSessionQuestionShowsWhichButtonHasTheFocus)
     EXPECT_TRUE (quitsOnInterrupt());
 }
 
+namespace
+{
+// The "?" beside Live Mode (768, 40 of the content, 20 square) and the
+// Lumaspan mark (639, 622, 24 square), below the 28-pixel title bar.
+const juce::Point<int> liveModeHelp { 768 + 10, 28 + 40 + 10 }, lumaspanMark { 639 + 12, 28 + 622 + 12 };
+
+// Tab until the ring shows around the point: false when it never does.
+bool tabTo (const juce::String& window, juce::Point<int> point)
+{
+    constexpr int maximumStops = 120;
+    for (int i = 0; i < maximumStops && keys (window, { "Tab" }); ++i)
+    {
+        juce::Thread::sleep (150);
+        const auto ring = ringPixels (screenshot (window, "e2e-tab-to"));
+        if (ring.count > ringMinimum && ring.area.expanded (4).contains (point) && ring.area.getWidth() < 100)
+            return true;
+    }
+    return false;
+}
+
+// Whether the key, given to the box once, closes it.
+::testing::AssertionResult keyCloses (pid_t pid, const juce::String& box, const juce::String& key)
+{
+    if (! keys (box, { key }))
+        return ::testing::AssertionFailure() << "could not press " << key;
+    for (int waited = 0; waited < 5000; waited += 100)
+    {
+        juce::ChildProcess search;
+        if (! search.start (juce::StringArray { "xdotool", "search", "--onlyvisible", "--pid", juce::String (pid) }))
+            return ::testing::AssertionFailure() << "xdotool did not run";
+        if (! juce::StringArray::fromLines (search.readAllProcessOutput()).contains (box))
+            return ::testing::AssertionSuccess();
+        juce::Thread::sleep (100);
+    }
+    return ::testing::AssertionFailure() << key << " did not close the box";
+}
+} // namespace
+
+// Space presses what Return presses, with the keys alone: the "?" beside
+// Live Mode and the Lumaspan mark, reached with Tab, open their boxes. Every
+// box, the about box from the Help menu too, opens with the ring on its
+// button, and Space or Return there closes it.
+TEST_F (ProgramMainWindow, SpacePressesIconButtonsAndEveryBoxOpensWithItsButtonFocused)
+{
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (pointerAside (window));
+    const auto pid = program->getPid();
+    const auto ringInBox = [] (const juce::String& box, const juce::String& name)
+    {
+        juce::Thread::sleep (300);
+        return ringPixels (screenshot (box, name)).count;
+    };
+
+    const std::pair<const char*, juce::Point<int>> iconButtons[] = { { "the \"?\" beside Live Mode", liveModeHelp }, { "the Lumaspan mark", lumaspanMark } };
+    for (const auto& [name, point] : iconButtons)
+    {
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (tabTo (window, point)) << "Tab never reached it";
+        ASSERT_TRUE (keys (window, { "space" }));
+        const auto box = waitForOtherWindow (pid, window);
+        ASSERT_TRUE (box.isNotEmpty()) << "Space opened no box";
+        EXPECT_GT (ringInBox (box, "e2e-space-box"), ringMinimum) << "the box shows no ring on its button";
+        ASSERT_TRUE (keyCloses (pid, box, "space"));
+        ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    }
+
+    // Help > About...: the fourth item, past the separator.
+    ASSERT_TRUE (pickFromMenu (window, helpMenuX, 4));
+    const auto about = waitForWindows ("About Tavrin", 1);
+    ASSERT_EQ (about.size(), 1) << "no about box";
+    EXPECT_GT (ringInBox (about[0], "e2e-about-focus"), ringMinimum) << "the about box shows no ring on OK";
+    EXPECT_TRUE (keyCloses (pid, about[0], "Return"));
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
 // A click on the Smoothing knob in slot 1's drawer gives it the keys, as a
 // click on any other knob does: the up arrow then raises the smoothing.
 TEST_F (ProgramMainWindow, AClickOnTheSmoothingKnobGivesItTheArrowKeys)
@@ -712,5 +788,35 @@ TEST_F (ProgramMainWindow, ReturnAfterPickingAChannelAnswersTheImportNotice)
     const auto saved = savedWithKeys (window, sessionFile);
     ASSERT_EQ (saved.slots.size(), 1u);
     EXPECT_EQ (saved.slots[0].channel, 2) << "the slot did not take the right channel";
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+// Series chosen by keys dims its button, and the focus stays on the pair,
+// on Parallel, so the next Space chooses Parallel again; Tab from there goes
+// on to the next control, not back to the first of the window.
+TEST_F (ProgramMainWindow, ChoosingTheMixModeByKeysKeepsTheFocusOnThePair)
+{
+    const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
+    ASSERT_TRUE (makeIR (ir, 1000));
+    const auto sessionFile = home.getFolder().getChildFile ("mode.cls");
+    ASSERT_TRUE (writeSession (sessionFile, { { 0, ir } }));
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+    ASSERT_TRUE (pointerAside (window));
+
+    const juce::Point<int> series { seriesX, seriesY };
+    const auto onThePair = [] (juce::Rectangle<int> ring)
+    { return ! ring.isEmpty() && mixModeArea.expanded (6).contains (ring); };
+    ASSERT_TRUE (tabTo (window, series)) << "Tab never reached Series";
+    const auto seriesRing = ringAfter (window, "space", "e2e-series-chosen");
+    EXPECT_TRUE (onThePair (seriesRing) && ! seriesRing.contains (series)) << "after Space on Series the ring is at " << seriesRing.toString();
+    EXPECT_TRUE (savedWithKeys (window, sessionFile).serialMix) << "Space did not choose Series";
+
+    ASSERT_TRUE (keys (window, { "space" }));
+    EXPECT_FALSE (savedWithKeys (window, sessionFile).serialMix) << "Space on Parallel did not choose it";
+    const auto next = ringAfter (window, "Tab", "e2e-after-mode");
+    EXPECT_FALSE (next.isEmpty()) << "Tab after the mode showed no ring";
+    EXPECT_GT (next.getX(), mixModeArea.getX()) << "Tab went back to the start: " << next.toString();
+
     EXPECT_TRUE (quitsOnInterrupt());
 }
