@@ -272,6 +272,53 @@ TEST (BatchOutputNames, ANameTakenByAnotherProgramDuringTheRunGetsTheNextCopyNum
     EXPECT_EQ (report.outcome.renamedOutputs, juce::StringArray (folder.file ("source/b.ir").getFullPathName() + ": written as " + folder.file ("dest/b_2.ir").getFullPathName() + ", since another program wrote b.ir during the run."));
 }
 
+namespace
+{
+// A tool that writes each source's name under its name, while another
+// program takes that name in the instant between the run's look for a free
+// name and its write, as a second user's run into the same folder may.
+class RacedWorker : public BatchWorker
+{
+public:
+    RacedWorker (BatchJob job, BatchReport& report) : BatchWorker ("Raced", std::move (job), report) {}
+    ~RacedWorker() override { stopRun(); }
+
+    static inline const juce::MemoryBlock theirs { "another user's IR", 17 };
+
+private:
+    FileResult convertFile (int, const juce::File& file) override
+    {
+        const auto output = outputFor (file, file.getFileNameWithoutExtension(), file.getFileExtension());
+        if (output == juce::File())
+            return FileResult::skipped();
+        output.getParentDirectory().createDirectory();
+        output.replaceWithData (theirs.getData(), theirs.getSize());
+        const auto ours = file.getFileName().toStdString();
+        return writeOutput (output, ours.data(), ours.size()) ? FileResult::done (1) : FileResult::skipped();
+    }
+};
+} // namespace
+
+// The name is taken after the run found it free and before it writes: the
+// other program's file stays, and the output takes the next copy number
+// rather than failing because the file exists.
+TEST (BatchOutputNames, ANameTakenJustBeforeTheWriteGetsTheNextCopyNumber)
+{
+    TestFolder folder;
+    folder.file ("source").createDirectory();
+    writeSource (folder, { "a.ir", Source::ir });
+
+    RecordingReport report;
+    RacedWorker worker (makeJob (folder, "*.ir"), report);
+    runToEnd (worker);
+
+    EXPECT_TRUE (report.failures.isEmpty()) << report.failures.joinIntoString ("\n");
+    EXPECT_EQ (report.outcome.converted, 1);
+    EXPECT_EQ (loadBytes (folder.file ("dest/a.ir")), RacedWorker::theirs);
+    EXPECT_EQ (loadBytes (folder.file ("dest/a_2.ir")), juce::MemoryBlock ("a.ir", 4));
+    EXPECT_EQ (report.outcome.renamedOutputs, juce::StringArray (folder.file ("source/a.ir").getFullPathName() + ": written as " + folder.file ("dest/a_2.ir").getFullPathName() + ", since another program wrote a.ir during the run."));
+}
+
 // In the tool's window the question is a box with the three answers; Keep
 // both leaves the user's file and names the output that took a copy number.
 TEST (BatchOutputNames, TheWindowAsksOnceAndKeepBothKeepsTheUsersFile)
