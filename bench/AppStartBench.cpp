@@ -1,3 +1,4 @@
+#include "bench/BenchRuns.h"
 #include "bench/FirstPaintWatch.h"
 #include "bench/Median.h"
 #include "bench/ProgramHome.h"
@@ -179,7 +180,7 @@ BENCHMARK (BM_StartToTitledFirstPaint)
     ->Arg (0)
     ->Arg (1)
     ->UseManualTime()
-    ->Iterations (7)
+    ->Iterations (BenchRuns::times (7))
     ->Unit (benchmark::kMillisecond);
 
 /** What all of a process's threads have used so far: CPU time, and the
@@ -261,8 +262,8 @@ double residentMiB (pid_t pid)
     reported. Not repeated, as the start-up benchmark is not. */
 void BM_IdleAfterStart (benchmark::State& state)
 {
-    constexpr int seconds = 10;
-    constexpr int spansPerRatio = 4;
+    const int seconds = BenchRuns::isSmokeRun() ? 1 : 10;
+    const int spansPerRatio = BenchRuns::times (4);
     const StartConditions conditions (false);
     FailedStarts failures;
     TaskTotals minimalSpans, programSpans, minimalTotal, programTotal;
@@ -319,5 +320,5 @@ void BM_IdleAfterStart (benchmark::State& state)
     state.counters["failed_starts"] = failures.total();
     state.SetLabel (failures.describe());
 }
-BENCHMARK (BM_IdleAfterStart)->UseManualTime()->Iterations (12)->Unit (benchmark::kSecond);
+BENCHMARK (BM_IdleAfterStart)->UseManualTime()->Iterations (BenchRuns::times (12))->Unit (benchmark::kSecond);
 } // namespace

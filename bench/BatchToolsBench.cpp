@@ -1,4 +1,5 @@
 #include "../tests/ir/core/SyxTestImages.h"
+#include "bench/BenchRuns.h"
 #include "bench/Median.h"
 #include "ir/core/BlockScrambler.h"
 #include "ir/core/FileData.h"
@@ -400,7 +401,7 @@ std::optional<Turn> takeTurn (const Tool& tool, Compensation* compensation)
     return turn;
 }
 
-constexpr int turnsPerIteration = 4;
+const int turnsPerIteration = BenchRuns::times (4);
 
 void BM_BatchTool (benchmark::State& state)
 {
@@ -487,7 +488,7 @@ void BM_BatchToolStop (benchmark::State& state)
     }
     state.counters["longest_ms"] = longest * 1000.0;
 }
-BENCHMARK (BM_BatchToolStop)->ArgsProduct ({ benchmark::CreateDenseRange (0, (int) std::size (tools) - 1, 1), { 0, 1 } })->Iterations (10)->Unit (benchmark::kMillisecond)->UseManualTime();
+BENCHMARK (BM_BatchToolStop)->ArgsProduct ({ benchmark::CreateDenseRange (0, (int) std::size (tools) - 1, 1), { 0, 1 } })->Iterations (BenchRuns::times (10))->Unit (benchmark::kMillisecond)->UseManualTime();
 
 // The raw data lists' "%e" text for an IR's kept samples: range(0) 0 the
 // library's scientific form, 1 our formatter, which writes the same bytes.

@@ -1,3 +1,4 @@
+#include "bench/BenchRuns.h"
 #include "ir/core/IRDataBlock.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
@@ -194,7 +195,7 @@ void BM_BrowserListHandOver (benchmark::State& state)
     }
     state.counters["listed"] = (double) program.countShown();
 }
-BENCHMARK (BM_BrowserListHandOver)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (5);
+BENCHMARK (BM_BrowserListHandOver)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (BenchRuns::times (5));
 
 // A confirmed search over the 10,000 entries: one that keeps every entry and
 // one that keeps about one in a hundred.

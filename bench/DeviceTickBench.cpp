@@ -2,6 +2,7 @@
 #include "app/content/TavrinDialog.h"
 #include "app/shell/MainAppWindow.h"
 #include "bench/BenchHome.h"
+#include "bench/BenchRuns.h"
 #include "bench/RunFramework.h"
 #include "device/link/BytePort.h"
 #include "tools/capture/CaptureTools.h"
@@ -117,5 +118,5 @@ void BM_DeviceTick (benchmark::State& state)
     ticked.showCapturePanel (false);
     ticked.link (false);
 }
-BENCHMARK (BM_DeviceTick)->ArgNames ({ "linked", "capturePanel" })->ArgsProduct ({ { 0, 1 }, { 0, 1 } })->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_DeviceTick)->ArgNames ({ "linked", "capturePanel" })->ArgsProduct ({ { 0, 1 }, { 0, 1 } })->Repetitions (BenchRuns::times (5))->ReportAggregatesOnly (true)->Unit (benchmark::kMicrosecond);
 } // namespace

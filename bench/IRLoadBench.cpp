@@ -1,3 +1,4 @@
+#include "bench/BenchRuns.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/Resampler.h"
@@ -143,7 +144,13 @@ const juce::StringArray& wavPaths10k()
 const juce::StringArray& wavPaths() { return wavFiles().paths; }
 const juce::StringArray& syxPaths() { return syxFiles().paths; }
 
-const int allCores = juce::SystemStats::getNumCpus();
+// Asked when first needed: the framework's own statics are not made yet
+// while this file's are.
+int allCores()
+{
+    static const int cores = juce::SystemStats::getNumCpus();
+    return cores;
+}
 
 // Loads every file into records once on the given threads; false when one
 // failed.
@@ -164,7 +171,7 @@ bool loadAllOn (const juce::StringArray& paths, int threads)
     return allOk;
 }
 
-bool loadAll (const juce::StringArray& paths) { return loadAllOn (paths, allCores); }
+bool loadAll (const juce::StringArray& paths) { return loadAllOn (paths, allCores()); }
 bool loadAllOnOneThread (const juce::StringArray& paths) { return loadAllOn (paths, 1); }
 
 // Runs work for every index of paths on the given threads, each taking the
@@ -193,7 +200,7 @@ bool shareOut (const juce::StringArray& paths, int threads, const std::function<
 bool readBytes (const juce::StringArray& paths)
 {
     std::vector<juce::MemoryBlock> kept ((size_t) paths.size());
-    return shareOut (paths, allCores, [&paths, &kept] (int i)
+    return shareOut (paths, allCores(), [&paths, &kept] (int i)
                      {
                          auto& data = kept[(size_t) i];
                          const auto ok = juce::File (paths[i]).loadFileAsData (data);
@@ -279,7 +286,7 @@ bool readAndResampleOn (const juce::StringArray& paths, int threads)
     return allOk;
 }
 
-bool readAndResampleOnAllCores (const juce::StringArray& paths) { return readAndResampleOn (paths, allCores); }
+bool readAndResampleOnAllCores (const juce::StringArray& paths) { return readAndResampleOn (paths, allCores()); }
 bool readAndResampleOnOneThread (const juce::StringArray& paths) { return readAndResampleOn (paths, 1); }
 
 using Work = bool (*) (const juce::StringArray&);
@@ -369,22 +376,22 @@ void warm (benchmark::State& state, Files filesToUse, Work work)
 } // namespace
 
 // The cold runs come first, before this process has loaded anything.
-BENCHMARK_CAPTURE (cold, LoadWavIRs, wavPaths, loadAll)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, LibsndfileReadResampleWavAllCores, wavPaths, readAndResampleOnAllCores)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, LoadWavIRsOneThread, wavPaths, loadAllOnOneThread)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, LibsndfileReadResampleWavOneThread, wavPaths, readAndResampleOnOneThread)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, LibsndfileReadWav, wavPaths, readWithLibsndfile)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, ReadWavBytes, wavPaths, readBytes)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, LoadWavIRs10k, wavPaths10k, loadAll)->UseManualTime()->Iterations (1)->Repetitions (3)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, LoadSyxIRs, syxPaths, loadAll)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, LoadSyxIRsOneThread, syxPaths, loadAllOnOneThread)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (cold, ReadSyxBytes, syxPaths, readBytes)->UseManualTime()->Iterations (1)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LoadWavIRs, wavPaths, loadAll)->UseManualTime()->Iterations (1)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LibsndfileReadResampleWavAllCores, wavPaths, readAndResampleOnAllCores)->UseManualTime()->Iterations (1)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LoadWavIRsOneThread, wavPaths, loadAllOnOneThread)->UseManualTime()->Iterations (1)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LibsndfileReadResampleWavOneThread, wavPaths, readAndResampleOnOneThread)->UseManualTime()->Iterations (1)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LibsndfileReadWav, wavPaths, readWithLibsndfile)->UseManualTime()->Iterations (1)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, ReadWavBytes, wavPaths, readBytes)->UseManualTime()->Iterations (1)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LoadWavIRs10k, wavPaths10k, loadAll)->UseManualTime()->Iterations (1)->Repetitions (BenchRuns::times (3))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LoadSyxIRs, syxPaths, loadAll)->UseManualTime()->Iterations (1)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, LoadSyxIRsOneThread, syxPaths, loadAllOnOneThread)->UseManualTime()->Iterations (1)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (cold, ReadSyxBytes, syxPaths, readBytes)->UseManualTime()->Iterations (1)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE (warm, LoadWavIRs, wavPaths, loadAll)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (warm, LibsndfileReadResampleWavAllCores, wavPaths, readAndResampleOnAllCores)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (warm, LoadWavIRsOneThread, wavPaths, loadAllOnOneThread)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (warm, LibsndfileReadResampleWavOneThread, wavPaths, readAndResampleOnOneThread)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (warm, LibsndfileReadWav, wavPaths, readWithLibsndfile)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (warm, ReadWavBytes, wavPaths, readBytes)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (warm, LoadSyxIRs, syxPaths, loadAll)->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (warm, ReadSyxBytes, syxPaths, readBytes)->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LoadWavIRs, wavPaths, loadAll)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LibsndfileReadResampleWavAllCores, wavPaths, readAndResampleOnAllCores)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LoadWavIRsOneThread, wavPaths, loadAllOnOneThread)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LibsndfileReadResampleWavOneThread, wavPaths, readAndResampleOnOneThread)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LibsndfileReadWav, wavPaths, readWithLibsndfile)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, ReadWavBytes, wavPaths, readBytes)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, LoadSyxIRs, syxPaths, loadAll)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (warm, ReadSyxBytes, syxPaths, readBytes)->Repetitions (BenchRuns::times (5))->Unit (benchmark::kMillisecond);

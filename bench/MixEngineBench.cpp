@@ -9,6 +9,7 @@
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
 
+#include "bench/BenchRuns.h"
 #include "bench/Median.h"
 #include "device/protocol/DeviceRecords.h"
 
@@ -178,5 +179,5 @@ void BM_SeriesMix (benchmark::State& state)
     state.counters["relative_error"] = worst / peak;
     state.SetLabel ("eight slots of " + std::to_string (length) + " samples");
 }
-BENCHMARK (BM_SeriesMix)->Arg (8192)->Arg (irLength)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (15);
+BENCHMARK (BM_SeriesMix)->Arg (8192)->Arg (irLength)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (BenchRuns::times (15));
 } // namespace

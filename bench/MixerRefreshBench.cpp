@@ -1,5 +1,6 @@
 #include "app/content/TavrinDialog.h"
 #include "bench/BenchHome.h"
+#include "bench/BenchRuns.h"
 #include "bench/RunFramework.h"
 #include "ir/core/IRRecord.h"
 
@@ -84,6 +85,6 @@ void BM_MixerRefresh_FloorCopyingTheSlotRecords (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_MixerRefresh_SessionStill)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
-BENCHMARK (BM_MixerRefresh_EverySlotChanging)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
-BENCHMARK (BM_MixerRefresh_FloorCopyingTheSlotRecords)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_MixerRefresh_SessionStill)->Unit (benchmark::kMicrosecond)->Repetitions (BenchRuns::times (5))->ReportAggregatesOnly (true);
+BENCHMARK (BM_MixerRefresh_EverySlotChanging)->Unit (benchmark::kMicrosecond)->Repetitions (BenchRuns::times (5))->ReportAggregatesOnly (true);
+BENCHMARK (BM_MixerRefresh_FloorCopyingTheSlotRecords)->Unit (benchmark::kMicrosecond)->Repetitions (BenchRuns::times (5))->ReportAggregatesOnly (true);

@@ -1,6 +1,7 @@
 #include "app/content/TavrinDialog.h"
 #include "app/export/SaveExportDialog.h"
 #include "bench/BenchHome.h"
+#include "bench/BenchRuns.h"
 #include "bench/Median.h"
 #include "bench/RunFramework.h"
 #include "ir/core/IRRecord.h"
@@ -191,5 +192,5 @@ void BM_SaveExportRefresh_MixStill (benchmark::State& state)
 
 } // namespace
 
-BENCHMARK (BM_SaveExportRefresh_NewMix)->Unit (benchmark::kMicrosecond)->UseManualTime()->Iterations (1000);
-BENCHMARK (BM_SaveExportRefresh_MixStill)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_SaveExportRefresh_NewMix)->Unit (benchmark::kMicrosecond)->UseManualTime()->Iterations (BenchRuns::times (1000));
+BENCHMARK (BM_SaveExportRefresh_MixStill)->Unit (benchmark::kMicrosecond)->Repetitions (BenchRuns::times (5))->ReportAggregatesOnly (true);

@@ -161,7 +161,10 @@ private:
     void pauseForCyclePeriod();
     /** Tells the thread that something a cycle reads has changed. Any thread. */
     void wake();
-    bool exitRequested() const { return threadShouldExit(); }
+    /** A stop asked of the running thread. Once the thread has stopped, its
+        request stays behind in the framework's thread: cycles the caller runs
+        itself after that are not cut short by it. */
+    bool exitRequested() const { return isThreadRunning() && threadShouldExit(); }
 
     bool processSlots (bool force);
     bool referenceChanged();

@@ -50,6 +50,16 @@ struct ServicesFixture : public ::testing::Test
 };
 } // namespace
 
+TEST_F (ServicesFixture, AnEngineWhoseThreadStoppedMixesOnTheCallersThreadOnceAttachedAgain)
+{
+    engine.startProcessing (session, owner, nullptr);
+    engine.stopProcessing();
+    engine.attach (session, owner, nullptr);
+    loadSlot (0, "/irs/a.wav");
+    EXPECT_TRUE (engine.runCycle()) << "the stopped thread's exit request cut the cycle short";
+    EXPECT_TRUE (engine.isMixValid());
+}
+
 TEST_F (ServicesFixture, MixImageFollowsTheModelAndFailuresKeepThePreviousImage)
 {
     DeviceInfo device;
