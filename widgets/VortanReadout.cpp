@@ -4,6 +4,9 @@
 
 namespace
 {
+// What a number may be typed with.
+const char* const numberCharacters = "0123456789.,-";
+
 juce::Rectangle<int> withSizeOf (juce::Rectangle<int> r, int width, int height)
 {
     if (r.getWidth() == 0)
@@ -138,6 +141,7 @@ void VortanReadout::setInputChecks (bool clamp, float minimumValue, float maximu
 {
     numbersOnly = true;
     decimalPointAllowed = true;
+    setInputRestrictions (maxInputLength, numberCharacters);
     signAllowed = true;
     clampToRange = clamp;
     minimum = minimumValue;
@@ -251,9 +255,10 @@ void VortanReadout::commitTypedText (const juce::String& typed)
         return;
     }
 
-    auto text = typed;
+    // Many locales write the decimal mark as a comma: it is read as the point.
+    auto text = numbersOnly ? typed.replaceCharacter (',', '.') : typed;
     if (numbersOnly && clampToRange)
-        text = juce::String (juce::jlimit (minimum, maximum, typed.getFloatValue()));
+        text = juce::String (juce::jlimit (minimum, maximum, text.getFloatValue()));
 
     hasHeldBackValue = false;
     lastTypedText = text;
@@ -276,7 +281,7 @@ bool VortanReadout::passesInputChecks (const juce::String& text) const
     {
         if (juce::CharacterFunctions::isDigit (*p))
             ++digits;
-        else if (*p == '.' && decimalPointAllowed && points == 0)
+        else if ((*p == '.' || *p == ',') && decimalPointAllowed && points == 0)
             ++points;
         else
             return false;

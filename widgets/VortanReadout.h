@@ -9,7 +9,7 @@
 
 /** A numeric value field: shows its binding's display text and lets the user
     type a new value into an inner label's editor. What was typed is checked
-    (digits, sign, decimal point, range) and reported as event 10; Escape
+    (digits, sign, decimal mark, range) and reported as event 10; Escape
     reports event 0; a press that opens the editor reports event 1. The owner
     reads the value and writes back the text to show.
 
@@ -43,7 +43,8 @@ public:
     void setHiddenUntilEdited (bool hidden) noexcept { hiddenUntilEdited = hidden; }
     void setEditable (bool canEdit) noexcept { editable = canEdit; }
     void setHasUnit (bool has) noexcept { hasUnit = has; }
-    /** Numbers only, with a decimal point and a sign, clamped to the limits when asked. */
+    /** Numbers only, with a decimal mark (a point or a comma) and a sign,
+        clamped to the limits when asked; the editor takes no other characters. */
     void setInputChecks (bool clampToRange, float minimum, float maximum);
     void setSignAllowed (bool allowed) noexcept { signAllowed = allowed; }
 

@@ -65,7 +65,6 @@ void ZEBRotaryKnob::createValueReadout (const ValueReadoutSettings& settings)
     readout->setMinimumHorizontalScale (settings.minimumHorizontalScale);
     readout->setHiddenUntilEdited (settings.hiddenUntilEdited);
     readout->setBackgroundColour (settings.backgroundColour);
-    readout->setInputRestrictions (100, "0123456789.-");
     // An emptied or half-typed number is refused and the value stays, as after Escape.
     readout->setInputChecks (false, 0.0f, 0.0f);
     readout->setVisible (! settings.hiddenUntilEdited);

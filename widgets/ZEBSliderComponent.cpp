@@ -80,7 +80,6 @@ void ZEBSliderComponent::createValueReadout (const ValueReadoutSettings& setting
     readout->addChangeListener (this);
     readout->setBackgroundColour (settings.backgroundColour);
     readout->setMinimumHorizontalScale (settings.minimumHorizontalScale);
-    readout->setInputRestrictions (100, "0123456789.-");
     // An emptied or half-typed number is refused and the value stays, as after Escape.
     readout->setInputChecks (false, 0.0f, 0.0f);
     addAndMakeVisible (*readout);

@@ -820,3 +820,39 @@ TEST_F (ProgramMainWindow, ChoosingTheMixModeByKeysKeepsTheFocusOnThePair)
 
     EXPECT_TRUE (quitsOnInterrupt());
 }
+
+namespace
+{
+// Strip 1's level field (180, 22 of the fader at 43, 4; 55 by 18) and, in its
+// open drawer, the Delay knob's field (8, 48 of the knob; 60 by 16).
+constexpr int levelFieldX = 268 + 43 + 180 + 27, levelFieldY = selectMixTop + 4 + 22 + 9;
+constexpr int delayFieldX = 268 + 41 + 8 + 30, delayFieldY = selectMixTop + 62 + 48 + 8;
+
+// A click on a value field, the number typed key by key, and Return.
+bool typeIntoField (const juce::String& window, int x, int y, const juce::StringArray& numberKeys)
+{
+    if (! clickAt (window, x, y))
+        return false;
+    auto typed = numberKeys;
+    typed.insert (0, "ctrl+a");
+    typed.add ("Return");
+    return keys (window, typed);
+}
+} // namespace
+
+// Many locales write a decimal mark as a comma: "-2,5" typed into strip 1's
+// level field is -2.5 dB, and "0,5" into its Delay field is 0.5 ms, never ten
+// times either.
+TEST_F (ProgramMainWindow, ACommaTypedIntoAValueFieldIsTheDecimalMark)
+{
+    const auto sessionFile = home.getFolder().getChildFile ("comma.cls");
+    ASSERT_TRUE (openWithSlotOnesDrawer (sessionFile));
+    ASSERT_TRUE (typeIntoField (window, levelFieldX, levelFieldY, { "minus", "2", "comma", "5" }));
+    ASSERT_TRUE (typeIntoField (window, delayFieldX, delayFieldY, { "0", "comma", "5" }));
+
+    const auto saved = savedWithKeys (window, sessionFile);
+    ASSERT_EQ (saved.slots.size(), 1u);
+    EXPECT_DOUBLE_EQ (saved.slots[0].parameters.level, -2.5);
+    EXPECT_DOUBLE_EQ (saved.slots[0].parameters.delay, 0.5);
+    EXPECT_TRUE (quitsOnInterrupt());
+}

@@ -67,6 +67,9 @@ TEST (VortanReadout, EditingCycle)
         { "a sign alone is no number", false, true, "-", juce::KeyPress::returnKey, {}, "-6.0 dB", 0.0f },
         { "a point alone is no number", false, true, ".", juce::KeyPress::returnKey, {}, "-6.0 dB", 0.0f },
         { "two points", false, true, "1.2.3", juce::KeyPress::returnKey, {}, "-6.0 dB", 0.0f },
+        { "a comma is the decimal mark", false, true, "-2,5", juce::KeyPress::returnKey, { ZEBEffectParam::valueTyped }, "-2.5 dB", -2.5f },
+        { "a comma within the range", true, true, "9,5", juce::KeyPress::returnKey, { ZEBEffectParam::valueTyped }, "9.5", 9.5f },
+        { "a comma after a point", false, true, "1.2,3", juce::KeyPress::returnKey, {}, "-6.0 dB", 0.0f },
     };
 
     for (const auto& c : cases)
