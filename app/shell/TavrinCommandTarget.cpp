@@ -553,10 +553,10 @@ void TavrinCommandTarget::showCaptureGuide()
 void TavrinCommandTarget::startUpdateCheck()
 {
     if (updateCheck == nullptr)
-        updateCheck = std::make_unique<UpdateCheck> (updateCheckAddress, [] (UpdateCheck::Outcome outcome, const juce::String& version)
+        updateCheck = std::make_unique<UpdateCheck> (updateCheckAddress, [] (UpdateCheck::Outcome outcome, const juce::String& detail)
                                                      {
                                                          const auto icon = outcome == UpdateCheck::Outcome::failed ? juce::MessageBoxIconType::WarningIcon
                                                                                                                     : juce::MessageBoxIconType::InfoIcon;
-                                                         juce::AlertWindow::showMessageBoxAsync (icon, "Tavrin 3", UpdateCheck::messageFor (outcome, version), "OK"); });
+                                                         juce::AlertWindow::showMessageBoxAsync (icon, "Tavrin 3", UpdateCheck::messageFor (outcome, detail), "OK"); });
     updateCheck->start();
 }

@@ -25,50 +25,68 @@ bool UpdateCheck::start()
     {
         const juce::ScopedLock sl (answerLock);
         answeredVersion = {};
+        failureReason = {};
     }
     startThread();
     return true;
 }
 
+juce::String UpdateCheck::ask (juce::MemoryBlock& answer)
+{
+    // JUCE would use the missing library.
+    if (! keepWebLibraryLoaded())
+        return "this system has no library for web requests.";
+
+    int status = 0;
+    auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                       .withConnectionTimeoutMs (timeoutMs)
+                       .withNumRedirectsToFollow (0)
+                       .withStatusCode (&status);
+    const auto stream = address.createInputStream (options);
+    if (stream == nullptr)
+        return "the maker's site could not be reached.";
+    if (status != httpOk)
+        return "the maker's site answered with HTTP status " + juce::String (status) + ".";
+
+    // One byte more than an answer may have tells a long answer apart.
+    char buffer[maxAnswerBytes + 1];
+    int total = 0;
+    while (total < (int) sizeof (buffer) && ! threadShouldExit())
+    {
+        const auto read = stream->read (buffer + total, (int) sizeof (buffer) - total);
+        if (read <= 0)
+            break;
+        total += read;
+    }
+    answer.append (buffer, (size_t) total);
+    return {};
+}
+
 void UpdateCheck::run()
 {
     juce::MemoryBlock answer;
-    auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                       .withConnectionTimeoutMs (timeoutMs)
-                       .withNumRedirectsToFollow (0);
-    // With no web library on the system the check fails as with no answer.
-    if (auto stream = keepWebLibraryLoaded() ? address.createInputStream (options) : nullptr)
-    {
-        // One byte more than an answer may have tells a long answer apart.
-        char buffer[maxAnswerBytes + 1];
-        int total = 0;
-        while (total < (int) sizeof (buffer) && ! threadShouldExit())
-        {
-            const auto read = stream->read (buffer + total, (int) sizeof (buffer) - total);
-            if (read <= 0)
-                break;
-            total += read;
-        }
-        answer.append (buffer, (size_t) total);
-    }
-
+    auto reason = ask (answer);
     const auto version = parseVersion (answer);
+    if (reason.isEmpty() && version.isEmpty())
+        reason = "the maker's site gave no version number.";
     {
         const juce::ScopedLock sl (answerLock);
         answeredVersion = version;
+        failureReason = reason;
     }
     triggerAsyncUpdate();
 }
 
 void UpdateCheck::handleAsyncUpdate()
 {
-    juce::String version;
+    juce::String version, reason;
     {
         const juce::ScopedLock sl (answerLock);
         version = answeredVersion;
+        reason = failureReason;
     }
     if (version.isEmpty())
-        onFinished (Outcome::failed, {});
+        onFinished (Outcome::failed, reason);
     else
         onFinished (compareVersions (version, currentVersion) > 0 ? Outcome::newerAvailable : Outcome::upToDate, version);
 }
@@ -98,16 +116,16 @@ int UpdateCheck::compareVersions (const juce::String& a, const juce::String& b)
     return 0;
 }
 
-juce::String UpdateCheck::messageFor (Outcome outcome, const juce::String& version)
+juce::String UpdateCheck::messageFor (Outcome outcome, const juce::String& detail)
 {
     switch (outcome)
     {
         case Outcome::upToDate:
             return "Tavrin 3 is up to date.";
         case Outcome::newerAvailable:
-            return "Tavrin 3 version " + version + " is available from the maker's web site.";
+            return "Tavrin 3 version " + detail + " is available from the maker's web site.";
         case Outcome::failed:
             break;
     }
-    return "Tavrin 3 could not check for updates.";
+    return "Tavrin 3 could not check for updates: " + detail;
 }

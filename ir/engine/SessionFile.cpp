@@ -159,13 +159,38 @@ bool SessionFile::fromXml (const juce::XmlElement& root, Content& content)
     return true;
 }
 
-bool SessionFile::read (const juce::File& file, Content& content)
+namespace
 {
+// Why a file that could not be read is no session to read.
+juce::String whyUnreadable (const juce::File& file)
+{
+    if (file.isDirectory())
+        return "it is a folder.";
+    if (! file.exists())
+        return "there is no such file.";
+    if (! isRegularFile (file))
+        return "it is not a plain file (a device, a pipe or a socket).";
+    if (file.getSize() > SessionFile::maxFileBytes)
+        return "it is larger than a session file can be (" + juce::File::descriptionOfSizeInBytes (SessionFile::maxFileBytes) + ").";
+    if (! file.hasReadAccess())
+        return "you have no permission to read it.";
+    return "it could not be read.";
+}
+} // namespace
+
+juce::Result SessionFile::read (const juce::File& file, Content& content)
+{
+    const auto failure = [&file] (const juce::String& reason)
+    { return juce::Result::fail ("Could not read " + file.getFullPathName() + ": " + reason); };
+
     juce::MemoryBlock data;
     if (! readRegularFile (file, (size_t) maxFileBytes, data))
-        return false;
-
-    return parse (juce::String::createStringFromData (data.getData(), (int) data.getSize()), content);
+        return failure (whyUnreadable (file));
+    if (data.isEmpty())
+        return failure ("it is empty.");
+    if (! parse (juce::String::createStringFromData (data.getData(), (int) data.getSize()), content))
+        return failure ("it holds no session, or a damaged one.");
+    return juce::Result::ok();
 }
 
 bool SessionFile::parse (const juce::String& text, Content& content)

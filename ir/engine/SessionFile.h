@@ -40,8 +40,9 @@ public:
         the parser sees it. */
     static bool parse (const juce::String& text, Content& content);
 
-    /** Reads and validates a file; false leaves content unspecified. */
-    static bool read (const juce::File& file, Content& content);
+    /** Reads and validates a file; a failure, which leaves content
+        unspecified, says which file and why. */
+    static juce::Result read (const juce::File& file, Content& content);
 
     /** Writes through a temporary sibling that replaces the file only when
         complete, so a failed save leaves an existing file whole. Dephase, delay

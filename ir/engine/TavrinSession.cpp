@@ -203,8 +203,10 @@ juce::Result TavrinSession::loadDocument (const juce::File& file)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     SessionFile::Content content;
-    if (file == juce::File() || ! SessionFile::read (file, content))
+    if (file == juce::File())
         return juce::Result::fail (invalidFileMessage);
+    if (const auto read = SessionFile::read (file, content); read.failed())
+        return juce::Result::fail (juce::String (invalidFileMessage) + "\n\n" + read.getErrorMessage());
 
     juce::StringArray paths;
     for (const auto& slot : content.slots)

@@ -52,7 +52,8 @@ public:
 
     /** Reads a session file, reloads every slot's IR from its path and replaces the
         whole session. A file that is not a valid session changes nothing and
-        fails with "Invalid session file.". Slots whose IR can no longer be
+        fails with "Invalid session file.", followed by which file and why.
+        Slots whose IR can no longer be
         loaded stay empty and are listed by getMissingFiles or, when their file
         is there but cannot be read, by getUnreadableFiles; the session keeps
         what the file held for them and writes it back on saving, until the

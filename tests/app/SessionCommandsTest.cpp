@@ -210,7 +210,7 @@ TEST_F (SessionCommandsTest, FailuresShowTheSessionsMessageAndChangeNothing)
     host.fileToChoose = damaged;
 
     commands.openSession();
-    EXPECT_EQ (host.errors, juce::StringArray ("Invalid session file."));
+    EXPECT_EQ (host.errors, juce::StringArray ("Invalid session file.\n\nCould not read " + damaged.getFullPathName() + ": it holds no session, or a damaged one."));
     EXPECT_TRUE (session.isSerialMix()) << "the session in hand stays";
     EXPECT_EQ (session.getSessionName(), "New Session");
     EXPECT_TRUE (preferences.lastSession.isEmpty());

@@ -37,7 +37,7 @@ TEST (SessionDocument, SavesAndLoadsThroughTheFrameworkAndRefusesABadFileWithout
     const auto bad = home.getHome().getChildFile ("bad.cls");
     ASSERT_TRUE (bad.replaceWithText ("not a session"));
     const auto result = reloadedDocument.loadFrom (bad, false);
-    EXPECT_EQ (result.getErrorMessage(), "Invalid session file.");
+    EXPECT_EQ (result.getErrorMessage(), "Invalid session file.\n\nCould not read " + bad.getFullPathName() + ": it holds no session, or a damaged one.");
     EXPECT_TRUE (reloaded.isSerialMix()) << "the session loaded before stays";
     EXPECT_EQ (reloadedDocument.getFile(), file);
 }

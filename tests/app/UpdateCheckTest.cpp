@@ -14,8 +14,8 @@ namespace
 class LoopbackServer : private juce::Thread
 {
 public:
-    explicit LoopbackServer (juce::String bodyToSend, bool silent = false)
-        : juce::Thread ("LoopbackServer"), body (std::move (bodyToSend)), staySilent (silent)
+    explicit LoopbackServer (juce::String bodyToSend, bool silent = false, juce::String statusToSend = "200 OK")
+        : juce::Thread ("LoopbackServer"), body (std::move (bodyToSend)), status (std::move (statusToSend)), staySilent (silent)
     {
         listener.createListener (0, "127.0.0.1");
         startThread();
@@ -68,14 +68,14 @@ private:
                     wait (50);
                 return;
             }
-            const auto reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + juce::String (body.getNumBytesAsUTF8())
+            const auto reply = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " + juce::String (body.getNumBytesAsUTF8())
                                + "\r\nConnection: close\r\n\r\n" + body;
             client->write (reply.toRawUTF8(), (int) reply.getNumBytesAsUTF8());
         }
     }
 
     juce::StreamingSocket listener;
-    const juce::String body;
+    const juce::String body, status;
     const bool staySilent;
     juce::CriticalSection lock;
     juce::String request;
@@ -85,14 +85,16 @@ struct Finished
 {
     bool done = false;
     UpdateCheck::Outcome outcome = UpdateCheck::Outcome::failed;
-    juce::String version;
+    juce::String detail;
 };
+
+const char* const noVersion = "the maker's site gave no version number.";
 
 Finished runCheck (const juce::URL& address)
 {
     Finished finished;
-    UpdateCheck check (address, [&] (UpdateCheck::Outcome outcome, const juce::String& version)
-                       { finished = { true, outcome, version }; });
+    UpdateCheck check (address, [&] (UpdateCheck::Outcome outcome, const juce::String& detail)
+                       { finished = { true, outcome, detail }; });
     EXPECT_TRUE (check.start());
     EXPECT_FALSE (check.start()) << "one check at a time";
     runMessagesUntil ([&]
@@ -109,15 +111,15 @@ TEST (UpdateCheck, AsksTheVersionPageAndReadsOnlyADottedVersion)
         const char* name;
         juce::String body;
         UpdateCheck::Outcome outcome;
-        const char* version;
+        const char* detail;
     } cases[] = {
         { "same version", "3.5.0\n", UpdateCheck::Outcome::upToDate, "3.5.0" },
         { "newer version", "3.6.0", UpdateCheck::Outcome::newerAvailable, "3.6.0" },
         { "newer by its tenth part", "3.10", UpdateCheck::Outcome::newerAvailable, "3.10" },
         { "older version", "3.4.9", UpdateCheck::Outcome::upToDate, "3.4.9" },
-        { "a web page", "<html><body>Not found</body></html>", UpdateCheck::Outcome::failed, "" },
-        { "ten kilobytes", juce::String::repeatedString ("3.6.0.", 1700), UpdateCheck::Outcome::failed, "" },
-        { "an empty answer", "", UpdateCheck::Outcome::failed, "" },
+        { "a web page", "<html><body>Not found</body></html>", UpdateCheck::Outcome::failed, noVersion },
+        { "ten kilobytes", juce::String::repeatedString ("3.6.0.", 1700), UpdateCheck::Outcome::failed, noVersion },
+        { "an empty answer", "", UpdateCheck::Outcome::failed, noVersion },
     };
 
     for (const auto& c : cases)
@@ -126,7 +128,7 @@ TEST (UpdateCheck, AsksTheVersionPageAndReadsOnlyADottedVersion)
         const auto finished = runCheck (server.address());
         ASSERT_TRUE (finished.done) << c.name;
         EXPECT_EQ (finished.outcome, c.outcome) << c.name;
-        EXPECT_EQ (finished.version, c.version) << c.name;
+        EXPECT_EQ (finished.detail, c.detail) << c.name;
         EXPECT_TRUE (server.lastRequest().startsWith ("GET /tavrin-3/versioncheck.php?version=3.5.0 ")) << server.lastRequest();
     }
 }
@@ -138,7 +140,23 @@ TEST (UpdateCheck, ASilentServerEndsTheCheckAsFailedAfterItsTimeOut)
     const auto finished = runCheck (server.address());
     ASSERT_TRUE (finished.done);
     EXPECT_EQ (finished.outcome, UpdateCheck::Outcome::failed);
+    EXPECT_EQ (finished.detail, "the maker's site could not be reached.");
     EXPECT_GE (juce::Time::getMillisecondCounter() - started, (juce::uint32) UpdateCheck::timeoutMs - 500) << "not before its time-out";
+}
+
+TEST (UpdateCheck, AFailedCheckSaysWhy)
+{
+    {
+        LoopbackServer server ("3.6.0", false, "404 Not Found");
+        const auto finished = runCheck (server.address());
+        EXPECT_EQ (finished.outcome, UpdateCheck::Outcome::failed);
+        EXPECT_EQ (finished.detail, "the maker's site answered with HTTP status 404.");
+    }
+    // A port nobody listens on: the server is gone before the check.
+    const auto address = LoopbackServer ({}).address();
+    const auto finished = runCheck (address);
+    EXPECT_EQ (finished.outcome, UpdateCheck::Outcome::failed);
+    EXPECT_EQ (finished.detail, "the maker's site could not be reached.");
 }
 
 TEST (UpdateCheck, TellsTheUserInTheProgramsWords)
@@ -146,6 +164,6 @@ TEST (UpdateCheck, TellsTheUserInTheProgramsWords)
     EXPECT_EQ (UpdateCheck::messageFor (UpdateCheck::Outcome::upToDate, "3.5.0"), "Tavrin 3 is up to date.");
     EXPECT_EQ (UpdateCheck::messageFor (UpdateCheck::Outcome::newerAvailable, "3.6.0"),
                "Tavrin 3 version 3.6.0 is available from the maker's web site.");
-    EXPECT_EQ (UpdateCheck::messageFor (UpdateCheck::Outcome::failed, {}), "Tavrin 3 could not check for updates.");
+    EXPECT_EQ (UpdateCheck::messageFor (UpdateCheck::Outcome::failed, noVersion), "Tavrin 3 could not check for updates: the maker's site gave no version number.");
     EXPECT_EQ (UpdateCheck::checkAddress().toString (true), "https://www.quarvelaudio.com/tavrin-3/versioncheck.php?version=3.5.0");
 }

@@ -463,10 +463,28 @@ TEST_F (SessionDocumentFixture, AnInvalidFileChangesNothingAndAFailedSaveStaysUn
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
     const auto pipe = folder.getChildFile ("pipe.cls");
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
-    for (const auto& file : { bad, deep, zero, pipe, folder.getChildFile ("absent.cls"), folder })
+    const auto empty = folder.getChildFile ("empty.cls");
+    ASSERT_TRUE (empty.create());
+    const auto large = folder.getChildFile ("large.cls");
+    ASSERT_TRUE (large.replaceWithText (juce::String::repeatedString (" ", (int) SessionFile::maxFileBytes + 1)));
+    const struct
     {
-        const auto result = session->loadDocument (file);
-        EXPECT_EQ (result.getErrorMessage(), "Invalid session file.");
+        juce::File file;
+        const char* reason;
+    } cases[] = {
+        { bad, "it holds no session, or a damaged one." },
+        { deep, "it holds no session, or a damaged one." },
+        { zero, "it is not a plain file (a device, a pipe or a socket)." },
+        { pipe, "it is not a plain file (a device, a pipe or a socket)." },
+        { folder.getChildFile ("absent.cls"), "there is no such file." },
+        { folder, "it is a folder." },
+        { empty, "it is empty." },
+        { large, "it is larger than a session file can be (1.0 MB)." },
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = session->loadDocument (c.file);
+        EXPECT_EQ (result.getErrorMessage(), "Invalid session file.\n\nCould not read " + c.file.getFullPathName() + ": " + c.reason);
     }
     SlotParameters p;
     session->getSlotParameters (0, p);
