@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/CombiningMarks.h"
+
 #include <juce_core/juce_core.h>
 
 // Accented Latin letters and their base letters, for the rules that treat
@@ -57,7 +59,25 @@ inline constexpr const char* latinExtendedAdditional =
     "OoOoUuUuUuUuUuUu" // U+1EE0
     "UuYyYyYyYy______"; // U+1EF0
 
-// The base letter of an accented Latin letter; 0 for any other character.
+// The other characters whose canonical decomposition starts with a printable
+// ASCII character, and that character.
+struct AsciiBased
+{
+    juce::juce_wchar character;
+    char base;
+};
+inline constexpr AsciiBased asciiBasedSigns[] = {
+    { 0x037E, ';' }, // the Greek question mark
+    { 0x1FEF, '`' }, // the Greek varia
+    { 0x212A, 'K' }, // the Kelvin sign
+    { 0x212B, 'A' }, // the Angstrom sign, A with a ring
+    { 0x2260, '=' }, // the signs struck through by a combining long solidus
+    { 0x226E, '<' },
+    { 0x226F, '>' },
+};
+
+// The base letter of an accented Latin letter (or the ASCII sign under one
+// of the signs above); 0 for any other character.
 inline juce::juce_wchar latinBaseLetter (juce::juce_wchar c)
 {
     char base = '_';
@@ -65,14 +85,16 @@ inline juce::juce_wchar latinBaseLetter (juce::juce_wchar c)
         base = latin1ToExtendedB[c - 0xC0];
     else if (c >= 0x1E00 && c < 0x1F00)
         base = latinExtendedAdditional[c - 0x1E00];
-    else if (c == 0x212A || c == 0x212B) // the Kelvin and Angstrom signs, one with K and A-ring
-        base = c == 0x212A ? 'K' : 'A';
+    else
+        for (const auto& sign : asciiBasedSigns)
+            if (sign.character == c)
+                base = sign.base;
     return base == '_' ? 0 : (juce::juce_wchar) base;
 }
 
-// The accents that follow a letter in decomposed text (as some systems
-// write file names).
-inline bool isCombiningAccent (juce::juce_wchar c)
+// Every mark that follows a character in decomposed text (as some systems
+// write file names) counts as an accent of that character.
+inline bool isCombiningMark (juce::juce_wchar c)
 {
-    return c >= 0x300 && c <= 0x36F;
+    return CombiningMarks::contains (c);
 }

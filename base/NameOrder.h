@@ -15,7 +15,7 @@ namespace NameOrder
 // 0 for a combining accent, which sorts as nothing.
 inline juce::juce_wchar sortLetter (juce::juce_wchar c)
 {
-    if (isCombiningAccent (c))
+    if (isCombiningMark (c))
         return 0;
     const auto base = latinBaseLetter (c);
     return juce::CharacterFunctions::toUpperCase (base != 0 ? base : c);

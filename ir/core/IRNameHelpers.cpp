@@ -141,7 +141,7 @@ juce::String foldForSearch (const juce::String& text)
     folded.preallocateBytes (text.getNumBytesAsUTF8());
     for (auto c : text)
     {
-        if (isCombiningAccent (c))
+        if (isCombiningMark (c))
             continue;
         const auto base = latinBaseLetter (c);
         folded += juce::CharacterFunctions::toLowerCase (base != 0 ? base : c);
@@ -313,13 +313,17 @@ juce::String toStoredIRName (const juce::String& text)
 {
     juce::String stored;
     stored.preallocateBytes ((size_t) text.length());
+    juce::juce_wchar previous = 0;
     for (auto c : text)
     {
+        // A Hangul syllable written as its letters is one character, as its composed form is.
+        const bool withinSyllable = CombiningMarks::isHangulSyllableTail (c) && CombiningMarks::isHangulJamo (previous);
+        previous = c;
         if (c >= ' ' && c <= '~')
             stored += c;
         else if (const auto base = latinBaseLetter (c); base != 0)
             stored += base;
-        else if (! isCombiningAccent (c))
+        else if (! isCombiningMark (c) && ! withinSyllable)
             stored += storedNameReplacement;
     }
     return stored;

@@ -31,9 +31,11 @@ void replaceNonAsciiWithSpaces (const juce::uint8* source, int length, juce::uin
 // names tools and captures write), so that a file name gives the same IR
 // name in every tool. Printable ASCII (space to tilde) is kept; an accented
 // Latin letter becomes the base letter of its canonical decomposition
-// ("Caf\u00e9" gives "Cafe"), and a combining accent after a letter is
-// dropped, so both ways of writing an accented letter give the same name;
-// every other character becomes one storedNameReplacement.
+// ("Caf\u00e9" gives "Cafe"), and so does a sign made of an ASCII one
+// ("\u2260" gives "="); every combining mark is dropped, and a Hangul
+// syllable written as its letters is one character, so a name composed or
+// decomposed gives the same stored name; every other character becomes one
+// storedNameReplacement.
 juce::String toStoredIRName (const juce::String& text);
 static constexpr char storedNameReplacement = '_';
 

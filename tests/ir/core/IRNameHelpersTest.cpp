@@ -127,7 +127,7 @@ TEST (ToStoredIRName, KeepsPrintableAsciiFoldsAccentsAndReplacesTheRest)
     }
 }
 
-TEST (ToStoredIRName, GivesOneNameForPrecomposedAndDecomposedLetters)
+TEST (ToStoredIRName, GivesOneNameForComposedAndDecomposedText)
 {
     const struct
     {
@@ -141,6 +141,15 @@ TEST (ToStoredIRName, GivesOneNameForPrecomposedAndDecomposedLetters)
         { "\xc7\xbe", "\xc3\x98\xcc\x81", "O" }, // U+01FE, a stroke letter with acute
         { "\xe2\x84\xab", "A\xcc\x8a", "A" }, // the Angstrom sign, canonically A with ring
         { "\xe1\xbb\xb9", "y\xcc\x83", "y" }, // U+1EF9 y with tilde
+        { "\xed\x95\x9c\xea\xb0\x80 IR", "\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab\xe1\x84\x80\xe1\x85\xa1 IR", "__ IR" }, // Hangul syllables of three and two letters
+        { "\xe3\x81\x8c", "\xe3\x81\x8b\xe3\x82\x99", "_" }, // kana with a voicing mark
+        { "a\xe2\x89\xa0"
+          "b",
+          "a=\xcc\xb8"
+          "b",
+          "a=b" }, // a sign struck through
+        { "\xce\xac", "\xce\xb1\xcc\x81", "_" }, // a Greek letter with tonos
+        { "\xe0\xae\x95\xe0\xaf\x8a", "\xe0\xae\x95\xe0\xaf\x86\xe0\xae\xbe", "_" }, // a Tamil letter with a vowel sign of two parts
     };
     for (auto& c : cases)
     {
