@@ -46,12 +46,14 @@ void TavrinSliderComponent::setValueText (const juce::String& levelText)
 
 void TavrinSliderComponent::setLevel (float position, const juce::String& levelText)
 {
-    // While the user holds the thumb the drag owns the readout, so "OFF" at the
-    // floor stays until the thumb is let go.
+    // While the user holds the thumb the drag owns the readout.
     if (auto* thumb = getThumb(); thumb != nullptr && thumb->isDragging())
         return;
     setUnit (decibelUnit);
     setValue (position, levelText);
+    // The floor reads "OFF" however the level got there.
+    if (levelText == floorText())
+        setValueText (levelText);
 }
 
 void TavrinSliderComponent::setSliderEnabled (bool enabled)

@@ -3,7 +3,7 @@
 #include "widgets/ZEBSliderComponent.h"
 
 /** The level fader of a mixer strip: the kit's slider that reads "OFF" at the
-    level floor (SlotParameters::offLevelDb) when a drag puts it there, "----"
+    level floor (SlotParameters::offLevelDb), however the level got there, "----"
     while its strip is inactive, and follows the mixer's wheel rule (see
     MixerWheel.h). It takes no keyboard focus from a click or Tab; its strip
     gives it the focus when it becomes the selected parameter. Its value is the number behind the readout.
@@ -30,13 +30,12 @@ public:
                            const juce::Image& thumb,
                            const juce::Image& pressedThumb);
 
-    /** A level text from a drag: exactly the floor's "-68.00" reads "OFF"
-        without a unit; any other text is shown as a number in dB. */
+    /** A level text: exactly the floor's "-68.00" reads "OFF" without a
+        unit; any other text is shown as a number in dB. */
     void setValueText (const juce::String& levelText);
 
-    /** A level as a number in dB, with the thumb at its position: steps, typed
-        values and the refresh come this way. Nothing changes while the user
-        holds the thumb. */
+    /** A level with the thumb at its position: steps, typed values and the
+        refresh come this way. Nothing changes while the user holds the thumb. */
     void setLevel (float position, const juce::String& levelText);
 
     /** Disabling shows "----" without a unit first; enabling leaves the readout as it is. */

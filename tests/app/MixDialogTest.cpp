@@ -131,7 +131,7 @@ TEST_F (Mixer, ADimmedStripsTextStillReads)
     }
 }
 
-TEST_F (Mixer, OnlyADragToTheLeftEndReadsOff)
+TEST_F (Mixer, TheFloorReadsOffHoweverTheLevelGotThere)
 {
     load ({ 0 });
     auto& fader = *faderOf (0);
@@ -143,14 +143,13 @@ TEST_F (Mixer, OnlyADragToTheLeftEndReadsOff)
     EXPECT_EQ (fader.unitId, 0);
     EXPECT_EQ (parameters (0).level, -68.0);
 
-    // The refresh leaves the readout to the drag while the thumb is held, and
-    // shows the number once it is let go.
+    // The refresh leaves the readout to the drag while the thumb is held,
+    // and after it is let go reads the same.
     window.runFor (250);
     EXPECT_EQ (faderText (0), "OFF");
     window.release (window.toWindow (fader, { -60, 30 }));
-    EXPECT_TRUE (waitFor ([&]
-                          { return faderText (0) == "-68.00 dB"; }))
-        << faderText (0);
+    window.runFor (250);
+    EXPECT_EQ (faderText (0), "OFF");
 
     // The drag selected the fader, which then has the keys.
     EXPECT_TRUE (fader.hasKeyboardFocus (true));
@@ -161,13 +160,13 @@ TEST_F (Mixer, OnlyADragToTheLeftEndReadsOff)
     EXPECT_NEAR (parameters (0).level, -67.9, 1e-9);
     EXPECT_EQ (faderText (0), "-67.90 dB");
 
-    // Stepping down to the floor shows the number, never "OFF".
+    // Stepping down to the floor reads the same as the drag.
     session().setSlotLevel (0, -67.5);
     refresh();
     window.key (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::commandModifier, 0));
     ASSERT_TRUE (waitFor ([&]
                           { return parameters (0).level == -68.0; }));
-    EXPECT_EQ (faderText (0), "-68.00 dB");
+    EXPECT_EQ (faderText (0), "OFF");
 }
 
 TEST_F (Mixer, TypedStepsAndDoubleClicksAreHeldToEachControlsRange)
@@ -387,12 +386,12 @@ TEST_F (Mixer, TheRefreshMirrorsTheSessionAndDimsAnEmptiedSlot)
     EXPECT_TRUE (strip (0).isMuted());
     EXPECT_FALSE (overlay (0)->isVisible());
 
-    // A damaged level shows the floor as a number.
+    // A damaged level shows the floor.
     for (double damaged : { -1000.0, -1.0e300 })
     {
         session().setSlotLevel (0, damaged);
         refresh();
-        EXPECT_EQ (faderText (0), "-68.00 dB") << damaged;
+        EXPECT_EQ (faderText (0), "OFF") << damaged;
     }
 
     // The reference slot has no strip.

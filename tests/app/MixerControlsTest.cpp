@@ -86,11 +86,15 @@ TEST (TavrinSliderComponent, OnlyTheExactFloorTextReadsOff)
         EXPECT_FLOAT_EQ (fader->getFloatValue(), c.value) << c.text;
     }
 
-    // A step or the refresh writes a level: the floor is a number there, in dB.
+    // A step or the refresh writes a level: the floor reads the same there,
+    // and the next level puts the unit back.
     auto fader = makeFader();
-    fader->setValueText ("-68.00");
     fader->setLevel (0.0f, "-68.00");
-    EXPECT_EQ (fader->getReadout()->getText(), "-68.00 dB");
+    EXPECT_EQ (fader->getReadout()->getText(), "OFF");
+    EXPECT_EQ (fader->unitId, TavrinSliderComponent::noUnit);
+    EXPECT_FLOAT_EQ (fader->getFloatValue(), -68.0f);
+    fader->setLevel (0.5f, "-6.00");
+    EXPECT_EQ (fader->getReadout()->getText(), "-6.00 dB");
     EXPECT_EQ (fader->unitId, TavrinSliderComponent::decibelUnit);
 }
 

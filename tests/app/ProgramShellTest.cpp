@@ -517,8 +517,8 @@ juce::Image stripOne (const juce::String& window, const juce::String& name)
 
 // The mixer on the real program: a sox-made IR loaded into slot 1 through its
 // LOAD chooser, its path typed; strip 1's fader dragged to its left end reads
-// "OFF", a step down from there reads "-68.00"; slot 1's drawer opens below
-// both; the saved session keeps the file and -68 dB.
+// "OFF", as it does after it is let go and after a step down from there;
+// slot 1's drawer opens below both; the saved session keeps the file and -68 dB.
 TEST_F (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor)
 {
     const auto wav = home.getFolder().getChildFile ("IRs/cab.wav");
@@ -537,8 +537,7 @@ TEST_F (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor
     EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-load-slot-one", "e2e-load-slot-one", rowOneArea), "e2e-load-slot-one", screenTolerance));
     const auto loaded = stripOne (window, "e2e-mixer-strip-loaded");
 
-    // "OFF" shows while the thumb is held at the end; the refresh after it is
-    // let go shows the number.
+    // "OFF" shows while the thumb is held at the end and after it is let go.
     const auto [left, top] = windowPosition (window);
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + thumbAtZeroDbX), juce::String (top + thumbY), "mousedown", "1" }));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", "--sync", juce::String (left + 200), juce::String (top + thumbY) }));
