@@ -75,21 +75,21 @@ void MixDialog::refreshFromSession (const TavrinSession* session)
     SlotParameters p;
     for (unsigned index = 0; index < (unsigned) TavrinSession::numSlots; ++index)
     {
-        if (! session->getSlotParameters (index, p))
+        if (! session->getShownSlotParameters (index, p))
             continue;
         auto* strip = getStrip (p.index);
         if (strip == nullptr)
             continue;
-        if (p.path.isEmpty())
-        {
-            strip->setActive (false);
-            continue;
-        }
 
-        strip->setActive (true);
-        strip->setLevel (p.level);
-        setStripMuted (p.index, p.muted);
-        setStripSoloed (p.index, p.soloed);
+        // A dimmed strip's drawer still shows what the session keeps for the slot.
+        const bool loaded = p.path.isNotEmpty();
+        strip->setActive (loaded);
+        if (loaded)
+        {
+            strip->setLevel (p.level);
+            setStripMuted (p.index, p.muted);
+            setStripSoloed (p.index, p.soloed);
+        }
         setStripPhaseInverted (p.index, p.phaseInverted);
         strip->setKnobPosition ((float) p.delay, TavrinMixerSlotComponent::Knob::delay);
         strip->setKnobPosition ((float) std::log10 (p.lowCut / 20.0), TavrinMixerSlotComponent::Knob::lowCut);

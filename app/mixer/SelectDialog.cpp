@@ -68,7 +68,7 @@ void SelectDialog::refreshFromSession (const TavrinSession& session)
                  {
                      const auto index = (unsigned) slot.getSlotIndex();
                      SlotParameters parameters;
-                     session.getSlotParameters (index, parameters);
+                     session.getShownSlotParameters (index, parameters);
                      const bool hasMetadata = session.hasSlotMetadata (index);
                      const bool nameEditable = session.isSlotFileDataLoaded (index);
                      slot.updateFromSession (parameters, hasMetadata, nameEditable, session.getMissingSlotPath (index), session.isSlotUnreadable (index)); });

@@ -137,6 +137,7 @@ void TavrinSlotComponent::loadSkin()
 
 void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, bool hasMetadata, bool nameEditable, const juce::String& missingPath, bool unreadable)
 {
+    showProcessing (parameters, parameters.path.isNotEmpty() || missingPath.isNotEmpty());
     if (parameters.path.isEmpty())
     {
         showEmpty (missingPath, unreadable);
@@ -149,18 +150,25 @@ void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, b
     if (lumaspanIcon != nullptr)
         lumaspanIcon->setVisible (parameters.isWavSource);
 
-    const auto mode = parameters.processingMode;
-    if (processingModeText != nullptr)
-        processingModeText->setText (modeText (mode), juce::dontSendNotification);
-    dephaseValue = parameters.dephase;
-    setDephaseEnabled (mode == ProcessingMode::minimumPhase);
-
     if (metadataButton != nullptr)
     {
         metadataButton->setVisible (hasMetadata);
         metadataButton->setEnabled (hasMetadata);
     }
     updateSendButton();
+}
+
+void TavrinSlotComponent::showProcessing (const SlotParameters& parameters, bool held)
+{
+    const auto mode = parameters.processingMode;
+    if (processingModeText != nullptr)
+        processingModeText->setText (held ? modeText (mode) : juce::String(), juce::dontSendNotification);
+    dephaseValue = parameters.dephase;
+    const bool minimumPhase = held && mode == ProcessingMode::minimumPhase;
+    setDephaseEnabled (minimumPhase && parameters.path.isNotEmpty());
+    // A slot whose IR is missing shows its smoothing, dimmed.
+    if (minimumPhase)
+        showDephase (dephaseValue);
 }
 
 void TavrinSlotComponent::showEmpty (const juce::String& missingPath, bool unreadable)

@@ -121,6 +121,10 @@ private:
     void importFromBrowser (const SourceDetails& details);
     int maxFiles() const;
 
+    /** The processing mode and smoothing the session holds for a slot that
+        holds an IR or misses one (held); they can be changed only while it
+        holds an IR. An empty slot shows no mode. */
+    void showProcessing (const SlotParameters& parameters, bool held);
     void showEmpty (const juce::String& missingPath, bool unreadable);
     /** The remove button is a stop for the keyboard only while it has something to remove. */
     void setRemovable (bool removable);

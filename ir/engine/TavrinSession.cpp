@@ -288,6 +288,23 @@ bool TavrinSession::getSlotParameters (unsigned index, SlotParameters& out) cons
     return true;
 }
 
+bool TavrinSession::getShownSlotParameters (unsigned index, SlotParameters& out) const
+{
+    if (! getSlotParameters (index, out))
+        return false;
+    const juce::ScopedLock sl (lock);
+    if (const auto* notLoaded = findNotLoadedSlot (index))
+    {
+        auto saved = notLoaded->saved.parameters.limitedToMixerRanges();
+        saved.index = out.index;
+        saved.path = out.path;
+        saved.name = out.name;
+        saved.isWavSource = out.isWavSource;
+        out = saved;
+    }
+    return true;
+}
+
 void TavrinSession::setSlotLevel (unsigned index, double levelDb)
 {
     if (std::isfinite (levelDb))

@@ -100,6 +100,11 @@ public:
     // not finite. ------------------------------------------------------------
 
     bool getSlotParameters (unsigned index, SlotParameters& out) const;
+    /** What a slot's controls show: its settings or, for a slot whose IR could
+        not be loaded, the mixer settings its file gave, which a save writes
+        back. The path, index, name and source flag are the slot's own, so a
+        slot without an IR has no path here either. */
+    bool getShownSlotParameters (unsigned index, SlotParameters& out) const;
     void setSlotLevel (unsigned index, double levelDb);
     void setSlotProcessingMode (unsigned index, ProcessingMode mode);
     double getSlotDephase (unsigned index) const;

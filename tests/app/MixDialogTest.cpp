@@ -405,7 +405,7 @@ TEST_F (Mixer, TheRefreshMirrorsTheSessionAndDimsAnEmptiedSlot)
     EXPECT_EQ (faderText (0), "----");
     EXPECT_NEAR (faderOf (0)->getThumbPosition(), TavrinMixerSlotComponent::levelToFaderPosition (0.0), 1.0 / 150.0);
     EXPECT_FALSE (strip (0).isMuted());
-    EXPECT_EQ (knobText (0, Knob::delay), "0.50 ms") << "only removal resets the knobs";
+    EXPECT_EQ (knobText (0, Knob::delay), "0.00 ms") << "the drawer shows what the session holds";
 
     load ({ 0 });
     session().setSlotDelay (0, 0.5);

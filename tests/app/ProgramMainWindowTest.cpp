@@ -856,3 +856,93 @@ TEST_F (ProgramMainWindow, ACommaTypedIntoAValueFieldIsTheDecimalMark)
     EXPECT_DOUBLE_EQ (saved.slots[0].parameters.delay, 0.5);
     EXPECT_TRUE (quitsOnInterrupt());
 }
+
+namespace
+{
+// In the open drawers of slot 1 and strip 1: the processing mode's text,
+// the Smoothing field and the HPF field.
+const juce::Rectangle<int> drawerValueAreas[] = { { 16, selectMixTop + 92, 112, 24 }, { 180 + 8, selectMixTop + 62 + 48, 60, 16 }, { 268 + 154 + 8, selectMixTop + 62 + 48, 60, 16 } };
+constexpr int smoothingFieldX = 180 + 8 + 30, hpfFieldX = 268 + 154 + 8 + 30, knobFieldY = selectMixTop + 62 + 48 + 8;
+
+// Opens a session whose slot 1 IR is gone; its locate chooser is cancelled.
+bool openSessionMissingSlotOne (const juce::String& window, const juce::File& file, const juce::String& goneName)
+{
+    if (! pickFromMenu (window, sessionMenuX, 2) || ! chooseInChooser ("Load Session", file))
+        return false;
+    const auto notices = waitForWindows ("Import Notification", 1);
+    if (notices.size() != 1 || ! keys (notices[0], { "Return" }))
+        return false;
+    const auto choosers = waitForWindows ("Locate " + goneName, 1);
+    return choosers.size() == 1 && closesWithKey (choosers[0], "Locate " + goneName, "Escape")
+           && run (juce::StringArray { "xdotool", "windowfocus", "--sync", window });
+}
+
+// The drawers' values as the screen shows them, after a click on an empty
+// spot of strip 1's drawer takes the focus from every field.
+std::vector<juce::Image> drawerValues (const juce::String& window, const juce::String& name)
+{
+    clickAt (window, stripDrawerX, stripDrawerY);
+    pointerAside (window);
+    juce::Thread::sleep (700);
+    const auto shot = screenshot (window, name);
+    std::vector<juce::Image> values;
+    for (const auto& area : drawerValueAreas)
+        values.push_back (shot.isValid() ? shot.getClippedImage (area) : juce::Image());
+    return values;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || a.getBounds() != b.getBounds())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            count += std::abs (p.getRed() - q.getRed()) > screenTolerance || std::abs (p.getGreen() - q.getGreen()) > screenTolerance || std::abs (p.getBlue() - q.getBlue()) > screenTolerance;
+        }
+    return count;
+}
+} // namespace
+
+// A session whose slot 1 IR is gone keeps the slot's settings from its file
+// and saves them back: the dimmed slot's drawers show those settings, the same
+// whether the session is opened first or after another whose slot 1 was set
+// to Smoothing 3 and HPF 125 Hz.
+TEST_F (ProgramMainWindow, ADimmedSlotsDrawersShowWhatTheSessionHolds)
+{
+    const auto goneSession = home.getFolder().getChildFile ("gone.cls");
+    const auto gone = home.getFolder().getChildFile ("gone.wav");
+    const auto settings = [] (SessionFile::Slot& slot)
+    {
+        slot.parameters.processingMode = ProcessingMode::autoTrim;
+        slot.parameters.dephase = 1.5;
+        slot.parameters.lowCut = 250.0;
+    };
+    ASSERT_TRUE (writeSession (goneSession, { { 0, gone } }, settings));
+    const auto sessionFile = home.getFolder().getChildFile ("loaded.cls");
+    ASSERT_TRUE (openWithSlotOnesDrawer (sessionFile));
+
+    ASSERT_TRUE (openSessionMissingSlotOne (window, goneSession, gone.getFileName()));
+    const auto opened = drawerValues (window, "e2e-dimmed-drawer-first");
+
+    ASSERT_TRUE (openSession (window, sessionFile));
+    ASSERT_TRUE (typeIntoField (window, smoothingFieldX, knobFieldY, { "3" }));
+    ASSERT_TRUE (typeIntoField (window, hpfFieldX, knobFieldY, { "1", "2", "5" }));
+    const auto saved = savedWithKeys (window, sessionFile);
+    ASSERT_EQ (saved.slots.size(), 1u);
+    ASSERT_EQ (saved.slots[0].parameters.dephase, 3.0) << "the Smoothing field did not take the value";
+    ASSERT_EQ (saved.slots[0].parameters.lowCut, 125.0) << "the HPF field did not take the value";
+
+    ASSERT_TRUE (openSessionMissingSlotOne (window, goneSession, gone.getFileName()));
+    const auto reopened = drawerValues (window, "e2e-dimmed-drawer-again");
+    const char* names[] = { "processing mode", "Smoothing", "HPF" };
+    for (size_t i = 0; i < opened.size(); ++i)
+        EXPECT_EQ (differingPixels (opened[i], reopened[i]), 0) << names[i] << " shows the other session's value";
+
+    const auto kept = savedWithKeys (window, goneSession);
+    ASSERT_EQ (kept.slots.size(), 1u);
+    EXPECT_EQ (kept.slots[0].parameters.lowCut, 250.0);
+    EXPECT_TRUE (quitsOnInterrupt());
+}

@@ -592,12 +592,22 @@ TEST_F (SessionDocumentFixture, ASlotWhoseIRIsMissingIsSavedBackUntilTheUserRepl
 
     expectSlots (savedAgain(), written.slots);
 
+    // The slot's controls show the settings a save writes back, and no IR.
+    SlotParameters shown;
+    ASSERT_TRUE (session->getShownSlotParameters (1, shown));
+    EXPECT_EQ (shown.path, "");
+    shown.path = written.slots[0].parameters.path;
+    EXPECT_EQ (shown, written.slots[0].parameters);
+    EXPECT_EQ (shown.index, 1);
+
     // Another IR in slot 1, the reference removed: neither comes back.
     load ({ record ("new", 4) }, 1);
     session->clearSlot (8);
     EXPECT_EQ (session->getMissingSlotPath (1), "");
     EXPECT_EQ (session->getMissingSlotPath (8), "");
     EXPECT_TRUE (session->getMissingFiles().isEmpty());
+    ASSERT_TRUE (session->getShownSlotParameters (8, shown));
+    EXPECT_EQ (shown.lowCut, SlotParameters::lowCutOffHz) << "a removed slot shows an empty slot's settings";
     const auto content = savedAgain();
     ASSERT_EQ (content.slots.size(), 2u);
     EXPECT_EQ (content.slots[0].parameters.path, "/irs/new.wav");
