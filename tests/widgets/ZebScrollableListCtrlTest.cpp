@@ -2,6 +2,7 @@
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/WidgetTestWindow.h"
+#include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
 
@@ -1089,6 +1090,46 @@ TEST (ZebScrollableListCtrl, NoColumnIsWiderThanTheViewAndTheThumbStopsAtColumnS
     const auto x = view.getViewPositionX();
     EXPECT_GT (x, 0) << "the drag did not move the view";
     EXPECT_EQ (x % rig.list.getCellWidth(), 0) << "the view stopped " << x % rig.list.getCellWidth() << " pixels into a column";
+}
+
+// Four files of one long name that differ only at their ends: each cell
+// keeps its name's end, so no two of them look alike.
+TEST (ZebScrollableListCtrl, LongNamesKeepTheirEnds)
+{
+    ListRig rig (0);
+    SkinManager skin;
+    ASSERT_TRUE (EmbeddedSkin::load (skin).wasOk());
+    const auto font = skin.makeFont ("_s.stf");
+    rig.list.setNameFonts (&font, &font, &font, &font, 14.0f, juce::Colours::white);
+    auto items = namedItems (4);
+    const auto stem = "Greenback 4x12 " + juce::String::repeatedString ("close mic ", 20) + "cap edge";
+    const char* endings[] = { ".wav", ".syx", "_c.ir", "_c.syx" };
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        items[i].number = {};
+        items[i].name = stem + endings[i];
+    }
+    rig.list.setItems (pointersTo (items));
+    settle();
+
+    std::vector<juce::Image> cells;
+    for (int position = 0; position < 4; ++position)
+    {
+        auto* cell = rig.list.getCell (position);
+        ASSERT_NE (cell, nullptr);
+        cells.push_back (cell->createComponentSnapshot (cell->getLocalBounds()));
+    }
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    for (size_t a = 0; a < cells.size(); ++a)
+        for (size_t b = a + 1; b < cells.size(); ++b)
+            EXPECT_FALSE (same (cells[a], cells[b])) << endings[a] << " and " << endings[b] << " read the same";
 }
 
 TEST (ZebScrollableListCtrl, ACellHeldByTheMouseKeepsItsPositionWhileTheViewScrolls)

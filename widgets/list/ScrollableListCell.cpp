@@ -2,6 +2,7 @@
 
 #include "base/ThreadCheck.h"
 #include "widgets/FontHeight.h"
+#include "widgets/MiddleElision.h"
 #include "widgets/list/ZebScrollableListCtrl.h"
 
 #include <utility>
@@ -370,12 +371,15 @@ void ScrollableListCell::paint (juce::Graphics& g)
     g.setFont (nameFont);
     g.setColour (nameColour);
     const auto nameX = iconColumn + numberWidth;
-    g.drawFittedText (slot->item.name, nameX, 0, w - nameX, h, juce::Justification::centredLeft, 1, nameMinimumHorizontalScale);
+    // Squeezed a little first; beyond that the name loses its middle, as its
+    // end tells names with one start apart.
+    const auto shown = elideInMiddle (slot->item.name, nameFont, (float) (w - nameX) / nameMinimumHorizontalScale);
+    g.drawFittedText (shown, nameX, 0, w - nameX, h, juce::Justification::centredLeft, 1, nameMinimumHorizontalScale);
 
     if (slot->highlighted)
     {
         const auto y = (float) h - 2.0f;
-        g.drawLine ((float) nameX, y, (float) nameX + nameFont.getStringWidthFloat (slot->item.name), y, 1.0f);
+        g.drawLine ((float) nameX, y, (float) nameX + juce::jmin (nameFont.getStringWidthFloat (shown), (float) (w - nameX)), y, 1.0f);
     }
 
     if (slot->dragOver && hasText() && w > 0 && dropZone != 0)
