@@ -13,8 +13,6 @@ set(TAVRIN_JUCE_SETTINGS
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=1
-    JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
     JUCE_DISABLE_NATIVE_FILECHOOSERS=1
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
@@ -23,9 +21,29 @@ set(TAVRIN_JUCE_SETTINGS
     JUCE_USE_CAMERA=0
     JUCE_PLUGINHOST_VST3=0
     JUCE_PLUGINHOST_LADSPA=0
-    JUCE_PLUGINHOST_LV2=0
-    JUCE_ALSA=1
-    JUCE_JACK=0)
+    JUCE_PLUGINHOST_LV2=0)
+
+# The system's own audio, web and image libraries. On Linux: ALSA (JACK is a
+# device type of the program's own), libcurl, and Debian's zlib, libpng and
+# libjpeg in place of JUCE's copies. On Windows: WASAPI and DirectSound (ASIO
+# needs Steinberg's SDK, which this build does not have), WinINet, and the
+# three image libraries built for MinGW by scripts/build-windows.sh.
+if(WIN32)
+    list(APPEND TAVRIN_JUCE_SETTINGS
+        JUCE_WASAPI=1
+        JUCE_DIRECTSOUND=1
+        JUCE_ASIO=0
+        JUCE_USE_CURL=0
+        JUCE_INCLUDE_ZLIB_CODE=0
+        JUCE_INCLUDE_PNGLIB_CODE=0
+        JUCE_INCLUDE_JPEGLIB_CODE=0)
+else()
+    list(APPEND TAVRIN_JUCE_SETTINGS
+        JUCE_USE_CURL=1
+        JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
+        JUCE_ALSA=1
+        JUCE_JACK=0)
+endif()
 
 # The optimisation and debug-information flags are the build type's own
 # (CMAKE_<LANG>_FLAGS_<CONFIG>). JUCE's recommended set is not used: in Debug it
@@ -33,6 +51,8 @@ set(TAVRIN_JUCE_SETTINGS
 # -O1 into full debug information at -O0, with objects three times the size.
 
 # Link-time optimisation in Release, run on as many jobs as the machine has.
+# Not for the Windows program cross-built with MinGW: its build is kept short
+# for CI, and it is tested under Wine, not timed.
 add_library(tavrin_lto INTERFACE)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "MSVC")
     target_compile_options(tavrin_lto INTERFACE $<$<CONFIG:Release>:/GL>)
@@ -40,7 +60,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "MSVC")
 elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(tavrin_lto INTERFACE $<$<CONFIG:Release>:-flto=thin>)
     target_link_options(tavrin_lto INTERFACE $<$<CONFIG:Release>:-flto=thin>)
-else()
+elseif(NOT MINGW)
     target_compile_options(tavrin_lto INTERFACE $<$<CONFIG:Release>:-flto=auto>)
     target_link_options(tavrin_lto INTERFACE $<$<CONFIG:Release>:-flto=auto>)
 endif()
@@ -53,19 +73,35 @@ endforeach()
 
 target_compile_definitions(tavrin_juce PRIVATE ${TAVRIN_JUCE_SETTINGS})
 
-# Debian's JUCE uses the system's zlib, libpng and libjpeg in place of its own
-# copies; its web requests (the update check's https) go through libcurl. That
-# library is opened when the first request is made, not linked: linked, it and
-# the two dozen libraries it needs were loaded and bound at every start, which
-# took longer than the rest of the program's loading.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(TAVRIN_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
-pkg_check_modules(TAVRIN_CURL REQUIRED libcurl)
+if(WIN32)
+    # Static libraries only: the program carries no DLL of its own.
+    set(ZLIB_USE_STATIC_LIBS ON)
+    find_package(ZLIB REQUIRED)
+    find_package(PNG REQUIRED)
+    find_package(JPEG REQUIRED)
+    target_link_libraries(tavrin_juce PUBLIC PNG::PNG JPEG::JPEG ZLIB::ZLIB PRIVATE tavrin_lto)
+    # libjpeg-turbo leaves its "boolean" to the Windows headers when they came
+    # first, as they do in JUCE's graphics unit, whose JPEG reader then looks
+    # for it in its own namespace: the graphics unit is given it there.
+    set_source_files_properties(${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp
+        TARGET_DIRECTORY tavrin_juce
+        PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_CURRENT_LIST_DIR}/JuceJpegBoolean.h")
+else()
+    # Debian's JUCE uses the system's zlib, libpng and libjpeg in place of its
+    # own copies; its web requests (the update check's https) go through
+    # libcurl. That library is opened when the first request is made, not
+    # linked: linked, it and the two dozen libraries it needs were loaded and
+    # bound at every start, which took longer than the rest of the program's
+    # loading.
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(TAVRIN_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
+    pkg_check_modules(TAVRIN_CURL REQUIRED libcurl)
 
-target_include_directories(tavrin_juce PRIVATE ${TAVRIN_CURL_INCLUDE_DIRS})
-target_link_libraries(tavrin_juce
-    PUBLIC PkgConfig::TAVRIN_IMAGE_LIBS ${CMAKE_DL_LIBS}
-    PRIVATE tavrin_lto)
+    target_include_directories(tavrin_juce PRIVATE ${TAVRIN_CURL_INCLUDE_DIRS})
+    target_link_libraries(tavrin_juce
+        PUBLIC PkgConfig::TAVRIN_IMAGE_LIBS ${CMAKE_DL_LIBS}
+        PRIVATE tavrin_lto)
+endif()
 
 set_target_properties(tavrin_juce PROPERTIES
     POSITION_INDEPENDENT_CODE ON

@@ -17,6 +17,12 @@ function(tavrin_configure_target target)
     else()
         target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
     endif()
+    if(MINGW)
+        # MinGW's GCC takes the framework's listener lists, which point at an
+        # iterator on the stack only while they call their listeners, for a
+        # dangling pointer once they are inlined into the program's code.
+        target_compile_options(${target} PRIVATE -Wno-dangling-pointer)
+    endif()
     if(TAVRIN_SANITIZERS)
         if(MSVC)
             message(FATAL_ERROR "TAVRIN_SANITIZERS is set up for GCC and clang")

@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need.
 # Does nothing when they are all there already.
+#
+#   scripts/deps.sh [--windows <source folder>]
+#
+# With --windows it also installs what building the Windows program and
+# running it under Wine need, and fetches the Debian sources of libpng,
+# libjpeg-turbo and FreeType into the source folder (through a deb-src entry
+# it adds), unless they are there already.
 set -euo pipefail
+
+windows_sources=""
+if [ "${1:-}" = "--windows" ]; then
+    windows_sources="${2:?usage: $0 [--windows <source folder>]}"
+fi
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config git
@@ -14,6 +26,11 @@ packages=(
     sox libsox-fmt-all acl dosfstools fusefat
     clang libclang-rt-14-dev llvm-14 lld clang-format
 )
+[ -n "$windows_sources" ] && packages+=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+    wine wine64 dpkg-dev googletest
+)
+windows_source_packages=(libpng1.6 libjpeg-turbo freetype)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,9 +39,15 @@ for p in "${packages[@]}"; do
     fi
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+# A source package counts as there when its unpacked folder is.
+missing_sources=()
+for p in "${windows_source_packages[@]}"; do
+    [ -z "$windows_sources" ] || compgen -G "$windows_sources/$p-*/" >/dev/null ||
+        missing_sources+=("$p")
+done
 
-echo "Installing: ${missing[*]}"
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_sources[@]} -eq 0 ] && exit 0
+
 # sudo drops the environment, so the non-interactive setting goes through env.
 as_root=(env DEBIAN_FRONTEND=noninteractive)
 [ "$(id -u)" -ne 0 ] && as_root=(sudo "${as_root[@]}")
@@ -54,5 +77,31 @@ apt_get()
     done
 }
 
+# apt-get source needs the archive's source index, which a machine set up
+# for binaries only lacks: one deb-src entry beside its own sources.
+add_source_index()
+{
+    local list=/etc/apt/sources.list.d/tavrin-deb-src.sources
+    [ -e "$list" ] && return 0
+    echo "Adding the Debian source index ($list) for apt-get source"
+    "${as_root[@]}" tee "$list" >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+}
+
+[ ${#missing_sources[@]} -eq 0 ] || add_source_index
 apt_get update -qq
-apt_get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ ${#missing_sources[@]} -gt 0 ]; then
+    echo "Fetching the sources of ${missing_sources[*]} into $windows_sources"
+    mkdir -p "$windows_sources"
+    # Unpacked as the user who builds, not as root: nothing is installed.
+    (cd "$windows_sources" && apt-get source -qq "${missing_sources[@]}")
+fi

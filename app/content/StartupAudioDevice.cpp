@@ -2,7 +2,7 @@
 
 #include "app/ground/AppPreferences.h"
 #include "app/ground/ProductName.h"
-#include "ir/live/JackAudioDeviceType.h"
+#include "platform/AudioDeviceTypes.h"
 
 namespace
 {
@@ -26,10 +26,7 @@ void createDeviceTypes (juce::AudioDeviceManager& manager)
     // The manager has a current type object as soon as it has any type.
     if (manager.getCurrentDeviceTypeObject() != nullptr)
         return;
-    // JACK's type is the program's own: it holds one client of the server
-    // where the framework's opens one more for each listing.
-    manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_ALSA()));
-    manager.addAudioDeviceType (std::make_unique<JackAudioDeviceType> (productName));
+    addSystemAudioDeviceTypes (manager, productName);
 }
 
 bool isDeviceTypeAvailable (juce::AudioDeviceManager& manager, const juce::String& typeName)

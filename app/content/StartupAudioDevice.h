@@ -13,8 +13,7 @@ namespace StartupAudioDevice
 {
 /** Creates the system's device types without listing their devices, so that
     the manager's first listing is its only one (its own creation of the types
-    lists every type twice): ALSA's from the framework and JACK's of the
-    program's own. Does nothing once the types exist. */
+    lists every type twice). Does nothing once the types exist. */
 void createDeviceTypes (juce::AudioDeviceManager& manager);
 
 bool isDeviceTypeAvailable (juce::AudioDeviceManager& manager, const juce::String& typeName);

@@ -1,7 +1,7 @@
 #include "app/shell/MainAppWindow.h"
 
 #include "app/content/TavrinDialog.h"
-#include "app/shell/XLibraryQueues.h"
+#include "platform/WindowSystemQueues.h"
 
 MainAppWindow::MainAppWindow (const juce::String& title, TavrinProgram& programToShow)
     : juce::DocumentWindow (title,

@@ -4,7 +4,7 @@
 #include "AudioThreadAllocations.h"
 #include "JackClientWatch.h"
 #include "JackDummyServer.h"
-#include "ir/live/JackAudioDeviceType.h"
+#include "platform/linux/JackAudioDeviceType.h"
 
 #include <gtest/gtest.h>
 

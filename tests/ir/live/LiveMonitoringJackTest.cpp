@@ -3,7 +3,7 @@
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
 #include "ir/live/CabinetAudioProcessor.h"
-#include "ir/live/JackAudioDeviceType.h"
+#include "platform/linux/JackAudioDeviceType.h"
 #include "tests/ir/engine/EngineTestSupport.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>

@@ -1,4 +1,4 @@
-#include "ir/live/JackClient.h"
+#include "platform/linux/JackClient.h"
 
 #include <pthread.h>
 

@@ -1,8 +1,10 @@
 #pragma once
 
-// The X library keeps two queues of its own beside the display connection: the
-// events it has read and the requests it has not sent yet. The message loop
-// looks at neither, so these two hand them on.
+// On Linux the X library keeps two queues of its own beside the display
+// connection: the events it has read and the requests it has not sent yet.
+// The message loop looks at neither, so these two hand them on. On Windows
+// the thread's message queue holds every event and drawing reaches the screen
+// as it is done: there is nothing to hand on.
 
 /** Hands the window system's events that wait in the X library's own queue to
     the windows.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ir/live/JackClient.h"
+#include "platform/linux/JackClient.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 

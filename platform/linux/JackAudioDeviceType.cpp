@@ -1,7 +1,7 @@
-#include "ir/live/JackAudioDeviceType.h"
+#include "platform/linux/JackAudioDeviceType.h"
 
 #include "base/ThreadCheck.h"
-#include "ir/live/JackAudioDevice.h"
+#include "platform/linux/JackAudioDevice.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "app/shell/XLibraryQueues.h"
+#include "platform/WindowSystemQueues.h"
 
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>

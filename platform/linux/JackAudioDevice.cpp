@@ -1,4 +1,4 @@
-#include "ir/live/JackAudioDevice.h"
+#include "platform/linux/JackAudioDevice.h"
 
 #include "base/ThreadCheck.h"
 
