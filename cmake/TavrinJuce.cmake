@@ -85,7 +85,7 @@ if(WIN32)
     # for it in its own namespace: the graphics unit is given it there.
     set_source_files_properties(${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp
         TARGET_DIRECTORY tavrin_juce
-        PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_CURRENT_LIST_DIR}/JuceJpegBoolean.h")
+        PROPERTIES COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/platform/windows/JuceJpegBoolean.h")
 else()
     # Debian's JUCE uses the system's zlib, libpng and libjpeg in place of its
     # own copies; its web requests (the update check's https) go through

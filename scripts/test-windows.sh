@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Tests the Windows program under Wine on a virtual X display, driven from
+# outside with xdotool as the Linux program's tests drive it: its main window
+# paints as the Linux program's does (the reference image of the Linux
+# program's window, within the few levels where Wine's copy of the window
+# differs), and its close button ends the program with nothing of it left
+# running (the Wine server, waited for, ends).
+#
+# Builds the program first (scripts/build-windows.sh) unless
+# build/windows/program/Tavrin3.exe is there. Each run has a Wine prefix of
+# its own, removed at the end, so no earlier run's settings count. Pictures of
+# each step are kept in build/windows/test-shots for a person to look at.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program="$root/build/windows/program/Tavrin3.exe"
+[ -e "$program" ] || "$root/scripts/build-windows.sh"
+source "$root/scripts/env.sh"
+# The rest runs on a virtual display of its own.
+[ "${1:-}" = --on-display ] || exec bash -c 'source "$1/scripts/env.sh"; with_displays 1 "$2" --on-display' _ "$root" "$0"
+
+shots="$root/build/windows/test-shots"
+rm -rf "$shots"
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/tavrin-wine.XXXXXX)
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+# No Mono or Gecko installer on the prefix's first start: the program needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup()
+{
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    import -window root "$shots/failure-screen.png" 2>/dev/null || true
+    [ -s "$work/program.log" ] && { echo "What the program printed:" >&2; cat "$work/program.log" >&2; }
+    exit 1
+}
+
+# Waits up to seconds for a visible window whose whole title matches the
+# pattern; prints its id.
+wait_window()
+{
+    local pattern=$1 seconds=${2:-30} found
+    for _ in $(seq $((seconds * 10))); do
+        found=$(xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_no_window()
+{
+    local pattern=$1 seconds=${2:-10}
+    for _ in $(seq $((seconds * 10))); do
+        xdotool search --onlyvisible --name "^$pattern\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# x and y inside the window.
+click_at()
+{
+    local window=$1 x=$2 y=$3 X Y
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + x)) $((Y + y)) click 1
+    sleep 0.3
+}
+
+# A picture of the window, kept for a person to look at.
+shot()
+{
+    sleep 1 # the window's refresh runs every 100 ms; let a few pass
+    import -window "$1" "$shots/$2.png"
+}
+
+# How many pixels of two pictures differ by more than the fuzz.
+differing_pixels()
+{
+    compare -metric AE -fuzz "$3" "$1" "$2" null: 2>&1 || true
+}
+
+# The program under Wine, on this script's display.
+run_program()
+{
+    local main differing geometry
+
+    wineboot -i >/dev/null 2>&1 || true
+    wine "$program" >"$work/program.log" 2>&1 &
+    main=$(wait_window "New Session" 120) || fail "no main window titled New Session"
+
+    # The window as the Linux program draws it: the same skin, the same
+    # faces, the same size. Wine's window has no frame of its own.
+    shot "$main" main-window
+    geometry=$(identify -format "%wx%h" "$shots/main-window.png")
+    [ "$geometry" = 1026x676 ] || fail "the main window is $geometry, not 1026x676"
+    differing=$(differing_pixels "$shots/main-window.png" "$root/tests/references/program-main-window.png" 3%)
+    echo "main window: $differing of 693576 pixels differ from the Linux program's"
+    [ "$differing" -lt 3500 ] || fail "the main window differs from the Linux program's in $differing pixels (see $shots)"
+
+    # The close button, with nothing unsaved: the program and Wine's server end.
+    click_at "$main" 1010 13
+    wait_no_window "New Session" 30 || fail "the close button did not end the program"
+    timeout 60 wineserver -w || fail "something of the program still runs under Wine a minute after it closed"
+    echo "The Windows program painted its window as the Linux program does and quit, under Wine."
+}
+
+run_program
