@@ -146,6 +146,14 @@ function(tavrin_add_library name)
     tavrin_precompile_tier(${name} ${tier})
 endfunction()
 
+# GoogleTest: the system's package, or, for a build for Windows, the one
+# tests/CMakeLists.txt builds from its sources.
+macro(tavrin_find_gtest)
+    if(NOT TARGET GTest::gtest)
+        find_package(GTest REQUIRED)
+    endif()
+endmacro()
+
 # tavrin_add_tests(name SOURCES a.cpp ... LINKS dep ... [TIER tier] [LABELS l ...] [TAKES_FOCUS] [RESOURCE_LOCK r])
 # One GoogleTest executable; every test in it becomes a CTest test. Tests that
 # take the keyboard focus (TAKES_FOCUS) run one at a time on each of two
@@ -156,7 +164,7 @@ endfunction()
 # tier unless TIER names another.
 function(tavrin_add_tests name)
     cmake_parse_arguments(ARG "TAKES_FOCUS" "RESOURCE_LOCK;TIER" "SOURCES;LINKS;LABELS" ${ARGN})
-    find_package(GTest REQUIRED)
+    tavrin_find_gtest()
     set(tier ${ARG_TIER})
     if(NOT tier)
         file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})

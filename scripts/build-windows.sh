@@ -12,6 +12,8 @@
 # Linux build's skin tool (build/release, as scripts/build-release.sh
 # configures it), so that the Windows program carries the same bytes.
 # TAVRIN_JOBS: the number of compiler jobs (default: every core).
+# TAVRIN_WINDOWS_TESTS=ON: the tests that run under Wine too
+# (scripts/test-windows.sh), in the same build folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
@@ -68,5 +70,5 @@ fi
 # JUCE is the build machine's package: sources and host tools.
 juce_dir="/usr/lib/$(gcc -print-multiarch)/cmake/JUCE-7.0.5"
 cmake -S "$root" -B "$build" "${cross[@]}" -DCMAKE_FIND_ROOT_PATH="$libraries" -DJUCE_DIR="$juce_dir" \
-    -DTAVRIN_SKIN_BUILDER="$skin_builder" -DTAVRIN_BUILD_TESTS=OFF
+    -DTAVRIN_SKIN_BUILDER="$skin_builder" -DTAVRIN_BUILD_TESTS="${TAVRIN_WINDOWS_TESTS:-OFF}"
 cmake --build "$build" -j "$jobs" --target "${@:-Tavrin3}"

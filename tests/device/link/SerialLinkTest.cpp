@@ -1,6 +1,6 @@
 #include "device/link/MidiPortManager.h"
 #include "device/link/SerialBytePort.h"
-#include "tests/platform/PseudoTerminal.h"
+#include "tests/platform/linux/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 

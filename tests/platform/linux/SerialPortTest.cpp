@@ -1,6 +1,6 @@
 #include "device/serial/Serial.h"
 #include "device/serial/SerialException.h"
-#include "tests/platform/PseudoTerminal.h"
+#include "tests/platform/linux/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
