@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Tests the Windows program under Wine on a virtual X display, driven from
-# outside with xdotool as the Linux program's tests drive it: its main window
+# Runs the tests built for Windows (those of platform/ and device/protocol/)
+# under Wine with CTest; a test that finds Wine lacking what Windows has says
+# so and is skipped. Then tests the Windows program under Wine on a virtual X
+# display, driven from outside with xdotool as the Linux program's tests drive it: its main window
 # paints as the Linux program's does (the reference image of the Linux
 # program's window, within the few levels where Wine's copy of the window
 # differs), and its close button ends the program with nothing of it left
 # running (the Wine server, waited for, ends).
 #
-# Builds the program first (scripts/build-windows.sh) unless
+# Builds the tests into the program's build folder first (scripts/build-windows.sh
+# with TAVRIN_WINDOWS_TESTS=ON), and the program unless
 # build/windows/program/Tavrin3.exe is there. Each run has a Wine prefix of
 # its own, removed at the end, so no earlier run's settings count. Pictures of
 # each step are kept in build/windows/test-shots for a person to look at.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program="$root/build/windows/program/Tavrin3.exe"
-[ -e "$program" ] || "$root/scripts/build-windows.sh"
+build="$root/build/windows"
+program="$build/program/Tavrin3.exe"
+if [ "${1:-}" != --on-display ]; then
+    targets=(tavrin_platform_tests tavrin_device_protocol_tests)
+    [ -e "$program" ] || targets+=(Tavrin3)
+    TAVRIN_WINDOWS_TESTS=ON "$root/scripts/build-windows.sh" "${targets[@]}"
+fi
 source "$root/scripts/env.sh"
 # The rest runs on a virtual display of its own.
 [ "${1:-}" = --on-display ] || exec bash -c 'source "$1/scripts/env.sh"; with_displays 1 "$2" --on-display' _ "$root" "$0"
@@ -110,4 +118,14 @@ run_program()
     echo "The Windows program painted its window as the Linux program does and quit, under Wine."
 }
 
+# The tests built for Windows, in the same prefix; each test program is run
+# through tests/under-wine.sh.
+run_suite()
+{
+    wineboot -i >/dev/null 2>&1 || true
+    ctest --test-dir "$build" -j4 --output-on-failure || fail "tests built for Windows failed under Wine"
+    timeout 60 wineserver -w || fail "something of the tests still runs under Wine a minute after they ended"
+}
+
+run_suite
 run_program
