@@ -82,6 +82,30 @@ std::optional<DWORD> finishOverlapped (HANDLE pipe, OVERLAPPED& overlapped, bool
 
     return moved;
 }
+// The listener's pipe opened for a message. Its one instance is busy while
+// the listener serves another start: that is waited for, up to the send's
+// time limit. WaitNamedPipeW may return before the listener waits again (Wine's
+// does), so the wait goes round until the pipe opens or the time is up.
+HANDLE openListenersPipe (const std::wstring& path)
+{
+    const auto deadline = ::GetTickCount64() + sendTimeoutMs;
+
+    for (;;)
+    {
+        const auto pipe = ::CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+
+        if (pipe != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_PIPE_BUSY)
+            return pipe;
+
+        const auto now = ::GetTickCount64();
+
+        if (now >= deadline)
+            return INVALID_HANDLE_VALUE;
+
+        if (! ::WaitNamedPipeW (path.c_str(), (DWORD) (deadline - now)))
+            ::Sleep (1);
+    }
+}
 } // namespace
 
 // The pipe's server end and the thread that waits on it. The thread hands
@@ -199,12 +223,7 @@ InstanceChannel::~InstanceChannel() = default;
 
 bool InstanceChannel::tellRunningInstance (const juce::String& name, const juce::String& message)
 {
-    const auto path = pipeName (name);
-    HANDLE pipe = ::CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-
-    // The one instance of the pipe is busy while the listener serves another start.
-    if (pipe == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_PIPE_BUSY && ::WaitNamedPipeW (path.c_str(), sendTimeoutMs))
-        pipe = ::CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const auto pipe = openListenersPipe (pipeName (name));
 
     if (pipe == INVALID_HANDLE_VALUE)
         return false;
