@@ -10,3 +10,8 @@
 
     Message thread only. */
 void addSystemAudioDeviceTypes (juce::AudioDeviceManager& manager, const juce::String& clientName);
+
+/** The type the program opens in place of a saved or default type this
+    system does not have, or an empty string when there is none: on Windows
+    "Windows Audio" for "ASIO". */
+juce::String audioDeviceTypeInPlaceOf (const juce::String& missingType);

@@ -6,7 +6,9 @@
 # paints as the Linux program's does (the reference image of the Linux
 # program's window, within the few levels where Wine's copy of the window
 # differs), and its close button ends the program with nothing of it left
-# running (the Wine server, waited for, ends).
+# running (the Wine server, waited for, ends). Its first start says that it
+# opens "Windows Audio" in place of the default type, ASIO; a start with that
+# type kept says nothing.
 #
 # Builds the tests into the program's build folder first (scripts/build-windows.sh
 # with TAVRIN_WINDOWS_TESTS=ON), and the program unless
@@ -96,11 +98,29 @@ differing_pixels()
 # The program under Wine, on this script's display.
 run_program()
 {
-    local main differing geometry
+    local main notice differing geometry
 
     wineboot -i >/dev/null 2>&1 || true
+
+    # The first start finds no settings: the default type, ASIO, is missing
+    # here, and the program says that it opens "Windows Audio" in its place.
+    wine "$program" >"$work/program.log" 2>&1 &
+    wait_window "New Session" 120 >/dev/null || fail "no main window titled New Session"
+    notice=$(wait_window "Audio Device" 30) || fail "no word that Windows Audio opens in place of ASIO"
+    shot "$notice" audio-notice
+    wineserver -k
+    wait 2>/dev/null || true
+
+    # A start with "Windows Audio" kept, as a quit after the first start keeps
+    # it, opens it without a word.
+    local settings
+    settings="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Quarvel Audio/Tavrin 3"
+    mkdir -p "$settings"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="AUDIO_DEVICE_TYPE" val="Windows Audio"/>\n</PROPERTIES>\n' >"$settings/Tavrin 3.settings"
     wine "$program" >"$work/program.log" 2>&1 &
     main=$(wait_window "New Session" 120) || fail "no main window titled New Session"
+    sleep 3
+    ! xdotool search --onlyvisible --name "^Audio Device\$" >/dev/null 2>&1 || fail "the kept Windows Audio type was spoken of again"
 
     # The window as the Linux program draws it: the same skin, the same
     # faces, the same size. Wine's window has no frame of its own.

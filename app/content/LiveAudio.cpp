@@ -1,6 +1,7 @@
 #include "app/content/LiveAudio.h"
 
 #include "app/content/StartupAudioDevice.h"
+#include "platform/AudioDeviceTypes.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ LiveAudio::~LiveAudio()
     player.setProcessor (nullptr);
 }
 
-void LiveAudio::setupAudio()
+juce::String LiveAudio::setupAudio()
 {
     player.setProcessor (&cabinetProcessor);
     if (preferences.audioDeviceType.isEmpty())
@@ -30,17 +31,43 @@ void LiveAudio::setupAudio()
     }
 
     StartupAudioDevice::createDeviceTypes (manager);
-    // The stored type and format open in one go; a type this system lacks (the
-    // default one among them) opens the system's default device instead, with
-    // the default format.
+    // The stored type and format open in one go. A type this system lacks (the
+    // default one among them) opens the type the system has in its place, in
+    // the stored format, or else the system's default device in the default
+    // format.
+    juce::String notice;
+    const auto inPlace = audioDeviceTypeInPlaceOf (preferences.audioDeviceType);
     if (StartupAudioDevice::isDeviceTypeAvailable (manager, preferences.audioDeviceType))
         manager.initialise (audioChannels, audioChannels, StartupAudioDevice::storedState (preferences).get(), false);
+    else if (inPlace.isNotEmpty() && StartupAudioDevice::isDeviceTypeAvailable (manager, inPlace))
+        notice = openInPlaceOfMissingType (inPlace);
     else
         openDefaultAudioDevice();
     manager.addAudioCallback (&player);
     typeOpenedAtStart = manager.getCurrentAudioDeviceType();
     // Silent until live mode is switched on.
     cabinetProcessor.setParameterByName ("Volume Level", 0.0f);
+    return notice;
+}
+
+juce::String LiveAudio::openInPlaceOfMissingType (const juce::String& inPlace)
+{
+    const auto missing = preferences.audioDeviceType;
+    // Kept at once, so that the next start opens it without a word, whether a
+    // device opens now or not; the missing type's device names mean nothing to it.
+    preferences.audioDeviceType = inPlace;
+    preferences.audioInputDevice = {};
+    preferences.audioOutputDevice = {};
+    const auto state = StartupAudioDevice::defaultState (manager, preferences.audioSampleRate, preferences.audioBufferSize, inPlace);
+    if (state != nullptr)
+    {
+        preferences.audioInputDevice = state->getStringAttribute ("audioInputDeviceName");
+        preferences.audioOutputDevice = state->getStringAttribute ("audioOutputDeviceName");
+        manager.initialise (audioChannels, audioChannels, state.get(), false);
+    }
+    return "This version of Tavrin 3 has no \"" + missing + "\" audio device type. Live mode uses \"" + inPlace
+           + "\" instead, at " + juce::String (juce::roundToInt (preferences.audioSampleRate)) + " Hz with a buffer of "
+           + juce::String (preferences.audioBufferSize) + " samples.";
 }
 
 void LiveAudio::openDefaultAudioDevice()

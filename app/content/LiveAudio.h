@@ -23,9 +23,12 @@ public:
     juce::AudioDeviceManager& getDeviceManager() { return manager; }
     CabinetAudioProcessor& getProcessor() { return cabinetProcessor; }
 
-    /** Opens the stored device, or the system's default one when its type is
-        missing, and starts the chain, silent until live mode is switched on. */
-    void setupAudio();
+    /** Opens the stored device and starts the chain, silent until live mode
+        is switched on. When the stored type is missing it opens the type the
+        system has in its place, in the stored format, and returns what the
+        user is to be told of it; else the system's default device. The text
+        is empty when there is nothing to tell. */
+    juce::String setupAudio();
     void openAudioDevice (bool open, const juce::AudioDeviceManager::AudioDeviceSetup* setup);
     /** The quit's end, on every way out: the set-up in use is kept in the
         settings, then the device closes and the chain lets go of the
@@ -35,6 +38,7 @@ public:
 private:
     void saveAudioSettings();
     void openDefaultAudioDevice();
+    juce::String openInPlaceOfMissingType (const juce::String& inPlace);
 
     AppPreferences& preferences;
     ZEBAudioDeviceManager manager;

@@ -53,10 +53,12 @@ std::unique_ptr<juce::XmlElement> storedState (const AppPreferences& preferences
     return state;
 }
 
-std::unique_ptr<juce::XmlElement> defaultState (juce::AudioDeviceManager& manager, double sampleRate, int bufferSize)
+std::unique_ptr<juce::XmlElement> defaultState (juce::AudioDeviceManager& manager, double sampleRate, int bufferSize, const juce::String& typeName)
 {
     for (auto* type : manager.getAvailableDeviceTypes())
     {
+        if (typeName.isNotEmpty() && type->getTypeName() != typeName)
+            continue;
         const auto input = defaultDeviceName (*type, true), output = defaultDeviceName (*type, false);
         if (input.isEmpty() && output.isEmpty())
             continue;

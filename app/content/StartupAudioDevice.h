@@ -22,10 +22,11 @@ bool isDeviceTypeAvailable (juce::AudioDeviceManager& manager, const juce::Strin
     type and format together and opens the device once. */
 std::unique_ptr<juce::XmlElement> storedState (const AppPreferences& preferences);
 
-/** The first type that has devices, with its default input and output named,
-    in the given format; null when no type has a device. Named up front, the
-    pair opens as it is, where the manager's own choice opens every candidate
-    first to compare their sample rates. */
-std::unique_ptr<juce::XmlElement> defaultState (juce::AudioDeviceManager& manager, double sampleRate, int bufferSize);
+/** The first type that has devices (of the one named, when typeName is not
+    empty), with its default input and output named, in the given format;
+    null when no such type has a device. Named up front, the pair opens as it
+    is, where the manager's own choice opens every candidate first to compare
+    their sample rates. */
+std::unique_ptr<juce::XmlElement> defaultState (juce::AudioDeviceManager& manager, double sampleRate, int bufferSize, const juce::String& typeName = {});
 
 } // namespace StartupAudioDevice

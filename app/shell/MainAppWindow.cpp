@@ -1,5 +1,6 @@
 #include "app/shell/MainAppWindow.h"
 
+#include "app/boxes/AlertBoxes.h"
 #include "app/content/TavrinDialog.h"
 #include "platform/WindowSystemQueues.h"
 
@@ -107,7 +108,9 @@ void MainAppWindow::paint (juce::Graphics& g)
                                              return;
                                          // This runs before the message loop would send the painted window out.
                                          flushWindowSystemOutput();
-                                         window->program.getAudio().setupAudio(); });
+                                         const auto notice = window->program.getAudio().setupAudio();
+                                         if (notice.isNotEmpty())
+                                             showWarningBox ("Audio Device", notice); });
 }
 
 void MainAppWindow::timerCallback()

@@ -9,3 +9,9 @@ void addSystemAudioDeviceTypes (juce::AudioDeviceManager& manager, const juce::S
     manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_ALSA()));
     manager.addAudioDeviceType (std::make_unique<JackAudioDeviceType> (clientName));
 }
+
+juce::String audioDeviceTypeInPlaceOf (const juce::String&)
+{
+    // A missing type opens the system's default device.
+    return {};
+}

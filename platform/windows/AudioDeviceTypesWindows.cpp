@@ -7,3 +7,9 @@ void addSystemAudioDeviceTypes (juce::AudioDeviceManager& manager, const juce::S
         manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_WASAPI (mode)));
     manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_DirectSound()));
 }
+
+juce::String audioDeviceTypeInPlaceOf (const juce::String& missingType)
+{
+    // The unit's own driver is reached through WASAPI's shared mode as well.
+    return missingType == "ASIO" ? "Windows Audio" : juce::String();
+}
