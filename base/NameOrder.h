@@ -2,6 +2,10 @@
 
 #include "base/LatinLetters.h"
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 // The order in which lists show names, as a person sorts file names: case
 // and white space ignored, runs of digits by their value (digit by digit from
 // the left when either begins with 0), signs before letters and digits, an
@@ -97,5 +101,26 @@ inline int compareKeys (juce::String::CharPointerType a, juce::String::CharPoint
 inline int compare (const juce::String& first, const juce::String& second)
 {
     return compareKeys (sortKey (first).getCharPointer(), sortKey (second).getCharPointer());
+}
+
+// Sorts items by their names (nameOf (item)) in this order, items whose
+// names sort alike kept in the order they came. Each name's key is made once,
+// not at every comparison.
+template <typename Item, typename NameOf>
+void sortByName (std::vector<Item>& items, NameOf nameOf)
+{
+    std::vector<juce::String> keys;
+    keys.reserve (items.size());
+    for (const auto& item : items)
+        keys.push_back (sortKey (nameOf (item)));
+    std::vector<size_t> order (items.size());
+    std::iota (order.begin(), order.end(), size_t { 0 });
+    std::stable_sort (order.begin(), order.end(), [&keys] (size_t a, size_t b)
+                      { return compareKeys (keys[a].getCharPointer(), keys[b].getCharPointer()) < 0; });
+    std::vector<Item> sorted;
+    sorted.reserve (items.size());
+    for (const auto index : order)
+        sorted.push_back (std::move (items[index]));
+    items.swap (sorted);
 }
 } // namespace NameOrder

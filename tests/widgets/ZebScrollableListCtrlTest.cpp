@@ -1,4 +1,5 @@
 #include "widgets/list/ZebScrollableListCtrl.h"
+#include "base/NameOrder.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/WidgetTestWindow.h"
@@ -1205,6 +1206,19 @@ TEST (ZebScrollableListCtrl, NaturalNameOrder)
         EXPECT_EQ (sign (compareItemNamesNatural (a, b)), c.sign) << c.first << " / " << c.second;
         EXPECT_EQ (sign (compareItemNamesNatural (b, a)), -c.sign) << c.second << " / " << c.first;
     }
+}
+
+// Sorting a list by name puts it in that same order; names that sort alike
+// keep the order they came in.
+TEST (ZebScrollableListCtrl, SortingByNameKeepsNamesThatSortAlikeInTheirOrder)
+{
+    std::vector<std::pair<juce::String, int>> items { { "cab 10", 0 }, { "OHM", 1 }, { "Cab 2", 2 }, { "ohm", 3 }, { juce::String::fromUTF8 ("\xc3\x96hm"), 4 }, { "-Cab", 5 } };
+    NameOrder::sortByName (items, [] (const auto& item)
+                           { return item.first; });
+    std::vector<int> order;
+    for (const auto& item : items)
+        order.push_back (item.second);
+    EXPECT_EQ (order, (std::vector<int> { 5, 2, 0, 1, 3, 4 }));
 }
 
 TEST (ZebScrollableListCtrl, Screenshot)

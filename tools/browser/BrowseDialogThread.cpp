@@ -1,5 +1,6 @@
 #include "tools/browser/BrowseDialogThread.h"
 
+#include "base/NameOrder.h"
 #include "ir/core/IRFileLoader.h"
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
@@ -90,11 +91,11 @@ void BrowseDialogThread::run()
         walkFolder (top, walkedFolders);
     }
 
-    // Entries arrive in the walk's order and are sorted once at the end; the
-    // stable sort keeps equal names in the order they were found.
+    // Entries arrive in the walk's order and are sorted once at the end;
+    // equal names stay in the order they were found.
     const juce::ScopedLock lock (resultsLock);
-    std::stable_sort (results.begin(), results.end(), [] (const auto& a, const auto& b)
-                      { return compareItemNamesNatural (*a, *b) < 0; });
+    NameOrder::sortByName (results, [] (const auto& entry) -> const juce::String&
+                           { return entry->name; });
 }
 
 void BrowseDialogThread::walkFolder (FolderReader& folderToWalk, std::set<FolderReader::Identity>& walkedFolders)
