@@ -81,6 +81,18 @@ int SysExStreamBuffer::countMessages() const
     return count;
 }
 
+int SysExStreamBuffer::frameEnd (int from) const
+{
+    // Two searches of the whole run of bytes at once: the first F7, then an F0 before it.
+    const auto* first = data + from;
+    const auto length = static_cast<size_t> (juce::jmax (0, getDataSize() - from));
+    const auto* endByte = static_cast<const juce::uint8*> (std::memchr (first, sysExEndByte, length));
+    const auto searched = endByte != nullptr ? static_cast<size_t> (endByte - first) : length;
+    const auto* startByte = static_cast<const juce::uint8*> (std::memchr (first, sysExStartByte, searched));
+    const auto* end = startByte != nullptr ? startByte : endByte;
+    return end != nullptr ? static_cast<int> (end - data) : getDataSize();
+}
+
 bool SysExStreamBuffer::nextMessage (juce::MemoryBlock& out)
 {
     SysExView frame;
@@ -105,12 +117,9 @@ bool SysExStreamBuffer::nextMessage (SysExView& out)
 
     while (start >= 0)
     {
-        auto end = start + patternSize;
-
         // An F0 cannot lie inside a frame: meeting one first means this frame
         // was cut off, and the search goes on from there.
-        while (end < getDataSize() && bytes[end] != sysExEndByte && bytes[end] != sysExStartByte)
-            ++end;
+        const auto end = frameEnd (start + patternSize);
 
         if (end >= getDataSize())
             return false;

@@ -55,6 +55,9 @@ private:
     // -1 when there is none. Linear in the bytes searched.
     int findPattern (int from, int lastStart) const;
     int findPattern (int from) const;
+    // Where the frame whose body starts at from ends: its F7, or an F0 that
+    // comes first; the data's size when there is neither.
+    int frameEnd (int from) const;
 
     juce::uint8 pattern[maxPatternSize] = {};
     int patternSize = 0;
