@@ -309,6 +309,30 @@ void VortanReadout::mouseDown (const juce::MouseEvent& event)
     sendEvent (pressed, false, 0);
 }
 
+void VortanReadout::setTabStop (bool isStop)
+{
+    setWantsKeyboardFocus (isStop);
+    setHasFocusOutline (isStop);
+}
+
+bool VortanReadout::keyPressed (const juce::KeyPress& key)
+{
+    if (! hasKeyboardFocus (false) || ! editable || ! isEnabled())
+        return false;
+
+    const auto mods = key.getModifiers();
+    const auto character = key.getTextCharacter();
+    const bool typed = character >= ' ' && ! mods.isCtrlDown() && ! mods.isAltDown() && ! mods.isCommandDown();
+    if (! typed && ! key.isKeyCode (juce::KeyPress::returnKey) && ! key.isKeyCode (juce::KeyPress::F2Key))
+        return false;
+
+    showEditor();
+    sendEvent (pressed, false, 0);
+    if (auto* editor = label->getCurrentTextEditor(); editor != nullptr && typed)
+        editor->insertTextAtCaret (juce::String::charToString (character));
+    return true;
+}
+
 void VortanReadout::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
     if (auto* parent = getParentComponent())

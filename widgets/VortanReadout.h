@@ -47,6 +47,10 @@ public:
         clamped to the limits when asked; the editor takes no other characters. */
     void setInputChecks (bool clampToRange, float minimum, float maximum);
     void setSignAllowed (bool allowed) noexcept { signAllowed = allowed; }
+    /** Makes the field a stop of the Tab key that shows the focus ring; there
+        Return, F2 or a typed character opens the editor, with the character
+        typed into it, as a press does. */
+    void setTabStop (bool isStop);
 
     bool isEditable() const noexcept { return editable; }
     bool isHiddenUntilEdited() const noexcept { return hiddenUntilEdited; }
@@ -68,6 +72,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& event) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
 
 private:

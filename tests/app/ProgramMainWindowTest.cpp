@@ -946,3 +946,49 @@ TEST_F (ProgramMainWindow, ADimmedSlotsDrawersShowWhatTheSessionHolds)
     EXPECT_EQ (kept.slots[0].parameters.lowCut, 250.0);
     EXPECT_TRUE (quitsOnInterrupt());
 }
+
+// The Browser view by keys alone: Tab from nothing focused reaches Browse,
+// and Space there opens the folder chooser. Once a folder is listed, a round
+// of Tab shows the ring at every stop, Browse, the search field and the list
+// among them, the list a single stop however many rows it shows.
+TEST_F (ProgramMainWindow, TheBrowserViewIsUsedByKeysAlone)
+{
+    const auto folder = home.getFolder().getChildFile ("Cabs");
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE (makeIR (folder.getChildFile ("cab " + juce::String (i) + ".wav"), 500 * i));
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (clickAt (window, 344 + 48, 28 + 38 + 14)) << "the Browser view's button";
+    ASSERT_TRUE (pointerAside (window));
+
+    // In the browser panel: Browse at 8, 6 (80 by 26), the search field at
+    // 8, 68 (330 by 24), the list at 12, 110 (317 by 357).
+    const juce::Point<int> browse { browserLeft + 8 + 40, browserTop + 6 + 13 }, search { browserLeft + 8 + 80, browserTop + 68 + 12 };
+    const juce::Rectangle<int> listArea { browserLeft + 12, browserTop + 110, 317, 357 };
+    ASSERT_TRUE (tabTo (window, browse)) << "Browse is no stop";
+    ASSERT_TRUE (keys (window, { "space" }));
+    ASSERT_TRUE (chooseInChooser ("Select a folder.", folder)) << "Space on Browse opened no folder chooser";
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    juce::Thread::sleep (1000); // the folder's scan
+
+    constexpr size_t maximumStops = 120;
+    const auto stops = focusWalk (window, "Tab", maximumStops, true);
+    ASSERT_LT (stops.size(), maximumStops) << "Tab never came back to the first control";
+    for (size_t i = 0; i < stops.size(); ++i)
+        EXPECT_FALSE (stops[i].isEmpty()) << "stop " << i << " of " << stops.size() << " shows no ring";
+    const auto stopsAt = [&stops] (std::function<bool (juce::Rectangle<int>)> where)
+    { return std::count_if (stops.begin(), stops.end(), where); };
+    EXPECT_EQ (stopsAt ([browse] (auto area)
+                        { return area.expanded (4).contains (browse) && area.getWidth() < 120; }),
+               1)
+        << "Browse";
+    EXPECT_EQ (stopsAt ([search] (auto area)
+                        { return area.expanded (4).contains (search) && area.getWidth() < 400; }),
+               1)
+        << "the search field";
+    EXPECT_EQ (stopsAt ([listArea] (auto area)
+                        { return ! area.isEmpty() && listArea.expanded (6).contains (area); }),
+               1)
+        << "the list";
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}

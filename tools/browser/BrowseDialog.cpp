@@ -82,7 +82,7 @@ const SkinTable<BrowseDialog>& BrowseDialog::skinTable()
                   d.progressBar->setPercentageDisplay (false);
                   d.progressBar->setVisible (false);
               } },
-            { "browse", K::paintedPicker, &D::browseButton },
+            { "browse", K::paintedButton, &D::browseButton },
             { "auditionToLabel", K::squeezedLabel, &D::auditionToLabel, "Audition to:", [] (D& d, auto&, auto&)
               { d.auditionToLabel->addMouseListener (&d, false); } },
             { "scratchpadDropdown", K::unheardButton, &D::scratchpadDropdown },
@@ -91,8 +91,8 @@ const SkinTable<BrowseDialog>& BrowseDialog::skinTable()
                   d.scratchpadLabel->setText (scratchPadText + juce::String (1), juce::dontSendNotification);
                   d.scratchpadLabel->addMouseListener (&d, false);
               } },
-            { "autoAudition", K::paintedPicker, &D::autoAudition },
-            { "cancel", K::paintedPicker, &D::cancelButton, nullptr, [] (D& d, auto&, auto&)
+            { "autoAudition", K::paintedButton, &D::autoAudition },
+            { "cancel", K::paintedButton, &D::cancelButton, nullptr, [] (D& d, auto&, auto&)
               { d.cancelButton->setVisible (false); } },
             { "autoAuditionQuestion", K::button, &D::autoAuditionQuestion },
             // It acts on the press: a click on it while the field is edited ends
@@ -424,15 +424,18 @@ void BrowseDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         listChanged();
     else if (searchField != nullptr && source == searchField.get())
         searchFieldChanged();
-    else if (browseButton != nullptr && source == browseButton.get())
+    else if (auto* button = dynamic_cast<ZEBPaintedButton*> (source))
     {
-        if (browseButton->getEventCode() == ZEBEffectParam::clicked)
+        // A painted button's other events (its focus, a right click) choose nothing.
+        if (button->getEventCode() != ZEBEffectParam::clicked)
+            return;
+        if (button == browseButton.get())
             chooseFolder();
+        else if (button == cancelButton.get())
+            scanThread.cancel();
+        else if (button == autoAudition.get())
+            autoAuditionClicked();
     }
-    else if (cancelButton != nullptr && source == cancelButton.get())
-        scanThread.cancel();
-    else if (autoAudition != nullptr && source == autoAudition.get())
-        autoAuditionClicked();
 }
 
 void BrowseDialog::buttonClicked (juce::Button* button)

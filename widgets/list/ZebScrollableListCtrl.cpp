@@ -77,6 +77,9 @@ ZebScrollableListCtrl::ZebScrollableListCtrl (int x, int y, int width, int heigh
     setBounds (x, y, width, height);
     setSkinBounds (x, y, width, height);
     setWantsKeyboardFocus (true);
+    setHasFocusOutline (true);
+    // Its cells take the focus of a click, never of Tab.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     look.editorOutlineColour = getLookAndFeel().findColour (juce::Label::outlineColourId);
 
     viewport.setWantsKeyboardFocus (false);
@@ -1050,6 +1053,37 @@ void ZebScrollableListCtrl::reselectItemWithId (juce::int32 id)
 }
 
 //==============================================================================
+namespace
+{
+// Tab from the list or from any of its cells goes where the order around the list says.
+class LeavingTraverser : public juce::ComponentTraverser
+{
+public:
+    explicit LeavingTraverser (juce::Component& l) : list (l) {}
+
+    // The list itself takes a focus given to it, when it may: no cell is picked for it.
+    juce::Component* getDefaultComponent (juce::Component*) override { return nullptr; }
+    juce::Component* getNextComponent (juce::Component*) override { return around (&juce::ComponentTraverser::getNextComponent); }
+    juce::Component* getPreviousComponent (juce::Component*) override { return around (&juce::ComponentTraverser::getPreviousComponent); }
+    std::vector<juce::Component*> getAllComponents (juce::Component*) override { return { &list }; }
+
+private:
+    juce::Component* around (juce::Component* (juce::ComponentTraverser::*step) (juce::Component*) )
+    {
+        auto* parent = list.getParentComponent();
+        auto outer = parent != nullptr ? parent->createKeyboardFocusTraverser() : nullptr;
+        return outer != nullptr ? (outer.get()->*step) (&list) : nullptr;
+    }
+
+    juce::Component& list;
+};
+} // namespace
+
+std::unique_ptr<juce::ComponentTraverser> ZebScrollableListCtrl::createKeyboardFocusTraverser()
+{
+    return std::make_unique<LeavingTraverser> (*this);
+}
+
 bool ZebScrollableListCtrl::keyPressed (const juce::KeyPress& key)
 {
     if (! isEnabled())

@@ -135,6 +135,9 @@ public:
     void resized() override;
     void moved() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    /** The list is one stop for Tab, showing the focus ring, whichever of its
+        cells a click gave the focus to: Tab goes on from the list as a whole. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void enablementChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;

@@ -178,6 +178,7 @@ void make (const Context& c, std::unique_ptr<VortanReadout>& readout)
     {
         readout->setInputRestrictions (searchMaxLength, {});
         readout->updateLabelBounds();
+        readout->setTabStop (true);
     }
 }
 

@@ -41,7 +41,7 @@ enum class SkinKind
     overlay, ///< a cover over the panel, hidden until the panel shows it
     led, ///< a light named after its element
     readout, ///< a value readout named after its element
-    searchField, ///< a readout the panel hears, taking at most 31 printable ASCII characters
+    searchField, ///< a readout the panel hears and Tab stops at, taking at most 31 printable ASCII characters
     progressBar, ///< a progress bar
     list, ///< a scrollable list in the skin's fonts and colours, heard as a change
     knob, ///< a knob where the element places it, with its caption, heard as a change
