@@ -296,18 +296,21 @@ juce::Rectangle<int> uncoveredRing (juce::Component& control)
     return ring;
 }
 
+// The ring's window can outlast the look that made it (a window closing
+// with its focused control): it then draws nothing.
 struct FocusRing : public juce::FocusOutline::OutlineWindowProperties
 {
-    explicit FocusRing (const TavrinLookAndFeel& lookToDrawWith) : look (lookToDrawWith) {}
+    explicit FocusRing (TavrinLookAndFeel& lookToDrawWith) : look (&lookToDrawWith) {}
 
     juce::Rectangle<int> getOutlineBounds (juce::Component& c) override { return c.localAreaToGlobal (uncoveredRing (c)); }
 
     void drawOutline (juce::Graphics& g, int width, int height) override
     {
-        look.drawFocusRing (g, juce::Rectangle<float> ((float) width, (float) height));
+        if (auto* tavrinLook = dynamic_cast<TavrinLookAndFeel*> (look.get()))
+            tavrinLook->drawFocusRing (g, juce::Rectangle<float> ((float) width, (float) height));
     }
 
-    const TavrinLookAndFeel& look;
+    juce::WeakReference<juce::LookAndFeel> look;
 };
 } // namespace
 
