@@ -7,13 +7,21 @@
 list(GET TAVRIN_TIERS -1 top_tier)
 set(TAVRIN_JUCE_MODULES ${TAVRIN_TIER_${top_tier}_MODULES})
 
+# The program's own chooser lists files on Linux; on Windows the chooser seam
+# shows the system's dialog.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    set(tavrin_native_choosers "")
+else()
+    set(tavrin_native_choosers JUCE_DISABLE_NATIVE_FILECHOOSERS=1)
+endif()
+
 set(TAVRIN_JUCE_SETTINGS
     JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
     JUCE_STANDALONE_APPLICATION=1
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_WEB_BROWSER=0
-    JUCE_DISABLE_NATIVE_FILECHOOSERS=1
+    ${tavrin_native_choosers}
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0

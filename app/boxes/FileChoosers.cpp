@@ -1,20 +1,11 @@
 #include "app/boxes/FileChoosers.h"
 
-#include "app/boxes/MultiFileChooser.h"
-#include "widgets/AnyCasePatterns.h"
+#include "app/boxes/ChooserHalf.h"
 
-#include <memory>
 #include <vector>
 
 namespace
 {
-/** One open chooser: the framework's for a single pick, the program's own for several. */
-struct OpenChooser
-{
-    std::unique_ptr<juce::FileChooser> single;
-    std::unique_ptr<MultiFileChooser> several;
-};
-
 std::vector<std::unique_ptr<OpenChooser>>& openChoosers()
 {
     static std::vector<std::unique_ptr<OpenChooser>> choosers;
@@ -23,7 +14,7 @@ std::vector<std::unique_ptr<OpenChooser>>& openChoosers()
 
 /** Takes a finished chooser out of the open ones; it goes once the call
     that finished it has returned. */
-void release (OpenChooser* finished)
+void release (const OpenChooser* finished)
 {
     auto& choosers = openChoosers();
     for (auto it = choosers.begin(); it != choosers.end(); ++it)
@@ -35,51 +26,21 @@ void release (OpenChooser* finished)
             return;
         }
 }
-
-int frameworkFlags (ChooserRequest::Kind kind)
-{
-    using Browser = juce::FileBrowserComponent;
-    switch (kind)
-    {
-        case ChooserRequest::Kind::saveFile:
-            return Browser::saveMode | Browser::canSelectFiles;
-        case ChooserRequest::Kind::folder:
-            return Browser::openMode | Browser::canSelectDirectories;
-        case ChooserRequest::Kind::openFile:
-        case ChooserRequest::Kind::openFiles:
-            break;
-    }
-    return Browser::openMode | Browser::canSelectFiles;
-}
 } // namespace
 
 namespace FileChoosers
 {
 void open (const ChooserRequest& request, Chosen chosen)
 {
-    auto entry = std::make_unique<OpenChooser>();
-    auto* opened = entry.get();
-    const auto patterns = request.patterns.isEmpty() ? juce::String() : anyCasePatterns (request.patterns);
-    openChoosers().push_back (std::move (entry));
-
-    if (request.kind == ChooserRequest::Kind::openFiles)
-    {
-        opened->several = std::make_unique<MultiFileChooser> (request.title, request.start, request.patterns);
-        opened->several->launch ([opened, chosen] (const juce::Array<juce::File>& files)
-                                 {
-                                     release (opened);
-                                     chosen (files); });
-        return;
-    }
-
-    opened->single = std::make_unique<juce::FileChooser> (request.title, request.start, patterns, false);
-    opened->single->launchAsync (frameworkFlags (request.kind), [opened, chosen] (const juce::FileChooser& done)
-                                 {
-                                     juce::Array<juce::File> files;
-                                     if (done.getResult() != juce::File())
-                                         files.add (done.getResult());
-                                     release (opened);
-                                     chosen (files); });
+    // The chooser is known by its place once it exists; it finishes no
+    // sooner than a turn of the message loop after it shows.
+    auto holder = std::make_shared<const OpenChooser*> (nullptr);
+    auto chooser = showChooser (request, [holder, chosen] (const juce::Array<juce::File>& files)
+                                {
+                                    release (*holder);
+                                    chosen (files); });
+    *holder = chooser.get();
+    openChoosers().push_back (std::move (chooser));
 }
 
 void closeAll()

@@ -22,6 +22,10 @@ struct ChooserRequest
     juce::File start;
     /** "*.syx;*.wav": matched without regard to case; empty lists every file. */
     juce::String patterns;
+    /** For saving: the files a save to the chosen file writes. The chooser
+        asks before any of them replaces a file, and a Cancel there goes back
+        to the chooser. Unset: the chosen file alone. */
+    std::function<juce::Array<juce::File> (const juce::File& chosen)> filesWritten = {};
 };
 
 /** Every file and folder pick of the program goes through here. A caller

@@ -62,19 +62,20 @@ void SaveExportDialog::saveMixToFile()
         return;
     }
 
+    // The chooser asks before either file the save writes replaces one.
+    const auto filesWritten = [baseName] (const juce::File& chosen)
+    {
+        const auto syx = syxTarget (chosen, baseName);
+        return juce::Array<juce::File> { syx, syx.withFileExtension (".ir") };
+    };
     juce::Component::SafePointer<SaveExportDialog> self (this);
-    FileChoosers::open ({ ChooserRequest::Kind::saveFile, saveTitle, saveFolder.getChildFile (baseName + ".syx"), "*.syx" },
+    FileChoosers::open ({ ChooserRequest::Kind::saveFile, saveTitle, saveFolder.getChildFile (baseName + ".syx"), "*.syx", filesWritten },
                         [self, baseName] (const juce::Array<juce::File>& files)
                         {
-                            const auto chosen = files.getFirst();
-                            if (self == nullptr || chosen == juce::File())
+                            if (self == nullptr || files.isEmpty())
                                 return;
-                            const auto syx = syxTarget (chosen, baseName);
-                            const auto ir = syx.withFileExtension (".ir");
-                            SaveTarget::confirmReplacing ({ syx, ir }, [self, syx]
-                                                          {
-                                                                if (self != nullptr)
-                                                                    self->saveMixToFiles (syx.getParentDirectory(), syx.getFileNameWithoutExtension()); });
+                            const auto syx = syxTarget (files.getFirst(), baseName);
+                            self->saveMixToFiles (syx.getParentDirectory(), syx.getFileNameWithoutExtension());
                         });
 }
 

@@ -61,16 +61,6 @@ void SkinPalette::applyTo (juce::LookAndFeel& look) const
         { juce::ScrollBar::thumbColourId, controlBorder },
         { juce::ScrollBar::trackColourId, well },
 
-        { juce::DirectoryContentsDisplayComponent::highlightColourId, accentDim },
-        { juce::DirectoryContentsDisplayComponent::textColourId, text },
-        { juce::DirectoryContentsDisplayComponent::highlightedTextColourId, text },
-        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, well },
-        { juce::FileBrowserComponent::currentPathBoxTextColourId, text },
-        { juce::FileBrowserComponent::currentPathBoxArrowColourId, text },
-        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, well },
-        { juce::FileBrowserComponent::filenameBoxTextColourId, text },
-        { juce::FileChooserDialogBox::titleTextColourId, text },
-
         { juce::ProgressBar::backgroundColourId, well },
         { juce::ProgressBar::foregroundColourId, accent },
         { juce::BubbleComponent::backgroundColourId, panel },

@@ -106,16 +106,6 @@ public:
     bool areScrollbarButtonsVisible() override { return false; }
     void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
     void drawProgressBar (juce::Graphics&, juce::ProgressBar&, int width, int height, double progress, const juce::String& textToShow) override;
-    juce::AttributedString createFileChooserHeaderText (const juce::String& title, const juce::String& instructions) override;
-    void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File&, const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription, const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected, int itemIndex, juce::DirectoryContentsDisplayComponent&) override;
-    juce::Button* createFileBrowserGoUpButton() override;
-    void layoutFileBrowserComponent (juce::FileBrowserComponent&, juce::DirectoryContentsDisplayComponent*, juce::FilePreviewComponent*, juce::ComboBox* currentPathBox, juce::TextEditor* filenameBox, juce::Button* goUpButton) override;
-    /** Called after every chooser's browser is laid out, whoever made the
-        chooser, with its list: the one place the program reaches every chooser
-        before it is first drawn. One hook at a time; an empty one clears it. */
-    using FileBrowserHook = std::function<void (juce::FileBrowserComponent&, juce::DirectoryContentsDisplayComponent&)>;
-    static void setFileBrowserHook (FileBrowserHook hook);
-    juce::Font getComboBoxFont (juce::ComboBox&) override;
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
     /** The ring around the control that has the keyboard focus, in the palette's focus colour. */
     std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;

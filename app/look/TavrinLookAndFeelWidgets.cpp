@@ -19,42 +19,6 @@ juce::Path downArrow (juce::Rectangle<float> area)
     return arrow;
 }
 
-juce::Path folderOutline (juce::Rectangle<float> area)
-{
-    const auto box = area.withSizeKeepingCentre (area.getWidth(), area.getWidth() * 0.75f);
-    const auto tab = box.getWidth() * 0.4f;
-    juce::Path folder;
-    folder.startNewSubPath (box.getX(), box.getBottom());
-    folder.lineTo (box.getX(), box.getY());
-    folder.lineTo (box.getX() + tab, box.getY());
-    folder.lineTo (box.getX() + tab + 2.0f, box.getY() + 2.0f);
-    folder.lineTo (box.getRight(), box.getY() + 2.0f);
-    folder.lineTo (box.getRight(), box.getBottom());
-    folder.closeSubPath();
-    return folder;
-}
-
-juce::Path documentOutline (juce::Rectangle<float> area)
-{
-    const auto page = area.withSizeKeepingCentre (area.getHeight() * 0.75f, area.getHeight());
-    const auto fold = page.getWidth() * 0.35f;
-    juce::Path document;
-    document.startNewSubPath (page.getX(), page.getY());
-    document.lineTo (page.getRight() - fold, page.getY());
-    document.lineTo (page.getRight(), page.getY() + fold);
-    document.lineTo (page.getRight(), page.getBottom());
-    document.lineTo (page.getX(), page.getBottom());
-    document.closeSubPath();
-    return document;
-}
-
-// One for the program rather than one per look: the object that sets it
-// lives beside the look, not inside it.
-TavrinLookAndFeel::FileBrowserHook& fileBrowserHook()
-{
-    static TavrinLookAndFeel::FileBrowserHook hook;
-    return hook;
-}
 } // namespace
 
 void TavrinLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
@@ -163,91 +127,6 @@ void TavrinLookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& b
     };
     drawIn ({ 0, 0, filled, height }, background);
     drawIn ({ filled, 0, width - filled, height }, palette.text);
-}
-
-juce::AttributedString TavrinLookAndFeel::createFileChooserHeaderText (const juce::String& title, const juce::String& instructions)
-{
-    // The framework's heading font, on one line inside a chooser of its usual
-    // 600-pixel width, so a long file name in the title keeps both ends.
-    constexpr float headingWidth = 560.0f;
-    return juce::LookAndFeel_V2::createFileChooserHeaderText (elideInMiddle (title, juce::Font (17.0f, juce::Font::bold), headingWidth), instructions);
-}
-
-void TavrinLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File&, const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription, const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected, int, juce::DirectoryContentsDisplayComponent& list)
-{
-    auto* listComponent = dynamic_cast<juce::Component*> (&list);
-    const auto colour = [&] (int id)
-    { return listComponent != nullptr ? listComponent->findColour (id) : findColour (id); };
-
-    if (isItemSelected)
-        g.fillAll (colour (juce::DirectoryContentsDisplayComponent::highlightColourId));
-
-    constexpr int iconWidth = 32;
-    const auto iconArea = juce::Rectangle<float> (2.0f, 2.0f, iconWidth - 4.0f, (float) height - 4.0f);
-    if (icon != nullptr && icon->isValid())
-    {
-        g.drawImageWithin (*icon, 2, 2, iconWidth - 4, height - 4, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, false);
-    }
-    else
-    {
-        g.setColour (palette.textDim);
-        const auto outline = isDirectory ? folderOutline (iconArea.withSizeKeepingCentre (16.0f, 16.0f)) : documentOutline (iconArea.withSizeKeepingCentre (12.0f, 14.0f));
-        g.strokePath (outline, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
-
-    g.setColour (colour (isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId : juce::DirectoryContentsDisplayComponent::textColourId));
-    // The message face is the skin's: a name in Japanese, Chinese or Korean
-    // takes its characters from the face's fallback, not empty boxes.
-    const auto face = getAlertWindowMessageFont();
-    g.setFont (face.withHeight (juce::jmax (12.0f, (float) height * 0.7f)));
-    if (width <= 450 || isDirectory)
-    {
-        g.drawFittedText (filename, iconWidth, 0, width - iconWidth, height, juce::Justification::centredLeft, 1);
-        return;
-    }
-
-    const auto sizeX = juce::roundToInt ((float) width * 0.7f);
-    const auto dateX = juce::roundToInt ((float) width * 0.8f);
-    g.drawFittedText (filename, iconWidth, 0, sizeX - iconWidth, height, juce::Justification::centredLeft, 1);
-    g.setFont (face.withHeight (12.0f));
-    g.setColour (isItemSelected ? palette.text : palette.textDim);
-    g.drawFittedText (fileSizeDescription, sizeX, 0, dateX - sizeX - 8, height, juce::Justification::centredRight, 1);
-    g.drawFittedText (fileTimeDescription, dateX, 0, width - 8 - dateX, height, juce::Justification::centredRight, 1);
-}
-
-// A chooser's file box and path box show names as its rows do, in the
-// message face with its fallback, at the framework's sizes.
-void TavrinLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& browser, juce::DirectoryContentsDisplayComponent* list, juce::FilePreviewComponent* preview, juce::ComboBox* currentPathBox, juce::TextEditor* filenameBox, juce::Button* goUpButton)
-{
-    LookAndFeel_V2::layoutFileBrowserComponent (browser, list, preview, currentPathBox, filenameBox, goUpButton);
-    filenameBox->applyFontToAllText (messageFont.withHeight (filenameBox->getFont().getHeight()));
-    if (const auto& hook = fileBrowserHook(); hook && list != nullptr)
-        hook (browser, *list);
-}
-
-void TavrinLookAndFeel::setFileBrowserHook (FileBrowserHook hook)
-{
-    fileBrowserHook() = std::move (hook);
-}
-
-juce::Font TavrinLookAndFeel::getComboBoxFont (juce::ComboBox& box)
-{
-    const auto font = LookAndFeel_V2::getComboBoxFont (box);
-    if (box.findParentComponentOfClass<juce::FileBrowserComponent>() == nullptr)
-        return font;
-    return messageFont.withHeight (font.getHeight());
-}
-
-juce::Button* TavrinLookAndFeel::createFileBrowserGoUpButton()
-{
-    auto* button = new juce::DrawableButton ("up", juce::DrawableButton::ImageOnButtonBackground);
-    juce::Path arrow;
-    arrow.addArrow ({ 50.0f, 100.0f, 50.0f, 0.0f }, 40.0f, 100.0f, 50.0f);
-    juce::DrawablePath image;
-    image.setFill (palette.text);
-    image.setPath (arrow);
-    button->setImages (&image);
-    return button;
 }
 
 void TavrinLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool, bool)

@@ -80,31 +80,23 @@ void SessionCommands::save (std::function<void()> onSaved)
 
 void SessionCommands::saveAs (std::function<void()> onSaved)
 {
-    host.chooseFile (true, startFolder(), whileAlive (alive, [this, onSaved] (const juce::File& chosen)
-                                                      {
-                                                          if (chosen != juce::File())
-                                                              saveAsChosen (SaveTarget::withExtension (chosen, { TavrinSession::fileExtension }), onSaved); }));
+    const auto written = [] (const juce::File& chosen)
+    { return SaveTarget::withExtension (chosen, { TavrinSession::fileExtension }); };
+    // The session's own name is proposed, in the folder sessions are saved in.
+    const auto proposed = startFolder().getChildFile (session.getSessionName() + TavrinSession::fileExtension);
+    host.chooseFile (true, proposed, written, whileAlive (alive, [this, written, onSaved] (const juce::File& chosen)
+                                                          {
+                                                            if (chosen != juce::File())
+                                                                saveAsChosen (written (chosen), onSaved); }));
 }
 
 void SessionCommands::saveAsChosen (const juce::File& file, std::function<void()> onSaved)
 {
-    const auto write = [this, file, onSaved]
+    if (writeTo (file))
     {
-        if (writeTo (file))
-        {
-            remember (file);
-            onSaved();
-        }
-    };
-    if (! file.exists())
-    {
-        write();
-        return;
+        remember (file);
+        onSaved();
     }
-    host.askToReplace (file, whileAlive (alive, [write] (bool replace)
-                                         {
-                                             if (replace)
-                                                 write(); }));
 }
 
 bool SessionCommands::writeTo (const juce::File& file)
@@ -117,8 +109,8 @@ bool SessionCommands::writeTo (const juce::File& file)
 
 void SessionCommands::chooseAndOpen()
 {
-    host.chooseFile (false, startFolder(), whileAlive (alive, [this] (const juce::File& chosen)
-                                                       {
+    host.chooseFile (false, startFolder(), {}, whileAlive (alive, [this] (const juce::File& chosen)
+                                                           {
                                                                              if (chosen == juce::File())
                                                                                  return;
                                                                              const auto result = session.loadDocument (chosen);

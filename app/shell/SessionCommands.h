@@ -37,12 +37,11 @@ public:
         virtual ~Host() = default;
         /** Whether to save the modified session before it is replaced. */
         virtual void askToSaveChanges (std::function<void (SaveChoice)> answer) = 0;
-        /** A session file to open or to save to, starting in the folder; an
-            empty file when the user cancels. */
-        virtual void chooseFile (bool forSaving, const juce::File& start, std::function<void (const juce::File&)> chosen) = 0;
-        /** Whether the existing file may be replaced by the session saved;
-            true when the user said yes. */
-        virtual void askToReplace (const juce::File& file, std::function<void (bool)> answer) = 0;
+        /** A session file to open, starting in the folder, or to save to,
+            starting with the file proposed; an empty file when the user
+            cancels. Saving, the chooser asks before the file a choice writes
+            (written) replaces one, and a No goes back to the chooser. */
+        virtual void chooseFile (bool forSaving, const juce::File& start, std::function<juce::File (const juce::File&)> written, std::function<void (const juce::File&)> chosen) = 0;
         virtual void showError (const juce::String& message) = 0;
         /** The session is about to start afresh: the window lets go of
             what it shows of the old one. */

@@ -62,10 +62,7 @@ void TavrinApplication::initialise (const juce::String&)
         return;
     }
 
-    fileBoxReturnKey = std::make_unique<FileBoxReturnKey>();
     spacePressesButtons = std::make_unique<SpacePressesButtons>();
-    chooserClicks = std::make_unique<ChooserClicks>();
-    chooserRowOrder = std::make_unique<ChooserRowOrder>();
     program = std::make_unique<TavrinProgram> (std::move (tools));
     commands = std::make_unique<TavrinCommandTarget> (*program);
     mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), *program);
@@ -81,10 +78,7 @@ void TavrinApplication::shutdown()
     mainWindow.reset();
     commands.reset();
     program.reset();
-    chooserRowOrder.reset();
-    chooserClicks.reset();
     spacePressesButtons.reset();
-    fileBoxReturnKey.reset();
     instanceChannel.reset();
 }
 

@@ -3,9 +3,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/contracts/ToolPanels.h"
-#include "app/shell/ChooserClicks.h"
-#include "app/shell/ChooserRowOrder.h"
-#include "app/shell/FileBoxReturnKey.h"
 #include "app/shell/SpacePressesButtons.h"
 #include "platform/InstanceChannel.h"
 #include "platform/TerminationSignal.h"
@@ -51,10 +48,7 @@ private:
     HoverTooltips hoverTooltips;
     ToolFactories tools;
     std::unique_ptr<InstanceChannel> instanceChannel;
-    std::unique_ptr<FileBoxReturnKey> fileBoxReturnKey;
     std::unique_ptr<SpacePressesButtons> spacePressesButtons;
-    std::unique_ptr<ChooserClicks> chooserClicks;
-    std::unique_ptr<ChooserRowOrder> chooserRowOrder;
     std::unique_ptr<TavrinProgram> program;
     std::unique_ptr<TavrinCommandTarget> commands;
     std::unique_ptr<MainAppWindow> mainWindow;

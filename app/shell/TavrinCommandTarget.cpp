@@ -137,25 +137,17 @@ public:
                                                                                                                                                                                                                                                                                            : SessionCommands::SaveChoice::cancel); }));
     }
 
-    void chooseFile (bool forSaving, const juce::File& start, std::function<void (const juce::File&)> chosen) override
+    void chooseFile (bool forSaving, const juce::File& start, std::function<juce::File (const juce::File&)> written, std::function<void (const juce::File&)> chosen) override
     {
-        // The commands ask before replacing the file they write, which may
-        // not be the one named here.
-        FileChoosers::open ({ forSaving ? ChooserRequest::Kind::saveFile : ChooserRequest::Kind::openFile,
-                              forSaving ? SessionDocumentTexts::saveDialogTitle : SessionDocumentTexts::openDialogTitle,
-                              start,
-                              SessionDocumentTexts::fileWildcard },
-                            [chosen] (const juce::Array<juce::File>& files)
+        ChooserRequest request { forSaving ? ChooserRequest::Kind::saveFile : ChooserRequest::Kind::openFile,
+                                 forSaving ? SessionDocumentTexts::saveDialogTitle : SessionDocumentTexts::openDialogTitle,
+                                 start,
+                                 SessionDocumentTexts::fileWildcard };
+        if (written)
+            request.filesWritten = [written] (const juce::File& file)
+            { return juce::Array<juce::File> { written (file) }; };
+        FileChoosers::open (request, [chosen] (const juce::Array<juce::File>& files)
                             { chosen (files.getFirst()); });
-    }
-
-    void askToReplace (const juce::File& file, std::function<void (bool)> answer) override
-    {
-        SaveTarget::confirmReplacing (
-            { file }, [answer]
-            { answer (true); },
-            [answer]
-            { answer (false); });
     }
 
     void showError (const juce::String& message) override
@@ -201,11 +193,6 @@ public:
                                   const auto file = files.getFirst();
                                   juce::MessageManager::callAsync ([chosen, file]
                                                                    { chosen (file); }); });
-        // It follows a box that has just closed, so no window is active to
-        // centre it on: it centres on the main window as every chooser does.
-        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
-            if (auto* main = mainWindow())
-                box->setCentrePosition (main->getScreenBounds().getCentre());
     }
 
     void askToLocateNext (int remaining, std::function<void (bool)> answer) override

@@ -457,7 +457,7 @@ bool chooseInChooser (const juce::String& title, const juce::File& path)
     if (choosers.size() != 1)
         return false;
     const auto [left, top] = windowPosition (choosers[0]);
-    constexpr int fileBoxX = 324, fileBoxY = 438, openX = 544, openY = 475;
+    constexpr int fileBoxX = chooserNameBoxX, fileBoxY = chooserNameBoxY, openX = chooserChooseX, openY = chooserChooseY;
     // A chooser is mapped before it has laid out its boxes: the path is typed
     // over what the box holds until the box reads back as the path. Only then
     // is it taken, once.

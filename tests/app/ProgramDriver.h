@@ -176,6 +176,12 @@ bool makeWav (const juce::File& file, int rate, int channels);
 // What the focused text box holds: all of it selected and copied, then read
 // from the clipboard through xclip.
 juce::String focusedBoxText();
+// The first row of a chooser's list, in the chooser's window: the list stands
+// at 158, 44, its rows 22 high.
+constexpr int chooserFirstRowX = 158 + 100, chooserFirstRowY = 44 + 11;
+// Its name box at 158, 408 (474 by 28) and its choose button at 448, 444 (88 by 28).
+constexpr int chooserNameBoxX = 158 + 237, chooserNameBoxY = 408 + 14;
+constexpr int chooserChooseX = 448 + 44, chooserChooseY = 444 + 14;
 // Picks a folder or a file in a chooser: the path is typed into its file box
 // and, once the box reads back as the path, Return takes it, which chooses a
 // file; a folder is then chosen with Open.

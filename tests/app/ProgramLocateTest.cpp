@@ -26,9 +26,9 @@ juce::Point<int> windowCentre (const juce::String& id)
 
 // A session whose three IRs are gone, the first under a 170-character name,
 // the main window moved aside first: the notice shows both ends of the name; its
-// OK opens the first "Locate" chooser centred on the main window, the name's
-// two ends in its heading; its Cancel asks whether to go on, and Escape
-// there, "Skip the Rest", opens no other chooser.
+// OK opens the first "Locate" chooser centred on the main window; its Cancel
+// asks whether to go on, and Escape there, "Skip the Rest", opens no other
+// chooser.
 TEST_F (ProgramLocate, ACancelledChooserOffersToSkipTheRestAndChoosersCentreOnTheMainWindow)
 {
     const auto sessionFile = home.getFolder().getChildFile ("gone.cls");
@@ -50,8 +50,6 @@ TEST_F (ProgramLocate, ACancelledChooserOffersToSkipTheRestAndChoosersCentreOnTh
     const auto chooserTitle = "Locate " + longName;
     const auto choosers = waitForWindows (chooserTitle, 1);
     ASSERT_EQ (choosers.size(), 1);
-    ASSERT_TRUE (pointerAside (window));
-    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (choosers[0], "e2e-locate-chooser-heading", "e2e-locate-chooser-heading", { 0, 0, 600, 44 }), "e2e-locate-chooser-heading", screenTolerance));
     const auto chooserCentre = windowCentre (choosers[0]), mainCentre = windowCentre (window);
     EXPECT_LE (std::abs (chooserCentre.x - mainCentre.x), 2) << "the chooser is not centred on the main window";
     EXPECT_LE (std::abs (chooserCentre.y - mainCentre.y), 2) << "the chooser is not centred on the main window";

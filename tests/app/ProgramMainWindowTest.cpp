@@ -190,7 +190,7 @@ TEST_F (ProgramMainWindow, ATripleClickInTheChooserLoadsOnlyTheFileDoubleClicked
     ASSERT_TRUE (chooser.isNotEmpty()) << "slot 1's chooser did not open";
     // The first row of the chooser's list, over strip 1's fader.
     const auto [left, top] = windowPosition (chooser);
-    const auto tripleClick = [x = left + 130, y = top + 87]
+    const auto tripleClick = [x = left + chooserFirstRowX, y = top + chooserFirstRowY]
     { return run (juce::StringArray { "xdotool", "mousemove", juce::String (x), juce::String (y), "click", "--repeat", "3", "--delay", "80", "1" }); };
 
     ASSERT_TRUE (tripleClick());
@@ -210,6 +210,136 @@ TEST_F (ProgramMainWindow, ATripleClickInTheChooserLoadsOnlyTheFileDoubleClicked
     EXPECT_TRUE (quitsOnInterrupt());
 }
 
+// Four or five quick clicks on a folder, 90 ms apart, in LOAD's chooser and
+// in Save Session As: the first two enter the folder, and those that follow
+// fall on a listing their series did not start on, so they load nothing,
+// ask nothing and replace nothing.
+TEST_F (ProgramMainWindow, QuickClicksOnAFolderInTheChoosersLoadAndReplaceNothing)
+{
+    const auto cab = home.getFolder().getChildFile ("0 cabs/cab.wav");
+    ASSERT_TRUE (makeIR (cab, 1000));
+    const auto older = home.getFolder().getChildFile ("0 cabs/older.cls");
+    ASSERT_TRUE (older.replaceWithText ("the user's older session"));
+    const auto sessionFile = home.getFolder().getChildFile ("empty.cls");
+    const auto chooser = openSlotOnesChooser (sessionFile);
+    ASSERT_TRUE (chooser.isNotEmpty()) << "slot 1's chooser did not open";
+    ASSERT_TRUE (tapKey ("Escape"));
+    ASSERT_TRUE (waitForNoWindows (loadChooserTitle));
+
+    for (const bool saving : { false, true })
+        for (const int clicks : { 4, 5 })
+        {
+            SCOPED_TRACE (juce::String (saving ? "Save As, " : "LOAD, ") + juce::String (clicks) + " clicks");
+            ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+            ASSERT_TRUE (saving ? keys (window, { "ctrl+shift+s" }) : clickAt (window, loadOffsetX, selectMixTop + loadOffsetY));
+            const auto title = saving ? juce::String ("Save Session") : juce::String (loadChooserTitle);
+            const auto shown = waitForWindows (title, 1);
+            ASSERT_EQ (shown.size(), 1);
+            juce::Thread::sleep (500);
+            // The chooser opens at the home folder, whose first entry is the folder.
+            const auto [left, top] = windowPosition (shown[0]);
+            ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + chooserFirstRowX), juce::String (top + chooserFirstRowY), "click", "--repeat", juce::String (clicks), "--delay", "90", "1" }));
+            juce::Thread::sleep (1500);
+            EXPECT_EQ (findWindows (title).size(), 1) << "the chooser chose";
+            EXPECT_TRUE (findWindows ("File already exists").isEmpty()) << "a question for a file nobody picked";
+            EXPECT_EQ (older.loadFileAsString(), "the user's older session");
+            ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", shown[0] }));
+            ASSERT_TRUE (tapKey ("Escape"));
+            ASSERT_TRUE (waitForNoWindows (title)) << "Escape did not close the chooser";
+        }
+    const auto saved = savedWithKeys (window, sessionFile);
+    EXPECT_TRUE (saved.slots.empty()) << "an IR was loaded";
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+// In LOAD's chooser the row highlighted is the file it gives: a click picks
+// c.wav, Ctrl+H shows a hidden file before it, and Return loads c.wav; a
+// double click on the highlighted row loads that row's file.
+TEST_F (ProgramMainWindow, TheRowHighlightedInTheChooserIsTheFileLoaded)
+{
+    for (const auto* name : { "b.wav", "c.wav", ".a.wav" })
+        ASSERT_TRUE (makeIR (home.getFolder().getChildFile (juce::String ("cabs/") + name), 1000));
+    const auto sessionFile = home.getFolder().getChildFile ("empty.cls");
+    const auto chooser = openSlotOnesChooser (sessionFile);
+    ASSERT_TRUE (chooser.isNotEmpty()) << "slot 1's chooser did not open";
+    ASSERT_TRUE (tapKey ("Escape"));
+    ASSERT_TRUE (waitForNoWindows (loadChooserTitle));
+
+    const auto loadedAfter = [this, &sessionFile] (const std::function<bool (const juce::String&)>& pick)
+    {
+        if (! (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }) && clickAt (window, loadOffsetX, selectMixTop + loadOffsetY)))
+            return juce::String ("no click");
+        const auto shown = waitForWindows (loadChooserTitle, 1);
+        if (shown.size() != 1)
+            return juce::String ("no chooser");
+        // Into the folder by its path typed in the name box.
+        if (! (clickAt (shown[0], chooserNameBoxX, chooserNameBoxY) && tapKey ("ctrl+a")
+               && run (juce::StringArray { "xdotool", "type", "--delay", "20", home.getFolder().getChildFile ("cabs").getFullPathName() }) && tapKey ("Return")))
+            return juce::String ("no folder");
+        juce::Thread::sleep (500);
+        if (! pick (shown[0]) || ! waitForNoWindows (loadChooserTitle))
+            return juce::String ("nothing chosen");
+        juce::Thread::sleep (500);
+        run (juce::StringArray { "xdotool", "windowfocus", "--sync", window });
+        const auto saved = savedWithKeys (window, sessionFile);
+        return saved.slots.empty() ? juce::String ("nothing loaded") : juce::File (saved.slots[0].parameters.path).getFileName();
+    };
+    // The rows: b.wav, c.wav; with the hidden file shown, .a.wav before them.
+    constexpr int rowHeight = 22;
+    EXPECT_EQ (loadedAfter ([] (const juce::String& shown)
+                            { return clickAt (shown, chooserFirstRowX, chooserFirstRowY + rowHeight) && tapKey ("ctrl+h") && tapKey ("Return"); }),
+               "c.wav");
+    EXPECT_EQ (loadedAfter ([] (const juce::String& shown)
+                            {
+                                const auto [left, top] = windowPosition (shown);
+                                return clickAt (shown, chooserFirstRowX, chooserFirstRowY)
+                                       && (juce::Thread::sleep (800), run (juce::StringArray { "xdotool", "mousemove", juce::String (left + chooserFirstRowX), juce::String (top + chooserFirstRowY),
+                                                                                                 "click", "--repeat", "2", "--delay", "90", "1" })); }),
+               "b.wav");
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+// A pick made while a folder of 3,000 IRs is still being listed: the file
+// the name box holds once the listing is over is the file Return loads.
+TEST_F (ProgramMainWindow, APickWhileTheChooserListsLoadsTheFileItNames)
+{
+    const auto folder = home.getFolder().getChildFile ("pack");
+    const auto first = folder.getChildFile ("cab 0000.wav");
+    ASSERT_TRUE (makeIR (first, 1000));
+    // Written in an order the names do not follow, so rows arrive out of order.
+    for (int i = 2999; i > 0; --i)
+        ASSERT_TRUE (first.copyFileTo (folder.getChildFile ("cab " + juce::String ((i * 7919) % 3000).paddedLeft ('0', 4) + ".wav")));
+    const auto sessionFile = home.getFolder().getChildFile ("empty.cls");
+    ASSERT_TRUE (writeSession (sessionFile, {}));
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (openSession (window, sessionFile));
+
+    // LOAD's chooser opens at the folder of the last load: the pack.
+    ASSERT_TRUE (clickAt (window, loadOffsetX, selectMixTop + loadOffsetY));
+    ASSERT_TRUE (chooseInChooser (loadChooserTitle, first));
+    juce::Thread::sleep (500);
+    ASSERT_TRUE (clickAt (window, loadOffsetX, selectMixTop + loadOffsetY + 64));
+    const auto shown = waitForWindows (loadChooserTitle, 1);
+    ASSERT_EQ (shown.size(), 1);
+    ASSERT_TRUE (clickAt (shown[0], chooserFirstRowX, chooserFirstRowY + 5 * 22));
+    juce::Thread::sleep (1500);
+    const auto [left, top] = windowPosition (shown[0]);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + chooserNameBoxX), juce::String (top + chooserNameBoxY), "click", "1" }));
+    const auto named = focusedBoxText();
+    ASSERT_TRUE (named.startsWith ("cab ")) << named;
+    ASSERT_TRUE (tapKey ("Return"));
+    ASSERT_TRUE (waitForNoWindows (loadChooserTitle));
+    juce::Thread::sleep (500);
+    ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
+    const auto saved = savedWithKeys (window, sessionFile);
+    ASSERT_EQ (saved.slots.size(), 2u);
+    EXPECT_EQ (juce::File (saved.slots[1].parameters.path).getFileName(), named);
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
 // Slot 1's chooser lists "\u00d6hm 4x12" between "1x10 Tweed" and "OHM upper", as
 // the browser does: a click on the first row and one Down pick it, and
 // Return loads it.
@@ -222,7 +352,7 @@ TEST_F (ProgramMainWindow, TheSlotsChooserListsAnAccentedNameBesideItsBaseLetter
     const auto sessionFile = folder.getChildFile ("empty.cls");
     const auto chooser = openSlotOnesChooser (sessionFile);
     ASSERT_TRUE (chooser.isNotEmpty()) << "slot 1's chooser did not open";
-    ASSERT_TRUE (clickAt (chooser, 130, 87));
+    ASSERT_TRUE (clickAt (chooser, chooserFirstRowX, chooserFirstRowY));
     ASSERT_TRUE (keys (chooser, { "Down", "Return" }));
     ASSERT_TRUE (waitForNoWindows (loadChooserTitle)) << "Return chose nothing";
     juce::Thread::sleep (500);

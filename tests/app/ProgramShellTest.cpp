@@ -264,8 +264,13 @@ TEST_F (ProgramShell, EndsOnTerminationWithEachChooserOpen)
         { "Load Reference IR", [] (const juce::String& w)
           { return clickAt (w, refIRX, refIRY); } },
         { "Save Mix to File", [&wav] (const juce::String& w)
-          { return clickAt (w, loadX, loadY) && chooseInChooser ("Select file\\(s\\)\\.\\.\\.", wav)
-                   && (juce::Thread::sleep (500), clickAt (w, saveMixX, saveMixY)); } },
+          {
+              if (! (clickAt (w, loadX, loadY) && chooseInChooser ("Select file\\(s\\)\\.\\.\\.", wav)))
+                  return false;
+              // Save is enabled once the mix of the IR loaded is made.
+              for (int i = 0; i < 20 && findWindows ("Save Mix to File").isEmpty(); ++i)
+                  clickAt (w, saveMixX, saveMixY) && (juce::Thread::sleep (300), true);
+              return true; } },
         { "Select a folder.", [] (const juce::String& w)
           { return openBrowserFolderChooser (w); } },
     };

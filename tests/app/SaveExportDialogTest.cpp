@@ -10,6 +10,7 @@
 #include "ir/engine/SessionFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/BoxAnswerer.h"
+#include "tests/app/ChooserDriver.h"
 #include "tests/app/SaveExportPanelRig.h"
 #include "tests/app/SaveExportTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
@@ -343,14 +344,6 @@ TEST_F (SaveExportTest, SavingWritesTheModelsImageAndAnIrFileAndARefusedFolderLe
 
 namespace
 {
-juce::FileChooserDialogBox* shownChooser()
-{
-    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::TopLevelWindow::getTopLevelWindow (i)); box != nullptr && box->isShowing())
-            return box;
-    return nullptr;
-}
-
 template <typename Wanted, typename Test>
 Wanted* descendant (juce::Component& root, Test&& isWanted)
 {
@@ -362,30 +355,19 @@ Wanted* descendant (juce::Component& root, Test&& isWanted)
     return nullptr;
 }
 
-// In the chooser that shows next: the folder, the name typed, and the button
-// that ends the choice.
-void chooseInShownChooser (const juce::File& dir, const juce::String& typed, const juce::String& buttonText)
+// In the chooser that shows next: the name typed in the folder, and Return.
+void chooseInShownChooser (const juce::File& dir, const juce::String& typed)
 {
-    juce::FileChooserDialogBox* box = nullptr;
-    ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return (box = shownChooser()) != nullptr; },
-                                   5000));
-    auto* browser = descendant<juce::FileBrowserComponent> (*box, [] (juce::FileBrowserComponent&)
-                                                            { return true; });
-    ASSERT_NE (browser, nullptr);
-    browser->setRoot (dir);
-    browser->setFileName (typed);
-    auto* button = descendant<juce::TextButton> (*box, [&] (juce::TextButton& b)
-                                                 { return b.getButtonText() == buttonText; });
-    ASSERT_NE (button, nullptr);
-    button->triggerClick();
+    auto* chooser = waitForChooser();
+    ASSERT_NE (chooser, nullptr);
+    typeAndReturn (*chooser, dir.getChildFile (typed).getFullPathName());
 }
 
 // Presses "Save Mix to File" and saves under the name typed in the chooser's folder.
 void saveMixAs (SaveExportDialog& panel, const juce::File& dir, const juce::String& typed)
 {
     panel.saveMixToFile();
-    chooseInShownChooser (dir, typed, "Save");
+    chooseInShownChooser (dir, typed);
 }
 } // namespace
 
@@ -408,6 +390,10 @@ TEST_F (SaveExportTest, SaveMixToFileKeepsADotInTheNameAsksBeforeReplacingEither
     ASSERT_NE (alert, nullptr) << "the .ir the save would write exists";
     EXPECT_EQ (messageOf (*alert), "There's already a file called: " + ir.getFullPathName() + "\n\nAre you sure you want to overwrite it?");
     alert->exitModalState (0);
+    // Cancel goes back to the chooser, which is then cancelled.
+    auto* chooser = waitForChooser (1000);
+    ASSERT_NE (chooser, nullptr) << "Cancel closed the chooser";
+    chooser->closeButtonPressed();
     runMessagesUntil ([]
                       { return false; },
                       300);
@@ -522,7 +508,7 @@ juce::File writeSessionFile (const juce::File& file, const std::vector<std::tupl
 void openSessionFile (TavrinProgram& program, const juce::File& file)
 {
     firstCommandTarget (program.getCommandManager()).invokeCommand (1001);
-    chooseInShownChooser (file.getParentDirectory(), file.getFileName(), "Open");
+    chooseInShownChooser (file.getParentDirectory(), file.getFileName());
     ASSERT_TRUE (runMessagesUntil ([&]
                                    { return program.getSession().getSessionName() == file.getFileNameWithoutExtension(); },
                                    5000));

@@ -9,6 +9,7 @@
 #include "ir/engine/SessionFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/BoxAnswerer.h"
+#include "tests/app/ChooserDriver.h"
 #include "tests/app/FixturePanels.h"
 #include "tests/app/SelectMixPanelRig.h"
 #include "tests/ir/core/TestFolder.h"
@@ -63,8 +64,6 @@ protected:
     ZEBLabelComponent* modeText (int i) { return findChildComponent<ZEBLabelComponent> (slot (i), "processingModeDropdownLabel"); }
     ZEBDrawableButton* lumaspanIcon (int i) { return findChildComponent<ZEBDrawableButton> (slot (i), "LumaspanIcon"); }
     ZEBRotaryKnob* dephaseKnob (int i) { return findChildComponent<ZEBRotaryKnob> (slot (i)); }
-    /** The file chooser a Browse press opened, while it is up. */
-    static juce::FileChooserDialogBox* shownChooser() { return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()); }
 
     juce::File wav (const juce::String& name, int channels = 1) const
     {
@@ -220,53 +219,26 @@ TEST_F (Selector, TheChooserRemembersTheFirstFilesFolderAndADropLeavesIt)
     EXPECT_EQ (browseDir, files.getFolder().getFullPathName());
 }
 
-namespace
-{
-template <typename Part>
-Part* findPart (
-    juce::Component& parent,
-    const std::function<bool (Part&)>& wanted = [] (Part&)
-    { return true; })
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* part = dynamic_cast<Part*> (child); part != nullptr && wanted (*part))
-            return part;
-        if (auto* part = findPart<Part> (*child, wanted))
-            return part;
-    }
-    return nullptr;
-}
-
-void typeInto (juce::TextEditor& box, const juce::String& text)
-{
-    for (auto character : text)
-        box.keyPressed (juce::KeyPress ((int) character, {}, character));
-}
-} // namespace
-
 // LOAD's chooser takes several files picked in its list, or one path typed
-// into its file box (absolute, or a name in the folder shown); a typed path
-// naming no file leaves Open disabled and Cancel loads nothing.
+// into its name box (absolute, or a name in the folder shown); a typed path
+// naming no file chooses nothing, and Cancel loads nothing.
 TEST_F (Selector, TheLoadChooserTakesPickedFilesOrATypedPath)
 {
     const auto paths = wavs (2);
     TestFolder far;
     const auto elsewhere = far.sox ("cab.wav", { "-r", "48000", "-b", "16", "-c", "1" }, { "synth", "2000s", "sine", "1000" });
-    rig.preferences.browseDir = files.getFolder().getFullPathName();
 
     const struct
     {
         const char* what;
         juce::String typed; // empty: the list's two files are picked
-        bool returnKey;
-        bool open;
+        bool chooses;
         juce::StringArray loaded;
     } cases[] = {
-        { "an absolute path and Return", elsewhere.getFullPathName(), true, true, { elsewhere.getFullPathName() } },
-        { "a name in the folder shown", "ir1.wav", false, true, { paths[1] } },
-        { "two files picked", {}, false, true, paths },
-        { "a missing file, then Cancel", files.getFolder().getChildFile ("none.wav").getFullPathName(), false, false, {} },
+        { "an absolute path", elsewhere.getFullPathName(), true, { elsewhere.getFullPathName() } },
+        { "a name in the folder shown", "ir1.wav", true, { paths[1] } },
+        { "two files picked", {}, true, paths },
+        { "a missing file, then Cancel", files.getFolder().getChildFile ("none.wav").getFullPathName(), false, {} },
     };
 
     for (const auto& c : cases)
@@ -274,45 +246,29 @@ TEST_F (Selector, TheLoadChooserTakesPickedFilesOrATypedPath)
         session().resetAllSlots();
         rig.preferences.browseDir = files.getFolder().getFullPathName();
         slot (0).browseForIRs();
-        ASSERT_NE (shownChooser(), nullptr) << c.what;
-        auto& window = *shownChooser();
+        auto* window = waitForChooser();
+        ASSERT_NE (window, nullptr) << c.what;
         // The window goes with the chooser, once the chosen files are placed.
-        const juce::Component::SafePointer<juce::Component> chooserWindow (&window);
-        ASSERT_TRUE (window.isCurrentlyModal()) << c.what;
-        auto* list = findPart<juce::FileListComponent> (window);
-        auto* fileBox = findPart<juce::TextEditor> (window, [] (juce::TextEditor& box)
-                                                    { return dynamic_cast<juce::FileBrowserComponent*> (box.getParentComponent()) != nullptr; });
-        auto* open = findPart<juce::TextButton> (window, [] (juce::TextButton& b)
-                                                 { return b.getButtonText() == "Open"; });
-        auto* cancel = findPart<juce::TextButton> (window, [] (juce::TextButton& b)
-                                                   { return b.getButtonText() == "Cancel"; });
-        ASSERT_TRUE (list != nullptr && fileBox != nullptr && open != nullptr && cancel != nullptr) << c.what;
+        const juce::Component::SafePointer<juce::Component> chooserWindow (window);
 
         if (c.typed.isEmpty())
         {
-            ASSERT_TRUE (runMessagesUntil ([list]
-                                           { return list->getModel()->getNumRows() == 2; },
-                                           5000))
-                << c.what;
-            // The list clears its selection when it takes the scanned folder.
+            auto& list = window->getList();
+            list.setCellSelected (0, true, true, true);
+            list.setCellSelected (1, true, false, true);
             runMessagesUntil ([]
                               { return false; },
-                              300);
-            list->selectRangeOfRows (0, 1);
+                              100);
+            window->getChooseButton().triggerClick();
         }
         else
-        {
-            typeInto (*fileBox, c.typed);
-            EXPECT_EQ (fileBox->getText(), c.typed) << c.what << ": the file box takes typed text";
-            if (c.returnKey)
-                fileBox->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        }
-        // The box tells the chooser of its text by a message.
+            typeAndReturn (*window, c.typed);
         runMessagesUntil ([]
                           { return false; },
-                          300);
-        EXPECT_EQ (open->isEnabled(), c.open) << c.what;
-        (c.open ? open : cancel)->triggerClick();
+                          100);
+        EXPECT_EQ (chooserWindow == nullptr, c.chooses) << c.what;
+        if (chooserWindow != nullptr)
+            window->closeButtonPressed();
 
         ASSERT_TRUE (runMessagesUntil ([&chooserWindow]
                                        { return chooserWindow == nullptr; },

@@ -30,16 +30,18 @@ struct ScriptedHost : public SessionCommands::Host
         reply (answer);
     }
 
-    void chooseFile (bool, const juce::File& start, std::function<void (const juce::File&)> chosen) override
+    // As the chooser does: a file written that exists is asked about, and a
+    // No there leaves the user to cancel the chooser.
+    void chooseFile (bool, const juce::File& start, std::function<juce::File (const juce::File&)> written, std::function<void (const juce::File&)> chosen) override
     {
         chooserStarts.add (start);
+        if (written && fileToChoose != juce::File() && written (fileToChoose).exists())
+        {
+            replaceAsked.add (written (fileToChoose));
+            if (! replace)
+                return chosen ({});
+        }
         chosen (fileToChoose);
-    }
-
-    void askToReplace (const juce::File& file, std::function<void (bool)> reply) override
-    {
-        replaceAsked.add (file);
-        reply (replace);
     }
 
     void showError (const juce::String& message) override { errors.add (message); }
@@ -125,7 +127,7 @@ TEST_F (SessionCommandsTest, SaveOfAnUntitledSessionAsksForAFileAndRemembersItsF
     commands.saveSession();
 
     ASSERT_EQ (host.chooserStarts.size(), 1) << "no file yet: Save is Save As";
-    EXPECT_EQ (host.chooserStarts[0], folder);
+    EXPECT_EQ (host.chooserStarts[0], folder.getChildFile ("New Session.cls")) << "the session's name is proposed";
     const auto saved = folder.getChildFile ("Live Set.cls");
     EXPECT_TRUE (saved.existsAsFile());
     EXPECT_EQ (session.getFile(), saved);

@@ -6,6 +6,7 @@
 #include "app/shell/MainAppWindow.h"
 #include "app/shell/TavrinCommandTarget.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ChooserDriver.h"
 #include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
@@ -236,7 +237,7 @@ juce::Component* waitForWindow (const juce::String& title)
 }
 } // namespace
 
-// The framework's choosers in the skin's colours.
+// The program's choosers in the skin's look.
 TEST (WindowReferences, FileChoosers)
 {
     struct Case
@@ -255,19 +256,16 @@ TEST (WindowReferences, FileChoosers)
         OpenedMainWindow window;
         window.preferences().browseDir = chooserFolder().getFullPathName();
         window.invoke (c.command);
-        auto* shown = waitForWindow (c.title);
+        auto* shown = waitForChooser();
         ASSERT_NE (shown, nullptr);
-        // The list is filled from a thread of the chooser's.
-        runMessagesUntil ([]
-                          { return false; },
-                          300);
+        ASSERT_EQ (shown->getName(), c.title);
         const auto shot = snapshotOf (*shown);
         EXPECT_TRUE (FrameworkLight::isSkinned (shot));
         if (c.reference != nullptr)
         {
             EXPECT_TRUE (ReferenceImage::matches (shot, c.reference));
         }
-        shown->exitModalState (0);
+        shown->closeButtonPressed();
         runMessagesUntil ([&]
                           { return waitForWindow (c.title) == nullptr; },
                           3000);
@@ -313,64 +311,47 @@ TEST (WindowReferences, JapaneseNamesShowInTheChooserAndTheImportNotice)
     }
     window.preferences().browseDir = top.getChildFile (japaneseNames[0]).getFullPathName();
     window.invoke (1004);
-    auto* chooser = waitForWindow (TavrinSlotComponent::chooserTitle);
+    auto* chooser = waitForChooser();
     ASSERT_NE (chooser, nullptr);
-    juce::FileBrowserComponent* browser = nullptr;
-    std::function<void (juce::Component&)> findBrowser = [&] (juce::Component& parent)
+    auto& list = chooser->getList();
+    auto& fileBox = chooser->getNameBox();
+    // The path bar: the label that shows the folder's path.
+    const auto pathBar = [chooser]
     {
-        for (auto* child : parent.getChildren())
-            if (browser == nullptr && (browser = dynamic_cast<juce::FileBrowserComponent*> (child)) == nullptr)
-                findBrowser (*child);
+        juce::Label* bar = nullptr;
+        for (auto* child : chooser->getContentComponent()->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText().contains ("tavrin-japanese-names"))
+                bar = label;
+        return bar;
     };
-    findBrowser (*chooser);
-    ASSERT_NE (browser, nullptr);
-    auto* list = dynamic_cast<juce::FileListComponent*> (browser->getDisplayComponent());
-    juce::TextEditor* fileBox = nullptr;
-    juce::ComboBox* pathBox = nullptr;
-    for (auto* child : browser->getChildren())
-    {
-        if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
-            fileBox = editor;
-        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
-            pathBox = box;
-    }
-    ASSERT_NE (list, nullptr);
-    ASSERT_NE (fileBox, nullptr);
-    ASSERT_NE (pathBox, nullptr);
-    // The list is filled from a thread of the chooser's.
-    const auto listed = [list]
-    { return list->getComponentForRowNumber (1) != nullptr && list->getModel()->getNumRows() == 2; };
-    ASSERT_TRUE (runMessagesUntil (listed, 3000));
-    runMessagesUntil ([]
-                      { return false; },
-                      300);
+    ASSERT_NE (pathBar(), nullptr);
+    ASSERT_EQ (list.getNumCells(), 2);
     auto shot = snapshotOf (*chooser);
-    EXPECT_FALSE (samePixels (areaOf (shot, *chooser, *list->getComponentForRowNumber (0)), areaOf (shot, *chooser, *list->getComponentForRowNumber (1))))
+    EXPECT_FALSE (samePixels (areaOf (shot, *chooser, *list.getCell (0)), areaOf (shot, *chooser, *list.getCell (1))))
         << "the two names' rows look alike";
 
-    // Each name picked in turn in the file box, each folder shown in turn in the path box.
+    // Each name picked in turn in the file box, each folder shown in turn in the path bar.
     juce::Image fileBoxShows[2], pathBoxShows[2];
     for (int i = 0; i < 2; ++i)
     {
-        list->selectRow (i);
+        list.setCellSelected (i, true, true, true);
         runMessagesUntil ([]
                           { return false; },
-                          300);
-        fileBoxShows[i] = areaOf (snapshotOf (*chooser), *chooser, *fileBox).createCopy();
+                          100);
+        fileBoxShows[i] = areaOf (snapshotOf (*chooser), *chooser, fileBox).createCopy();
     }
     EXPECT_FALSE (samePixels (fileBoxShows[0], fileBoxShows[1])) << "the two names look alike in the file box";
     for (int i = 0; i < 2; ++i)
     {
-        browser->setRoot (top.getChildFile (japaneseNames[i]));
-        ASSERT_TRUE (runMessagesUntil (listed, 3000));
-        runMessagesUntil ([]
-                          { return false; },
-                          300);
-        pathBoxShows[i] = areaOf (snapshotOf (*chooser), *chooser, *pathBox).createCopy();
+        typeAndReturn (*chooser, top.getChildFile (japaneseNames[i]).getFullPathName());
+        ASSERT_TRUE (runMessagesUntil ([chooser]
+                                       { return chooser->isListed(); },
+                                       3000));
+        pathBoxShows[i] = areaOf (snapshotOf (*chooser), *chooser, *pathBar()).createCopy();
     }
-    EXPECT_FALSE (samePixels (pathBoxShows[0], pathBoxShows[1])) << "the two folders look alike in the path box";
+    EXPECT_FALSE (samePixels (pathBoxShows[0], pathBoxShows[1])) << "the two folders look alike in the path bar";
 
-    chooser->exitModalState (0);
+    chooser->closeButtonPressed();
     runMessagesUntil ([]
                       { return waitForWindow (TavrinSlotComponent::chooserTitle) == nullptr; },
                       3000);

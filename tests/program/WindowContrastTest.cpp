@@ -16,6 +16,7 @@
 #include "ir/engine/SessionFile.h"
 #include "program/InstalledTools.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ChooserDriver.h"
 #include "tests/support/EmulatedConnection.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/TextContrast.h"
@@ -401,15 +402,13 @@ CabListContent* shownCabList()
     return shown;
 }
 
-/** Chooses a file in a file chooser's window, as its Open button would. */
+/** Chooses a file in the program's chooser, by its path typed and Return. */
 bool chooseIn (juce::Component& window, const juce::File& file)
 {
-    auto* browser = findChildComponent<juce::FileBrowserComponent> (window);
-    if (browser == nullptr)
+    auto* chooser = dynamic_cast<ChooserWindow*> (&window);
+    if (chooser == nullptr)
         return false;
-    browser->setRoot (file.getParentDirectory());
-    browser->setFileName (file.getFileName());
-    window.exitModalState (1);
+    typeAndReturn (*chooser, file.getFullPathName());
     return true;
 }
 

@@ -160,7 +160,7 @@ private:
     void captureEnded (bool done, bool linkLost);
     void processCapturedIR();
     void saveCaptureToFiles();
-    void confirmAndWrite (const juce::File& chosen, juce::uint8 model, const juce::MemoryBlock& image);
+    void writeChosen (const juce::File& chosen, juce::uint8 model, const juce::MemoryBlock& image);
     void writeCaptureFiles (const juce::File& target, juce::uint8 model, const juce::MemoryBlock& image);
     void writeToUserCab (int model, int slot);
     void nameGeneratorEnded();

@@ -182,37 +182,29 @@ void IRCaptureDialog::saveCaptureToFiles()
     const auto image = capture.getCapturedCabImage();
 
     juce::Component::SafePointer<IRCaptureDialog> self (this);
-    FileChoosers::open ({ ChooserRequest::Kind::saveFile, "Save", proposed, "*.syx" },
+    // The chooser asks before either file the save writes replaces one.
+    const auto filesWritten = [] (const juce::File& chosen)
+    {
+        const auto target = SaveTarget::withExtension (chosen, { ".syx", ".ir" });
+        return juce::Array<juce::File> { target, target.withFileExtension (".ir") };
+    };
+    FileChoosers::open ({ ChooserRequest::Kind::saveFile, "Save", proposed, "*.syx", filesWritten },
                         [self, model, image] (const juce::Array<juce::File>& files)
                         {
                             if (self == nullptr)
                                 return;
                             const auto chosen = files.getFirst();
                             if (chosen != juce::File())
-                                self->confirmAndWrite (chosen, model, image);
+                                self->writeChosen (chosen, model, image);
                             else
                                 self->applyGeneratedNames();
                         });
 }
 
-void IRCaptureDialog::confirmAndWrite (const juce::File& chosen, juce::uint8 model, const juce::MemoryBlock& image)
+void IRCaptureDialog::writeChosen (const juce::File& chosen, juce::uint8 model, const juce::MemoryBlock& image)
 {
-    const auto target = SaveTarget::withExtension (chosen, { ".syx", ".ir" });
-    juce::Component::SafePointer<IRCaptureDialog> self (this);
-    SaveTarget::confirmReplacing (
-        { target, target.withFileExtension (".ir") },
-        [self, target, model, image]
-        {
-            if (self == nullptr)
-                return;
-            self->writeCaptureFiles (target, model, image);
-            self->applyGeneratedNames();
-        },
-        [self]
-        {
-            if (self != nullptr)
-                self->applyGeneratedNames();
-        });
+    writeCaptureFiles (SaveTarget::withExtension (chosen, { ".syx", ".ir" }), model, image);
+    applyGeneratedNames();
 }
 
 void IRCaptureDialog::writeCaptureFiles (const juce::File& target, juce::uint8 model, const juce::MemoryBlock& image)

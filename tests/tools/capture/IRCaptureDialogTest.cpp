@@ -5,6 +5,7 @@
 #include "device/protocol/SysExFunction.h"
 #include "ir/core/IrFile.h"
 #include "tests/app/BoxAnswerer.h"
+#include "tests/app/ChooserDriver.h"
 #include "tests/ir/core/TestFolder.h"
 #include "tests/support/EngineRig.h"
 #include "tests/tools/StandInToolHost.h"
@@ -65,27 +66,6 @@ Wanted* findDescendant (juce::Component& root)
         return found;
     for (auto* c : root.getChildren())
         if (auto* found = findDescendant<Wanted> (*c))
-            return found;
-    return nullptr;
-}
-
-/** The first shown top-level window of that kind. */
-template <typename Window>
-Window* shownWindow()
-{
-    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* window = dynamic_cast<Window*> (juce::TopLevelWindow::getTopLevelWindow (i)); window != nullptr && window->isShowing())
-            return window;
-    return nullptr;
-}
-
-/** The text button of a window with that caption. */
-juce::Button* captionedButton (juce::Component& root, const juce::String& caption)
-{
-    if (auto* button = dynamic_cast<juce::TextButton*> (&root); button != nullptr && button->getButtonText() == caption)
-        return button;
-    for (auto* c : root.getChildren())
-        if (auto* found = captionedButton (*c, caption))
             return found;
     return nullptr;
 }
@@ -398,15 +378,10 @@ void saveInChooser (CaptureRig& rig, const juce::File& folder, const juce::Strin
 {
     rig.click ("saveAsFile");
     ASSERT_TRUE (rig.runUntilIdle());
-    juce::FileChooserDialogBox* box = nullptr;
-    ASSERT_TRUE (WidgetTestWindow::runUntil ([&]
-                                             { return (box = shownWindow<juce::FileChooserDialogBox>()) != nullptr; }));
-    auto* browser = findDescendant<juce::FileBrowserComponent> (*box);
-    ASSERT_NE (browser, nullptr);
-    EXPECT_EQ (browser->getRoot(), rig.folder.getFolder());
-    browser->setRoot (folder);
-    browser->setFileName (typed);
-    captionedButton (*box, "Save")->triggerClick();
+    auto* chooser = waitForChooser();
+    ASSERT_NE (chooser, nullptr);
+    EXPECT_EQ (chooser->getFolder(), rig.folder.getFolder());
+    typeAndReturn (*chooser, folder.getChildFile (typed).getFullPathName());
 }
 } // namespace
 

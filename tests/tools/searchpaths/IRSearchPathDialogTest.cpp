@@ -1,6 +1,7 @@
 #include "tools/searchpaths/IRSearchPathDialog.h"
 #include "app/ground/AppPreferences.h"
 #include "tests/app/BoxAnswerer.h"
+#include "tests/app/ChooserDriver.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
@@ -35,53 +36,17 @@ struct SearchPathPanel
     IRSearchPathDialog panel { { preferences, skin.skin } };
 };
 
-template <typename Wanted>
-Wanted* findDescendant (juce::Component& root)
-{
-    if (auto* found = dynamic_cast<Wanted*> (&root))
-        return found;
-    for (auto* child : root.getChildren())
-        if (auto* found = findDescendant<Wanted> (*child))
-            return found;
-    return nullptr;
-}
-
-juce::Button* captionedButton (juce::Component& root, const juce::String& caption)
-{
-    if (auto* button = dynamic_cast<juce::TextButton*> (&root); button != nullptr && button->getButtonText() == caption)
-        return button;
-    for (auto* child : root.getChildren())
-        if (auto* found = captionedButton (*child, caption))
-            return found;
-    return nullptr;
-}
-
 /** Waits for a shown folder chooser that starts at the folder, then picks
     another folder in it, or cancels it with none; false when none showed. */
 bool answerChooserAt (const juce::File& start, const juce::File& pick)
 {
-    juce::FileChooserDialogBox* box = nullptr;
-    juce::FileBrowserComponent* browser = nullptr;
-    runMessagesUntil ([&]
-                      {
-                          for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-                              if (auto* shown = dynamic_cast<juce::FileChooserDialogBox*> (juce::TopLevelWindow::getTopLevelWindow (i)); shown != nullptr && shown->isShowing())
-                                  if (auto* b = findDescendant<juce::FileBrowserComponent> (*shown); b != nullptr && b->getRoot() == start)
-                                  {
-                                      box = shown;
-                                      browser = b;
-                                  }
-                          return box != nullptr; },
-                      3000);
-    if (box == nullptr)
+    auto* chooser = waitForChooserAt (start, 3000);
+    if (chooser == nullptr)
         return false;
     if (pick == juce::File())
-        captionedButton (*box, "Cancel")->triggerClick();
+        chooser->closeButtonPressed();
     else
-    {
-        browser->setRoot (pick);
-        captionedButton (*box, "Open")->triggerClick();
-    }
+        chooseFolder (*chooser, pick);
     return true;
 }
 } // namespace
