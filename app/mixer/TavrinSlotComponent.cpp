@@ -160,11 +160,20 @@ void TavrinSlotComponent::updateFromSession (const SlotParameters& parameters, b
 
 void TavrinSlotComponent::showProcessing (const SlotParameters& parameters, bool held)
 {
+    if (! held)
+    {
+        if (processingModeText != nullptr)
+            processingModeText->setText ({}, juce::dontSendNotification);
+        dephaseValue = 0.0;
+        showDephase (dephaseValue);
+        return;
+    }
+
     const auto mode = parameters.processingMode;
     if (processingModeText != nullptr)
-        processingModeText->setText (held ? modeText (mode) : juce::String(), juce::dontSendNotification);
+        processingModeText->setText (modeText (mode), juce::dontSendNotification);
     dephaseValue = parameters.dephase;
-    const bool minimumPhase = held && mode == ProcessingMode::minimumPhase;
+    const bool minimumPhase = mode == ProcessingMode::minimumPhase;
     setDephaseEnabled (minimumPhase && parameters.path.isNotEmpty());
     // A slot whose IR is missing shows its smoothing, dimmed.
     if (minimumPhase)
