@@ -1,5 +1,8 @@
 #include "resources/EmbeddedSkin.h"
 
+#include "widgets/skin/CarriedFaces.h"
+
+#include <CarriedFaceData.h>
 #include <SkinResources.h>
 
 namespace EmbeddedSkin
@@ -10,8 +13,21 @@ std::unique_ptr<juce::ZipFile> openArchive()
     return std::make_unique<juce::ZipFile> (stream, true);
 }
 
+void installCarriedFaces()
+{
+    // Once: each install drops the faces opened so far.
+    static const bool installed = []
+    {
+        CarriedFaces::install ({ { CarriedFaces::textFaceName, CarriedFaceData::DejaVuSans_ttf, (size_t) CarriedFaceData::DejaVuSans_ttfSize },
+                                 { "Droid Sans Fallback", CarriedFaceData::DroidSansFallbackFull_ttf, (size_t) CarriedFaceData::DroidSansFallbackFull_ttfSize } });
+        return true;
+    }();
+    juce::ignoreUnused (installed);
+}
+
 juce::Result load (SkinManager& skin)
 {
+    installCarriedFaces();
     return skin.loadArchive (*openArchive(), engineVersion);
 }
 } // namespace EmbeddedSkin

@@ -1,5 +1,6 @@
 #include "app/look/TavrinLookAndFeel.h"
 
+#include "resources/EmbeddedSkin.h"
 #include "widgets/FontHeight.h"
 #include "widgets/MiddleElision.h"
 
@@ -23,6 +24,10 @@ TavrinLookAndFeel::TavrinLookAndFeel (SkinManager& skinToUse)
     : skin (skinToUse)
 {
     setUsingNativeAlertWindows (false);
+    EmbeddedSkin::installCarriedFaces();
+    // Faces the framework resolved before are forgotten: from now on every
+    // font resolves to a carried face.
+    juce::Typeface::clearTypefaceCache();
     palette.applyTo (*this);
     // The framework's black captions would be unreadable on the skin's dark
     // buttons, the "OK" of every alert box among them.
@@ -53,6 +58,12 @@ void TavrinLookAndFeel::reloadSkin()
     for (auto& [name, read] : sections)
         if (auto* section = skin.getSection (name))
             (this->*read) (*section);
+    juce::Typeface::clearTypefaceCache();
+}
+
+juce::Typeface::Ptr TavrinLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    return skin.typefaceForFont (font);
 }
 
 juce::Font TavrinLookAndFeel::readFont (const juce::XmlElement& element, const char* typefaceAttribute, const char* sizeAttribute) const

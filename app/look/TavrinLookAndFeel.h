@@ -22,6 +22,13 @@ public:
     drawn from the skin. It also holds the title-bar state: the title text of the
     main window and the connection status beside its icon.
 
+    Every text is drawn in faces the program carries, whatever face a font
+    names: the framework's own texts in the carried text face (DejaVu Sans,
+    the face the skin's are made from), their bold, italic and monospaced
+    texts in the skin's faces of that style, and letters those lack from the
+    carried fallback faces. No face of the machine is ever taken, so its fonts
+    change nothing and a font removed while the program runs cannot harm it.
+
     Message boxes are always drawn here (this platform has no native ones), so
     they look like the rest of the program and tests can press their buttons.
 
@@ -97,6 +104,9 @@ public:
     void positionDocumentWindowButtons (juce::DocumentWindow&, int titleBarX, int titleBarY, int titleBarW, int titleBarH, juce::Button* minimiseButton, juce::Button* maximiseButton, juce::Button* closeButton, bool positionTitleBarButtonsOnLeft) override;
 
     void drawLevelMeter (juce::Graphics&, int width, int height, float level) override;
+
+    /** The carried face for any font (SkinArchive::typefaceForFont). */
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
     // The framework's own widgets, in the palette.
     void drawLabel (juce::Graphics&, juce::Label&) override;

@@ -3,6 +3,7 @@
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/TextContrast.h"
+#include "widgets/skin/CarriedFaces.h"
 #include "widgets/skin/SkinValues.h"
 
 #include <gtest/gtest.h>
@@ -364,4 +365,117 @@ TEST (TavrinLookAndFeel, ColoursReadAsEveryWidgetReadsThem)
         EXPECT_EQ (look.findColour (juce::AlertWindow::backgroundColourId).getARGB(), c.expected) << c.text;
         EXPECT_EQ (look.findColour (juce::AlertWindow::backgroundColourId), parseSkinColour (c.text)) << c.text;
     }
+}
+
+namespace
+{
+// Texts in every face a font can name, in each style, in Latin, Cyrillic,
+// Chinese and Korean, each font made afresh as a window would make it.
+juce::Image drawnInEveryNamedFace()
+{
+    const juce::String names[] = { juce::Font::getDefaultSansSerifFontName(), juce::Font::getDefaultSerifFontName(), juce::Font::getDefaultMonospacedFontName(), "DejaVu Sans", "Liberation Sans", "No Such Face" };
+    const int styles[] = { juce::Font::plain, juce::Font::bold, juce::Font::italic, juce::Font::bold | juce::Font::italic };
+    return drawn (400, 24 * 24, [&] (juce::Graphics& g)
+                  {
+                      g.setColour (juce::Colours::white);
+                      int y = 0;
+                      for (auto& name : names)
+                          for (auto style : styles)
+                          {
+                              g.setFont (juce::Font (name, 16.0f, style));
+                              g.drawSingleLineText (juce::CharPointer_UTF8 ("Fix Ж \xe9\x9f\xb3 \xea\xb0\x80"), 2, y += 24);
+                          } });
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return a.getBounds() == b.getBounds();
+}
+
+bool inked (const juce::Image& image, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                return true;
+    return false;
+}
+} // namespace
+
+// Whatever face a font names, the look gives a face the program carries: one
+// of the skin's, or the carried text face, never one of the machine's fonts.
+TEST (TavrinLookAndFeel, EveryFontIsDrawnInAFaceTheProgramCarries)
+{
+    auto skin = shippedSkin();
+    TavrinLookAndFeel look (*skin);
+    look.reloadSkin();
+    const auto textFace = CarriedFaces::find (CarriedFaces::textFaceName);
+    ASSERT_NE (textFace, nullptr);
+
+    const struct
+    {
+        juce::Font font;
+        juce::Typeface::Ptr face;
+    } cases[] = {
+        { juce::Font (14.0f), textFace },
+        { juce::Font (juce::Font::getDefaultSerifFontName(), 14.0f, juce::Font::plain), textFace },
+        { juce::Font ("Liberation Sans", 14.0f, juce::Font::plain), textFace },
+        { juce::Font (14.0f, juce::Font::bold), skin->findTypeface ("_sb.stf") },
+        { juce::Font ("Liberation Sans", 14.0f, juce::Font::bold), skin->findTypeface ("_sb.stf") },
+        { juce::Font (14.0f, juce::Font::italic), skin->findTypeface ("_si.stf") },
+        { juce::Font (14.0f, juce::Font::bold | juce::Font::italic), skin->findTypeface ("_ssbi.stf") },
+        { juce::Font (juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::plain), skin->findTypeface ("_BGM.stf") },
+        // A skin face made bold: the skin's bold face of its own width.
+        { juce::Font (skin->findTypeface ("_s.stf")).boldened(), skin->findTypeface ("_sb.stf") },
+        { juce::Font (skin->findTypeface ("_lug.stf")).boldened(), skin->findTypeface ("_lugb.stf") },
+    };
+    for (auto& c : cases)
+    {
+        ASSERT_NE (c.face, nullptr);
+        EXPECT_EQ (look.getTypefaceForFont (c.font), c.face) << c.font.toString();
+    }
+}
+
+// A font of the machine that goes while the program runs (a package update
+// removing it) changes nothing the program draws, and cannot crash it: the
+// framework would open the gone file for the next face asked of that family.
+TEST (TavrinLookAndFeel, AFontRemovedWhileTheProgramRunsChangesNothingItDraws)
+{
+    // The machine's fonts, as the framework lists them, are one face in a
+    // folder of the test's own.
+    const juce::File source ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE (source.existsAsFile()) << "fonts-dejavu-core is installed by scripts/deps.sh";
+    const auto fonts = juce::File::createTempFile ("fonts");
+    ASSERT_TRUE (fonts.createDirectory().wasOk());
+    const auto font = fonts.getChildFile ("Removable.ttf");
+    ASSERT_TRUE (source.copyFileTo (font));
+    setenv ("JUCE_FONT_PATH", fonts.getFullPathName().toRawUTF8(), 1);
+
+    auto skin = shippedSkin();
+    TavrinLookAndFeel look (*skin);
+    look.reloadSkin();
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    const auto drawPlain = [] (juce::Graphics& g)
+    {
+        g.setColour (juce::Colours::white);
+        g.setFont (16.0f);
+        g.drawSingleLineText ("Fix", 2, 20);
+    };
+    const auto plain = drawn (200, 24, drawPlain);
+
+    ASSERT_TRUE (font.deleteFile());
+    const auto shot = drawnInEveryNamedFace();
+    for (int line = 0; line < 24; ++line)
+        EXPECT_TRUE (inked (shot, line * 24 + 4, line * 24 + 24)) << "line " << line;
+
+    juce::Typeface::clearTypefaceCache();
+    const auto again = drawn (200, 24, drawPlain);
+    EXPECT_TRUE (inked (plain, 0, 24));
+    EXPECT_TRUE (samePixels (again, plain)) << "the same text is drawn the same";
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    fonts.deleteRecursively();
 }

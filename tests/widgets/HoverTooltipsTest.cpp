@@ -1,4 +1,5 @@
 #include "widgets/HoverTooltips.h"
+#include "tests/widgets/CarriedFacesLook.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/WidgetTestWindow.h"
 #include "widgets/ZEBLedComponent.h"
@@ -189,6 +190,7 @@ TEST (HoverTooltips, TheTipIsDrawnByItsComponentsLookAndFeel)
 
 TEST (HoverTooltips, ATipOverAButtonLooksAsItsReference)
 {
+    CarriedFacesLook look;
     TipsWindow w;
     // The picture is of the tip: whether the window's first button has the
     // focus by then, and shows its ring, depends on when the window gets it,

@@ -181,12 +181,18 @@ TEST (SkinGlyphs, EveryCharacterKeepsItsStackedPartsAtTheLayoutsSizes)
                                        << mismatches.joinIntoString ("\n");
 }
 
-// Names in other scripts than the faces carry are drawn from the system's
-// faces: each such letter has an outline of its own (a face's box for what it
-// lacks would be the same for every letter) and takes room on the line, and
-// the face keeps its own metrics.
-TEST (SkinGlyphs, LettersTheSkinLacksComeFromASystemFace)
+// Names in other scripts than the skin's faces hold are drawn from the faces
+// the program carries, with no font of the machine to take them from: each
+// such letter has an outline of its own (a face's box for what it lacks would
+// be the same for every letter) and takes room on the line, and the face keeps
+// its own metrics. A letter no carried face has is drawn as a box, from the
+// carried faces too.
+TEST (SkinGlyphs, LettersTheSkinLacksComeFromTheFacesTheProgramCarries)
 {
+    const auto noFonts = juce::File::createTempFile ("fonts");
+    ASSERT_TRUE (noFonts.createDirectory().wasOk());
+    setenv ("JUCE_FONT_PATH", noFonts.getFullPathName().toRawUTF8(), 1);
+
     SkinManager skin;
     ASSERT_TRUE (EmbeddedSkin::load (skin).wasOk());
     const juce::juce_wchar letters[] = {
@@ -196,6 +202,7 @@ TEST (SkinGlyphs, LettersTheSkinLacksComeFromASystemFace)
         0x30ab, // Katakana Ka
         0xac00, // Hangul Ga
     };
+    const juce::juce_wchar lackedByAll[] = { 0xe000, 0xe001 }; // private use
     for (auto* name : { "_s.stf", "_sb.stf", "_BGM.stf" })
     {
         auto typeface = skin.getTypeface (name);
@@ -212,6 +219,13 @@ TEST (SkinGlyphs, LettersTheSkinLacksComeFromASystemFace)
             drawn.push_back (outline);
             EXPECT_GT (typeface->getStringWidth (juce::String::charToString (letter)), 0.3f) << name << code;
         }
+        juce::Path box, sameBox;
+        typeface->getOutlineForGlyph ((int) lackedByAll[0], box);
+        typeface->getOutlineForGlyph ((int) lackedByAll[1], sameBox);
+        EXPECT_FALSE (box.isEmpty()) << name;
+        EXPECT_EQ (box, sameBox) << name;
+        EXPECT_GT (typeface->getStringWidth (juce::String::charToString (lackedByAll[0])), 0.3f) << name;
         EXPECT_EQ (typeface->getAscent(), ascent) << name;
     }
+    noFonts.deleteRecursively();
 }

@@ -2,6 +2,7 @@
 
 #include "base/ThreadCheck.h"
 
+#include "widgets/skin/CarriedFaces.h"
 #include "widgets/skin/SkinImages.h"
 #include "widgets/skin/SkinTypefaces.h"
 
@@ -230,6 +231,33 @@ juce::Typeface::Ptr SkinArchive::findTypeface (const juce::String& name) const
 {
     const auto index = typefaceNames.indexOf (name, false);
     return index >= 0 ? juce::Typeface::Ptr (typefaces[index].get()) : nullptr;
+}
+
+juce::Typeface::Ptr SkinArchive::styledTypefaceFor (const juce::Font& font) const
+{
+    if (font.getTypefaceName() == juce::Font::getDefaultMonospacedFontName())
+        return findTypeface ("_BGM.stf");
+    if (! font.isBold() && ! font.isItalic())
+        return nullptr;
+    // A skin face made bold takes the bold face of its name ("_lug.stf",
+    // the condensed face, takes "_lugb.stf").
+    if (font.isBold() && ! font.isItalic())
+        for (int i = 0; i < typefaces.size(); ++i)
+            if (typefaces[i]->getName() == font.getTypefaceName())
+                if (auto bold = findTypeface (typefaceNames[i].replace (".stf", "b.stf")))
+                    return bold;
+    return findTypeface (font.isBold() ? (font.isItalic() ? "_ssbi.stf" : "_sb.stf") : "_si.stf");
+}
+
+juce::Typeface::Ptr SkinArchive::typefaceForFont (const juce::Font& font) const
+{
+    if (auto typeface = styledTypefaceFor (font))
+        return typeface;
+    if (auto typeface = CarriedFaces::find (CarriedFaces::textFaceName))
+        return typeface;
+    // Without letters, this face asks nothing of the system either: a
+    // character it lacks is looked for in the fallback face, which is itself.
+    return noCarriedFace;
 }
 
 juce::Typeface::Ptr SkinArchive::getTypeface (const juce::String& name) const

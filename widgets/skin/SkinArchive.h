@@ -67,6 +67,14 @@ public:
     /** The typeface of an entry name, else the skin's fallback typeface, else null. */
     juce::Typeface::Ptr getTypeface (const juce::String& name) const;
 
+    /** The face a font is drawn in, whatever face it names, and never one of
+        the machine's: a bold, italic or monospaced font takes the skin's face
+        of that style (a skin face made bold, the skin's bold face of its own
+        width), any other the carried text face (CarriedFaces::textFaceName).
+        With no face carried at all, a face without letters. For a look's
+        getTypefaceForFont. */
+    juce::Typeface::Ptr typefaceForFont (const juce::Font& font) const;
+
     static juce::int64 getImageKey (const juce::String& entryName);
 
     /** Starts decoding an image's pixels on the skin's worker thread: for the
@@ -79,6 +87,7 @@ public:
 
 private:
     bool checkLayout (juce::Result& result, const juce::String& layoutText);
+    juce::Typeface::Ptr styledTypefaceFor (const juce::Font& font) const;
     bool loadEntry (juce::ZipFile& archive, int index);
 
     std::unique_ptr<juce::XmlElement> skinRoot;
@@ -91,6 +100,7 @@ private:
     juce::Array<juce::Image> images;
     juce::StringArray typefaceNames;
     juce::ReferenceCountedArray<juce::CustomTypeface> typefaces;
+    juce::Typeface::Ptr noCarriedFace { new juce::CustomTypeface() };
     mutable juce::StringArray missingElements;
     mutable ImageDecodeAhead aheadOfFirstPaint;
 

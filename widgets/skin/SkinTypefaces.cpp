@@ -1,6 +1,7 @@
 #include "widgets/skin/SkinTypefaces.h"
 
 #include "widgets/GlyphSnapping.h"
+#include "widgets/skin/CarriedFaces.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -135,25 +136,6 @@ bool readFace (const juce::MemoryBlock& inflated, SerialisedFace& face)
     face.ascent = in.readFloat();
     return readCharacter (in, face.defaultCharacter) && readGlyphs (in, face) && readKerning (in, face);
 }
-// The framework's font layer dereferences the face it gets from FreeType
-// without checking it, so data that FreeType refuses, or a face without a
-// character map, must never reach it.
-bool isUsableFace (const juce::MemoryBlock& data)
-{
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType (&library) != 0)
-        return false;
-
-    FT_Face face = nullptr;
-    bool usable = false;
-    if (FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data.getData()), (FT_Long) data.getSize(), 0, &face) == 0)
-    {
-        usable = face->num_charmaps > 0 && (face->face_flags & FT_FACE_FLAG_SCALABLE) != 0;
-        FT_Done_Face (face);
-    }
-    FT_Done_FreeType (library);
-    return usable;
-}
 // A custom typeface that can take another family name after it was read, and
 // draws small text with the stacked parts of its letters kept apart.
 class SkinTypeface : public juce::CustomTypeface
@@ -171,26 +153,29 @@ public:
     }
 
     // A character the skin's faces lack (a name in Chinese, Japanese or
-    // Korean, a letter outside Latin-1) is taken from the first system face
-    // that has it, so that it shows instead of an empty box.
+    // Korean, a letter outside Latin-1) is taken from the first face the
+    // program carries that has it, so that it shows instead of an empty box;
+    // one that none has is drawn as the first face's box. No face of the
+    // system is ever asked, so the machine's fonts change nothing.
     bool loadGlyphIfPossible (juce::juce_wchar character) override
     {
         if (fallbackFaces.empty())
-            for (auto* family : fallbackFamilies)
-                fallbackFaces.emplace_back (family);
+            for (auto& face : CarriedFaces::inFallbackOrder())
+                fallbackFaces.emplace_back (face);
 
         for (auto& fallback : fallbackFaces)
         {
             juce::Path outline;
-            if (! fallback.has (character, outline))
-                continue;
-            juce::Array<int> glyphs;
-            juce::Array<float> offsets;
-            fallback.face->getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
-            addGlyph (character, outline, offsets[1]);
-            return true;
+            if (fallback.has (character, outline))
+            {
+                addGlyph (character, outline, fallback.advanceOf (character));
+                return true;
+            }
         }
-        return false;
+        if (fallbackFaces.empty())
+            return false;
+        addGlyph (character, fallbackFaces.front().missing, fallbackFaces.front().advanceOf (character));
+        return true;
     }
 
     juce::EdgeTable* getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform, float fontHeight) override
@@ -202,11 +187,11 @@ public:
     }
 
 private:
-    // A system face, and the box it draws for a character it lacks.
+    // A carried face, and the box it draws for a character it lacks.
     struct FallbackFace
     {
-        explicit FallbackFace (const char* family)
-            : face (juce::Typeface::createSystemTypefaceFor (juce::Font (family, 12.0f, juce::Font::plain)))
+        explicit FallbackFace (juce::Typeface::Ptr faceToUse)
+            : face (std::move (faceToUse))
         {
             constexpr juce::juce_wchar noCharacter = 0xffff;
             face->getOutlineForGlyph ((int) noCharacter, missing);
@@ -217,14 +202,18 @@ private:
             return face->getOutlineForGlyph ((int) character, outline) && ! outline.isEmpty() && outline != missing;
         }
 
+        float advanceOf (juce::juce_wchar character) const
+        {
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            face->getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
+            return offsets[1];
+        }
+
         juce::Typeface::Ptr face;
         juce::Path missing;
     };
 
-    // The skin's faces are DejaVu's; the second covers Chinese, Japanese and
-    // Korean in one TrueType file, which the framework's font list reads (it
-    // passes over font collections).
-    static constexpr const char* fallbackFamilies[] = { "DejaVu Sans", "Droid Sans Fallback" };
     std::vector<FallbackFace> fallbackFaces;
 };
 } // namespace
@@ -238,6 +227,23 @@ juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce
     if (inflated.isEmpty() || ! readFace (inflated, face))
         return nullptr;
     return new SkinTypeface (face, familyName);
+}
+
+bool isUsableTrueType (const void* data, size_t size)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType (&library) != 0)
+        return false;
+
+    FT_Face face = nullptr;
+    bool usable = false;
+    if (FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data), (FT_Long) size, 0, &face) == 0)
+    {
+        usable = face->num_charmaps > 0 && (face->face_flags & FT_FACE_FLAG_SCALABLE) != 0;
+        FT_Done_Face (face);
+    }
+    FT_Done_FreeType (library);
+    return usable;
 }
 
 juce::Array<juce::juce_wchar> getConvertedCharacters()
@@ -260,7 +266,7 @@ void copyGlyphs (juce::CustomTypeface& target, juce::Typeface& source, const juc
 
 juce::ReferenceCountedObjectPtr<juce::CustomTypeface> convertTrueType (const juce::MemoryBlock& data, const juce::String& name)
 {
-    if (! isUsableFace (data))
+    if (! isUsableTrueType (data.getData(), data.getSize()))
         return nullptr;
 
     auto face = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());

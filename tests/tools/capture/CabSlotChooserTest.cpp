@@ -3,6 +3,7 @@
 #include "device/transactions/V3CabBanks.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/tools/ToolTestSupport.h"
+#include "tests/widgets/CarriedFacesLook.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -86,6 +87,7 @@ struct ChooserRig
                           100);
     }
 
+    CarriedFacesLook look;
     ProgramSkin skin;
     CabSlotChooser chooser { &skin.skin };
     BoxAnswerer boxes;
