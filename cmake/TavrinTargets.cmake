@@ -180,7 +180,10 @@ function(tavrin_add_tests name)
     tavrin_configure_target(${name})
     tavrin_use_tier(${name} ${tier})
     tavrin_precompile_tier(${name} ${tier})
-    set(properties TIMEOUT 600)
+    # ALSA reads the tests' own configuration (tests/support/alsa.conf), so
+    # that no test's device listing depends on the machine's sound cards or
+    # ALSA plugins.
+    set(properties TIMEOUT 600 ENVIRONMENT_MODIFICATION ALSA_CONFIG_PATH=set:${PROJECT_SOURCE_DIR}/tests/support/alsa.conf)
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
     endif()
