@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/boxes/FileChoosers.h"
+#include "app/boxes/ChooserRequest.h"
 
+#include <functional>
 #include <memory>
 
 /** One open chooser, as the system's half of the chooser seam shows it: the

@@ -9,6 +9,7 @@
 #include "tests/ir/core/SyxTestImages.h"
 #include "tests/widgets/FrameworkLight.h"
 #include "tests/widgets/ReferenceImage.h"
+#include "tools/batch/BatchRunSummary.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -394,6 +395,8 @@ TEST_F (ProgramShell, PhaseInvertStopsAtAFifoAndSaysSo)
 // Tools > IR Phase Invert... three times on the real program, its source
 // named through a link and its destination inside the folder the link names:
 // each run rewrites the same five outputs and none is written below them.
+// From the second run on it asks once before replacing them and says at its
+// end that it did.
 TEST_F (ProgramShell, PhaseInvertIntoTheSourceThroughALinkFindsTheSameFilesEachRun)
 {
     const auto real = home.getFolder().getChildFile ("data/IRs");
@@ -416,6 +419,14 @@ TEST_F (ProgramShell, PhaseInvertIntoTheSourceThroughALinkFindsTheSameFilesEachR
         juce::Thread::sleep (1100);
         const auto started = juce::Time::getCurrentTime();
         ASSERT_TRUE (clickAt (dialog, 55, 175));
+        // From the second run on, the outputs of the one before are there:
+        // the run asks once, and Replace writes over them.
+        if (run > 0)
+        {
+            const auto questions = waitForWindows (BatchRunSummary::existingFilesTitle, 1);
+            ASSERT_EQ (questions.size(), 1) << "no question about the files already in the destination";
+            ASSERT_TRUE (closesWithKey (questions[0], BatchRunSummary::existingFilesTitle, "Return"));
+        }
         const auto allRewritten = [&]
         {
             for (int i = 0; i < 5; ++i)
@@ -426,6 +437,12 @@ TEST_F (ProgramShell, PhaseInvertIntoTheSourceThroughALinkFindsTheSameFilesEachR
         for (int i = 0; i < 100 && ! allRewritten(); ++i)
             juce::Thread::sleep (100);
         ASSERT_TRUE (allRewritten()) << "the run did not rewrite all five outputs";
+        if (run > 0)
+        {
+            const auto ends = waitForWindows ("Files replaced", 1);
+            ASSERT_EQ (ends.size(), 1) << "the run's end does not name the files it replaced";
+            ASSERT_TRUE (closesWithKey (ends[0], "Files replaced", "Return"));
+        }
         // An output below them would come right after the five.
         juce::Thread::sleep (500);
         EXPECT_EQ (dest.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 5);
