@@ -237,6 +237,7 @@ TEST_F (ProgramMainWindow, QuickClicksOnAFolderInTheChoosersLoadAndReplaceNothin
             ASSERT_EQ (shown.size(), 1);
             juce::Thread::sleep (500);
             // The chooser opens at the home folder, whose first entry is the folder.
+            // One series of quick clicks, sent once: the action under test.
             const auto [left, top] = windowPosition (shown[0]);
             ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + chooserFirstRowX), juce::String (top + chooserFirstRowY), "click", "--repeat", juce::String (clicks), "--delay", "90", "1" }));
             juce::Thread::sleep (1500);
@@ -286,6 +287,7 @@ TEST_F (ProgramMainWindow, TheRowHighlightedInTheChooserIsTheFileLoaded)
         return saved.slots.empty() ? juce::String ("nothing loaded") : juce::File (saved.slots[0].parameters.path).getFileName();
     };
     // The rows: b.wav, c.wav; with the hidden file shown, .a.wav before them.
+    // The second case's double click is one pair of clicks, sent once.
     constexpr int rowHeight = 22;
     EXPECT_EQ (loadedAfter ([] (const juce::String& shown)
                             { return clickAt (shown, chooserFirstRowX, chooserFirstRowY + rowHeight) && tapKey ("ctrl+h") && tapKey ("Return"); }),
