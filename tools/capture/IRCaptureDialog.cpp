@@ -108,7 +108,7 @@ const SkinTable<IRCaptureDialog>& IRCaptureDialog::skinTable()
             { "sampleSetupDiagramMethod2", K::record, &D::diagramMethod2 },
             { "frequencyPlot", K::plot, &D::plot },
             { "bubbleMessage", K::record, &D::bubbleStyle },
-            { "infoLabel1", K::label, &D::infoLabel1, "This utility allows you to capture User Cab Impulse Repsonses (IRs)." },
+            { "infoLabel1", K::label, &D::infoLabel1, "This utility allows you to capture User Cab Impulse Responses (IRs)." },
             { "infoLabel2", K::label, &D::infoLabel2, "See the" },
             { "infoLabel3", K::label, &D::infoLabel3, "for a fully detailed guide to this process." },
             { "IRCaptureGuideLinkLabel", K::label, &D::guideLink, "IR CAPTURE GUIDE", [] (D& d, auto&, auto&)
