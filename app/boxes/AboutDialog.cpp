@@ -2,6 +2,7 @@
 
 #include "app/boxes/ModalInfoBox.h"
 #include "app/boxes/WebPageLink.h"
+#include "app/ground/ProductName.h"
 #include "widgets/skin/SkinManager.h"
 
 AboutDialog::AboutDialog (SkinManager* manager)
@@ -21,7 +22,7 @@ void AboutDialog::show (SkinManager* skinManager)
 
 juce::String AboutDialog::getVersionText()
 {
-    return "Version" + juce::String::formatted (" %d.%d.%d", 3, 5, 0);
+    return juce::String ("Version ") + productVersion;
 }
 
 const SkinTable<AboutDialog>& AboutDialog::skinTable()

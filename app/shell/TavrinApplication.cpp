@@ -33,12 +33,12 @@ TavrinApplication::~TavrinApplication()
 
 const juce::String TavrinApplication::getApplicationName()
 {
-    return "Quarvel Audio Systems - Tavrin 3";
+    return juce::String (makerName) + " - " + productName;
 }
 
 const juce::String TavrinApplication::getApplicationVersion()
 {
-    return "3.5.0";
+    return productVersion;
 }
 
 // The instance channel is the instance lock: the framework's own lock is a

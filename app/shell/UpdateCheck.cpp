@@ -1,9 +1,10 @@
 #include "app/shell/UpdateCheck.h"
+#include "app/ground/ProductName.h"
 #include "platform/WebLibrary.h"
 
 juce::URL UpdateCheck::checkAddress()
 {
-    return juce::URL (juce::String (siteAddress) + checkPath).withParameter ("version", currentVersion);
+    return juce::URL (juce::String (siteAddress) + checkPath).withParameter ("version", productVersion);
 }
 
 UpdateCheck::UpdateCheck (const juce::URL& addressToAsk, Callback callback)
@@ -88,7 +89,7 @@ void UpdateCheck::handleAsyncUpdate()
     if (version.isEmpty())
         onFinished (Outcome::failed, reason);
     else
-        onFinished (compareVersions (version, currentVersion) > 0 ? Outcome::newerAvailable : Outcome::upToDate, version);
+        onFinished (compareVersions (version, productVersion) > 0 ? Outcome::newerAvailable : Outcome::upToDate, version);
 }
 
 juce::String UpdateCheck::parseVersion (const juce::MemoryBlock& answer)

@@ -22,7 +22,6 @@ public:
         failed
     };
 
-    static constexpr const char* currentVersion = "3.5.0";
     static constexpr const char* siteAddress = "https://www.quarvelaudio.com/";
     static constexpr const char* checkPath = "tavrin-3/versioncheck.php";
     static constexpr int timeoutMs = 5000;

@@ -3,6 +3,7 @@
 // comes.
 
 #include "app/shell/UpdateCheck.h"
+#include "app/ground/ProductName.h"
 #include "tests/widgets/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ public:
     juce::URL address() const
     {
         return juce::URL ("http://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/tavrin-3/versioncheck.php")
-            .withParameter ("version", UpdateCheck::currentVersion);
+            .withParameter ("version", productVersion);
     }
 
     juce::String lastRequest() const
