@@ -4,6 +4,13 @@ export CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 cmake_common=(-G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
+# One field of the program's identity (productName, makerName or
+# productVersion) as app/ground/ProductName.h, its one source, writes it.
+program_identity()
+{
+    sed -n "s/^constexpr const char\\* $1 = \"\\(.*\\)\";\$/\\1/p" "$(dirname "${BASH_SOURCE[0]}")/../app/ground/ProductName.h"
+}
+
 # The checking builds (the suite, the threading tests, fuzzing) use clang, which
 # reads JUCE's headers from a precompiled image once per target: reading them is
 # most of a file's compile time otherwise, and GCC's image costs nearly as much

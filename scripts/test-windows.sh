@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the tests built for Windows (those of platform/ and device/protocol/)
+# Reads the Windows program's identity from its file (file properties, icon,
+# manifest). Runs the tests built for Windows (those of platform/ and device/protocol/)
 # under Wine with CTest; a test that finds Wine lacking what Windows has says
 # so and is skipped. Then tests the Windows program under Wine on a virtual X
 # display, driven from outside with xdotool as the Linux program's tests drive it: its main window
@@ -138,6 +139,52 @@ run_program()
     echo "The Windows program painted its window as the Linux program does and quit, under Wine."
 }
 
+# The program's identity as Windows shows it, read from the file: the file
+# properties Explorer lists (the name, maker and version of
+# app/ground/ProductName.h), the icon at the sizes the system shows, and the
+# manifest that keeps the program unelevated, with the common controls of
+# version 6, drawing each window at its monitor's scale.
+check_identity()
+{
+    local field expected value resources="$work/resources"
+    mkdir -p "$resources"
+    wrestool -x --raw -t16 "$program" >"$resources/version" || fail "the program has no file properties"
+    for field in CompanyName:makerName ProductName:productName ProductVersion:productVersion FileVersion:productVersion; do
+        expected=$(program_identity "${field#*:}")
+        value=$(file_property "$resources/version" "${field%%:*}")
+        [ "$value" = "$expected" ] || fail "the file properties give ${field%%:*} \"$value\", not \"$expected\""
+    done
+    [ -n "$(file_property "$resources/version" FileDescription)" ] || fail "the file properties have no description"
+    # The fixed part, which Explorer shows as the file's version: major.minor
+    # and patch.0 as little-endian words after the structure's signature.
+    local major minor patch
+    IFS=. read -r major minor patch <<<"$(program_identity productVersion)"
+    expected=$(printf 'bd04effe........%02x00%02x000000%02x00' "$minor" "$major" "$patch")
+    od -An -tx1 -v "$resources/version" | tr -d ' \n' | grep -qE "$expected" || fail "the fixed file version is not $major.$minor.$patch.0"
+
+    wrestool -x -t14 "$program" -o "$resources/program.ico" 2>/dev/null || fail "the program has no icon"
+    local size
+    for size in 16 20 24 32 40 48 64 256; do
+        icotool -l "$resources/program.ico" | grep -q -- "--width=$size --height=$size --bit-depth=32" ||
+            fail "the program's icon has no $size x $size image"
+    done
+    icotool -x "$resources/program.ico" -o "$resources" && cp "$resources"/*256x256*.png "$shots/program-icon.png"
+
+    wrestool -x --raw -t24 "$program" >"$resources/manifest" || fail "the program has no manifest"
+    for expected in '<requestedExecutionLevel level="asInvoker"' \
+        'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
+        '>PerMonitorV2, PerMonitor</dpiAwareness>' '>true/pm</dpiAware>'; do
+        grep -qF "$expected" "$resources/manifest" || fail "the program's manifest lacks $expected"
+    done
+    echo "The Windows program carries its name, maker, version, icon and manifest."
+}
+
+# The value of one field of the file properties (a version resource).
+file_property()
+{
+    iconv -f UTF-16LE -t UTF-8 -c "$1" | tr '\0' '\n' | awk -v key="$2" 'found && NF { print; exit } $0 ~ (key "$") { found = 1 }'
+}
+
 # The tests built for Windows, in the same prefix; each test program is run
 # through tests/under-wine.sh.
 run_suite()
@@ -147,5 +194,6 @@ run_suite()
     timeout 60 wineserver -w || fail "something of the tests still runs under Wine a minute after they ended"
 }
 
+check_identity
 run_suite
 run_program

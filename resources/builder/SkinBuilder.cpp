@@ -3,10 +3,13 @@
 // one SVG per image (rendered to PNG at the size the SVG declares), the
 // typefaces (DejaVu faces converted to serialised custom typefaces) and the
 // release notes. The same sources give the same bytes: entries go in a fixed
-// order with a fixed time stamp, the layout first.
+// order with a fixed time stamp, the layout first. With --icon, it draws the
+// program's icon file from one SVG of the skin instead.
 //
 //   tavrin_skin_builder <skin source folder> <font folder> <output archive>
+//   tavrin_skin_builder --icon <SVG> <output .ico>
 
+#include "resources/builder/ProgramIcon.h"
 #include "resources/builder/SymbolGlyphs.h"
 #include "widgets/skin/SkinTypefaces.h"
 
@@ -50,8 +53,9 @@ juce::Array<juce::File> sortedFiles (const juce::File& folder, const juce::Strin
     return files;
 }
 
-// Renders one SVG at the width and height its root declares.
-Entry renderSvg (const juce::File& svgFile)
+// One SVG and the width and height its root declares; null when it has no
+// content or no size.
+std::unique_ptr<juce::Drawable> loadSvg (const juce::File& svgFile, int& width, int& height)
 {
     auto svg = juce::parseXML (svgFile);
     if (svg == nullptr || ! svg->hasTagName ("svg"))
@@ -60,14 +64,24 @@ Entry renderSvg (const juce::File& svgFile)
         return {};
     }
 
-    const int width = svg->getIntAttribute ("width");
-    const int height = svg->getIntAttribute ("height");
+    width = svg->getIntAttribute ("width");
+    height = svg->getIntAttribute ("height");
     auto drawable = juce::Drawable::createFromSVG (*svg);
     if (drawable == nullptr || width <= 0 || height <= 0)
     {
         fail (svgFile.getFileName() + " has no drawable content or no size");
         return {};
     }
+    return drawable;
+}
+
+// Renders one SVG at the width and height its root declares.
+Entry renderSvg (const juce::File& svgFile)
+{
+    int width = 0, height = 0;
+    const auto drawable = loadSvg (svgFile, width, height);
+    if (drawable == nullptr)
+        return {};
 
     juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     {
@@ -189,17 +203,15 @@ std::vector<Entry> collectEntries (const juce::File& source, const juce::File& f
     return entries;
 }
 
-bool writeArchive (const std::vector<Entry>& entries, const juce::File& output)
+// Writes a temporary sibling and renames it over the output, so that a
+// failed run leaves the last good file.
+bool writeWhole (const juce::File& output, const std::function<bool (juce::OutputStream&)>& write)
 {
-    juce::ZipFile::Builder builder;
-    for (auto& entry : entries)
-        builder.addEntry (new juce::MemoryInputStream (entry.data, true), compressionLevel, entry.name, entryTime);
-
     output.getParentDirectory().createDirectory();
     juce::TemporaryFile temporary (output);
     {
         juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! builder.writeToStream (out, nullptr))
+        if (! out.openedOk() || ! write (out))
             return false;
         out.flush();
         if (out.getStatus().failed())
@@ -207,20 +219,50 @@ bool writeArchive (const std::vector<Entry>& entries, const juce::File& output)
     }
     return temporary.overwriteTargetFileWithTemporary();
 }
+
+bool writeArchive (const std::vector<Entry>& entries, const juce::File& output)
+{
+    juce::ZipFile::Builder builder;
+    for (auto& entry : entries)
+        builder.addEntry (new juce::MemoryInputStream (entry.data, true), compressionLevel, entry.name, entryTime);
+    return writeWhole (output, [&builder] (juce::OutputStream& out)
+                       { return builder.writeToStream (out, nullptr); });
+}
+
+void writeIcon (const juce::File& svgFile, const juce::File& output)
+{
+    int width = 0, height = 0;
+    const auto drawable = loadSvg (svgFile, width, height);
+    if (drawable == nullptr)
+        return;
+    const auto icon = ProgramIcon::draw (*drawable);
+    if (icon.isEmpty() || ! writeWhole (output, [&icon] (juce::OutputStream& out)
+                                        { return out.write (icon.getData(), icon.getSize()); }))
+        fail ("cannot write " + output.getFullPathName());
+}
 } // namespace
 
 int main (int argc, char* argv[])
 {
+    const bool icon = argc == 4 && juce::String (argv[1]) == "--icon";
     if (argc != 4)
     {
-        std::cerr << "usage: tavrin_skin_builder <skin source folder> <font folder> <output archive>\n";
+        std::cerr << "usage: tavrin_skin_builder <skin source folder> <font folder> <output archive>\n"
+                     "       tavrin_skin_builder --icon <SVG> <output .ico>\n";
         return 2;
     }
 
     const juce::ScopedJuceInitialiser_GUI initialiser;
-    const auto entries = collectEntries (juce::File (argv[1]), juce::File (argv[2]));
-    if (errors.isEmpty() && ! writeArchive (entries, juce::File (argv[3])))
-        fail ("cannot write " + juce::String (argv[3]));
+    if (icon)
+    {
+        writeIcon (juce::File (argv[2]), juce::File (argv[3]));
+    }
+    else
+    {
+        const auto entries = collectEntries (juce::File (argv[1]), juce::File (argv[2]));
+        if (errors.isEmpty() && ! writeArchive (entries, juce::File (argv[3])))
+            fail ("cannot write " + juce::String (argv[3]));
+    }
 
     for (auto& error : errors)
         std::cerr << "tavrin_skin_builder: " << error << "\n";
