@@ -185,6 +185,70 @@ file_property()
     iconv -f UTF-16LE -t UTF-8 -c "$1" | tr '\0' '\n' | awk -v key="$2" 'found && NF { print; exit } $0 ~ (key "$") { found = 1 }'
 }
 
+# Chooses a file in the system's file dialog titled title: types its path in
+# the dialog's file name box and presses Return. Under Wine the dialog, which
+# the framework shows from a thread of its own, comes up without the keyboard
+# until it is clicked, so the box is clicked first, 41 pixels above the
+# dialog's foot. Fails unless the dialog closes.
+choose_in_dialog()
+{
+    local title=$1 path=$2 dialog X Y WIDTH HEIGHT SCREEN
+    dialog=$(wait_window "$title" 30) || fail "no dialog titled $title"
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    xdotool mousemove $((X + 376)) $((Y + HEIGHT - 41)) click 1
+    sleep 0.5
+    xdotool key End shift+Home BackSpace
+    xdotool type --delay 20 "$path"
+    xdotool key Return
+    wait_no_window "$title" 20 || fail "the dialog $title did not take $path"
+}
+
+# Presses keys in the main window: a click on its title first makes the window
+# the one that takes them.
+keys_in_main()
+{
+    click_at "$1" 513 13
+    sleep 1
+    xdotool key "${@:2}"
+}
+
+# Slot 1's name as the Linux program shows it once cab.wav is in it: the top of
+# the row in its reference picture, below the focus ring that the Linux test's
+# click on LOAD leaves.
+slot_one_shows_cab()
+{
+    local main=$1 name=$2 differing
+    shot "$main" "$name"
+    convert "$shots/$name.png" -crop 268x30+0+138 +repage "$work/slot-one.png"
+    convert "$root/tests/references/e2e-load-slot-one.png" -crop 268x30+0+0 +repage "$work/slot-one-reference.png"
+    differing=$(differing_pixels "$work/slot-one.png" "$work/slot-one-reference.png" 3%)
+    [ "$differing" -lt 60 ] || fail "slot 1 does not show cab ($differing pixels differ; see $shots/$name.png)"
+}
+
+# The program's own paths under Wine, each checked by what it did: a WAV made
+# by sox loaded into slot 1 from Ctrl+1's dialog (its name in slot 1, the
+# title marked changed).
+run_sessions()
+{
+    local main folder="$WINEPREFIX/drive_c/tavrin-e2e"
+    mkdir -p "$folder"
+    sox -n -r 48000 -b 24 -c 1 "$folder/cab.wav" synth 0.05 sine 1000 fade 0 0.05 0.04
+    wine "$program" >"$work/program.log" 2>&1 &
+    main=$(wait_window "New Session" 120) || fail "no main window titled New Session"
+    sleep 2
+
+    keys_in_main "$main" ctrl+1
+    choose_in_dialog "Select file\(s\)\.\.\." 'C:\tavrin-e2e\cab.wav'
+    wait_window "New Session\*" 10 >/dev/null || fail "the title does not say that the session changed"
+    slot_one_shows_cab "$main" e2e-slot-one-loaded
+
+    # Its quit, which would ask about the changed session, is run_program's.
+    wineserver -k
+    wait 2>/dev/null || true
+    echo "The Windows program loaded a WAV into slot 1 from its dialog, under Wine."
+}
+
 # The tests built for Windows, in the same prefix; each test program is run
 # through tests/under-wine.sh.
 run_suite()
@@ -197,3 +261,4 @@ run_suite()
 check_identity
 run_suite
 run_program
+run_sessions

@@ -62,6 +62,7 @@ void TavrinApplication::initialise (const juce::String&)
         return;
     }
 
+    displayFrames = std::make_unique<DisplayFrameStandIn>();
     spacePressesButtons = std::make_unique<SpacePressesButtons>();
     program = std::make_unique<TavrinProgram> (std::move (tools));
     commands = std::make_unique<TavrinCommandTarget> (*program);
@@ -79,6 +80,7 @@ void TavrinApplication::shutdown()
     commands.reset();
     program.reset();
     spacePressesButtons.reset();
+    displayFrames.reset();
     instanceChannel.reset();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/contracts/ToolPanels.h"
 #include "app/shell/SpacePressesButtons.h"
+#include "platform/DisplayFrames.h"
 #include "platform/InstanceChannel.h"
 #include "platform/TerminationSignal.h"
 #include "widgets/HoverTooltips.h"
@@ -48,6 +49,7 @@ private:
     HoverTooltips hoverTooltips;
     ToolFactories tools;
     std::unique_ptr<InstanceChannel> instanceChannel;
+    std::unique_ptr<DisplayFrameStandIn> displayFrames;
     std::unique_ptr<SpacePressesButtons> spacePressesButtons;
     std::unique_ptr<TavrinProgram> program;
     std::unique_ptr<TavrinCommandTarget> commands;
