@@ -133,6 +133,8 @@ public:
         if (saving())
         {
             nameBox.setText (start.getFileName(), false);
+            // The name without its extension is what a user retypes.
+            nameBox.setHighlightedRegion ({ 0, juce::File::createFileWithoutCheckingPath (start.getFileName()).getFileNameWithoutExtension().length() });
             showFolder (start.getParentDirectory());
         }
         else
@@ -145,16 +147,13 @@ public:
         listing.cancel();
     }
 
-    void takeFocus()
+    /** Where the focus goes whenever the window is given it with none of its
+        controls focused: the list, or the name box when saving. */
+    juce::Component& focusTarget()
     {
         if (saving())
-        {
-            nameBox.grabKeyboardFocus();
-            // The name without its extension is what a user retypes.
-            nameBox.setHighlightedRegion ({ 0, juce::File::createFileWithoutCheckingPath (nameBox.getText()).getFileNameWithoutExtension().length() });
-        }
-        else
-            list.grabKeyboardFocus();
+            return nameBox;
+        return list;
     }
 
     juce::File getFolder() const { return folder; }
@@ -371,12 +370,14 @@ private:
             pointers.add (&item);
         }
 
+        // The list takes the focus when it is filled: whatever else of the
+        // chooser held it keeps it.
         const auto view = list.getViewport().getViewPosition();
-        const bool boxHadFocus = nameBox.hasKeyboardFocus (true);
+        const juce::Component::SafePointer<juce::Component> focused (juce::Component::getCurrentlyFocusedComponent());
         list.setItems (pointers);
         list.getViewport().setViewPosition (view);
-        if (boxHadFocus)
-            nameBox.grabKeyboardFocus();
+        if (focused != nullptr && isParentOf (focused) && focused != &list && ! list.isParentOf (focused))
+            focused->grabKeyboardFocus();
 
         for (size_t row = 0; row < shown.size(); ++row)
             if (picked.contains (fileAt (row)))
@@ -561,17 +562,21 @@ ChooserWindow::ChooserWindow (const ChooserRequest& request, Finished finished)
     setUsingNativeTitleBar (true);
     setContentNonOwned (content.get(), true);
     setResizable (false, false);
+    // The window passes any focus it is given to its list or name box, whenever
+    // the display hands it over: a new window's focus may come before or after
+    // it has shown and listed.
+    setWantsKeyboardFocus (false);
     // Centred on the program's main window, the first of its windows.
     auto* main = juce::TopLevelWindow::getNumTopLevelWindows() > 0 ? juce::TopLevelWindow::getTopLevelWindow (0) : nullptr;
     centreAroundComponent (main != this ? main : nullptr, getWidth(), getHeight());
     setVisible (true);
-    // Leaving its modal state, however that comes about, cancels it.
+    // Entering its modal state gives it the focus, which goes on to the list
+    // or the name box; leaving it, however that comes about, cancels it.
     enterModalState (true, juce::ModalCallbackFunction::create ([safe = juce::Component::SafePointer<ChooserWindow> (this)] (int)
                                                                 {
                                                                     if (safe != nullptr)
                                                                         safe->content->finish ({}); }),
                      false);
-    content->takeFocus();
 }
 
 ChooserWindow::~ChooserWindow()
@@ -587,14 +592,20 @@ juce::TextEditor& ChooserWindow::getNameBox() { return content->nameBox; }
 ZebScrollableListCtrl& ChooserWindow::getList() { return content->list; }
 juce::Button& ChooserWindow::getChooseButton() { return content->chooseButton; }
 
+std::unique_ptr<juce::ComponentTraverser> ChooserWindow::createKeyboardFocusTraverser()
+{
+    struct Traverser : public juce::KeyboardFocusTraverser
+    {
+        explicit Traverser (juce::Component& target) : start (target) {}
+        juce::Component* getDefaultComponent (juce::Component*) override { return &start; }
+        juce::Component& start;
+    };
+    return std::make_unique<Traverser> (content->focusTarget());
+}
+
 void ChooserWindow::closeButtonPressed()
 {
     content->finish ({});
-}
-
-bool ChooserWindow::keyPressed (const juce::KeyPress& key)
-{
-    return content->keyPressed (key);
 }
 
 juce::Array<juce::File> ChooserWindow::recentFolders()

@@ -50,8 +50,8 @@ public:
     ZebScrollableListCtrl& getList();
     juce::Button& getChooseButton();
 
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void closeButtonPressed() override;
-    bool keyPressed (const juce::KeyPress& key) override;
 
     /** The folders of the last choices made in any chooser, the latest first. */
     static juce::Array<juce::File> recentFolders();

@@ -137,6 +137,28 @@ TEST_F (ChooserWindowTest, ListsTheFolderFirstThenItsIRsInTheBrowsersNameOrder)
     EXPECT_TRUE (window->getList().hasKeyboardFocus (true)) << "it opens with the focus in the list";
 }
 
+// The display may hand a new window its focus before or after it has shown
+// and listed its folder: either way the focus lands in the list, or in the
+// name box when saving, and new rows leave it there.
+TEST_F (ChooserWindowTest, TheFocusGoesToTheListOrTheNameBoxWhenTheDisplayHandsItOverLate)
+{
+    for (const auto saving : { false, true })
+    {
+        SCOPED_TRACE (saving ? "saving" : "opening");
+        open (saving ? ChooserRequest::Kind::saveFile : ChooserRequest::Kind::openFile, saving ? get ("mix.syx") : root.getFile());
+        juce::Component& expected = saving ? (juce::Component&) window->getNameBox() : window->getList();
+        juce::Component::unfocusAllComponents();
+        auto* peer = window->getPeer();
+        ASSERT_NE (peer, nullptr);
+        peer->handleFocusGain();
+        EXPECT_TRUE (expected.hasKeyboardFocus (false));
+        // Ctrl+H, to the chooser as a whole, shows every row anew.
+        window->getList().getParentComponent()->keyPressed (juce::KeyPress ('h', juce::ModifierKeys::ctrlModifier, 0));
+        EXPECT_TRUE (expected.hasKeyboardFocus (false)) << "the rows shown anew";
+        window.reset();
+    }
+}
+
 TEST_F (ChooserWindowTest, HiddenFilesShowOnCtrlHAndTheFilePickedStaysHighlighted)
 {
     ASSERT_TRUE (get (".hidden.wav").replaceWithText ("x"));

@@ -203,15 +203,11 @@ TEST_F (ProgramWindowsLook, EveryWindowTheProgramOpensIsInTheSkinsLook)
     ASSERT_TRUE (clickAt (window, metadataX, metadataY + slotHeight));
     checkAndClose ("IR Metadata", nullptr);
 
-    // The choosers are held to the dark look here, not to pictures: whether
-    // their list shows its focus ring when pictured depends on when the
-    // display hands the new window its focus. The window references keep
-    // the chooser's picture.
     // The save-and-export panel's two choosers.
     ASSERT_TRUE (clickAt (window, refIRX, refIRY));
-    checkAndClose ("Load Reference IR", nullptr);
+    checkAndClose ("Load Reference IR", "e2e-look-ref-ir-chooser");
     ASSERT_TRUE (clickAt (window, saveMixX, saveMixY));
-    checkAndClose ("Save Mix to File", nullptr);
+    checkAndClose ("Save Mix to File", "e2e-look-save-mix-chooser");
 
     // Opening a session asks first whether to save the changed one; the
     // session opened misses its IR: the search, the question and the chooser
@@ -221,16 +217,16 @@ TEST_F (ProgramWindowsLook, EveryWindowTheProgramOpensIsInTheSkinsLook)
     const auto question = waitForWindow ("Tavrin 3");
     checkLook (question, "Tavrin 3");
     ASSERT_TRUE (clickAt (question, dontSaveX, dontSaveY));
-    checkLook (waitForWindow ("Load Session"), "Load Session", nullptr);
+    checkLook (waitForWindow ("Load Session"), "Load Session", "e2e-look-load-session-chooser");
     ASSERT_TRUE (chooseInChooser ("Load Session", lostSession));
     const auto search = waitForWindow ("Searching for missing IRs");
     checkLook (search, "Searching for missing IRs", "e2e-look-missing-ir-search");
     ASSERT_TRUE (clickAt (search, searchCancelX, searchCancelY));
     checkAndClose ("Import Notification", "e2e-look-locate-question", "Return");
-    checkAndClose (juce::String ("Locate ") + lostFileName, nullptr);
+    checkAndClose (juce::String ("Locate ") + lostFileName, "e2e-look-locate-chooser");
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
     ASSERT_TRUE (keys (window, { "ctrl+shift+s" }));
-    checkAndClose ("Save Session", nullptr);
+    checkAndClose ("Save Session", "e2e-look-save-session-chooser");
 
     // The batch tools, Wav2Syx with its folder chooser.
     ASSERT_TRUE (fromMenu (window, toolsMenuX, 1));
@@ -239,7 +235,7 @@ TEST_F (ProgramWindowsLook, EveryWindowTheProgramOpensIsInTheSkinsLook)
     ASSERT_TRUE (openPopup (wav2syx, formatPopupX, formatPopupY));
     ASSERT_TRUE (pickInOpenMenu (wav2syx, 2));
     ASSERT_TRUE (clickAt (wav2syx, sourceBrowseX, sourceBrowseY));
-    checkAndClose ("Select a source folder.", nullptr);
+    checkAndClose ("Select a source folder.", "e2e-look-tool-folder-chooser");
     EXPECT_TRUE (closesWithKey (wav2syx, "Wav2Syx", "Escape"));
     const std::pair<int, const char*> tools[] = { { 2, "IR2Syx" }, { 3, "IR Phase Invert" }, { 4, "Ref IR Batch" }, { 5, "RawSyx2IR" }, { 6, "IR2RawData" }, { 7, "IR Capture" }, { 8, "IR Rename" }, { 9, "Copy Filename to IR Name" } };
     for (auto [place, title] : tools)
@@ -253,7 +249,7 @@ TEST_F (ProgramWindowsLook, EveryWindowTheProgramOpensIsInTheSkinsLook)
     const auto searchPathsWindow = waitForWindow ("IR Search Paths");
     checkLook (searchPathsWindow, "IR Search Paths");
     ASSERT_TRUE (clickAt (searchPathsWindow, addSearchPathX, addSearchPathY));
-    checkAndClose ("Choose folder...", nullptr);
+    checkAndClose ("Choose folder...", "e2e-look-search-path-chooser");
     EXPECT_TRUE (closesWithKey (searchPathsWindow, "IR Search Paths", "Escape"));
     ASSERT_TRUE (fromMenu (window, settingsMenuX, 2));
     checkAndClose ("Audio Settings", nullptr);
@@ -272,7 +268,7 @@ TEST_F (ProgramWindowsLook, EveryWindowTheProgramOpensIsInTheSkinsLook)
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "windowfocus", "--sync", window }));
     ASSERT_TRUE (clickAt (window, browserViewX, browserViewY));
     ASSERT_TRUE (clickAt (window, browseX, browseY));
-    checkLook (waitForWindow ("Select a folder."), "Select a folder.", nullptr);
+    checkLook (waitForWindow ("Select a folder."), "Select a folder.", "e2e-look-browser-folder-chooser");
     ASSERT_TRUE (chooseInChooser ("Select a folder.", many));
     ASSERT_TRUE (pointerAside (window));
     checkLook (window, "browser list", "e2e-look-browser-list", browserArea);
