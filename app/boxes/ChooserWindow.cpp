@@ -3,6 +3,7 @@
 #include "app/ground/DialogLaunch.h"
 #include "app/ground/SaveTarget.h"
 #include "base/NameOrder.h"
+#include "ir/core/IRNameHelpers.h"
 #include "widgets/MiddleElision.h"
 
 #include <algorithm>
@@ -459,9 +460,10 @@ private:
             typedName.clear();
         typedAt = now;
         typedName += typed;
-        const auto key = NameOrder::sortKey (typedName);
+        // The first name that begins with what was typed, compared as the
+        // browser's search compares: case and accents aside.
         for (size_t row = 0; row < shown.size(); ++row)
-            if (NameOrder::sortKey (entries[shown[row]].name).startsWith (key))
+            if (startsWithIgnoringCaseAndAccents (entries[shown[row]].name, typedName))
             {
                 list.setCellSelected ((int) row, true, true, true);
                 list.scrollToCell (list.getCell ((int) row));

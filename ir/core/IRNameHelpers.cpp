@@ -334,6 +334,11 @@ bool containsIgnoringCaseAndAccents (const juce::String& text, const juce::Strin
     return foldForSearch (text).contains (foldForSearch (query));
 }
 
+bool startsWithIgnoringCaseAndAccents (const juce::String& text, const juce::String& query)
+{
+    return foldForSearch (text).startsWith (foldForSearch (query));
+}
+
 juce::String padIRName (const juce::String& name, bool wide)
 {
     const int width = wide ? irNameWideWidth : irNameWidth;

@@ -43,6 +43,8 @@ static constexpr char storedNameReplacement = '_';
 // accents of Latin letters; every other character compares as it is. An
 // empty query occurs in every text.
 bool containsIgnoringCaseAndAccents (const juce::String& text, const juce::String& query);
+// True when text begins with query, compared as containsIgnoringCaseAndAccents compares.
+bool startsWithIgnoringCaseAndAccents (const juce::String& text, const juce::String& query);
 
 // Stored widths of an IR name: the device block and the .ir file.
 static constexpr int irNameWidth = 32;

@@ -158,24 +158,31 @@ TEST (ToStoredIRName, GivesOneNameForComposedAndDecomposedText)
     }
 }
 
+// The browser's search finds the query anywhere in a name; the chooser's
+// type-ahead goes to a name that begins with it, compared alike.
 TEST (ContainsIgnoringCaseAndAccents, ComparesTheQueryAsTyped)
 {
     const struct
     {
         const char* text;
         const char* query;
-        bool found;
+        bool found, begins;
     } cases[] = {
-        { "Ohm Cab", "\xc3\x96hm", true },
-        { "\xc3\x96hm Cab", "ohm", true },
-        { "Oh\xcc\x88m", "\xc3\xb6HM", true },
-        { "Hm Cab", "\xc3\x96hm", false }, // the accented letter is not dropped from the query
-        { "Room \xe6\x9d\xb1\xe4\xba\xac", "\xe6\x9d\xb1\xe4\xba\xac", true },
-        { "Room", "\xe6\x9d\xb1", false },
-        { "Room", "", true },
+        { "Ohm Cab", "\xc3\x96hm", true, true },
+        { "\xc3\x96hm Cab", "ohm", true, true },
+        { "Oh\xcc\x88m", "\xc3\xb6HM", true, true },
+        { "Hm Cab", "\xc3\x96hm", false, false }, // the accented letter is not dropped from the query
+        { "Room \xe6\x9d\xb1\xe4\xba\xac", "\xe6\x9d\xb1\xe4\xba\xac", true, false },
+        { "My \xc3\x96hm", "OHM", true, false },
+        { "Room", "\xe6\x9d\xb1", false, false },
+        { "Room", "", true, true },
     };
     for (auto& c : cases)
-        EXPECT_EQ (containsIgnoringCaseAndAccents (juce::CharPointer_UTF8 (c.text), juce::CharPointer_UTF8 (c.query)), c.found) << c.text << " / " << c.query;
+    {
+        const juce::String text (juce::CharPointer_UTF8 (c.text)), query (juce::CharPointer_UTF8 (c.query));
+        EXPECT_EQ (containsIgnoringCaseAndAccents (text, query), c.found) << c.text << " / " << c.query;
+        EXPECT_EQ (startsWithIgnoringCaseAndAccents (text, query), c.begins) << c.text << " / " << c.query;
+    }
 }
 
 TEST (IdNameTables, UnitsAndFirstMatchingRow)
