@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads the Windows program's identity from its file (file properties, icon,
-# manifest). Runs the tests built for Windows (those of platform/ and device/protocol/)
+# manifest) and checks its portable zip. Runs the tests built for Windows (those of platform/ and device/protocol/)
 # under Wine with CTest; a test that finds Wine lacking what Windows has says
 # so and is skipped. Then tests the Windows program under Wine on a virtual X
 # display, driven from outside with xdotool as the Linux program's tests drive it: its main window
@@ -11,19 +11,22 @@
 # opens "Windows Audio" in place of the default type, ASIO; a start with that
 # type kept says nothing.
 #
+# Last, in a Wine prefix of its own, the installer installs silently, the
+# installed program starts from its Start-menu shortcut and paints, and the
+# silent uninstall removes all that was installed and keeps the user's files.
+#
 # Builds the tests into the program's build folder first (scripts/build-windows.sh
-# with TAVRIN_WINDOWS_TESTS=ON), and the program unless
-# build/windows/program/Tavrin3.exe is there. Each run has a Wine prefix of
-# its own, removed at the end, so no earlier run's settings count. Pictures of
-# each step are kept in build/windows/test-shots for a person to look at.
+# with TAVRIN_WINDOWS_TESTS=ON), then the program, its installer and its zip
+# (scripts/package-windows.sh). Each run has a Wine prefix of its own,
+# removed at the end, so no earlier run's settings count. Pictures of each
+# step are kept in build/windows/test-shots for a person to look at.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
 program="$build/program/Tavrin3.exe"
 if [ "${1:-}" != --on-display ]; then
-    targets=(tavrin_platform_tests tavrin_device_protocol_tests)
-    [ -e "$program" ] || targets+=(Tavrin3)
-    TAVRIN_WINDOWS_TESTS=ON "$root/scripts/build-windows.sh" "${targets[@]}"
+    TAVRIN_WINDOWS_TESTS=ON "$root/scripts/build-windows.sh" tavrin_platform_tests tavrin_device_protocol_tests
+    TAVRIN_WINDOWS_TESTS=ON "$root/scripts/package-windows.sh"
 fi
 source "$root/scripts/env.sh"
 # The rest runs on a virtual display of its own.
@@ -96,10 +99,24 @@ differing_pixels()
     compare -metric AE -fuzz "$3" "$1" "$2" null: 2>&1 || true
 }
 
+# The main window, its picture kept under the name given, painted as the
+# Linux program's: the same skin, the same faces, the same size. Wine's window
+# has no frame of its own.
+check_paints()
+{
+    local window=$1 name=$2 geometry differing
+    shot "$window" "$name"
+    geometry=$(identify -format "%wx%h" "$shots/$name.png")
+    [ "$geometry" = 1026x676 ] || fail "the main window is $geometry, not 1026x676"
+    differing=$(differing_pixels "$shots/$name.png" "$root/tests/references/program-main-window.png" 3%)
+    echo "$name: $differing of 693576 pixels differ from the Linux program's"
+    [ "$differing" -lt 3500 ] || fail "the main window differs from the Linux program's in $differing pixels (see $shots)"
+}
+
 # The program under Wine, on this script's display.
 run_program()
 {
-    local main notice differing geometry
+    local main notice
 
     wineboot -i >/dev/null 2>&1 || true
 
@@ -123,14 +140,7 @@ run_program()
     sleep 3
     ! xdotool search --onlyvisible --name "^Audio Device\$" >/dev/null 2>&1 || fail "the kept Windows Audio type was spoken of again"
 
-    # The window as the Linux program draws it: the same skin, the same
-    # faces, the same size. Wine's window has no frame of its own.
-    shot "$main" main-window
-    geometry=$(identify -format "%wx%h" "$shots/main-window.png")
-    [ "$geometry" = 1026x676 ] || fail "the main window is $geometry, not 1026x676"
-    differing=$(differing_pixels "$shots/main-window.png" "$root/tests/references/program-main-window.png" 3%)
-    echo "main window: $differing of 693576 pixels differ from the Linux program's"
-    [ "$differing" -lt 3500 ] || fail "the main window differs from the Linux program's in $differing pixels (see $shots)"
+    check_paints "$main" main-window
 
     # The close button, with nothing unsaved: the program and Wine's server end.
     click_at "$main" 1010 13
@@ -177,6 +187,19 @@ check_identity()
         grep -qF "$expected" "$resources/manifest" || fail "the program's manifest lacks $expected"
     done
     echo "The Windows program carries its name, maker, version, icon and manifest."
+}
+
+# The portable zip: one folder holding the program as built and its read-me.
+check_portable_zip()
+{
+    local version unpacked="$work/portable"
+    version=$(program_identity productVersion)
+    mkdir -p "$unpacked"
+    (cd "$unpacked" && cmake -E tar xf "$build/Tavrin3-$version-portable.zip") || fail "the portable zip does not unpack"
+    [ "$(cd "$unpacked" && find . -type f | sort | tr '\n' ' ')" = "./Tavrin3-$version/ReadMe.txt ./Tavrin3-$version/Tavrin3.exe " ] ||
+        fail "the portable zip holds $(cd "$unpacked" && find . -type f | tr '\n' ' ')"
+    cmp -s "$program" "$unpacked/Tavrin3-$version/Tavrin3.exe" || fail "the portable zip's program is not the one built"
+    grep -q "^$(program_identity productName) $version for Windows" "$unpacked/Tavrin3-$version/ReadMe.txt" || fail "the portable zip's read-me does not name the program and its version"
 }
 
 # The value of one field of the file properties (a version resource).
@@ -249,6 +272,111 @@ run_sessions()
     echo "The Windows program loaded a WAV into slot 1 from its dialog, under Wine."
 }
 
+# The installer and uninstaller as a Windows user meets them, in a Wine
+# prefix of their own: a silent install puts the program, its uninstaller and
+# a Start-menu shortcut in place and registers it where the system's list of
+# programs reads it; the program starts from the shortcut's target and
+# paints, and writes its settings when it quits; a second install while it
+# runs stops without touching it, and one after it has quit replaces an older
+# copy; the silent uninstall removes all it added and keeps the user's
+# settings and an IR file kept in the program's folder.
+test_installer()
+(
+    export WINEPREFIX="$work/installed"
+    trap 'wineserver -k 2>/dev/null || true' EXIT
+    local version setup key folder shortcut target main settings ir
+    version=$(program_identity productVersion)
+    setup="$build/Tavrin3-$version-setup.exe"
+    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrin 3'
+    folder="$WINEPREFIX/drive_c/Program Files/Quarvel Audio/Tavrin 3"
+    shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tavrin 3.lnk"
+    settings="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Quarvel Audio/Tavrin 3/Tavrin 3.settings"
+    wineboot -i >/dev/null 2>&1 || true
+
+    wine "$setup" /S || fail "the silent install failed"
+    cmp -s "$program" "$folder/Tavrin3.exe" || fail "the install folder does not hold the program"
+    [ -e "$folder/Uninstall.exe" ] || fail "the install folder holds no uninstaller"
+    check_uninstall_entry "$key"
+
+    # The shortcut's target, as Windows keeps it in the link.
+    [ -e "$shortcut" ] || fail "no Start-menu shortcut for all users"
+    target=$(strings "$shortcut" | grep -m 1 -E '^[A-Z]:\\.*\.exe$' || true)
+    [ "$target" = 'C:\Program Files\Quarvel Audio\Tavrin 3\Tavrin3.exe' ] || fail "the shortcut leads to \"$target\""
+
+    # Started with "Windows Audio" kept (the first start's box about ASIO is
+    # run_program's), it paints its window as the Linux program does.
+    mkdir -p "$(dirname "$settings")"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="AUDIO_DEVICE_TYPE" val="Windows Audio"/>\n</PROPERTIES>\n' >"$settings"
+    wine "$target" >"$work/program.log" 2>&1 &
+    main=$(wait_window "New Session" 120) || fail "the installed program opened no main window"
+    check_paints "$main" installed-main-window
+
+    # While it runs, an install stops and leaves it running as it was.
+    local status=0
+    wine "$setup" /S || status=$?
+    [ "$status" -eq 2 ] || fail "an install beside the running program ended with $status, not 2 (stopped)"
+    xdotool search --onlyvisible --name "^New Session\$" >/dev/null || fail "an install closed the running program"
+    cmp -s "$program" "$folder/Tavrin3.exe" || fail "an install changed the running program's file"
+
+    click_at "$main" 1010 13
+    wait_no_window "New Session" 30 || fail "the close button did not end the installed program"
+    timeout 60 wineserver -w || fail "the installed program still runs a minute after it closed"
+    [ "$(grep -c '<VALUE ' "$settings")" -gt 1 ] || fail "the installed program wrote no settings when it quit"
+
+    # An older copy is replaced.
+    printf 'an older copy' >"$folder/Tavrin3.exe"
+    wine reg add "$key" /v DisplayVersion /d 3.0.0 /f >/dev/null 2>&1
+    wine "$setup" /S || fail "the silent install over an older copy failed"
+    cmp -s "$program" "$folder/Tavrin3.exe" || fail "the install did not replace the older copy"
+    check_uninstall_entry "$key"
+
+    # The uninstaller, as the list of programs runs it silently; it goes on
+    # from a copy of itself, so the wait is for Wine's server to end.
+    ir="$folder/My Cab.wav"
+    printf 'RIFF' >"$ir"
+    local uninstall uninstaller
+    uninstall=$(registry_value "$(wine reg query "$key" | tr -d '\r')" QuietUninstallString)
+    uninstaller=${uninstall#\"}
+    uninstaller=${uninstaller%%\"*}
+    wine "$uninstaller" ${uninstall##*\" } || fail "the silent uninstall failed"
+    timeout 60 wineserver -w || fail "the uninstaller still runs a minute after it started"
+    [ "$(ls -A "$folder")" = "My Cab.wav" ] || fail "the uninstall left $(ls -A "$folder" | tr '\n' ' ')in the install folder"
+    rm "$ir"
+    rmdir "$folder"
+    [ ! -e "$shortcut" ] || fail "the uninstall left the shortcut"
+    ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall left its entry in the list of programs"
+    [ -s "$settings" ] || fail "the uninstall removed the user's settings"
+    echo "The installer installed silently, the program started from its shortcut and painted, and the uninstaller removed all it added and kept the settings."
+)
+
+# The Uninstall entry, in the registry's 64-bit view where the system's list
+# of programs reads it: the program's name, version and maker, its icon and
+# the uninstaller's commands, and its size.
+check_uninstall_entry()
+{
+    local key=$1 entry field expected value
+    entry=$(wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r') || fail "no Uninstall entry"
+    for field in "DisplayName=$(program_identity productName)" \
+        "DisplayVersion=$(program_identity productVersion)" \
+        "Publisher=$(program_identity makerName)" \
+        'DisplayIcon=C:\Program Files\Quarvel Audio\Tavrin 3\Tavrin3.exe,0' \
+        'UninstallString="C:\Program Files\Quarvel Audio\Tavrin 3\Uninstall.exe"' \
+        'QuietUninstallString="C:\Program Files\Quarvel Audio\Tavrin 3\Uninstall.exe" /S'; do
+        expected=${field#*=}
+        value=$(registry_value "$entry" "${field%%=*}")
+        [ "$value" = "$expected" ] || fail "the Uninstall entry's ${field%%=*} is \"$value\", not \"$expected\""
+    done
+    # In KiB: at least the program's size.
+    value=$(registry_value "$entry" EstimatedSize)
+    [ $((value)) -ge $(($(stat -c %s "$program") / 1024)) ] || fail "the Uninstall entry's EstimatedSize ($value KiB) is less than the program"
+}
+
+# One value of a key as wine reg query prints it.
+registry_value()
+{
+    sed -n "s/^    $2 *REG_[A-Z_]* *//p" <<<"$1"
+}
+
 # The tests built for Windows, in the same prefix; each test program is run
 # through tests/under-wine.sh.
 run_suite()
@@ -259,6 +387,8 @@ run_suite()
 }
 
 check_identity
+check_portable_zip
 run_suite
 run_program
 run_sessions
+test_installer
