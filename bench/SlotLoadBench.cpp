@@ -2,14 +2,16 @@
 #include "device/link/MidiProcessing.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/engine/TavrinSession.h"
+#include "tests/support/DispatchMessages.h"
 
 #include <benchmark/benchmark.h>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 // Eight WAV files dropped on slot 1, warm (the files in the page cache, the
-// loader's tables made once per load as a drop makes them): read, checked for
-// the notice and placed into the session, as the user waits for it. Beside it,
+// loader's tables made once per load as a drop makes them): read on the
+// importer's worker, checked for the notice and placed into the session back
+// on the message thread, as the user waits for it. Beside it,
 // the same files read by the loader and placed without the slot: the plain way
 // to the same session.
 namespace
@@ -48,10 +50,12 @@ private:
 };
 
 // What a slot reaches of the program: the slot editor of a session, the
-// activity of a transaction engine with no unit, and a skin with nothing in
-// it, so the slot builds no widgets.
+// importer with a notice that has nothing to ask, the activity of a
+// transaction engine with no unit, and a skin with nothing in it, so the slot
+// builds no widgets.
 class SessionOnlyHost : public SelectorHost,
-                        private SlotEditor::Host
+                        private SlotEditor::Host,
+                        private IRImporter::Dialogue
 {
 public:
     TavrinSession session { nullptr };
@@ -59,6 +63,7 @@ public:
     AppPreferences preferences;
     SelectMixWidgets panels;
     SlotEditor slotEditor { session, processing, preferences, panels, *this };
+    IRImporter importer { slotEditor, preferences, *this };
     MidiProcessing deviceIO;
     TavrinCommunicator communicator { &deviceIO };
     DeviceActivity activity { communicator };
@@ -67,12 +72,22 @@ public:
     void invokeCommand (int) override {}
     CabPickerPanel* getCabPicker() override { return nullptr; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
-    juce::Array<juce::File> getBrowserSelection() override { return {}; }
+
+    /** Runs the message thread's messages until the load has been placed. */
+    void waitForLoad()
+    {
+        while (importer.isLoading())
+            juce::dispatchNextMessageOnSystemQueue (false);
+    }
 
 private:
     bool isSlotToolsOpen (int) const override { return false; }
     void showSlotTools (int, bool) override {}
     void showAllDrawersClosed() override {}
+
+    void report (const juce::Array<IRRecord*>&, const juce::String&, std::function<void()> done) override { done(); }
+    void showProgress (int, int, std::function<void()>) override {}
+    void hideProgress() override {}
 };
 
 void BM_EightWavsDroppedOnSlotOne (benchmark::State& state)
@@ -80,12 +95,14 @@ void BM_EightWavsDroppedOnSlotOne (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI gui;
     DroppedFiles files;
     SessionOnlyHost host;
-    TavrinSlotComponent slot (&host, { host.preferences, host.noSkin }, host.activity, host.slotEditor, 0);
+    TavrinSlotComponent slot (&host, { host.preferences, host.noSkin }, host.activity, host.slotEditor, host.importer, 0);
     slot.importFiles (files.paths, 20, 20); // warms the page cache
+    host.waitForLoad();
 
     for (auto _ : state)
     {
         slot.importFiles (files.paths, 20, 20);
+        host.waitForLoad();
         benchmark::DoNotOptimize (host.session.countLoadedSlots());
     }
     if (host.session.countLoadedSlots() != dropCount)

@@ -63,10 +63,11 @@ bool ImportNotification::isLoadedStereo (const IRRecord& record)
     return record.ok && record.isStereo;
 }
 
-ImportNotification::Notice ImportNotification::describe (const juce::Array<IRRecord*>& records, Kind kind)
+ImportNotification::Notice ImportNotification::describe (const juce::Array<IRRecord*>& records, Kind kind, const juce::String& leftOutNote)
 {
     const bool audition = kind == Kind::audition;
     Notice notice;
+    notice.saysLeftOut = leftOutNote.isNotEmpty();
     juce::String failures;
     bool lumaspanNote = false;
 
@@ -85,6 +86,9 @@ ImportNotification::Notice ImportNotification::describe (const juce::Array<IRRec
             notice.stereoNames.add (record->name);
     }
 
+    notice.message << leftOutNote;
+    if (notice.saysLeftOut && (! notice.failedNames.isEmpty() || ! notice.stereoNames.isEmpty()))
+        notice.message << "\n\n";
     if (! notice.failedNames.isEmpty())
         notice.message << (audition ? "The following file(s) could not be auditioned.\n\n" : "The following file(s) could not be imported.\n\n") << failures;
     if (lumaspanNote)
@@ -99,9 +103,9 @@ ImportNotification::Notice ImportNotification::describe (const juce::Array<IRRec
     return notice;
 }
 
-void ImportNotification::show (const juce::Array<IRRecord*>& records, std::function<void()> done) const
+void ImportNotification::show (const juce::Array<IRRecord*>& records, std::function<void()> done, const juce::String& leftOutNote) const
 {
-    const auto notice = describe (records, kind);
+    const auto notice = describe (records, kind, leftOutNote);
     if (! notice.isWorthShowing())
         return done();
 

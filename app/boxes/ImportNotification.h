@@ -31,19 +31,22 @@ public:
         juce::String message;
         juce::StringArray failedNames;
         juce::StringArray stereoNames;
+        bool saysLeftOut = false;
 
-        bool isWorthShowing() const { return ! failedNames.isEmpty() || ! stereoNames.isEmpty(); }
+        bool isWorthShowing() const { return saysLeftOut || ! failedNames.isEmpty() || ! stereoNames.isEmpty(); }
     };
 
     explicit ImportNotification (Kind kind);
 
-    static Notice describe (const juce::Array<IRRecord*>& records, Kind kind);
+    /** The notice for the records; a load that left files out says so first,
+        in leftOutNote. */
+    static Notice describe (const juce::Array<IRRecord*>& records, Kind kind, const juce::String& leftOutNote = {});
 
     /** Shows the notice when it has something to say; once it has closed,
         writes the chosen channel into every stereo record that loaded and
         runs done (at once when there is nothing to say). The records must live
         until done runs: done holds what keeps them. */
-    void show (const juce::Array<IRRecord*>& records, std::function<void()> done) const;
+    void show (const juce::Array<IRRecord*>& records, std::function<void()> done, const juce::String& leftOutNote = {}) const;
 
     /** Lists the files that could not be located and asks whether to look for
         them by hand; answered gets false at once, without asking, when there

@@ -13,11 +13,6 @@ std::unique_ptr<MetadataEditorPanel> SelectorLink::createMetadataEditor()
     return tools.createMetadataEditor();
 }
 
-juce::Array<juce::File> SelectorLink::getBrowserSelection()
-{
-    return tools.getBrowserSelection();
-}
-
 void SaveExportLink::showScratchpadMenu (juce::Label* dropdown, juce::Component* requester)
 {
     connection.showScratchpadMenu (dropdown, requester);

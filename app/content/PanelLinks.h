@@ -24,7 +24,6 @@ public:
     void invokeCommand (int commandId) override { commands.invokeCommand (commandId); }
     CabPickerPanel* getCabPicker() override;
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override;
-    juce::Array<juce::File> getBrowserSelection() override;
 
 private:
     CommandRelay& commands;

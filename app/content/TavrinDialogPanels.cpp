@@ -12,7 +12,7 @@
 
 void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
 {
-    auto panel = std::make_unique<SelectDialog> (&program.getSelectorLink(), program.getToolBasics(), program.getDeviceActivity(), program.getSlotEditor());
+    auto panel = std::make_unique<SelectDialog> (&program.getSelectorLink(), program.getToolBasics(), program.getDeviceActivity(), program.getSlotEditor(), program.getImporter());
     panel->initialise();
     panel->setAnimationTime (selectMix.getAnimationTime());
     auto& selector = *panel;

@@ -16,6 +16,8 @@
 #include "app/ground/QuitSequence.h"
 #include "app/ground/SessionDocument.h"
 #include "app/look/TavrinLookAndFeel.h"
+#include "app/mixer/IRImporter.h"
+#include "app/mixer/ImportBoxes.h"
 #include "app/mixer/SelectMixArea.h"
 #include "app/mixer/SlotEditor.h"
 #include "device/link/MidiProcessing.h"
@@ -29,7 +31,7 @@
     manager, the audio device and live chain, the device link, the skin and
     look-and-feel, the engines and the session with its document, the device
     activity, the connection flow, the live switch, the Select & Mix area with
-    the panels the content makes from the skin, the slot editor, the tool set
+    the panels the content makes from the skin, the slot editor, the importer, the tool set
     and the quit sequence. The application makes it before any window; the
     window and the main content component are views of it, and the command
     target acts on the parts it is given.
@@ -75,6 +77,7 @@ public:
     SelectMixArea& getSelectMix() { return selectMix; }
     SelectMixWidgets& getWidgets() { return widgets; }
     SlotEditor& getSlotEditor() { return slotEditor; }
+    IRImporter& getImporter() { return importer; }
     ToolPanelSet& getTools() { return tools; }
 
     /** Called at once when the unit's ports open, so that the view that
@@ -167,6 +170,8 @@ private:
     SelectMixArea selectMix { selectMixLink, widgets, *preferences };
     SelectMixWidgets widgets;
     SlotEditor slotEditor { session, processing, *preferences, widgets, selectMixLink };
+    ImportBoxes importBoxes;
+    IRImporter importer { slotEditor, *preferences, importBoxes };
     ToolPanelSet tools;
     QuitSequence quit { *this };
     bool lastLinked = false;

@@ -62,11 +62,6 @@ std::unique_ptr<MetadataEditorPanel> ToolPanelSet::createMetadataEditor()
     return factories.metadataEditor ? factories.metadataEditor (parts.basics) : nullptr;
 }
 
-juce::Array<juce::File> ToolPanelSet::getBrowserSelection() const
-{
-    return browser != nullptr ? browser->getSelectedFiles() : juce::Array<juce::File>();
-}
-
 void ToolPanelSet::searchForMissingFiles (juce::StringArray& paths, std::function<void()> done)
 {
     if (factories.missingIRSearch)

@@ -63,8 +63,6 @@ public:
 
     /** A metadata editor for one slot; null until the editor is installed. */
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor();
-    /** The files of the browser's selected entries, in list order. */
-    juce::Array<juce::File> getBrowserSelection() const;
 
     /** Runs the missing-IR search over the paths when it is installed, then done. */
     void searchForMissingFiles (juce::StringArray& paths, std::function<void()> done);

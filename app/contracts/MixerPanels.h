@@ -22,8 +22,6 @@ class SelectorPanel : public juce::Component
 public:
     /** Shows the session's slots; called every 100 ms. */
     virtual void refreshFromSession (const TavrinSession& session) = 0;
-    /** The slot's file chooser, then the load. */
-    virtual void browseSlot (int slot) = 0;
     /** Every slot draws the selection marker only for this slot and kind. */
     virtual void setSelectedSlot (int slot, int kind) = 0;
     /** Every slot forgets its selected widget. */

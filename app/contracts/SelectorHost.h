@@ -15,6 +15,4 @@ public:
     virtual CabPickerPanel* getCabPicker() = 0;
     /** A metadata editor for one slot; null until the editor is installed. */
     virtual std::unique_ptr<MetadataEditorPanel> createMetadataEditor() = 0;
-    /** The files of the IR browser's selected entries, in list order. */
-    virtual juce::Array<juce::File> getBrowserSelection() = 0;
 };

@@ -33,8 +33,6 @@ public:
     virtual void initialise (const juce::Image& background) = 0;
     virtual void loadSkin() = 0;
     virtual void setAuditionScratchpad (int index) = 0;
-    /** The files of the list's selected entries, in list order, for a drop on a slot. */
-    virtual juce::Array<juce::File> getSelectedFiles() = 0;
 };
 
 /** The pop-over that sends a slot's IR or the mix to a cab the unit names.

@@ -4,11 +4,12 @@
 #include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinManager.h"
 
-SelectDialog::SelectDialog (SelectorHost* hostToUse, const ToolBasics& basicsToUse, DeviceActivity& activityToFollow, SlotEditor& slotsToEdit)
+SelectDialog::SelectDialog (SelectorHost* hostToUse, const ToolBasics& basicsToUse, DeviceActivity& activityToFollow, SlotEditor& slotsToEdit, IRImporter& irImporter)
     : host (hostToUse),
       basics (basicsToUse),
       activity (activityToFollow),
-      slotEditor (slotsToEdit)
+      slotEditor (slotsToEdit),
+      importer (irImporter)
 {
 }
 
@@ -41,7 +42,7 @@ void SelectDialog::loadSkin()
 void SelectDialog::placeSlot (int index, const PanelBoxSkinProperties& box)
 {
     auto& slot = slots[(size_t) index];
-    slot = std::make_unique<TavrinSlotComponent> (host, basics, activity, slotEditor, index);
+    slot = std::make_unique<TavrinSlotComponent> (host, basics, activity, slotEditor, importer, index);
     skinPositions[(size_t) index] = box.bounds.getPosition();
     targetPositions[(size_t) index] = skinPositions[(size_t) index];
     slot->setTopLeftPosition (skinPositions[(size_t) index]);
@@ -72,13 +73,6 @@ void SelectDialog::refreshFromSession (const TavrinSession& session)
                      const bool hasMetadata = session.hasSlotMetadata (index);
                      const bool nameEditable = session.isSlotFileDataLoaded (index);
                      slot.updateFromSession (parameters, hasMetadata, nameEditable, session.getMissingSlotPath (index), session.isSlotUnreadable (index)); });
-}
-
-void SelectDialog::browseSlot (int slot)
-{
-    TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (auto* s = getSlot (slot))
-        s->browseForIRs();
 }
 
 void SelectDialog::setSelectedSlot (int slot, int kind)

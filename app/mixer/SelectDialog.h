@@ -20,9 +20,9 @@ public:
     static constexpr int drawerHeight = 64;
     static constexpr int defaultAnimationTimeMs = 150;
 
-    /** Each slot is built from the basics' skin and follows the transfers
-        under way on the activity. */
-    SelectDialog (SelectorHost* host, const ToolBasics& basics, DeviceActivity& activity, SlotEditor& slots);
+    /** Each slot is built from the basics' skin, follows the transfers
+        under way on the activity and hands the files it is given to the importer. */
+    SelectDialog (SelectorHost* host, const ToolBasics& basics, DeviceActivity& activity, SlotEditor& slots, IRImporter& importer);
 
     /** Not opaque; moves take 150 ms. */
     void initialise();
@@ -35,7 +35,6 @@ public:
 
     // SelectorPanel
     void refreshFromSession (const TavrinSession& session) override;
-    void browseSlot (int slot) override;
     void setSelectedSlot (int slot, int kind) override;
     void clearSelection() override;
     void cancelPendingTransfers() override;
@@ -60,6 +59,7 @@ private:
     const ToolBasics basics;
     DeviceActivity& activity;
     SlotEditor& slotEditor;
+    IRImporter& importer;
     std::array<std::unique_ptr<TavrinSlotComponent>, slotCount> slots;
     std::array<juce::Point<int>, slotCount> skinPositions {};
     std::array<juce::Point<int>, slotCount> targetPositions {};

@@ -1,15 +1,13 @@
 #include "app/mixer/TavrinSlotComponent.h"
 
 #include "app/boxes/AlertBoxes.h"
-#include "app/boxes/FileChoosers.h"
-#include "app/boxes/ImportNotification.h"
 #include "app/contracts/CommandPerformer.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/CommandTables.h"
 #include "app/ground/DialogLaunch.h"
 #include "app/ground/StoredNameInputFilter.h"
-#include "ir/core/IRBatchLoader.h"
 #include "ir/engine/TavrinSession.h"
+#include "widgets/list/ListDrag.h"
 #include "widgets/skin/SkinManager.h"
 #include "widgets/skin/SkinnedControls.h"
 
@@ -47,10 +45,11 @@ MetadataEditorPanel::Values editorValues (const IRMetadata& metadata)
 }
 } // namespace
 
-TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, const ToolBasics& basicsToUse, DeviceActivity& activityToFollow, SlotEditor& slotEditor, int index)
+TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, const ToolBasics& basicsToUse, DeviceActivity& activityToFollow, SlotEditor& slotEditor, IRImporter& irImporter, int index)
     : host (hostToUse),
       basics (basicsToUse),
       slots (slotEditor),
+      importer (irImporter),
       activity (activityToFollow),
       slotIndex (index)
 {
@@ -568,33 +567,9 @@ void TavrinSlotComponent::metadataEdited()
 
 // Loading ----------------------------------------------------------------------
 
-int TavrinSlotComponent::maxFiles() const
-{
-    return TavrinSession::numMixerSlots - slotIndex;
-}
-
 void TavrinSlotComponent::browseForIRs()
 {
-    FileChoosers::open ({ ChooserRequest::Kind::openFiles, chooserTitle, juce::File (basics.preferences.browseDir), chooserPatterns },
-                        [self = juce::Component::SafePointer<TavrinSlotComponent> (this)] (const juce::Array<juce::File>& files)
-                        {
-                            if (self != nullptr)
-                                self->importChosenFiles (files); });
-}
-
-void TavrinSlotComponent::importChosenFiles (const juce::Array<juce::File>& files)
-{
-    if (files.isEmpty())
-        return;
-
-    juce::StringArray paths;
-    for (const auto& file : files)
-        paths.add (file.getFullPathName());
-    loadAndPlace (paths, nullptr);
-
-    const auto folder = files.getFirst().getParentDirectory().getFullPathName();
-    if (folder.isNotEmpty())
-        basics.preferences.browseDir = folder;
+    importer.chooseAndImport (slotIndex);
 }
 
 void TavrinSlotComponent::filesDropped (const juce::StringArray& files, int x, int y)
@@ -604,67 +579,13 @@ void TavrinSlotComponent::filesDropped (const juce::StringArray& files, int x, i
 
 void TavrinSlotComponent::importFiles (const juce::StringArray& files, int x, int y)
 {
-    const juce::Point<int> point (x, y);
-    loadAndPlace (files, &point);
+    // Only a load that fills every slot may land from a drop on the drawer.
+    importer.import (files, slotIndex, dropArea.contains (x, y) ? IRImporter::Placement::anyCount : IRImporter::Placement::onlyAll);
 }
 
 void TavrinSlotComponent::itemDropped (const SourceDetails& details)
 {
-    importFromBrowser (details);
-}
-
-void TavrinSlotComponent::importFromBrowser (const SourceDetails& details)
-{
-    // The browser's own selection is what is dragged, whatever the description says.
-    if (details.sourceComponent == nullptr)
-        return;
-    juce::StringArray paths;
-    for (const auto& file : host->getBrowserSelection())
-        paths.add (file.getFullPathName());
-    if (! paths.isEmpty())
-        importFiles (paths, details.localPosition.x, details.localPosition.y);
-}
-
-juce::String TavrinSlotComponent::leftOutText (int leftOut, int dropped, int firstSlot)
-{
-    return juce::String (leftOut) + " of the " + juce::String (dropped) + " files dropped " + (leftOut == 1 ? "was" : "were")
-           + " left out: the slots from slot " + juce::String (firstSlot) + " on take " + juce::String (dropped - leftOut) + ".";
-}
-
-void TavrinSlotComponent::loadAndPlace (juce::StringArray files, const juce::Point<int>* dropPoint)
-{
-    // A choice in the chooser is cut short as it always was; a drop, whose
-    // files the user may not have counted, says what it left out.
-    if (const auto leftOut = files.size() - maxFiles(); leftOut > 0 && dropPoint != nullptr)
-        showWarningBox (leftOutTitle, leftOutText (leftOut, files.size(), slotIndex + 1));
-    files.removeRange (maxFiles(), files.size());
-    if (files.isEmpty())
-        return;
-
-    auto loader = std::make_shared<IRBatchLoader>();
-    loader->prepareTables();
-    loader->setFileList (files);
-    loader->loadAllFiles();
-    juce::Array<IRRecord*> records;
-    loader->getRecords (records);
-
-    // Only a load that fills every slot may land from a drop on the drawer.
-    const bool mayFillPart = dropPoint == nullptr || dropArea.contains (*dropPoint);
-    // The loader holds the records until the notice has closed.
-    ImportNotification (ImportNotification::Kind::import).show (records, [self = juce::Component::SafePointer<TavrinSlotComponent> (this), loader, records, mayFillPart]
-                                                                {
-                                                                    if (self != nullptr)
-                                                                        self->placeLoaded (records, mayFillPart); });
-}
-
-void TavrinSlotComponent::placeLoaded (const juce::Array<IRRecord*>& records, bool mayFillPart)
-{
-    juce::Array<IRRecord*> good;
-    for (auto* record : records)
-        if (record != nullptr && record->ok)
-            good.add (record);
-
-    if (good.isEmpty() || (! mayFillPart && good.size() < TavrinSession::numMixerSlots))
-        return;
-    slots.loadSlots (good, slotIndex);
+    const auto files = ListDrag::filesOf (details.description);
+    if (! files.isEmpty())
+        importFiles (files, details.localPosition.x, details.localPosition.y);
 }

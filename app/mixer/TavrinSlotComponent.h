@@ -2,6 +2,7 @@
 
 #include "app/connection/DeviceActivity.h"
 #include "app/contracts/SelectorHost.h"
+#include "app/mixer/IRImporter.h"
 #include "app/mixer/SlotEditor.h"
 #include "ir/engine/SlotParameters.h"
 #include "widgets/ZEBDrawableButton.h"
@@ -13,8 +14,6 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
-struct IRRecord;
-
 /** One row of the selector: the IR in one mixer slot of the session with its
     controls (LOAD, Send, Metadata, remove, the name and the Lumaspan mark) and,
     in the drawer below, the processing mode and the dephase knob. It keeps no
@@ -22,7 +21,8 @@ struct IRRecord;
     back through the selector's refresh.
 
     Files reach the slot from its chooser, from the desktop and from the IR
-    browser; they are read, reported and placed from this slot on. Its Send
+    browser (the files the drag carries); the importer reads, reports and
+    places them from this slot on. Its Send
     button follows the unit's activity: it is offered while the link is up and
     no image or cab-name transfer runs.
 
@@ -42,14 +42,9 @@ public:
     static constexpr int dropAreaWidth = 268;
     static constexpr int dropAreaHeight = 64;
     static constexpr int selectorKind = 1;
-    static constexpr const char* chooserTitle = "Select file(s)...";
-    static constexpr const char* chooserPatterns = "*.syx;*.wav;*.ir";
     static constexpr const char* transferCompleteText = "Transfer complete!";
     static constexpr const char* emptyNameText = "You must enter a new name for the IR.";
     static constexpr const char* metadataTitle = "IR Metadata";
-    static constexpr const char* leftOutTitle = "IR Import";
-    /** What a drop of more files than the slots from this one on can take says. */
-    static juce::String leftOutText (int leftOut, int dropped, int firstSlot);
     static constexpr const char* missingPrefix = "Missing: ";
     static constexpr const char* unreadablePrefix = "Unreadable: ";
 
@@ -59,7 +54,7 @@ public:
     /** The symbol face draws the send arrow at U+00C7; in UTF-8. */
     static constexpr const char* sendGlyph = "\xc3\x87";
 
-    TavrinSlotComponent (SelectorHost* host, const ToolBasics& basics, DeviceActivity& activity, SlotEditor& slots, int slotIndex);
+    TavrinSlotComponent (SelectorHost* host, const ToolBasics& basics, DeviceActivity& activity, SlotEditor& slots, IRImporter& importer, int slotIndex);
     ~TavrinSlotComponent() override;
 
     int getSlotIndex() const { return slotIndex; }
@@ -78,12 +73,8 @@ public:
 
     // Loading ---------------------------------------------------------------------
 
-    /** Opens the chooser at BROWSE_DIR and returns; the files chosen there are
-        then imported from this slot on. */
+    /** LOAD's chooser; the files chosen there are imported from this slot on. */
     void browseForIRs();
-    /** The files a chooser gave: read, reported and placed from this slot on;
-        BROWSE_DIR becomes the first file's folder. */
-    void importChosenFiles (const juce::Array<juce::File>& files);
     /** Dropped files, placed only when the drop point lies on the row (or
         when they fill all eight slots). */
     void importFiles (const juce::StringArray& files, int x, int y);
@@ -111,15 +102,6 @@ public:
 
 private:
     void loadSkin();
-
-    /** Reads the files, reports them and, once the report is closed, places
-        the good ones from this slot on. */
-    void loadAndPlace (juce::StringArray files, const juce::Point<int>* dropPoint);
-    /** Places the records that loaded; mayFillPart is false for a drop that
-        only a load filling every slot may land from. */
-    void placeLoaded (const juce::Array<IRRecord*>& records, bool mayFillPart);
-    void importFromBrowser (const SourceDetails& details);
-    int maxFiles() const;
 
     /** The processing mode and smoothing the session holds for a slot that
         holds an IR or misses one (held); they can be changed only while it
@@ -150,6 +132,7 @@ private:
     SelectorHost* host = nullptr;
     const ToolBasics basics;
     SlotEditor& slots;
+    IRImporter& importer;
     DeviceActivity& activity;
     const int slotIndex;
 

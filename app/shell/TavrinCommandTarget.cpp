@@ -232,6 +232,7 @@ TavrinCommandTarget::TavrinCommandTarget (TavrinProgram& program)
       preferences (program.getPreferences()),
       unit (program.getCommunicator()),
       slotEditor (program.getSlotEditor()),
+      importer (program.getImporter()),
       selectMix (program.getSelectMix()),
       panels (program.getWidgets()),
       tools (program.getTools()),
@@ -421,7 +422,7 @@ bool TavrinCommandTarget::performSetting (int commandId)
 bool TavrinCommandTarget::performSlotCommand (int commandId)
 {
     if (inRange (commandId, irImportFirst, slotCommands))
-        panels.selector->browseSlot (commandId - irImportFirst);
+        importer.chooseAndImport (commandId - irImportFirst);
     else if (inRange (commandId, removeIRFirst, removeIRCommands))
         slotEditor.removeIR (commandId - removeIRFirst, true);
     else if (inRange (commandId, showIRToolsFirst, slotCommands))

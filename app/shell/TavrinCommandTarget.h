@@ -78,6 +78,7 @@ private:
     AppPreferences& preferences;
     UnitRequests& unit;
     SlotEditor& slotEditor;
+    IRImporter& importer;
     SelectMixArea& selectMix;
     const SelectMixWidgets& panels;
     ToolPanelSet& tools;

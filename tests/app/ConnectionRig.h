@@ -35,7 +35,6 @@ struct AuditionBrowser : BrowserPanel
     void initialise (const juce::Image&) override {}
     void loadSkin() override {}
     void setAuditionScratchpad (int index) override { auditionScratchpad = index; }
-    juce::Array<juce::File> getSelectedFiles() override { return {}; }
 };
 
 /** Every event code a listener of the engine receives. */

@@ -49,7 +49,6 @@ public:
     int animationTime = 150;
 
     void refreshFromSession (const TavrinSession&) override {}
-    void browseSlot (int slot) override { log.add ("browseSlot(" + juce::String (slot) + ")"); }
     void setSelectedSlot (int slot, int kind) override;
     void clearSelection() override { log.add ("clearSelection()"); }
     void cancelPendingTransfers() override { log.add ("cancelPendingTransfers()"); }
@@ -74,8 +73,7 @@ public:
     void mixEdited() override { log.add ("mixEdited()"); }
 };
 
-/** A browser that is only a component: the view switch shows and hides it,
-    and a drop from it hands over the files the test selected. */
+/** A browser that is only a component: the view switch shows and hides it. */
 class FixtureBrowser : public BrowserPanel
 {
 public:
@@ -83,9 +81,6 @@ public:
     void initialise (const juce::Image&) override {}
     void loadSkin() override {}
     void setAuditionScratchpad (int) override {}
-    juce::Array<juce::File> getSelectedFiles() override { return selection; }
-
-    juce::Array<juce::File> selection;
 
 private:
     juce::Component view;

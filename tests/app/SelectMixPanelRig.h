@@ -3,6 +3,7 @@
 #include "app/contracts/MixerStripHost.h"
 #include "app/contracts/SelectorHost.h"
 #include "app/ground/CommandTables.h"
+#include "app/mixer/ImportBoxes.h"
 #include "app/mixer/MixDialog.h"
 #include "app/mixer/SelectDialog.h"
 #include "tests/app/PanelRigParts.h"
@@ -11,7 +12,7 @@
 /** The selector or the mixer alone, made from the program's skin as the main
     content makes it, on a real session and slot editor, with no mix engine
     running and no unit linked. The rig is the panel's host: it gives no
-    browser selection, no cab picker and no metadata editor, and performs
+    cab picker and no metadata editor, and performs
     the slot commands a panel asks for as the command target does. The
     panel sits at its skin place, with room for every drawer, in a view as
     high as the skin's Select & Mix viewport, in a real window. Message
@@ -66,6 +67,8 @@ public:
     TavrinProcessing processing;
     RigPanels panels { session };
     SlotEditor slots { session, processing, preferences, panels.widgets, panels };
+    ImportBoxes importBoxes;
+    IRImporter importer { slots, preferences, importBoxes };
     SelectDialog* selector = nullptr;
     MixDialog* mixer = nullptr;
     juce::Viewport view;
@@ -78,7 +81,7 @@ private:
         if (widget == nullptr)
             return;
         SelectorHost& host = *this;
-        selector = &makeOwnedPanel<SelectDialog> (panels.widgets.selector, &host, ToolBasics { preferences, look.skin }, unit.activity, slots);
+        selector = &makeOwnedPanel<SelectDialog> (panels.widgets.selector, &host, ToolBasics { preferences, look.skin }, unit.activity, slots, importer);
         selector->initialise();
         place (*selector, *widget);
         selector->loadSkin();
@@ -117,7 +120,6 @@ private:
     // SelectorHost and MixerStripHost
     CabPickerPanel* getCabPicker() override { return nullptr; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
-    juce::Array<juce::File> getBrowserSelection() override { return {}; }
 
     void invokeCommand (int commandId) override
     {

@@ -3,6 +3,7 @@
 // the program's own writers, loaded as a user loads them, and the notice
 // answered as a user answers it.
 
+#include "app/boxes/ImportNotification.h"
 #include "app/boxes/StereoIRChannelChooser.h"
 #include "ir/core/IRRecord.h"
 #include "ir/core/IrFile.h"
@@ -17,6 +18,7 @@
 #include "tests/widgets/ReferenceImage.h"
 #include "tests/widgets/TextContrast.h"
 #include "widgets/VortanReadout.h"
+#include "widgets/list/ListDrag.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,24 @@ protected:
     }
 
     TavrinSession& session() { return rig.session; }
+    /** Files dropped on a slot at the point, once the load has ended (its notice answered). */
+    void dropOn (int i, const juce::StringArray& paths, int x, int y)
+    {
+        slot (i).importFiles (paths, x, y);
+        waitForImport();
+    }
+    /** Files as LOAD's chooser gives them, once the load has ended. */
+    void choose (int i, const juce::Array<juce::File>& chosen)
+    {
+        rig.importer.importChosen (chosen, i);
+        waitForImport();
+    }
+    void waitForImport()
+    {
+        EXPECT_TRUE (runMessagesUntil ([this]
+                                       { return ! rig.importer.isLoading(); },
+                                       10000));
+    }
     void refresh() { rig.panels.refresh(); }
     TavrinSlotComponent& slot (int i) { return *selector.getSlot (i); }
     // A slot's widgets, found by the skin's names as the slot shows them.
@@ -154,10 +174,10 @@ TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
             juce::Array<juce::File> chosen;
             for (auto& path : paths)
                 chosen.add (juce::File (path));
-            slot (c.slot).importChosenFiles (chosen);
+            choose (c.slot, chosen);
         }
         else
-            slot (c.slot).importFiles (paths, 20, c.dropY);
+            dropOn (c.slot, paths, 20, c.dropY);
 
         for (int i = 0; i < 8; ++i)
         {
@@ -167,55 +187,44 @@ TEST_F (Selector, LoadsPlaceFromTheTargetSlotByEntryAndDropPoint)
         }
         rig.panels.showSlotTools (c.slot, false);
     }
-    // Only the drop that left files out says so; good mono files show no notice.
-    ASSERT_TRUE (boxes.waitForText (TavrinSlotComponent::leftOutText (2, 5, 6)));
-    EXPECT_EQ (boxes.getBoxes().size(), 1u);
-    EXPECT_EQ (boxes.getBoxes()[0].title, TavrinSlotComponent::leftOutTitle);
-    EXPECT_EQ (TavrinSlotComponent::leftOutText (2, 5, 6), "2 of the 5 files dropped were left out: the slots from slot 6 on take 3.");
+    // The two loads that left files out, the chooser's and the drop's, say
+    // so in their notice; good mono files show no other.
+    ASSERT_EQ (boxes.getBoxes().size(), 2u);
+    for (const auto& box : boxes.getBoxes())
+    {
+        EXPECT_EQ (box.title, ImportNotification::importTitle);
+        EXPECT_EQ (box.text, IRImporter::leftOutText (2, 5, 6));
+    }
+    EXPECT_EQ (IRImporter::leftOutText (2, 5, 6), "2 of the 5 files were left out: the slots from slot 6 on are full.");
 }
 
-// An entry dragged from the browser reaches the slots as the file the
-// browser listed, placed from the slot it lands on: the program hands the
-// browser's selection to the slots.
-TEST (SelectorBrowserDrop, ADropFromTheBrowserLoadsItsSelectedFiles)
+// Entries dragged from the browser reach the slots as the files the drag
+// carries, placed from the slot they land on; a drag that carries no files
+// loads nothing.
+TEST_F (Selector, ADropFromTheBrowserLoadsTheFilesTheDragCarries)
 {
-    ScopedTestHome home;
-    FixtureBrowser* browser = nullptr;
-    ToolFactories tools;
-    tools.browser = [&browser] (const SendingToolParts&, BrowserHost&)
-    {
-        auto made = std::make_unique<FixtureBrowser>();
-        browser = made.get();
-        return made;
-    };
-    AssembledProgram assembled { tools };
-    auto& program = assembled.program;
-    auto& selector = *dynamic_cast<SelectDialog*> (program.getWidgets().selector.get());
-    ASSERT_NE (browser, nullptr);
+    const auto paths = wavs (2);
+    juce::Component source;
+    slot (2).itemDropped ({ ListDrag::describe ("Tavrin 3 Browser", {}), &source, { 20, 10 } });
+    waitForImport();
+    EXPECT_EQ (session().countLoadedSlots(), 0);
 
-    TestFolder files;
-    for (const auto* name : { "first.wav", "second.wav" })
-        browser->selection.add (files.sox (name, { "-r", "48000", "-b", "16", "-c", "1" }, { "synth", "2000s", "sine", "1000", "gain", "-6" }));
-
-    selector.getSlot (2)->itemDropped ({ "browser", &browser->getComponent(), { 20, 10 } });
-    for (int slot = 0; slot < TavrinSession::numMixerSlots; ++slot)
-    {
-        juce::String path;
-        program.getSession().getSlotPath ((unsigned) slot, path);
-        const auto expected = slot == 2 ? browser->selection[0] : slot == 3 ? browser->selection[1]
-                                                                            : juce::File();
-        EXPECT_EQ (path, expected == juce::File() ? juce::String() : expected.getFullPathName()) << "slot " << slot;
-    }
+    slot (2).itemDropped ({ ListDrag::describe ("Tavrin 3 Browser", paths), &source, { 20, 10 } });
+    waitForImport();
+    for (int i = 0; i < TavrinSession::numMixerSlots; ++i)
+        EXPECT_EQ (pathIn (i), i == 2 ? paths[0] : i == 3 ? paths[1]
+                                                          : juce::String())
+            << "slot " << i;
 }
 
 TEST_F (Selector, TheChooserRemembersTheFirstFilesFolderAndADropLeavesIt)
 {
     auto& browseDir = rig.preferences.browseDir;
     browseDir = home.getHome().getFullPathName();
-    slot (0).importFiles (wavs (1), 20, 20);
+    dropOn (0, wavs (1), 20, 20);
     EXPECT_EQ (browseDir, home.getHome().getFullPathName());
 
-    slot (0).importChosenFiles ({ juce::File (wavs (1)[0]) });
+    choose (0, { juce::File (wavs (1)[0]) });
     EXPECT_EQ (browseDir, files.getFolder().getFullPathName());
 }
 
@@ -313,7 +322,7 @@ TEST_F (Selector, AStereoFileAsksForItsChannel)
 
 TEST_F (Selector, ALoadWhereEveryFileFailsListsThemAndChangesNothing)
 {
-    slot (0).importFiles ({ wav ("kept.wav").getFullPathName() }, 20, 20);
+    dropOn (0, { wav ("kept.wav").getFullPathName() }, 20, 20);
     const auto six = wav ("six.wav", 6);
     const auto text = files.file ("text.wav");
     text.replaceWithText ("not a sound file\n");
@@ -327,7 +336,7 @@ TEST_F (Selector, ALoadWhereEveryFileFailsListsThemAndChangesNothing)
     const auto claims = files.writeBytes ("claims.wav", header);
     session().setChanged (false);
 
-    slot (0).importFiles ({ six.getFullPathName(), text.getFullPathName(), empty.getFullPathName(), claims.getFullPathName() }, 20, 20);
+    dropOn (0, { six.getFullPathName(), text.getFullPathName(), empty.getFullPathName(), claims.getFullPathName() }, 20, 20);
 
     ASSERT_TRUE (runMessagesUntil ([this]
                                    { return ! boxes.getBoxes().empty() && juce::Component::getCurrentlyModalComponent() == nullptr; },
@@ -344,7 +353,7 @@ TEST_F (Selector, TheRefreshShowsNamesMarksAndWhatMayBeEdited)
 {
     const auto name31 = juce::String::repeatedString ("a", 31);
     const auto name32 = juce::String::repeatedString ("b", 32);
-    slot (0).importFiles ({ wav ("plain.wav").getFullPathName(), irFile ("short.ir", name31).getFullPathName(), irFile ("long.ir", name32).getFullPathName() }, 20, 20);
+    dropOn (0, { wav ("plain.wav").getFullPathName(), irFile ("short.ir", name31).getFullPathName(), irFile ("long.ir", name32).getFullPathName() }, 20, 20);
     refresh();
 
     const struct
@@ -416,7 +425,7 @@ TEST_F (Selector, DrawersMoveTheSlotsBelowFromTheirSkinPlaces)
 
 TEST_F (Selector, LooksAsTheSkinDrawsIt)
 {
-    slot (0).importFiles ({ wav ("Open Back 4x12.wav").getFullPathName(), irFile ("studio.ir", "Studio Room Close").getFullPathName() }, 20, 20);
+    dropOn (0, { wav ("Open Back 4x12.wav").getFullPathName(), irFile ("studio.ir", "Studio Room Close").getFullPathName() }, 20, 20);
     refresh();
     rig.switchAnimationsOff();
     restPointerOffSelector();
@@ -424,6 +433,9 @@ TEST_F (Selector, LooksAsTheSkinDrawsIt)
     ASSERT_TRUE (runMessagesUntil ([this]
                                    { return slot (2).getY() == 126 + 64; },
                                    3000));
+    // The look at rest: no control holds the focus the window may have been
+    // given while the files loaded.
+    juce::Component::unfocusAllComponents();
     // The part of the selector that the content shows: the eight rows and the open drawer.
     const auto shown = selector.getLocalBounds().withHeight (rig.shownHeight());
     EXPECT_TRUE (ReferenceImage::matches (selector.createComponentSnapshot (shown), "selector"));
@@ -431,7 +443,7 @@ TEST_F (Selector, LooksAsTheSkinDrawsIt)
 
 TEST_F (Selector, TheModeMenuAndTheSmoothingKnob)
 {
-    slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
+    dropOn (0, { wav ("cab.wav").getFullPathName() }, 20, 20);
     session().setSlotProcessingMode (0, ProcessingMode::minimumPhase);
     session().setSlotDephase (0, 4.0);
     refresh();
@@ -522,7 +534,7 @@ private:
 // A click on the processing mode opens its menu with the slot's mode ticked.
 TEST_F (Selector, TheModeMenuTicksTheSlotsMode)
 {
-    slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
+    dropOn (0, { wav ("cab.wav").getFullPathName() }, 20, 20);
     session().setSlotProcessingMode (0, ProcessingMode::minimumPhase);
     refresh();
     rig.panels.showSlotTools (0, true);
@@ -540,7 +552,7 @@ TEST_F (Selector, TheModeMenuTicksTheSlotsMode)
 TEST_F (Selector, ARenameWritesTheFileFirstAndTheSessionFollows)
 {
     const auto file = irFile ("studio.ir", "Studio");
-    slot (0).importFiles ({ file.getFullPathName() }, 20, 20);
+    dropOn (0, { file.getFullPathName() }, 20, 20);
     refresh();
     auto& label = *nameLabel (0);
     const auto rename = [&label] (const juce::String& text)
@@ -597,7 +609,7 @@ TEST_F (Selector, ARenameWritesTheFileFirstAndTheSessionFollows)
 TEST_F (Selector, ATypedNameShowsAndIsStoredAsEveryToolStoresIt)
 {
     const auto file = irFile ("dessert.ir", "Dessert");
-    slot (0).importFiles ({ file.getFullPathName() }, 20, 20);
+    dropOn (0, { file.getFullPathName() }, 20, 20);
     refresh();
     auto& label = *nameLabel (0);
     label.showEditor();
@@ -621,7 +633,7 @@ TEST_F (Selector, ATypedNameShowsAndIsStoredAsEveryToolStoresIt)
 // text as readable as the skin asks of every text.
 TEST_F (Selector, AKnobsTypedValueShowsInTheDarkEditorLook)
 {
-    slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
+    dropOn (0, { wav ("cab.wav").getFullPathName() }, 20, 20);
     refresh();
     rig.panels.showSlotTools (0, true);
     auto* knob = dephaseKnob (0);
@@ -642,7 +654,7 @@ TEST_F (Selector, AKnobsTypedValueShowsInTheDarkEditorLook)
 TEST_F (Selector, ReturnOrF2OnTheFocusedNameOpensItsEditor)
 {
     const auto file = irFile ("studio.ir", "Studio");
-    slot (0).importFiles ({ file.getFullPathName() }, 20, 20);
+    dropOn (0, { file.getFullPathName() }, 20, 20);
     refresh();
     auto& label = *nameLabel (0);
     ASSERT_TRUE (label.getWantsKeyboardFocus());
@@ -674,7 +686,7 @@ TEST_F (Selector, ReturnOrF2OnTheFocusedNameOpensItsEditor)
 // stop, and the keys go on from the slot's LOAD.
 TEST_F (Selector, ARemoveButtonThatEmptiedItsSlotPassesTheKeysToLoad)
 {
-    slot (0).importFiles ({ wav ("cab.wav").getFullPathName() }, 20, 20);
+    dropOn (0, { wav ("cab.wav").getFullPathName() }, 20, 20);
     refresh();
     auto& remove = *findChildComponent<ZEBDrawableButton> (slot (0), "RemoveIR");
     ASSERT_TRUE (remove.getWantsKeyboardFocus());

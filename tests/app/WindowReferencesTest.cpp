@@ -247,7 +247,7 @@ TEST (WindowReferences, FileChoosers)
         const char* reference;
     };
     const Case cases[] = {
-        { 1004, TavrinSlotComponent::chooserTitle, "chooser-load-slot" },
+        { 1004, IRImporter::chooserTitle, "chooser-load-slot" },
         { 1001, SessionDocumentTexts::openDialogTitle, nullptr },
     };
     for (const auto& c : cases)
@@ -353,7 +353,7 @@ TEST (WindowReferences, JapaneseNamesShowInTheChooserAndTheImportNotice)
 
     chooser->closeButtonPressed();
     runMessagesUntil ([]
-                      { return waitForWindow (TavrinSlotComponent::chooserTitle) == nullptr; },
+                      { return waitForWindow (IRImporter::chooserTitle) == nullptr; },
                       3000);
     top.deleteRecursively();
 

@@ -353,6 +353,8 @@ public:
     }
 
     void invoke (int commandId) { assembled->commands.invokeCommand (commandId); }
+    /** Files as LOAD's chooser gives them, imported from the slot on. */
+    void importChosen (const juce::Array<juce::File>& files, int firstSlot) { assembled->program.getImporter().importChosen (files, firstSlot); }
 
     /** The selector's slot, its index from 0. */
     TavrinSlotComponent& slot (int index)
@@ -538,13 +540,13 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
     ASSERT_TRUE (files.ok);
     program.openAndCheck (
         "the import notice", [&program, &files]
-        { program.slot (0).importChosenFiles ({ files.notAnIR }); },
+        { program.importChosen ({ files.notAnIR }, 0); },
         findings);
     program.openAndCheck (
         "the stereo channel chooser", [&program, &files]
-        { program.slot (0).importChosenFiles ({ files.stereo }); },
+        { program.importChosen ({ files.stereo }, 0); },
         findings);
-    program.slot (1).importChosenFiles ({ files.captured });
+    program.importChosen ({ files.captured }, 1);
     ASSERT_TRUE (runMessagesUntil ([&program]
                                    { return program.slot (1).isLoaded(); },
                                    5000));

@@ -105,6 +105,13 @@ const SkinTable<BrowseDialog>& BrowseDialog::skinTable()
               {
                   d.list->setGridLayout (ZebScrollableListCtrl::fixedRows, rowsPerColumn);
                   d.list->setDragSourceDescription (dragDescription);
+                  // A drop on a slot loads the files the drag carries.
+                  d.list->setDraggedFiles ([&d]
+                                           {
+                                               juce::StringArray paths;
+                                               for (const auto& file : d.getSelectedFiles())
+                                                   paths.add (file.getFullPathName());
+                                               return paths; });
                   d.list->enableMultipleSelection();
                   d.list->setRenameEnabled (false);
                   d.list->disableSpaceKeyEvent();

@@ -61,7 +61,8 @@ public:
     void setConnected (bool connected);
     /** Clamped to the identified unit's scratch pads; the label names the pad used. */
     void setAuditionScratchpad (int index) override;
-    juce::Array<juce::File> getSelectedFiles() override;
+    /** The files of the list's selected entries, in list order. */
+    juce::Array<juce::File> getSelectedFiles();
 
     void startScan (const juce::String& folder);
     void applySearchFilter (const juce::String& text);

@@ -3,6 +3,7 @@
 #include "base/ThreadCheck.h"
 #include "widgets/FontHeight.h"
 #include "widgets/MiddleElision.h"
+#include "widgets/list/ListDrag.h"
 #include "widgets/list/ZebScrollableListCtrl.h"
 
 #include <utility>
@@ -579,7 +580,7 @@ bool ScrollableListCell::isInterestedInDragSource (const SourceDetails& details)
     if (! slot->item.dragEnabled || ! isEnabled() || details.sourceComponent.get() == this || list == nullptr)
         return false;
 
-    const auto description = details.description.toString();
+    const auto description = ListDrag::sourceOf (details.description);
     if (description == list->getDragSourceDescription())
         return dynamic_cast<ScrollableListCell*> (details.sourceComponent.get()) != nullptr;
 

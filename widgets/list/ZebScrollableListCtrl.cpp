@@ -1,6 +1,7 @@
 #include "widgets/list/ZebScrollableListCtrl.h"
 
 #include "base/ThreadCheck.h"
+#include "widgets/list/ListDrag.h"
 
 #include <cmath>
 #include <functional>
@@ -619,6 +620,11 @@ void ZebScrollableListCtrl::setDragSourceDescription (const juce::String& descri
     dragAndDropEnabled = true;
     dragSourceDescription = description;
     useOwnDragContainer = false;
+}
+
+juce::var ZebScrollableListCtrl::describeDrag() const
+{
+    return ListDrag::describe (dragSourceDescription, draggedFiles ? draggedFiles() : juce::StringArray());
 }
 
 void ZebScrollableListCtrl::setDragCursors (std::optional<juce::MouseCursor> otherModes, std::optional<juce::MouseCursor> mode3, std::optional<juce::MouseCursor> mode2)
@@ -1270,7 +1276,7 @@ bool ZebScrollableListCtrl::startDraggingSelection()
     {
         auto* source = getCell (draggedPositions.getFirst());
         dragSourceCell = source;
-        container->startDragging (dragSourceDescription, source, juce::ScaledImage(), false);
+        container->startDragging (describeDrag(), source, juce::ScaledImage(), false);
     }
     return true;
 }

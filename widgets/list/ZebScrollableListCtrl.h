@@ -3,6 +3,7 @@
 #include "widgets/list/ScrollableListCell.h"
 #include "widgets/skin/WidgetSkinProperties.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,6 +89,11 @@ public:
     void enableMultipleSelection() { multipleSelection = true; }
     void disableSpaceKeyEvent() { spaceKeyEvent = false; }
     void setDragSourceDescription (const juce::String& description);
+    /** What a drag of the selection carries besides the description: the
+        files the selected entries stand for (ListDrag). */
+    void setDraggedFiles (std::function<juce::StringArray()> files) { draggedFiles = std::move (files); }
+    /** What a drag of the selection started now would carry. */
+    juce::var describeDrag() const;
     void setDragCursors (std::optional<juce::MouseCursor> otherModes, std::optional<juce::MouseCursor> mode3, std::optional<juce::MouseCursor> mode2);
 
     void setCellSelected (int position, bool selected, bool clearOthers, bool notify);
@@ -317,6 +323,7 @@ private:
     juce::String renameAllowedCharacters;
     bool dragAndDropEnabled = false;
     juce::String dragSourceDescription;
+    std::function<juce::StringArray()> draggedFiles;
     bool spaceKeyEvent = true;
     std::array<std::optional<juce::MouseCursor>, 3> dragCursors;
 

@@ -17,6 +17,8 @@
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/skin/SkinManager.h"
 
+#include "widgets/list/ListDrag.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -169,10 +171,10 @@ TEST_F (BrowseDialogTest, AFolderThatCannotBeSearchedIsNamedAfterTheScan)
     BoxAnswerer::closeAll();
 }
 
-// What a drop on a slot loads: the files of the selected entries in list
+// What a drag to a slot carries: the files of the selected entries in list
 // order, each found where the scan found it (two folders may hold the same
 // name), and none for a selected cell that shows no entry.
-TEST_F (BrowseDialogTest, TheSelectionIsHandedOverAsTheListedFiles)
+TEST_F (BrowseDialogTest, ADragCarriesTheSelectionAsTheListedFiles)
 {
     makeBrowser();
     TestFolder folder;
@@ -183,16 +185,17 @@ TEST_F (BrowseDialogTest, TheSelectionIsHandedOverAsTheListedFiles)
     auto& list = *browser->getList();
     ASSERT_EQ (listedNames (list), juce::StringArray ({ "Amp.wav", "cab.wav", "cab.wav" }));
     list.selectAll();
-    const auto all = browser->getSelectedFiles();
+    const auto all = ListDrag::filesOf (list.describeDrag());
     ASSERT_EQ (all.size(), 3);
-    EXPECT_EQ (all[0], folder.file ("a/Amp.wav"));
-    const juce::Array<juce::File> cabs { all[1], all[2] };
-    EXPECT_TRUE (cabs.contains (folder.file ("a/cab.wav")) && cabs.contains (folder.file ("b/cab.wav")));
+    EXPECT_EQ (all[0], folder.file ("a/Amp.wav").getFullPathName());
+    const juce::StringArray cabs { all[1], all[2] };
+    EXPECT_TRUE (cabs.contains (folder.file ("a/cab.wav").getFullPathName()) && cabs.contains (folder.file ("b/cab.wav").getFullPathName()));
     EXPECT_GT (list.getNumCells(), 3) << "the grid shows empty cells past the entries";
+    EXPECT_EQ (ListDrag::sourceOf (list.describeDrag()), BrowseDialog::dragDescription);
 
     browser->applySearchFilter ("amp");
     list.setCellSelected (0, true, true, false);
-    EXPECT_EQ (browser->getSelectedFiles(), juce::Array<juce::File> ({ folder.file ("a/Amp.wav") }));
+    EXPECT_EQ (ListDrag::filesOf (list.describeDrag()), juce::StringArray ({ folder.file ("a/Amp.wav").getFullPathName() }));
 }
 
 // The search takes the query as typed, accents included, and finds names
