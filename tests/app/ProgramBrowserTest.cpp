@@ -113,6 +113,35 @@ std::vector<int> waitForSelectedRows (const juce::String& window, int rowCount, 
     return rows;
 }
 
+// The rows of the list's left column that show a name wholly above the
+// horizontal scroll bar (the framework's 18 pixels along the list's foot),
+// once two pictures in a row agree.
+int settledRowsAboveTheBar (const juce::String& window)
+{
+    constexpr int barThickness = 18;
+    const auto count = [&window]
+    {
+        const auto shot = screenshot (window, "e2e-browser-rows");
+        if (! shot.isValid())
+            return -1;
+        const auto list = shot.getClippedImage (listArea);
+        int shown = 0;
+        for (int top = 1; top + rowHeight <= list.getHeight() - barThickness; top += rowHeight)
+            shown += textPixels (list.getClippedImage ({ 0, top, 140, rowHeight })) > 20 ? 1 : 0;
+        return shown;
+    };
+    auto last = count();
+    for (int waited = 0; waited < 3000; waited += 200)
+    {
+        juce::Thread::sleep (200);
+        const auto now = count();
+        if (now == last && now > 0)
+            break;
+        last = now;
+    }
+    return last;
+}
+
 // Waits until the list's first row shows a name. The list fills a moment
 // after the chooser closes, once the folder's scan ends; a click before that
 // lands on an empty list, and pairs with no later click on the entry.
@@ -133,12 +162,12 @@ bool waitForFirstEntry (const juce::String& window)
 class ProgramBrowser : public ProgramTest
 {
 protected:
-    // The program started with the browser on a folder of the given number of IRs, the first entry shown.
-    ::testing::AssertionResult startOnAFolderOf (int count)
+    // The program started with the browser on a folder of IRs of the given names, the first entry shown.
+    ::testing::AssertionResult startOnAFolderWith (const juce::StringArray& names)
     {
         const auto folder = home.getFolder().getChildFile ("Cabs");
-        for (int i = 1; i <= count; ++i)
-            if (! makeWav (folder.getChildFile ("cab " + juce::String (i) + ".wav"), 48000, 1))
+        for (const auto& name : names)
+            if (! makeWav (folder.getChildFile (name), 48000, 1))
                 return ::testing::AssertionFailure() << "sox made no WAV";
         if (auto started = startProgram(); ! started)
             return started;
@@ -147,6 +176,15 @@ protected:
         if (! waitForFirstEntry (window))
             return ::testing::AssertionFailure() << "the list showed no entry";
         return ::testing::AssertionSuccess();
+    }
+
+    // The program started with the browser on a folder of the given number of IRs, the first entry shown.
+    ::testing::AssertionResult startOnAFolderOf (int count)
+    {
+        juce::StringArray names;
+        for (int i = 1; i <= count; ++i)
+            names.add ("cab " + juce::String (i) + ".wav");
+        return startOnAFolderWith (names);
     }
 
     // The program started with the browser on a folder of one IR, its entry shown.
@@ -162,7 +200,7 @@ protected:
     }
 };
 
-// Ten thousand entries, 21 to a column, two columns in view: the wheel moves
+// Ten thousand entries, 19 to a column, two columns in view: the wheel moves
 // a column a notch and back, Page Down moves the selection two columns on,
 // End to the last entry and Home back to the first, the view following.
 TEST_F (ProgramBrowser, TheWheelAndThePageHomeAndEndKeysMoveThroughALongList)
@@ -200,6 +238,25 @@ TEST_F (ProgramBrowser, TheWheelAndThePageHomeAndEndKeysMoveThroughALongList)
     EXPECT_TRUE (ReferenceImage::matches (shotOfList ("e2e-browser-long-end"), "e2e-browser-long-end", screenTolerance));
     ASSERT_TRUE (keys (window, { "Home" }));
     EXPECT_TRUE (ReferenceImage::matches (shotOfList ("e2e-browser-long-home"), "e2e-browser-long-home", screenTolerance));
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
+// Twenty-nine IRs, two with names long enough that one column fills the
+// view: the first column's rows and, one notch of the wheel on, the second's
+// show every entry, none of them under the horizontal scroll bar.
+TEST_F (ProgramBrowser, TheWheelShowsEveryRowOfEachColumnAboveTheScrollBar)
+{
+    constexpr int entries = 29;
+    juce::StringArray names;
+    for (int i = 1; i <= entries; ++i)
+        names.add ("cab " + juce::String (i).paddedLeft ('0', 2) + (i == 5 || i == 24 ? " " + juce::String::repeatedString ("x", 208) : juce::String()) + ".wav");
+    ASSERT_TRUE (startOnAFolderWith (names));
+    ASSERT_TRUE (pointerAside (window));
+    const auto first = settledRowsAboveTheBar (window);
+    ASSERT_TRUE (turnWheel (window, wheelDown, 1));
+    const auto second = settledRowsAboveTheBar (window);
+    EXPECT_EQ (first + second, entries) << first << " rows in the first column, " << second << " in the second";
 
     EXPECT_TRUE (quitsOnInterrupt());
 }

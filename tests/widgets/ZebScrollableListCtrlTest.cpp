@@ -141,6 +141,7 @@ TEST (ZebScrollableListCtrl, GridFollowsTheLayoutMode)
     };
     const Case cases[] = {
         { List::fixedRows, 4, 10, 200, 4, 3 },
+        { List::fixedRows, 12, 30, 200, fittingRows, (30 + fittingRows - 1) / fittingRows }, // no row under the scroll bar
         { List::fixedColumns, 3, 10, 200, 4, 3 },
         { List::rowsFitTheView, 0, 30, 200, fittingRows, (30 + fittingRows - 1) / fittingRows },
         { List::rowsFitTheView, 0, 10, 12, 1, 10 }, // a view lower than one cell still has a row
@@ -1131,6 +1132,30 @@ TEST (ZebScrollableListCtrl, LongNamesKeepTheirEnds)
     for (size_t a = 0; a < cells.size(); ++a)
         for (size_t b = a + 1; b < cells.size(); ++b)
             EXPECT_FALSE (same (cells[a], cells[b])) << endings[a] << " and " << endings[b] << " read the same";
+}
+
+// Twelve rows asked of a list 200 high, with names wide enough for the
+// horizontal scroll bar: every row of every column the wheel brings into
+// view lies above the bar.
+TEST (ZebScrollableListCtrl, EveryRowShowsAboveTheScrollBar)
+{
+    ListRig rig (0, List::fixedRows, 12);
+    auto items = namedItems (29);
+    items[3].name = items[27].name = juce::String::repeatedString ("A very long name ", 15);
+    rig.list.setItems (pointersTo (items));
+    settle();
+    auto& view = rig.list.getViewport();
+    ASSERT_TRUE (view.getHorizontalScrollBar().isVisible());
+    for (int column = 0; column < rig.list.getNumColumns(); ++column)
+    {
+        const auto lastRow = juce::jmin (rig.list.getNumRows(), 29 - column * rig.list.getNumRows()) - 1;
+        auto* cell = rig.list.getCell (column * rig.list.getNumRows() + lastRow);
+        ASSERT_NE (cell, nullptr) << column;
+        const juce::Rectangle<int> aboveTheBar { view.getViewPositionX(), view.getViewPositionY(), view.getMaximumVisibleWidth(), view.getMaximumVisibleHeight() };
+        EXPECT_TRUE (aboveTheBar.contains (cell->getBoundsInParent())) << "column " << column << ": row " << lastRow << " lies under the scroll bar";
+        rig.window.wheel (rig.window.toWindow (rig.list, { 40, 30 }), 0.0f, -List::wheelNotch);
+        settle();
+    }
 }
 
 TEST (ZebScrollableListCtrl, ACellHeldByTheMouseKeepsItsPositionWhileTheViewScrolls)

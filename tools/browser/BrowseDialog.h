@@ -36,6 +36,7 @@ class BrowseDialog : public juce::Component,
 public:
     static constexpr int scanTimerId = 0;
     static constexpr int scanPollMs = 100;
+    /** Rows asked of the list, which keeps as many as fit above its horizontal scroll bar. */
     static constexpr int rowsPerColumn = 21;
     static constexpr const char* dragDescription = "Tavrin 3 Browser";
     static constexpr const char* instructionsText = "Drag and drop IRs from this browser to the Mixer Slots";

@@ -39,6 +39,7 @@ public:
     static constexpr juce::uint16 noRow = 0xFFFF;
     static constexpr juce::uint16 allBanks = 0xFFFF;
     static constexpr int allBanksItemId = 65536;
+    /** Rows asked of the list, which keeps as many as fit above its horizontal scroll bar. */
     static constexpr int rowsPerColumn = 25;
     /** The click that opened the list must not choose a row. */
     static constexpr juce::uint32 chooseDelayMs = 500;

@@ -267,11 +267,14 @@ void ZebScrollableListCtrl::setCellWidth (int width)
 
 void ZebScrollableListCtrl::computeGrid (int width, int height, int itemCount)
 {
+    // Every row stays above the horizontal scroll bar, where the wheel and the
+    // keys can show it.
     const auto available = juce::jmax (0, viewport.getHeight() - viewport.getScrollBarThickness());
+    const auto fittingRows = juce::jmax (1, available / height);
     switch (layoutMode)
     {
         case rowsFitTheView:
-            rows = juce::jmax (1, available / height);
+            rows = fittingRows;
             columns = divideRoundingUp (itemCount, rows);
             break;
         case fixedColumns:
@@ -279,7 +282,7 @@ void ZebScrollableListCtrl::computeGrid (int width, int height, int itemCount)
             rows = divideRoundingUp (itemCount, columns);
             break;
         case fixedRows:
-            rows = layoutCount;
+            rows = juce::jmin (layoutCount, fittingRows);
             columns = divideRoundingUp (itemCount, rows);
             break;
         default:

@@ -55,7 +55,8 @@ public:
     };
 
     /** Mode 0 fits as many rows as the view is high; 1 takes the count as the
-        number of columns; 2 takes it as the number of rows. */
+        number of columns; 2 takes it as the number of rows, as far as they fit
+        above the horizontal scroll bar. */
     enum LayoutMode
     {
         rowsFitTheView = 0,
