@@ -490,6 +490,25 @@ bool openBrowserFolderChooser (const juce::String& window)
     return waitForWindows ("Select a folder.", 1).size() == 1;
 }
 
+bool openSession (const juce::String& window, const juce::File& file)
+{
+    return pickFromMenu (window, sessionMenuX, 2)
+           && chooseInChooser ("Load Session", file)
+           && waitForWindows (file.getFileNameWithoutExtension(), 1).size() == 1
+           && run (juce::StringArray { "xdotool", "windowfocus", "--sync", window });
+}
+
+SessionFile::Content savedWithKeys (const juce::String& window, const juce::File& file)
+{
+    const auto before = file.getLastModificationTime();
+    keys (window, { "ctrl+s" });
+    for (int i = 0; i < 50 && file.getLastModificationTime() == before; ++i)
+        juce::Thread::sleep (100);
+    SessionFile::Content saved;
+    SessionFile::read (file, saved);
+    return saved;
+}
+
 bool writeCapturedIrx (const juce::File& file)
 {
     std::vector<double> samples ((size_t) irFileSampleCount, 0.0);

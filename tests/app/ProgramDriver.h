@@ -103,6 +103,12 @@ juce::String waitForOtherWindow (pid_t pid, const juce::String& known);
 // The main window once it shows, with the keyboard focus; empty if it did not show.
 juce::String focusedMainWindow();
 
+// Session > Open Session, the file typed into its chooser; true once the
+// window bears the session's name.
+bool openSession (const juce::String& window, const juce::File& file);
+// Session > Save Session with its key; the session as the file then holds it.
+SessionFile::Content savedWithKeys (const juce::String& window, const juce::File& file);
+
 // An .irx file, its folder made: a decaying IR named "Captured Cab" with
 // every metadata field filled ("field <id>"), which a slot offers to edit.
 bool writeCapturedIrx (const juce::File& file);

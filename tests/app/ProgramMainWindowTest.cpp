@@ -51,28 +51,6 @@ bool makeIR (const juce::File& file, int frequency)
     return run (juce::StringArray { "sox", "-n", "-r", "48000", "-b", "24", "-c", "1", file.getFullPathName(), "synth", "0.05", "sine", juce::String (frequency), "fade", "0", "0.05", "0.04" });
 }
 
-// Session > Open Session, the file typed into its chooser; true once the
-// window bears the session's name.
-bool openSession (const juce::String& window, const juce::File& file)
-{
-    return pickFromMenu (window, sessionMenuX, 2)
-           && chooseInChooser ("Load Session", file)
-           && waitForWindows (file.getFileNameWithoutExtension(), 1).size() == 1
-           && run (juce::StringArray { "xdotool", "windowfocus", "--sync", window });
-}
-
-// Session > Save Session with its key; the session as the file then holds it.
-SessionFile::Content savedWithKeys (const juce::String& window, const juce::File& file)
-{
-    const auto before = file.getLastModificationTime();
-    keys (window, { "ctrl+s" });
-    for (int i = 0; i < 50 && file.getLastModificationTime() == before; ++i)
-        juce::Thread::sleep (100);
-    SessionFile::Content saved;
-    SessionFile::read (file, saved);
-    return saved;
-}
-
 // The pointer over a spot of the window and the wheel turned down.
 bool wheelDown (const juce::String& window, int x, int y, int clicks)
 {
