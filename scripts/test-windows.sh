@@ -9,7 +9,9 @@
 # differs), and its close button ends the program with nothing of it left
 # running (the Wine server, waited for, ends). Its first start says that it
 # opens "Windows Audio" in place of the default type, ASIO; a start with that
-# type kept says nothing.
+# type kept says nothing. Then the user's paths through the system's file
+# dialogs: a WAV into slot 1, a session saved, a new one, the saved one opened
+# again; a folder converted with Wav2Syx.
 #
 # Last, in a Wine prefix of its own, the installer installs silently, the
 # installed program starts from its Start-menu shortcut and paints, and the
@@ -208,68 +210,162 @@ file_property()
     iconv -f UTF-16LE -t UTF-8 -c "$1" | tr '\0' '\n' | awk -v key="$2" 'found && NF { print; exit } $0 ~ (key "$") { found = 1 }'
 }
 
+# A press of the left button at x, y inside the window, held a moment as a
+# hand holds it: the framework's menus under Wine miss a press and release
+# that come in the same instant. The pointer comes to rest first.
+press_at()
+{
+    local window=$1 x=$2 y=$3 X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + x)) $((Y + y))
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mouseup 1
+}
+
 # Chooses a file in the system's file dialog titled title: types its path in
 # the dialog's file name box and presses Return. Under Wine the dialog, which
-# the framework shows from a thread of its own, comes up without the keyboard
-# until it is clicked, so the box is clicked first, 41 pixels above the
-# dialog's foot. Fails unless the dialog closes.
+# the framework shows from a thread of its own, comes up without the keyboard:
+# it is given the focus, and its file name box, 41 pixels above the dialog's
+# foot, a click. Fails unless the dialog closes.
 choose_in_dialog()
 {
-    local title=$1 path=$2 dialog X Y WIDTH HEIGHT SCREEN
+    local title=$1 path=$2 dialog
     dialog=$(wait_window "$title" 30) || fail "no dialog titled $title"
     sleep 1
-    eval "$(xdotool getwindowgeometry --shell "$dialog")"
-    xdotool mousemove $((X + 376)) $((Y + HEIGHT - 41)) click 1
+    xdotool windowfocus --sync "$dialog"
+    eval "$(xdotool getwindowgeometry --shell --prefix DIALOG_ "$dialog")"
+    press_at "$dialog" 376 $((DIALOG_HEIGHT - 41))
     sleep 0.5
     xdotool key End shift+Home BackSpace
     xdotool type --delay 20 "$path"
     xdotool key Return
     wait_no_window "$title" 20 || fail "the dialog $title did not take $path"
+    sleep 1
 }
 
-# Presses keys in the main window: a click on its title first makes the window
-# the one that takes them.
-keys_in_main()
+# A command of one of the main window's menus: the menu's name at x, 41, and
+# its item's middle at y (the first at 67, each 21 pixels below the last, a
+# separator 10).
+menu_command()
 {
-    click_at "$1" 513 13
-    sleep 1
-    xdotool key "${@:2}"
+    local main=$1 x=$2 y=$3
+    press_at "$main" "$x" 41
+    wait_window menu 20 >/dev/null || fail "the menu at $x did not open"
+    sleep 0.5
+    press_at "$main" $((x + 30)) "$y"
+    wait_no_window menu 20 || fail "the menu at $x did not take the click on its item at $y"
+}
+
+session_menu()
+{
+    menu_command "$1" 366 "$2"
 }
 
 # Slot 1's name as the Linux program shows it once cab.wav is in it: the top of
 # the row in its reference picture, below the focus ring that the Linux test's
-# click on LOAD leaves.
-slot_one_shows_cab()
+# click on LOAD leaves. Prints how many pixels differ.
+slot_one_against_cab()
 {
-    local main=$1 name=$2 differing
+    local main=$1 name=$2
+    # The pointer off the window, so that no tooltip covers the slot.
+    xdotool mousemove 0 799
     shot "$main" "$name"
     convert "$shots/$name.png" -crop 268x30+0+138 +repage "$work/slot-one.png"
     convert "$root/tests/references/e2e-load-slot-one.png" -crop 268x30+0+0 +repage "$work/slot-one-reference.png"
-    differing=$(differing_pixels "$work/slot-one.png" "$work/slot-one-reference.png" 3%)
-    [ "$differing" -lt 60 ] || fail "slot 1 does not show cab ($differing pixels differ; see $shots/$name.png)"
+    differing_pixels "$work/slot-one.png" "$work/slot-one-reference.png" 3%
 }
 
 # The program's own paths under Wine, each checked by what it did: a WAV made
 # by sox loaded into slot 1 from Ctrl+1's dialog (its name in slot 1, the
-# title marked changed).
+# title marked changed); the session saved from the Session menu's dialog
+# (the file on disk names the WAV, the title the session); a new session
+# (slot 1 empty); the saved one opened again from the menu's dialog (the
+# title and slot 1 again); the close button, with nothing unsaved, ending the
+# program and with it Wine's server.
 run_sessions()
 {
-    local main folder="$WINEPREFIX/drive_c/tavrin-e2e"
+    local main differing folder="$WINEPREFIX/drive_c/tavrin-e2e"
     mkdir -p "$folder"
     sox -n -r 48000 -b 24 -c 1 "$folder/cab.wav" synth 0.05 sine 1000 fade 0 0.05 0.04
     wine "$program" >"$work/program.log" 2>&1 &
     main=$(wait_window "New Session" 120) || fail "no main window titled New Session"
     sleep 2
 
-    keys_in_main "$main" ctrl+1
+    xdotool windowfocus --sync "$main"
+    xdotool key ctrl+1
     choose_in_dialog "Select file\(s\)\.\.\." 'C:\tavrin-e2e\cab.wav'
-    wait_window "New Session\*" 10 >/dev/null || fail "the title does not say that the session changed"
-    slot_one_shows_cab "$main" e2e-slot-one-loaded
+    wait_window "New Session\*" 20 >/dev/null || fail "the title does not say that the session changed"
+    differing=$(slot_one_against_cab "$main" e2e-slot-one-loaded)
+    [ "$differing" -lt 60 ] || fail "slot 1 does not show cab ($differing pixels differ; see $shots)"
 
-    # Its quit, which would ask about the changed session, is run_program's.
+    session_menu "$main" 119
+    choose_in_dialog "Save Session" 'C:\tavrin-e2e\mix.cls'
+    wait_window mix 20 >/dev/null || fail "the title does not name the saved session"
+    grep -qF 'path="C:\tavrin-e2e\cab.wav"' "$folder/mix.cls" || fail "the saved session does not name cab.wav in slot 1"
+
+    session_menu "$main" 67
+    wait_window "New Session" 20 >/dev/null || fail "New Session did not start a new session"
+    differing=$(slot_one_against_cab "$main" e2e-new-session)
+    [ "$differing" -ge 60 ] || fail "slot 1 still shows cab in a new session"
+
+    session_menu "$main" 88
+    choose_in_dialog "Load Session" 'C:\tavrin-e2e\mix.cls'
+    wait_window mix 20 >/dev/null || fail "the title does not name the session opened"
+    differing=$(slot_one_against_cab "$main" e2e-session-opened)
+    [ "$differing" -lt 60 ] || fail "slot 1 does not show cab in the session opened ($differing pixels differ; see $shots)"
+
+    press_at "$main" 1010 13
+    wait_no_window mix 30 || fail "the close button did not end the program"
+    timeout 60 wineserver -w || fail "something of the program still runs under Wine a minute after it closed"
+    echo "The Windows program loaded a WAV into slot 1, saved its session, started a new one and opened the saved one, under Wine."
+}
+
+# Tools > Wav2Syx... under Wine: the Standard format from its popup, a folder of
+# two WAVs (one stereo, in a subfolder) made by sox chosen as the source and
+# an empty one as the destination in the system's folder dialogs, Convert;
+# the SysEx files it writes, one per mono IR and two for the stereo one, each
+# of the size the Standard format gives. Escape closes its window.
+run_wav2syx()
+{
+    local main tool name source="$WINEPREFIX/drive_c/tavrin-wav2syx/IRs" dest="$WINEPREFIX/drive_c/tavrin-wav2syx/Out"
+    mkdir -p "$source/sub" "$dest"
+    sox -n -r 48000 -c 1 "$source/mono.wav" synth 0.05 sine 440 fade 0 0.05 0.04
+    sox -n -r 44100 -c 2 "$source/sub/st.wav" synth 0.05 sine 440 fade 0 0.05 0.04
+    wine "$program" >"$work/program.log" 2>&1 &
+    main=$(wait_window "New Session" 120) || fail "no main window titled New Session"
+    sleep 2
+
+    menu_command "$main" 438 67
+    tool=$(wait_window Wav2Syx 20) || fail "Tools > Wav2Syx... opened no window"
+    sleep 1
+    # The format's popup lists Lumaspan, then Standard.
+    press_at "$tool" 300 49
+    wait_window menu 20 >/dev/null || fail "the format's popup did not open"
+    xdotool key Down Down Return
+    wait_no_window menu 20 || fail "the format's popup did not close"
+    press_at "$tool" 55 140
+    choose_in_dialog "Select a source folder\." 'C:\tavrin-wav2syx\IRs'
+    press_at "$tool" 55 200
+    choose_in_dialog "Select a destination folder\." 'C:\tavrin-wav2syx\Out'
+    shot "$tool" wav2syx-folders
+    press_at "$tool" 55 239
+    for _ in $(seq 300); do
+        [ -e "$dest/SYX/sub/st_R.syx" ] && break
+        sleep 0.1
+    done
+    shot "$tool" wav2syx-run
+    for name in SYX/mono.syx SYX/sub/st_L.syx SYX/sub/st_R.syx; do
+        [ "$(stat -c %s "$dest/$name" 2>/dev/null)" = 10905 ] || fail "Wav2Syx did not write $name of 10905 bytes (see $shots): $(cd "$dest" && find . -type f)"
+    done
+
+    xdotool windowfocus --sync "$tool"
+    xdotool key Escape
+    wait_no_window Wav2Syx 20 || fail "Escape did not close the Wav2Syx window"
     wineserver -k
     wait 2>/dev/null || true
-    echo "The Windows program loaded a WAV into slot 1 from its dialog, under Wine."
+    echo "The Windows program converted a folder with Wav2Syx, under Wine."
 }
 
 # The installer and uninstaller as a Windows user meets them, in a Wine
@@ -391,4 +487,5 @@ check_portable_zip
 run_suite
 run_program
 run_sessions
+run_wav2syx
 test_installer
