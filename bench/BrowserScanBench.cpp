@@ -178,7 +178,8 @@ public:
     AppPreferences preferences;
     UnlinkedUnit unit;
     TavrinProcessing mix;
-    BrowseDialog browser { { { preferences, skin }, unit.communicator, unit.activity, mix }, *this };
+    KeptCommands commands;
+    BrowseDialog browser { { { preferences, skin, commands }, unit.communicator, unit.activity, mix }, *this };
 };
 
 // The poll that ends a scan: the entries move into the browser and the list

@@ -54,6 +54,7 @@ private:
 // transaction engine with no unit, and a skin with nothing in it, so the slot
 // builds no widgets.
 class SessionOnlyHost : public SelectorHost,
+                        public CommCommandSink,
                         private SlotEditor::Host,
                         private IRImporter::Dialogue
 {
@@ -95,7 +96,7 @@ void BM_EightWavsDroppedOnSlotOne (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI gui;
     DroppedFiles files;
     SessionOnlyHost host;
-    TavrinSlotComponent slot (&host, { host.preferences, host.noSkin }, host.activity, host.slotEditor, host.importer, 0);
+    TavrinSlotComponent slot (&host, { host.preferences, host.noSkin, host }, host.activity, host.slotEditor, host.importer, 0);
     slot.importFiles (files.paths, 20, 20); // warms the page cache
     host.waitForLoad();
 

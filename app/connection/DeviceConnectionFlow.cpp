@@ -108,7 +108,7 @@ void DeviceConnectionFlow::reportLinkDown (int requestedModel)
 
     // The unit went away without the user asking. A quit waiting for its mute
     // goes on without it, and says nothing about it.
-    if (host.getQuitState() != QuitSequence::waitingForMute)
+    if (host.getQuitState() != QuitSequence::State::waitingForMute)
         communicator.notifyConnectionLost();
     communicator.disconnectDevice();
 }
@@ -216,7 +216,7 @@ void DeviceConnectionFlow::muteDeviceForQuit()
 
 bool DeviceConnectionFlow::isQuitting()
 {
-    return host.getQuitState() != QuitSequence::normal;
+    return host.getQuitState() != QuitSequence::State::normal;
 }
 
 void DeviceConnectionFlow::continueQuitAfterMute()
@@ -225,7 +225,7 @@ void DeviceConnectionFlow::continueQuitAfterMute()
     // quit stopped fails before the mute has even reached the unit.
     if (communicator.getTransaction (TransactionId::hardwareMute).isActive())
         return;
-    if (host.getQuitState() == QuitSequence::waitingForMute)
+    if (host.getQuitState() == QuitSequence::State::waitingForMute)
         host.continueQuit();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ground/QuitSequence.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/transactions/TavrinCommunicator.h"
 
@@ -45,8 +46,7 @@ public:
         /** Opens the unit's ports, found by the model's port text; true when
             both sides are open and the link runs. Otherwise no side stays open. */
         virtual bool openMidiPortsForModel (int model) = 0;
-        /** The quit sequence's state (QuitSequence::normal, waitingForMute, finalPass). */
-        virtual int getQuitState() const = 0;
+        virtual QuitSequence::State getQuitState() const = 0;
         /** The unit's mute ended while a quit waited for it: the quit goes on. */
         virtual void continueQuit() = 0;
     };

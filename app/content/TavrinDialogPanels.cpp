@@ -31,7 +31,7 @@ void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 
 void TavrinDialog::createMixerBox (const juce::XmlElement& widget)
 {
-    auto mixer = std::make_unique<MixDialog> (program.getMixerStripLink(), skinManager, program.getSlotEditor());
+    auto mixer = std::make_unique<MixDialog> (program.getToolBasics().commands, skinManager, program.getSlotEditor());
     mixer->setAnimationTime (selectMix.getAnimationTime());
     setMixDialog (std::move (mixer), skinManager.readPanelBox (widget).bounds);
 }

@@ -16,7 +16,7 @@ std::unique_ptr<AppPreferences> loadedPreferences()
 
 TavrinProgram::TavrinProgram (ToolFactories toolsToInstall)
     : preferences (loadedPreferences()),
-      tools (std::move (toolsToInstall), { toolBasics, communicator, deviceActivity, processing, communicator }, { browserLink, cabPickerLink, captureLink }, *this)
+      tools (std::move (toolsToInstall), { toolBasics, communicator, deviceActivity, processing, communicator }, { browserLink, captureLink }, *this)
 {
     deviceIO.enableSerialPortScan();
     // Without its skin the program cannot run; the window says so and closes.
@@ -72,7 +72,7 @@ void TavrinProgram::linkStateChanged (bool connected)
         return;
     lastLinked = connected;
     // A quit waiting for the unit's mute does not wait for a unit that is gone.
-    if (! connected && quit.getState() == QuitSequence::waitingForMute)
+    if (! connected && quit.getState() == QuitSequence::State::waitingForMute)
         continueQuit();
 }
 

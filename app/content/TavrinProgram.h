@@ -88,7 +88,6 @@ public:
     const ToolBasics& getToolBasics() const { return toolBasics; }
     /** The links the Select & Mix panels are made with. */
     SelectorLink& getSelectorLink() { return selectorLink; }
-    MixerStripLink& getMixerStripLink() { return mixerStripLink; }
     SaveExportLink& getSaveExportLink() { return saveExportLink; }
     SaveExportDialog::Parts getSaveExportParts() { return { toolBasics, communicator, deviceActivity, processing }; }
 
@@ -104,7 +103,7 @@ public:
     void requestQuit (std::function<void()> quitNow) { quit.requestQuit (std::move (quitNow)); }
     /** The system ends the program: it gets ready to quit at once, asking nothing. */
     void endWithoutAsking() { quit.endWithoutAsking(); }
-    int getQuitState() const override { return quit.getState(); }
+    QuitSequence::State getQuitState() const override { return quit.getState(); }
     /** The unit's mute ended, or its link went, while a quit waited for it:
         the quit runs its final pass. */
     void continueQuit() override;
@@ -154,15 +153,13 @@ private:
     DeviceConnectionFlow connection { communicator, *this };
     LiveModeSwitch liveMode { processing, audio.getDeviceManager() };
     TavrinMenuBarModel menuBarModel;
-    ToolBasics toolBasics { *preferences, skinManager };
+    ToolBasics toolBasics { *preferences, skinManager, commands };
 
     // The links the tools' and panels' requests go through; they refer to the
     // Select & Mix area and the tool set declared below them, which go first.
     BrowserLink browserLink { { connection, cabEasySetup, tools, selectMix } };
-    CabPickerLink cabPickerLink { commands };
-    CaptureLink captureLink { commands, connection };
-    SelectorLink selectorLink { commands, tools };
-    MixerStripLink mixerStripLink { commands };
+    CaptureLink captureLink { connection };
+    SelectorLink selectorLink { tools };
     SaveExportLink saveExportLink { connection };
     SelectMixLink selectMixLink { selectMix, tools };
 

@@ -8,10 +8,11 @@ class DeviceConnectionFlow;
 class SelectMixArea;
 class ToolPanelSet;
 
-/** How the tools' requests reach the main content component's objects: one
-    small link per kind of tool that asks anything, each holding just what
-    its host's requests go to. The objects outlive the links, and the links
-    the tools made with them. Message thread only. */
+/** How the tools' requests reach the program's objects: one small link per
+    kind of tool that asks anything, each holding just what its host's
+    requests go to. The program owns the objects and the links; the objects
+    outlive the links, and the links the tools made with them. Message thread
+    only. */
 
 /** The browser's requests go to the device connection flow (the scratch-pad
     menu), the easy setup and its panel, and the Select & Mix area (the view). */
@@ -38,28 +39,15 @@ private:
     Parts parts;
 };
 
-class CabPickerLink : public CabPickerHost
-{
-public:
-    explicit CabPickerLink (CommandRelay& commandsToUse) : commands (commandsToUse) {}
-
-    void invokeCommand (int commandId) override { commands.invokeCommand (commandId); }
-
-private:
-    CommandRelay& commands;
-};
-
 /** The capture panel's device menu is the device connection flow's. */
 class CaptureLink : public CaptureHost
 {
 public:
-    CaptureLink (CommandRelay& commandsToUse, DeviceConnectionFlow& connectionToUse) : commands (commandsToUse), connection (connectionToUse) {}
+    explicit CaptureLink (DeviceConnectionFlow& connectionToUse) : connection (connectionToUse) {}
 
-    void invokeCommand (int commandId) override { commands.invokeCommand (commandId); }
     juce::String getDeviceMenuText() override;
     void showDeviceMenu (juce::Label* deviceLabel, juce::Label* statusLabel) override;
 
 private:
-    CommandRelay& commands;
     DeviceConnectionFlow& connection;
 };

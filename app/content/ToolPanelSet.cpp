@@ -35,7 +35,7 @@ void ToolPanelSet::createCabPicker (juce::Component& contentToUse)
     content = &contentToUse;
     if (! factories.cabPicker)
         return;
-    cabPicker = factories.cabPicker (sendingParts(), hosts.cabPicker);
+    cabPicker = factories.cabPicker (sendingParts());
     cabPicker->createContent();
     content->addChildComponent (cabPicker->getComponent());
 }

@@ -37,7 +37,6 @@ public:
     struct Hosts
     {
         BrowserHost& browser;
-        CabPickerHost& cabPicker;
         CaptureHost& capture;
     };
 

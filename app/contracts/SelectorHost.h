@@ -2,16 +2,14 @@
 
 #include "app/contracts/ToolPanels.h"
 
-/** What the selector and its slots ask of the program: the commands, and
-    the tools the slots hand work to. Message thread only; any tool may be
+/** What the selector and its slots ask of the program: the tools the slots
+    hand work to. Message thread only; any tool may be
     null while the program starts or in a test. */
 class SelectorHost
 {
 public:
     virtual ~SelectorHost() = default;
 
-    /** Performs a command as the menus would. */
-    virtual void invokeCommand (int commandId) = 0;
     virtual CabPickerPanel* getCabPicker() = 0;
     /** A metadata editor for one slot; null until the editor is installed. */
     virtual std::unique_ptr<MetadataEditorPanel> createMetadataEditor() = 0;

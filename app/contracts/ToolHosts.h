@@ -4,6 +4,7 @@
 
 class AppPreferences;
 class CaptureRequests;
+class CommCommandSink;
 class DeviceActivity;
 class MixOutput;
 class SkinManager;
@@ -11,17 +12,19 @@ class UnitRequests;
 
 /** What a tool reads of the program, each kind of tool only what it uses,
     taken by reference when the tool is made; none of them is the session,
-    the mix engine or the transaction engine whole, nor the main content
-    component itself. What a tool asks of the program goes through the host
+    the mix engine or the transaction engine whole, nor the program or a
+    window. What a tool asks of the program goes through the host
     of its kind below; a kind that asks nothing has none. Every part outlives
     the tools made with it. Message thread only. */
 
-/** What every tool reads: the preferences it keeps its folders and choices
-    in, and the skin it is built from. */
+/** What every tool and panel reads: the preferences it keeps its folders
+    and choices in, the skin it is built from, and the program's commands,
+    which it runs as a menu would. */
 struct ToolBasics
 {
     AppPreferences& preferences;
     const SkinManager& skin;
+    CommCommandSink& commands;
 };
 
 /** The tools a command opens read the linked unit's records beside their
@@ -51,7 +54,7 @@ struct CaptureParts
     CaptureRequests& capture;
 };
 
-/** What the IR browser asks of the main content component. A host without
+/** What the IR browser asks of the program. A host without
     a window (a test's) may leave the requests doing nothing. */
 class BrowserHost
 {
@@ -69,25 +72,12 @@ public:
     virtual void showMixerView (bool showMixer) = 0;
 };
 
-/** What the cab picker asks of the program: the commands. */
-class CabPickerHost
-{
-public:
-    virtual ~CabPickerHost() = default;
-
-    /** Runs a command of the command set, as a menu would. */
-    virtual void invokeCommand (int commandId) = 0;
-};
-
-/** What the IR capture panel asks of the program: the commands of the
-    command set and the device menu. */
+/** What the IR capture panel asks of the program: the device menu. */
 class CaptureHost
 {
 public:
     virtual ~CaptureHost() = default;
 
-    /** Runs a command of the command set, as a menu would. */
-    virtual void invokeCommand (int commandId) = 0;
     /** The connected unit's name, or the text that invites a connection. */
     virtual juce::String getDeviceMenuText() = 0;
     /** Opens the device popup at the device label; a choice connects that

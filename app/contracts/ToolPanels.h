@@ -8,8 +8,8 @@
 #include <array>
 #include <map>
 
-/** A tool's content, kept by the main content component from its creation to
-    the program's end and shown in a modal window by the tool's command.
+/** A tool's content, kept by the program's tool panel set from its creation
+    to the program's end and shown in a modal window by the tool's command.
     Message thread only. */
 class ToolPanel
 {
@@ -105,7 +105,7 @@ struct ToolFactories
     using Factory = std::function<std::unique_ptr<Panel> (Takes...)>;
 
     Factory<BrowserPanel, const SendingToolParts&, BrowserHost&> browser;
-    Factory<CabPickerPanel, const SendingToolParts&, CabPickerHost&> cabPicker;
+    Factory<CabPickerPanel, const SendingToolParts&> cabPicker;
     Factory<EasySetupPanel, const ToolBasics&> easySetup;
     /** Made once the skin is read, with the background the skin names; its
         command then shows it like the tools below. */

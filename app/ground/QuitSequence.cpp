@@ -28,7 +28,7 @@ void QuitSequence::requestQuit (std::function<void()> quitNow)
     // A second close while the unit is being muted quits at once, the user's
     // way out of a slow mute; the unsaved session is still asked about, and
     // Cancel goes on waiting.
-    const bool muteFirst = state == normal && host.isDeviceConnected() && needsMuteBeforeQuit (host.getConnectedModel());
+    const bool muteFirst = state == State::normal && host.isDeviceConnected() && needsMuteBeforeQuit (host.getConnectedModel());
     auto afterSession = [this, muteFirst, quitNow = std::move (quitNow)]
     {
         askAboutTransfer ([this, muteFirst, quitNow]
@@ -48,7 +48,7 @@ void QuitSequence::finishPass (bool muteFirst, const std::function<void()>& quit
     if (muteFirst)
     {
         host.startDeviceMute();
-        state = waitingForMute;
+        state = State::waitingForMute;
         return;
     }
     host.finishQuit();
@@ -60,7 +60,7 @@ void QuitSequence::endWithoutAsking()
     // A transfer that will not stop is cut off by the process's end.
     if (host.isTransferRunning())
         host.stopTransfer();
-    state = finalPass;
+    state = State::finalPass;
     host.finishQuit();
 }
 
@@ -91,8 +91,8 @@ void QuitSequence::askAboutTransfer (std::function<void()> goOn)
 
 bool QuitSequence::deviceMuteFinished()
 {
-    if (state != waitingForMute)
+    if (state != State::waitingForMute)
         return false;
-    state = finalPass;
+    state = State::finalPass;
     return true;
 }

@@ -10,7 +10,6 @@
     Questions do not block: a pass goes on when the user has answered, and a
     quit requested while a question is open is left to that question.
 
-    States: 0 normal, 1 waiting for the unit's mute, 2 final pass.
     Message thread only. */
 class QuitSequence
 {
@@ -42,7 +41,13 @@ public:
         virtual void finishQuit() = 0;
     };
 
-    static constexpr int normal = 0, waitingForMute = 1, finalPass = 2;
+    enum class State
+    {
+        normal,
+        /** The first pass started the unit's mute and refused. */
+        waitingForMute,
+        finalPass
+    };
 
     explicit QuitSequence (Host& hostToUse) : host (hostToUse) {}
 
@@ -60,7 +65,7 @@ public:
         pass. */
     bool deviceMuteFinished();
 
-    int getState() const { return state; }
+    State getState() const { return state; }
 
     /** Models that are muted before the program lets go of them. */
     static bool needsMuteBeforeQuit (int model);
@@ -74,7 +79,7 @@ private:
     void finishPass (bool muteFirst, const std::function<void()>& quitNow);
 
     Host& host;
-    int state = normal;
+    State state = State::normal;
     bool asking = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (QuitSequence)

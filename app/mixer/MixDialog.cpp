@@ -1,6 +1,5 @@
 #include "app/mixer/MixDialog.h"
 
-#include "app/contracts/MixerStripHost.h"
 #include "app/mixer/SlotEditor.h"
 #include "base/ThreadCheck.h"
 #include "ir/engine/TavrinSession.h"
@@ -8,8 +7,8 @@
 
 #include <cmath>
 
-MixDialog::MixDialog (MixerStripHost& hostToUse, const SkinManager& skinToUse, SlotEditor& slotEditor)
-    : host (hostToUse),
+MixDialog::MixDialog (CommCommandSink& commandsToUse, const SkinManager& skinToUse, SlotEditor& slotEditor)
+    : commands (commandsToUse),
       skin (skinToUse),
       slots (slotEditor)
 {
@@ -52,7 +51,7 @@ void MixDialog::placeStrip (int slot, const PanelBoxSkinProperties& box)
     auto& strip = strips[(size_t) slot];
     if (strip != nullptr)
         removeChildComponent (strip.get());
-    strip = std::make_unique<TavrinMixerSlotComponent> (skin, &host, &slots, slot);
+    strip = std::make_unique<TavrinMixerSlotComponent> (skin, commands, &slots, slot);
     skinPositions[(size_t) slot] = box.bounds.getPosition();
     addAndMakeVisible (*strip);
     strip->setTopLeftPosition (targetPosition (slot));

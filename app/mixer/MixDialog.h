@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-class MixerStripHost;
+class CommCommandSink;
 class SkinManager;
 class SlotEditor;
 class TavrinSession;
@@ -28,7 +28,7 @@ public:
     static constexpr int numStrips = 8;
 
     /** The strips are built from the skin, which is loaded by the time loadSkin is called. */
-    MixDialog (MixerStripHost& host, const SkinManager& skin, SlotEditor& slots);
+    MixDialog (CommCommandSink& commands, const SkinManager& skin, SlotEditor& slots);
     ~MixDialog() override;
 
     void loadSkin() override;
@@ -61,7 +61,7 @@ private:
     juce::Point<int> targetPosition (int slot) const;
     void moveStrip (int slot);
 
-    MixerStripHost& host;
+    CommCommandSink& commands;
     const SkinManager& skin;
     SlotEditor& slots;
     std::array<std::unique_ptr<TavrinMixerSlotComponent>, numStrips> strips;

@@ -17,9 +17,9 @@
     never from the content's height part-way through an animation, so quick
     clicks cannot add up to a wrong height.
 
-    The panels and the view buttons are the main content component's, the
-    browser the host's; this keeps the viewport, its content and which drawers
-    are open. Any panel or button may be missing (null). Message thread only. */
+    The panels and the view buttons are the program's, placed by the main
+    content component from the skin, the browser the tool panel set's; this
+    keeps the viewport, its content and which drawers are open. Any panel or button may be missing (null). Message thread only. */
 class SelectMixArea : private juce::MultiTimer
 {
 public:

@@ -1,8 +1,8 @@
 #include "app/mixer/TavrinMixerSlotComponent.h"
 
-#include "app/contracts/MixerStripHost.h"
 #include "app/ground/CommandTables.h"
 #include "app/mixer/SlotEditor.h"
+#include "device/transactions/CommSinks.h"
 #include "ir/engine/SlotParameters.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/skin/SkinManager.h"
@@ -60,8 +60,8 @@ juce::String knobText (const KnobLaw& law, double value)
 }
 } // namespace
 
-TavrinMixerSlotComponent::TavrinMixerSlotComponent (const SkinManager& skin, MixerStripHost* hostToUse, SlotEditor* slotEditor, int slotIndex)
-    : host (hostToUse),
+TavrinMixerSlotComponent::TavrinMixerSlotComponent (const SkinManager& skin, CommCommandSink& commandsToUse, SlotEditor* slotEditor, int slotIndex)
+    : commands (commandsToUse),
       slots (slotEditor),
       slot (slotIndex)
 {
@@ -307,15 +307,15 @@ void TavrinMixerSlotComponent::showToolsClosed()
 void TavrinMixerSlotComponent::closeTools()
 {
     showToolsClosed();
-    if (host != nullptr && slot >= 0 && slot < CommandIds::slotCommands)
-        host->invokeCommand (CommandIds::hideIRToolsFirst + slot);
+    if (slot >= 0 && slot < CommandIds::slotCommands)
+        commands.invokeCommand (CommandIds::hideIRToolsFirst + slot);
 }
 
 void TavrinMixerSlotComponent::openTools()
 {
     showDrawer (true);
-    if (host != nullptr && slot >= 0 && slot < CommandIds::slotCommands)
-        host->invokeCommand (CommandIds::showIRToolsFirst + slot);
+    if (slot >= 0 && slot < CommandIds::slotCommands)
+        commands.invokeCommand (CommandIds::showIRToolsFirst + slot);
 }
 
 // Selection --------------------------------------------------------------------
@@ -534,10 +534,9 @@ void TavrinMixerSlotComponent::muteOrSoloClicked (bool mute)
         slots->setSlotMuted (slot, isMuted());
         slots->setSlotSoloed (slot, isSoloed());
     }
-    if (! mute && singleSoloMode && host != nullptr)
-        host->invokeCommand (CommandIds::unsoloOthersFirst + (slot >= 1 && slot < CommandIds::slotCommands ? slot : 0));
-    if (host != nullptr)
-        host->invokeCommand (CommandIds::clearSelectedParameter);
+    if (! mute && singleSoloMode)
+        commands.invokeCommand (CommandIds::unsoloOthersFirst + (slot >= 1 && slot < CommandIds::slotCommands ? slot : 0));
+    commands.invokeCommand (CommandIds::clearSelectedParameter);
 }
 
 void TavrinMixerSlotComponent::phaseButtonClicked()
@@ -545,6 +544,5 @@ void TavrinMixerSlotComponent::phaseButtonClicked()
     setPhaseInverted (! isPhaseInverted());
     if (canWrite())
         slots->setSlotPhaseInverted (slot, isPhaseInverted());
-    if (host != nullptr)
-        host->invokeCommand (CommandIds::clearSelectedParameter);
+    commands.invokeCommand (CommandIds::clearSelectedParameter);
 }

@@ -11,7 +11,7 @@
 #include <array>
 #include <memory>
 
-class MixerStripHost;
+class CommCommandSink;
 class SlotEditor;
 
 /** One channel strip of the mixer: the level fader with its readout, mute and
@@ -44,7 +44,7 @@ public:
 
     /** Built from the skin at once. With a null slot editor or a slot of -1
         nothing is written. */
-    TavrinMixerSlotComponent (const SkinManager& skin, MixerStripHost* host, SlotEditor* slots, int slotIndex);
+    TavrinMixerSlotComponent (const SkinManager& skin, CommCommandSink& commands, SlotEditor* slots, int slotIndex);
     ~TavrinMixerSlotComponent() override;
 
     /** An inactive strip is dimmed, its fader reads "----" with the thumb at
@@ -125,7 +125,7 @@ private:
     bool isKnob (const juce::Component* widget) const;
     void drawSelectionOutline (juce::Graphics& g, const juce::Component& widget) const;
 
-    MixerStripHost* host;
+    CommCommandSink& commands;
     SlotEditor* slots;
     int slot;
     PlacedSkinImage background;

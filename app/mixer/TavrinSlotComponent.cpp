@@ -411,7 +411,7 @@ void TavrinSlotComponent::drawSelectionFrame (juce::Graphics& g, juce::Component
 
 void TavrinSlotComponent::showProcessingModeMenu()
 {
-    host->invokeCommand (CommandIds::clearSelectedParameter);
+    basics.commands.invokeCommand (CommandIds::clearSelectedParameter);
 
     // The mode the slot shows is ticked.
     juce::PopupMenu processingModeMenu;
@@ -479,7 +479,7 @@ void TavrinSlotComponent::renameIR()
 void TavrinSlotComponent::buttonClicked (juce::Button* button)
 {
     if (button == removeButton.get())
-        host->invokeCommand (CommandIds::removeIRFirst + slotIndex);
+        basics.commands.invokeCommand (CommandIds::removeIRFirst + slotIndex);
 }
 
 void TavrinSlotComponent::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -9,11 +9,6 @@
 
 namespace
 {
-juce::CriticalSection singletonLock;
-std::atomic<MidiProcessing*> singleton { nullptr };
-bool singletonDeleted = false;
-bool singletonUnderConstruction = false;
-
 // Elapsed milliseconds between two counter readings, right across the wrap.
 juce::uint32 elapsedSince (juce::uint32 then, juce::uint32 now) noexcept
 {
@@ -28,28 +23,6 @@ void addMidiEntries (juce::Array<PortEntry>& entries, const std::function<juce::
 }
 } // namespace
 
-MidiProcessing* MidiProcessing::getInstance()
-{
-    if (auto* existing = singleton.load())
-        return existing;
-
-    const juce::ScopedLock lock (singletonLock);
-    if (singleton == nullptr && ! singletonDeleted && ! singletonUnderConstruction)
-    {
-        singletonUnderConstruction = true;
-        singleton = new MidiProcessing();
-        singletonUnderConstruction = false;
-    }
-    return singleton;
-}
-
-void MidiProcessing::deleteInstance()
-{
-    const juce::ScopedLock lock (singletonLock);
-    singletonDeleted = true;
-    delete singleton.load();
-}
-
 MidiProcessing::MidiProcessing()
     : juce::Thread ("MidiProcessing"), multiMsgTimer (this), midiDeviceLister (MidiDeviceLister::system())
 {
@@ -63,10 +36,6 @@ MidiProcessing::~MidiProcessing()
     stopTimer();
     stopThreadAndClearFlags();
     multiMsgTimer.setOwner (nullptr);
-
-    const juce::ScopedLock lock (singletonLock);
-    if (singleton == this)
-        singleton = nullptr;
 }
 
 //==============================================================================

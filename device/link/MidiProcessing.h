@@ -54,11 +54,6 @@ public:
     /** A listing runs when more than this has passed since the last one. */
     static constexpr int rescanIntervalMs = 2000;
 
-    /** The program's one instance, created on first use; null once deleted. */
-    static MidiProcessing* getInstance();
-    static void deleteInstance();
-
-    /** Tests build their own instances; the program uses getInstance. */
     MidiProcessing();
     ~MidiProcessing() override;
 

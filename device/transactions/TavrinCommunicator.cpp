@@ -92,8 +92,6 @@ constexpr int performCaptureRetries = 3;
 constexpr int noRetries = 0;
 } // namespace
 
-TavrinCommunicator::TavrinCommunicator() : TavrinCommunicator (MidiProcessing::getInstance()) {}
-
 TavrinCommunicator::TavrinCommunicator (MidiProcessing* ioToUse)
     : io (ioToUse), clock ([]
                            { return juce::Time::getMillisecondCounter(); })

@@ -61,9 +61,8 @@ public:
     /** The image sender sends one frame per tick of this interval. */
     static constexpr int imageSendIntervalMs = 1;
 
-    /** Uses the program's I/O object unless the caller names one. */
+    /** Sends through the device I/O object its owner names. */
     explicit TavrinCommunicator (MidiProcessing* io);
-    TavrinCommunicator();
     ~TavrinCommunicator() override;
 
     void setProgressBar (CommProgressSink* sink) { progressSink = sink; }

@@ -33,11 +33,6 @@ void copyPayload (const juce::MemoryBlock& payload, juce::uint8* destination, in
 }
 } // namespace
 
-V3CommThread::V3CommThread (const DeviceInfo& info)
-    : V3CommThread (info, &MidiProcessing::getInstance)
-{
-}
-
 V3CommThread::V3CommThread (const DeviceInfo& info, IOSource source)
     : juce::Thread ("V3CommThread"), ioSource (std::move (source)), deviceInfo (info)
 {

@@ -73,11 +73,9 @@ public:
         juce::uint32 value = 0;
     };
 
-    /** Where the job takes the device I/O object from; the program's instance by default. */
+    /** Where each job takes the device I/O object from. */
     using IOSource = std::function<MidiProcessing*()>;
 
-    /** Takes the device I/O object from the program's instance. */
-    explicit V3CommThread (const DeviceInfo& info);
     V3CommThread (const DeviceInfo& info, IOSource source);
     ~V3CommThread() override;
 

@@ -39,7 +39,7 @@ struct RecordingHost : DeviceConnectionFlow::Host
     }
 
     bool openMidiPortsForModel (int model) override { return openPortsOfModel (io, model); }
-    int getQuitState() const override { return quitState; }
+    QuitSequence::State getQuitState() const override { return quitState; }
     void continueQuit() override { ++quitsContinued; }
 
     bool sawText (const juce::String& text) const
@@ -53,7 +53,7 @@ struct RecordingHost : DeviceConnectionFlow::Host
     int linkChanges = 0, linkDowns = 0, scratchpadResets = 0, quitsContinued = 0;
     juce::Component* chooser = nullptr;
     int chosenScratchpad = -1;
-    int quitState = QuitSequence::normal;
+    QuitSequence::State quitState = QuitSequence::State::normal;
 };
 
 /** The flow, its engine and the two labels, ticked by the test as the window
@@ -304,15 +304,15 @@ TEST (DeviceConnectionFlow, ALostLinkIsReportedUnlessTheProgramQuits)
     struct Case
     {
         const char* name;
-        int quitState;
+        QuitSequence::State quitState;
         bool lostEvent, alert;
     };
     // A quit waiting for the unit's mute goes on without it (the window sees
     // the link go); a quit in its final pass hears of it but says nothing.
     const Case cases[] = {
-        { "no quit", QuitSequence::normal, true, true },
-        { "a quit waiting for the mute", QuitSequence::waitingForMute, false, false },
-        { "a quit's final pass", QuitSequence::finalPass, true, false },
+        { "no quit", QuitSequence::State::normal, true, true },
+        { "a quit waiting for the mute", QuitSequence::State::waitingForMute, false, false },
+        { "a quit's final pass", QuitSequence::State::finalPass, true, false },
     };
 
     for (auto& c : cases)
@@ -346,9 +346,9 @@ TEST (DeviceConnectionFlow, ALostLinkIsReportedUnlessTheProgramQuits)
 
 TEST (DeviceConnectionFlow, TheMutesEndLetsOnlyAWaitingQuitGoOn)
 {
-    for (const int quitState : { QuitSequence::normal, QuitSequence::waitingForMute })
+    for (const auto quitState : { QuitSequence::State::normal, QuitSequence::State::waitingForMute })
     {
-        SCOPED_TRACE (quitState);
+        SCOPED_TRACE (static_cast<int> (quitState));
         FlowRig rig;
         EmulatedConnection unit (rig.io, 7, EmulatedConnection::Transport::inMemory);
         ASSERT_TRUE (rig.connectAndIdentify (7));
@@ -359,7 +359,7 @@ TEST (DeviceConnectionFlow, TheMutesEndLetsOnlyAWaitingQuitGoOn)
         ASSERT_TRUE (rig.tickUntil ([&]
                                     { return rig.saw (commEventHardwareMuteEnd); }));
         EXPECT_GT (unit.unit().countReceivedFrames (SYSEX_MUTE), 0);
-        EXPECT_EQ (rig.host.quitsContinued, quitState == QuitSequence::waitingForMute ? 1 : 0);
+        EXPECT_EQ (rig.host.quitsContinued, quitState == QuitSequence::State::waitingForMute ? 1 : 0);
     }
 }
 

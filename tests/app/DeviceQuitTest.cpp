@@ -87,7 +87,7 @@ TEST (DeviceQuit, NoFaultOfTheUnitHangsTheQuit)
 
         rig.window->closeButtonPressed();
         EXPECT_FALSE (rig.quitter.quitAllowed);
-        ASSERT_EQ (rig.program().getQuitState(), QuitSequence::waitingForMute);
+        ASSERT_EQ (rig.program().getQuitState(), QuitSequence::State::waitingForMute);
         if (c.secondClose)
         {
             ASSERT_TRUE (runMessagesUntil ([&]

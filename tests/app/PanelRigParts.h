@@ -50,6 +50,14 @@ struct UnlinkedUnit
     DeviceActivity activity { communicator };
 };
 
+/** The program's commands as a panel or tool made without the program runs
+    them: kept in order, never run. */
+struct KeptCommands : public CommCommandSink
+{
+    void invokeCommand (int commandId) override { ids.push_back (commandId); }
+    std::vector<int> ids;
+};
+
 /** The session's owner reads the default processing mode from the
     preferences, as the program's does. */
 class PreferencesOwner : public FakeMixerOwner

@@ -6,6 +6,7 @@
 namespace
 {
 using Question = QuitSequence::Question;
+using State = QuitSequence::State;
 
 // The window as the sequence sees it, with the user's answers scripted. A
 // question stays open until the test answers it, as a box stays open after
@@ -85,29 +86,29 @@ struct Case
     std::vector<Event> events;
     std::vector<std::string> expectedCalls;
     bool quits;
-    int finalState;
+    State finalState;
 };
 
 const Case cases[] = {
-    { "nothing to keep", false, noDeviceModel, false, true, {}, { Event::close }, { "finish" }, true, 0 },
-    { "unsaved, user quits", true, noDeviceModel, false, true, { { Question::unsavedSession, true } }, { Event::close }, { "ask unsaved", "finish" }, true, 0 },
-    { "unsaved, user cancels", true, noDeviceModel, false, true, {}, { Event::close }, { "ask unsaved" }, false, 0 },
-    { "floor unit asks at once and is not muted", true, 8, false, true, { { Question::unsavedSession, true } }, { Event::close }, { "ask unsaved", "finish" }, true, 0 },
-    { "unknown model is not waited for", false, 9, false, true, {}, { Event::close }, { "finish" }, true, 0 },
-    { "muted unit: first pass mutes and waits", true, 3, false, true, {}, { Event::close }, { "mute" }, false, 1 },
-    { "second close while muting asks and quits at once", true, 6, false, true, { { Question::unsavedSession, true } }, { Event::close, Event::close }, { "mute", "ask unsaved", "finish" }, true, 1 },
-    { "second close while muting, cancel keeps waiting", true, 6, false, true, {}, { Event::close, Event::close }, { "mute", "ask unsaved" }, false, 1 },
-    { "second close with nothing to keep quits at once", false, 16, false, true, {}, { Event::close, Event::close }, { "mute", "finish" }, true, 1 },
-    { "mute ends: the final pass asks and quits", true, 16, false, true, { { Question::unsavedSession, true } }, { Event::close, Event::muteEnded }, { "mute", "ask unsaved", "finish" }, true, 2 },
-    { "cancel in the final pass keeps the unit muted", true, 17, false, true, {}, { Event::close, Event::muteEnded }, { "mute", "ask unsaved" }, false, 2 },
-    { "a quit after that cancel does not mute again", true, 17, false, true, { { Question::unsavedSession, false }, { Question::unsavedSession, true } }, { Event::close, Event::muteEnded, Event::close }, { "mute", "ask unsaved", "ask unsaved", "finish" }, true, 2 },
-    { "transfer: OK stops it, then the unit is muted", false, 3, true, true, { { Question::cancelTransfer, true } }, { Event::close }, { "ask transfer", "stop transfer", "mute" }, false, 1 },
-    { "transfer: cancel keeps it running", false, noDeviceModel, true, true, {}, { Event::close }, { "ask transfer" }, false, 0 },
-    { "transfer that will not stop: force quit", false, noDeviceModel, true, false, { { Question::cancelTransfer, true }, { Question::forceQuit, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force", "finish" }, true, 0 },
-    { "transfer that will not stop: cancel", false, noDeviceModel, true, false, { { Question::cancelTransfer, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force" }, false, 0 },
-    { "mute end with no quit waiting changes nothing", false, 3, false, true, {}, { Event::muteEnded }, {}, false, 0 },
-    { "the system ends it: nothing asked, the transfer stopped", true, 3, true, false, {}, { Event::terminate }, { "stop transfer", "finish" }, true, 2 },
-    { "the system ends it while the mute runs", true, 6, false, true, {}, { Event::close, Event::terminate }, { "mute", "finish" }, true, 2 },
+    { "nothing to keep", false, noDeviceModel, false, true, {}, { Event::close }, { "finish" }, true, State::normal },
+    { "unsaved, user quits", true, noDeviceModel, false, true, { { Question::unsavedSession, true } }, { Event::close }, { "ask unsaved", "finish" }, true, State::normal },
+    { "unsaved, user cancels", true, noDeviceModel, false, true, {}, { Event::close }, { "ask unsaved" }, false, State::normal },
+    { "floor unit asks at once and is not muted", true, 8, false, true, { { Question::unsavedSession, true } }, { Event::close }, { "ask unsaved", "finish" }, true, State::normal },
+    { "unknown model is not waited for", false, 9, false, true, {}, { Event::close }, { "finish" }, true, State::normal },
+    { "muted unit: first pass mutes and waits", true, 3, false, true, {}, { Event::close }, { "mute" }, false, State::waitingForMute },
+    { "second close while muting asks and quits at once", true, 6, false, true, { { Question::unsavedSession, true } }, { Event::close, Event::close }, { "mute", "ask unsaved", "finish" }, true, State::waitingForMute },
+    { "second close while muting, cancel keeps waiting", true, 6, false, true, {}, { Event::close, Event::close }, { "mute", "ask unsaved" }, false, State::waitingForMute },
+    { "second close with nothing to keep quits at once", false, 16, false, true, {}, { Event::close, Event::close }, { "mute", "finish" }, true, State::waitingForMute },
+    { "mute ends: the final pass asks and quits", true, 16, false, true, { { Question::unsavedSession, true } }, { Event::close, Event::muteEnded }, { "mute", "ask unsaved", "finish" }, true, State::finalPass },
+    { "cancel in the final pass keeps the unit muted", true, 17, false, true, {}, { Event::close, Event::muteEnded }, { "mute", "ask unsaved" }, false, State::finalPass },
+    { "a quit after that cancel does not mute again", true, 17, false, true, { { Question::unsavedSession, false }, { Question::unsavedSession, true } }, { Event::close, Event::muteEnded, Event::close }, { "mute", "ask unsaved", "ask unsaved", "finish" }, true, State::finalPass },
+    { "transfer: OK stops it, then the unit is muted", false, 3, true, true, { { Question::cancelTransfer, true } }, { Event::close }, { "ask transfer", "stop transfer", "mute" }, false, State::waitingForMute },
+    { "transfer: cancel keeps it running", false, noDeviceModel, true, true, {}, { Event::close }, { "ask transfer" }, false, State::normal },
+    { "transfer that will not stop: force quit", false, noDeviceModel, true, false, { { Question::cancelTransfer, true }, { Question::forceQuit, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force", "finish" }, true, State::normal },
+    { "transfer that will not stop: cancel", false, noDeviceModel, true, false, { { Question::cancelTransfer, true } }, { Event::close }, { "ask transfer", "stop transfer", "ask force" }, false, State::normal },
+    { "mute end with no quit waiting changes nothing", false, 3, false, true, {}, { Event::muteEnded }, {}, false, State::normal },
+    { "the system ends it: nothing asked, the transfer stopped", true, 3, true, false, {}, { Event::terminate }, { "stop transfer", "finish" }, true, State::finalPass },
+    { "the system ends it while the mute runs", true, 6, false, true, {}, { Event::close, Event::terminate }, { "mute", "finish" }, true, State::finalPass },
 };
 } // namespace
 

@@ -7,11 +7,12 @@
 
 /** The save-and-export panel alone, made from the program's skin as the main
     content makes it, on a real session, mix engine and transaction engine
-    with no unit linked. The panel's host records the scratch-pad menus asked
-    for; no other panel is made. Like the main content, the rig hands the
+    with no unit linked. The panel's host records the scratch-pad menus and
+    the commands asked for; no other panel is made. Like the main content, the rig hands the
     session to the panel every 100 ms while no box is up. Message thread only;
     make it inside a test home. */
-class SaveExportPanelRig : private SaveExportDialog::Host
+class SaveExportPanelRig : private SaveExportDialog::Host,
+                           private CommCommandSink
 {
 public:
     SaveExportPanelRig()
@@ -38,6 +39,7 @@ public:
     SlotEditor slots { session, processing, preferences, panels.widgets, panels };
     SaveExportDialog* panel = nullptr;
     juce::Array<juce::Component*> scratchpadMenuRequesters;
+    juce::Array<int> commands;
 
 private:
     void makePanel()
@@ -47,7 +49,7 @@ private:
             return;
         const auto image = look.skin.readImage (*widget, "icon");
         SaveExportDialog::Host& host = *this;
-        panel = &makeOwnedPanel<SaveExportDialog> (panels.widgets.saveExport, host, SaveExportDialog::Parts { { preferences, look.skin }, unit.communicator, unit.activity, processing }, slots, nullptr);
+        panel = &makeOwnedPanel<SaveExportDialog> (panels.widgets.saveExport, host, SaveExportDialog::Parts { { preferences, look.skin, *this }, unit.communicator, unit.activity, processing }, slots, nullptr);
         panel->initialise (image);
         panel->loadSkin();
         panel->setBounds (look.skin.readPanelBox (*widget).bounds.withSize (image.getWidth(), image.getHeight()));
@@ -55,6 +57,7 @@ private:
 
     // SaveExportDialog::Host
     void showScratchpadMenu (juce::Label*, juce::Component* requester) override { scratchpadMenuRequesters.add (requester); }
+    void invokeCommand (int commandId) override { commands.add (commandId); }
 
     JUCE_DECLARE_NON_COPYABLE (SaveExportPanelRig)
 };

@@ -38,7 +38,7 @@ void nameCabs (VortanEmulator& unit)
     with, and the user's Cancel, on which the picker runs command 1073. */
 struct CabPickerCancel : CabPickerPanel
 {
-    explicit CabPickerCancel (CabPickerHost& toolHost) : host (toolHost) {}
+    explicit CabPickerCancel (CommCommandSink& programCommands) : commands (programCommands) {}
 
     juce::Component& getComponent() override { return holder; }
     void createContent() override {}
@@ -48,9 +48,9 @@ struct CabPickerCancel : CabPickerPanel
         shownName = name;
     }
     bool hide() override { return false; }
-    void cancel() { host.invokeCommand (CommandIds::resetTransferButtons); }
+    void cancel() { commands.invokeCommand (CommandIds::resetTransferButtons); }
 
-    CabPickerHost& host;
+    CommCommandSink& commands;
     juce::Component holder;
     int shownSlot = -2;
     juce::String shownName;
@@ -94,9 +94,9 @@ struct SaveExportSends : public ::testing::Test
 {
     CabPickerCancel* cabPicker = nullptr;
     ConnectionRig rig { [this] (ToolFactories& tools)
-                        { tools.cabPicker = [this] (const SendingToolParts&, CabPickerHost& host)
+                        { tools.cabPicker = [this] (const SendingToolParts& parts)
                           {
-                              auto panel = std::make_unique<CabPickerCancel> (host);
+                              auto panel = std::make_unique<CabPickerCancel> (parts.basics.commands);
                               cabPicker = panel.get();
                               return panel;
                           }; } };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/contracts/MixerStripHost.h"
 #include "app/contracts/SelectorHost.h"
 #include "app/ground/CommandTables.h"
 #include "app/mixer/ImportBoxes.h"
@@ -18,7 +17,7 @@
     high as the skin's Select & Mix viewport, in a real window. Message
     thread only; make it inside a test home. */
 class SelectMixPanelRig : private SelectorHost,
-                          private MixerStripHost
+                          private CommCommandSink
 {
 public:
     enum class Panel
@@ -81,7 +80,7 @@ private:
         if (widget == nullptr)
             return;
         SelectorHost& host = *this;
-        selector = &makeOwnedPanel<SelectDialog> (panels.widgets.selector, &host, ToolBasics { preferences, look.skin }, unit.activity, slots, importer);
+        selector = &makeOwnedPanel<SelectDialog> (panels.widgets.selector, &host, ToolBasics { preferences, look.skin, *this }, unit.activity, slots, importer);
         selector->initialise();
         place (*selector, *widget);
         selector->loadSkin();
@@ -92,7 +91,7 @@ private:
         auto* widget = look.mainWidget ("MixerBox");
         if (widget == nullptr)
             return;
-        mixer = &makeOwnedPanel<MixDialog> (panels.widgets.mixer, static_cast<MixerStripHost&> (*this), look.skin, slots);
+        mixer = &makeOwnedPanel<MixDialog> (panels.widgets.mixer, static_cast<CommCommandSink&> (*this), look.skin, slots);
         place (*mixer, *widget);
         mixer->loadSkin();
         mixer->setSingleSoloMode (slots.isSingleSoloMode());
@@ -117,7 +116,7 @@ private:
         window.add (view);
     }
 
-    // SelectorHost and MixerStripHost
+    // SelectorHost and CommCommandSink
     CabPickerPanel* getCabPicker() override { return nullptr; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
 

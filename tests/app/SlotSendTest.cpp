@@ -50,7 +50,7 @@ TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingS
 {
     SendingPicker* picker = nullptr;
     ConnectionRig rig ([&picker] (ToolFactories& tools)
-                       { tools.cabPicker = [&picker] (const SendingToolParts&, CabPickerHost&)
+                       { tools.cabPicker = [&picker] (const SendingToolParts&)
                          {
                              auto made = std::make_unique<SendingPicker>();
                              picker = made.get();

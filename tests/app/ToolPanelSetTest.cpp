@@ -94,7 +94,7 @@ TEST (ToolPanelSet, EachInstalledRowIsOfferedAndMadeOnceForItsCommand)
         {
             void changeListenerCallback (juce::ChangeBroadcaster*) override {}
         } easySetupListener;
-        ToolPanelSet set (std::move (factories), partsOf (host), { host, host, host }, easySetupListener);
+        ToolPanelSet set (std::move (factories), partsOf (host), { host, host }, easySetupListener);
         EXPECT_EQ (set.hasTool (kind), kind != ToolKind::capture);
         set.createToolPanels (content);
         for (const auto other : everyKind)
@@ -133,7 +133,7 @@ TEST (ToolPanelSet, AToolWindowOpenAtTheEndStopsItsWorker)
     {
         void changeListenerCallback (juce::ChangeBroadcaster*) override {}
     } easySetupListener;
-    auto set = std::make_unique<ToolPanelSet> (std::move (factories), partsOf (host), ToolPanelSet::Hosts { host, host, host }, easySetupListener);
+    auto set = std::make_unique<ToolPanelSet> (std::move (factories), partsOf (host), ToolPanelSet::Hosts { host, host }, easySetupListener);
     set->openTool (ToolKind::wav2Syx, "Tool");
     auto* window = shownToolWindow();
     ASSERT_NE (window, nullptr);

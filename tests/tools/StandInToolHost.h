@@ -14,11 +14,11 @@
     follows it (told of the link only when the test says). A test that links
     neither gets an engine with no unit and a mix engine that never runs. It
     gives every kind of tool its parts and stands in for the host of every
-    kind. What the tool asks of the main content component is kept in
+    kind, and for the commands. What the tool asks of the program is kept in
     `calls`, in order ("command 1234", "readCabBlockSetup", ...). */
 class StandInToolHost : public BrowserHost,
-                        public CabPickerHost,
-                        public CaptureHost
+                        public CaptureHost,
+                        public CommCommandSink
 {
 public:
     StandInToolHost() { EXPECT_TRUE (EmbeddedSkin::load (skin).wasOk()); }
@@ -30,7 +30,7 @@ public:
         activity = std::make_unique<DeviceActivity> (engine);
     }
 
-    ToolBasics basics() { return { preferences, skin }; }
+    ToolBasics basics() { return { preferences, skin, *this }; }
     WindowToolParts windowTools() { return { basics(), engine() }; }
     SendingToolParts sendingTools() { return { basics(), engine(), deviceActivity(), mix() }; }
     CaptureParts captureParts() { return { basics(), engine(), engine() }; }

@@ -5,6 +5,7 @@
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceSlotCounts.h"
+#include "device/transactions/CommSinks.h"
 #include "ir/core/IRNameHelpers.h"
 
 namespace
@@ -71,8 +72,8 @@ bool CabPicker::canAddress (const DeviceInfo& device, const SystemInfo& system, 
     return location.index < getUserCabSlotCount (device, &system);
 }
 
-CabPicker::CabPicker (const SendingToolParts& parts, CabPickerHost& toolHost)
-    : host (toolHost),
+CabPicker::CabPicker (const SendingToolParts& parts)
+    : commands (parts.basics.commands),
       unit (parts.unit),
       activity (parts.activity),
       mix (parts.mix),
@@ -174,7 +175,7 @@ void CabPicker::listResult()
     if (code == CabListContent::resultChosen)
         applySelection (row);
     else
-        host.invokeCommand (CommandIds::resetTransferButtons);
+        commands.invokeCommand (CommandIds::resetTransferButtons);
 }
 
 void CabPicker::cabNamesRead()
@@ -219,7 +220,7 @@ void CabPicker::applySelection (juce::uint16 row)
     const auto location = rowLocations[row];
     if (! canAddress (deviceInfo, systemInfo, location))
     {
-        host.invokeCommand (CommandIds::resetTransferButtons);
+        commands.invokeCommand (CommandIds::resetTransferButtons);
         showErrorAlert (unaddressableText);
         return;
     }

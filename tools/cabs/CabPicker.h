@@ -50,7 +50,7 @@ public:
     /** Whether the unit's image can name the location. */
     static bool canAddress (const DeviceInfo& device, const SystemInfo& system, Location location);
 
-    CabPicker (const SendingToolParts& parts, CabPickerHost& host);
+    explicit CabPicker (const SendingToolParts& parts);
     ~CabPicker() override;
 
     /** The list; made by createContent. */
@@ -71,7 +71,7 @@ private:
     void deviceLinkLost() override;
     void applySelection (juce::uint16 row);
 
-    CabPickerHost& host;
+    CommCommandSink& commands;
     UnitRequests& unit;
     DeviceActivity& activity;
     MixOutput& mix;

@@ -5,8 +5,8 @@
 
 void installCabTools (ToolFactories& tools)
 {
-    tools.cabPicker = [] (const SendingToolParts& parts, CabPickerHost& host)
-    { return std::make_unique<CabPicker> (parts, host); };
+    tools.cabPicker = [] (const SendingToolParts& parts)
+    { return std::make_unique<CabPicker> (parts); };
     tools.easySetup = [] (const ToolBasics& basics)
     { return std::make_unique<CabEasySetupDlg> (&basics.skin); };
 }

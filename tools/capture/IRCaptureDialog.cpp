@@ -8,6 +8,7 @@
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
+#include "device/transactions/CommSinks.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBGraphComponent.h"
 #include "widgets/ZEBLabelComponent.h"
@@ -43,6 +44,7 @@ const HelpText helpTexts[] = {
 
 IRCaptureDialog::IRCaptureDialog (const CaptureParts& parts, CaptureHost& hostToUse, const juce::Image& backgroundImage)
     : host (hostToUse),
+      commands (parts.basics.commands),
       preferences (parts.basics.preferences),
       unit (parts.unit),
       capture (parts.capture),
@@ -273,7 +275,7 @@ void IRCaptureDialog::mouseDown (const juce::MouseEvent& event)
 {
     auto* target = event.eventComponent;
     if (target == guideLink.get())
-        host.invokeCommand (CommandIds::irCaptureGuide);
+        commands.invokeCommand (CommandIds::irCaptureGuide);
     else if (target == deviceLabel.get())
     {
         if (deviceLabel->isEnabled() && isEnabled())

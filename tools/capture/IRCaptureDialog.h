@@ -167,6 +167,7 @@ private:
     void applyGeneratedNames();
 
     CaptureHost& host;
+    CommCommandSink& commands;
     AppPreferences& preferences;
     UnitRequests& unit;
     CaptureRequests& capture;

@@ -484,13 +484,4 @@ TEST_F (MidiProcessingTest, PortListing_RunsAtTheFirstTickThenAtMostEvery2001Ms)
     io.setSerialPortLister ({});
     io.setClock ({});
 }
-
-TEST_F (MidiProcessingTest, Singleton_IsCreatedOnceAndNeverAfterDeletion)
-{
-    auto* instance = MidiProcessing::getInstance();
-    ASSERT_NE (instance, nullptr);
-    EXPECT_EQ (MidiProcessing::getInstance(), instance);
-    MidiProcessing::deleteInstance();
-    EXPECT_EQ (MidiProcessing::getInstance(), nullptr);
-}
 } // namespace

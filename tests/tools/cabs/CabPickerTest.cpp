@@ -139,7 +139,7 @@ public:
 
         host.processing = &processing;
         host.useEngine (rig.comm);
-        picker = std::make_unique<CabPicker> (host.sendingTools(), host);
+        picker = std::make_unique<CabPicker> (host.sendingTools());
         picker->createContent();
         window.add (picker->getComponent());
         picker->getComponent().setVisible (false);

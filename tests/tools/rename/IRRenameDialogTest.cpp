@@ -4,6 +4,7 @@
 #include "ir/core/IRSyxImage.h"
 #include "ir/core/IrFile.h"
 #include "tests/app/BoxAnswerer.h"
+#include "tests/app/PanelRigParts.h"
 #include "tests/ir/core/SyxTestImages.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
@@ -85,7 +86,8 @@ struct RenameRig
     juce::File folderFile = folder.getFile();
     ProgramSkin skin;
     AppPreferences preferences;
-    IRRenameDialog panel { { preferences, skin.skin } };
+    KeptCommands commands;
+    IRRenameDialog panel { { preferences, skin.skin, commands } };
     ShownToolPanel shown { panel, "IR Rename" };
     BoxAnswerer boxes;
 };

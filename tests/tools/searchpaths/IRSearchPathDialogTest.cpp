@@ -2,6 +2,7 @@
 #include "app/ground/AppPreferences.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/app/ChooserDriver.h"
+#include "tests/app/PanelRigParts.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/ReferenceImage.h"
@@ -33,7 +34,8 @@ struct SearchPathPanel
 
     ProgramSkin skin;
     AppPreferences preferences;
-    IRSearchPathDialog panel { { preferences, skin.skin } };
+    KeptCommands commands;
+    IRSearchPathDialog panel { { preferences, skin.skin, commands } };
 };
 
 /** Waits for a shown folder chooser that starts at the folder, then picks

@@ -202,7 +202,8 @@ TEST (IRSearchDialog, EndsWithOneWhenTheSearchFinishes)
     paths.set (8, "/gone/cab.syx");
 
     ProgramSkin skin;
-    IRSearchDialog dialog ({ preferences, skin.skin }, paths);
+    KeptCommands commands;
+    IRSearchDialog dialog ({ preferences, skin.skin, commands }, paths);
     ShownToolPanel shown (dialog, "Searching");
     dialog.startSearch();
     EXPECT_EQ (shown.waitForResult (10000), IRSearchDialog::resultFinished);
@@ -263,7 +264,8 @@ TEST (IRSearchDialog, CancelAnswersAtOnceAndWaitsForTheHeldWalkToEnd)
 
     HeldWalk walk ("b");
     ProgramSkin skin;
-    IRSearchDialog dialog ({ preferences, skin.skin }, paths, walk.hook());
+    KeptCommands commands;
+    IRSearchDialog dialog ({ preferences, skin.skin, commands }, paths, walk.hook());
     ShownToolPanel shown (dialog, "Searching");
     dialog.startSearch();
     // The first entry is found at once; the second walk is held in "b".
@@ -309,7 +311,8 @@ TEST (IRSearchDialog, APanelGoneWhileTheWalkIsHeldLeavesItToEnd)
 
     HeldWalk walk ("b");
     SkinManager noSkin;
-    auto dialog = std::make_unique<IRSearchDialog> (ToolBasics { preferences, noSkin }, *paths, walk.hook());
+    KeptCommands commands;
+    auto dialog = std::make_unique<IRSearchDialog> (ToolBasics { preferences, noSkin, commands }, *paths, walk.hook());
     dialog->startSearch();
     ASSERT_TRUE (walk.reached.wait (10000));
     dialog.reset();
