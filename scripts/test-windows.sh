@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads the Windows program's identity from its file (file properties, icon,
-# manifest) and checks its portable zip. Runs the tests built for Windows (those of platform/ and device/protocol/)
+# manifest) and checks its portable zip. Runs the tests built for Windows (those of platform/, device/protocol/ and ir/core/)
 # under Wine with CTest; a test that finds Wine lacking what Windows has says
 # so and is skipped. Then tests the Windows program under Wine on a virtual X
 # display, driven from outside with xdotool as the Linux program's tests drive it: its main window
@@ -27,7 +27,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
 program="$build/program/Tavrin3.exe"
 if [ "${1:-}" != --on-display ]; then
-    TAVRIN_WINDOWS_TESTS=ON "$root/scripts/build-windows.sh" tavrin_platform_tests tavrin_device_protocol_tests
+    TAVRIN_WINDOWS_TESTS=ON "$root/scripts/build-windows.sh" tavrin_platform_tests tavrin_device_protocol_tests tavrin_ir_core_tests
     TAVRIN_WINDOWS_TESTS=ON "$root/scripts/package-windows.sh"
 fi
 source "$root/scripts/env.sh"
@@ -479,6 +479,8 @@ run_suite()
 {
     wineboot -i >/dev/null 2>&1 || true
     ctest --test-dir "$build" -j4 --output-on-failure || fail "tests built for Windows failed under Wine"
+    # Each test skipped, with the reason it gives.
+    grep -h -A1 ': Skipped$' "$build/Testing/Temporary/LastTest.log" | grep -v '^--$' || true
     timeout 60 wineserver -w || fail "something of the tests still runs under Wine a minute after they ended"
 }
 

@@ -78,6 +78,7 @@ TEST (IRFileServices, SyxClassification)
 
 TEST (IRFileServices, UsableFilesAreTheOnesTheLoaderReads)
 {
+    TAVRIN_SKIP_UNLESS_SOX_RUNS();
     TestFolder folder;
     auto scrambled = blockOf ("Hi-Res", decayingTone (2040));
     scrambleIRBlock (scrambled.bytes);

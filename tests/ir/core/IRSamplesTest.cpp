@@ -52,6 +52,7 @@ TEST (IRSamples, ReadsAsAFullBufferKeepingOnlyWhatPrecedesTheTrailingZeros)
 // buffers: a short file keeps little, a mono file keeps no second channel.
 TEST (IRSamples, LoadedRecordsKeepOnlyTheSamplesTheirFileGave)
 {
+    TAVRIN_SKIP_UNLESS_SOX_RUNS();
     TestFolder folder;
     const struct
     {

@@ -357,8 +357,12 @@ TEST (ReferenceCompensator, NoBinIsLiftedMoreThan12dBAboveThePassbandsGain)
 
         const auto level = passbandLevel (shape);
         for (int bin = 0; bin <= 8192; ++bin)
+        {
             if (const auto m = magnitude (shape.reference.re, shape.reference.im, bin); m >= level / 2.0)
+            {
                 ASSERT_NEAR (magnitude (gains.re, gains.im, bin) * m, 1.0, 1.0e-9) << hzOf (bin) << " Hz";
+            }
+        }
     }
 
     double worst = -1000.0;
@@ -420,6 +424,7 @@ TEST (ReferenceCompensator, ShortReferenceIsFadedBeforeItsEnd)
 
 TEST (ReferenceCompensator, ReferenceLoadsFromAFileWithAChosenChannel)
 {
+    TAVRIN_SKIP_UNLESS_SOX_RUNS();
     TestFolder folder;
     const auto mono = folder.sox ("mono.wav", { "-r", "48000", "-b", "24", "-c", "1" }, { "synth", "1000s", "sine", "500", "gain", "-3" });
     const auto stereo = folder.sox ("stereo.wav", { "-r", "48000", "-b", "24", "-c", "2" }, { "synth", "1000s", "sine", "500" });

@@ -7,6 +7,12 @@
 // A fresh folder per test for the files a test writes, removed afterwards,
 // and the makers of those files: sox for the many WAV variants real files
 // come in, JUCE's writer for exact sample values.
+// For the first line of a test whose files sox makes.
+#define TAVRIN_SKIP_UNLESS_SOX_RUNS()                                                                 \
+    if (! TestFolder::soxRuns())                                                                      \
+    GTEST_SKIP() << "sox, which makes this test's WAV files, is a program of the build machine that " \
+                    "a test run under Wine cannot start"
+
 class TestFolder
 {
 public:
@@ -21,6 +27,14 @@ public:
 
     juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
     const juce::File& getFolder() const { return folder; }
+
+    // Whether sox starts: it is a program of the machine that builds the tests,
+    // which a test built for Windows, run under Wine, cannot start.
+    static bool soxRuns()
+    {
+        juce::ChildProcess process;
+        return process.start ("sox --version") && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+    }
 
     // Makes a WAV with sox from its synthesiser: outputOptions (rate, depth,
     // encoding, channels) describe the file, effects the signal.
