@@ -22,6 +22,14 @@ namespace
 const juce::Time entryTime (2026, 0, 1, 0, 0, 0, 0, false);
 constexpr int compressionLevel = 9;
 
+// Images and typefaces are compressed already: deflating them again saves
+// little room and costs every start the time to inflate them, so they are
+// stored as they are.
+int compressionLevelFor (const juce::String& entryName)
+{
+    return entryName.endsWithIgnoreCase (".png") || entryName.endsWithIgnoreCase (".stf") ? 0 : compressionLevel;
+}
+
 struct Entry
 {
     juce::String name;
@@ -224,7 +232,7 @@ bool writeArchive (const std::vector<Entry>& entries, const juce::File& output)
 {
     juce::ZipFile::Builder builder;
     for (auto& entry : entries)
-        builder.addEntry (new juce::MemoryInputStream (entry.data, true), compressionLevel, entry.name, entryTime);
+        builder.addEntry (new juce::MemoryInputStream (entry.data, true), compressionLevelFor (entry.name), entry.name, entryTime);
     return writeWhole (output, [&builder] (juce::OutputStream& out)
                        { return builder.writeToStream (out, nullptr); });
 }

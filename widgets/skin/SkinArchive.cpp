@@ -6,6 +6,9 @@
 #include "widgets/skin/SkinImages.h"
 #include "widgets/skin/SkinTypefaces.h"
 
+#include <future>
+#include <vector>
+
 namespace
 {
 const char* const notValidSkin = "Not a valid Skin file";
@@ -25,6 +28,29 @@ bool hasExtension (const juce::String& name, const char* extension)
 juce::String typefaceFamilyFor (const juce::String& entryName)
 {
     return "Skin " + entryName;
+}
+
+// Whether an entry is art or a typeface; the layout and any other entry are
+// not read as resources.
+bool isResourceName (const juce::String& name)
+{
+    return SkinImages::isImageName (name) || hasExtension (name, ".svg") || hasExtension (name, ".stf") || hasExtension (name, ".ttf");
+}
+
+// The entry's bytes, read no further than the limit; false when it declares
+// more or inflates to more.
+bool readEntry (juce::ZipFile& archive, int index, juce::MemoryBlock& data)
+{
+    if (archive.getEntry (index)->uncompressedSize > maxEntryBytes)
+        return false;
+    std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index));
+    if (stream == nullptr)
+        return false;
+
+    // The reader sets aside the size the entry declares; what inflates beyond
+    // it is cut at the limit and refused.
+    stream->readIntoMemoryBlock (data, maxEntryBytes + 1);
+    return (juce::int64) data.getSize() <= maxEntryBytes;
 }
 } // namespace
 
@@ -102,32 +128,52 @@ void SkinArchive::loadResources (juce::Result& result, juce::ZipFile& archive)
         return;
     }
 
-    juce::StringArray undecodable;
+    // Serialised typefaces take the longest to read: each is read on a thread
+    // of its own while the other entries load here.
+    struct FaceBeingRead
+    {
+        int index;
+        std::future<juce::ReferenceCountedObjectPtr<juce::CustomTypeface>> face;
+    };
+    std::vector<FaceBeingRead> facesBeingRead;
+    std::vector<bool> undecodable ((size_t) archive.getNumEntries(), false);
     for (int i = 0; i < archive.getNumEntries(); ++i)
-        if (! loadEntry (archive, i))
-            undecodable.add (archive.getEntry (i)->filename);
+    {
+        const auto name = archive.getEntry (i)->filename;
+        if (! isResourceName (name))
+            continue;
+        juce::MemoryBlock data;
+        if (! readEntry (archive, i, data))
+            undecodable[(size_t) i] = true;
+        else if (hasExtension (name, ".stf"))
+            facesBeingRead.push_back ({ i, std::async (std::launch::async, [family = typefaceFamilyFor (name), bytes = std::move (data)]
+                                                       { return SkinTypefaces::readSerialised (bytes, family); }) });
+        else if (! loadEntry (name, data))
+            undecodable[(size_t) i] = true;
+    }
 
-    if (! undecodable.isEmpty())
-        result = juce::Result::fail ("Skin entries that could not be read: " + undecodable.joinIntoString (", "));
+    for (auto& reading : facesBeingRead)
+    {
+        auto typeface = reading.face.get();
+        if (typeface == nullptr)
+        {
+            undecodable[(size_t) reading.index] = true;
+            continue;
+        }
+        typefaceNames.add (archive.getEntry (reading.index)->filename);
+        typefaces.add (typeface);
+    }
+
+    juce::StringArray undecodableNames;
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+        if (undecodable[(size_t) i])
+            undecodableNames.add (archive.getEntry (i)->filename);
+    if (! undecodableNames.isEmpty())
+        result = juce::Result::fail ("Skin entries that could not be read: " + undecodableNames.joinIntoString (", "));
 }
 
-bool SkinArchive::loadEntry (juce::ZipFile& archive, int index)
+bool SkinArchive::loadEntry (const juce::String& name, juce::MemoryBlock& data)
 {
-    const auto* entry = archive.getEntry (index);
-    const auto name = entry->filename;
-    if (entry->uncompressedSize > maxEntryBytes)
-        return false;
-    std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index));
-    if (stream == nullptr)
-        return false;
-
-    // The reader sets aside the size the entry declares; what inflates beyond
-    // it is cut at the limit and refused.
-    juce::MemoryBlock data;
-    stream->readIntoMemoryBlock (data, maxEntryBytes + 1);
-    if ((juce::int64) data.getSize() > maxEntryBytes)
-        return false;
-
     if (SkinImages::isImageName (name))
     {
         auto image = SkinImages::open (name, std::move (data));
@@ -150,27 +196,13 @@ bool SkinArchive::loadEntry (juce::ZipFile& archive, int index)
         return true;
     }
 
-    if (hasExtension (name, ".stf"))
-    {
-        auto typeface = SkinTypefaces::readSerialised (data, typefaceFamilyFor (name));
-        if (typeface == nullptr)
-            return false;
-        typefaceNames.add (name);
-        typefaces.add (typeface);
-        return true;
-    }
-
-    if (hasExtension (name, ".ttf"))
-    {
-        const auto baseName = name.dropLastCharacters (4);
-        auto typeface = SkinTypefaces::convertTrueType (data, typefaceFamilyFor (baseName + ".stf"));
-        if (typeface == nullptr)
-            return false;
-        typefaceNames.add (baseName + ".stf");
-        typefaces.add (typeface);
-        return true;
-    }
-
+    // A TrueType entry, the one other kind isResourceName lets through.
+    const auto baseName = name.dropLastCharacters (4);
+    auto typeface = SkinTypefaces::convertTrueType (data, typefaceFamilyFor (baseName + ".stf"));
+    if (typeface == nullptr)
+        return false;
+    typefaceNames.add (baseName + ".stf");
+    typefaces.add (typeface);
     return true;
 }
 

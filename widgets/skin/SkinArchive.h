@@ -88,7 +88,7 @@ public:
 private:
     bool checkLayout (juce::Result& result, const juce::String& layoutText);
     juce::Typeface::Ptr styledTypefaceFor (const juce::Font& font) const;
-    bool loadEntry (juce::ZipFile& archive, int index);
+    bool loadEntry (const juce::String& name, juce::MemoryBlock& data);
 
     std::unique_ptr<juce::XmlElement> skinRoot;
     juce::String archiveName;
