@@ -6,6 +6,14 @@
 namespace
 {
 constexpr int cancelled = 1;
+
+juce::ProgressBar* findBar (juce::Component& box)
+{
+    for (auto* child : box.getChildren())
+        if (auto* bar = dynamic_cast<juce::ProgressBar*> (child))
+            return bar;
+    return nullptr;
+}
 } // namespace
 
 ImportBoxes::~ImportBoxes()
@@ -13,9 +21,14 @@ ImportBoxes::~ImportBoxes()
     hideProgress();
 }
 
+juce::String ImportBoxes::progressMessage (int files)
+{
+    return "Reading " + juce::String (files) + (files == 1 ? " file." : " files.");
+}
+
 juce::String ImportBoxes::progressText (int filesRead, int files)
 {
-    return "Reading the files: " + juce::String (filesRead) + " of " + juce::String (files) + " read.";
+    return juce::String (filesRead) + " of " + juce::String (files) + " read";
 }
 
 void ImportBoxes::report (const juce::Array<IRRecord*>& records, const juce::String& leftOutNote, std::function<void()> done)
@@ -25,25 +38,21 @@ void ImportBoxes::report (const juce::Array<IRRecord*>& records, const juce::Str
 
 void ImportBoxes::showProgress (int filesRead, int files, std::function<void()> cancel)
 {
-    const auto text = progressText (filesRead, files);
-    if (progressBox != nullptr)
+    if (progressBox == nullptr)
     {
-        if (shownText != text)
-            progressBox->setMessage (text);
-        shownText = text;
-        return;
+        auto box = std::make_unique<juce::AlertWindow> (progressTitle, progressMessage (files), juce::MessageBoxIconType::NoIcon);
+        box->addProgressBarComponent (progress);
+        box->addButton ("Cancel", cancelled, juce::KeyPress (juce::KeyPress::escapeKey));
+        progressBox = box.get();
+        progressBar = findBar (*box);
+        box.release()->enterModalState (true, returningFocus ([cancel = std::move (cancel)] (int result)
+                                                              {
+                                                                  if (result == cancelled)
+                                                                      cancel(); }),
+                                        true);
     }
-
-    auto box = std::make_unique<juce::AlertWindow> (progressTitle, text, juce::MessageBoxIconType::NoIcon);
-    box->addProgressBarComponent (progress);
-    box->addButton ("Cancel", cancelled, juce::KeyPress (juce::KeyPress::escapeKey));
-    progressBox = box.get();
-    shownText = text;
-    box.release()->enterModalState (true, returningFocus ([cancel = std::move (cancel)] (int result)
-                                                          {
-                                                              if (result == cancelled)
-                                                                  cancel(); }),
-                                    true);
+    if (auto* bar = progressBar.getComponent())
+        bar->setTextToDisplay (progressText (filesRead, files));
 }
 
 void ImportBoxes::hideProgress()
@@ -51,6 +60,7 @@ void ImportBoxes::hideProgress()
     if (auto* box = progressBox.getComponent())
     {
         progressBox = nullptr;
+        progressBar = nullptr;
         box->exitModalState (0);
     }
 }

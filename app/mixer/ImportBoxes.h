@@ -6,12 +6,14 @@
 
 /** The boxes a load of IR files shows: the import notice, and on a long load
     a progress box whose Cancel (or Escape) stops it. The files of a load are
-    read side by side, so the count read moves in steps: the box counts them
-    in words, over a bar that shows it is busy. Message thread only. */
+    read side by side, so the count read moves in steps: the box's bar says
+    it is busy and counts the files read in words. Message thread only. */
 class ImportBoxes : public IRImporter::Dialogue
 {
 public:
     static constexpr const char* progressTitle = "IR Import";
+    static juce::String progressMessage (int files);
+    /** The bar's text. */
     static juce::String progressText (int filesRead, int files);
 
     ~ImportBoxes() override;
@@ -22,7 +24,7 @@ public:
 
 private:
     juce::Component::SafePointer<juce::AlertWindow> progressBox;
-    juce::String shownText;
+    juce::Component::SafePointer<juce::ProgressBar> progressBar;
     // Below 0: the bar's busy look.
     double progress = -1.0;
 };

@@ -1,6 +1,8 @@
 // The import notice's texts, from records as the IR loader leaves them.
 
 #include "app/boxes/ImportNotification.h"
+#include "app/mixer/ImportBoxes.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/BoxAnswerer.h"
 #include "tests/widgets/GuiTestSupport.h"
 
@@ -68,6 +70,7 @@ TEST (ImportNotice, MessageByRecords)
         K kind;
         juce::String message;
         int stereoLines;
+        juce::String leftOut = {};
     } cases[] = {
         { "good mono files only", makeRecords ({ { "/irs/a.wav", true, IRErrorCode::none, false }, { "/irs/b.syx", true, IRErrorCode::none, false } }), K::import, {}, 0 },
         { "one stereo WAV", makeRecords ({ { "/irs/wide.wav", true, IRErrorCode::none, true } }), K::import, importedStereo, 1 },
@@ -84,11 +87,20 @@ TEST (ImportNotice, MessageByRecords)
         { "a failure without a path", makeRecords ({ { "", false, IRErrorCode::noSuchFile, false } }), K::import, {}, 0 },
         { "an audition of a stereo file", makeRecords ({ { "/irs/wide.wav", true, IRErrorCode::none, true } }), K::audition, "A stereo IR has been selected. Use the option below to choose which channel to audition.", 1 },
         { "an audition that failed", makeRecords ({ { "/irs/x.txt", false, IRErrorCode::unknownExtension, false } }), K::audition, "The following file(s) could not be auditioned.\n\nx.txt: File type not supported.\n", 0 },
+        // What a load left out comes first, in the same box as the rest.
+        { "files left out, the rest good", makeRecords ({ { "/irs/a.wav", true, IRErrorCode::none, false } }), K::import, "2 left out.", 0, "2 left out." },
+        { "files left out, a failure and a stereo file",
+          makeRecords ({ { "/irs/six.wav", false, IRErrorCode::channelCount, false }, { "/irs/wide.wav", true, IRErrorCode::none, true } }),
+          K::import,
+          "2 left out.\n\nThe following file(s) could not be imported.\n\nsix.wav: File contains an unsupported number of channels.\n\n\n\n" + importedStereo,
+          1,
+          "2 left out." },
+        { "files left out and a stereo file", makeRecords ({ { "/irs/wide.wav", true, IRErrorCode::none, true } }), K::import, "2 left out.\n\n" + importedStereo, 1, "2 left out." },
     };
 
     for (const auto& c : cases)
     {
-        const auto notice = ImportNotification::describe (pointers (c.records), c.kind);
+        const auto notice = ImportNotification::describe (pointers (c.records), c.kind, c.leftOut);
         EXPECT_EQ (notice.message, c.message) << c.what;
         EXPECT_EQ (notice.stereoNames.size(), c.stereoLines) << c.what;
         EXPECT_EQ (notice.isWorthShowing(), c.message.isNotEmpty()) << c.what;
@@ -130,4 +142,36 @@ TEST (ImportNotice, LocateQuestionAnswersWhenTheBoxCloses)
         EXPECT_TRUE (boxes.sawText (question));
         EXPECT_EQ (**answer, button == "OK") << button;
     }
+}
+
+// A long load's box: one box however often the count moves, Escape in it
+// cancels the load, and the load closes it when it ends.
+TEST (ImportProgressBox, EscapeCancelsTheLoadAndTheLoadClosesIt)
+{
+    for (const bool escape : { true, false })
+    {
+        ImportBoxes boxes;
+        int cancels = 0;
+        boxes.showProgress (0, 14, [&cancels]
+                            { ++cancels; });
+        auto* box = waitForAlert();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->getName(), ImportBoxes::progressTitle);
+        boxes.showProgress (8, 14, [&cancels]
+                            { ++cancels; });
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), box) << "a second box";
+        EXPECT_NE (findChildComponent<juce::ProgressBar> (*box), nullptr);
+        const juce::Component::SafePointer<juce::Component> shown (box);
+
+        if (escape)
+            EXPECT_TRUE (static_cast<juce::Component*> (box)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        else
+            boxes.hideProgress();
+        ASSERT_TRUE (runMessagesUntil ([&shown]
+                                       { return shown == nullptr; },
+                                       3000));
+        EXPECT_EQ (cancels, escape ? 1 : 0);
+    }
+    EXPECT_EQ (ImportBoxes::progressMessage (14), "Reading 14 files.");
+    EXPECT_EQ (ImportBoxes::progressMessage (1), "Reading 1 file.");
 }

@@ -433,8 +433,13 @@ TEST_F (Selector, LooksAsTheSkinDrawsIt)
     ASSERT_TRUE (runMessagesUntil ([this]
                                    { return slot (2).getY() == 126 + 64; },
                                    3000));
-    // The look at rest: no control holds the focus the window may have been
-    // given while the files loaded.
+    // The look at rest: the window takes the focus the pointer gives it, on
+    // its first stop; no control keeps it.
+    runMessagesUntil ([this]
+                      {
+                          auto* peer = rig.window.getContent().getPeer();
+                          return peer != nullptr && peer->isFocused(); },
+                      1000);
     juce::Component::unfocusAllComponents();
     // The part of the selector that the content shows: the eight rows and the open drawer.
     const auto shown = selector.getLocalBounds().withHeight (rig.shownHeight());

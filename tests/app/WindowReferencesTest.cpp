@@ -2,6 +2,7 @@
 #include "app/boxes/StereoIRChannelChooser.h"
 #include "app/content/TavrinDialog.h"
 #include "app/ground/SessionDocumentTexts.h"
+#include "app/mixer/ImportBoxes.h"
 #include "app/mixer/TavrinSlotComponent.h"
 #include "app/shell/MainAppWindow.h"
 #include "app/shell/TavrinCommandTarget.h"
@@ -380,6 +381,28 @@ TEST (WindowReferences, JapaneseNamesShowInTheChooserAndTheImportNotice)
 
 // A box without a title opens with its message; the import notice's channel
 // choice is a skinned combo box.
+// A long load's box: how many files it reads, the count read on the busy bar, and Cancel.
+TEST (WindowReferences, ImportProgressBox)
+{
+    OpenedMainWindow window;
+    ImportBoxes boxes;
+    boxes.showProgress (0, 14, [] {});
+    auto* box = waitForAlert();
+    ASSERT_NE (box, nullptr);
+    boxes.showProgress (3, 14, [] {});
+    // The bar's first tick, after which it shows that the load is busy.
+    runMessagesUntil ([]
+                      { return false; },
+                      200);
+    const auto shot = snapshotOf (*box);
+    EXPECT_TRUE (ReferenceImage::matches (shot, "import-progress"));
+    EXPECT_TRUE (FrameworkLight::isSkinned (shot));
+    boxes.hideProgress();
+    runMessagesUntil ([]
+                      { return shownAlert() == nullptr; },
+                      3000);
+}
+
 TEST (WindowReferences, UntitledBoxAndImportNotice)
 {
     OpenedMainWindow window;
