@@ -1,7 +1,7 @@
 #include "bench/BenchRuns.h"
-#include "bench/FirstPaintWatch.h"
 #include "bench/Median.h"
 #include "bench/ProgramHome.h"
+#include "bench/ProgramStart.h"
 #include "bench/SpawnedProcess.h"
 #include "tests/ir/live/JackDummyServer.h"
 
@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sched.h>
 #include <thread>
@@ -25,95 +24,11 @@
 // program beside the idle minimal window: share of a core and memory.
 namespace
 {
-using Clock = FirstPaintWatch::Clock;
-
 /** The tests' JACK server on the dummy backend, once it takes clients. */
 bool startedAndReady (const JackDummyServer& server)
 {
     SpawnedProcess wait ({ "/usr/bin/jack_wait", "-s", server.getName(), "-w", "-t", "10" }, SpawnedProcess::environmentWith ({}));
     return server.started() && wait.waitForExit() == 0;
-}
-
-/** A program started from the benchmark, painted or not: how long its
-    window took to be first drawn, or why it was not. The process is stopped
-    when this goes. */
-struct StartedProgram
-{
-    std::unique_ptr<SpawnedProcess> process;
-    double milliseconds = 0.0;
-    std::string failure;
-
-    bool painted() const { return failure.empty(); }
-};
-
-/** Starts the program at `path` and times it to the first paint of the
-    window titled `title`, giving it 20 s. */
-StartedProgram startOnce (const char* path, const std::string& title, const std::vector<std::string>& environment)
-{
-    StartedProgram started;
-    FirstPaintWatch watch;
-    if (! watch.isAvailable())
-    {
-        started.failure = "the display could not be watched";
-        return started;
-    }
-    const auto began = Clock::now();
-    started.process = std::make_unique<SpawnedProcess> (std::vector<std::string> { path }, environment);
-    if (! started.process->isRunning())
-    {
-        started.failure = "the program could not be started";
-        return started;
-    }
-    const auto painted = watch.waitForFirstPaint (title, began + std::chrono::seconds (20));
-    if (painted == Clock::time_point())
-        started.failure = started.process->hasEnded() ? "the program ended before its window was drawn" : "no paint within 20 s";
-    else
-        started.milliseconds = std::chrono::duration<double, std::milli> (painted - began).count();
-    return started;
-}
-
-/** The starts that failed, by reason, so that a run says beside its figures
-    what went wrong and how often. */
-class FailedStarts
-{
-public:
-    void add (const std::string& reason) { ++counts[reason]; }
-
-    int total() const
-    {
-        int sum = 0;
-        for (const auto& [reason, count] : counts)
-            sum += count;
-        return sum;
-    }
-
-    std::string describe() const
-    {
-        std::string text;
-        for (const auto& [reason, count] : counts)
-            text += (text.empty() ? "failed starts: " : "; ") + reason + " (" + std::to_string (count) + ")";
-        return text;
-    }
-
-private:
-    std::map<std::string, int> counts;
-};
-
-/** A start that fails is recorded and made again, so that one bad start
-    (on a busy machine) costs a figure nothing; only a program that fails
-    every time fails the benchmark. */
-StartedProgram startPainted (const char* path, const std::string& title, const std::vector<std::string>& environment, FailedStarts& failures)
-{
-    constexpr int attempts = 3;
-    StartedProgram started;
-    for (int attempt = 0; attempt < attempts; ++attempt)
-    {
-        started = startOnce (path, title, environment);
-        if (started.painted())
-            break;
-        failures.add (started.failure);
-    }
-    return started;
 }
 
 /** What a start is measured in: the children's environment, with a home of
@@ -155,8 +70,8 @@ void BM_StartToTitledFirstPaint (benchmark::State& state)
     for (auto _ : state)
     {
         // Each program is stopped before the other starts.
-        const auto minimal = startPainted (TAVRIN_MINIMAL_WINDOW_PATH, "Minimal Window", conditions.environment, failures).milliseconds;
-        const auto program = startPainted (TAVRIN_PROGRAM_PATH, "New Session", conditions.environment, failures).milliseconds;
+        const auto minimal = startPainted ({ TAVRIN_MINIMAL_WINDOW_PATH }, "Minimal Window", conditions.environment, failures).milliseconds;
+        const auto program = startPainted ({ TAVRIN_PROGRAM_PATH }, "New Session", conditions.environment, failures).milliseconds;
         if (minimal <= 0.0 || program <= 0.0)
         {
             state.SkipWithError (("a window was not painted: " + failures.describe()).c_str());
@@ -272,8 +187,8 @@ void BM_IdleAfterStart (benchmark::State& state)
     int spans = 0;
     for (auto _ : state)
     {
-        const auto minimal = startPainted (TAVRIN_MINIMAL_WINDOW_PATH, "Minimal Window", conditions.environment, failures);
-        const auto program = startPainted (TAVRIN_PROGRAM_PATH, "New Session", conditions.environment, failures);
+        const auto minimal = startPainted ({ TAVRIN_MINIMAL_WINDOW_PATH }, "Minimal Window", conditions.environment, failures);
+        const auto program = startPainted ({ TAVRIN_PROGRAM_PATH }, "New Session", conditions.environment, failures);
         if (! minimal.painted() || ! program.painted())
         {
             state.SkipWithError (("a window was not painted: " + failures.describe()).c_str());

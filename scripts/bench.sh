@@ -8,6 +8,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 source "$root/scripts/env.sh"
+# The start-up benchmark also starts the Windows program and its minimal
+# window under Wine: the Windows build makes them (at once when they are up
+# to date).
+"$root/scripts/build-windows.sh" Tavrin3 tavrin_minimal_window
 
 if [ "${1:-}" = "--smoke" ]; then
     shift
