@@ -2,7 +2,6 @@
 
 #include "app/ground/DialogLaunch.h"
 #include "app/ground/SaveTarget.h"
-#include "base/NameOrder.h"
 #include "ir/core/IRNameHelpers.h"
 #include "widgets/MiddleElision.h"
 
@@ -36,14 +35,6 @@ void noteRecentFolder (const juce::File& folder)
 bool isHiddenName (const juce::String& name)
 {
     return name.startsWithChar ('.');
-}
-
-// Folders first, then files, each in the order lists show names.
-bool listedBefore (const FolderListing::Entry& a, const FolderListing::Entry& b)
-{
-    if (a.isFolder != b.isFolder)
-        return a.isFolder;
-    return NameOrder::compare (a.name, b.name) < 0;
 }
 
 // The mounted drives a user expects beside home: what the desktop mounts
@@ -331,10 +322,9 @@ private:
         const bool ended = listing.take (batch);
         if (! batch.empty())
         {
-            std::stable_sort (batch.begin(), batch.end(), listedBefore);
             const auto middle = (std::ptrdiff_t) entries.size();
             std::move (batch.begin(), batch.end(), std::back_inserter (entries));
-            std::inplace_merge (entries.begin(), entries.begin() + middle, entries.end(), listedBefore);
+            std::inplace_merge (entries.begin(), entries.begin() + middle, entries.end(), FolderListing::listedBefore);
         }
         if (ended)
         {
@@ -380,9 +370,10 @@ private:
         if (focused != nullptr && isParentOf (focused) && focused != &list && ! list.isParentOf (focused))
             focused->grabKeyboardFocus();
 
-        for (size_t row = 0; row < shown.size(); ++row)
-            if (picked.contains (fileAt (row)))
-                list.setCellSelected ((int) row, true, false, false);
+        if (! picked.isEmpty())
+            for (size_t row = 0; row < shown.size(); ++row)
+                if (picked.contains (fileAt (row)))
+                    list.setCellSelected ((int) row, true, false, false);
     }
 
     juce::File fileAt (size_t row) const { return folder.getChildFile (entries[shown[row]].name); }

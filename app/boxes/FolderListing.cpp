@@ -1,6 +1,10 @@
 #include "app/boxes/FolderListing.h"
 
+#include "base/NameOrder.h"
 #include "platform/ReplacementFile.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -82,18 +86,28 @@ void FolderListing::run()
         // A write cut short leaves its temporary file; no one chooses it.
         if (! isFolder && (foldersOnly || entry.type != FolderReader::EntryType::regularFile || isReplacementFileName (entry.name) || ! matches (entry.name, patterns)))
             continue;
-        batch.push_back ({ entry.name, isFolder });
+        batch.push_back ({ entry.name, isFolder, NameOrder::sortKey (entry.name) });
         if (batch.size() >= batchSize)
             publish (batch, false);
     }
     publish (batch, true);
 }
 
+bool FolderListing::listedBefore (const Entry& a, const Entry& b)
+{
+    if (a.isFolder != b.isFolder)
+        return a.isFolder;
+    return NameOrder::compareKeys (a.sortKey.getCharPointer(), b.sortKey.getCharPointer()) < 0;
+}
+
 void FolderListing::publish (std::vector<Entry>& batch, bool end)
 {
+    // Sorted here, off the message thread; merged with what is still untaken.
+    std::stable_sort (batch.begin(), batch.end(), listedBefore);
     const juce::ScopedLock sl (lock);
-    for (auto& entry : batch)
-        found.push_back (std::move (entry));
+    const auto untaken = (std::ptrdiff_t) found.size();
+    std::move (batch.begin(), batch.end(), std::back_inserter (found));
+    std::inplace_merge (found.begin(), found.begin() + untaken, found.end(), listedBefore);
     batch.clear();
     ended = end;
 }

@@ -25,6 +25,10 @@ public:
     {
         juce::String name;
         bool isFolder = false;
+        /** The name's key in the order lists show names, made on the listing
+            thread so that sorting a big folder costs the message thread
+            comparisons only. */
+        juce::String sortKey;
     };
 
     FolderListing();
@@ -36,11 +40,15 @@ public:
     void cancel();
 
     /** Moves the entries found since the last take to the end of out, in the
-        order the folder gave them; true once the listing has ended and
-        nothing is left to take. */
+        list's order (listedBefore), sorted on the listing thread; true once
+        the listing has ended and nothing is left to take. */
     bool take (std::vector<Entry>& out);
     /** Why the folder could not be read, in the system's words; empty while it could. */
     juce::String getOpenError() const;
+
+    /** The list's order: folders first, then files, each kind in the order
+        lists show names; entries that sort alike keep the folder's order. */
+    static bool listedBefore (const Entry& a, const Entry& b);
 
     /** Whether a name matches one of the patterns ("*.wav"), its case ignored; no patterns match every name. */
     static bool matches (const juce::String& name, const juce::StringArray& patterns);
@@ -55,7 +63,7 @@ private:
     std::atomic<bool> runFlag { false };
 
     mutable juce::CriticalSection lock;
-    std::vector<Entry> found; // guarded by lock
+    std::vector<Entry> found; // in the list's order; guarded by lock
     bool ended = true; // guarded by lock
     juce::String openError; // guarded by lock
 

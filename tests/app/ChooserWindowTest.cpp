@@ -137,6 +137,23 @@ TEST_F (ChooserWindowTest, ListsTheFolderFirstThenItsIRsInTheBrowsersNameOrder)
     EXPECT_TRUE (window->getList().hasKeyboardFocus (true)) << "it opens with the focus in the list";
 }
 
+// A folder read in many batches, in the order the system gives its names,
+// shows in name order all the same, whatever batch a name came in.
+TEST_F (ChooserWindowTest, AFolderReadInManyBatchesShowsInNameOrder)
+{
+    constexpr int fileCount = 700;
+    const auto many = get ("Many");
+    ASSERT_TRUE (many.createDirectory().wasOk());
+    for (int i = fileCount; i >= 1; --i)
+        ASSERT_TRUE (many.getChildFile ("cab " + juce::String (i) + ".wav").create().wasOk());
+    open (ChooserRequest::Kind::openFile, many);
+    EXPECT_EQ (window->getList().getNumCells(), fileCount);
+    const auto shown = rows();
+    ASSERT_GE (shown.size(), 10);
+    for (int row = 0; row < shown.size(); ++row)
+        EXPECT_EQ (shown[row], "cab " + juce::String (row + 1) + ".wav");
+}
+
 // The display may hand a new window its focus before or after it has shown
 // and listed its folder: either way the focus lands in the list, or in the
 // name box when saving, and new rows leave it there.
