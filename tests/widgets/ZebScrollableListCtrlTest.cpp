@@ -3,6 +3,7 @@
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/WidgetTestWindow.h"
+#include "widgets/list/ListDrag.h"
 #include "widgets/skin/SkinManager.h"
 
 #include <gtest/gtest.h>
@@ -911,7 +912,7 @@ struct DragStage : public juce::Component,
                    public juce::DragAndDropTarget
     {
         bool isInterestedInDragSource (const SourceDetails&) override { return true; }
-        void itemDropped (const SourceDetails& details) override { dropped = details.description.toString(); }
+        void itemDropped (const SourceDetails& details) override { dropped = ListDrag::sourceOf (details.description); }
         juce::String dropped;
     };
 
