@@ -1,5 +1,6 @@
 #include "app/connection/ConnectableModels.h"
 #include "app/content/TavrinDialog.h"
+#include "app/content/TavrinProgram.h"
 #include "app/shell/MainAppWindow.h"
 #include "bench/BenchHome.h"
 #include "bench/BenchRuns.h"
@@ -101,7 +102,7 @@ struct TickedWindow
     RunFramework& run = RunFramework::get();
     CapturePanel* capturePanel = nullptr;
     TavrinProgram program { captureTools() };
-    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Tavrin 3", program);
+    std::unique_ptr<MainAppWindow> window = std::make_unique<MainAppWindow> ("Tavrin 3", program.windowParts());
     std::unique_ptr<juce::DocumentWindow> captureWindow;
 };
 

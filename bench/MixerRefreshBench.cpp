@@ -1,4 +1,5 @@
 #include "app/content/TavrinDialog.h"
+#include "app/content/TavrinProgram.h"
 #include "bench/BenchHome.h"
 #include "bench/BenchRuns.h"
 #include "bench/RunFramework.h"
@@ -18,7 +19,7 @@ struct SkinnedContent
 {
     SkinnedContent()
     {
-        content = std::make_unique<TavrinDialog> (program);
+        content = std::make_unique<TavrinDialog> (program.contentParts());
 
         auto& session = program.getSession();
         for (int slot = 0; slot < TavrinSession::numMixerSlots; ++slot)

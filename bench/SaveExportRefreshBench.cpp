@@ -1,4 +1,6 @@
+#include "app/content/MixerOwnerLink.h"
 #include "app/content/TavrinDialog.h"
+#include "app/content/TavrinProgram.h"
 #include "app/export/SaveExportDialog.h"
 #include "bench/BenchHome.h"
 #include "bench/BenchRuns.h"
@@ -43,7 +45,7 @@ struct SkinnedPanel
 {
     SkinnedPanel()
     {
-        content = std::make_unique<TavrinDialog> (program);
+        content = std::make_unique<TavrinDialog> (program.contentParts());
         program.getProcessing().stopProcessing();
         owner = std::make_unique<MixerOwnerLink> (program.getPreferences(), program.getCommunicator());
         program.getProcessing().attach (program.getSession(), *owner, &processor);

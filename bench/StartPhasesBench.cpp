@@ -1,4 +1,5 @@
 #include "app/content/TavrinDialog.h"
+#include "app/content/TavrinProgram.h"
 #include "app/shell/MainAppWindow.h"
 #include "bench/BenchHome.h"
 #include "bench/BenchRuns.h"
@@ -39,7 +40,7 @@ void BM_StartPhases (benchmark::State& state)
             return state.SkipWithError ("the program's skin did not load");
 
         start = Clock::now();
-        auto window = std::make_unique<MainAppWindow> ("Tavrin 3", *program);
+        auto window = std::make_unique<MainAppWindow> ("Tavrin 3", program->windowParts());
         windowMs.push_back (millisecondsSince (start));
 
         start = Clock::now();

@@ -2,15 +2,23 @@
 
 #include "app/boxes/AboutDialog.h"
 #include "app/boxes/LumaspanDialog.h"
+#include "app/connection/DeviceConnectionFlow.h"
+#include "app/content/LiveModeSwitch.h"
 #include "app/content/MainContentTexts.h"
+#include "app/content/ProgressBarSink.h"
+#include "app/content/TavrinMenuBarModel.h"
+#include "app/content/ToolPanelSet.h"
+#include "app/look/TavrinLookAndFeel.h"
+#include "ir/engine/MixOutput.h"
+#include "ir/engine/TavrinSession.h"
 #include "widgets/skin/SkinTable.h"
 
-TavrinDialog::TavrinDialog (TavrinProgram& programToShow)
-    : program (programToShow),
-      skinManager (program.getSkinManager()),
-      selectMix (program.getSelectMix()),
-      widgets (program.getWidgets()),
-      session (program.getSession())
+TavrinDialog::TavrinDialog (const ContentParts& partsToUse)
+    : parts (partsToUse),
+      skinManager (parts.skin),
+      selectMix (parts.selectMix),
+      widgets (parts.widgets),
+      session (parts.session)
 {
     setOpaque (true);
     setSize (contentWidth, contentHeight);
@@ -20,7 +28,9 @@ TavrinDialog::TavrinDialog (TavrinProgram& programToShow)
 TavrinDialog::~TavrinDialog()
 {
     refreshTicker.reset();
-    program.getCommunicator().setProgressBar (nullptr);
+    parts.progress.showOn (nullptr);
+    parts.liveMode.setButtons (nullptr, nullptr);
+    parts.tools.leaveContent();
     // The view buttons are the program's and outlive this view.
     for (auto* button : { widgets.mixerButton.get(), widgets.browserButton.get() })
         if (button != nullptr)
@@ -34,11 +44,11 @@ void TavrinDialog::loadSkin()
 {
     if (skinManager.isLoaded())
     {
-        program.getTools().createCabPicker (*this);
+        parts.tools.createCabPicker (*this);
         bindSkin (*this, &skinManager, skinTable());
         showMixMode (session.isSerialMix());
-        program.getLiveMode().setButtons (liveModeButton.get(), liveBypassButton.get());
-        program.getTools().createToolPanels (*this);
+        parts.liveMode.setButtons (liveModeButton.get(), liveBypassButton.get());
+        parts.tools.createToolPanels (*this);
         adoptCaptureLabels();
     }
     layoutPanels();
@@ -46,11 +56,7 @@ void TavrinDialog::loadSkin()
 
     loadPanelSkins();
     // Transactions show their progress on the window's bar.
-    if (progressBar != nullptr)
-    {
-        progressSink = std::make_unique<ProgressBarSink> (*progressBar);
-        program.getCommunicator().setProgressBar (progressSink.get());
-    }
+    parts.progress.showOn (progressBar.get());
     // The refresh rides on the window's frames: an idle program wakes no more often for it.
     refreshTicker = std::make_unique<FrameTicker> (*this, refreshPeriodMs, [this]
                                                    { updateMixProgress(); });
@@ -58,8 +64,8 @@ void TavrinDialog::loadSkin()
 
 void TavrinDialog::createMenuBar()
 {
-    auto& model = program.getMenuBarModel();
-    program.refreshMenus();
+    auto& model = parts.menuBar;
+    parts.refreshMenus();
     menuBar = std::make_unique<MainMenuBar> (&model);
     menuBar->setBounds (model.getMenuBarBounds());
     addAndMakeVisible (*menuBar);
@@ -67,8 +73,8 @@ void TavrinDialog::createMenuBar()
 
 void TavrinDialog::adoptCaptureLabels()
 {
-    if (auto* capture = program.getTools().getCapture())
-        program.getConnection().setLabels (capture->getDeviceLabel(), capture->getStatusLabel());
+    if (auto* capture = parts.tools.getCapture())
+        parts.connection.setLabels (capture->getDeviceLabel(), capture->getStatusLabel());
 }
 
 const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
@@ -97,7 +103,7 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
             { "SaveExportBox", K::record, {}, nullptr, { O::decodedAhead, [] (D& d, auto&, auto& e)
                                                          { d.createSaveExportBox (e); } } },
             { "IRCaptureBackground", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
-              { d.program.getTools().setCaptureBackground (s.readImage (e, "icon")); } },
+              { d.parts.tools.setCaptureBackground (s.readImage (e, "icon")); } },
             { "TavrinAbout", K::button, &D::aboutButton },
             { "liveModeHelp", K::button, &D::liveModeHelpButton },
             { "mixModeHelp", K::button, &D::mixModeHelpButton },
@@ -108,7 +114,7 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
             { "MixerFrameTop", K::decoration, &D::mixerFrameTop },
             { "MixerFrameBottom", K::decoration, &D::mixerFrameBottom },
             { "liveModeButton", K::paintedButton, &D::liveModeButton, nullptr, [] (D& d, auto&, auto&)
-              { d.liveModeButton->setToggleState (d.program.getProcessing().isLiveMode() ? 1 : 0); } },
+              { d.liveModeButton->setToggleState (d.parts.mix.isLiveMode() ? 1 : 0); } },
             { "liveModeBypassButton", K::paintedButton, &D::liveBypassButton, nullptr, O::disabled },
             { "mixerButton", K::paintedButton, mixerButton, nullptr, O::toggledOn | O::disabled },
             { "browserButton", K::paintedButton, browserButton },
@@ -163,7 +169,7 @@ void TavrinDialog::layoutPanels()
             addAndMakeVisible (component);
             component->toFront (false);
         }
-    if (auto* browser = program.getTools().getBrowser())
+    if (auto* browser = parts.tools.getBrowser())
     {
         auto& browserView = browser->getComponent();
         addChildComponent (browserView);
@@ -179,7 +185,7 @@ void TavrinDialog::updateMixProgress()
 {
     const bool mixSlotLoaded = session.hasMixSlotLoaded();
     // Only tried, never waited for: a long mix must not stall the interface.
-    const bool busy = program.getProcessing().isMixBusy();
+    const bool busy = parts.mix.isMixBusy();
 
     if (juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
     {
@@ -219,7 +225,7 @@ void TavrinDialog::updateWindowTitle()
         return;
 
     const auto title = name + (session.hasUnsavedChanges() ? "*" : "");
-    program.getLookAndFeel().setTitleText (title);
+    parts.lookAndFeel.setTitleText (title);
     auto* window = findParentComponentOfClass<juce::DocumentWindow>();
     if (title == shownTitle || window == nullptr)
         return;
@@ -269,7 +275,7 @@ void TavrinDialog::buttonClicked (juce::Button* button)
     else if (button == lumaspanIcon.get())
         LumaspanDialog::show (&skinManager);
     else if (button == removeAllButton.get())
-        program.getSlotEditor().removeAllIRs();
+        parts.slotEditor.removeAllIRs();
 }
 
 void TavrinDialog::mouseDown (const juce::MouseEvent& event)
@@ -291,7 +297,7 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     // A painted button's other events (its focus, a right click) choose nothing.
     if (auto* button = dynamic_cast<ZEBPaintedButton*> (source); button != nullptr && button->getEventCode() != ZEBEffectParam::clicked)
         return;
-    auto& liveMode = program.getLiveMode();
+    auto& liveMode = parts.liveMode;
     if (source == liveModeButton.get())
     {
         if (liveModeButton->getToggleState() == 1)
@@ -307,7 +313,7 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         selectMix.showMixerView (false);
     else if (source == seriesButton.get() || source == parallelButton.get())
     {
-        program.getSlotEditor().setSerialMix (source == seriesButton.get());
+        parts.slotEditor.setSerialMix (source == seriesButton.get());
         showMixMode (session.isSerialMix());
     }
 }

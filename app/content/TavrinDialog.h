@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/content/MainMenuBar.h"
-#include "app/content/ProgressBarSink.h"
-#include "app/content/TavrinProgram.h"
+#include "app/content/ProgramParts.h"
 #include "app/ground/FrameTicker.h"
 #include "app/ground/SessionRefreshGate.h"
 #include "widgets/ClickFocus.h"
@@ -13,10 +12,12 @@
 #include "widgets/ZEBProgressBar.h"
 #include "widgets/skin/SkinTable.h"
 
-/** The main window's content, of a fixed size: a view of the program that
-    shows the widgets the skin's "MainSkin" section names, the Select & Mix
-    panels it makes from the skin into the program's area, the tools' hidden
-    panels and the menu bar. Every 100 ms it refreshes from the session: the
+/** The main window's content, of a fixed size: a view of the program, made
+    with the parts the program hands it, that shows the widgets the skin's
+    "MainSkin" section names, the Select & Mix panels it makes from the skin
+    into the program's area, the tools' hidden panels and the menu bar. What
+    it hands the program's objects (its progress bar, its live mode buttons,
+    itself as the tools' parent) it takes back when it goes. Every 100 ms it refreshes from the session: the
     panels, the window title and, while the mix engine is busy, "IR Mix in
     progress...".
 
@@ -33,7 +34,7 @@ public:
     static constexpr const char* mixInProgressText = "IR Mix in progress...";
 
     /** Builds the widgets from the program's skin and starts the refresh. */
-    explicit TavrinDialog (TavrinProgram& program);
+    explicit TavrinDialog (const ContentParts& parts);
     ~TavrinDialog() override;
 
     // Panels of the Select & Mix area ----------------------------------------------
@@ -84,7 +85,7 @@ private:
     /** The capture panel shows the unit and the link in the connection flow's labels. */
     void adoptCaptureLabels();
 
-    TavrinProgram& program;
+    ContentParts parts;
     SkinManager& skinManager;
     SelectMixArea& selectMix;
     SelectMixWidgets& widgets;
@@ -93,7 +94,6 @@ private:
     std::unique_ptr<MainMenuBar> menuBar;
     PlacedSkinImage background;
     std::unique_ptr<ZEBProgressBar> progressBar;
-    std::unique_ptr<ProgressBarSink> progressSink;
     std::unique_ptr<ZEBDrawableButton> aboutButton, liveModeHelpButton, mixModeHelpButton, lumaspanIcon, removeAllButton;
     std::unique_ptr<ZEBDrawableButton> selectorFrameTop, selectorFrameBottom, mixerFrameTop, mixerFrameBottom;
     std::unique_ptr<ZEBPaintedButton> liveModeButton, liveBypassButton, seriesButton, parallelButton;

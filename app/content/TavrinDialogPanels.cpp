@@ -3,6 +3,7 @@
 // panel set makes.
 
 #include "app/content/TavrinDialog.h"
+#include "app/content/ToolPanelSet.h"
 
 #include "app/export/SaveExportDialog.h"
 #include "app/mixer/MixDialog.h"
@@ -12,7 +13,7 @@
 
 void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
 {
-    auto panel = std::make_unique<SelectDialog> (&program.getSelectorLink(), program.getToolBasics(), program.getDeviceActivity(), program.getSlotEditor(), program.getImporter());
+    auto panel = std::make_unique<SelectDialog> (&parts.selectorLink, parts.panels.basics, parts.panels.activity, parts.slotEditor, parts.importer);
     panel->initialise();
     panel->setAnimationTime (selectMix.getAnimationTime());
     auto& selector = *panel;
@@ -23,7 +24,7 @@ void TavrinDialog::createSelectorBox (const juce::XmlElement& widget)
 void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 {
     const auto box = skinManager.readPanelBox (widget);
-    auto panel = std::make_unique<SaveExportDialog> (program.getSaveExportLink(), program.getSaveExportParts(), program.getSlotEditor(), program.getTools().getCabPicker());
+    auto panel = std::make_unique<SaveExportDialog> (parts.saveExportLink, parts.panels, parts.slotEditor, parts.tools.getCabPicker());
     panel->initialise (box.image);
     panel->loadSkin();
     setSaveExportDialog (std::move (panel), box.bounds.withSize (box.image.getWidth(), box.image.getHeight()));
@@ -31,7 +32,7 @@ void TavrinDialog::createSaveExportBox (const juce::XmlElement& widget)
 
 void TavrinDialog::createMixerBox (const juce::XmlElement& widget)
 {
-    auto mixer = std::make_unique<MixDialog> (program.getToolBasics().commands, skinManager, program.getSlotEditor());
+    auto mixer = std::make_unique<MixDialog> (parts.panels.basics.commands, skinManager, parts.slotEditor);
     mixer->setAnimationTime (selectMix.getAnimationTime());
     setMixDialog (std::move (mixer), skinManager.readPanelBox (widget).bounds);
 }
@@ -41,12 +42,12 @@ void TavrinDialog::loadPanelSkins()
     if (widgets.mixer != nullptr)
     {
         widgets.mixer->loadSkin();
-        widgets.mixer->setSingleSoloMode (program.getSlotEditor().isSingleSoloMode());
+        widgets.mixer->setSingleSoloMode (parts.slotEditor.isSingleSoloMode());
     }
 }
 
 void TavrinDialog::createBrowserBox (const juce::XmlElement& widget)
 {
     const auto box = skinManager.readPanelBox (widget);
-    program.getTools().createBrowser (*this, box.image, box.bounds.getPosition());
+    parts.tools.createBrowser (*this, box.image, box.bounds.getPosition());
 }

@@ -32,12 +32,14 @@ TavrinProgram::TavrinProgram (ToolFactories toolsToInstall)
     processing.startProcessing (session, mixerOwner, &audio.getProcessor());
     communicator.setAlertSink (&alertSink);
     communicator.setCommandTarget (&commands);
+    communicator.setProgressBar (&progress);
     communicator.addListener (this);
 }
 
 TavrinProgram::~TavrinProgram()
 {
     communicator.removeListener (this);
+    communicator.setProgressBar (nullptr);
     communicator.setCommandTarget (nullptr);
     communicator.setAlertSink (nullptr);
     if (auto* easySetup = tools.getEasySetup())
@@ -54,11 +56,66 @@ TavrinProgram::~TavrinProgram()
     processing.stopProcessing();
 }
 
+WindowParts TavrinProgram::windowParts()
+{
+    return { *preferences, commandManager, lookAndFeel, audio, *this, hasSkin(), contentParts() };
+}
+
+ContentParts TavrinProgram::contentParts()
+{
+    return {
+        skinManager,
+        lookAndFeel,
+        menuBarModel,
+        session,
+        processing,
+        progress,
+        liveMode,
+        connection,
+        selectMix,
+        widgets,
+        slotEditor,
+        importer,
+        tools,
+        [this]
+        { refreshMenus(); },
+        selectorLink,
+        saveExportLink,
+        { toolBasics, communicator, deviceActivity, processing },
+    };
+}
+
+CommandTargetParts TavrinProgram::commandTargetParts()
+{
+    return {
+        commandManager,
+        *preferences,
+        communicator,
+        slotEditor,
+        importer,
+        selectMix,
+        widgets,
+        tools,
+        connection,
+        audio.getDeviceManager(),
+        skinManager,
+        session,
+        [this]
+        { refreshMenus(); },
+    };
+}
+
 void TavrinProgram::refreshMenus()
 {
     menuBarModel.rebuildMenus();
     // The scratch pads are those of the unit linked when the menu is next shown.
     connection.forgetScratchpadMenu();
+}
+
+void TavrinProgram::tick (bool linkUp)
+{
+    linkStateChanged (linkUp);
+    communicator.processTransactions (! linkUp);
 }
 
 void TavrinProgram::linkStateChanged (bool connected)

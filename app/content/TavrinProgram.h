@@ -9,12 +9,13 @@
 #include "app/content/LiveModeSwitch.h"
 #include "app/content/MixerOwnerLink.h"
 #include "app/content/PanelLinks.h"
+#include "app/content/ProgramParts.h"
+#include "app/content/ProgressBarSink.h"
 #include "app/content/TavrinMenuBarModel.h"
 #include "app/content/ToolLinks.h"
 #include "app/content/ToolPanelSet.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/QuitSequence.h"
-#include "app/ground/SessionDocument.h"
 #include "app/look/TavrinLookAndFeel.h"
 #include "app/mixer/IRImporter.h"
 #include "app/mixer/ImportBoxes.h"
@@ -29,12 +30,13 @@
 /** The program's long-lived objects, made here in the order each relies on
     the ones before it and deleted in reverse: the preferences, the command
     manager, the audio device and live chain, the device link, the skin and
-    look-and-feel, the engines and the session with its document, the device
-    activity, the connection flow, the live switch, the Select & Mix area with
-    the panels the content makes from the skin, the slot editor, the importer, the tool set
-    and the quit sequence. The application makes it before any window; the
-    window and the main content component are views of it, and the command
-    target acts on the parts it is given.
+    look-and-feel, the engines and the session, the device activity, the
+    connection flow, the live switch, the Select & Mix area with the panels
+    the content makes from the skin, the slot editor, the importer, the tool
+    set and the quit sequence. The application makes it before any window;
+    the window and the main content component are views of it, and the
+    command target acts on it, each through the parts the program makes for
+    it (windowParts, contentParts, commandTargetParts).
 
     It also answers what its parts ask upwards of the program as a whole: the
     connection flow's menus, live mode, scratch-pad choices and port opening,
@@ -44,12 +46,11 @@
     started with, and stops before the session goes. */
 class TavrinProgram : private DeviceConnectionFlow::Host,
                       private QuitSequence::Host,
+                      private DeviceTicks,
                       private TavrinCommunicator::Listener,
                       private juce::ChangeListener
 {
 public:
-    static constexpr const char* resourcesFailedMessage = "Unable to load application resources.";
-
     /** Loads the settings and the skin built into the program and starts the
         mix engine; the tools are made from the factories as the content or a
         command first needs them. */
@@ -60,9 +61,15 @@ public:
         program cannot run. */
     bool hasSkin() const { return skinManager.isLoaded(); }
 
+    /** What the main window and the content it holds are made with. */
+    WindowParts windowParts();
+    ContentParts contentParts();
+    /** What the command target acts on. */
+    CommandTargetParts commandTargetParts();
+
+    // The objects themselves, for the tests that drive the program from outside.
     AppPreferences& getPreferences() { return *preferences; }
     juce::ApplicationCommandManager& getCommandManager() { return commandManager; }
-    CommandRelay& getCommands() { return commands; }
     LiveAudio& getAudio() { return audio; }
     MidiProcessing& getDeviceIO() { return deviceIO; }
     SkinManager& getSkinManager() { return skinManager; }
@@ -70,34 +77,15 @@ public:
     TavrinProcessing& getProcessing() { return processing; }
     TavrinCommunicator& getCommunicator() { return communicator; }
     TavrinSession& getSession() { return session; }
-    DeviceActivity& getDeviceActivity() { return deviceActivity; }
     DeviceConnectionFlow& getConnection() { return connection; }
-    LiveModeSwitch& getLiveMode() { return liveMode; }
-    TavrinMenuBarModel& getMenuBarModel() { return menuBarModel; }
     SelectMixArea& getSelectMix() { return selectMix; }
     SelectMixWidgets& getWidgets() { return widgets; }
     SlotEditor& getSlotEditor() { return slotEditor; }
     IRImporter& getImporter() { return importer; }
     ToolPanelSet& getTools() { return tools; }
 
-    /** Called at once when the unit's ports open, so that the view that
-        paces the device ticks can speed them up before its next idle tick. */
-    std::function<void()> onPortsOpened;
-
-    /** What every tool, the selector and the save-and-export panel read. */
-    const ToolBasics& getToolBasics() const { return toolBasics; }
-    /** The links the Select & Mix panels are made with. */
-    SelectorLink& getSelectorLink() { return selectorLink; }
-    SaveExportLink& getSaveExportLink() { return saveExportLink; }
-    SaveExportDialog::Parts getSaveExportParts() { return { toolBasics, communicator, deviceActivity, processing }; }
-
     /** Rebuilds the menus, whose items take their state when they are built. */
     void refreshMenus();
-
-    /** The link's state, told by the window on every tick: to the device
-        activity, the capture panel and the connection flow; a quit waiting
-        for the unit's mute does not wait for a unit that is gone. */
-    void linkStateChanged (bool connected);
 
     /** The quit checks, which may ask first; quitNow runs once the program may quit now. */
     void requestQuit (std::function<void()> quitNow) { quit.requestQuit (std::move (quitNow)); }
@@ -109,6 +97,15 @@ public:
     void continueQuit() override;
 
 private:
+    // DeviceTicks
+    bool isLinkUp() const override { return deviceIO.isConnected() && deviceIO.isThreadRunning(); }
+    bool hasWork() const override { return deviceIO.isConnected() || communicator.isBusy(); }
+    void tick (bool linkUp) override;
+    /** The link's state, on every tick: to the device activity, the capture
+        panel and the connection flow; a quit waiting for the unit's mute
+        does not wait for a unit that is gone. */
+    void linkStateChanged (bool connected);
+
     // DeviceConnectionFlow::Host
     void linkChanged() override { refreshMenus(); }
     void linkDown() override { liveMode.stop(); }
@@ -146,7 +143,6 @@ private:
     CabEasySetup cabEasySetup { communicator };
     MixerOwnerLink mixerOwner { *preferences, communicator };
     TavrinSession session { &mixerOwner };
-    SessionDocument sessionDocument { session };
     // After the session it mixes, so its thread stops before the session goes.
     TavrinProcessing processing;
 
@@ -154,6 +150,7 @@ private:
     LiveModeSwitch liveMode { processing, audio.getDeviceManager() };
     TavrinMenuBarModel menuBarModel;
     ToolBasics toolBasics { *preferences, skinManager, commands };
+    ProgressBarSink progress;
 
     // The links the tools' and panels' requests go through; they refer to the
     // Select & Mix area and the tool set declared below them, which go first.

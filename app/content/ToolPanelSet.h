@@ -54,6 +54,9 @@ public:
     void createCabPicker (juce::Component& content);
     /** The capture panel and the easy setup on the content, made once the skin is read. */
     void createToolPanels (juce::Component& content);
+    /** The content the hidden panels are on goes: the tool windows are
+        centred on no window until another content places them. */
+    void leaveContent() { content = nullptr; }
 
     BrowserPanel* getBrowser() const { return browser.get(); }
     CabPickerPanel* getCabPicker() const { return cabPicker.get(); }

@@ -1,42 +1,43 @@
 #include "app/shell/MainAppWindow.h"
 
 #include "app/boxes/AlertBoxes.h"
+#include "app/content/LiveAudio.h"
 #include "app/content/TavrinDialog.h"
+#include "app/ground/AppPreferences.h"
 #include "platform/WindowSystemQueues.h"
 
-MainAppWindow::MainAppWindow (const juce::String& title, TavrinProgram& programToShow)
+MainAppWindow::MainAppWindow (const juce::String& title, const WindowParts& partsToUse)
     : juce::DocumentWindow (title,
                             juce::Colours::lightgrey,
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
                             true),
-      program (programToShow),
-      deviceIO (program.getDeviceIO())
+      parts (partsToUse)
 {
     setUsingNativeTitleBar (false);
     setResizable (false, false);
 
     centreWithSize (TavrinDialog::contentWidth, TavrinDialog::contentHeight + getTitleBarHeight());
     // The skin's title bar sets the window's height.
-    if (const auto height = program.getLookAndFeel().getTitleBarHeight(); height > 0)
+    if (const auto height = parts.lookAndFeel.getTitleBarHeight(); height > 0)
         setTitleBarHeight (height);
-    content = new TavrinDialog (program);
+    content = new TavrinDialog (parts.content);
     setContentOwned (content, true);
     setSize (TavrinDialog::contentWidth, TavrinDialog::contentHeight + getTitleBarHeight());
 
-    if (const auto& state = program.getPreferences().mainWindowState; state.isNotEmpty())
+    if (const auto& state = parts.preferences.mainWindowState; state.isNotEmpty())
         restoreWindowStateFromString (state);
 
     // The commands' default keys work anywhere in the window.
-    auto* keyMappings = program.getCommandManager().getKeyMappings();
+    auto* keyMappings = parts.commandManager.getKeyMappings();
     keyMappings->resetToDefaultMappings();
     commandKeys = std::make_unique<CommandKeys> (*keyMappings);
     addKeyListener (commandKeys.get());
 
-    program.getLookAndFeel().setConnectionStatus (this, 0);
-    if (! program.hasSkin())
+    parts.lookAndFeel.setConnectionStatus (this, 0);
+    if (! parts.hasSkin)
         showResourcesFailure();
     // The new link is seen, and the unit asked what it is, at the next fast tick.
-    program.onPortsOpened = [this]
+    parts.device.onPortsOpened = [this]
     { paceTicks (true); };
     setVisible (true);
     paceTicks (true);
@@ -44,7 +45,7 @@ MainAppWindow::MainAppWindow (const juce::String& title, TavrinProgram& programT
 
 MainAppWindow::~MainAppWindow()
 {
-    program.onPortsOpened = nullptr;
+    parts.device.onPortsOpened = nullptr;
     stopTimer();
     idleTicks.setPaused (true);
     removeKeyListener (commandKeys.get());
@@ -63,8 +64,8 @@ bool MainAppWindow::keyPressed (const juce::KeyPress& key)
 
 void MainAppWindow::showResourcesFailure (std::function<void()> onDismissed)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Tavrin 3", TavrinProgram::resourcesFailedMessage, {}, nullptr, juce::ModalCallbackFunction::create ([onDismissed] (int)
-                                                                                                                                                                                        { onDismissed(); }));
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Tavrin 3", resourcesFailedMessage, {}, nullptr, juce::ModalCallbackFunction::create ([onDismissed] (int)
+                                                                                                                                                                         { onDismissed(); }));
 }
 
 void MainAppWindow::showResourcesFailure()
@@ -108,7 +109,7 @@ void MainAppWindow::paint (juce::Graphics& g)
                                              return;
                                          // This runs before the message loop would send the painted window out.
                                          flushWindowSystemOutput();
-                                         const auto notice = window->program.getAudio().setupAudio();
+                                         const auto notice = window->parts.audio.setupAudio();
                                          if (notice.isNotEmpty())
                                              showWarningBox ("Audio Device", notice); });
 }
@@ -129,12 +130,18 @@ void MainAppWindow::deviceTick()
 
     dispatchStrandedWindowEvents();
     tick();
-    paceTicks (hasDeviceWork());
+    paceTicks (lastConnected || parts.device.hasWork());
 }
 
-bool MainAppWindow::hasDeviceWork()
+void MainAppWindow::tick()
 {
-    return lastConnected || deviceIO.isConnected() || program.getCommunicator().isBusy();
+    const bool connected = parts.device.isLinkUp();
+    if (connected != lastConnected)
+    {
+        lastConnected = connected;
+        parts.lookAndFeel.setConnectionStatus (this, connected ? 1 : 0);
+    }
+    parts.device.tick (connected);
 }
 
 void MainAppWindow::paceTicks (bool fast)
@@ -145,23 +152,6 @@ void MainAppWindow::paceTicks (bool fast)
         stopTimer();
     else if (! isTimerRunning())
         startTimer (tickPeriodMs);
-}
-
-void MainAppWindow::tick()
-{
-    const bool connected = deviceIO.isConnected() && deviceIO.isThreadRunning();
-    setConnected (connected);
-    // This tick is the transaction engine's only clock.
-    program.getCommunicator().processTransactions (! connected);
-}
-
-void MainAppWindow::setConnected (bool connected)
-{
-    program.linkStateChanged (connected);
-    if (connected == lastConnected)
-        return;
-    lastConnected = connected;
-    program.getLookAndFeel().setConnectionStatus (this, connected ? 1 : 0);
 }
 
 // Quitting ---------------------------------------------------------------------

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "app/content/TavrinProgram.h"
+#include "app/content/ProgramParts.h"
 #include "app/ground/CommandKeys.h"
 #include "app/ground/FrameTicker.h"
+#include "app/look/TavrinLookAndFeel.h"
 
 class TavrinDialog;
 
-/** The program's only top-level window: a view of the program, the main
-    content's fixed size below a title bar as high as the skin says. It opens
+/** The program's only top-level window: a view of the program made with the
+    parts the program hands it, the main content's fixed size below a title
+    bar as high as the skin says. It opens
     the program's audio device once its first paint is done, drives the
     device link with a 10 ms timer and shows the link's state in its title
     bar; a program whose skin did not load says so and closes.
@@ -25,8 +27,9 @@ public:
     // often then, on the window's frames, and every tickPeriodMs again from
     // the tick that finds work.
     static constexpr int idleTickPeriodMs = 100;
+    static constexpr const char* resourcesFailedMessage = "Unable to load application resources.";
 
-    MainAppWindow (const juce::String& title, TavrinProgram& program);
+    MainAppWindow (const juce::String& title, const WindowParts& parts);
     ~MainAppWindow() override;
 
     void closeButtonPressed() override;
@@ -38,15 +41,12 @@ public:
     void requestClose();
 
     /** One device tick, every tickPeriodMs (idleTickPeriodMs while nothing is
-        connected or running): the link's state to the program, then one step
-        of the transaction engine. */
+        connected or running): the link's state to the program and the title
+        bar, then one step of the transaction engine. */
     void tick();
 
     /** True while the device ticks come every tickPeriodMs, not on the idle frames. */
     bool ticksFast() const { return isTimerRunning(); }
-
-    /** The link's state, on every tick. */
-    void setConnected (bool connected);
 
     /** The box that tells the user the program cannot run; onDismissed runs when
         the user closes it. */
@@ -58,11 +58,9 @@ private:
     bool keyPressed (const juce::KeyPress& key) override;
     void timerCallback() override;
     void deviceTick();
-    bool hasDeviceWork();
     void paceTicks (bool fast);
 
-    TavrinProgram& program;
-    MidiProcessing& deviceIO;
+    WindowParts parts;
     TavrinDialog* content = nullptr;
     std::unique_ptr<CommandKeys> commandKeys;
     bool lastConnected = false;

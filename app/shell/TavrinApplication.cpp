@@ -1,6 +1,7 @@
 #include "app/shell/TavrinApplication.h"
 
 #include "app/boxes/FileChoosers.h"
+#include "app/content/TavrinProgram.h"
 #include "app/ground/AppPreferences.h"
 #include "app/ground/DialogLaunch.h"
 #include "app/ground/ProductName.h"
@@ -65,8 +66,8 @@ void TavrinApplication::initialise (const juce::String&)
     displayFrames = std::make_unique<DisplayFrameStandIn>();
     spacePressesButtons = std::make_unique<SpacePressesButtons>();
     program = std::make_unique<TavrinProgram> (std::move (tools));
-    commands = std::make_unique<TavrinCommandTarget> (*program);
-    mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), *program);
+    commands = std::make_unique<TavrinCommandTarget> (program->commandTargetParts());
+    mainWindow = std::make_unique<MainAppWindow> (getApplicationName(), program->windowParts());
     hoverTooltips.watch (*mainWindow);
     terminationSignal = std::make_unique<TerminationSignal> ([this]
                                                              { terminationRequested(); });

@@ -5,11 +5,14 @@
 #include "app/boxes/ImportNotification.h"
 #include "app/boxes/WebPageLink.h"
 #include "app/connection/ConnectableModels.h"
-#include "app/content/TavrinProgram.h"
+#include "app/connection/DeviceConnectionFlow.h"
+#include "app/content/ToolPanelSet.h"
+#include "app/ground/AppPreferences.h"
 #include "app/ground/CommandTables.h"
 #include "app/ground/DialogLaunch.h"
 #include "app/ground/SaveTarget.h"
 #include "app/ground/SessionDocumentTexts.h"
+#include "app/mixer/IRImporter.h"
 #include "app/shell/AudioSettingsContent.h"
 #include "app/shell/MainAppWindow.h"
 #include "base/ThreadCheck.h"
@@ -227,22 +230,21 @@ private:
 };
 } // namespace
 
-TavrinCommandTarget::TavrinCommandTarget (TavrinProgram& program)
-    : commandManager (program.getCommandManager()),
-      preferences (program.getPreferences()),
-      unit (program.getCommunicator()),
-      slotEditor (program.getSlotEditor()),
-      importer (program.getImporter()),
-      selectMix (program.getSelectMix()),
-      panels (program.getWidgets()),
-      tools (program.getTools()),
-      connection (program.getConnection()),
-      audioDevices (program.getAudio().getDeviceManager()),
-      skinManager (program.getSkinManager()),
-      refreshMenus ([&program]
-                    { program.refreshMenus(); }),
+TavrinCommandTarget::TavrinCommandTarget (const CommandTargetParts& parts)
+    : commandManager (parts.commandManager),
+      preferences (parts.preferences),
+      unit (parts.unit),
+      slotEditor (parts.slotEditor),
+      importer (parts.importer),
+      selectMix (parts.selectMix),
+      panels (parts.panels),
+      tools (parts.tools),
+      connection (parts.connection),
+      audioDevices (parts.audioDevices),
+      skinManager (parts.skin),
+      refreshMenus (parts.refreshMenus),
       sessionHost (std::make_unique<SessionDialogs> (slotEditor, panels, tools, refreshMenus)),
-      sessionCommands (program.getSession(), preferences, *sessionHost)
+      sessionCommands (parts.session, preferences, *sessionHost)
 {
     commandManager.setFirstCommandTarget (this);
     commandManager.registerAllCommandsForTarget (this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/content/TavrinProgram.h"
+#include "app/content/ProgramParts.h"
 #include "app/contracts/CommandPerformer.h"
 #include "app/shell/SessionCommands.h"
 #include "app/shell/UpdateCheck.h"
@@ -9,7 +9,7 @@
 
 /** The program's one command target: it lists the commands of
     app/CommandTables, describes each (name, category, default key, enabled
-    and ticked state) and performs them on the program's parts it acts on:
+    and ticked state) and performs them on the parts the program hands it:
     the slot editor, the Select & Mix area and its panels, the tool set, the
     connection flow, the session (through the session commands), the audio
     device and the skin. It is the command manager's first target while it
@@ -35,7 +35,7 @@ public:
     static constexpr const char* captureGuideAddress = "https://www.quarvelaudio.com/support/Tavrin3-IR-Capture-Guide.pdf";
     static constexpr const char* audioSettingsTitle = "Audio Settings";
 
-    explicit TavrinCommandTarget (TavrinProgram& program);
+    explicit TavrinCommandTarget (const CommandTargetParts& parts);
     ~TavrinCommandTarget() override;
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }

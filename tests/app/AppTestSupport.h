@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/content/TavrinDialog.h"
+#include "app/content/TavrinProgram.h"
 #include "app/contracts/CommandPerformer.h"
 #include "app/shell/MainAppWindow.h"
 #include "app/shell/TavrinCommandTarget.h"
@@ -30,14 +31,14 @@ private:
 struct AssembledProgram
 {
     explicit AssembledProgram (ToolFactories tools = {}, const juce::String& title = "Quarvel Audio Systems - Tavrin 3")
-        : program (std::move (tools)), window (title, program)
+        : program (std::move (tools)), window (title, program.windowParts())
     {
     }
 
     TavrinDialog& content() { return *contentOf<TavrinDialog> (window); }
 
     TavrinProgram program;
-    TavrinCommandTarget commands { program };
+    TavrinCommandTarget commands { program.commandTargetParts() };
     MainAppWindow window;
 
     JUCE_DECLARE_NON_COPYABLE (AssembledProgram)
@@ -49,8 +50,8 @@ struct ProgramContent
     explicit ProgramContent (ToolFactories tools = {}) : program (std::move (tools)) {}
 
     TavrinProgram program;
-    TavrinCommandTarget commands { program };
-    TavrinDialog content { program };
+    TavrinCommandTarget commands { program.commandTargetParts() };
+    TavrinDialog content { program.contentParts() };
 
     JUCE_DECLARE_NON_COPYABLE (ProgramContent)
 };

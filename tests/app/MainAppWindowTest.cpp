@@ -150,7 +150,7 @@ TEST (MainAppWindow, OpensTheStoredAudioDeviceOnceAfterTheWindowIsUp)
     {
         TavrinProgram program ({});
         program.getAudio().getDeviceManager().addAudioDeviceType (std::move (tally));
-        MainAppWindow window (applicationName, program);
+        MainAppWindow window (applicationName, program.windowParts());
         EXPECT_TRUE (openings.empty()) << "the window comes up before the device opens";
         EXPECT_TRUE (runMessagesUntil ([&]
                                        { return ! openings.empty(); },
@@ -178,7 +178,7 @@ TEST (MainAppWindow, ARunWithoutAnAudioDeviceKeepsTheStoredFormatAndChannels)
     {
         TavrinProgram program ({});
         program.getAudio().getDeviceManager().addAudioDeviceType (std::move (tally));
-        MainAppWindow window (applicationName, program);
+        MainAppWindow window (applicationName, program.windowParts());
         runMessagesUntil ([]
                           { return false; },
                           500);
@@ -205,7 +205,7 @@ TEST (MainAppWindow, ATypeChosenWithoutADeviceIsKept)
         auto silent = std::make_unique<TallyDeviceType> ("Silent");
         silent->hasDevice = false;
         manager.addAudioDeviceType (std::move (silent));
-        MainAppWindow window (applicationName, program);
+        MainAppWindow window (applicationName, program.windowParts());
         ASSERT_TRUE (runMessagesUntil ([&]
                                        { return manager.getCurrentAudioDevice() != nullptr; },
                                        3000));

@@ -3,10 +3,10 @@
 // activity, the unit's requests and the mix output. None of them names the
 // mix engine or the transaction engine, and the session only to read it (a
 // const view) or for its constants. The objects that own or drive the three
-// (the program's assembly, the window, the application, the commands,
-// the session's document, the device connection flow and activity, the easy
-// setup, the live switch, the slot editor and the engines' owner link) are
-// the exceptions, found by their file names wherever they live in app/.
+// (the program's assembly and the parts it hands out, the window, the
+// application, the commands, the device connection flow and activity, the
+// easy setup, the live switch, the slot editor and the engines' owner link)
+// are the exceptions, found by their file names wherever they live in app/.
 
 #include "SourceScan.h"
 
@@ -20,11 +20,11 @@ const fs::path sourceRoot = TAVRIN_SOURCE_ROOT;
 
 const char* const owners[] = {
     "TavrinProgram",
+    "ProgramParts",
     "MainAppWindow",
     "TavrinApplication",
     "TavrinCommandTarget",
     "SessionCommands",
-    "SessionDocument",
     "DeviceActivity",
     "DeviceConnectionFlow",
     "CabEasySetup",
