@@ -5,20 +5,12 @@
 #include "app/ground/ProductName.h"
 #include "widgets/skin/SkinManager.h"
 
-AboutDialog::AboutDialog (SkinManager* manager)
-    : skinManager (manager)
+AboutDialog::AboutDialog (SkinManager* skinManager)
 {
-    loadSkin();
+    bindSizedSkin (*this, skinManager, skinTable());
 }
 
 AboutDialog::~AboutDialog() = default;
-
-void AboutDialog::show (SkinManager* skinManager)
-{
-    auto box = std::make_unique<AboutDialog> (skinManager);
-    auto* ok = box->okButton.get();
-    launchInfoBox (std::move (box), title, ok);
-}
 
 juce::String AboutDialog::getVersionText()
 {
@@ -33,7 +25,7 @@ const SkinTable<AboutDialog>& AboutDialog::skinTable()
     static const SkinTable<D> table {
         "AboutSkin",
         {
-            { "okButton", K::paintedButton, &D::okButton },
+            { "okButton", K::paintedButton, &D::okButtonOf },
             { "QuarvelLogo", K::record, &D::logo },
             { "verionLabel", K::label, &D::versionLabel, nullptr, { O::noKeyboardFocus, [] (D& d, auto&, auto&)
                                                                     { d.versionLabel->setText (getVersionText(), juce::dontSendNotification); } } },
@@ -42,11 +34,6 @@ const SkinTable<AboutDialog>& AboutDialog::skinTable()
         },
     };
     return table;
-}
-
-void AboutDialog::loadSkin()
-{
-    bindSizedSkin (*this, skinManager, skinTable());
 }
 
 void AboutDialog::mouseDown (const juce::MouseEvent& event)
@@ -59,11 +46,4 @@ void AboutDialog::paint (juce::Graphics& g)
 {
     if (logo.image.isValid())
         g.drawImageAt (logo.image, logo.position.x, logo.position.y);
-}
-
-void AboutDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    // The button also reports taking the focus, which any click in the box gives it.
-    if (okButton != nullptr && source == okButton.get() && okButton->getEventCode() == ZEBEffectParam::clicked)
-        closeInfoBox (*this);
 }

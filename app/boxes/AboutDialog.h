@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/boxes/ModalInfoBox.h"
 #include "widgets/ZEBLabelComponent.h"
-#include "widgets/ZEBPaintedButton.h"
 #include "widgets/skin/SkinTable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,8 +12,7 @@ class SkinManager;
     page and OK, built from the skin's "AboutSkin" section. show() opens it
     modally without blocking; OK, the close button or Escape closes it, and
     its window deletes it. Message thread only. */
-class AboutDialog : public juce::Component,
-                    public juce::ChangeListener
+class AboutDialog : public ModalInfoBox<AboutDialog>
 {
 public:
     static constexpr const char* title = "About Tavrin";
@@ -24,8 +23,6 @@ public:
     explicit AboutDialog (SkinManager* skinManager);
     ~AboutDialog() override;
 
-    static void show (SkinManager* skinManager);
-
     /** "Version 3.5.0". */
     static juce::String getVersionText();
 
@@ -34,14 +31,9 @@ public:
 
     void mouseDown (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
-    void loadSkin();
-
-    SkinManager* skinManager = nullptr;
     PlacedSkinImage logo;
-    std::unique_ptr<ZEBPaintedButton> okButton;
     std::unique_ptr<ZEBLabelComponent> versionLabel, rightsLabel, linkLabel;
     juce::URL webPage { webPageAddress };
 

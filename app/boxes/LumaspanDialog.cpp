@@ -2,20 +2,12 @@
 
 #include "app/boxes/ModalInfoBox.h"
 
-LumaspanDialog::LumaspanDialog (SkinManager* manager)
-    : skinManager (manager)
+LumaspanDialog::LumaspanDialog (SkinManager* skinManager)
 {
-    loadSkin();
+    bindSizedSkin (*this, skinManager, skinTable());
 }
 
 LumaspanDialog::~LumaspanDialog() = default;
-
-void LumaspanDialog::show (SkinManager* skinManager)
-{
-    auto box = std::make_unique<LumaspanDialog> (skinManager);
-    auto* ok = box->okButton.get();
-    launchInfoBox (std::move (box), title, ok);
-}
 
 juce::String LumaspanDialog::getInfoText()
 {
@@ -34,23 +26,11 @@ const SkinTable<LumaspanDialog>& LumaspanDialog::skinTable()
     static const SkinTable<D> table {
         "LumaspanInfoSkin",
         {
-            { "OkayButton", K::paintedButton, &D::okButton },
+            { "OkayButton", K::paintedButton, &D::okButtonOf },
             // Focused, the text would keep Escape from closing the box.
             { "LumaspanInfoLabel", K::multiLineLabel, &D::infoLabel, nullptr, { O::noKeyboardFocus, [] (D& d, auto&, auto&)
                                                                                 { d.infoLabel->setText (getInfoText(), false); } } },
         },
     };
     return table;
-}
-
-void LumaspanDialog::loadSkin()
-{
-    bindSizedSkin (*this, skinManager, skinTable());
-}
-
-void LumaspanDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    // The button also reports taking the focus, which any click in the box gives it.
-    if (okButton != nullptr && source == okButton.get() && okButton->getEventCode() == ZEBEffectParam::clicked)
-        closeInfoBox (*this);
 }

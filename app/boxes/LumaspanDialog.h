@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/boxes/ModalInfoBox.h"
 #include "widgets/ZEBMultiLineLabelComponent.h"
-#include "widgets/ZEBPaintedButton.h"
 #include "widgets/skin/SkinTable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,16 +9,13 @@
 /** The box that explains the Lumaspan form, built from the skin's
     "LumaspanInfoSkin" section. show() opens it modally without blocking; its
     window deletes it once it is closed. Message thread only. */
-class LumaspanDialog : public juce::Component,
-                       public juce::ChangeListener
+class LumaspanDialog : public ModalInfoBox<LumaspanDialog>
 {
 public:
     static constexpr const char* title = "Tavrin 3 Lumaspan Information";
 
     explicit LumaspanDialog (SkinManager* skinManager);
     ~LumaspanDialog() override;
-
-    static void show (SkinManager* skinManager);
 
     /** The paragraph, with the symbol face's Lumaspan mark after the name. */
     static juce::String getInfoText();
@@ -27,13 +24,8 @@ public:
 
     void mouseDown (const juce::MouseEvent&) override {}
     void paint (juce::Graphics&) override {}
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
-    void loadSkin();
-
-    SkinManager* skinManager = nullptr;
-    std::unique_ptr<ZEBPaintedButton> okButton;
     std::unique_ptr<ZEBMultiLineLabelComponent> infoLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaspanDialog)
