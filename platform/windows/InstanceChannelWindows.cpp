@@ -82,11 +82,32 @@ std::optional<DWORD> finishOverlapped (HANDLE pipe, OVERLAPPED& overlapped, bool
 
     return moved;
 }
+// The mark a listener holds while it lives: a named event in the session's
+// own namespace. Between two connections, or before its thread first waits,
+// the pipe can be reported missing (Wine reports it so); the mark tells such a
+// moment from no listener at all.
+std::wstring listenerMarkName (const juce::String& name)
+{
+    return ("Local\\" + name.replaceCharacter ('\\', '_') + "-" + currentUserSid() + "-listening").toWideCharPointer();
+}
+
+bool listenerLives (const std::wstring& mark)
+{
+    const auto event = ::OpenEventW (SYNCHRONIZE, FALSE, mark.c_str());
+
+    if (event == nullptr)
+        return false;
+
+    ::CloseHandle (event);
+    return true;
+}
+
 // The listener's pipe opened for a message. Its one instance is busy while
-// the listener serves another start: that is waited for, up to the send's
-// time limit. WaitNamedPipeW may return before the listener waits again (Wine's
-// does), so the wait goes round until the pipe opens or the time is up.
-HANDLE openListenersPipe (const std::wstring& path)
+// the listener serves another start, and may look missing while the listener
+// lives: both are waited for, up to the send's time limit. WaitNamedPipeW may
+// return before the listener waits again (Wine's does), so the wait goes round
+// until the pipe opens or the time is up.
+HANDLE openListenersPipe (const std::wstring& path, const std::wstring& mark)
 {
     const auto deadline = ::GetTickCount64() + sendTimeoutMs;
 
@@ -94,15 +115,20 @@ HANDLE openListenersPipe (const std::wstring& path)
     {
         const auto pipe = ::CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 
-        if (pipe != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_PIPE_BUSY)
+        if (pipe != INVALID_HANDLE_VALUE)
             return pipe;
+
+        const auto error = ::GetLastError();
+
+        if (error != ERROR_PIPE_BUSY && ! (error == ERROR_FILE_NOT_FOUND && listenerLives (mark)))
+            return INVALID_HANDLE_VALUE;
 
         const auto now = ::GetTickCount64();
 
         if (now >= deadline)
             return INVALID_HANDLE_VALUE;
 
-        if (! ::WaitNamedPipeW (path.c_str(), (DWORD) (deadline - now)))
+        if (error != ERROR_PIPE_BUSY || ! ::WaitNamedPipeW (path.c_str(), (DWORD) (deadline - now)))
             ::Sleep (1);
     }
 }
@@ -114,8 +140,9 @@ HANDLE openListenersPipe (const std::wstring& path)
 class InstanceChannel::Listener : private juce::AsyncUpdater
 {
 public:
-    Listener (HANDLE pipeToServe, const Callback& onMessageToCall)
+    Listener (HANDLE pipeToServe, const std::wstring& markName, const Callback& onMessageToCall)
         : pipe (pipeToServe),
+          mark (::CreateEventW (nullptr, TRUE, FALSE, markName.c_str())),
           stop (::CreateEventW (nullptr, TRUE, FALSE, nullptr)),
           onMessage (onMessageToCall),
           thread ([this]
@@ -130,6 +157,9 @@ public:
         cancelPendingUpdate();
         ::CloseHandle (pipe);
         ::CloseHandle (stop);
+
+        if (mark != nullptr)
+            ::CloseHandle (mark);
     }
 
 private:
@@ -188,6 +218,7 @@ private:
     }
 
     const HANDLE pipe;
+    const HANDLE mark;
     const HANDLE stop;
     const Callback& onMessage;
     std::mutex lock;
@@ -216,14 +247,14 @@ InstanceChannel::InstanceChannel (const juce::String& name, Callback callback) :
     ::LocalFree (descriptor);
 
     if (pipe != INVALID_HANDLE_VALUE)
-        listener = std::make_unique<Listener> (pipe, onMessage);
+        listener = std::make_unique<Listener> (pipe, listenerMarkName (name), onMessage);
 }
 
 InstanceChannel::~InstanceChannel() = default;
 
 bool InstanceChannel::tellRunningInstance (const juce::String& name, const juce::String& message)
 {
-    const auto pipe = openListenersPipe (pipeName (name));
+    const auto pipe = openListenersPipe (pipeName (name), listenerMarkName (name));
 
     if (pipe == INVALID_HANDLE_VALUE)
         return false;
