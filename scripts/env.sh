@@ -69,7 +69,7 @@ start_display()
     local number=$1 auth=$2
     [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ] || return 1
     xauth -q -f "$auth" add ":$number" . "$(mcookie)"
-    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp -auth "$auth" >/dev/null 2>&1 &
+    Xvfb ":$number" -screen 0 "${TAVRIN_DISPLAY_SIZE:-1280x800}x24" -nolisten tcp -auth "$auth" >/dev/null 2>&1 &
     started_server=$!
     # Another Xvfb may have taken the number meanwhile: this one then exits.
     for _ in $(seq 100); do

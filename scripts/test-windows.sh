@@ -13,9 +13,10 @@
 # dialogs: a WAV into slot 1, a session saved, a new one, the saved one opened
 # again; a folder converted with Wav2Syx.
 #
-# Last, in a Wine prefix of its own, the installer installs silently, the
+# Then, in a Wine prefix of its own, the installer installs silently, the
 # installed program starts from its Start-menu shortcut and paints, and the
 # silent uninstall removes all that was installed and keeps the user's files.
+# Last, on a larger display, the window is drawn at 150 % and 200 %.
 #
 # Builds the tests into the program's build folder first (scripts/build-windows.sh
 # with TAVRIN_WINDOWS_TESTS=ON), then the program, its installer and its zip
@@ -445,6 +446,42 @@ test_installer()
     echo "The installer installed silently, the program started from its shortcut and painted, and the uninstaller removed all it added and kept the settings."
 )
 
+# The window at 150 % and 200 % (Windows' "LogPixels" of 144 and 192), on a
+# display of its own large enough for it: the program is aware of each
+# monitor's scale (its manifest), so the framework draws the window at that
+# size rather than Windows stretching a 1026 x 676 picture. The pictures are
+# kept for a person to look at.
+check_scaled()
+(
+    export WINEPREFIX="$work/scaled" XAUTHORITY="$work/scaled.auth"
+    local number scale started window X Y WIDTH HEIGHT SCREEN settings
+    : >"$XAUTHORITY"
+    for number in $(seq 300 399); do
+        TAVRIN_DISPLAY_SIZE=2200x1500 start_display "$number" "$XAUTHORITY" && break
+    done
+    export DISPLAY=":$number"
+    trap 'wineserver -k 2>/dev/null || true; kill "$started_server" 2>/dev/null || true' EXIT
+    wineboot -i >/dev/null 2>&1 || true
+    settings="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Quarvel Audio/Tavrin 3"
+    mkdir -p "$settings"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="AUDIO_DEVICE_TYPE" val="Windows Audio"/>\n</PROPERTIES>\n' >"$settings/Tavrin 3.settings"
+    for scale in 150 200; do
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f >/dev/null 2>&1
+        # Wine reads the scale when its server starts.
+        wineserver -k 2>/dev/null || true
+        wine "$program" >"$work/program.log" 2>&1 &
+        started=$!
+        window=$(wait_window "New Session" 120) || fail "no main window at $scale %"
+        shot "$window" "main-window-$scale"
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        [ "${WIDTH}x$HEIGHT" = "$((1026 * scale / 100))x$((676 * scale / 100))" ] ||
+            fail "at $scale % the main window is ${WIDTH}x$HEIGHT, not $((1026 * scale / 100))x$((676 * scale / 100))"
+        wineserver -k
+        wait "$started" 2>/dev/null || true
+    done
+    echo "The Windows program drew its window at 150 % and 200 %."
+)
+
 # The Uninstall entry, in the registry's 64-bit view where the system's list
 # of programs reads it: the program's name, version and maker, its icon and
 # the uninstaller's commands, and its size.
@@ -491,3 +528,4 @@ run_program
 run_sessions
 run_wav2syx
 test_installer
+check_scaled
