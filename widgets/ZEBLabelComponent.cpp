@@ -23,6 +23,9 @@ juce::Rectangle<int> fillEmptySize (juce::Rectangle<int> placement, int width, i
 ZEBLabelComponent::ZEBLabelComponent()
 {
     takeNormalColoursFromLabel();
+    // A label that takes the focus (a name Tab reaches and F2 or a click
+    // edits) shows the ring, as every stop does.
+    setHasFocusOutline (true);
 }
 
 ZEBLabelComponent::ZEBLabelComponent (int x, int y, int width, int height, const juce::String& name, const juce::String& text, const juce::Font& font, float fontSize, juce::Colour textColour, int justification)
@@ -34,6 +37,7 @@ ZEBLabelComponent::ZEBLabelComponent (int x, int y, int width, int height, const
     setFont (font.withHeight (clampFontHeight (fontSize)));
     setJustificationType (juce::Justification (justification));
     setBounds (x, y, width, height);
+    setHasFocusOutline (true);
 }
 
 ZEBLabelComponent::~ZEBLabelComponent() = default;
@@ -317,7 +321,6 @@ void ZEBLabelComponent::enableMouseDownEvents()
 {
     sendsMouseDownEvents = true;
     setWantsKeyboardFocus (true);
-    setHasFocusOutline (true);
 }
 
 bool ZEBLabelComponent::keyPressed (const juce::KeyPress& key)
@@ -328,12 +331,22 @@ bool ZEBLabelComponent::keyPressed (const juce::KeyPress& key)
         sendEvent (pressed, false, 0);
         return true;
     }
-    // A name a double-click edits is a Tab stop, so its keys must edit it too.
-    const bool renameKey = (code == juce::KeyPress::returnKey || code == juce::KeyPress::F2Key) && ! key.getModifiers().isAnyModifierKeyDown();
-    if (renameKey && isEditableOnDoubleClick() && isEnabled() && ! isBeingEdited())
+    // A name the mouse edits is a Tab stop, so its keys must edit it too:
+    // Return or F2 opens the editor, and on a name a click edits a typed
+    // character opens it with that character.
+    if (isEditable() && isEnabled() && ! isBeingEdited())
     {
-        showEditor();
-        return true;
+        const auto mods = key.getModifiers();
+        const auto character = key.getTextCharacter();
+        const bool typed = isEditableOnSingleClick() && character >= ' ' && ! mods.isCtrlDown() && ! mods.isAltDown() && ! mods.isCommandDown();
+        const bool renameKey = (code == juce::KeyPress::returnKey || code == juce::KeyPress::F2Key) && ! mods.isAnyModifierKeyDown();
+        if (typed || renameKey)
+        {
+            showEditor();
+            if (auto* editor = getCurrentTextEditor(); editor != nullptr && typed)
+                editor->insertTextAtCaret (juce::String::charToString (character));
+            return true;
+        }
     }
     return juce::Label::keyPressed (key);
 }
@@ -344,9 +357,9 @@ void ZEBLabelComponent::mouseUp (const juce::MouseEvent& event)
     updateHighlight();
 }
 
-void ZEBLabelComponent::focusGained (FocusChangeType cause)
+void ZEBLabelComponent::focusGained (FocusChangeType)
 {
-    juce::Label::focusGained (cause);
+    // Tab stops here with the ring, as on every stop; the keys open the editor.
     updateHighlight();
 }
 

@@ -76,7 +76,9 @@ public:
     void mouseExit (const juce::MouseEvent& event) override;
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
-    /** Return or F2 opens the editor of a label a double-click edits. */
+    /** Return or F2 opens the editor of a label the mouse edits; on a label
+        a click edits, a typed character opens it with that character. Tab
+        only gives the label the focus and its ring. */
     bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;

@@ -590,8 +590,9 @@ std::vector<juce::Rectangle<int>> focusWalk (const juce::String& window, const j
 // parallel still, and the title never takes the "*".
 TEST_F (ProgramMainWindow, TabVisitsEveryControlInReadingOrderBothWaysAndChangesNothing)
 {
-    const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
-    ASSERT_TRUE (makeIR (ir, 1000));
+    // An IR whose name is stored in its file, so slot 1's name is a stop.
+    const auto ir = home.getFolder().getChildFile ("IRs/cab.irx");
+    ASSERT_TRUE (writeCapturedIrx (ir));
     const auto sessionFile = home.getFolder().getChildFile ("walk.cls");
     ASSERT_TRUE (writeSession (sessionFile, { { 0, ir } }));
     SessionFile::Content opened;
@@ -605,10 +606,10 @@ TEST_F (ProgramMainWindow, TabVisitsEveryControlInReadingOrderBothWaysAndChanges
     const auto forwards = focusWalk (window, "Tab", maximumStops, true);
     const auto stops = forwards.size();
     ASSERT_LT (stops, maximumStops) << "Tab never came back to the first control";
-    // The mix's name shows its focus as an open text box with a caret; every other stop shows the ring.
-    EXPECT_LE (std::count_if (forwards.begin(), forwards.end(), [] (auto area)
+    // Every stop shows the ring, slot 1's name and the mix's name too.
+    EXPECT_EQ (std::count_if (forwards.begin(), forwards.end(), [] (auto area)
                               { return area.isEmpty(); }),
-               1)
+               0)
         << "stops that show no ring";
 
     // From the first stop, Shift+Tab goes to the last and on back to the first.
@@ -617,13 +618,16 @@ TEST_F (ProgramMainWindow, TabVisitsEveryControlInReadingOrderBothWaysAndChanges
     for (size_t i = 0; i < stops; ++i)
         EXPECT_TRUE (sameArea (backwards[i], forwards[stops - 1 - i])) << "step " << i << " back: " << backwards[i].toString() << " against " << forwards[stops - 1 - i].toString();
 
-    // Reading order: the row above the slots, slot 1's LOAD, strip 1's
-    // drawer button, then Save Mix to File on the right; every one a stop.
+    // Reading order: the row above the slots, slot 1's name and LOAD, strip
+    // 1's drawer button, then the mix's name and Save Mix to File on the
+    // right; every one a stop.
     const std::pair<const char*, juce::Point<int>> controls[] = {
         { "the × above slot 1", { removeAllX, removeAllY } },
         { "Series", { seriesX, seriesY } },
+        { "slot 1's name", { irNameX, irNameY } },
         { "slot 1's LOAD", { loadOffsetX, selectMixTop + loadOffsetY } },
         { "strip 1's drawer button", { drawerButtonX, drawerButtonY } },
+        { "the mix's name", mixNameArea.getCentre() },
         { "Save Mix to File", { 639 + 8 + 116, selectMixTop + 430 + 14 } },
     };
     int previous = -1;
