@@ -104,9 +104,10 @@ public:
             kitList->setCellSize (10, 22);
             kitList->setBackgroundColour (findColour (juce::TextEditor::backgroundColourId));
             kitList->setNameFonts (&font, &font, &font, &font, 15.0f, findColour (juce::TextEditor::textColourId));
+            // A selected row under the mouse goes darker, so that its text still reads.
             kitList->setHighlightColours (findColour (juce::TextEditor::highlightColourId).withAlpha (0.4f),
                                           findColour (juce::TextEditor::highlightColourId),
-                                          findColour (juce::TextEditor::highlightColourId).brighter (0.2f));
+                                          findColour (juce::TextEditor::highlightColourId).darker (0.2f));
             kitList->disableSpaceKeyEvent();
             kitList->emptyListFont = font;
             kitList->emptyListColour = findColour (juce::TextEditor::textColourId);

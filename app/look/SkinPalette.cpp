@@ -37,8 +37,9 @@ void SkinPalette::applyTo (juce::LookAndFeel& look) const
 
         { juce::TextEditor::backgroundColourId, well },
         { juce::TextEditor::textColourId, text },
-        // Selected text on the amber-dim selection: light text reads at 2.7 : 1 there.
-        { juce::TextEditor::highlightedTextColourId, well },
+        // Selected text: the selection is a dark amber under light text, which
+        // still reads where a box without the focus shows it at half strength.
+        { juce::TextEditor::highlightedTextColourId, text },
         { juce::TextEditor::outlineColourId, divider },
         { juce::TextEditor::focusedOutlineColourId, accentDim },
         { juce::TextEditor::shadowColourId, shadow },

@@ -57,7 +57,7 @@ TEST (TavrinLookAndFeel, ReadsTheShippedSkin)
     EXPECT_FLOAT_EQ (look.getAlertWindowMessageFont().getHeightInPoints(), 15.0f);
     EXPECT_EQ (look.getPopupMenuFont().getHeight(), 16.0f);
     EXPECT_TRUE (look.getGenericDialogStyle().valid);
-    EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xFFA47C16));
+    EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xFF735710));
     EXPECT_EQ (look.getTitleText(), "New Session");
 }
 

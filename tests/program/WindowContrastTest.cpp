@@ -1,12 +1,15 @@
 // Every window the program opens, opened in this process as the program
 // opens it (its commands, its buttons), with every text in it measured
 // against what it is drawn on, the editable fields while they are edited,
-// and no place in it where two controls would both take a click.
+// texts and list rows selected, each menu item highlighted, and no place in
+// it where two controls would both take a click.
 
 #include "app/boxes/ImportNotification.h"
 #include "app/boxes/LumaspanDialog.h"
+#include "app/boxes/WebPageLink.h"
 #include "app/content/TavrinDialog.h"
 #include "app/contracts/ToolPanels.h"
+#include "app/export/SaveExportDialog.h"
 #include "app/ground/CommandTables.h"
 #include "app/ground/SessionDocumentTexts.h"
 #include "app/mixer/TavrinSlotComponent.h"
@@ -26,9 +29,11 @@
 #include "tools/rename/IRRenameDialog.h"
 #include "widgets/ZEBEffectParam.h"
 #include "widgets/ZEBOverlay.h"
+#include "widgets/list/ZebScrollableListCtrl.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace
@@ -115,6 +120,8 @@ public:
     void checkWindow (juce::Component& window)
     {
         checkTextIn (window, {});
+        if (isPopupMenu (window))
+            checkHighlightedItems (window);
         checkHitAreas (window);
     }
 
@@ -132,24 +139,16 @@ public:
     }
 
     /** Checks the texts within an area of the window (all of them when it is
-        empty), its edited fields among them. */
+        empty), its edited fields, selected texts and selected rows among them. */
     void checkTextIn (juce::Component& window, juce::Rectangle<int> area)
     {
         checkText (window, area);
         checkEditedFields (window, area);
+        checkSelectedText (window, area);
+        checkSelectedRows (window, area);
     }
 
-    const juce::StringArray& getFaults() const { return faults; }
-    int getTextsMeasured() const { return textsMeasured; }
-    int getPicturesMeasured() const { return picturesMeasured; }
-
-private:
-    void add (const juce::String& fault)
-    {
-        if (told.insert (fault).second)
-            faults.add (fault);
-    }
-
+    /** Checks the texts shown within an area of the window, as they stand. */
     void checkText (juce::Component& window, juce::Rectangle<int> area = {})
     {
         const auto dimmed = dimmedAreas (window);
@@ -165,10 +164,41 @@ private:
             if (text.picture.isNotEmpty())
                 ++picturesMeasured;
             if (text.contrast < minimum)
-                add (window.getName() + ": " + (text.picture.isEmpty() ? describe (painter) : "the words in " + text.picture) + " at " + text.area.toString()
-                     + (enabled ? "" : " (disabled)") + " text " + text.colour.toDisplayString (true) + " on " + text.background.toDisplayString (true) + " reads at "
-                     + juce::String (text.contrast, 2) + " : 1, below " + juce::String (minimum, 1));
+                addGlyph (window.getName() + ": " + (text.picture.isEmpty() ? describe (painter) : "the words in " + text.picture) + (enabled ? "" : " (disabled)")
+                              + " text " + text.colour.toDisplayString (true) + " on " + text.background.toDisplayString (true) + " reads at "
+                              + juce::String (text.contrast, 2) + " : 1, below " + juce::String (minimum, 1),
+                          text.area);
         }
+    }
+
+    juce::StringArray getFaults() const
+    {
+        juce::StringArray told;
+        for (const auto& fault : faults)
+            if (const auto text = unread.find (fault); text != unread.end())
+                told.add (fault + ", " + juce::String (text->second.glyphs) + " glyphs, the first at " + text->second.first.toString());
+            else
+                told.add (fault);
+        return told;
+    }
+    int getTextsMeasured() const { return textsMeasured; }
+    int getPicturesMeasured() const { return picturesMeasured; }
+
+private:
+    void add (const juce::String& fault)
+    {
+        if (told.insert (fault).second)
+            faults.add (fault);
+    }
+
+    // A text that does not read is told once, with where its first glyph is
+    // and how many of its glyphs do not read.
+    void addGlyph (const juce::String& fault, juce::Rectangle<int> area)
+    {
+        auto [found, isNew] = unread.try_emplace (fault, UnreadText { area, 0 });
+        if (isNew)
+            add (fault);
+        ++found->second.glyphs;
     }
 
     // A field shows its editor only while it is edited: each is edited in
@@ -192,10 +222,7 @@ private:
                 continue;
             field->showEditor();
             if (auto* editor = field->getCurrentTextEditor())
-            {
-                editor->setText ("Typed Name 12", false);
-                checkText (window, area);
-            }
+                checkTyped (window, area, *editor, "Typed Name 12");
             if (field != nullptr)
                 field->hideEditor (true);
         }
@@ -203,9 +230,69 @@ private:
         {
             if (box == nullptr)
                 continue;
-            box->setText ("Typed text 12", false);
-            checkText (window, area);
+            checkTyped (window, area, *box, "Typed text 12");
             box->setText ({}, false);
+        }
+    }
+
+    // Typed text is read as it stands and selected, as a double-click or
+    // Ctrl+A leaves it.
+    void checkTyped (juce::Component& window, juce::Rectangle<int> area, juce::TextEditor& editor, const juce::String& typed)
+    {
+        editor.setText (typed, false);
+        checkText (window, area);
+        editor.selectAll();
+        checkText (window, area);
+    }
+
+    // The text a box holds already (an address to copy, a path) is read
+    // selected too, and left selected as it was.
+    void checkSelectedText (juce::Component& window, juce::Rectangle<int> area)
+    {
+        std::vector<juce::Component::SafePointer<juce::TextEditor>> boxes;
+        forEachComponent (window, [&] (juce::Component& c)
+                          {
+                              if (auto* box = dynamic_cast<juce::TextEditor*> (&c); box != nullptr && c.isShowing() && c.isEnabled() && ! box->isEmpty())
+                                  boxes.emplace_back (box); });
+        for (auto& box : boxes)
+        {
+            const auto selected = box->getHighlightedRegion();
+            box->selectAll();
+            checkText (window, area);
+            if (box != nullptr)
+                box->setHighlightedRegion (selected);
+        }
+    }
+
+    // A list with no row selected is read with its first row selected, then
+    // left as it was.
+    void checkSelectedRows (juce::Component& window, juce::Rectangle<int> area)
+    {
+        std::vector<juce::Component::SafePointer<ZebScrollableListCtrl>> lists;
+        forEachComponent (window, [&] (juce::Component& c)
+                          {
+                              if (auto* list = dynamic_cast<ZebScrollableListCtrl*> (&c); list != nullptr && c.isShowing() && list->getNumCells() > 0 && list->getNumSelectedCells() == 0)
+                                  lists.emplace_back (list); });
+        for (auto& list : lists)
+        {
+            list->setCellSelected (0, true, true, false);
+            checkText (window, area);
+            if (list != nullptr)
+                list->setCellSelected (0, false, false, false);
+        }
+    }
+
+    // The framework's menu window is private to it: it is known by its class's name.
+    static bool isPopupMenu (juce::Component& window) { return juce::String (typeid (window).name()).contains ("MenuWindow"); }
+
+    // A menu is read with each item it can choose highlighted in turn, as the
+    // arrow keys take the highlight down it.
+    void checkHighlightedItems (juce::Component& menu)
+    {
+        for (int item = 0; item < menu.getNumChildComponents(); ++item)
+        {
+            menu.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            checkText (menu);
         }
     }
 
@@ -269,8 +356,15 @@ private:
     }
 
     std::vector<TextContrast::WordsInImage> pictures;
+    struct UnreadText
+    {
+        juce::Rectangle<int> first;
+        int glyphs;
+    };
+
     std::set<juce::String> told;
     juce::StringArray faults;
+    std::map<juce::String, UnreadText> unread;
     int textsMeasured = 0, picturesMeasured = 0;
 };
 
@@ -350,6 +444,44 @@ public:
         poll.reset();
         EXPECT_FALSE (handled.empty()) << what << " opened no window";
         EXPECT_TRUE (shownWindows() == before) << what << " left a window open";
+    }
+
+    /** Opens a window by its command, then the menu that a control in it
+        (the one `control` finds) opens when clicked, checks both and closes them. */
+    void openAndCheckMenuIn (const juce::String& what, int command, const std::function<juce::Component*(juce::Component&)>& control, Findings& findings)
+    {
+        juce::Component::SafePointer<juce::Component> window;
+        bool menuShown = false;
+        openAndCheck (
+            what, [this, command]
+            { invoke (command); },
+            findings,
+            {},
+            [&window, &control, &menuShown] (juce::Component& shown)
+            {
+                if (window == nullptr)
+                {
+                    auto* clicked = control (shown);
+                    if (clicked == nullptr)
+                        return false;
+                    window = &shown;
+                    juce::MessageManager::callAsync ([target = juce::Component::SafePointer<juce::Component> (clicked)]
+                                                     {
+                                                         if (target != nullptr)
+                                                             clickThroughPeer (*target); });
+                    return true;
+                }
+                if (&shown == window.getComponent())
+                    return false;
+                menuShown = true;
+                close (shown);
+                juce::MessageManager::callAsync ([window]
+                                                 {
+                                                     if (window != nullptr)
+                                                         close (*window); });
+                return true;
+            });
+        EXPECT_TRUE (menuShown) << what << " showed no menu";
     }
 
     void invoke (int commandId) { assembled->commands.invokeCommand (commandId); }
@@ -492,6 +624,17 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
                       drawerSlideMs);
     findings.checkWindow (program.getWindow());
 
+    // The mix name's prompt says what to type: dimmed while the field waits
+    // for a mix, it is still read as enabled text is.
+    auto* mixName = findChildComponent<juce::Label> (content, "mixedIrNameLabel");
+    ASSERT_NE (mixName, nullptr);
+    ASSERT_EQ (mixName->getText(), SaveExportDialog::mixNamePrompt);
+    ASSERT_FALSE (mixName->isEnabled());
+    const auto prompt = TextContrast::textsShownBy (*mixName);
+    EXPECT_FALSE (prompt.empty());
+    for (const auto& text : prompt)
+        EXPECT_GE (text.contrast, enabledMinimum) << "the mix name's prompt, " << text.colour.toDisplayString (true) << " on " << text.background.toDisplayString (true);
+
     // Tools, Settings and Help, the boxes some commands show and a chooser.
     using namespace CommandIds;
     const std::pair<int, const char*> commands[] = {
@@ -504,7 +647,6 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
         { irCapture, "IR Capture" },
         { copyFilenameToIRName, "Copy Filename to IR Name" },
         { irSearchPaths, "IR Search Paths" },
-        { audioSettings, "Audio Settings" },
         { releaseNotes, "Release Notes" },
         { about, "About" },
         { toolsNotice, "the tools notice" },
@@ -587,35 +729,24 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
         { clickThroughPeer (*saveMix); },
         findings);
 
-    // IR Capture's device menu, opened from its device label.
-    juce::Component::SafePointer<juce::Component> captureWindow;
-    program.openAndCheck (
-        "IR Capture's device menu", [&program]
-        { program.invoke (irCapture); },
-        findings,
-        {},
-        [&captureWindow] (juce::Component& window)
+    // IR Capture's device menu, opened from its device label, and the menu of
+    // Audio Settings' first box.
+    program.openAndCheckMenuIn (
+        "IR Capture's device menu", irCapture, [] (juce::Component& window) -> juce::Component*
         {
-            if (auto* capture = findChildComponent<CapturePanel> (window); capture != nullptr && captureWindow == nullptr)
-            {
-                captureWindow = &window;
-                juce::MessageManager::callAsync ([label = juce::Component::SafePointer<juce::Component> (capture->getDeviceLabel())]
-                                                 {
-                                                     if (label != nullptr)
-                                                         clickThroughPeer (*label); });
-                return true;
-            }
-            if (captureWindow != nullptr && &window != captureWindow.getComponent())
-            {
-                close (window);
-                juce::MessageManager::callAsync ([captureWindow]
-                                                 {
-                                                     if (captureWindow != nullptr)
-                                                         close (*captureWindow); });
-                return true;
-            }
-            return false;
-        });
+                                    auto* capture = findChildComponent<CapturePanel> (window);
+                                    return capture != nullptr ? capture->getDeviceLabel() : nullptr; },
+        findings);
+    program.openAndCheckMenuIn (
+        "the menu of Audio Settings", audioSettings, [] (juce::Component& window) -> juce::Component*
+        {
+                                    juce::Component* box = nullptr;
+                                    forEachComponent (window, [&box] (juce::Component& c)
+                                                      {
+                                                          if (auto* combo = dynamic_cast<juce::ComboBox*> (&c); box == nullptr && combo != nullptr && combo->isShowing() && combo->isEnabled() && combo->getNumItems() > 0)
+                                                              box = combo; });
+                                    return box; },
+        findings);
 
     // With a unit linked (an emulated one): the scratch-pad menu and the cab
     // picker of a slot's Send.
@@ -731,11 +862,20 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
             "Live Mode's help", [help]
             { help->triggerClick(); },
             findings);
+    program.openAndCheck (
+        "the box of no web browser", []
+        { showNoBrowserBox ("https://www.example.com/a-page/with-an-address-as-long-as-the-box"); },
+        findings);
+    // Each menu, and its title in the bar while it is open.
+    auto* menuBar = findChildComponent<juce::MenuBarComponent> (content);
+    ASSERT_NE (menuBar, nullptr);
     for (int menu = 0; menu < 5; ++menu)
         program.openAndCheck (
-            "menu " + juce::String (menu), [&content, menu]
-            { findChildComponent<juce::MenuBarComponent> (content)->showMenu (menu); },
-            findings);
+            "menu " + juce::String (menu), [menuBar, menu]
+            { menuBar->showMenu (menu); },
+            findings,
+            [&program, &findings, menuBar] (juce::Component&)
+            { findings.checkText (program.getWindow(), program.getWindow().getLocalArea (menuBar, menuBar->getLocalBounds())); });
 
     EXPECT_TRUE (findings.getFaults().isEmpty()) << findings.getFaults().joinIntoString ("\n");
     EXPECT_GT (findings.getTextsMeasured(), 1000) << "the windows' texts were measured";

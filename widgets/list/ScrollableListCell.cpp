@@ -358,8 +358,11 @@ void ScrollableListCell::paint (juce::Graphics& g)
         g.setColour (slot->item.numberBoxColour);
         g.fillRoundedRectangle ((float) (iconColumn - 1), 1.0f, (float) (numberWidth - 2), (float) (h - 2), numberBoxCornerSize);
     }
+    // A selected row's texts all take the names' colour: a dim number or a
+    // coloured name would not read on the selection.
+    const auto selected = slot->selected;
     g.setFont (numberFont);
-    g.setColour (look->numberColour);
+    g.setColour (selected ? look->nameColour : look->numberColour);
     g.drawFittedText (slot->item.number, iconColumn, 0, w, h, juce::Justification::centredLeft, 1, 0.0f);
 
     const auto emphasis = slot->highlighted;
@@ -368,7 +371,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
                        : slot->item.italic           ? ScrollableListLook::italic
                                                      : ScrollableListLook::regular;
     const auto nameFont = look->nameFontAtSize (style);
-    const auto nameColour = slot->item.useNameColour ? slot->item.nameColour : look->nameColour;
+    const auto nameColour = slot->item.useNameColour && ! selected ? slot->item.nameColour : look->nameColour;
     g.setFont (nameFont);
     g.setColour (nameColour);
     const auto nameX = iconColumn + numberWidth;
