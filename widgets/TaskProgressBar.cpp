@@ -15,6 +15,16 @@ void TaskProgressBar::setPolling (bool shouldPoll)
     settle.startTimer (settleMs);
 }
 
+void TaskProgressBar::showValue()
+{
+    // A poll going on reads it; else one runs until the bar has drawn it.
+    if (! polling)
+    {
+        setPolling (true);
+        setPolling (false);
+    }
+}
+
 void TaskProgressBar::Settle::timerCallback()
 {
     stopTimer();

@@ -21,6 +21,10 @@ public:
     void setPolling (bool shouldPoll);
     bool isPolling() const noexcept { return polling; }
 
+    /** Draws the value as it stands now, a task running or not: the stock bar
+        draws only a value its poll has read. */
+    void showValue();
+
 protected:
     void visibilityChanged() override;
 

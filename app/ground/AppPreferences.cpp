@@ -42,6 +42,7 @@ const TextKey textKeys[] = {
     { "BATCHCOMP_SOURCE_DIR", &AppPreferences::batchcompSourceDir, true },
     { "BATCHCOMP_REFIR_DIR", &AppPreferences::batchcompRefirDir, true },
     { "BATCHCOMP_DEST_DIR", &AppPreferences::batchcompDestDir, true },
+    { "BATCHCOMP_REFIR_FILE", &AppPreferences::batchcompRefirFile, false },
     { "AUDIO_DEVICE_TYPE", &AppPreferences::audioDeviceType, false },
     { "AUDIO_INPUT_DEVICE", &AppPreferences::audioInputDevice, false },
     { "AUDIO_OUTPUT_DEVICE", &AppPreferences::audioOutputDevice, false },
@@ -50,6 +51,13 @@ const TextKey textKeys[] = {
 const std::pair<const char*, juce::String AppPreferences::*> channelMaskKeys[] = {
     { "AUDIO_INPUT_CHANNEL", &AppPreferences::audioInputChannel },
     { "AUDIO_OUTPUT_CHANNEL", &AppPreferences::audioOutputChannel },
+};
+
+// The formats of the tools' popups, after the application's own.
+const std::pair<const char*, std::optional<OutputFormat> AppPreferences::*> toolFormatKeys[] = {
+    { "WAV2SYX_OUTPUT_FORMAT", &AppPreferences::wav2syxOutputFormat },
+    { "IR2SYX_OUTPUT_FORMAT", &AppPreferences::ir2syxOutputFormat },
+    { "BATCHCOMP_OUTPUT_FORMAT", &AppPreferences::batchcompOutputFormat },
 };
 
 constexpr double defaultSampleRate = 48000.0;
@@ -219,6 +227,12 @@ void AppPreferences::loadOptions (const AppPreferencesFile& settings)
     auto format = defaultOutputFormat;
     outputFormatFromNumber (readInt (settings, "OUTPUT_FORMAT", static_cast<int> (defaultOutputFormat)), format);
     outputFormat = format;
+    for (const auto& [key, member] : toolFormatKeys)
+    {
+        // 0, as written for none, or any number naming no format, is none.
+        auto chosen = defaultOutputFormat;
+        this->*member = outputFormatFromNumber (readInt (settings, key, 0), chosen) ? std::optional<OutputFormat> (chosen) : std::nullopt;
+    }
     defaultProcessingMode = ::defaultProcessingMode;
     processingModeFromNumber (readInt (settings, "DEFAULT_PROCESSING_MODE", static_cast<int> (::defaultProcessingMode)), defaultProcessingMode);
 }
@@ -255,6 +269,8 @@ void AppPreferences::saveOptions (AppPreferencesFile& settings) const
     settings.setValue ("ENABLE_ANIMATION", enableAnimation ? "1" : "0");
     settings.setValue ("SINGLE_SOLO_MODE", singleSoloMode ? "1" : "0");
     settings.setValue ("OUTPUT_FORMAT", juce::String (outputFormat.has_value() ? static_cast<int> (*outputFormat) : 0));
+    for (const auto& [key, member] : toolFormatKeys)
+        settings.setValue (key, juce::String ((this->*member).has_value() ? static_cast<int> (*(this->*member)) : 0));
     settings.setValue ("DEFAULT_PROCESSING_MODE", juce::String (static_cast<int> (defaultProcessingMode)));
 }
 

@@ -78,6 +78,8 @@ public:
     juce::String batchcompSourceDir;
     juce::String batchcompRefirDir;
     juce::String batchcompDestDir;
+    /** The reference IR the compensation tool used last. */
+    juce::String batchcompRefirFile;
     juce::String audioDeviceType;
     juce::String audioInputDevice;
     juce::String audioOutputDevice;
@@ -90,6 +92,9 @@ public:
     /** Empty until load: a tool that takes the application's format asks for
         one then. */
     std::optional<OutputFormat> outputFormat;
+    /** The formats chosen last in the popups of the tools that have one;
+        empty until one is chosen. */
+    std::optional<OutputFormat> wav2syxOutputFormat, ir2syxOutputFormat, batchcompOutputFormat;
     ProcessingMode defaultProcessingMode = ProcessingMode::none;
 
     std::array<MetaValueEntry, numMetaValueEntries> metaValueEntries;

@@ -53,6 +53,9 @@ struct BatchOutcome
     bool cancelled = false;
     int filesDone = 0;
 
+    // The files that gave at least one output.
+    int filesConverted = 0;
+
     bool stoppedEarly() const { return stoppedAt != juce::File(); }
 };
 

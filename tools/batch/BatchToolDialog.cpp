@@ -73,12 +73,26 @@ BatchToolDialog::BatchToolDialog (const ToolBasics& basics, const BatchToolSetti
         outputFormat = preferences.outputFormat;
 
     loadSkin();
-    showRememberedFolders();
+    showRememberedChoices();
     setSize (BatchToolSettings::width, settings.height);
 }
 
-void BatchToolDialog::showRememberedFolders()
+void BatchToolDialog::showRememberedChoices()
 {
+    if (settings.formatSetting != nullptr)
+        if (const auto format = preferences.*settings.formatSetting)
+            setOutputFormat (*format);
+    if (settings.referenceFileSetting != nullptr)
+    {
+        const auto path = folderSetting (settings.referenceFileSetting);
+        if (const auto reference = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File(); reference.existsAsFile())
+        {
+            referenceFile = reference;
+            showPath (referenceBox.get(), reference.getFullPathName());
+            referenceChosen = true;
+        }
+    }
+
     // The settings give the home folder where none was kept, and a run over
     // all of home is never what a user meant; any other folder kept from an
     // earlier session is shown and stands as chosen.
@@ -253,7 +267,7 @@ void BatchToolDialog::showProgress (double value)
 {
     progress.value = value;
     if (progress.bar != nullptr)
-        progress.bar->repaint();
+        progress.bar->showValue();
 }
 
 // Inputs ----------------------------------------------------------------------
@@ -270,6 +284,7 @@ void BatchToolDialog::setDestFolder (const juce::File& folder)
 
 void BatchToolDialog::setReference (const juce::File& file)
 {
+    folderSetting (settings.referenceFileSetting) = file.getFullPathName();
     keepChoice (settings.referenceSetting, file.getParentDirectory(), file, referenceBox.get(), referenceFile, referenceChosen);
 }
 
@@ -288,6 +303,8 @@ void BatchToolDialog::keepChoice (BatchToolSettings::FolderSetting setting, cons
 void BatchToolDialog::setOutputFormat (OutputFormat format)
 {
     outputFormat = format;
+    if (settings.formatSetting != nullptr)
+        preferences.*settings.formatSetting = format;
     if (formatLabel != nullptr)
         formatLabel->setText (format == OutputFormat::lumaspan ? "Lumaspan" : "Standard", juce::dontSendNotification);
     updateButtons (false);
@@ -303,7 +320,8 @@ juce::PopupMenu BatchToolDialog::makeFormatMenu() const
 
 void BatchToolDialog::chooseOutputFormat()
 {
-    makeFormatMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (formatLabel.get()),
+    // The menu is as wide as the box it opens from.
+    makeFormatMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (formatLabel.get()).withMinimumWidth (formatLabel->getWidth()),
                                     [safe = juce::Component::SafePointer<BatchToolDialog> (this)] (int chosen)
                                     {
                                         auto format = OutputFormat::standard;
@@ -524,20 +542,21 @@ double BatchToolDialog::finalProgress (const BatchOutcome& outcome)
 {
     if (outcome.filesFound <= 0)
         return 0.0;
-    const auto reached = outcome.filesFound - outcome.filesLeft;
-    return (double) reached / (double) outcome.filesFound;
+    return (double) outcome.filesConverted / (double) outcome.filesFound;
 }
 
 void BatchToolDialog::showRunEnd()
 {
     const auto outcome = run->takeOutcome();
-    const auto count = juce::String (run->getNumConverted()) + settings.countSuffix;
-    // The bar stays where the run got to: full when it went through.
+    // The line of a cancelled run says after how many files, as its box does,
+    // beside the outputs counted, which a stereo file gives two of.
+    const auto count = BatchRunSummary::describeCount (outcome, juce::String (run->getNumConverted()) + settings.countSuffix);
+    // The bar stays at the share of files converted: full when all were.
     showProgress (finalProgress (outcome));
     if (windowClosedMidRun)
     {
         keepEndForReopen = true;
-        return showCount (BatchRunSummary::describeCount (outcome, count));
+        return showCount (count);
     }
     if (outcome.filesFound == 0 && outcome.unsearchedFolders == 0)
     {

@@ -77,11 +77,13 @@ protected:
 
 private:
     void loadSkin();
-    /** Shows the folders the settings kept from an earlier session. */
-    void showRememberedFolders();
+    /** Shows the folders, the reference and the format the settings kept
+        from an earlier session. */
+    void showRememberedChoices();
     /** Empties the count line and the bar. */
     void clearRunEnd();
-    /** Where the bar stands at a run's end: the share of the files it reached. */
+    /** Where the bar stands at a run's end: the share of the files it
+        converted, so a run that converted nothing leaves it empty. */
     static double finalProgress (const BatchOutcome& outcome);
     void updateButtons (bool busy);
     void keepTogglesExclusive (juce::Button& clicked);

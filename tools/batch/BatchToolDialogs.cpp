@@ -44,6 +44,7 @@ const BatchToolSettings Wav2SyxDialog::toolSettings = []
     auto s = commonSettings<Wav2SyxThread> ("Wav2SyxSkin", "Convert WAV IRs to Vortan II Sysex IRs.", "*.wav", &AppPreferences::wav2syxSourceDir, &AppPreferences::wav2syxDestDir);
     s.noFilesMessage = "The SOURCE directory does not contain any .wav files.";
     s.hasFormatPopup = true;
+    s.formatSetting = &AppPreferences::wav2syxOutputFormat;
     s.hasProcessingToggles = true;
     return s;
 }();
@@ -52,6 +53,7 @@ const BatchToolSettings IR2SyxDialog::toolSettings = []
 {
     auto s = irToolSettings<IR2SyxThread> ("IR2SyxSkin", "Convert .ir IRs to Vortan II .syx IRs.", &AppPreferences::ir2syxSourceDir, &AppPreferences::ir2syxDestDir);
     s.hasFormatPopup = true;
+    s.formatSetting = &AppPreferences::ir2syxOutputFormat;
     s.hasProcessingToggles = true;
     return s;
 }();
@@ -103,8 +105,10 @@ const BatchToolSettings BatchCompensationDialog::toolSettings = []
     s.sourceChooserPattern = s.destChooserPattern = "*.wav";
     s.noFilesMessage = "The SOURCE directory does not contain any .wav, .syx, or .ir files.";
     s.referenceSetting = &AppPreferences::batchcompRefirDir;
+    s.referenceFileSetting = &AppPreferences::batchcompRefirFile;
     s.activity = "compensating";
     s.hasFormatPopup = true;
+    s.formatSetting = &AppPreferences::batchcompOutputFormat;
     return s;
 }();
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ir/core/IRExportOptions.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <optional>
 
 class AppPreferences;
 class BatchReport;
@@ -15,6 +18,7 @@ struct BatchJob;
 struct BatchToolSettings
 {
     using FolderSetting = juce::String AppPreferences::*;
+    using FormatSetting = std::optional<OutputFormat> AppPreferences::*;
     using WorkerMaker = std::unique_ptr<BatchWorker> (*) (BatchJob job, BatchReport& report);
 
     WorkerMaker makeWorker = nullptr; // one worker for each run
@@ -27,7 +31,9 @@ struct BatchToolSettings
     FolderSetting sourceSetting = nullptr;
     FolderSetting destSetting = nullptr; // none: the tool works in place
     FolderSetting referenceSetting = nullptr; // the folder of a reference IR
+    FolderSetting referenceFileSetting = nullptr; // the reference IR itself
     bool hasFormatPopup = false;
+    FormatSetting formatSetting = nullptr; // the popup's format chosen last
     bool formatFromPreferences = false; // the application's output format
     bool hasProcessingToggles = false; // Min Phase and Auto Trim
     const char* helpText = nullptr; // none: the tool has no help button

@@ -133,6 +133,8 @@ void BatchWorker::convertFiles()
         }
 
         numConverted += result.converted;
+        if (result.converted > 0)
+            ++outcome.filesConverted;
         if (result.converted > 0 || result.advance)
             report.progressed (progressAfter (i, count));
     }

@@ -11,6 +11,7 @@
 #include "tests/widgets/TextContrast.h"
 #include "tools/batch/BatchEndBox.h"
 #include "tools/batch/BatchToolDialogs.h"
+#include "widgets/TaskProgressBar.h"
 #include "widgets/ZEBDrawableButton.h"
 
 namespace
@@ -41,6 +42,20 @@ juce::Button& button (BatchToolDialog& dialog, const char* name)
     auto* found = dynamic_cast<juce::Button*> (dialog.findWidget (name));
     EXPECT_NE (found, nullptr) << name;
     return *found;
+}
+
+// Whether the bar draws itself full once it has settled: its fill reaches
+// its right end.
+bool barDrawnFull (BatchToolDialog& dialog)
+{
+    runMessagesUntil ([]
+                      { return false; },
+                      TaskProgressBar::settleMs);
+    auto* bar = dialog.findWidget ("progressBar");
+    if (bar == nullptr)
+        return false;
+    const auto drawn = bar->createComponentSnapshot (bar->getLocalBounds());
+    return drawn.getPixelAt (bar->getWidth() * 9 / 10, bar->getHeight() / 2) == bar->findColour (juce::ProgressBar::foregroundColourId);
 }
 } // namespace
 
@@ -238,6 +253,80 @@ TEST (BatchToolDialog, ARunOfOneFileShowsItsCountAndRestoresTheButtons)
     EXPECT_TRUE (boxes.waitForText ("The SOURCE directory does not contain any .wav files."));
     EXPECT_TRUE (enabled (dialog, "convert"));
     BoxAnswerer::closeAll();
+}
+
+// The bar ends at the share of files a run converted: empty under "0 IRs
+// converted." for a run refused at its start or one that failed every file,
+// full for one that converted all; a change of folder empties it again.
+TEST (BatchToolDialogs, TheBarEndsAtTheShareOfFilesConverted)
+{
+    TestFolder folder;
+    for (auto* name : { "dest", "good", "broken" })
+        folder.file (name).createDirectory();
+    folder.writeWav ("good/a.wav", { decay (2000, 100) }, 48000, 16);
+    folder.file ("broken/a.wav").replaceWithText ("no IR");
+    folder.file ("broken/b.wav").replaceWithText ("no IR either");
+    folder.writeWav ("reference.wav", { decay (2000, 100) }, 48000, 16);
+    folder.file ("unusable.wav").replaceWithText ("no reference");
+    const ScopedHome home;
+
+    StandInToolHost host;
+    BatchCompensationDialog dialog (host.basics());
+    dialog.setOutputFormat (OutputFormat::standard);
+    dialog.setDestFolder (folder.file ("dest"));
+    const struct
+    {
+        const char* what;
+        const char* source;
+        const char* reference;
+        const char* count;
+        bool full;
+    } cases[] = {
+        { "a run refused at its start", "good", "unusable.wav", "0 IRs converted.", false },
+        { "a run whose every file failed", "broken", "reference.wav", "0 IRs converted.", false },
+        { "a run that converted every file", "good", "reference.wav", "1 IRs converted.", true },
+    };
+    for (const auto& c : cases)
+    {
+        BoxAnswerer boxes;
+        dialog.setReference (folder.file (c.reference));
+        dialog.setSourceFolder (folder.file (c.source));
+        dialog.startConversion();
+        ASSERT_TRUE (runMessagesUntil ([&]
+                                       { return ! dialog.isConverting() && labelText (dialog, "numConvertedLabel").endsWith ("converted."); },
+                                       10000))
+            << c.what;
+        EXPECT_EQ (labelText (dialog, "numConvertedLabel"), c.count) << c.what;
+        EXPECT_EQ (dialog.getProgress(), c.full ? 1.0 : 0.0) << c.what;
+        EXPECT_EQ (barDrawnFull (dialog), c.full) << c.what;
+        BoxAnswerer::closeAll();
+    }
+
+    dialog.setSourceFolder (folder.file ("broken"));
+    EXPECT_EQ (dialog.getProgress(), 0.0);
+    EXPECT_FALSE (barDrawnFull (dialog)) << "the bar still draws the last run's end";
+}
+
+// The format menu opens as wide as the box it opens from.
+TEST (BatchToolDialog, TheFormatMenuIsAsWideAsItsBox)
+{
+    StandInToolHost host;
+    Wav2SyxDialog dialog (host.basics());
+    ShownToolPanel shown (dialog, "Wav2Syx");
+    auto* box = dialog.findWidget ("IRFormatSelectLabel");
+    ASSERT_NE (box, nullptr);
+    const auto before = juce::Desktop::getInstance().getNumComponents();
+    ASSERT_TRUE (clickThroughPeer (*box));
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return juce::Desktop::getInstance().getNumComponents() > before; },
+                                   3000))
+        << "no menu opened";
+    auto* menu = juce::Desktop::getInstance().getComponent (juce::Desktop::getInstance().getNumComponents() - 1);
+    EXPECT_GE (menu->getWidth(), box->getWidth());
+    juce::PopupMenu::dismissAllActiveMenus();
+    runMessagesUntil ([&]
+                      { return juce::Desktop::getInstance().getNumComponents() == before; },
+                      3000);
 }
 
 TEST (BatchToolDialogs, EachOpensAsItsReferenceAtItsSize)
@@ -511,7 +600,8 @@ TEST (BatchToolDialogs, ProcessingTogglesAreReadableAndDoNotOverlap)
 
 // Folders chosen in an earlier session come back with the settings: shown in
 // their boxes and taken as chosen, so Convert waits only for the format. The
-// home folder the settings give where none was kept is not taken.
+// home folder the settings give where none was kept is not taken. The format
+// of a tool's popup and the reference IR come back too.
 TEST (BatchToolDialogs, ShowTheFoldersTheSettingsKeptAfterARestart)
 {
     TestFolder folder;
@@ -548,6 +638,27 @@ TEST (BatchToolDialogs, ShowTheFoldersTheSettingsKeptAfterARestart)
     EXPECT_EQ (boxText (invert, "sourceDirTextBox"), source.getFullPathName());
     EXPECT_EQ (boxText (invert, "destDirTextBox"), "");
     EXPECT_FALSE (enabled (invert, "convert"));
+
+    // The compensation tool's choices, made in one session and saved at its end.
+    const auto reference = folder.file ("reference.wav");
+    reference.create();
+    {
+        BatchCompensationDialog compensation (host.basics());
+        compensation.setOutputFormat (OutputFormat::standard);
+        compensation.setSourceFolder (source);
+        compensation.setDestFolder (dest);
+        compensation.setReference (reference);
+        ASSERT_TRUE (host.preferences.save());
+    }
+    StandInToolHost restarted;
+    restarted.preferences.load();
+    BatchCompensationDialog compensation (restarted.basics());
+    EXPECT_EQ (labelText (compensation, "IRFormatSelectLabel"), "Standard");
+    EXPECT_EQ (boxText (compensation, "refIfDirTextBox"), reference.getFullPathName());
+    EXPECT_TRUE (enabled (compensation, "convert")) << "every input came back";
+    // A tool's format is its own.
+    IR2SyxDialog ir2Syx (restarted.windowTools());
+    EXPECT_EQ (labelText (ir2Syx, "IRFormatSelectLabel"), "    Select an IR format");
 }
 
 // A run the window closed on leaves its line for the tool's next opening; a

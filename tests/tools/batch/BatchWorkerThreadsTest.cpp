@@ -157,10 +157,11 @@ TEST (BatchWorkerThreads, CancelInTheDialogStopsTheRunAndTheCountShowsWhatItReac
                                    60000));
 
     EXPECT_FALSE (dialog.isConverting());
-    const auto converted = count->getText().getIntValue();
+    const auto converted = countOutputs (folder);
     EXPECT_GE (converted, 1);
     EXPECT_LT (converted, longRunFiles) << "the run stopped before its end";
-    EXPECT_EQ (count->getText(), juce::String (countOutputs (folder)) + " IRs converted.");
+    // The line says after how many files, as the box does, beside the IRs.
+    EXPECT_EQ (count->getText(), "Cancelled after " + juce::String (converted) + " of " + juce::String (longRunFiles) + " files: " + juce::String (converted) + " IRs converted.");
     EXPECT_EQ (dialog.getProgress(), (double) converted / longRunFiles) << "the bar stays where the run got to";
     expectNoPartialFile (folder);
 
