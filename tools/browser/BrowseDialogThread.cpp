@@ -5,7 +5,6 @@
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
 #include "platform/FileRead.h"
-#include "platform/ReplacementFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -133,9 +132,8 @@ void BrowseDialogThread::noteUnsearched (const FolderReader& folderNotOpened)
 
 void BrowseDialogThread::examineFile (const FolderReader& folderOfFile, const FolderReader::Entry& entry)
 {
-    // A write cut short leaves its temporary file; it is never an IR.
-    if (isReplacementFileName (entry.name))
-        return;
+    // The temporary file a write cut short leaves has no IR's ending, so
+    // this passes it by too.
     const auto type = typeByName (entry);
     if (type != IRFileType::syx && type != IRFileType::ir && type != IRFileType::wav)
         return;

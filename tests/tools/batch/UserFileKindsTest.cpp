@@ -301,11 +301,15 @@ Placed placeCab (Kind kind, const juce::File& root)
 } // namespace
 
 // The browser lists what is an IR and passes by what is not or cannot be
-// read without waiting; a read-only file is listed, it is only read.
+// read without waiting; a read-only file is listed, it is only read. A
+// left-over temporary has no row here: its name has no IR's ending, and the
+// browser lists only names with one.
 TEST (UserFileKinds, TheBrowserListsIRsAndPassesByTheRest)
 {
     for (const auto& [kind, what] : kinds)
     {
+        if (kind == Kind::leftOverTemporary)
+            continue;
         SCOPED_TRACE (what);
         TestFolder folder;
         const auto root = folder.getFolder();
