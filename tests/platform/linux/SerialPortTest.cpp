@@ -88,31 +88,46 @@ TEST (SerialPort, ClosedPortRefusesTransfersWithItsMessages)
     EXPECT_EQ (port.available(), 0u);
 
     uint8_t byte = 0;
-    EXPECT_EQ (messageOf<serial::PortNotOpenedException> ([&]
-                                                          { port.read (&byte, 1); }),
-               "PortNotOpenedException Serial::read failed.");
-    EXPECT_EQ (messageOf<serial::PortNotOpenedException> ([&]
-                                                          { port.write (&byte, 1); }),
-               "PortNotOpenedException Serial::write failed.");
-    EXPECT_EQ (messageOf<serial::PortNotOpenedException> ([&]
-                                                          { port.flush(); }),
-               "PortNotOpenedException Serial::flush failed.");
-    EXPECT_EQ (messageOf<std::invalid_argument> ([&]
-                                                 { port.open(); }),
-               "Empty port is invalid.");
+    const std::pair<std::function<std::string()>, const char*> refusals[] = {
+        { [&]
+          { return messageOf<serial::PortNotOpenedException> ([&]
+                                                              { port.read (&byte, 1); }); },
+          "PortNotOpenedException Serial::read failed." },
+        { [&]
+          { return messageOf<serial::PortNotOpenedException> ([&]
+                                                              { port.write (&byte, 1); }); },
+          "PortNotOpenedException Serial::write failed." },
+        { [&]
+          { return messageOf<serial::PortNotOpenedException> ([&]
+                                                              { port.flush(); }); },
+          "PortNotOpenedException Serial::flush failed." },
+        { [&]
+          { return messageOf<std::invalid_argument> ([&]
+                                                     { port.open(); }); },
+          "Empty port is invalid." },
+    };
+    for (const auto& [refuse, message] : refusals)
+        EXPECT_EQ (refuse(), message);
     EXPECT_NO_THROW (port.close());
 }
 
 TEST (SerialPort, OpeningFailuresNameTheirCause)
 {
-    const auto missing = messageOf<serial::IOException> ([]
-                                                         { openPort ("/dev/no-such-serial-port"); });
-    EXPECT_EQ (missing.rfind ("IO Exception (2): No such file or directory, file ", 0), 0u) << missing;
-    EXPECT_NE (missing.find (", line "), std::string::npos) << missing;
-
-    const auto notTerminal = messageOf<serial::IOException> ([]
-                                                             { openPort ("/dev/null"); });
-    EXPECT_EQ (notTerminal.rfind ("IO Exception: ::tcgetattr, file ", 0), 0u) << notTerminal;
+    const struct
+    {
+        const char* path;
+        const char* start; // the message's, before the source file and line
+    } failures[] = {
+        { "/dev/no-such-serial-port", "IO Exception (2): No such file or directory, file " },
+        { "/dev/null", "IO Exception: ::tcgetattr, file " },
+    };
+    for (const auto& failure : failures)
+    {
+        const auto message = messageOf<serial::IOException> ([&]
+                                                             { openPort (failure.path); });
+        EXPECT_EQ (message.rfind (failure.start, 0), 0u) << message;
+        EXPECT_NE (message.find (", line "), std::string::npos) << message;
+    }
 
     PseudoTerminal terminal;
     auto port = openPort (terminal.terminalPath());
@@ -178,65 +193,63 @@ TEST (SerialPort, RatesWithoutASpeedConstantAreSetExactly)
     }
 }
 
-// Every byte value, control characters, flow-control characters and line
-// ends included, must cross the line unchanged in both directions.
-TEST (SerialPort, EveryByteValuePassesUnchangedBothWays)
+// The bytes cross the line unchanged in both directions: every byte value,
+// control characters, flow-control characters and line ends included, and a
+// SysEx frame on a port whose descriptor lies past what a select set can
+// hold, as a process with many files open gives it, where the waits must
+// still work.
+TEST (SerialPort, BytesPassUnchangedBothWays)
 {
-    PseudoTerminal terminal;
-    auto port = openPort (terminal.terminalPath());
-
     std::vector<uint8_t> all (256);
     std::iota (all.begin(), all.end(), uint8_t (0));
-
-    terminal.send (all);
-    std::vector<uint8_t> received (all.size());
-    size_t got = 0;
-    for (int pass = 0; pass < 50 && got < all.size(); ++pass)
-        got += port->read (received.data() + got, all.size() - got);
-    EXPECT_EQ (received, all);
-
-    EXPECT_EQ (port->write (all.data(), all.size()), all.size());
-    port->flush();
-    EXPECT_EQ (terminal.receive (all.size()), all);
-}
-
-// A process with many files open gives the port a descriptor past what a
-// select set can hold; waiting on it must still work.
-TEST (SerialPort, WaitsWorkOnADescriptorAboveTheSelectLimit)
-{
-    rlimit limit {};
-    ASSERT_EQ (getrlimit (RLIMIT_NOFILE, &limit), 0);
-    if (limit.rlim_cur <= FD_SETSIZE + 16)
-        GTEST_SKIP() << "the process may not open more than " << limit.rlim_cur << " files";
-
-    PseudoTerminal terminal;
-    std::vector<int> fillers;
-    for (int fd = ::dup (0); fd >= 0; fd = ::dup (0))
+    const struct
     {
-        fillers.push_back (fd);
-        if (fd >= FD_SETSIZE)
-            break;
-    }
-
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool aboveSelectLimit;
+    } cases[] = {
+        { "every byte value", all, false },
+        { "on a descriptor above the select limit", { 0xF0, 1, 2, 3, 0xF7 }, true },
+    };
+    for (const auto& c : cases)
     {
-        auto port = openPort (terminal.terminalPath());
-        EXPECT_GE (countOpenDescriptors(), FD_SETSIZE);
+        SCOPED_TRACE (c.what);
+        PseudoTerminal terminal;
+        std::vector<int> fillers;
+        if (c.aboveSelectLimit)
+        {
+            rlimit limit {};
+            ASSERT_EQ (getrlimit (RLIMIT_NOFILE, &limit), 0);
+            if (limit.rlim_cur <= FD_SETSIZE + 16)
+                GTEST_SKIP() << "the process may not open more than " << limit.rlim_cur << " files";
+            for (int fd = ::dup (0); fd >= 0; fd = ::dup (0))
+            {
+                fillers.push_back (fd);
+                if (fd >= FD_SETSIZE)
+                    break;
+            }
+        }
 
-        const std::vector<uint8_t> bytes { 0xF0, 1, 2, 3, 0xF7 };
-        terminal.send (bytes);
-        std::vector<uint8_t> received (bytes.size());
-        size_t got = 0;
-        for (int pass = 0; pass < 50 && got < bytes.size(); ++pass)
-            got += port->read (received.data() + got, bytes.size() - got);
-        EXPECT_EQ (received, bytes);
+        {
+            auto port = openPort (terminal.terminalPath());
+            if (c.aboveSelectLimit)
+                EXPECT_GE (countOpenDescriptors(), FD_SETSIZE);
 
-        EXPECT_EQ (port->write (bytes.data(), bytes.size()), bytes.size());
-        port->flush();
-        EXPECT_EQ (terminal.receive (bytes.size()), bytes);
+            terminal.send (c.bytes);
+            std::vector<uint8_t> received (c.bytes.size());
+            size_t got = 0;
+            for (int pass = 0; pass < 50 && got < c.bytes.size(); ++pass)
+                got += port->read (received.data() + got, c.bytes.size() - got);
+            EXPECT_EQ (received, c.bytes);
+
+            EXPECT_EQ (port->write (c.bytes.data(), c.bytes.size()), c.bytes.size());
+            port->flush();
+            EXPECT_EQ (terminal.receive (c.bytes.size()), c.bytes);
+        }
+
+        for (const int fd : fillers)
+            ::close (fd);
     }
-
-    for (const int fd : fillers)
-        ::close (fd);
 }
 
 TEST (SerialPort, ReadReturnsWhatCameWhenTheTimeOutEnds)

@@ -156,35 +156,6 @@ TEST (BatchOutputNames, LongNamesAreCutToFitKeepingTheirSuffixAndExtension)
         runCase (c);
 }
 
-// The end box names the output that was renamed, and where its name went.
-TEST (BatchOutputNames, TheEndBoxNamesEachRenamedOutput)
-{
-    TestFolder folder;
-    folder.file ("source").createDirectory();
-    writeSource (folder, { "cab.WAV", Source::monoWav });
-    writeSource (folder, { "cab.wav", Source::monoWav });
-    folder.file ("dest").createDirectory();
-
-    StandInToolHost host;
-    Wav2SyxDialog dialog (host.basics());
-    BoxAnswerer boxes;
-    dialog.setOutputFormat (OutputFormat::standard);
-    dialog.setSourceFolder (folder.file ("source"));
-    dialog.setDestFolder (folder.file ("dest"));
-    dialog.startConversion();
-
-    const auto dest = folder.file ("dest/SYX");
-    EXPECT_TRUE (boxes.waitForText ("These outputs would have replaced other files, so they were given names of their own:\n\n"
-                                        + folder.file ("source/cab.wav").getFullPathName() + ": written as " + dest.getChildFile ("cab_2.syx").getFullPathName()
-                                        + ", since this run wrote cab.syx from " + folder.file ("source/cab.WAV").getFullPathName() + ".",
-                                    10000));
-    ASSERT_EQ (boxes.getBoxes().size(), 1u);
-    EXPECT_EQ (boxes.getBoxes()[0].title, "Outputs renamed");
-    EXPECT_TRUE (dest.getChildFile ("cab.syx").existsAsFile());
-    EXPECT_TRUE (dest.getChildFile ("cab_2.syx").existsAsFile());
-    BoxAnswerer::closeAll();
-}
-
 // A run asks once, before it writes anything, what to do with the files
 // already in its destination under the names its outputs take, and does
 // what it was told: writes over them and says so at its end, keeps them and
@@ -243,37 +214,10 @@ TEST (BatchOutputNames, FilesAlreadyInTheDestinationAreAskedAboutOnceAndTheAnswe
     }
 }
 
-// Another program (another user's run) writing into the same folder during a
-// run takes names the run had not yet written: its files stay, and the run's
-// outputs take the next copy numbers, as when two outputs of the run share a
-// name.
-TEST (BatchOutputNames, ANameTakenByAnotherProgramDuringTheRunGetsTheNextCopyNumber)
-{
-    TestFolder folder;
-    folder.file ("source").createDirectory();
-    writeSource (folder, { "a.ir", Source::ir });
-    writeSource (folder, { "b.ir", Source::ir });
-    const auto theirs = juce::MemoryBlock ("another user's IR", 17);
-
-    RecordingReport report;
-    report.onItem = [&]
-    {
-        if (! folder.file ("dest/b.ir").exists())
-            folder.writeBytes ("dest/b.ir", theirs);
-    };
-    IRPhaseInvertThread worker (makeJob (folder, "*.ir"), report);
-    runToEnd (worker);
-
-    EXPECT_TRUE (report.existingFilesAsked.empty()) << "nothing was there when the run began";
-    EXPECT_EQ (report.endedCount, 2);
-    EXPECT_TRUE (report.failures.isEmpty()) << report.failures.joinIntoString ("\n");
-    EXPECT_EQ (loadBytes (folder.file ("dest/b.ir")), theirs);
-    EXPECT_EQ (loadBytes (folder.file ("dest/b_2.ir")).getSize(), (size_t) irFileBytes);
-    EXPECT_EQ (report.outcome.renamedOutputs, juce::StringArray (folder.file ("source/b.ir").getFullPathName() + ": written as " + folder.file ("dest/b_2.ir").getFullPathName() + ", since another program wrote b.ir during the run."));
-}
-
 namespace
 {
+const juce::MemoryBlock theirs { "another user's IR", 17 };
+
 // A tool that writes each source's name under its name, while another
 // program takes that name in the instant between the run's look for a free
 // name and its write, as a second user's run into the same folder may.
@@ -282,8 +226,6 @@ class RacedWorker : public BatchWorker
 public:
     RacedWorker (BatchJob job, BatchReport& report) : BatchWorker ("Raced", std::move (job), report) {}
     ~RacedWorker() override { stopRun(); }
-
-    static inline const juce::MemoryBlock theirs { "another user's IR", 17 };
 
 private:
     FileResult convertFile (int, const juce::File& file) override
@@ -299,53 +241,132 @@ private:
 };
 } // namespace
 
-// The name is taken after the run found it free and before it writes: the
-// other program's file stays, and the output takes the next copy number
-// rather than failing because the file exists.
-TEST (BatchOutputNames, ANameTakenJustBeforeTheWriteGetsTheNextCopyNumber)
+// Another program (another user's run) writing into the same folder during a
+// run takes a name the run had not yet written, between two of its files or
+// between its look for a free name and its write: the other program's file
+// stays, and the run's output takes the next copy number, as when two
+// outputs of the run share a name, rather than failing because the file exists.
+TEST (BatchOutputNames, ANameTakenByAnotherProgramDuringTheRunGetsTheNextCopyNumber)
 {
-    TestFolder folder;
-    folder.file ("source").createDirectory();
-    writeSource (folder, { "a.ir", Source::ir });
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::String> sources;
+        std::unique_ptr<BatchWorker> (*make) (BatchJob, RecordingReport&, const TestFolder&);
+        juce::String taken; // the stem of the name the other program takes
+        bool (*isOurs) (const juce::MemoryBlock&);
+    };
+    const Case cases[] = {
+        { "between two of its files", { "a.ir", "b.ir" }, [] (BatchJob job, RecordingReport& report, const TestFolder& folder) -> std::unique_ptr<BatchWorker>
+          {
+              report.onItem = [&folder]
+              {
+                  if (! folder.file ("dest/b.ir").exists())
+                      folder.writeBytes ("dest/b.ir", theirs);
+              };
+              return std::make_unique<IRPhaseInvertThread> (std::move (job), report); },
+          "b",
+          [] (const juce::MemoryBlock& bytes)
+          { return bytes.getSize() == (size_t) irFileBytes; } },
+        { "between its look for a free name and its write", { "a.ir" }, [] (BatchJob job, RecordingReport& report, const TestFolder&) -> std::unique_ptr<BatchWorker>
+          { return std::make_unique<RacedWorker> (std::move (job), report); },
+          "a",
+          [] (const juce::MemoryBlock& bytes)
+          { return bytes == juce::MemoryBlock ("a.ir", 4); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestFolder folder;
+        folder.file ("source").createDirectory();
+        for (const auto& name : c.sources)
+            writeSource (folder, { name, Source::ir });
 
-    RecordingReport report;
-    RacedWorker worker (makeJob (folder, "*.ir"), report);
-    runToEnd (worker);
+        RecordingReport report;
+        auto worker = c.make (makeJob (folder, "*.ir"), report, folder);
+        runToEnd (*worker);
 
-    EXPECT_TRUE (report.failures.isEmpty()) << report.failures.joinIntoString ("\n");
-    EXPECT_EQ (report.outcome.converted, 1);
-    EXPECT_EQ (loadBytes (folder.file ("dest/a.ir")), RacedWorker::theirs);
-    EXPECT_EQ (loadBytes (folder.file ("dest/a_2.ir")), juce::MemoryBlock ("a.ir", 4));
-    EXPECT_EQ (report.outcome.renamedOutputs, juce::StringArray (folder.file ("source/a.ir").getFullPathName() + ": written as " + folder.file ("dest/a_2.ir").getFullPathName() + ", since another program wrote a.ir during the run."));
+        EXPECT_TRUE (report.existingFilesAsked.empty()) << "nothing was there when the run began";
+        EXPECT_EQ (report.endedCount, (int) c.sources.size());
+        EXPECT_TRUE (report.failures.isEmpty()) << report.failures.joinIntoString ("\n");
+        EXPECT_EQ (loadBytes (folder.file ("dest/" + c.taken + ".ir")), theirs);
+        EXPECT_TRUE (c.isOurs (loadBytes (folder.file ("dest/" + c.taken + "_2.ir"))));
+        EXPECT_EQ (report.outcome.renamedOutputs, juce::StringArray (folder.file ("source/" + c.taken + ".ir").getFullPathName() + ": written as " + folder.file ("dest/" + c.taken + "_2.ir").getFullPathName() + ", since another program wrote " + c.taken + ".ir during the run."));
+    }
 }
 
-// In the tool's window the question is a box with the three answers; Keep
-// both leaves the user's file and names the output that took a copy number.
-TEST (BatchOutputNames, TheWindowAsksOnceAndKeepBothKeepsTheUsersFile)
+// In the tool's window, the end box names each output that took a name of
+// its own and where its name went: one a name this run wrote first, or one
+// of a file already in the destination, after the question about it (a box
+// with the three answers, asked once) was answered Keep both, which leaves
+// the user's file.
+TEST (BatchOutputNames, TheEndBoxNamesEachRenamedOutput)
 {
-    TestFolder folder;
-    folder.file ("source").createDirectory();
-    writeSource (folder, { "cab A.ir", Source::ir });
-    writeSource (folder, { "cab B.ir", Source::ir });
     const auto userBytes = juce::MemoryBlock ("the user's own IR", 17);
-    folder.writeBytes ("dest/cab A.ir", userBytes);
+    struct Case
+    {
+        const char* what;
+        std::vector<Source> sources;
+        bool userFileThere; // dest/cab A.ir
+        std::unique_ptr<BatchToolDialog> (*make) (StandInToolHost&);
+        const char* renamedSource;
+        const char* renamedOutput; // below the destination
+        const char* reason;
+        std::vector<const char*> outputs; // below the destination
+    };
+    const Case cases[] = {
+        { "a name this run wrote", { { "cab.WAV", Source::monoWav }, { "cab.wav", Source::monoWav } }, false, [] (StandInToolHost& host) -> std::unique_ptr<BatchToolDialog>
+          {
+              auto dialog = std::make_unique<Wav2SyxDialog> (host.basics());
+              dialog->setOutputFormat (OutputFormat::standard);
+              return dialog;
+          },
+          "cab.wav",
+          "SYX/cab_2.syx",
+          "since this run wrote cab.syx from SOURCE/cab.WAV",
+          { "SYX/cab.syx", "SYX/cab_2.syx" } },
+        { "a file already in the destination, kept", { { "cab A.ir", Source::ir }, { "cab B.ir", Source::ir } }, true, [] (StandInToolHost& host) -> std::unique_ptr<BatchToolDialog>
+          { return std::make_unique<IRPhaseInvertDialog> (host.basics()); },
+          "cab A.ir",
+          "cab A_2.ir",
+          "since cab A.ir was already in the destination",
+          { "cab A_2.ir", "cab B.ir" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestFolder folder;
+        folder.file ("source").createDirectory();
+        folder.file ("dest").createDirectory();
+        for (const auto& source : c.sources)
+            writeSource (folder, source);
+        if (c.userFileThere)
+            folder.writeBytes ("dest/cab A.ir", userBytes);
 
-    StandInToolHost host;
-    IRPhaseInvertDialog dialog (host.basics());
-    BoxAnswerer boxes;
-    boxes.answer (BatchRunSummary::describeExistingFiles (1), "Keep both");
-    dialog.setSourceFolder (folder.file ("source"));
-    dialog.setDestFolder (folder.file ("dest"));
-    dialog.startConversion();
+        StandInToolHost host;
+        auto dialog = c.make (host);
+        BoxAnswerer boxes;
+        boxes.answer (BatchRunSummary::describeExistingFiles (1), "Keep both");
+        dialog->setSourceFolder (folder.file ("source"));
+        dialog->setDestFolder (folder.file ("dest"));
+        dialog->startConversion();
 
-    EXPECT_TRUE (boxes.waitForText ("These outputs would have replaced other files, so they were given names of their own:\n\n"
-                                        + folder.file ("source/cab A.ir").getFullPathName() + ": written as " + folder.file ("dest/cab A_2.ir").getFullPathName()
-                                        + ", since cab A.ir was already in the destination.",
-                                    10000));
-    ASSERT_EQ (boxes.getBoxes().size(), 2u);
-    EXPECT_EQ (boxes.getBoxes()[0].title, BatchRunSummary::existingFilesTitle);
-    EXPECT_EQ (boxes.getBoxes()[0].text, "1 file in the destination already exists.\n\nReplace writes over it; Keep both gives each new file a copy number (cab_2.syx).");
-    EXPECT_EQ (loadBytes (folder.file ("dest/cab A.ir")), userBytes);
-    EXPECT_TRUE (folder.file ("dest/cab B.ir").existsAsFile());
-    BoxAnswerer::closeAll();
+        const auto reason = juce::String (c.reason).replace ("SOURCE", folder.file ("source").getFullPathName());
+        EXPECT_TRUE (boxes.waitForText ("These outputs would have replaced other files, so they were given names of their own:\n\n"
+                                            + folder.file ("source").getChildFile (c.renamedSource).getFullPathName() + ": written as " + folder.file ("dest").getChildFile (c.renamedOutput).getFullPathName()
+                                            + ", " + reason + ".",
+                                        10000));
+        const auto& shown = boxes.getBoxes();
+        ASSERT_EQ (shown.size(), c.userFileThere ? 2u : 1u);
+        if (c.userFileThere)
+        {
+            EXPECT_EQ (shown[0].title, BatchRunSummary::existingFilesTitle);
+            EXPECT_EQ (shown[0].text, "1 file in the destination already exists.\n\nReplace writes over it; Keep both gives each new file a copy number (cab_2.syx).");
+            EXPECT_EQ (loadBytes (folder.file ("dest/cab A.ir")), userBytes);
+        }
+        EXPECT_EQ (shown.back().title, "Outputs renamed");
+        for (auto* output : c.outputs)
+            EXPECT_TRUE (folder.file ("dest").getChildFile (output).existsAsFile()) << output;
+        BoxAnswerer::closeAll();
+    }
 }
