@@ -6,7 +6,6 @@
 #include "widgets/skin/SkinImages.h"
 #include "widgets/skin/SkinTypefaces.h"
 
-#include <future>
 #include <vector>
 
 namespace
@@ -128,40 +127,13 @@ void SkinArchive::loadResources (juce::Result& result, juce::ZipFile& archive)
         return;
     }
 
-    // Serialised typefaces take the longest to read: each is read on a thread
-    // of its own while the other entries load here.
-    struct FaceBeingRead
-    {
-        int index;
-        std::future<juce::ReferenceCountedObjectPtr<juce::CustomTypeface>> face;
-    };
-    std::vector<FaceBeingRead> facesBeingRead;
     std::vector<bool> undecodable ((size_t) archive.getNumEntries(), false);
     for (int i = 0; i < archive.getNumEntries(); ++i)
     {
         const auto name = archive.getEntry (i)->filename;
-        if (! isResourceName (name))
-            continue;
         juce::MemoryBlock data;
-        if (! readEntry (archive, i, data))
+        if (isResourceName (name) && (! readEntry (archive, i, data) || ! loadEntry (name, data)))
             undecodable[(size_t) i] = true;
-        else if (hasExtension (name, ".stf"))
-            facesBeingRead.push_back ({ i, std::async (std::launch::async, [family = typefaceFamilyFor (name), bytes = std::move (data)]
-                                                       { return SkinTypefaces::readSerialised (bytes, family); }) });
-        else if (! loadEntry (name, data))
-            undecodable[(size_t) i] = true;
-    }
-
-    for (auto& reading : facesBeingRead)
-    {
-        auto typeface = reading.face.get();
-        if (typeface == nullptr)
-        {
-            undecodable[(size_t) reading.index] = true;
-            continue;
-        }
-        typefaceNames.add (archive.getEntry (reading.index)->filename);
-        typefaces.add (typeface);
     }
 
     juce::StringArray undecodableNames;
@@ -193,6 +165,16 @@ bool SkinArchive::loadEntry (const juce::String& name, juce::MemoryBlock& data)
             return false;
         drawableNames.add (name);
         drawables.add (std::move (drawable));
+        return true;
+    }
+
+    if (hasExtension (name, ".stf"))
+    {
+        auto typeface = SkinTypefaces::readSerialised (data, typefaceFamilyFor (name));
+        if (typeface == nullptr)
+            return false;
+        typefaceNames.add (name);
+        typefaces.add (typeface);
         return true;
     }
 
