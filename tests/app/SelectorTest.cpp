@@ -434,12 +434,13 @@ TEST_F (Selector, LooksAsTheSkinDrawsIt)
                                    { return slot (2).getY() == 126 + 64; },
                                    3000));
     // The look at rest: the window takes the focus the pointer gives it, on
-    // its first stop; no control keeps it.
+    // its first stop; no control keeps it. On a busy machine the display can
+    // hand the window its focus late, so the wait is long.
     runMessagesUntil ([this]
                       {
                           auto* peer = rig.window.getContent().getPeer();
                           return peer != nullptr && peer->isFocused(); },
-                      1000);
+                      10000);
     juce::Component::unfocusAllComponents();
     // The part of the selector that the content shows: the eight rows and the open drawer.
     const auto shown = selector.getLocalBounds().withHeight (rig.shownHeight());
