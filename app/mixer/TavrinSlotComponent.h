@@ -34,8 +34,7 @@ class TavrinSlotComponent : public juce::Component,
                             public juce::ChangeBroadcaster,
                             public juce::FileDragAndDropTarget,
                             public juce::DragAndDropTarget,
-                            private DeviceActivity::Listener,
-                            private juce::FocusChangeListener
+                            private DeviceActivity::Listener
 {
 public:
     /** The row that stays in view with the drawer closed; files dropped below
@@ -91,9 +90,6 @@ public:
     void setDephaseEnabled (bool enabled);
 
     void paint (juce::Graphics& g) override;
-    /** The selection frame, on the selected widget's own edge while it holds
-        the keys: inside its focus ring, where no drawer or slot cuts it. */
-    void paintOverChildren (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
@@ -119,7 +115,6 @@ private:
     void dephaseKnobChanged();
     void selectParameter (juce::Component* widget);
     void drawSelectionFrame (juce::Graphics& g, juce::Component& widget) const;
-    void globalFocusChanged (juce::Component*) override;
     void showProcessingModeMenu();
     void renameIR();
     void sendSlotToDevice();
