@@ -368,6 +368,53 @@ private:
     {
     };
 };
+
+// Long enough for a machine so busy that the test's threads seldom run.
+constexpr auto signalledTransferTime = 60s;
+constexpr size_t signalledPieceBytes = 16 * 1024;
+
+// Waits until the process has taken a signal since it had taken seen; throws
+// when none comes in time, so that a far end never waits for ever.
+void awaitSignalAfter (int seen, std::chrono::steady_clock::time_point end)
+{
+    while (signalsTaken.load() == seen)
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            throw std::runtime_error ("no signal came");
+        std::this_thread::sleep_for (1ms);
+    }
+}
+
+// The far end moves the bytes a piece at a time and takes the next piece
+// only after the port's thread has taken a signal, so every transfer is
+// interrupted at least once a piece however the threads are scheduled. Left
+// to the timer alone it might not be: expiries that come while the port's
+// thread waits for a processor merge into one signal.
+void sendPacedBySignals (PseudoTerminal& terminal, const std::vector<uint8_t>& bytes)
+{
+    const auto end = std::chrono::steady_clock::now() + signalledTransferTime;
+    for (size_t from = 0; from < bytes.size(); from += signalledPieceBytes)
+    {
+        const int seen = signalsTaken.load();
+        const auto to = bytes.begin() + long (std::min (from + signalledPieceBytes, bytes.size()));
+        terminal.send ({ bytes.begin() + long (from), to }, signalledTransferTime);
+        awaitSignalAfter (seen, end);
+    }
+}
+
+std::vector<uint8_t> receivePacedBySignals (PseudoTerminal& terminal, size_t count)
+{
+    const auto end = std::chrono::steady_clock::now() + signalledTransferTime;
+    std::vector<uint8_t> bytes;
+    while (bytes.size() < count && std::chrono::steady_clock::now() < end)
+    {
+        const int seen = signalsTaken.load();
+        const auto piece = terminal.receive (std::min (signalledPieceBytes, count - bytes.size()), signalledTransferTime);
+        bytes.insert (bytes.end(), piece.begin(), piece.end());
+        awaitSignalAfter (seen, end);
+    }
+    return bytes;
+}
 } // namespace
 
 // A process that takes a signal every millisecond moves a transfer whole both
@@ -375,7 +422,8 @@ private:
 TEST (SerialPort, TransfersRideOutASignalEveryMillisecond)
 {
     PseudoTerminal terminal;
-    auto port = openPort (terminal.terminalPath(), linkTimeout (5000, 5000));
+    constexpr auto portTimeoutMs = uint32_t (std::chrono::milliseconds (signalledTransferTime).count());
+    auto port = openPort (terminal.terminalPath(), linkTimeout (portTimeoutMs, portTimeoutMs));
     std::vector<uint8_t> pattern (256 * 1024);
     for (size_t i = 0; i < pattern.size(); ++i)
         pattern[i] = uint8_t ((i * 7 + i / 251) & 0xFF);
@@ -388,7 +436,7 @@ TEST (SerialPort, TransfersRideOutASignalEveryMillisecond)
                                                             {
                                                                 try
                                                                 {
-                                                                    terminal.send (pattern, 10s);
+                                                                    sendPacedBySignals (terminal, pattern);
                                                                 }
                                                                 catch (const std::runtime_error&)
                                                                 {
@@ -398,7 +446,7 @@ TEST (SerialPort, TransfersRideOutASignalEveryMillisecond)
     size_t got = 0;
     const auto readRest = [&]
     {
-        const auto end = std::chrono::steady_clock::now() + 10s;
+        const auto end = std::chrono::steady_clock::now() + signalledTransferTime;
         while (got < received.size() && std::chrono::steady_clock::now() < end)
             got += port->read (received.data() + got, received.size() - got);
     };
@@ -410,10 +458,19 @@ TEST (SerialPort, TransfersRideOutASignalEveryMillisecond)
 
     std::vector<uint8_t> echoed;
     auto receiver = SignalEveryMillisecond::startUnsignalled ([&]
-                                                              { echoed = terminal.receive (pattern.size(), 10s); });
+                                                              {
+                                                                  try
+                                                                  {
+                                                                      echoed = receivePacedBySignals (terminal, pattern.size());
+                                                                  }
+                                                                  catch (const std::runtime_error&)
+                                                                  {
+                                                                      farEndFailed = true;
+                                                                  } });
     size_t written = 0;
     EXPECT_NO_THROW (written = port->write (pattern.data(), pattern.size()));
     receiver.join();
+    EXPECT_FALSE (farEndFailed.load());
     EXPECT_EQ (written, pattern.size());
     EXPECT_TRUE (echoed == pattern) << "the bytes that went differ from those written";
 
