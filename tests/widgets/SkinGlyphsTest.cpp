@@ -229,3 +229,48 @@ TEST (SkinGlyphs, LettersTheSkinLacksComeFromTheFacesTheProgramCarries)
     }
     noFonts.deleteRecursively();
 }
+
+// A letter written decomposed, as some systems write file names, is drawn as
+// its composed form: each mark over, under or on its letter where the face
+// puts it in the composed letter, within a few hundredths of the font's height.
+TEST (SkinGlyphs, DecomposedLettersDrawAsTheirComposedForms)
+{
+    SkinManager skin;
+    ASSERT_TRUE (EmbeddedSkin::load (skin).wasOk());
+    const struct
+    {
+        const char* decomposed;
+        juce::juce_wchar composed;
+    } letters[] = {
+        { "E\xcc\x81", 0xc9 }, // acute over a capital
+        { "e\xcc\x81", 0xe9 }, // and over a lowercase letter, as the face draws it
+        { "N\xcc\x83", 0xd1 }, // tilde
+        { "O\xcc\x88", 0xd6 }, // diaeresis
+        { "C\xcc\xa7", 0xc7 }, // cedilla under
+        { "c\xcc\xa7", 0xe7 },
+        { "I\xcc\x82", 0xce }, // circumflex over a narrow capital
+    };
+    for (auto* name : { "_s.stf", "_sb.stf", "_si.stf", "_BGM.stf" })
+    {
+        auto typeface = skin.getTypeface (name);
+        ASSERT_NE (typeface, nullptr) << name;
+        for (const auto& letter : letters)
+        {
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            typeface->getGlyphPositions (juce::CharPointer_UTF8 (letter.decomposed), glyphs, offsets);
+            ASSERT_EQ (glyphs.size(), 2);
+            EXPECT_EQ (offsets[2], offsets[1]) << "the mark takes no room";
+            juce::Path drawn, mark, composed;
+            typeface->getOutlineForGlyph (glyphs[0], drawn);
+            typeface->getOutlineForGlyph (glyphs[1], mark);
+            typeface->getOutlineForGlyph ((int) letter.composed, composed);
+            EXPECT_TRUE (mark.isEmpty()) << "the mark is drawn with its letter";
+            const auto a = drawn.getBounds(), b = composed.getBounds();
+            const auto where = juce::String (name) + " U+" + juce::String::toHexString ((int) letter.composed) + ": decomposed " + a.toString() + ", composed " + b.toString();
+            EXPECT_NEAR (a.getY(), b.getY(), 0.04f) << where;
+            EXPECT_NEAR (a.getBottom(), b.getBottom(), 0.04f) << where;
+            EXPECT_NEAR (a.getCentreX(), b.getCentreX(), 0.04f) << where;
+        }
+    }
+}

@@ -1,11 +1,14 @@
 #include "widgets/skin/SkinTypefaces.h"
 
+#include "base/CombiningMarks.h"
 #include "widgets/GlyphSnapping.h"
 #include "widgets/skin/CarriedFaces.h"
+#include "widgets/skin/MarkPlacement.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <map>
 #include <vector>
 
 namespace
@@ -136,8 +139,14 @@ bool readFace (const juce::MemoryBlock& inflated, SerialisedFace& face)
     face.ascent = in.readFloat();
     return readCharacter (in, face.defaultCharacter) && readGlyphs (in, face) && readKerning (in, face);
 }
-// A custom typeface that can take another family name after it was read, and
-// draws small text with the stacked parts of its letters kept apart.
+// Glyph numbers past the last character: the glyph that draws nothing, then
+// one glyph for each letter with marks (see SkinTypeface::stackMarks).
+constexpr juce::juce_wchar noGlyph = 0x110000;
+constexpr juce::juce_wchar firstStackGlyph = noGlyph + 1;
+
+// A custom typeface that can take another family name after it was read,
+// draws small text with the stacked parts of its letters kept apart, and
+// draws a letter's combining marks in their place on it.
 class SkinTypeface : public juce::CustomTypeface
 {
 public:
@@ -186,7 +195,81 @@ public:
         return GlyphSnapping::createEdgeTable (outline, transform, fontHeight, getAscent());
     }
 
+    void getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override
+    {
+        const auto firstGlyph = glyphs.size(), firstOffset = xOffsets.size();
+        juce::CustomTypeface::getGlyphPositions (text, glyphs, xOffsets);
+        stackMarks (text, glyphs, xOffsets, firstGlyph, firstOffset);
+    }
+
 private:
+    // A letter and the combining marks after it that take no room are drawn
+    // as one glyph, the marks placed on the letter (MarkPlacement.h), and
+    // the marks' own glyphs draw nothing: the line keeps its positions, so
+    // a caret or a selection still steps over each mark.
+    void stackMarks (const juce::String& text, juce::Array<int>& glyphs, const juce::Array<float>& xOffsets, int firstGlyph, int firstOffset)
+    {
+        int letter = -1;
+        auto letterStart = text.getCharPointer();
+        int i = 0;
+        for (auto t = text.getCharPointer(); ! t.isEmpty(); ++i)
+        {
+            const auto start = t;
+            const auto c = t.getAndAdvance();
+            const bool takesNoRoom = xOffsets.getUnchecked (firstOffset + i + 1) == xOffsets.getUnchecked (firstOffset + i);
+            if (letter >= 0 && takesNoRoom && CombiningMarks::contains (c))
+            {
+                glyphs.set (firstGlyph + letter, (int) glyphForStack (juce::String (letterStart, t)));
+                glyphs.set (firstGlyph + i, (int) noGlyph);
+            }
+            else if (MarkPlacement::placesMarksOn (c))
+            {
+                letter = i;
+                letterStart = start;
+            }
+            else
+            {
+                letter = -1;
+            }
+        }
+    }
+
+    juce::juce_wchar glyphForStack (const juce::String& stack)
+    {
+        if (const auto known = stacks.find (stack); known != stacks.end())
+            return known->second;
+
+        const auto letter = stack[0];
+        juce::Path letterOutline;
+        getOutlineForGlyph ((int) letter, letterOutline);
+        const auto advance = getStringWidth (juce::String::charToString (letter));
+        auto drawn = letterOutline;
+        for (int i = 1; i < stack.length(); ++i)
+        {
+            juce::Path mark;
+            getOutlineForGlyph ((int) stack[i], mark);
+            drawn.addPath (MarkPlacement::place (mark, letterOutline.getBounds(), drawn.getBounds(), advance, markReference()));
+        }
+        if (stacks.empty())
+            addGlyph (noGlyph, {}, 0.0f);
+        const auto glyph = firstStackGlyph + (juce::juce_wchar) stacks.size();
+        addGlyph (glyph, drawn, advance);
+        stacks.emplace (stack, glyph);
+        return glyph;
+    }
+
+    const MarkPlacement::Reference& markReference()
+    {
+        if (reference.letter.isEmpty())
+        {
+            juce::Path x, upright;
+            getOutlineForGlyph ('x', x);
+            getOutlineForGlyph ('I', upright);
+            reference = { x.getBounds(), getAscent(), MarkPlacement::slantOf (upright) };
+        }
+        return reference;
+    }
+
     // A carried face, and the box it draws for a character it lacks.
     struct FallbackFace
     {
@@ -215,6 +298,8 @@ private:
     };
 
     std::vector<FallbackFace> fallbackFaces;
+    std::map<juce::String, juce::juce_wchar> stacks;
+    MarkPlacement::Reference reference;
 };
 } // namespace
 
