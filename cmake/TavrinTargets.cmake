@@ -221,10 +221,16 @@ function(tavrin_add_folder_library name)
     endif()
 endfunction()
 
-# The test executable of one test folder: every .cpp in it.
+# The test executable of one test folder: every .cpp in it and in its
+# subfolders named as platform/'s folders for this system (posix, linux or
+# windows), which hold the cases of that system alone.
 function(tavrin_add_folder_tests name)
     cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIER" "LINKS;LABELS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(folder IN LISTS TAVRIN_PLATFORM_FOLDERS)
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     if(sources)
         tavrin_add_tests(${name} SOURCES ${sources} LINKS ${ARG_LINKS} LABELS ${ARG_LABELS} RESOURCE_LOCK ${ARG_RESOURCE_LOCK} TIER ${ARG_TIER})
     endif()

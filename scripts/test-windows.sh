@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Reads the Windows program's identity from its file (file properties, icon,
-# manifest) and checks its portable zip. Runs the tests built for Windows (those of platform/, device/protocol/ and ir/core/)
-# under Wine with CTest; a test that finds Wine lacking what Windows has says
-# so and is skipped. Then tests the Windows program under Wine on a virtual X
+# manifest) and checks its portable zip. Runs the tests built for Windows
+# (those of platform/, device/ and ir/core/) under Wine with CTest; a test that finds Wine or Windows lacking what it needs says so
+# and is skipped. Then tests the Windows program under Wine on a virtual X
 # display, driven from outside with xdotool as the Linux program's tests drive it: its main window
 # paints as the Linux program's does (the reference image of the Linux
 # program's window, within the few levels where Wine's copy of the window
@@ -28,7 +28,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
 program="$build/program/Tavrin3.exe"
 if [ "${1:-}" != --on-display ]; then
-    TAVRIN_WINDOWS_TESTS=ON "$root/scripts/build-windows.sh" tavrin_platform_tests tavrin_device_protocol_tests tavrin_ir_core_tests
+    TAVRIN_WINDOWS_TESTS=ON "$root/scripts/build-windows.sh" tavrin_platform_tests tavrin_device_protocol_tests tavrin_ir_core_tests \
+        tavrin_device_link_tests tavrin_device_transactions_tests
     TAVRIN_WINDOWS_TESTS=ON "$root/scripts/package-windows.sh"
 fi
 source "$root/scripts/env.sh"

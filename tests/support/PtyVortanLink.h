@@ -2,6 +2,7 @@
 
 #include "tests/support/VortanEmulator.h"
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -18,12 +19,19 @@
 
     Threads: the link's own thread touches the descriptors; the test thread
     starts and stops it and asks getSlavePath and isPresent.
+
+    Only where the system has pseudo-terminals: a test that reaches the unit
+    through one starts with SKIP_WITHOUT_PSEUDO_TERMINALS().
 */
 class PtyVortanLink : private juce::Thread
 {
 public:
     explicit PtyVortanLink (std::shared_ptr<VortanEmulator> unit);
     ~PtyVortanLink() override;
+
+    /** Empty where the system gives a program pseudo-terminals, else what it
+        lacks, as the reason the test is skipped. */
+    static const char* whatTheSystemLacks();
 
     const juce::String& getSlavePath() const noexcept { return slavePath; }
     bool isPresent() const { return ! closed.load(); }
@@ -42,3 +50,8 @@ private:
     juce::String slavePath;
     std::atomic<bool> closed { false };
 };
+
+// For the first line of a test that reaches the unit through a pseudo-terminal.
+#define SKIP_WITHOUT_PSEUDO_TERMINALS()                                           \
+    if (const char* lacking = PtyVortanLink::whatTheSystemLacks(); *lacking != 0) \
+    GTEST_SKIP() << lacking

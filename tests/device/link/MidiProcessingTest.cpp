@@ -130,6 +130,7 @@ protected:
 
 TEST_P (IdentifyTest, UnitAnswersIdentityVersionAndSystemInfoOverPseudoTerminal)
 {
+    SKIP_WITHOUT_PSEUDO_TERMINALS();
     const int model = GetParam();
     // Declared before the connection, so that a failed assertion's early
     // return disconnects (and hands the requests back) before they are freed.
@@ -203,6 +204,7 @@ TEST_F (MidiProcessingTest, RequestWhileOutputIsDown_FailsWithoutGoingOnTheWire)
 // test says.
 TEST_F (MidiProcessingTest, LateAnswer_NeverAnswersTheNextRequest)
 {
+    SKIP_WITHOUT_PSEUDO_TERMINALS();
     constexpr int lateTestTimeoutMs = 600;
     std::atomic<juce::uint32> clockMs { 1000 };
     const auto clock = [&clockMs]
@@ -316,6 +318,7 @@ TEST_F (MidiProcessingTest, Disconnect_HandsEveryHeldRequestBackFailed)
 
 TEST_F (MidiProcessingTest, VanishedPort_ReadsAsDisconnectedAtTheNextPortWatch)
 {
+    SKIP_WITHOUT_PSEUDO_TERMINALS();
     EmulatedConnection connection (io, 3, Transport::pseudoTerminal);
     connection.unit().addFault ({ Fault::vanish, SYSEX_QUERY_VERSION, 1 });
     ASSERT_TRUE (connection.connect());

@@ -124,6 +124,10 @@ class ImageUploadTest : public ImageSenderTest, public ::testing::WithParamInter
 TEST_P (ImageUploadTest, WholeImageIsAcknowledgedFrameByFrameAndArrivesByteForByte)
 {
     const auto& param = GetParam();
+    if (param.transport == Transport::pseudoTerminal)
+    {
+        SKIP_WITHOUT_PSEUDO_TERMINALS();
+    }
     EmulatedConnection connection (io, param.model, param.transport);
     ASSERT_TRUE (connection.connect());
 
@@ -186,6 +190,7 @@ class ImageFaultTest : public ImageSenderTest, public ::testing::WithParamInterf
 // never time a frame out.
 TEST_P (ImageFaultTest, EndsInItsStateWithinTheTimeoutAndLeavesNothingOnTheWire)
 {
+    SKIP_WITHOUT_PSEUDO_TERMINALS();
     const auto& param = GetParam();
     std::atomic<juce::uint32> clockMs { 1000 };
     const auto clock = [&clockMs]

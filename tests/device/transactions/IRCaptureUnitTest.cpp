@@ -132,6 +132,7 @@ TEST (IRCaptureUnit, FaultyRawDumpsGiveNoCapture)
 // that the link is down and ends the capture without its end event.
 TEST (IRCaptureUnit, AUnitVanishingMidPollEndsTheCaptureWithoutItsEnd)
 {
+    SKIP_WITHOUT_PSEUDO_TERMINALS();
     CaptureRig r (7, Transport::pseudoTerminal, shortTimeoutMs);
     r.rig.unit().setCaptureScript (5, 2);
     ASSERT_TRUE (r.rig.identify());

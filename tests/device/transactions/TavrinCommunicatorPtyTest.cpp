@@ -11,6 +11,7 @@ namespace
 {
 TEST (TransactionEngineOverPty, QueryDeviceThenSendIR)
 {
+    SKIP_WITHOUT_PSEUDO_TERMINALS();
     EngineRig r (7, EmulatedConnection::Transport::pseudoTerminal, TavrinCommunicator::defaultRequestTimeoutMs);
     ASSERT_TRUE (r.isLinked());
     ASSERT_TRUE (r.identify());

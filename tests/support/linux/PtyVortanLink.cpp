@@ -7,6 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+const char* PtyVortanLink::whatTheSystemLacks()
+{
+    return "";
+}
+
 PtyVortanLink::PtyVortanLink (std::shared_ptr<VortanEmulator> unitToUse)
     : juce::Thread ("VortanEmulator"), unit (std::move (unitToUse))
 {
