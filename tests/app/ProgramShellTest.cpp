@@ -535,6 +535,20 @@ juce::Image stripOne (const juce::String& window, const juce::String& name)
 {
     return screenshot (window, name).getClippedImage (stripOneArea);
 }
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < juce::jmin (a.getHeight(), b.getHeight()); ++y)
+        for (int x = 0; x < juce::jmin (a.getWidth(), b.getWidth()); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const auto apart = [] (juce::uint8 u, juce::uint8 v)
+            { return std::abs ((int) u - (int) v) > screenTolerance; };
+            count += apart (p.getRed(), q.getRed()) || apart (p.getGreen(), q.getGreen()) || apart (p.getBlue(), q.getBlue()) ? 1 : 0;
+        }
+    return count;
+}
 } // namespace
 
 // The mixer on the real program: a sox-made IR loaded into slot 1 through its
@@ -563,15 +577,19 @@ TEST_F (ProgramShell, StripOnesFaderDraggedToItsEndReadsOffAndAStepShowsTheFloor
     const auto [left, top] = windowPosition (window);
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", juce::String (left + thumbAtZeroDbX), juce::String (top + thumbY), "mousedown", "1" }));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mousemove", "--sync", juce::String (left + 200), juce::String (top + thumbY) }));
-    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-mixer-fader-off", "e2e-mixer-fader-off", stripOneArea), "e2e-mixer-fader-off", screenTolerance));
+    const auto held = settledScreenshot (window, "e2e-mixer-fader-off", "e2e-mixer-fader-off", stripOneArea);
+    EXPECT_TRUE (ReferenceImage::matches (held, "e2e-mixer-fader-off", screenTolerance));
     ASSERT_TRUE (run (juce::StringArray { "xdotool", "mouseup", "1" }));
     ASSERT_TRUE (pointerAside (window));
 
     // The drag selected the fader: the arrow keys step it.
     ASSERT_TRUE (keys (window, { "Down" }));
-    EXPECT_TRUE (ReferenceImage::matches (settledScreenshot (window, "e2e-mixer-fader-floor", "e2e-mixer-fader-floor", stripOneArea), "e2e-mixer-fader-floor", screenTolerance));
-    EXPECT_FALSE (ReferenceImage::matchesFile (loaded, ReferenceImage::fileFor ("e2e-mixer-fader-floor"), screenTolerance)) << "the strip did not change";
-    EXPECT_FALSE (ReferenceImage::matchesFile (loaded, ReferenceImage::fileFor ("e2e-mixer-fader-off"), screenTolerance)) << "the strip did not change";
+    const auto stepped = settledScreenshot (window, "e2e-mixer-fader-floor", "e2e-mixer-fader-floor", stripOneArea);
+    EXPECT_TRUE (ReferenceImage::matches (stepped, "e2e-mixer-fader-floor", screenTolerance));
+    // Compared as pictures: a failure's file would show the loaded strip as
+    // what the held or stepped fader drew.
+    for (const auto* shot : { &held, &stepped })
+        EXPECT_GT (differingPixels (loaded, *shot), 0) << "the strip did not change";
 
     ASSERT_TRUE (clickAt (window, drawerButtonX, drawerButtonY));
     ASSERT_TRUE (pointerAside (window));
