@@ -1,6 +1,7 @@
 #include "app/mixer/TavrinMixerSlotComponent.h"
 
 #include "app/ground/CommandTables.h"
+#include "app/mixer/SelectionFrame.h"
 #include "app/mixer/SlotEditor.h"
 #include "device/transactions/CommSinks.h"
 #include "ir/engine/SlotParameters.h"
@@ -70,9 +71,13 @@ TavrinMixerSlotComponent::TavrinMixerSlotComponent (const SkinManager& skin, Com
         showDrawer (false);
     if (background.image.isValid())
         setSize (background.image.getWidth(), background.image.getHeight());
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
-TavrinMixerSlotComponent::~TavrinMixerSlotComponent() = default;
+TavrinMixerSlotComponent::~TavrinMixerSlotComponent()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
 
 // Skin -------------------------------------------------------------------------
 
@@ -369,28 +374,29 @@ void TavrinMixerSlotComponent::paint (juce::Graphics& g)
 {
     if (background.image.isValid())
         g.drawImageAt (background.image, background.position.x, background.position.y);
+}
 
-    if (markerSlot != slot || markerKind != selectionKind || toolsOpenButton == nullptr || selectedWidget == nullptr)
+void TavrinMixerSlotComponent::paintOverChildren (juce::Graphics& g)
+{
+    // The frame marks the control that holds the keys: once Tab or a click
+    // takes them elsewhere, it goes, so one control looks current.
+    if (markerSlot != slot || markerKind != selectionKind || toolsOpenButton == nullptr || selectedWidget == nullptr || ! selectedWidget->hasKeyboardFocus (true))
         return;
     // A knob in a closed drawer is out of sight: it gets no outline.
     if (toolsOpenButton->isVisible() || ! isKnob (selectedWidget))
         drawSelectionOutline (g, *selectedWidget);
 }
 
+void TavrinMixerSlotComponent::globalFocusChanged (juce::Component*)
+{
+    if (selectedWidget != nullptr)
+        repaint();
+}
+
 void TavrinMixerSlotComponent::drawSelectionOutline (juce::Graphics& g, const juce::Component& widget) const
 {
-    if (! widget.isVisible())
-        return;
-
-    const auto area = widget.getBounds().expanded (2);
-    juce::Path outline;
-    outline.addRectangle (area.withSize (juce::jmax (0, area.getWidth()), juce::jmax (0, area.getHeight())).toFloat());
-
-    juce::Path dashed;
-    const float dashes[] = { 3.0f, 3.0f };
-    juce::PathStrokeType (0.25f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createDashedStroke (dashed, outline, dashes, 2);
-    g.setColour (juce::Colours::white);
-    g.fillPath (dashed);
+    if (widget.isVisible())
+        SelectionFrame::draw (g, widget.getBounds());
 }
 
 // User actions -----------------------------------------------------------------

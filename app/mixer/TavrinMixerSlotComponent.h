@@ -29,7 +29,8 @@ class SlotEditor;
     Message thread only. */
 class TavrinMixerSlotComponent : public juce::Component,
                                  public juce::Button::Listener,
-                                 public juce::ChangeListener
+                                 public juce::ChangeListener,
+                                 private juce::FocusChangeListener
 {
 public:
     /** The selection kind of a mixer strip's widget. */
@@ -97,6 +98,9 @@ public:
     TavrinRotaryKnob* getKnob (Knob knob) const { return knobs[(size_t) knob].get(); }
 
     void paint (juce::Graphics& g) override;
+    /** The selection frame, on the selected widget's own edge while it holds
+        the keys: inside its focus ring, where no drawer or strip cuts it. */
+    void paintOverChildren (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
@@ -123,6 +127,7 @@ private:
     void showDrawer (bool open);
     static void showInstead (juce::Component* hidden, juce::Component* shown);
     bool isKnob (const juce::Component* widget) const;
+    void globalFocusChanged (juce::Component*) override;
     void drawSelectionOutline (juce::Graphics& g, const juce::Component& widget) const;
 
     CommCommandSink& commands;

@@ -6,6 +6,7 @@
 #include "app/ground/CommandTables.h"
 #include "app/ground/DialogLaunch.h"
 #include "app/ground/StoredNameInputFilter.h"
+#include "app/mixer/SelectionFrame.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/list/ListDrag.h"
 #include "widgets/skin/SkinManager.h"
@@ -59,6 +60,7 @@ TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, const ToolBas
     // The slot below covers this one's lower part: the bubble opens beside the button.
     bubble.setAllowedPlacement (juce::BubbleComponent::left | juce::BubbleComponent::right);
 
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     if (host == nullptr)
         return;
     activity.addListener (this);
@@ -72,6 +74,7 @@ TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, const ToolBas
 
 TavrinSlotComponent::~TavrinSlotComponent()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     activity.removeListener (this);
 }
 
@@ -384,27 +387,29 @@ void TavrinSlotComponent::paint (juce::Graphics& g)
     for (auto* placed : { &background, &slotNumber, &divider })
         if (placed->image.isValid() && (placed != &divider || slotIndex != 0))
             g.drawImageAt (placed->image, placed->position.x, placed->position.y);
+}
 
-    if (selectedSlot != slotIndex || selectionKind != selectorKind || selectedWidget == nullptr)
+void TavrinSlotComponent::paintOverChildren (juce::Graphics& g)
+{
+    // The frame marks the control that holds the keys: once Tab or a click
+    // takes them elsewhere, it goes, so one control looks current.
+    if (selectedSlot != slotIndex || selectionKind != selectorKind || selectedWidget == nullptr || ! selectedWidget->hasKeyboardFocus (true))
         return;
     // With the drawer closed the knob lies under the next slot.
     if (toolsOpen || selectedWidget != dephaseKnob.get())
         drawSelectionFrame (g, *selectedWidget);
 }
 
+void TavrinSlotComponent::globalFocusChanged (juce::Component*)
+{
+    if (selectedWidget != nullptr)
+        repaint();
+}
+
 void TavrinSlotComponent::drawSelectionFrame (juce::Graphics& g, juce::Component& widget) const
 {
-    if (! widget.isVisible())
-        return;
-    const auto bounds = widget.getBounds();
-    juce::Path frame;
-    frame.addRectangle ((float) bounds.getX() - 2.0f, (float) bounds.getY() - 2.0f, (float) juce::jmax (bounds.getWidth() + 4, 0), (float) juce::jmax (bounds.getHeight() + 4, 0));
-
-    const float dashes[] = { 3.0f, 3.0f };
-    juce::Path dashed;
-    juce::PathStrokeType (0.25f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createDashedStroke (dashed, frame, dashes, 2);
-    g.setColour (juce::Colours::white);
-    g.fillPath (dashed);
+    if (widget.isVisible())
+        SelectionFrame::draw (g, widget.getBounds());
 }
 
 // Processing mode --------------------------------------------------------------

@@ -34,7 +34,8 @@ class TavrinSlotComponent : public juce::Component,
                             public juce::ChangeBroadcaster,
                             public juce::FileDragAndDropTarget,
                             public juce::DragAndDropTarget,
-                            private DeviceActivity::Listener
+                            private DeviceActivity::Listener,
+                            private juce::FocusChangeListener
 {
 public:
     /** The row that stays in view with the drawer closed; files dropped below
@@ -90,6 +91,9 @@ public:
     void setDephaseEnabled (bool enabled);
 
     void paint (juce::Graphics& g) override;
+    /** The selection frame, on the selected widget's own edge while it holds
+        the keys: inside its focus ring, where no drawer or slot cuts it. */
+    void paintOverChildren (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
@@ -115,6 +119,7 @@ private:
     void dephaseKnobChanged();
     void selectParameter (juce::Component* widget);
     void drawSelectionFrame (juce::Graphics& g, juce::Component& widget) const;
+    void globalFocusChanged (juce::Component*) override;
     void showProcessingModeMenu();
     void renameIR();
     void sendSlotToDevice();

@@ -477,12 +477,13 @@ TEST_F (Mixer, TheSelectedFaderIsOutlinedAndAKnobOnlyInAnOpenDrawer)
     auto& s = strip (0);
     const auto snapshot = [&]
     { return s.createComponentSnapshot (s.getLocalBounds()); };
-    const auto ringDiffers = [] (const juce::Image& before, const juce::Image& after, juce::Component& widget)
+    // The frame runs along the widget's own edge, inside its focus ring.
+    const auto frameDiffers = [] (const juce::Image& before, const juce::Image& after, juce::Component& widget)
     {
-        const auto outer = widget.getBounds().expanded (2);
+        const auto outer = widget.getBounds();
         for (int y = outer.getY(); y < outer.getBottom(); ++y)
             for (int x = outer.getX(); x < outer.getRight(); ++x)
-                if (! widget.getBounds().contains (x, y) && before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                if (! outer.reduced (1).contains (x, y) && before.getPixelAt (x, y) != after.getPixelAt (x, y))
                     return true;
         return false;
     };
@@ -492,7 +493,7 @@ TEST_F (Mixer, TheSelectedFaderIsOutlinedAndAKnobOnlyInAnOpenDrawer)
         s.setSelection (-1, 0);
         const auto before = snapshot();
         s.selectParameter (&widget);
-        return ringDiffers (before, snapshot(), widget);
+        return frameDiffers (before, snapshot(), widget);
     };
 
     EXPECT_TRUE (outlined (*faderOf (0)));
@@ -506,7 +507,7 @@ TEST_F (Mixer, TheSelectedFaderIsOutlinedAndAKnobOnlyInAnOpenDrawer)
     const auto plain = snapshot();
     s.selectParameter (faderOf (0));
     strip (3).selectParameter (faderOf (3));
-    EXPECT_FALSE (ringDiffers (plain, snapshot(), *faderOf (0)));
+    EXPECT_FALSE (frameDiffers (plain, snapshot(), *faderOf (0)));
 }
 
 // Beside its strips the mixer shows the content's background, which it does

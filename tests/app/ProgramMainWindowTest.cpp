@@ -540,6 +540,55 @@ TEST_F (ProgramMainWindow, ReturnPressesOnlyWhatWasClickedAndTheFocusShows)
     EXPECT_TRUE (quitsOnInterrupt());
 }
 
+// Strip 1's fader clicked, then Tab: the keys and the ring go on to the
+// drawer button, and the fader keeps no dashed frame, so one control looks
+// current. The rim around the fader shows what it showed before the click.
+TEST_F (ProgramMainWindow, TheFadersSelectionFrameGoesWhenTabMovesOn)
+{
+    const auto ir = home.getFolder().getChildFile ("IRs/cab.wav");
+    ASSERT_TRUE (makeIR (ir, 1000));
+    const auto sessionFile = home.getFolder().getChildFile ("one.cls");
+    ASSERT_TRUE (writeSession (sessionFile, { { 0, ir } }));
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (openSession (window, sessionFile)) << "the session did not open";
+    ASSERT_TRUE (pointerAside (window));
+
+    // The fader with its readout, and the rim around it where a frame or the ring shows.
+    const juce::Rectangle<int> fader { 311, selectMixTop + 4, 235, 54 };
+    const auto rim = [&fader] (const juce::Image& shot)
+    {
+        std::vector<juce::Colour> pixels;
+        const auto outer = fader.expanded (3);
+        for (int y = outer.getY(); y < outer.getBottom(); ++y)
+            for (int x = outer.getX(); x < outer.getRight(); ++x)
+                if (! fader.reduced (1).contains (x, y))
+                    pixels.push_back (shot.getPixelAt (x, y));
+        return pixels;
+    };
+    const auto differing = [] (const std::vector<juce::Colour>& a, const std::vector<juce::Colour>& b)
+    {
+        int count = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            count += std::abs (a[i].getBrightness() - b[i].getBrightness()) > 0.05f ? 1 : 0;
+        return count;
+    };
+    juce::Thread::sleep (500);
+    const auto before = rim (screenshot (window, "e2e-fader-before"));
+
+    ASSERT_TRUE (clickAt (window, fader.getX() + 110, fader.getCentreY()));
+    ASSERT_TRUE (pointerAside (window));
+    juce::Thread::sleep (500);
+    ASSERT_GT (differing (before, rim (screenshot (window, "e2e-fader-selected"))), ringMinimum) << "the click marked the fader in no way";
+
+    ASSERT_TRUE (keys (window, { "Tab" }));
+    juce::Thread::sleep (500);
+    const auto after = screenshot (window, "e2e-fader-after-tab");
+    EXPECT_GT (ringPixels (after.getClippedImage ({ drawerButtonX - 20, drawerButtonY - 20, 40, 40 })).count, ringMinimum) << "Tab took the ring to no drawer button";
+    EXPECT_LT (differing (before, rim (after)), 5) << "the fader still looks current";
+
+    EXPECT_TRUE (quitsOnInterrupt());
+}
+
 // Ctrl+1 to Ctrl+8 open the LOAD chooser of their slot; the X server spells
 // Ctrl+8 as the DEL character, which must still reach slot 8's command.
 TEST_F (ProgramMainWindow, CtrlOneToEightOpenTheirSlotsChooser)
