@@ -71,11 +71,14 @@ Wanted* findDescendant (juce::Component& root)
 }
 
 /** The panel in a real window, on the engine of an emulated unit in memory,
-    refreshed after every engine tick as the main window's device tick does. */
+    refreshed after every engine tick as the main window's device tick does.
+    The unit's answers get the program's own time-out, which runs on the real
+    clock: a dump takes far longer to cross a busy machine than the engine's
+    ticks let pass. */
 struct CaptureRig
 {
     explicit CaptureRig (int model, int firmware = 0, EmulatedConnection::Transport transport = EmulatedConnection::Transport::inMemory)
-        : rig (model, transport, 200)
+        : rig (model, transport, TavrinCommunicator::defaultRequestTimeoutMs)
     {
         if (firmware != 0)
             rig.unit().setFirmwareMajor (firmware);
