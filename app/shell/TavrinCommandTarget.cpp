@@ -230,30 +230,19 @@ private:
 };
 } // namespace
 
-TavrinCommandTarget::TavrinCommandTarget (const CommandTargetParts& parts)
-    : commandManager (parts.commandManager),
-      preferences (parts.preferences),
-      unit (parts.unit),
-      slotEditor (parts.slotEditor),
-      importer (parts.importer),
-      selectMix (parts.selectMix),
-      panels (parts.panels),
-      tools (parts.tools),
-      connection (parts.connection),
-      audioDevices (parts.audioDevices),
-      skinManager (parts.skin),
-      refreshMenus (parts.refreshMenus),
-      sessionHost (std::make_unique<SessionDialogs> (slotEditor, panels, tools, refreshMenus)),
-      sessionCommands (parts.session, preferences, *sessionHost)
+TavrinCommandTarget::TavrinCommandTarget (const CommandTargetParts& partsToUse)
+    : parts (partsToUse),
+      sessionHost (std::make_unique<SessionDialogs> (parts.slotEditor, parts.panels, parts.tools, parts.refreshMenus)),
+      sessionCommands (parts.session, parts.preferences, *sessionHost)
 {
-    commandManager.setFirstCommandTarget (this);
-    commandManager.registerAllCommandsForTarget (this);
+    parts.commandManager.setFirstCommandTarget (this);
+    parts.commandManager.registerAllCommandsForTarget (this);
 }
 
 TavrinCommandTarget::~TavrinCommandTarget()
 {
     // Commands still coming in (a check's answer, a box's choice) find no target.
-    commandManager.setFirstCommandTarget (nullptr);
+    parts.commandManager.setFirstCommandTarget (nullptr);
 }
 
 // The command list -------------------------------------------------------------
@@ -297,30 +286,30 @@ TavrinCommandTarget::State TavrinCommandTarget::getState (int commandId)
 {
     State state;
     state.enabled = isAvailable (commandId);
-    const auto connectedModel = unit.isDeviceConnected() ? (int) unit.getConnectedModel() : noDeviceModel;
+    const auto connectedModel = parts.unit.isDeviceConnected() ? (int) parts.unit.getConnectedModel() : noDeviceModel;
 
     if (auto* row = findRow (outputFormatCommands, commandId))
-        state.ticked = preferences.outputFormat == row->second;
+        state.ticked = parts.preferences.outputFormat == row->second;
     else if (auto* mode = findRow (processingModeCommands, commandId))
-        state.ticked = preferences.defaultProcessingMode == mode->second;
+        state.ticked = parts.preferences.defaultProcessingMode == mode->second;
     else if (auto* connect = findConnectCommand (commandId))
         state.ticked = connectedModel == connect->model;
     else if (commandId == disconnect)
         state.enabled = connectedModel != noDeviceModel;
     else if (commandId == singleSoloMode)
-        state.ticked = slotEditor.isSingleSoloMode();
+        state.ticked = parts.slotEditor.isSingleSoloMode();
     else if (commandId == animation)
-        state.ticked = selectMix.isAnimationEnabled();
+        state.ticked = parts.selectMix.isAnimationEnabled();
     return state;
 }
 
 bool TavrinCommandTarget::isAvailable (int commandId)
 {
     if (auto* tool = findRow (toolCommands, commandId))
-        return tools.hasTool (tool->second);
+        return parts.tools.hasTool (tool->second);
 
     if (inRange (commandId, irImportFirst, slotCommands))
-        return panels.selector != nullptr;
+        return parts.panels.selector != nullptr;
     return true;
 }
 
@@ -354,7 +343,7 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
     }
     if (auto* connect = findConnectCommand (commandId))
     {
-        connection.selectDevice (connect->model);
+        parts.connection.selectDevice (connect->model);
         return true;
     }
 
@@ -373,7 +362,7 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
             sessionCommands.saveSessionAs();
             return true;
         case disconnect:
-            connection.disconnectDevice();
+            parts.connection.disconnectDevice();
             return true;
         case checkForUpdates:
             startUpdateCheck();
@@ -407,38 +396,38 @@ bool TavrinCommandTarget::performOnDialog (int commandId)
 bool TavrinCommandTarget::performSetting (int commandId)
 {
     if (auto* row = findRow (outputFormatCommands, commandId))
-        slotEditor.setOutputFormat (row->second);
+        parts.slotEditor.setOutputFormat (row->second);
     else if (auto* mode = findRow (processingModeCommands, commandId))
-        slotEditor.setDefaultProcessingMode (mode->second);
+        parts.slotEditor.setDefaultProcessingMode (mode->second);
     else if (commandId == singleSoloMode)
-        slotEditor.toggleSingleSoloMode();
+        parts.slotEditor.toggleSingleSoloMode();
     else if (commandId == animation)
-        selectMix.toggleAnimation();
+        parts.selectMix.toggleAnimation();
     else
         return false;
 
-    refreshMenus();
+    parts.refreshMenus();
     return true;
 }
 
 bool TavrinCommandTarget::performSlotCommand (int commandId)
 {
     if (inRange (commandId, irImportFirst, slotCommands))
-        importer.chooseAndImport (commandId - irImportFirst);
+        parts.importer.chooseAndImport (commandId - irImportFirst);
     else if (inRange (commandId, removeIRFirst, removeIRCommands))
-        slotEditor.removeIR (commandId - removeIRFirst, true);
+        parts.slotEditor.removeIR (commandId - removeIRFirst, true);
     else if (inRange (commandId, showIRToolsFirst, slotCommands))
-        selectMix.showSlotTools (commandId - showIRToolsFirst, true);
+        parts.selectMix.showSlotTools (commandId - showIRToolsFirst, true);
     else if (inRange (commandId, hideIRToolsFirst, slotCommands))
-        selectMix.showSlotTools (commandId - hideIRToolsFirst, false);
+        parts.selectMix.showSlotTools (commandId - hideIRToolsFirst, false);
     else if (inRange (commandId, unsoloOthersFirst, slotCommands))
-        slotEditor.unsoloOthers (commandId - unsoloOthersFirst);
+        parts.slotEditor.unsoloOthers (commandId - unsoloOthersFirst);
     else if (commandId == removeAllIRs)
-        slotEditor.removeAllIRs();
+        parts.slotEditor.removeAllIRs();
     else if (commandId == resetTransferButtons)
-        slotEditor.resetTransferButtons();
+        parts.slotEditor.resetTransferButtons();
     else if (commandId == clearSelectedParameter)
-        slotEditor.clearSelectedParameter();
+        parts.slotEditor.clearSelectedParameter();
     else
         return false;
     return true;
@@ -454,7 +443,7 @@ void TavrinCommandTarget::showNotImplemented (int commandId)
 void TavrinCommandTarget::openTool (int commandId)
 {
     if (auto* tool = findRow (toolCommands, commandId))
-        tools.openTool (tool->second, toolTitle (commandId));
+        parts.tools.openTool (tool->second, toolTitle (commandId));
 }
 
 // Windows and boxes ------------------------------------------------------------
@@ -470,7 +459,7 @@ juce::String TavrinCommandTarget::readReleaseNotes()
 
 void TavrinCommandTarget::showAbout()
 {
-    AboutDialog::show (&skinManager);
+    AboutDialog::show (&parts.skin);
 }
 
 void TavrinCommandTarget::showReleaseNotes()
@@ -522,7 +511,7 @@ void TavrinCommandTarget::showToolsNotice()
 void TavrinCommandTarget::showAudioSettings()
 {
     // The chosen set-up reaches the settings file when the program ends.
-    auto content = std::make_unique<AudioSettingsContent> (audioDevices);
+    auto content = std::make_unique<AudioSettingsContent> (parts.audioDevices);
 
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = audioSettingsTitle;

@@ -74,18 +74,7 @@ private:
     void startUpdateCheck();
     void showNotImplemented (int commandId);
 
-    juce::ApplicationCommandManager& commandManager;
-    AppPreferences& preferences;
-    UnitRequests& unit;
-    SlotEditor& slotEditor;
-    IRImporter& importer;
-    SelectMixArea& selectMix;
-    const SelectMixWidgets& panels;
-    ToolPanelSet& tools;
-    DeviceConnectionFlow& connection;
-    juce::AudioDeviceManager& audioDevices;
-    SkinManager& skinManager;
-    std::function<void()> refreshMenus;
+    const CommandTargetParts parts;
 
     std::unique_ptr<juce::Component> releaseNotesComponent;
     std::unique_ptr<juce::TextEditor> releaseNotesEditor;
