@@ -1,14 +1,29 @@
 #include "bench/ProgramStart.h"
-#include "bench/FirstPaintWatch.h"
+#include "bench/Median.h"
+#include "tests/support/x11/DamageWatch.h"
 
 namespace
 {
-using Clock = FirstPaintWatch::Clock;
+using Clock = DamageWatch::Clock;
+
+// The moment the titled window was first drawn into, as the watch saw the
+// server's report; Clock::time_point() when the deadline passed first.
+Clock::time_point waitForFirstPaint (DamageWatch& watch, const std::string& title, Clock::time_point deadline)
+{
+    Clock::time_point painted;
+    watch.watchUntil (deadline, [&] (const std::string& drawn, Clock::time_point seen)
+                      {
+                          if (drawn == title)
+                              painted = seen;
+                          return drawn == title; });
+    return painted;
+}
 
 StartedProgram startOnce (const std::vector<std::string>& command, const std::string& title, const std::vector<std::string>& environment, int seconds)
 {
     StartedProgram started;
-    FirstPaintWatch watch;
+    // Only windows made from now: the titled one is the started program's.
+    DamageWatch watch (DamageWatch::Windows::madeFromNow);
     if (! watch.isAvailable())
     {
         started.failure = "the display could not be watched";
@@ -21,7 +36,7 @@ StartedProgram startOnce (const std::vector<std::string>& command, const std::st
         started.failure = "the program could not be started";
         return started;
     }
-    const auto painted = watch.waitForFirstPaint (title, began + std::chrono::seconds (seconds));
+    const auto painted = waitForFirstPaint (watch, title, began + std::chrono::seconds (seconds));
     if (painted == Clock::time_point())
         started.failure = started.process->hasEnded() ? "the program ended before its window was drawn"
                                                       : "no paint within " + std::to_string (seconds) + " s";

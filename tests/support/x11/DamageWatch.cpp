@@ -1,7 +1,7 @@
-#include "bench/FirstPaintWatch.h"
+#include "tests/support/x11/DamageWatch.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xutil.h>
+#include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <cerrno>
@@ -34,7 +34,7 @@ Display* openDisplay()
 }
 } // namespace
 
-FirstPaintWatch::FirstPaintWatch()
+DamageWatch::DamageWatch (Windows which)
 {
     display = openDisplay();
     if (display == nullptr)
@@ -42,22 +42,38 @@ FirstPaintWatch::FirstPaintWatch()
     XSetErrorHandler (ignoreError);
     int errorBase = 0;
     available = XDamageQueryExtension (display, &damageEventBase, &errorBase) != 0;
+    if (! available)
+        return;
     XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
+    if (which == Windows::presentToo)
+        watchPresentWindows();
     XSync (display, False);
 }
 
-FirstPaintWatch::~FirstPaintWatch()
+DamageWatch::~DamageWatch()
 {
     if (display != nullptr)
         XCloseDisplay (display);
 }
 
-void FirstPaintWatch::watch (Window window)
+void DamageWatch::watch (XWindow window)
 {
     damages[window] = XDamageCreate (display, window, XDamageReportNonEmpty);
 }
 
-std::string FirstPaintWatch::nameOf (Window window) const
+void DamageWatch::watchPresentWindows()
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+        watch (children[i]);
+    XFree (children);
+}
+
+std::string DamageWatch::nameOf (XWindow window) const
 {
     Atom type = None;
     int format = 0;
@@ -72,7 +88,7 @@ std::string FirstPaintWatch::nameOf (Window window) const
     return name;
 }
 
-bool FirstPaintWatch::waitForEvents (Clock::time_point deadline) const
+bool DamageWatch::waitForEvents (Clock::time_point deadline) const
 {
     for (;;)
     {
@@ -90,10 +106,10 @@ bool FirstPaintWatch::waitForEvents (Clock::time_point deadline) const
     }
 }
 
-FirstPaintWatch::Clock::time_point FirstPaintWatch::waitForFirstPaint (const std::string& title, Clock::time_point deadline)
+bool DamageWatch::watchUntil (Clock::time_point deadline, const std::function<bool (const std::string&, Clock::time_point)>& drawn)
 {
     if (! available)
-        return {};
+        return false;
     XFlush (display);
     for (;;)
     {
@@ -109,13 +125,12 @@ FirstPaintWatch::Clock::time_point FirstPaintWatch::waitForFirstPaint (const std
             {
                 const auto& damage = reinterpret_cast<const XDamageNotifyEvent&> (event);
                 const auto seen = Clock::now();
-                // Re-armed, so a window drawn before it is titled reports again.
                 XDamageSubtract (display, damage.damage, None, None);
-                if (nameOf (damage.drawable) == title)
-                    return seen;
+                if (drawn (nameOf (damage.drawable), seen))
+                    return true;
             }
         }
         if (! waitForEvents (deadline))
-            return {};
+            return false;
     }
 }
