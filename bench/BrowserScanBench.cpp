@@ -1,7 +1,5 @@
+#include "bench/BenchIRFolder.h"
 #include "bench/BenchRuns.h"
-#include "ir/core/IRDataBlock.h"
-#include "ir/core/IRSyxImage.h"
-#include "ir/core/IrFile.h"
 #include "ir/engine/TavrinProcessing.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/app/PanelRigParts.h"
@@ -11,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 
 // The IR browser's scan of a folder of 10,000 IRs in 200 subfolders (a third
 // each model-7 .syx images, .wav and .ir files) with 1,000 other files among
@@ -28,50 +25,9 @@ constexpr int folderCount = 200;
 constexpr int irCount = 10000;
 constexpr int otherCount = 1000;
 
-class ScanTree
+BenchIRFolder& tree()
 {
-public:
-    ScanTree() : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tavrin-bench-scan-" + juce::Uuid().toString()))
-    {
-        std::vector<double> samples (16384, 0.0);
-        for (int i = 0; i < 2000; ++i)
-            samples[(size_t) i] = std::exp (-i / 300.0) * std::sin (i * 0.1);
-        IRDataBlock block;
-        packIRBlock (samples.data(), "Bench", &block);
-        DeviceInfo device;
-        device.modelByte = 7;
-        device.majorVersion = 20;
-        juce::MemoryBlock syx;
-        encodeIRBlockToSyx (block, LocationKind::none, 0, device, nullptr, syx);
-        const std::vector<float> floats (8192, 0.1f);
-        const auto ir = makeIrFileImage ("Bench", floats.data(), false);
-        const juce::MemoryBlock wav (2000, true);
-        const juce::MemoryBlock other (500, true);
-
-        for (int i = 0; i < irCount + otherCount; ++i)
-        {
-            const auto folder = root.getChildFile ("f" + juce::String (i % folderCount));
-            folder.createDirectory();
-            const auto name = "ir " + juce::String (i);
-            if (i >= irCount)
-                folder.getChildFile (name + ".txt").replaceWithData (other.getData(), other.getSize());
-            else if (i % 3 == 0)
-                folder.getChildFile (name + ".syx").replaceWithData (syx.getData(), syx.getSize());
-            else if (i % 3 == 1)
-                folder.getChildFile (name + ".wav").replaceWithData (wav.getData(), wav.getSize());
-            else
-                folder.getChildFile (name + ".ir").replaceWithData (ir.getData(), ir.getSize());
-        }
-    }
-
-    ~ScanTree() { root.deleteRecursively(); }
-
-    juce::File root;
-};
-
-ScanTree& tree()
-{
-    static ScanTree made;
+    static BenchIRFolder made ("tavrin-bench-scan", { irCount, folderCount, otherCount });
     return made;
 }
 

@@ -1,10 +1,8 @@
 #include "app/boxes/ChooserWindow.h"
 #include "app/look/TavrinLookAndFeel.h"
+#include "bench/BenchIRFolder.h"
 #include "bench/BenchRuns.h"
 #include "bench/RunFramework.h"
-#include "ir/core/IRDataBlock.h"
-#include "ir/core/IRSyxImage.h"
-#include "ir/core/IrFile.h"
 #include "resources/EmbeddedSkin.h"
 #include "tests/support/DispatchMessages.h"
 #include "tools/browser/BrowseDialogThread.h"
@@ -12,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 
 // The program's chooser listing one folder of 10,000 IRs (a third each
 // model-7 .syx images, .wav and .ir files), warm, in the program's look, from
@@ -24,46 +21,9 @@ namespace
 {
 constexpr int irCount = 10000;
 
-class FlatFolder
+BenchIRFolder& folder()
 {
-public:
-    FlatFolder() : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tavrin-bench-chooser-" + juce::Uuid().toString()))
-    {
-        std::vector<double> samples (16384, 0.0);
-        for (int i = 0; i < 2000; ++i)
-            samples[(size_t) i] = std::exp (-i / 300.0) * std::sin (i * 0.1);
-        IRDataBlock block;
-        packIRBlock (samples.data(), "Bench", &block);
-        DeviceInfo device;
-        device.modelByte = 7;
-        device.majorVersion = 20;
-        juce::MemoryBlock syx;
-        encodeIRBlockToSyx (block, LocationKind::none, 0, device, nullptr, syx);
-        const std::vector<float> floats (8192, 0.1f);
-        const auto ir = makeIrFileImage ("Bench", floats.data(), false);
-        const juce::MemoryBlock wav (2000, true);
-
-        root.createDirectory();
-        for (int i = 0; i < irCount; ++i)
-        {
-            const auto name = "ir " + juce::String (i);
-            if (i % 3 == 0)
-                root.getChildFile (name + ".syx").replaceWithData (syx.getData(), syx.getSize());
-            else if (i % 3 == 1)
-                root.getChildFile (name + ".wav").replaceWithData (wav.getData(), wav.getSize());
-            else
-                root.getChildFile (name + ".ir").replaceWithData (ir.getData(), ir.getSize());
-        }
-    }
-
-    ~FlatFolder() { root.deleteRecursively(); }
-
-    juce::File root;
-};
-
-FlatFolder& folder()
-{
-    static FlatFolder made;
+    static BenchIRFolder made ("tavrin-bench-chooser", { irCount, 0, 0 });
     return made;
 }
 
