@@ -55,9 +55,7 @@ struct StartConditions
     std::vector<std::string> environment;
 };
 
-// Each iteration starts both programs, one after the other; the medians of
-// their times and of the iterations' ratios are reported. The benchmark is
-// not repeated: the framework's statistics over repetitions do not survive
+// The benchmark is not repeated: the framework's statistics over repetitions do not survive
 // one that ends without a figure.
 void BM_StartToTitledFirstPaint (benchmark::State& state)
 {
@@ -65,30 +63,7 @@ void BM_StartToTitledFirstPaint (benchmark::State& state)
     if (! conditions.isReady())
         return state.SkipWithError ("the JACK server did not start");
 
-    FailedStarts failures;
-    std::vector<double> minimalMs, programMs, ratios;
-    for (auto _ : state)
-    {
-        // Each program is stopped before the other starts.
-        const auto minimal = startPainted ({ TAVRIN_MINIMAL_WINDOW_PATH }, "Minimal Window", conditions.environment, failures).milliseconds;
-        const auto program = startPainted ({ TAVRIN_PROGRAM_PATH }, "New Session", conditions.environment, failures).milliseconds;
-        if (minimal <= 0.0 || program <= 0.0)
-        {
-            state.SkipWithError (("a window was not painted: " + failures.describe()).c_str());
-            break;
-        }
-        state.SetIterationTime (program / 1000.0);
-        minimalMs.push_back (minimal);
-        programMs.push_back (program);
-        ratios.push_back (program / minimal);
-    }
-    if (ratios.empty())
-        return;
-    state.counters["program_ms"] = median (programMs);
-    state.counters["minimal_ms"] = median (minimalMs);
-    state.counters["ratio"] = median (ratios);
-    state.counters["failed_starts"] = failures.total();
-    state.SetLabel (failures.describe());
+    timeStartsBeside (state, { TAVRIN_MINIMAL_WINDOW_PATH }, { TAVRIN_PROGRAM_PATH }, conditions.environment);
 }
 BENCHMARK (BM_StartToTitledFirstPaint)
     ->ArgName ("jack")

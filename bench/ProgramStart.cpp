@@ -75,3 +75,38 @@ StartedProgram startPainted (const std::vector<std::string>& command, const std:
     }
     return started;
 }
+
+void timeStartsBeside (benchmark::State& state, const std::vector<std::string>& minimalCommand, const std::vector<std::string>& programCommand, const std::vector<std::string>& environment, int seconds, const std::function<void()>& afterEachStart)
+{
+    FailedStarts failures;
+    const auto timeOne = [&] (const std::vector<std::string>& command, const std::string& title)
+    {
+        const auto milliseconds = startPainted (command, title, environment, failures, seconds).milliseconds;
+        if (afterEachStart)
+            afterEachStart();
+        return milliseconds;
+    };
+    std::vector<double> minimalMs, programMs, ratios;
+    for (auto _ : state)
+    {
+        // Each program is stopped before the other starts.
+        const auto minimal = timeOne (minimalCommand, "Minimal Window");
+        const auto program = timeOne (programCommand, "New Session");
+        if (minimal <= 0.0 || program <= 0.0)
+        {
+            state.SkipWithError (("a window was not painted: " + failures.describe()).c_str());
+            break;
+        }
+        state.SetIterationTime (program / 1000.0);
+        minimalMs.push_back (minimal);
+        programMs.push_back (program);
+        ratios.push_back (program / minimal);
+    }
+    if (ratios.empty())
+        return;
+    state.counters["program_ms"] = median (programMs);
+    state.counters["minimal_ms"] = median (minimalMs);
+    state.counters["ratio"] = median (ratios);
+    state.counters["failed_starts"] = failures.total();
+    state.SetLabel (failures.describe());
+}

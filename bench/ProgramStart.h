@@ -2,6 +2,9 @@
 
 #include "bench/SpawnedProcess.h"
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,3 +41,11 @@ private:
     machine) costs a figure nothing; only a program that fails every time
     gives no figure. */
 StartedProgram startPainted (const std::vector<std::string>& command, const std::string& title, const std::vector<std::string>& environment, FailedStarts& failures, int seconds = 20);
+
+/** Each iteration starts the minimal window and then the program, each
+    until its titled window is drawn, and counts the program's time; the
+    medians of their times and of the iterations' ratios are reported, with
+    the failed starts. The first start that gives no figure ends the run with
+    its reason. afterEachStart, when given, is called after each start, its
+    program stopped by then. */
+void timeStartsBeside (benchmark::State& state, const std::vector<std::string>& minimal, const std::vector<std::string>& program, const std::vector<std::string>& environment, int seconds = 20, const std::function<void()>& afterEachStart = {});

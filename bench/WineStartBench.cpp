@@ -1,5 +1,4 @@
 #include "bench/BenchRuns.h"
-#include "bench/Median.h"
 #include "bench/ProgramStart.h"
 
 #include <benchmark/benchmark.h>
@@ -79,40 +78,15 @@ private:
     bool ready = false;
 };
 
-// Each iteration starts both programs, one after the other; the medians of
-// their times and of the iterations' ratios are reported.
 void BM_WindowsStartUnderWine (benchmark::State& state)
 {
     const WineRun wine;
     if (! wine.isReady())
         return state.SkipWithError ("Wine could not make its prefix");
 
-    FailedStarts failures;
-    std::vector<double> minimalMs, programMs, ratios;
-    for (auto _ : state)
-    {
-        // Each program is stopped, and Wine's server has ended, before the other starts.
-        const auto minimal = startPainted ({ "/usr/bin/wine", TAVRIN_WINDOWS_MINIMAL_WINDOW_PATH }, "Minimal Window", wine.environment, failures, startSeconds).milliseconds;
-        wine.waitUntilIdle();
-        const auto program = startPainted ({ "/usr/bin/wine", TAVRIN_WINDOWS_PROGRAM_PATH }, "New Session", wine.environment, failures, startSeconds).milliseconds;
-        wine.waitUntilIdle();
-        if (minimal <= 0.0 || program <= 0.0)
-        {
-            state.SkipWithError (("a window was not painted: " + failures.describe()).c_str());
-            break;
-        }
-        state.SetIterationTime (program / 1000.0);
-        minimalMs.push_back (minimal);
-        programMs.push_back (program);
-        ratios.push_back (program / minimal);
-    }
-    if (ratios.empty())
-        return;
-    state.counters["program_ms"] = median (programMs);
-    state.counters["minimal_ms"] = median (minimalMs);
-    state.counters["ratio"] = median (ratios);
-    state.counters["failed_starts"] = failures.total();
-    state.SetLabel (failures.describe());
+    // Wine's server has ended before the next program starts.
+    timeStartsBeside (state, { "/usr/bin/wine", TAVRIN_WINDOWS_MINIMAL_WINDOW_PATH }, { "/usr/bin/wine", TAVRIN_WINDOWS_PROGRAM_PATH }, wine.environment, startSeconds, [&wine]
+                      { wine.waitUntilIdle(); });
 }
 BENCHMARK (BM_WindowsStartUnderWine)->UseManualTime()->Iterations (BenchRuns::times (7))->Unit (benchmark::kMillisecond);
 } // namespace
