@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/contracts/ToolHosts.h"
+#include "app/ground/ToolTable.h"
 #include "device/transactions/CabEasySetupInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -93,8 +94,6 @@ public:
     virtual bool isAccepted() const = 0;
 };
 
-enum class ToolKind;
-
 /** The tools the program's entry installs, each made with the parts its
     kind reads and, where it asks anything of the program, the host of its
     kind. Each stays null until its tool is built; the commands that open a
@@ -118,19 +117,4 @@ struct ToolFactories
     /** The other tools a command opens, one row each, each made when its
         command first opens it. */
     std::map<ToolKind, Factory<ToolPanel, const WindowToolParts&>> windowTools;
-};
-
-/** The tools a command opens in a modal window. */
-enum class ToolKind
-{
-    wav2Syx,
-    ir2Syx,
-    phaseInvert,
-    refIRBatch,
-    rawSyx2IR,
-    ir2RawData,
-    capture,
-    rename,
-    copyFileName,
-    searchPaths
 };

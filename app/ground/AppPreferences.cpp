@@ -1,10 +1,12 @@
 #include "app/ground/AppPreferences.h"
 
+#include "app/ground/ToolTable.h"
 #include "platform/SettingsFolder.h"
 
 #include <iomanip>
 #include <limits>
 #include <sstream>
+#include <variant>
 
 namespace
 {
@@ -15,49 +17,65 @@ struct TextKey
     bool isFolder;
 };
 
-// The text settings, in the order the file is written; the audio format,
-// channel masks and options follow them.
-const TextKey textKeys[] = {
-    { "MAIN_WINDOW_STATE", &AppPreferences::mainWindowState, false },
-    { "SAVE_DIR_SESSION", &AppPreferences::saveDirSession, true },
-    { "LAST_SESSION", &AppPreferences::lastSession, true },
-    { "IR_SEARCH_PATH_BROWSE_DIR", &AppPreferences::irSearchPathBrowseDir, true },
-    { "IR_SEARCH_PATHS", &AppPreferences::irSearchPaths, false },
-    { "BROWSE_DIR", &AppPreferences::browseDir, true },
-    { "BROWSE_REFIR_DIR", &AppPreferences::browseRefirDir, true },
-    { "SAVE_DIR", &AppPreferences::saveDir, true },
-    { "IR_CAPTURE_SAVE_DIR", &AppPreferences::irCaptureSaveDir, true },
-    { "IR_RENAME_BROWSE_DIR", &AppPreferences::irRenameBrowseDir, true },
-    { "COPY_FILENAME_TO_IR_NAME_SOURCE_DIR", &AppPreferences::copyFilenameToIrNameSourceDir, true },
-    { "WAV2SYX_SOURCE_DIR", &AppPreferences::wav2syxSourceDir, true },
-    { "WAV2SYX_DEST_DIR", &AppPreferences::wav2syxDestDir, true },
-    { "IR2SYX_SOURCE_DIR", &AppPreferences::ir2syxSourceDir, true },
-    { "IR2SYX_DEST_DIR", &AppPreferences::ir2syxDestDir, true },
-    { "IRPHASEINVERT_SOURCE_DIR", &AppPreferences::irphaseinvertSourceDir, true },
-    { "IRPHASEINVERT_DEST_DIR", &AppPreferences::irphaseinvertDestDir, true },
-    { "RAWSYX2IR_SOURCE_DIR", &AppPreferences::rawsyx2irSourceDir, true },
-    { "RAWSYX2IR_DEST_DIR", &AppPreferences::rawsyx2irDestDir, true },
-    { "IR2RAWSYX_SOURCE_DIR", &AppPreferences::ir2rawsyxSourceDir, true },
-    { "IR2RAWSYX_DEST_DIR", &AppPreferences::ir2rawsyxDestDir, true },
-    { "BATCHCOMP_SOURCE_DIR", &AppPreferences::batchcompSourceDir, true },
-    { "BATCHCOMP_REFIR_DIR", &AppPreferences::batchcompRefirDir, true },
-    { "BATCHCOMP_DEST_DIR", &AppPreferences::batchcompDestDir, true },
-    { "BATCHCOMP_REFIR_FILE", &AppPreferences::batchcompRefirFile, false },
-    { "AUDIO_DEVICE_TYPE", &AppPreferences::audioDeviceType, false },
-    { "AUDIO_INPUT_DEVICE", &AppPreferences::audioInputDevice, false },
-    { "AUDIO_OUTPUT_DEVICE", &AppPreferences::audioOutputDevice, false },
+// Where the text settings are written: one of the program's own, or the
+// texts of a tool, as its row in the tool table lists them.
+using TextPlace = std::variant<TextKey, ToolKind>;
+
+// The text settings, in the order a new file is written: each tool's texts
+// where the file has always had them, not in the tool table's order. The
+// audio format, channel masks and options follow them.
+const TextPlace textPlaces[] = {
+    TextKey { "MAIN_WINDOW_STATE", &AppPreferences::mainWindowState, false },
+    TextKey { "SAVE_DIR_SESSION", &AppPreferences::saveDirSession, true },
+    TextKey { "LAST_SESSION", &AppPreferences::lastSession, true },
+    ToolKind::searchPaths,
+    TextKey { "IR_SEARCH_PATHS", &AppPreferences::irSearchPaths, false },
+    TextKey { "BROWSE_DIR", &AppPreferences::browseDir, true },
+    TextKey { "BROWSE_REFIR_DIR", &AppPreferences::browseRefirDir, true },
+    TextKey { "SAVE_DIR", &AppPreferences::saveDir, true },
+    ToolKind::capture,
+    ToolKind::rename,
+    ToolKind::copyFileName,
+    ToolKind::wav2Syx,
+    ToolKind::ir2Syx,
+    ToolKind::phaseInvert,
+    ToolKind::rawSyx2IR,
+    ToolKind::ir2RawData,
+    ToolKind::refIRBatch,
+    TextKey { "AUDIO_DEVICE_TYPE", &AppPreferences::audioDeviceType, false },
+    TextKey { "AUDIO_INPUT_DEVICE", &AppPreferences::audioInputDevice, false },
+    TextKey { "AUDIO_OUTPUT_DEVICE", &AppPreferences::audioOutputDevice, false },
 };
+
+// Calls visit (key, value, isFolder) for every text setting, in the order
+// the file is written.
+template <typename Visit>
+void forEachText (AppPreferences& preferences, Visit&& visit)
+{
+    for (const auto& place : textPlaces)
+    {
+        if (const auto* own = std::get_if<TextKey> (&place))
+            visit (own->key, preferences.*own->member, own->isFolder);
+        else
+            for (const auto& text : ToolTable::find (std::get<ToolKind> (place)).texts)
+                visit (text.key, preferences.tools.*text.member, text.isFolder);
+    }
+}
+
+// The formats of the tools' popups, after the application's own, in the
+// tool table's order.
+std::vector<ToolFormat> toolFormats()
+{
+    std::vector<ToolFormat> formats;
+    for (const auto& tool : ToolTable::rows())
+        if (tool.format.key != nullptr)
+            formats.push_back (tool.format);
+    return formats;
+}
 
 const std::pair<const char*, juce::String AppPreferences::*> channelMaskKeys[] = {
     { "AUDIO_INPUT_CHANNEL", &AppPreferences::audioInputChannel },
     { "AUDIO_OUTPUT_CHANNEL", &AppPreferences::audioOutputChannel },
-};
-
-// The formats of the tools' popups, after the application's own.
-const std::pair<const char*, std::optional<OutputFormat> AppPreferences::*> toolFormatKeys[] = {
-    { "WAV2SYX_OUTPUT_FORMAT", &AppPreferences::wav2syxOutputFormat },
-    { "IR2SYX_OUTPUT_FORMAT", &AppPreferences::ir2syxOutputFormat },
-    { "BATCHCOMP_OUTPUT_FORMAT", &AppPreferences::batchcompOutputFormat },
 };
 
 constexpr double defaultSampleRate = 48000.0;
@@ -188,13 +206,11 @@ void AppPreferences::validateDirectory (juce::String& folder)
 void AppPreferences::load()
 {
     const auto& settings = openFile();
-    for (const auto& text : textKeys)
-    {
-        auto& member = this->*text.member;
-        member = settings.getValue (text.key, {});
-        if (text.isFolder)
-            validateDirectory (member);
-    }
+    forEachText (*this, [&settings] (const char* key, juce::String& value, bool isFolder)
+                 {
+                     value = settings.getValue (key, {});
+                     if (isFolder)
+                         validateDirectory (value); });
     loadAudioFormat (settings);
     loadChannelMasks (settings);
     loadOptions (settings);
@@ -227,11 +243,11 @@ void AppPreferences::loadOptions (const AppPreferencesFile& settings)
     auto format = defaultOutputFormat;
     outputFormatFromNumber (readInt (settings, "OUTPUT_FORMAT", static_cast<int> (defaultOutputFormat)), format);
     outputFormat = format;
-    for (const auto& [key, member] : toolFormatKeys)
+    for (const auto& [key, member] : toolFormats())
     {
         // 0, as written for none, or any number naming no format, is none.
         auto chosen = defaultOutputFormat;
-        this->*member = outputFormatFromNumber (readInt (settings, key, 0), chosen) ? std::optional<OutputFormat> (chosen) : std::nullopt;
+        tools.*member = outputFormatFromNumber (readInt (settings, key, 0), chosen) ? std::optional<OutputFormat> (chosen) : std::nullopt;
     }
     defaultProcessingMode = ::defaultProcessingMode;
     processingModeFromNumber (readInt (settings, "DEFAULT_PROCESSING_MODE", static_cast<int> (::defaultProcessingMode)), defaultProcessingMode);
@@ -240,8 +256,8 @@ void AppPreferences::loadOptions (const AppPreferencesFile& settings)
 bool AppPreferences::save()
 {
     auto& settings = openFile();
-    for (const auto& text : textKeys)
-        settings.setValue (text.key, this->*text.member);
+    forEachText (*this, [&settings] (const char* key, juce::String& value, bool)
+                 { settings.setValue (key, value); });
     saveAudioFormat (settings);
     saveChannelMasks (settings);
     saveOptions (settings);
@@ -269,8 +285,8 @@ void AppPreferences::saveOptions (AppPreferencesFile& settings) const
     settings.setValue ("ENABLE_ANIMATION", enableAnimation ? "1" : "0");
     settings.setValue ("SINGLE_SOLO_MODE", singleSoloMode ? "1" : "0");
     settings.setValue ("OUTPUT_FORMAT", juce::String (outputFormat.has_value() ? static_cast<int> (*outputFormat) : 0));
-    for (const auto& [key, member] : toolFormatKeys)
-        settings.setValue (key, juce::String ((this->*member).has_value() ? static_cast<int> (*(this->*member)) : 0));
+    for (const auto& [key, member] : toolFormats())
+        settings.setValue (key, juce::String ((tools.*member).has_value() ? static_cast<int> (*(tools.*member)) : 0));
     settings.setValue ("DEFAULT_PROCESSING_MODE", juce::String (static_cast<int> (defaultProcessingMode)));
 }
 

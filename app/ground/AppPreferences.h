@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ground/AppPreferencesFile.h"
+#include "app/ground/ToolSettings.h"
 #include "ir/core/IRExportOptions.h"
 
 #include <array>
@@ -57,29 +58,10 @@ public:
     juce::String mainWindowState;
     juce::String saveDirSession;
     juce::String lastSession;
-    juce::String irSearchPathBrowseDir;
     juce::String irSearchPaths;
     juce::String browseDir;
     juce::String browseRefirDir;
     juce::String saveDir;
-    juce::String irCaptureSaveDir;
-    juce::String irRenameBrowseDir;
-    juce::String copyFilenameToIrNameSourceDir;
-    juce::String wav2syxSourceDir;
-    juce::String wav2syxDestDir;
-    juce::String ir2syxSourceDir;
-    juce::String ir2syxDestDir;
-    juce::String irphaseinvertSourceDir;
-    juce::String irphaseinvertDestDir;
-    juce::String rawsyx2irSourceDir;
-    juce::String rawsyx2irDestDir;
-    juce::String ir2rawsyxSourceDir;
-    juce::String ir2rawsyxDestDir;
-    juce::String batchcompSourceDir;
-    juce::String batchcompRefirDir;
-    juce::String batchcompDestDir;
-    /** The reference IR the compensation tool used last. */
-    juce::String batchcompRefirFile;
     juce::String audioDeviceType;
     juce::String audioInputDevice;
     juce::String audioOutputDevice;
@@ -92,12 +74,11 @@ public:
     /** Empty until load: a tool that takes the application's format asks for
         one then. */
     std::optional<OutputFormat> outputFormat;
-    /** The formats chosen last in the popups of the tools that have one;
-        empty until one is chosen. */
-    std::optional<OutputFormat> wav2syxOutputFormat, ir2syxOutputFormat, batchcompOutputFormat;
     ProcessingMode defaultProcessingMode = ProcessingMode::none;
 
     std::array<MetaValueEntry, numMetaValueEntries> metaValueEntries;
+
+    ToolSettings tools;
 
 private:
     AppPreferencesFile& openFile();

@@ -35,23 +35,24 @@ const MenuTableEntry sessionMenuTable[] = {
     { endOfTable, "", "", "", true, false },
 };
 
+// The tools' items show the titles of the tool table.
 const MenuTableEntry toolsMenuTable[] = {
-    { wav2Syx, "Wav2Syx...", "", "File", true, false },
-    { ir2Syx, "IR2Syx...", "", "File", true, false },
-    { irPhaseInvert, "IR Phase Invert...", "", "File", true, false },
-    { refIRBatch, "Ref IR Batch...", "", "File", true, false },
-    { rawSyx2IR, "RawSyx2IR...", "", "File", true, false },
-    { ir2RawData, "IR2RawData...", "", "File", true, false },
+    { wav2Syx, "", "", "File", true, false },
+    { ir2Syx, "", "", "File", true, false },
+    { irPhaseInvert, "", "", "File", true, false },
+    { refIRBatch, "", "", "File", true, false },
+    { rawSyx2IR, "", "", "File", true, false },
+    { ir2RawData, "", "", "File", true, false },
     { separator, "", "", "", true, false },
-    { irCapture, "IR Capture...", "", "File", true, false },
+    { irCapture, "", "", "File", true, false },
     { separator, "", "", "", true, false },
-    { irRename, "IR Rename...", "", "File", true, false },
-    { copyFilenameToIRName, "Copy Filename to IR Name...", "", "File", true, false },
+    { irRename, "", "", "File", true, false },
+    { copyFilenameToIRName, "", "", "File", true, false },
     { endOfTable, "", "", "", true, false },
 };
 
 const MenuTableEntry settingsMenuTable[] = {
-    { irSearchPaths, "IR Search Paths...", "", "File", true, false },
+    { irSearchPaths, "", "", "File", true, false },
     { audioSettings, "Audio Settings...", "", "File", true, false },
     { separator, "", "", "", true, false },
     { submenuStart, "Output Format", "", "File", true, false },

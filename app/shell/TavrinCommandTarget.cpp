@@ -23,20 +23,6 @@ using namespace CommandIds;
 
 namespace
 {
-// Each tool command and the tool it opens.
-constexpr std::pair<int, ToolKind> toolCommands[] = {
-    { wav2Syx, ToolKind::wav2Syx },
-    { ir2Syx, ToolKind::ir2Syx },
-    { irPhaseInvert, ToolKind::phaseInvert },
-    { refIRBatch, ToolKind::refIRBatch },
-    { rawSyx2IR, ToolKind::rawSyx2IR },
-    { ir2RawData, ToolKind::ir2RawData },
-    { irCapture, ToolKind::capture },
-    { irRename, ToolKind::rename },
-    { copyFilenameToIRName, ToolKind::copyFileName },
-    { irSearchPaths, ToolKind::searchPaths },
-};
-
 // Each setting command and the value its tick stands for.
 constexpr std::pair<int, OutputFormat> outputFormatCommands[] = { { outputFormatNormal, OutputFormat::standard }, { outputFormatLumaspan, OutputFormat::lumaspan } };
 constexpr std::pair<int, ProcessingMode> processingModeCommands[] = {
@@ -97,14 +83,6 @@ bool findTableInfo (int commandId, juce::String& name, juce::String& description
         if (getMenuTableCommandInfo (table, commandId, name, description, category))
             return true;
     return false;
-}
-
-// A tool's window takes its command's name without the dots.
-juce::String toolTitle (int commandId)
-{
-    juce::String name, description, category;
-    findTableInfo (commandId, name, description, category);
-    return name.trimCharactersAtEnd (".");
 }
 
 /** The program's main window, which boxes and windows are centred on; null while there is none. */
@@ -273,7 +251,12 @@ void TavrinCommandTarget::getCommandInfo (juce::CommandID commandId, juce::Appli
 
     juce::String name, description, category;
     if (findTableInfo (commandId, name, description, category))
+    {
+        // A tool's menu item opens its window: the window's title and dots.
+        if (const auto* tool = ToolTable::findByCommand (commandId))
+            name = tool->title + juce::String ("...");
         info.setInfo (name, description, category, 0);
+    }
     else if (const auto fixed = fixedName (commandId); fixed.isNotEmpty())
         info.setInfo (fixed, {}, {}, 0);
 
@@ -305,8 +288,8 @@ TavrinCommandTarget::State TavrinCommandTarget::getState (int commandId)
 
 bool TavrinCommandTarget::isAvailable (int commandId)
 {
-    if (auto* tool = findRow (toolCommands, commandId))
-        return parts.tools.hasTool (tool->second);
+    if (const auto* tool = ToolTable::findByCommand (commandId))
+        return parts.tools.hasTool (tool->kind);
 
     if (inRange (commandId, irImportFirst, slotCommands))
         return parts.panels.selector != nullptr;
@@ -336,9 +319,9 @@ bool TavrinCommandTarget::perform (const InvocationInfo& info)
 
 bool TavrinCommandTarget::performOnDialog (int commandId)
 {
-    if (findRow (toolCommands, commandId) != nullptr)
+    if (const auto* tool = ToolTable::findByCommand (commandId))
     {
-        openTool (commandId);
+        parts.tools.openTool (tool->kind, tool->title);
         return true;
     }
     if (auto* connect = findConnectCommand (commandId))
@@ -438,12 +421,6 @@ void TavrinCommandTarget::showNotImplemented (int commandId)
     juce::ApplicationCommandInfo info (commandId);
     getCommandInfo (commandId, info);
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, info.shortName, notImplementedText, "OK");
-}
-
-void TavrinCommandTarget::openTool (int commandId)
-{
-    if (auto* tool = findRow (toolCommands, commandId))
-        parts.tools.openTool (tool->second, toolTitle (commandId));
 }
 
 // Windows and boxes ------------------------------------------------------------

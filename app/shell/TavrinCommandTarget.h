@@ -70,7 +70,6 @@ private:
     bool performOnDialog (int commandId);
     bool performSetting (int commandId);
     bool performSlotCommand (int commandId);
-    void openTool (int commandId);
     void startUpdateCheck();
     void showNotImplemented (int commandId);
 

@@ -1,4 +1,5 @@
 #include "app/ground/AppPreferences.h"
+#include "app/ground/ToolTable.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/fuzz/SettingsFuzzInputs.h"
 #include "tests/fuzz/SettingsMeaningFuzzInputs.h"
@@ -68,9 +69,10 @@ juce::String keyOrderInFile()
     return keys.joinIntoString ("\n");
 }
 
-std::vector<juce::String AppPreferences::*> folderMembers()
+std::vector<juce::String*> folders (AppPreferences& p)
 {
-    return { &AppPreferences::saveDirSession, &AppPreferences::lastSession, &AppPreferences::irSearchPathBrowseDir, &AppPreferences::browseDir, &AppPreferences::browseRefirDir, &AppPreferences::saveDir, &AppPreferences::irCaptureSaveDir, &AppPreferences::irRenameBrowseDir, &AppPreferences::copyFilenameToIrNameSourceDir, &AppPreferences::wav2syxSourceDir, &AppPreferences::wav2syxDestDir, &AppPreferences::ir2syxSourceDir, &AppPreferences::ir2syxDestDir, &AppPreferences::irphaseinvertSourceDir, &AppPreferences::irphaseinvertDestDir, &AppPreferences::rawsyx2irSourceDir, &AppPreferences::rawsyx2irDestDir, &AppPreferences::ir2rawsyxSourceDir, &AppPreferences::ir2rawsyxDestDir, &AppPreferences::batchcompSourceDir, &AppPreferences::batchcompRefirDir, &AppPreferences::batchcompDestDir };
+    auto& t = p.tools;
+    return { &p.saveDirSession, &p.lastSession, &t.irSearchPathBrowseDir, &p.browseDir, &p.browseRefirDir, &p.saveDir, &t.irCaptureSaveDir, &t.irRenameBrowseDir, &t.copyFilenameToIrNameSourceDir, &t.wav2syxSourceDir, &t.wav2syxDestDir, &t.ir2syxSourceDir, &t.ir2syxDestDir, &t.irphaseinvertSourceDir, &t.irphaseinvertDestDir, &t.rawsyx2irSourceDir, &t.rawsyx2irDestDir, &t.ir2rawsyxSourceDir, &t.ir2rawsyxDestDir, &t.batchcompSourceDir, &t.batchcompRefirDir, &t.batchcompDestDir };
 }
 } // namespace
 
@@ -101,8 +103,8 @@ TEST (AppPreferences, AFirstStartGivesEveryDefault)
         preferences.load();
 
         const auto homePath = home.getHome().getFullPathName();
-        for (auto member : folderMembers())
-            EXPECT_EQ (preferences.*member, homePath);
+        for (const auto* folder : folders (preferences))
+            EXPECT_EQ (*folder, homePath);
         EXPECT_TRUE (preferences.irSearchPaths.isEmpty());
         EXPECT_TRUE (preferences.mainWindowState.isEmpty());
         EXPECT_TRUE (preferences.audioDeviceType.isEmpty());
@@ -169,8 +171,8 @@ TEST (AppPreferences, WhatIsSavedReadsBackUnchangedAndForeignKeysSurvive)
     {
         AppPreferences preferences;
         preferences.load();
-        for (auto member : folderMembers())
-            preferences.*member = folder.getFullPathName();
+        for (auto* kept : folders (preferences))
+            *kept = folder.getFullPathName();
         preferences.mainWindowState = "40 60 1026 676";
         preferences.irSearchPaths = "/gone/a;/gone/b";
         preferences.audioDeviceType = "ALSA";
@@ -200,8 +202,8 @@ TEST (AppPreferences, WhatIsSavedReadsBackUnchangedAndForeignKeysSurvive)
 
     AppPreferences reread;
     reread.load();
-    for (auto member : folderMembers())
-        EXPECT_EQ (reread.*member, folder.getFullPathName());
+    for (const auto* kept : folders (reread))
+        EXPECT_EQ (*kept, folder.getFullPathName());
     EXPECT_EQ (reread.mainWindowState, "40 60 1026 676");
     EXPECT_EQ (reread.irSearchPaths, "/gone/a;/gone/b") << "search paths are not checked";
     EXPECT_EQ (reread.audioDeviceType, "ALSA");
@@ -218,6 +220,43 @@ TEST (AppPreferences, WhatIsSavedReadsBackUnchangedAndForeignKeysSurvive)
     EXPECT_EQ (reread.metaValueEntries[3].value, "4x12");
     EXPECT_EQ (reread.metaValueEntries[3].cab, 1);
     EXPECT_EQ (reread.metaValueEntries[3].file, 0);
+}
+
+// A tool's row names what it keeps; the writer places each tool's texts by
+// hand, so a tool left out of its order would lose them at every quit.
+TEST (AppPreferences, EveryToolKeepsTheSettingsItsRowNames)
+{
+    ScopedTestHome home;
+    const auto folder = home.getHome().getChildFile ("tool folder");
+    ASSERT_TRUE (folder.createDirectory());
+    {
+        AppPreferences preferences;
+        preferences.load();
+        for (const auto& tool : ToolTable::rows())
+        {
+            for (const auto& text : tool.texts)
+                preferences.tools.*text.member = folder.getFullPathName();
+            if (tool.format.member != nullptr)
+                preferences.tools.*tool.format.member = OutputFormat::standard;
+        }
+        ASSERT_TRUE (preferences.save());
+    }
+
+    AppPreferences reread;
+    reread.load();
+    for (const auto& tool : ToolTable::rows())
+    {
+        for (const auto& text : tool.texts)
+        {
+            EXPECT_EQ (storedValue (text.key), folder.getFullPathName()) << tool.title;
+            EXPECT_EQ (reread.tools.*text.member, folder.getFullPathName()) << tool.title;
+        }
+        if (tool.format.member != nullptr)
+        {
+            EXPECT_EQ (storedValue (tool.format.key), "1") << tool.title;
+            EXPECT_EQ (reread.tools.*tool.format.member, OutputFormat::standard) << tool.title;
+        }
+    }
 }
 
 TEST (AppPreferences, FoldersThatNoLongerExistReadAsHome)

@@ -124,7 +124,7 @@ inline bool isUsableFolder (const juce::String& folder)
 
 inline bool holdsUsableValues (const AppPreferences& p)
 {
-    for (const auto* folder : { &p.saveDirSession, &p.lastSession, &p.irSearchPathBrowseDir, &p.browseDir, &p.browseRefirDir, &p.saveDir, &p.irCaptureSaveDir, &p.irRenameBrowseDir, &p.copyFilenameToIrNameSourceDir, &p.wav2syxSourceDir, &p.wav2syxDestDir, &p.ir2syxSourceDir, &p.ir2syxDestDir, &p.irphaseinvertSourceDir, &p.irphaseinvertDestDir, &p.rawsyx2irSourceDir, &p.rawsyx2irDestDir, &p.ir2rawsyxSourceDir, &p.ir2rawsyxDestDir, &p.batchcompSourceDir, &p.batchcompRefirDir, &p.batchcompDestDir })
+    for (const auto* folder : { &p.saveDirSession, &p.lastSession, &p.tools.irSearchPathBrowseDir, &p.browseDir, &p.browseRefirDir, &p.saveDir, &p.tools.irCaptureSaveDir, &p.tools.irRenameBrowseDir, &p.tools.copyFilenameToIrNameSourceDir, &p.tools.wav2syxSourceDir, &p.tools.wav2syxDestDir, &p.tools.ir2syxSourceDir, &p.tools.ir2syxDestDir, &p.tools.irphaseinvertSourceDir, &p.tools.irphaseinvertDestDir, &p.tools.rawsyx2irSourceDir, &p.tools.rawsyx2irDestDir, &p.tools.ir2rawsyxSourceDir, &p.tools.ir2rawsyxDestDir, &p.tools.batchcompSourceDir, &p.tools.batchcompRefirDir, &p.tools.batchcompDestDir })
         if (! isUsableFolder (*folder))
             return false;
 
@@ -159,7 +159,7 @@ inline bool sameValues (const AppPreferences& a, const AppPreferences& b)
         if (x.value != y.value || x.cab != y.cab || x.file != y.file)
             return false;
     }
-    return a.saveDirSession == b.saveDirSession && a.browseDir == b.browseDir && a.batchcompDestDir == b.batchcompDestDir
+    return a.saveDirSession == b.saveDirSession && a.browseDir == b.browseDir && a.tools.batchcompDestDir == b.tools.batchcompDestDir
            && a.irSearchPaths == b.irSearchPaths && a.mainWindowState == b.mainWindowState
            && a.audioSampleRate == b.audioSampleRate && a.audioBufferSize == b.audioBufferSize
            && a.audioInputChannel == b.audioInputChannel && a.audioOutputChannel == b.audioOutputChannel

@@ -80,7 +80,7 @@ BatchToolDialog::BatchToolDialog (const ToolBasics& basics, const BatchToolSetti
 void BatchToolDialog::showRememberedChoices()
 {
     if (settings.formatSetting != nullptr)
-        if (const auto format = preferences.*settings.formatSetting)
+        if (const auto format = preferences.tools.*settings.formatSetting)
             setOutputFormat (*format);
     if (settings.referenceFileSetting != nullptr)
     {
@@ -122,7 +122,7 @@ juce::String& BatchToolDialog::folderSetting (BatchToolSettings::FolderSetting s
     static thread_local juce::String unkept;
     if (setting == nullptr)
         return unkept = {};
-    return preferences.*setting;
+    return preferences.tools.*setting;
 }
 
 // Skin ------------------------------------------------------------------------
@@ -304,7 +304,7 @@ void BatchToolDialog::setOutputFormat (OutputFormat format)
 {
     outputFormat = format;
     if (settings.formatSetting != nullptr)
-        preferences.*settings.formatSetting = format;
+        preferences.tools.*settings.formatSetting = format;
     if (formatLabel != nullptr)
         formatLabel->setText (format == OutputFormat::lumaspan ? "Lumaspan" : "Standard", juce::dontSendNotification);
     updateButtons (false);

@@ -41,26 +41,26 @@ BatchToolSettings irToolSettings (const char* section, const char* description, 
 
 const BatchToolSettings Wav2SyxDialog::toolSettings = []
 {
-    auto s = commonSettings<Wav2SyxThread> ("Wav2SyxSkin", "Convert WAV IRs to Vortan II Sysex IRs.", "*.wav", &AppPreferences::wav2syxSourceDir, &AppPreferences::wav2syxDestDir);
+    auto s = commonSettings<Wav2SyxThread> ("Wav2SyxSkin", "Convert WAV IRs to Vortan II Sysex IRs.", "*.wav", &ToolSettings::wav2syxSourceDir, &ToolSettings::wav2syxDestDir);
     s.noFilesMessage = "The SOURCE directory does not contain any .wav files.";
     s.hasFormatPopup = true;
-    s.formatSetting = &AppPreferences::wav2syxOutputFormat;
+    s.formatSetting = &ToolSettings::wav2syxOutputFormat;
     s.hasProcessingToggles = true;
     return s;
 }();
 
 const BatchToolSettings IR2SyxDialog::toolSettings = []
 {
-    auto s = irToolSettings<IR2SyxThread> ("IR2SyxSkin", "Convert .ir IRs to Vortan II .syx IRs.", &AppPreferences::ir2syxSourceDir, &AppPreferences::ir2syxDestDir);
+    auto s = irToolSettings<IR2SyxThread> ("IR2SyxSkin", "Convert .ir IRs to Vortan II .syx IRs.", &ToolSettings::ir2syxSourceDir, &ToolSettings::ir2syxDestDir);
     s.hasFormatPopup = true;
-    s.formatSetting = &AppPreferences::ir2syxOutputFormat;
+    s.formatSetting = &ToolSettings::ir2syxOutputFormat;
     s.hasProcessingToggles = true;
     return s;
 }();
 
 const BatchToolSettings RawSyx2IRDialog::toolSettings = []
 {
-    auto s = commonSettings<RawSyx2IRThread> ("RawSyx2IRSkin", "Convert Vortan II raw .syx IRs to .ir IRs.", "*.syx", &AppPreferences::rawsyx2irSourceDir, &AppPreferences::rawsyx2irDestDir);
+    auto s = commonSettings<RawSyx2IRThread> ("RawSyx2IRSkin", "Convert Vortan II raw .syx IRs to .ir IRs.", "*.syx", &ToolSettings::rawsyx2irSourceDir, &ToolSettings::rawsyx2irDestDir);
     s.destChooserPattern = "*.ir";
     s.noFilesMessage = "The SOURCE directory does not contain any .syx files.";
     s.hasProcessingToggles = true;
@@ -70,7 +70,7 @@ const BatchToolSettings RawSyx2IRDialog::toolSettings = []
 
 const BatchToolSettings IR2RawDataDialog::toolSettings = []
 {
-    auto s = irToolSettings<IR2RawDataThread> ("IR2RawDataSkin", "Convert .ir IRs to raw floating-point data files.", &AppPreferences::ir2rawsyxSourceDir, &AppPreferences::ir2rawsyxDestDir);
+    auto s = irToolSettings<IR2RawDataThread> ("IR2RawDataSkin", "Convert .ir IRs to raw floating-point data files.", &ToolSettings::ir2rawsyxSourceDir, &ToolSettings::ir2rawsyxDestDir);
     s.formatFromPreferences = true;
     s.hasProcessingToggles = true;
     s.height = 260;
@@ -79,7 +79,7 @@ const BatchToolSettings IR2RawDataDialog::toolSettings = []
 
 const BatchToolSettings IRPhaseInvertDialog::toolSettings = []
 {
-    auto s = irToolSettings<IRPhaseInvertThread> ("IRPhaseInvertSkin", "Invert phase of .ir IRs.", &AppPreferences::irphaseinvertSourceDir, &AppPreferences::irphaseinvertDestDir);
+    auto s = irToolSettings<IRPhaseInvertThread> ("IRPhaseInvertSkin", "Invert phase of .ir IRs.", &ToolSettings::irphaseinvertSourceDir, &ToolSettings::irphaseinvertDestDir);
     s.height = 240;
     return s;
 }();
@@ -87,7 +87,7 @@ const BatchToolSettings IRPhaseInvertDialog::toolSettings = []
 // One folder, worked on in place.
 const BatchToolSettings CopyFilenameToIRNameDialog::toolSettings = []
 {
-    auto s = commonSettings<CopyFilenameToIRNameThread> ("CopyFileNameToIRNameSkin", "Copy Filename to IR Name", "*.syx;*.ir", &AppPreferences::copyFilenameToIrNameSourceDir, nullptr);
+    auto s = commonSettings<CopyFilenameToIRNameThread> ("CopyFileNameToIRNameSkin", "Copy Filename to IR Name", "*.syx;*.ir", &ToolSettings::copyFilenameToIrNameSourceDir, nullptr);
     s.sourceChooserPattern = "*";
     s.noFilesMessage = "The SOURCE directory does not contain any .syx or .ir files.";
     s.startButton = "rename";
@@ -101,14 +101,14 @@ const BatchToolSettings CopyFilenameToIRNameDialog::toolSettings = []
 
 const BatchToolSettings BatchCompensationDialog::toolSettings = []
 {
-    auto s = commonSettings<BatchCompensationThread> ("BatchCompensationSkin", "Apply reference IR compensation to Vortan II IRs.", "*.syx;*.wav;*.ir", &AppPreferences::batchcompSourceDir, &AppPreferences::batchcompDestDir);
+    auto s = commonSettings<BatchCompensationThread> ("BatchCompensationSkin", "Apply reference IR compensation to Vortan II IRs.", "*.syx;*.wav;*.ir", &ToolSettings::batchcompSourceDir, &ToolSettings::batchcompDestDir);
     s.sourceChooserPattern = s.destChooserPattern = "*.wav";
     s.noFilesMessage = "The SOURCE directory does not contain any .wav, .syx, or .ir files.";
-    s.referenceSetting = &AppPreferences::batchcompRefirDir;
-    s.referenceFileSetting = &AppPreferences::batchcompRefirFile;
+    s.referenceSetting = &ToolSettings::batchcompRefirDir;
+    s.referenceFileSetting = &ToolSettings::batchcompRefirFile;
     s.activity = "compensating";
     s.hasFormatPopup = true;
-    s.formatSetting = &AppPreferences::batchcompOutputFormat;
+    s.formatSetting = &ToolSettings::batchcompOutputFormat;
     return s;
 }();
 

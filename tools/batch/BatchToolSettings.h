@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppPreferences;
+struct ToolSettings;
 class BatchReport;
 class BatchWorker;
 struct BatchJob;
@@ -17,8 +18,8 @@ struct BatchJob;
     record of constants, one per tool. */
 struct BatchToolSettings
 {
-    using FolderSetting = juce::String AppPreferences::*;
-    using FormatSetting = std::optional<OutputFormat> AppPreferences::*;
+    using FolderSetting = juce::String ToolSettings::*;
+    using FormatSetting = std::optional<OutputFormat> ToolSettings::*;
     using WorkerMaker = std::unique_ptr<BatchWorker> (*) (BatchJob job, BatchReport& report);
 
     WorkerMaker makeWorker = nullptr; // one worker for each run

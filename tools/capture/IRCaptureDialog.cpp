@@ -51,7 +51,7 @@ IRCaptureDialog::IRCaptureDialog (const CaptureParts& parts, CaptureHost& hostTo
       skinManager (parts.basics.skin),
       background (backgroundImage)
 {
-    saveFolder = juce::File (preferences.irCaptureSaveDir);
+    saveFolder = juce::File (preferences.tools.irCaptureSaveDir);
     generatorState.loadNameDefaults (preferences);
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);

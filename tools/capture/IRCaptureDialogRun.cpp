@@ -210,7 +210,7 @@ void IRCaptureDialog::writeChosen (const juce::File& chosen, juce::uint8 model, 
 void IRCaptureDialog::writeCaptureFiles (const juce::File& target, juce::uint8 model, const juce::MemoryBlock& image)
 {
     saveFolder = target.getParentDirectory();
-    preferences.irCaptureSaveDir = saveFolder.getFullPathName();
+    preferences.tools.irCaptureSaveDir = saveFolder.getFullPathName();
 
     if (const auto syxWritten = writeSyxFile (target.getFullPathName(), image, model); syxWritten.failed())
     {

@@ -35,7 +35,7 @@ bool isIr (const juce::String& extension)
 IRRenameDialog::IRRenameDialog (const ToolBasics& basics)
     : preferences (basics.preferences), skinManager (basics.skin)
 {
-    browseFile = juce::File (preferences.irRenameBrowseDir);
+    browseFile = juce::File (preferences.tools.irRenameBrowseDir);
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);
     loadSkin();
@@ -142,7 +142,7 @@ void IRRenameDialog::chooseFile()
                             if (self == nullptr || file == juce::File())
                                 return;
                             self->browseFile = file;
-                            self->preferences.irRenameBrowseDir = file.getFullPathName();
+                            self->preferences.tools.irRenameBrowseDir = file.getFullPathName();
                             self->loadAndShow (file);
                         });
 }

@@ -229,7 +229,7 @@ void IRSearchPathDialog::buttonClicked (juce::Button* button)
 
 void IRSearchPathDialog::chooseFolderToAdd()
 {
-    const auto start = juce::File (preferences.irSearchPathBrowseDir);
+    const auto start = juce::File (preferences.tools.irSearchPathBrowseDir);
     juce::Component::SafePointer<IRSearchPathDialog> self (this);
     FileChoosers::open ({ ChooserRequest::Kind::folder, "Choose folder...", start, {} },
                         [self] (const juce::Array<juce::File>& chosen)
@@ -237,7 +237,7 @@ void IRSearchPathDialog::chooseFolderToAdd()
                             const auto folder = chosen.getFirst();
                             if (self == nullptr || folder == juce::File())
                                 return;
-                            self->preferences.irSearchPathBrowseDir = folder.getFullPathName();
+                            self->preferences.tools.irSearchPathBrowseDir = folder.getFullPathName();
                             self->addPath (folder.getFullPathName());
                         });
 }

@@ -183,8 +183,8 @@ TEST (BatchToolDialog, DropsFollowTheFramesRules)
             EXPECT_TRUE (boxes.getBoxes().empty()) << c.what;
         else
             EXPECT_TRUE (boxes.sawText (c.message)) << c.what;
-        EXPECT_EQ (host.preferences.wav2syxSourceDir == a, c.setsSource) << c.what;
-        EXPECT_EQ (host.preferences.wav2syxDestDir == a, c.setsDest) << c.what;
+        EXPECT_EQ (host.preferences.tools.wav2syxSourceDir == a, c.setsSource) << c.what;
+        EXPECT_EQ (host.preferences.tools.wav2syxDestDir == a, c.setsDest) << c.what;
         BoxAnswerer::closeAll();
     }
 }
@@ -206,7 +206,7 @@ TEST (BatchToolDialog, ADisabledStripIgnoresADropWithoutAMessage)
                       { return false; },
                       200);
     EXPECT_TRUE (boxes.getBoxes().empty());
-    EXPECT_TRUE (host.preferences.wav2syxSourceDir.isEmpty());
+    EXPECT_TRUE (host.preferences.tools.wav2syxSourceDir.isEmpty());
 }
 
 TEST (BatchToolDialog, ARunOfOneFileShowsItsCountAndRestoresTheButtons)
@@ -406,7 +406,7 @@ TEST (BatchToolDialogs, TheRawDataToolDropTestsTheApplicationsFormatAndTheCompen
     dialog.filesDropped ({ folder.file ("ref.wav").getFullPathName() }, 20, 95);
     EXPECT_TRUE (boxes.waitForText ("Please select a folder instead of a file."));
     dialog.filesDropped ({ folder.file ("ref.wav").getFullPathName() }, 20, 145);
-    EXPECT_EQ (host.preferences.batchcompRefirDir, folder.getFolder().getFullPathName());
+    EXPECT_EQ (host.preferences.tools.batchcompRefirDir, folder.getFolder().getFullPathName());
     BoxAnswerer::closeAll();
 }
 
@@ -613,9 +613,9 @@ TEST (BatchToolDialogs, ShowTheFoldersTheSettingsKeptAfterARestart)
     const ScopedConfigHome config (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config"));
     {
         AppPreferences stored;
-        stored.wav2syxSourceDir = source.getFullPathName();
-        stored.wav2syxDestDir = dest.getFullPathName();
-        stored.irphaseinvertSourceDir = source.getFullPathName();
+        stored.tools.wav2syxSourceDir = source.getFullPathName();
+        stored.tools.wav2syxDestDir = dest.getFullPathName();
+        stored.tools.irphaseinvertSourceDir = source.getFullPathName();
         ASSERT_TRUE (stored.save());
     }
 

@@ -99,8 +99,8 @@ const BatchToolSettings heldSettings = []
     s.makeWorker = makeBatchWorker<HeldWorker>;
     s.section = "IRPhaseInvertSkin";
     s.searchPattern = "*.ir";
-    s.sourceSetting = &AppPreferences::irphaseinvertSourceDir;
-    s.destSetting = &AppPreferences::irphaseinvertDestDir;
+    s.sourceSetting = &ToolSettings::irphaseinvertSourceDir;
+    s.destSetting = &ToolSettings::irphaseinvertDestDir;
     return s;
 }();
 } // namespace

@@ -85,7 +85,7 @@ struct CaptureRig
         rig.unit().setRecordedSamples (recordedTone());
         host.useEngine (rig.comm);
         host.deviceText = IRCaptureDialog::connectToText;
-        host.preferences.irCaptureSaveDir = folder.getFolder().getFullPathName();
+        host.preferences.tools.irCaptureSaveDir = folder.getFolder().getFullPathName();
         panel = std::make_unique<IRCaptureDialog> (host.captureParts(), host, host.skin.getImage ("ir_capture_background.png"));
         window = std::make_unique<WidgetTestWindow> (panel->getWidth(), panel->getHeight());
         window->add (*panel);
@@ -422,7 +422,7 @@ TEST (IRCaptureDialog, SaveWritesTheUnitsImageAndTheIrBesideIt)
         juce::String irName;
         ASSERT_TRUE (readIrFileName (irData.getData(), irData.getSize(), irName));
         EXPECT_EQ (irName.trimEnd(), "Cab A");
-        EXPECT_EQ (rig.host.preferences.irCaptureSaveDir, chosenFolder.getFullPathName());
+        EXPECT_EQ (rig.host.preferences.tools.irCaptureSaveDir, chosenFolder.getFullPathName());
         EXPECT_FALSE (rig.label ("unsavedIRLabel")->isVisible());
         EXPECT_EQ (shownBubbleTitle (*rig.panel), "File saved!");
     }
