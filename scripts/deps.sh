@@ -28,7 +28,7 @@ packages=(
 )
 [ -n "$windows_sources" ] && packages+=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
-    wine wine64 dpkg-dev googletest nsis icoutils
+    wine wine64 dpkg-dev googletest nsis icoutils socat
 )
 windows_source_packages=(libpng1.6 libjpeg-turbo freetype)
 

@@ -13,6 +13,8 @@ namespace
 constexpr const char* devicePrefix = "\\\\.\\";
 // How often a flush looks whether the output queue has emptied.
 constexpr DWORD drainPollMs = 1;
+// How long past its time-out an operation is waited for before it is cancelled.
+constexpr DWORD overrunGraceMs = 1000;
 
 std::wstring toWide (const std::string& text)
 {
@@ -267,15 +269,39 @@ size_t WindowsSerialImpl::transfer (bool reading, void* buffer, size_t size, HAN
     const auto count = (DWORD) std::min (size, (size_t) MAXDWORD);
     DWORD moved = 0;
     const bool done = reading ? ::ReadFile (handle, buffer, count, &moved, &overlapped) : ::WriteFile (handle, buffer, count, &moved, &overlapped);
+    if (done)
+        return moved;
 
-    // The comm time-outs end the operation in the driver, so the wait is bounded.
-    if (! done && (::GetLastError() != ERROR_IO_PENDING || ! ::GetOverlappedResult (handle, &overlapped, &moved, TRUE)))
+    auto error = ::GetLastError();
+    if (error == ERROR_IO_PENDING)
     {
-        const auto error = ::GetLastError();
-        throw TAVRIN_SERIAL_IO_EXCEPTION (withNumber (reading ? "Error while reading from the serial port: " : "Error while writing to the serial port: ", error));
+        // The comm time-outs end the operation in the driver; one that lets
+        // it run past them is cancelled a moment later with what it moved.
+        if (::WaitForSingleObject (event, limitFor (reading, count)) == WAIT_TIMEOUT)
+            ::CancelIoEx (handle, &overlapped);
+        if (::GetOverlappedResult (handle, &overlapped, &moved, TRUE))
+            return moved;
+        error = ::GetLastError();
     }
 
+    // An operation the time-out ended may complete with the time-out's
+    // status rather than success: it moved what it could, as one that
+    // succeeded does.
+    if (error != ERROR_TIMEOUT && error != ERROR_OPERATION_ABORTED)
+        throw TAVRIN_SERIAL_IO_EXCEPTION (withNumber (reading ? "Error while reading from the serial port: " : "Error while writing to the serial port: ", error));
+
     return moved;
+}
+
+DWORD WindowsSerialImpl::limitFor (bool reading, DWORD count) const
+{
+    const auto constant = reading ? timeout.readConstant : timeout.writeConstant;
+    const auto multiplier = reading ? timeout.readMultiplier : timeout.writeMultiplier;
+    // Without a total time-out the operation waits for all its bytes.
+    if (constant == 0 && multiplier == 0)
+        return INFINITE;
+    const auto limit = (ULONGLONG) constant + (ULONGLONG) multiplier * count + overrunGraceMs;
+    return (DWORD) std::min (limit, (ULONGLONG) INFINITE - 1);
 }
 
 size_t WindowsSerialImpl::read (uint8_t* buffer, size_t size)

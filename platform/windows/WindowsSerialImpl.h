@@ -55,6 +55,9 @@ private:
     // One overlapped read or write of size bytes; the count moved, which the
     // time-outs may make shorter.
     size_t transfer (bool reading, void* buffer, size_t size, HANDLE event);
+    // How long an operation of count bytes is waited for: its total time-out
+    // and a grace, or for ever when it has none.
+    DWORD limitFor (bool reading, DWORD count) const;
     COMSTAT status();
 
     std::string port;

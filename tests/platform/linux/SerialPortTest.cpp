@@ -1,5 +1,6 @@
 #include "device/serial/Serial.h"
 #include "device/serial/SerialException.h"
+#include "tests/platform/SerialPortChecks.h"
 #include "tests/platform/linux/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
@@ -40,15 +41,6 @@ extern "C" ssize_t read (int descriptor, void* buffer, size_t size)
 
 namespace
 {
-serial::Timeout linkTimeout (uint32_t readConstant = 100, uint32_t writeConstant = 100)
-{
-    serial::Timeout timeout;
-    timeout.interByte = serial::Timeout::noInterByteLimit;
-    timeout.readConstant = readConstant;
-    timeout.writeConstant = writeConstant;
-    return timeout;
-}
-
 std::unique_ptr<serial::Serial> openPort (const std::string& path, serial::Timeout timeout = linkTimeout())
 {
     return std::make_unique<serial::Serial> (path, 9600, timeout);
@@ -64,20 +56,6 @@ int countOpenDescriptors()
         closedir (folder);
     }
     return count;
-}
-
-template <typename Exception>
-std::string messageOf (const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const Exception& e)
-    {
-        return e.what();
-    }
-    return "(nothing thrown)";
 }
 } // namespace
 
