@@ -353,7 +353,8 @@ juce::Result writeOver (HANDLE handle, const juce::File& file, const void* data,
         return inPlaceFailure (file, error, true);
 
     // Claiming the space first turns a full disk into a failure that has
-    // changed nothing.
+    // changed nothing. A system that cannot claim it ahead (Wine) is let try,
+    // the room having been checked.
     if ((juce::int64) size > oldSize)
     {
         FILE_ALLOCATION_INFO allocation {};
@@ -362,7 +363,8 @@ juce::Result writeOver (HANDLE handle, const juce::File& file, const void* data,
         if (! ::SetFileInformationByHandle (handle, FileAllocationInfo, &allocation, sizeof (allocation)))
         {
             const auto error = ::GetLastError();
-            return inPlaceFailure (file, error, truncateTo (handle, oldSize));
+            if (error != ERROR_CALL_NOT_IMPLEMENTED && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION)
+                return inPlaceFailure (file, error, truncateTo (handle, oldSize));
         }
     }
 

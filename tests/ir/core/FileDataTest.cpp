@@ -21,15 +21,6 @@
 
 namespace
 {
-juce::MemoryBlock patterned (size_t size, int seed)
-{
-    juce::MemoryBlock bytes (size);
-    juce::Random random (seed);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = (char) random.nextInt (256);
-    return bytes;
-}
-
 juce::MemoryBlock load (const juce::File& file)
 {
     juce::MemoryBlock data;

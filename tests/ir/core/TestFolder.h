@@ -13,6 +13,16 @@
     GTEST_SKIP() << "sox, which makes this test's WAV files, is a program of the build machine that " \
                     "a test run under Wine cannot start"
 
+// size bytes of a pseudo-random pattern that seed chooses.
+inline juce::MemoryBlock patterned (size_t size, int seed)
+{
+    juce::MemoryBlock bytes (size);
+    juce::Random random (seed);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = (char) random.nextInt (256);
+    return bytes;
+}
+
 class TestFolder
 {
 public:

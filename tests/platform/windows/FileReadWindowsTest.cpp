@@ -1,19 +1,11 @@
 #include "platform/FileRead.h"
+#include "tests/platform/windows/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 namespace
 {
-struct Folder
-{
-    Folder() { folder.createDirectory(); }
-    ~Folder() { folder.deleteRecursively(); }
-
-    juce::TemporaryFile holder;
-    juce::File folder = holder.getFile();
-};
-
 // A pipe of this process, listening without waiting, so it shows whether a
 // client ever connected.
 struct ListeningPipe
