@@ -1,6 +1,7 @@
 // Builds the program's skin archive from its sources: the hand-written layout
 // (one file per section in layout/, joined in the order of their names),
-// one SVG per image (rendered to PNG at the size the SVG declares), the
+// one SVG per image (rendered to PNG at the size the SVG declares, without
+// an alpha channel where it covers every pixel), the
 // typefaces (DejaVu faces converted to serialised custom typefaces) and the
 // release notes. The same sources give the same bytes: entries go in a fixed
 // order with a fixed time stamp, the layout first. With --icon, it draws the
@@ -83,7 +84,24 @@ std::unique_ptr<juce::Drawable> loadSvg (const juce::File& svgFile, int& width, 
     return drawable;
 }
 
-// Renders one SVG at the width and height its root declares.
+// The rasteriser leaves the last column of a shape that ends on the image's
+// right edge a shade short of whole cover (253 of 255): that counts as covered.
+constexpr juce::uint8 coveredAlpha = 0xFD;
+
+bool coversEveryPixel (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() < coveredAlpha)
+                return false;
+    return true;
+}
+
+// Renders one SVG at the width and height its root declares. Art that covers
+// every pixel is stored without an alpha channel, as drawn over black: the
+// program then knows it opaque without reading its pixels and draws it by
+// copying them, not blending them.
 Entry renderSvg (const juce::File& svgFile)
 {
     int width = 0, height = 0;
@@ -97,8 +115,9 @@ Entry renderSvg (const juce::File& svgFile)
         drawable->draw (g, 1.0f);
     }
 
+    const auto stored = coversEveryPixel (image) ? image.convertedToFormat (juce::Image::RGB) : image;
     juce::MemoryOutputStream png;
-    if (! juce::PNGImageFormat().writeImageToStream (image, png))
+    if (! juce::PNGImageFormat().writeImageToStream (stored, png))
         fail ("cannot write the PNG of " + svgFile.getFileName());
     return { svgFile.getFileNameWithoutExtension() + ".png", png.getMemoryBlock() };
 }

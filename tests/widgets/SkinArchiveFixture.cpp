@@ -35,9 +35,9 @@ void SkinArchiveFixture::declareSize (juce::MemoryBlock& archive, const juce::St
     }
 }
 
-juce::MemoryBlock SkinArchiveFixture::png (juce::Colour colour, int width, int height)
+juce::MemoryBlock SkinArchiveFixture::png (juce::Colour colour, int width, int height, juce::Image::PixelFormat format)
 {
-    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Image image (format, width, height, true);
     image.clear (image.getBounds(), colour);
     juce::MemoryOutputStream out;
     juce::PNGImageFormat().writeImageToStream (image, out);

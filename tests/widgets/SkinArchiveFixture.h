@@ -12,7 +12,9 @@ public:
     /** Makes the archive's directory declare another uncompressed size for an entry. */
     static void declareSize (juce::MemoryBlock& archive, const juce::String& entryName, juce::uint32 size);
 
-    static juce::MemoryBlock png (juce::Colour colour, int width, int height);
+    /** A PNG of one colour, written by the framework: from an RGB image, a
+        PNG without an alpha channel. */
+    static juce::MemoryBlock png (juce::Colour colour, int width, int height, juce::Image::PixelFormat format = juce::Image::ARGB);
     static juce::MemoryBlock text (const juce::String& text);
 
     /** A baseline JPEG of one colour, written by the framework. */

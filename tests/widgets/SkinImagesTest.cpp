@@ -56,10 +56,10 @@ TEST (SkinImages, DecodesOnlyWhatTheNameTheFullSignatureAndTheSizeAgreeOn)
     }
 }
 
-TEST (SkinImages, KeepsColoursAndPremultipliesTransparency)
+TEST (SkinImages, OpaqueArtIsRgbAndOtherArtPremultipliedArgbAsItsHeaderSays)
 {
     // Read back through the framework, which takes its pixels as premultiplied.
-    const auto expectNear = [] (juce::Colour actual, juce::Colour expected, const char* where)
+    const auto expectNear = [] (juce::Colour actual, juce::Colour expected, const juce::String& where)
     {
         EXPECT_EQ (actual.getAlpha(), expected.getAlpha()) << where;
         EXPECT_NEAR (actual.getRed(), expected.getRed(), 3) << where;
@@ -68,13 +68,32 @@ TEST (SkinImages, KeepsColoursAndPremultipliesTransparency)
     };
 
     const auto opaque = juce::Colour (0x80, 0x40, 0xC0);
-    const auto jpeg = SkinImages::decode ("c.jpg", SkinArchiveFixture::jpeg (opaque, 16, 8));
-    ASSERT_EQ (jpeg.getFormat(), juce::Image::ARGB);
-    expectNear (jpeg.getPixelAt (0, 0), opaque, "JPEG, first pixel");
-    expectNear (jpeg.getPixelAt (15, 7), opaque, "JPEG, last pixel");
+    const auto translucent = opaque.withAlpha ((juce::uint8) 0x80);
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock data;
+        juce::Colour colour;
+        juce::Image::PixelFormat format;
+    } cases[] = {
+        { "c.jpg", SkinArchiveFixture::jpeg (opaque, 16, 8), opaque, juce::Image::RGB },
+        { "o.png", SkinArchiveFixture::png (opaque, 16, 8, juce::Image::RGB), opaque, juce::Image::RGB },
+        // An alpha channel makes art ARGB, even where every pixel is opaque.
+        { "a.png", SkinArchiveFixture::png (opaque, 16, 8), opaque, juce::Image::ARGB },
+        { "t.png", SkinArchiveFixture::png (translucent, 16, 8), translucent, juce::Image::ARGB },
+    };
 
-    const auto translucent = juce::Colour::fromRGBA (0x80, 0x40, 0xC0, 0x80);
-    const auto png = SkinImages::decode ("t.png", SkinArchiveFixture::png (translucent, 2, 2));
-    ASSERT_EQ (png.getFormat(), juce::Image::ARGB);
-    expectNear (png.getPixelAt (1, 1), translucent, "PNG, half transparent");
+    for (const auto& c : cases)
+    {
+        // An opened image tells its format from the header, before it decodes,
+        // and the decoded pixels must agree with it.
+        const auto opened = SkinImages::open (c.name, c.data);
+        EXPECT_EQ (opened.getFormat(), c.format) << c.name;
+        for (const auto& image : { SkinImages::decode (c.name, c.data), opened })
+        {
+            EXPECT_EQ (image.getFormat(), c.format) << c.name;
+            expectNear (image.getPixelAt (0, 0), c.colour, juce::String (c.name) + ", first pixel");
+            expectNear (image.getPixelAt (15, 7), c.colour, juce::String (c.name) + ", last pixel");
+        }
+    }
 }

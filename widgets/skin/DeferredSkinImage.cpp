@@ -2,8 +2,8 @@
 
 #include "widgets/skin/SkinImages.h"
 
-DeferredSkinImage::DeferredSkinImage (const juce::String& name, juce::MemoryBlock data, int width, int height)
-    : juce::ImagePixelData (juce::Image::ARGB, width, height),
+DeferredSkinImage::DeferredSkinImage (const juce::String& name, juce::MemoryBlock data, juce::Image::PixelFormat format, int width, int height)
+    : juce::ImagePixelData (format, width, height),
       entryName (name),
       encoded (std::move (data))
 {
@@ -15,10 +15,10 @@ juce::ImagePixelData& DeferredSkinImage::pixels()
                     [this]
                     {
                         decoded = SkinImages::decode (entryName, encoded);
-                        if (decoded.getWidth() != width || decoded.getHeight() != height)
+                        if (decoded.getWidth() != width || decoded.getHeight() != height || decoded.getFormat() != pixelFormat)
                         {
                             juce::Logger::writeToLog ("Skin image could not be decoded: " + entryName);
-                            decoded = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+                            decoded = juce::Image (pixelFormat, width, height, true, juce::SoftwareImageType());
                         }
                         encoded.reset();
                         decodedFlag = true;

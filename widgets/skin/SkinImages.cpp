@@ -44,32 +44,63 @@ bool fits (unsigned int width, unsigned int height)
 }
 
 // Both decoders write straight into the image's pixels, in the framework's
-// ARGB layout, which lies in memory as B, G, R, A here.
+// layouts, which lie in memory as B, G, R, A and B, G, R here.
 static_assert (juce::PixelARGB::indexA == 3 && juce::PixelARGB::indexR == 2 && juce::PixelARGB::indexB == 0,
                "the framework's ARGB pixels are stored as B, G, R, A here");
+static_assert (juce::PixelRGB::indexR == 2 && juce::PixelRGB::indexB == 0,
+               "the framework's RGB pixels are stored as B, G, R here");
 
-juce::Image blankImage (unsigned int width, unsigned int height)
+// An image without an alpha channel is opaque: drawing it copies its pixels
+// instead of blending them, and each takes three bytes instead of four.
+juce::Image::PixelFormat formatFor (bool opaque)
 {
-    return juce::Image (juce::Image::ARGB, (int) width, (int) height, false, juce::SoftwareImageType());
+    return opaque ? juce::Image::RGB : juce::Image::ARGB;
 }
 
-struct Size
+int pixelStrideOf (juce::Image::PixelFormat format)
+{
+    return format == juce::Image::RGB ? 3 : 4;
+}
+
+juce::Image blankImage (juce::Image::PixelFormat format, unsigned int width, unsigned int height)
+{
+    return juce::Image (format, (int) width, (int) height, false, juce::SoftwareImageType());
+}
+
+struct Header
 {
     unsigned int width = 0;
     unsigned int height = 0;
+    bool opaque = false;
 };
 
-/** The size a PNG's header gives, read through the chunks before its pixel
-    data; an empty size when they are refused or the size does not fit. */
-Size readPngSize (const juce::MemoryBlock& data)
+bool isOpaquePng (const png_image& png)
+{
+    return (png.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+}
+
+/** What a PNG's header gives, read through the chunks before its pixel data
+    (a transparency chunk gives the image an alpha channel); an empty size
+    when they are refused or the size does not fit. */
+Header readPngHeader (const juce::MemoryBlock& data)
 {
     png_image png {};
     png.version = PNG_IMAGE_VERSION;
     if (! png_image_begin_read_from_memory (&png, data.getData(), data.getSize()))
         return {};
-    const Size size { png.width, png.height };
+    const Header header { png.width, png.height, isOpaquePng (png) };
     png_image_free (&png);
-    return fits (size.width, size.height) ? size : Size {};
+    return fits (header.width, header.height) ? header : Header {};
+}
+
+void premultiply (const juce::Image::BitmapData& pixels)
+{
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+        for (int x = 0; x < pixels.width; ++x)
+            pixel[x].premultiply();
+    }
 }
 
 juce::Image decodePng (const juce::MemoryBlock& data)
@@ -85,11 +116,12 @@ juce::Image decodePng (const juce::MemoryBlock& data)
         return {};
     }
 
-    png.format = PNG_FORMAT_BGRA;
-    auto image = blankImage (png.width, png.height);
+    const bool opaque = isOpaquePng (png);
+    png.format = opaque ? PNG_FORMAT_BGR : PNG_FORMAT_BGRA;
+    auto image = blankImage (formatFor (opaque), png.width, png.height);
     {
         const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-        if (pixels.pixelStride != 4)
+        if (pixels.pixelStride != pixelStrideOf (image.getFormat()))
         {
             png_image_free (&png);
             return {};
@@ -98,12 +130,8 @@ juce::Image decodePng (const juce::MemoryBlock& data)
         if (! png_image_finish_read (&png, nullptr, pixels.data, pixels.lineStride, nullptr))
             return {};
 
-        for (int y = 0; y < pixels.height; ++y)
-        {
-            auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
-            for (int x = 0; x < pixels.width; ++x)
-                pixel[x].premultiply();
-        }
+        if (! opaque)
+            premultiply (pixels);
     }
     return image;
 }
@@ -141,12 +169,12 @@ public:
     unsigned int width() const { return info.image_width; }
     unsigned int height() const { return info.image_height; }
 
-    /** Decodes into rows of B, G, R, A bytes with the given stride. */
+    /** Decodes into rows of B, G, R bytes with the given stride. */
     bool readPixels (const juce::Image::BitmapData& pixels)
     {
         if (setjmp (errors.target) != 0)
             return false;
-        info.out_color_space = JCS_EXT_BGRA;
+        info.out_color_space = JCS_EXT_BGR;
         jpeg_start_decompress (&info);
         if (info.output_width != (unsigned int) pixels.width || info.output_height != (unsigned int) pixels.height)
             return false;
@@ -183,12 +211,13 @@ private:
     Errors errors {};
 };
 
-Size readJpegSize (const juce::MemoryBlock& data)
+// A JPEG has no alpha channel: it is always opaque.
+Header readJpegHeader (const juce::MemoryBlock& data)
 {
     JpegReader reader;
     if (! reader.readHeader (data) || ! fits (reader.width(), reader.height()))
         return {};
-    return { reader.width(), reader.height() };
+    return { reader.width(), reader.height(), true };
 }
 
 juce::Image decodeJpeg (const juce::MemoryBlock& data)
@@ -197,10 +226,10 @@ juce::Image decodeJpeg (const juce::MemoryBlock& data)
     if (! reader.readHeader (data) || ! fits (reader.width(), reader.height()))
         return {};
 
-    auto image = blankImage (reader.width(), reader.height());
+    auto image = blankImage (juce::Image::RGB, reader.width(), reader.height());
     {
         const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-        if (pixels.pixelStride != 4 || ! reader.readPixels (pixels))
+        if (pixels.pixelStride != pixelStrideOf (juce::Image::RGB) || ! reader.readPixels (pixels))
             return {};
     }
     return image;
@@ -209,14 +238,14 @@ juce::Image decodeJpeg (const juce::MemoryBlock& data)
 const std::initializer_list<unsigned char> pngSignature { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
 const std::initializer_list<unsigned char> jpegSignature { 0xFF, 0xD8, 0xFF };
 
-Size readSize (const juce::String& entryName, const juce::MemoryBlock& data)
+Header readHeader (const juce::String& entryName, const juce::MemoryBlock& data)
 {
     switch (formatOfName (entryName))
     {
         case Format::png:
-            return startsWith (data, pngSignature) ? readPngSize (data) : Size {};
+            return startsWith (data, pngSignature) ? readPngHeader (data) : Header {};
         case Format::jpeg:
-            return startsWith (data, jpegSignature) ? readJpegSize (data) : Size {};
+            return startsWith (data, jpegSignature) ? readJpegHeader (data) : Header {};
         case Format::gif:
         case Format::none:
             break;
@@ -249,9 +278,9 @@ juce::Image decode (const juce::String& entryName, const juce::MemoryBlock& data
 
 juce::Image open (const juce::String& entryName, juce::MemoryBlock data)
 {
-    const auto size = readSize (entryName, data);
-    if (size.width == 0)
+    const auto header = readHeader (entryName, data);
+    if (header.width == 0)
         return {};
-    return juce::Image (juce::ImagePixelData::Ptr (new DeferredSkinImage (entryName, std::move (data), (int) size.width, (int) size.height)));
+    return juce::Image (juce::ImagePixelData::Ptr (new DeferredSkinImage (entryName, std::move (data), formatFor (header.opaque), (int) header.width, (int) header.height)));
 }
 } // namespace SkinImages

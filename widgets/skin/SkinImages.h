@@ -14,6 +14,11 @@
     here, and it writes out of bounds on a damaged LZW stream. The program's
     own skin holds PNG only.
 
+    An image without an alpha channel (a PNG without one, any JPEG) is opaque
+    and becomes an RGB image, which is drawn by copying its pixels rather
+    than blending them; every other image is ARGB. The skin's builder stores
+    its opaque art so.
+
     A skin's images are opened at load and decoded when first drawn, so that
     start-up decodes only the art of the window it shows. */
 namespace SkinImages
