@@ -31,7 +31,7 @@ ZEBGraphDisplay::ZEBGraphDisplay (juce::Colour defaultColour, float thickness, b
 void ZEBGraphDisplay::clearCurves()
 {
     curves.clear();
-    repaint();
+    repaintCurves();
 }
 
 void ZEBGraphDisplay::setCurve (const float* samples, int count)
@@ -56,14 +56,28 @@ void ZEBGraphDisplay::setCurve (const float* samples, int count, juce::Colour co
         if (! std::isfinite (value))
             value = 0.0f;
 
-    repaint();
+    repaintCurves();
 }
 
 void ZEBGraphDisplay::setBackdrop (const juce::Image& picture, juce::Point<int> origin)
 {
     backdrop = picture;
     backdropOrigin = origin;
-    setOpaque (coversOpaquely (picture, getLocalBounds() - origin));
+    // Whether the picture covers the display is asked when the curves first
+    // change: by then the window has drawn (and decoded) the picture shown,
+    // and a picture that is never shown is never decoded for the question.
+    opacityKnown = false;
+    setOpaque (false);
+    repaint();
+}
+
+void ZEBGraphDisplay::repaintCurves()
+{
+    if (! opacityKnown)
+    {
+        opacityKnown = true;
+        setOpaque (coversOpaquely (backdrop, getLocalBounds() - backdropOrigin));
+    }
     repaint();
 }
 

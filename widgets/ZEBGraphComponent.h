@@ -12,9 +12,9 @@
     not finite are kept as 0.
 
     It can lie on a picture that it draws under its curves: where the picture
-    covers all of the display with opaque pixels, the display is opaque, so a
-    new curve redraws the display alone and nothing behind it. Message thread
-    only. */
+    covers all of the display with opaque pixels, the display is opaque from
+    the first change of its curves on, so a new curve redraws the display
+    alone and nothing behind it. Message thread only. */
 class ZEBGraphDisplay : public juce::Component
 {
 public:
@@ -28,7 +28,8 @@ public:
 
     /** The picture under the display, its top left corner at origin in the
         display's coordinates; a null image for none. The display is opaque
-        from here on when the picture's pixels under it all are. */
+        from the next change of its curves on when the picture's pixels under
+        it all are. */
     void setBackdrop (const juce::Image& picture, juce::Point<int> origin);
 
     void paint (juce::Graphics& g) override;
@@ -41,10 +42,12 @@ private:
     };
 
     float toY (float value) const;
+    void repaintCurves();
 
     std::vector<Curve> curves;
     juce::Image backdrop;
     juce::Point<int> backdropOrigin;
+    bool opacityKnown = false;
     juce::Colour defaultCurveColour;
     float lineThickness;
     bool bipolar;

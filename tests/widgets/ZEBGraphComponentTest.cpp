@@ -1,5 +1,7 @@
 #include "widgets/ZEBGraphComponent.h"
 #include "tests/widgets/WidgetTestWindow.h"
+#include "widgets/skin/DeferredSkinImage.h"
+#include "widgets/skin/SkinImages.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +197,22 @@ TEST (ZEBGraphComponent, PlotAreaOnAnOpaquePictureRedrawsAloneAndLooksTheSame)
             EXPECT_EQ (alone.getPixelAt (1, 15), juce::Colour (0xFF2E3136)) << "the picture's grid line, under the curve";
         }
     }
+}
+
+TEST (ZEBGraphComponent, SkinPictureIsDecodedForItsOpacityOnlyWhenTheCurvesChange)
+{
+    juce::MemoryOutputStream png;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (plotPicture(), png));
+    const auto picture = SkinImages::open ("plot.png", png.getMemoryBlock());
+    const auto isDecoded = [&picture]
+    { return dynamic_cast<DeferredSkinImage&> (*picture.getPixelData()).isDecoded(); };
+
+    ZEBGraphComponent plot (picture, { 5, 5, 50, 30 }, curve, 2.0f, false);
+    EXPECT_FALSE (isDecoded()) << "a plot made with a picture it may never show";
+    EXPECT_FALSE (plot.getDisplay().isOpaque());
+
+    const float samples[] = { 0.2f, 0.9f };
+    plot.setCurve (samples, 2);
+    EXPECT_TRUE (isDecoded());
+    EXPECT_TRUE (plot.getDisplay().isOpaque());
 }
