@@ -1,6 +1,5 @@
 #include "tests/widgets/GuiTestSupport.h"
 
-#include "platform/WindowSystemQueues.h"
 #include "tests/support/DispatchMessages.h"
 #include "tests/widgets/BareXServer.h"
 
@@ -34,22 +33,13 @@ private:
 bool runMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto start = juce::Time::getMillisecondCounter();
-    for (;;)
+    while (! condition())
     {
-        const bool held = condition();
-        // A condition that asks the server (whether a window has the focus,
-        // where the pointer is) reads the events ahead of the answer into the
-        // X library's queue, where the loop would not see them until some
-        // later event came: the window taking the focus, say, would reach the
-        // widgets in the middle of the test's next click. The program's main
-        // window hands them on at every tick; the tests do so at every look.
-        dispatchStrandedWindowEvents();
-        if (held)
-            return true;
         if (juce::Time::getMillisecondCounter() - start > (juce::uint32) timeoutMs)
             return condition();
         dispatchMessagesFor (2);
     }
+    return true;
 }
 
 double filledShare (juce::Component& bar)

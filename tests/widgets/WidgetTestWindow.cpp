@@ -1,5 +1,6 @@
 #include "tests/widgets/WidgetTestWindow.h"
 
+#include "platform/WindowSystemQueues.h"
 #include "tests/widgets/GuiTestSupport.h"
 
 namespace
@@ -15,9 +16,10 @@ WidgetTestWindow::WidgetTestWindow (int width, int height)
     content.setOpaque (true);
     content.setBounds (60, 60, width, height);
     content.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    time = juce::Time::currentTimeMillis();
+    parkPointer();
     content.setVisible (true);
     content.toFront (true);
-    time = juce::Time::currentTimeMillis();
     runUntil ([this]
               { return content.isShowing() && content.getPeer() != nullptr; });
     runFor (50);
@@ -45,6 +47,25 @@ juce::Point<int> WidgetTestWindow::toWindow (juce::Component& widget, juce::Poin
 juce::Point<int> WidgetTestWindow::centreOf (juce::Component& widget) const
 {
     return toWindow (widget, widget.getLocalBounds().getCentre());
+}
+
+// The framework keeps one mouse for the whole process: where it was last
+// seen and the buttons it held outlive the window of the test that moved it,
+// and the next test's widgets under that place would take the pointer for
+// over them. Some widgets also read where the server's pointer is. Both rest
+// in a corner no test window reaches until a test moves them.
+void WidgetTestWindow::parkPointer()
+{
+    const auto corner = juce::Desktop::getInstance().getDisplays().getTotalBounds (true).getBottomRight() - juce::Point<int> (1, 1);
+    if (juce::Desktop::getMousePosition() != corner)
+    {
+        juce::Desktop::setMousePosition (corner);
+        runUntilTheServerSays ([corner]
+                               { return juce::Desktop::getMousePosition() == corner; });
+    }
+    heldButtons = 0;
+    heldKeys = 0;
+    send (content.getLocalPoint (nullptr, corner), 0);
 }
 
 void WidgetTestWindow::nextTime (int step)
@@ -144,8 +165,8 @@ void WidgetTestWindow::takeWindowFocus()
     if (! peer->isFocused())
     {
         peer->grabFocus();
-        runUntil ([peer]
-                  { return peer->isFocused(); });
+        runUntilTheServerSays ([peer]
+                               { return peer->isFocused(); });
     }
 }
 
@@ -160,6 +181,21 @@ bool WidgetTestWindow::focus (juce::Component& component)
 bool WidgetTestWindow::runUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     return runMessagesUntil (condition, timeoutMs);
+}
+
+bool WidgetTestWindow::runUntilTheServerSays (const std::function<bool()>& askServer, int timeoutMs)
+{
+    return runUntil ([&askServer]
+                     {
+                         const auto held = askServer();
+                         // Waiting for its answer, the X library read the events
+                         // ahead of it into a queue of its own, where the message
+                         // loop does not look: they would reach the widgets
+                         // whenever some later event came, the window's focus in
+                         // the middle of the next click, say.
+                         dispatchStrandedWindowEvents();
+                         return held; },
+                     timeoutMs);
 }
 
 void WidgetTestWindow::runFor (int milliseconds)

@@ -46,6 +46,10 @@ public:
 
     /** Runs the message loop until the condition holds; false on time-out. */
     static bool runUntil (const std::function<bool()>& condition, int timeoutMs = 2000);
+    /** runUntil for a condition that asks the window server (whether a window
+        has the focus, where the pointer is), which then hands on the events
+        the server sent ahead of its answer. */
+    static bool runUntilTheServerSays (const std::function<bool()>& askServer, int timeoutMs = 2000);
     static void runFor (int milliseconds);
 
     /** What the window shows now, as the screen would. */
@@ -58,6 +62,7 @@ private:
     };
 
     void send (juce::Point<int> position, int buttonsAndKeys);
+    void parkPointer();
     void takeWindowFocus();
     void nextTime (int step);
 

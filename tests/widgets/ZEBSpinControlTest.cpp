@@ -172,8 +172,12 @@ TEST (ZEBSpinControl, HoldingAButtonRepeatsTheStep)
         s.spin.setControlsEnabled (true);
         const auto button = direction > 0 ? s.upperButton() : s.lowerButton();
         // A held button repeats only while the pointer itself stays on it.
+        // The pointer's own move reaches the window before the press, not in
+        // the middle of the hold, where it would let the button go.
+        auto* stepButton = direction > 0 ? s.spin.getIncrementButton() : s.spin.getDecrementButton();
         juce::Desktop::setMousePosition (s.window.getContent().localPointToGlobal (button));
-        s.settle();
+        ASSERT_TRUE (WidgetTestWindow::runUntilTheServerSays ([stepButton]
+                                                              { return stepButton->isMouseOver(); }));
         s.window.press (button);
         EXPECT_TRUE (runMessagesUntil ([&s, direction]
                                        { return (s.spin.getValue() - 50) * direction >= 3; },
