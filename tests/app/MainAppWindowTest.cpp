@@ -365,6 +365,47 @@ TEST (MainAppWindow, MainSkinWidgetsShowTheMixModeAndAnswerHelp)
     }
 }
 
+// The view hands the program's objects its live buttons, its progress bar
+// and itself as the tools' parent: after it has gone they run on without it.
+TEST (MainAppWindow, TheProgramsObjectsRunOnAfterTheViewHasGone)
+{
+    ScopedTestHome home;
+    struct WindowTool : public ToolPanel
+    {
+        WindowTool() { component.setSize (200, 100); }
+        juce::Component& getComponent() override { return component; }
+        juce::Component component;
+    };
+    ToolFactories tools;
+    tools.windowTools[ToolKind::rename] = [] (const WindowToolParts&)
+    { return std::make_unique<WindowTool>(); };
+    TavrinProgram program (std::move (tools));
+    const auto parts = program.contentParts();
+    {
+        TavrinDialog content { parts };
+        ASSERT_TRUE (program.hasSkin());
+    }
+
+    parts.liveMode.stop();
+    parts.liveMode.followBypassButton();
+    EXPECT_FALSE (program.getProcessing().isLiveMode());
+    parts.progress.setProgressText ("Sending");
+    parts.progress.setProgressValue (0.5);
+    parts.progress.setProgressVisible (true);
+    parts.connection.connectionStateChanged (false);
+    parts.connection.setDeviceLabelText ("No unit");
+
+    parts.tools.openTool (ToolKind::rename, "Rename");
+    ASSERT_TRUE (runMessagesUntil ([]
+                                   { return dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent()) != nullptr; },
+                                   3000))
+        << "the tool's window opens on no window";
+    juce::Component::getCurrentlyModalComponent()->exitModalState (0);
+    EXPECT_TRUE (runMessagesUntil ([]
+                                   { return juce::Component::getCurrentlyModalComponent() == nullptr; },
+                                   3000));
+}
+
 TEST (MainAppWindow, LooksForAnAudioServerWithoutPrintingItsComplaints)
 {
     ScopedTestHome home;
