@@ -63,7 +63,7 @@ struct SkinnedPanel
         program.getSession().loadSlots ({ &record }, 0);
         remix();
 
-        panel = dynamic_cast<SaveExportDialog*> (program.getWidgets().saveExport.get());
+        panel = &program.getPanels().saveExport;
         picture = juce::Image (juce::Image::ARGB, content->getWidth(), content->getHeight(), true);
         if (panel != nullptr && panel->getPlot() != nullptr)
             curveArea = content->getLocalArea (&panel->getPlot()->getDisplay(), panel->getPlot()->getDisplay().getLocalBounds());

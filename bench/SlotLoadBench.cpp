@@ -2,6 +2,7 @@
 #include "device/link/MidiProcessing.h"
 #include "ir/core/IRBatchLoader.h"
 #include "ir/engine/TavrinSession.h"
+#include "tests/app/FixturePanels.h"
 #include "tests/support/DispatchMessages.h"
 
 #include <benchmark/benchmark.h>
@@ -49,10 +50,10 @@ private:
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tavrin-bench-drop-" + juce::Uuid().toString()) };
 };
 
-// What a slot reaches of the program: the slot editor of a session, the
-// importer with a notice that has nothing to ask, the activity of a
-// transaction engine with no unit, and a skin with nothing in it, so the slot
-// builds no widgets.
+// What a slot reaches of the program: the slot editor of a session with the
+// test's panels, the importer with a notice that has nothing to ask, the
+// activity of a transaction engine with no unit, and a skin with nothing in
+// it, so the slot builds no widgets.
 class SessionOnlyHost : public SelectorHost,
                         public CommCommandSink,
                         private SlotEditor::Host,
@@ -62,8 +63,8 @@ public:
     TavrinSession session { nullptr };
     TavrinProcessing processing;
     AppPreferences preferences;
-    SelectMixWidgets panels;
-    SlotEditor slotEditor { session, processing, preferences, panels, *this };
+    FixturePanelSet panels;
+    SlotEditor slotEditor { session, processing, preferences, panels.faces(), *this };
     IRImporter importer { slotEditor, preferences, *this };
     MidiProcessing deviceIO;
     TavrinCommunicator communicator { &deviceIO };

@@ -13,6 +13,11 @@ std::unique_ptr<MetadataEditorPanel> SelectorLink::createMetadataEditor()
     return tools.createMetadataEditor();
 }
 
+CabPickerPanel* SaveExportLink::getCabPicker()
+{
+    return tools.getCabPicker();
+}
+
 void SaveExportLink::showScratchpadMenu (juce::Label* dropdown, juce::Component* requester)
 {
     connection.showScratchpadMenu (dropdown, requester);

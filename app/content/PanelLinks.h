@@ -28,16 +28,19 @@ private:
     ToolPanelSet& tools;
 };
 
-/** The scratch-pad menu is the device connection flow's. */
+/** The scratch-pad menu is the device connection flow's, the cab picker
+    the tool panel set's. */
 class SaveExportLink : public SaveExportDialog::Host
 {
 public:
-    explicit SaveExportLink (DeviceConnectionFlow& connectionToUse) : connection (connectionToUse) {}
+    SaveExportLink (DeviceConnectionFlow& connectionToUse, ToolPanelSet& toolsToUse) : connection (connectionToUse), tools (toolsToUse) {}
 
     void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override;
+    CabPickerPanel* getCabPicker() override;
 
 private:
     DeviceConnectionFlow& connection;
+    ToolPanelSet& tools;
 };
 
 /** The slot editor's and the Select & Mix area's requests: the browser

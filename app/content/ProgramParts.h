@@ -11,6 +11,7 @@ class LiveAudio;
 class LiveModeSwitch;
 class MixOutput;
 class ProgressBarSink;
+class SelectMixPanelSet;
 class SkinManager;
 class TavrinLookAndFeel;
 class TavrinMenuBarModel;
@@ -27,9 +28,8 @@ class TavrinSession;
     writes, the menus, the session it reads every 100 ms, the mix's busy and
     live state, the bar the transfers' progress shows on, the live switch,
     the connection flow that shows the unit on the capture panel's labels,
-    the Select & Mix area and its panels, the slot editor and the tool set;
-    the importer that loads IRs into the slots, and what it makes the Select
-    & Mix panels with. */
+    the Select & Mix area and the panels it places from the skin, the slot
+    editor and the tool set. */
 struct ContentParts
 {
     SkinManager& skin;
@@ -41,17 +41,11 @@ struct ContentParts
     LiveModeSwitch& liveMode;
     DeviceConnectionFlow& connection;
     SelectMixArea& selectMix;
-    SelectMixWidgets& widgets;
+    SelectMixPanelSet& panels;
     SlotEditor& slotEditor;
-    IRImporter& importer;
     ToolPanelSet& tools;
     /** Rebuilds the menus, whose items take their state when they are built. */
     std::function<void()> refreshMenus;
-
-    SelectorLink& selectorLink;
-    SaveExportLink& saveExportLink;
-    /** What the selector and the save-and-export panel read. */
-    SaveExportDialog::Parts panels;
 };
 
 /** The device link as the window drives it: one tick every 10 ms while a
@@ -92,7 +86,7 @@ struct WindowParts
 
 /** What the command target acts on: the commands it lists, the
     preferences, the linked unit, the slot editor and the importer, the Select & Mix area and
-    its panels, the tool set, the connection flow, the audio device, the
+    the save-and-export panel, the tool set, the connection flow, the audio device, the
     skin and the session its session commands load and save. */
 struct CommandTargetParts
 {
@@ -102,7 +96,7 @@ struct CommandTargetParts
     SlotEditor& slotEditor;
     IRImporter& importer;
     SelectMixArea& selectMix;
-    const SelectMixWidgets& panels;
+    SaveExportPanel& saveExport;
     ToolPanelSet& tools;
     DeviceConnectionFlow& connection;
     juce::AudioDeviceManager& audioDevices;

@@ -17,12 +17,13 @@ TavrinDialog::TavrinDialog (const ContentParts& partsToUse)
     : parts (partsToUse),
       skinManager (parts.skin),
       selectMix (parts.selectMix),
-      widgets (parts.widgets),
+      panels (parts.panels),
       session (parts.session)
 {
     setOpaque (true);
     setSize (contentWidth, contentHeight);
     loadSkin();
+    selectMix.addListener (this);
 }
 
 TavrinDialog::~TavrinDialog()
@@ -31,10 +32,7 @@ TavrinDialog::~TavrinDialog()
     parts.progress.showOn (nullptr);
     parts.liveMode.setButtons (nullptr, nullptr);
     parts.tools.leaveContent();
-    // The view buttons are the program's and outlive this view.
-    for (auto* button : { widgets.mixerButton.get(), widgets.browserButton.get() })
-        if (button != nullptr)
-            button->removeChangeListener (this);
+    selectMix.removeListener (this);
     menuBar.reset();
 }
 
@@ -54,7 +52,6 @@ void TavrinDialog::loadSkin()
     layoutPanels();
     createMenuBar();
 
-    loadPanelSkins();
     // Transactions show their progress on the window's bar.
     parts.progress.showOn (progressBar.get());
     // The refresh rides on the window's frames: an idle program wakes no more often for it.
@@ -82,10 +79,6 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
     using D = TavrinDialog;
     using K = SkinKind;
     using O = SkinOption;
-    const auto mixerButton = [] (D& d) -> std::unique_ptr<ZEBPaintedButton>&
-    { return d.widgets.mixerButton; };
-    const auto browserButton = [] (D& d) -> std::unique_ptr<ZEBPaintedButton>&
-    { return d.widgets.browserButton; };
     // Each pair shows its current choice on and disabled, the other off and enabled.
     static const SkinTable<D> table {
         "MainSkin",
@@ -95,13 +88,13 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
             { "SelectorMixerViewport", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
               { d.selectMix.create (s.readViewportProperties (e)); } },
             { "SelectorBox", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.createSelectorBox (e); } },
+              { d.placeSelectorBox (e); } },
             { "MixerBox", K::record, {}, nullptr, [] (D& d, auto&, auto& e)
-              { d.createMixerBox (e); } },
+              { d.placeMixerBox (e); } },
             { "BrowserBox", K::record, {}, nullptr, { O::decodedAhead, [] (D& d, auto&, auto& e)
-                                                      { d.createBrowserBox (e); } } },
+                                                      { d.placeBrowserBox (e); } } },
             { "SaveExportBox", K::record, {}, nullptr, { O::decodedAhead, [] (D& d, auto&, auto& e)
-                                                         { d.createSaveExportBox (e); } } },
+                                                         { d.placeSaveExportBox (e); } } },
             { "IRCaptureBackground", K::record, {}, nullptr, [] (D& d, auto& s, auto& e)
               { d.parts.tools.setCaptureBackground (s.readImage (e, "icon")); } },
             { "TavrinAbout", K::button, &D::aboutButton },
@@ -116,8 +109,8 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
             { "liveModeButton", K::paintedButton, &D::liveModeButton, nullptr, [] (D& d, auto&, auto&)
               { d.liveModeButton->setToggleState (d.parts.mix.isLiveMode() ? 1 : 0); } },
             { "liveModeBypassButton", K::paintedButton, &D::liveBypassButton, nullptr, O::disabled },
-            { "mixerButton", K::paintedButton, mixerButton, nullptr, O::toggledOn | O::disabled },
-            { "browserButton", K::paintedButton, browserButton },
+            { "mixerButton", K::paintedButton, &D::mixerButton, nullptr, O::toggledOn | O::disabled },
+            { "browserButton", K::paintedButton, &D::browserButton },
             { "seriesButton", K::paintedButton, &D::seriesButton },
             { "parallelButton", K::paintedButton, &D::parallelButton },
             { "mixModeLabel", K::squeezedLabel, &D::mixModeLabel, "Mode" },
@@ -136,29 +129,6 @@ void TavrinDialog::paint (juce::Graphics& g)
 
 // Select & Mix area -------------------------------------------------------------
 
-void TavrinDialog::setSelectDialog (std::unique_ptr<SelectorPanel> panel, juce::Rectangle<int> bounds)
-{
-    widgets.selector = std::move (panel);
-    if (widgets.selector != nullptr)
-        selectMix.placeInContent (*widgets.selector, bounds);
-}
-
-void TavrinDialog::setMixDialog (std::unique_ptr<MixerPanel> panel, juce::Rectangle<int> bounds)
-{
-    widgets.mixer = std::move (panel);
-    if (widgets.mixer != nullptr)
-        selectMix.placeInContent (*widgets.mixer, bounds);
-}
-
-void TavrinDialog::setSaveExportDialog (std::unique_ptr<SaveExportPanel> panel, juce::Rectangle<int> bounds)
-{
-    widgets.saveExport = std::move (panel);
-    if (widgets.saveExport == nullptr)
-        return;
-    widgets.saveExport->setBounds (bounds);
-    addAndMakeVisible (*widgets.saveExport);
-}
-
 void TavrinDialog::layoutPanels()
 {
     selectMix.placeIn (*this);
@@ -176,7 +146,22 @@ void TavrinDialog::layoutPanels()
         browserView.toFront (false);
         browserView.setVisible (false);
     }
-    selectMix.showViewButtons (true);
+    viewChanged();
+}
+
+void TavrinDialog::viewChanged()
+{
+    const bool mixerView = selectMix.isMixerViewShown();
+    if (mixerButton != nullptr)
+    {
+        mixerButton->setToggleState (mixerView ? 1 : 0);
+        mixerButton->setEnabled (! mixerView);
+    }
+    if (browserButton != nullptr)
+    {
+        browserButton->setToggleState (mixerView ? 0 : 1);
+        browserButton->setEnabled (mixerView && selectMix.hasBrowserView());
+    }
 }
 
 // Refresh ----------------------------------------------------------------------
@@ -191,14 +176,11 @@ void TavrinDialog::updateMixProgress()
     {
         if (sessionRead.isDue (session.getRevision()))
         {
-            if (widgets.mixer != nullptr)
-                widgets.mixer->refreshFromSession (&session);
+            panels.mixer.refreshFromSession (&session);
             showMixMode (session.isSerialMix());
-            if (widgets.selector != nullptr)
-                widgets.selector->refreshFromSession (session);
+            panels.selector.refreshFromSession (session);
         }
-        if (widgets.saveExport != nullptr)
-            widgets.saveExport->refresh (session);
+        panels.saveExport.refresh (session);
     }
     if (titleRead.isDue (session.getRevision()))
         updateWindowTitle();
@@ -307,9 +289,9 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (source == liveBypassButton.get())
         liveMode.followBypassButton();
-    else if (source == widgets.mixerButton.get())
+    else if (source == mixerButton.get())
         selectMix.showMixerView (true);
-    else if (source == widgets.browserButton.get())
+    else if (source == browserButton.get())
         selectMix.showMixerView (false);
     else if (source == seriesButton.get() || source == parallelButton.get())
     {

@@ -2,6 +2,7 @@
 
 #include "app/content/MainMenuBar.h"
 #include "app/content/ProgramParts.h"
+#include "app/content/SelectMixPanelSet.h"
 #include "app/ground/FrameTicker.h"
 #include "app/ground/SessionRefreshGate.h"
 #include "widgets/ClickFocus.h"
@@ -14,18 +15,20 @@
 
 /** The main window's content, of a fixed size: a view of the program, made
     with the parts the program hands it, that shows the widgets the skin's
-    "MainSkin" section names, the Select & Mix panels it makes from the skin
-    into the program's area, the tools' hidden panels and the menu bar. What
-    it hands the program's objects (its progress bar, its live mode buttons,
-    itself as the tools' parent) it takes back when it goes. Every 100 ms it refreshes from the session: the
-    panels, the window title and, while the mix engine is busy, "IR Mix in
-    progress...".
+    "MainSkin" section names, the program's Select & Mix panels placed where
+    the skin says, the tools' hidden panels and the menu bar. Its view
+    buttons follow the Select & Mix area's view. What it hands the program's
+    objects (its progress bar, its live mode buttons, itself as the tools'
+    parent) it takes back when it goes. Every 100 ms it refreshes from the
+    session: the panels, the window title and, while the mix engine is busy,
+    "IR Mix in progress...".
 
     Message thread only. */
 class TavrinDialog : public juce::Component,
                      public juce::Button::Listener,
                      public juce::ChangeListener,
-                     public juce::DragAndDropContainer
+                     public juce::DragAndDropContainer,
+                     private SelectMixArea::Listener
 {
 public:
     static constexpr int contentWidth = 1026;
@@ -36,19 +39,6 @@ public:
     /** Builds the widgets from the program's skin and starts the refresh. */
     explicit TavrinDialog (const ContentParts& parts);
     ~TavrinDialog() override;
-
-    // Panels of the Select & Mix area ----------------------------------------------
-
-    /** Puts a panel in place at its skin rectangle: the selector and the mixer
-        inside the viewport's content (a panel that comes before the viewport is
-        kept but not placed), the save-and-export panel visible on this
-        component. */
-    void setSelectDialog (std::unique_ptr<SelectorPanel> panel, juce::Rectangle<int> bounds);
-    void setMixDialog (std::unique_ptr<MixerPanel> panel, juce::Rectangle<int> bounds);
-    void setSaveExportDialog (std::unique_ptr<SaveExportPanel> panel, juce::Rectangle<int> bounds);
-
-    /** Places the viewport, its content, the frames and the mix-mode controls. */
-    void layoutPanels();
 
     /** The 100 ms refresh. */
     void updateMixProgress();
@@ -74,21 +64,25 @@ private:
     void createMenuBar();
     void showMixMode (bool serial);
     void updateWindowTitle();
+    /** The shown view's button is on and disabled; the browser's stays off while there is no browser. */
+    void viewChanged() override;
 
-    // The Select & Mix panels and the skin boxes of the tools, each made in one place; TavrinDialogPanels.cpp.
-    void createSelectorBox (const juce::XmlElement& widget);
-    void createMixerBox (const juce::XmlElement& widget);
-    void createBrowserBox (const juce::XmlElement& widget);
-    void createSaveExportBox (const juce::XmlElement& widget);
-    /** Each panel reads its own skin section, once they all exist. */
-    void loadPanelSkins();
+    // The Select & Mix panels placed and the skin boxes of the tools, each in one place; TavrinDialogPanels.cpp.
+    /** The selector or the mixer in the viewport's content at its skin rectangle, with its widgets built from the skin. */
+    void placeSelectorBox (const juce::XmlElement& widget);
+    void placeMixerBox (const juce::XmlElement& widget);
+    void placeBrowserBox (const juce::XmlElement& widget);
+    /** The save-and-export panel on this component, on the skin's background. */
+    void placeSaveExportBox (const juce::XmlElement& widget);
+    /** Places the viewport, its content, the frames and the mix-mode controls. */
+    void layoutPanels();
     /** The capture panel shows the unit and the link in the connection flow's labels. */
     void adoptCaptureLabels();
 
     ContentParts parts;
     SkinManager& skinManager;
     SelectMixArea& selectMix;
-    SelectMixWidgets& widgets;
+    SelectMixPanelSet& panels;
     const TavrinSession& session;
 
     std::unique_ptr<MainMenuBar> menuBar;
@@ -96,7 +90,7 @@ private:
     std::unique_ptr<ZEBProgressBar> progressBar;
     std::unique_ptr<ZEBDrawableButton> aboutButton, liveModeHelpButton, mixModeHelpButton, lumaspanIcon, removeAllButton;
     std::unique_ptr<ZEBDrawableButton> selectorFrameTop, selectorFrameBottom, mixerFrameTop, mixerFrameBottom;
-    std::unique_ptr<ZEBPaintedButton> liveModeButton, liveBypassButton, seriesButton, parallelButton;
+    std::unique_ptr<ZEBPaintedButton> liveModeButton, liveBypassButton, seriesButton, parallelButton, mixerButton, browserButton;
     std::unique_ptr<ZEBLabelComponent> mixModeLabel, lumaspanLabel;
     juce::String shownTitle;
 

@@ -73,15 +73,11 @@ ContentParts TavrinProgram::contentParts()
         liveMode,
         connection,
         selectMix,
-        widgets,
+        panels,
         slotEditor,
-        importer,
         tools,
         [this]
         { refreshMenus(); },
-        selectorLink,
-        saveExportLink,
-        { toolBasics, communicator, deviceActivity, processing },
     };
 }
 
@@ -94,7 +90,7 @@ CommandTargetParts TavrinProgram::commandTargetParts()
         slotEditor,
         importer,
         selectMix,
-        widgets,
+        panels.saveExport,
         tools,
         connection,
         audio.getDeviceManager(),
@@ -147,16 +143,15 @@ void TavrinProgram::resetScratchpadChoices()
 {
     if (auto* browser = tools.getBrowser())
         browser->setAuditionScratchpad (0);
-    if (auto* saveExport = widgets.saveExport.get())
-        saveExport->setScratchpadIndex (0);
+    panels.saveExport.setScratchpadIndex (0);
 }
 
 void TavrinProgram::scratchpadChosen (juce::Component* requester, int index)
 {
     if (auto* browser = tools.getBrowser(); browser != nullptr && requester == &browser->getComponent())
         browser->setAuditionScratchpad (index);
-    if (auto* saveExport = widgets.saveExport.get(); saveExport != nullptr && requester == saveExport)
-        saveExport->setScratchpadIndex (index);
+    if (requester == &panels.saveExport)
+        panels.saveExport.setScratchpadIndex (index);
 }
 
 void TavrinProgram::showAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)

@@ -11,6 +11,7 @@
 #include "app/content/PanelLinks.h"
 #include "app/content/ProgramParts.h"
 #include "app/content/ProgressBarSink.h"
+#include "app/content/SelectMixPanelSet.h"
 #include "app/content/TavrinMenuBarModel.h"
 #include "app/content/ToolLinks.h"
 #include "app/content/ToolPanelSet.h"
@@ -31,9 +32,10 @@
     the ones before it and deleted in reverse: the preferences, the command
     manager, the audio device and live chain, the device link, the skin and
     look-and-feel, the engines and the session, the device activity, the
-    connection flow, the live switch, the Select & Mix area with the panels
-    the content makes from the skin, the slot editor, the importer, the tool
-    set and the quit sequence. The application makes it before any window;
+    connection flow, the live switch, the Select & Mix panels and the area
+    that shows them, the slot editor, the importer, the tool set and the
+    quit sequence. The panels are made before any window, which places them
+    where its skin says. The application makes it before any window;
     the window and the main content component are views of it, and the
     command target acts on it, each through the parts the program makes for
     it (windowParts, contentParts, commandTargetParts).
@@ -52,8 +54,9 @@ class TavrinProgram : private DeviceConnectionFlow::Host,
 {
 public:
     /** Loads the settings and the skin built into the program and starts the
-        mix engine; the tools are made from the factories as the content or a
-        command first needs them. */
+        mix engine; the Select & Mix panels and the browser are made here, the
+        other tools from the factories as the content or a command first needs
+        them. */
     explicit TavrinProgram (ToolFactories tools);
     ~TavrinProgram() override;
 
@@ -79,7 +82,7 @@ public:
     TavrinSession& getSession() { return session; }
     DeviceConnectionFlow& getConnection() { return connection; }
     SelectMixArea& getSelectMix() { return selectMix; }
-    SelectMixWidgets& getWidgets() { return widgets; }
+    SelectMixPanelSet& getPanels() { return panels; }
     SlotEditor& getSlotEditor() { return slotEditor; }
     IRImporter& getImporter() { return importer; }
     ToolPanelSet& getTools() { return tools; }
@@ -157,13 +160,15 @@ private:
     BrowserLink browserLink { { connection, cabEasySetup, tools, selectMix } };
     CaptureLink captureLink { connection };
     SelectorLink selectorLink { tools };
-    SaveExportLink saveExportLink { connection };
+    SaveExportLink saveExportLink { connection, tools };
     SelectMixLink selectMixLink { selectMix, tools };
 
-    // Before the panels it holds, which go first.
-    SelectMixArea selectMix { selectMixLink, widgets, *preferences };
-    SelectMixWidgets widgets;
-    SlotEditor slotEditor { session, processing, *preferences, widgets, selectMixLink };
+    // Made with the slot editor and the importer below them, which they use
+    // only once the program runs; the area, the editor and the commands
+    // drive them from the start.
+    SelectMixPanelSet panels { { { toolBasics, communicator, deviceActivity, processing }, selectorLink, saveExportLink, slotEditor, importer } };
+    SelectMixArea selectMix { selectMixLink, panels.faces(), *preferences };
+    SlotEditor slotEditor { session, processing, *preferences, panels.faces(), selectMixLink };
     ImportBoxes importBoxes;
     IRImporter importer { slotEditor, *preferences, importBoxes };
     ToolPanelSet tools;

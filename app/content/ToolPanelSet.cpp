@@ -8,6 +8,8 @@ ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, const Parts& partsToUs
     for (auto& [kind, factory] : factories.windowTools)
         tools[kind].factory = std::move (factory);
     factories.windowTools.clear();
+    if (factories.browser)
+        browser = factories.browser (sendingParts(), hosts.browser);
 }
 
 ToolPanelSet::~ToolPanelSet()
@@ -17,13 +19,12 @@ ToolPanelSet::~ToolPanelSet()
             tool.panel->stopWorker (toolWorkerStopTimeoutMs);
 }
 
-void ToolPanelSet::createBrowser (juce::Component& contentToUse, const juce::Image& background, juce::Point<int> position)
+void ToolPanelSet::placeBrowser (juce::Component& contentToUse, const juce::Image& background, juce::Point<int> position)
 {
     content = &contentToUse;
-    if (! factories.browser)
+    if (browser == nullptr)
         return;
 
-    browser = factories.browser (sendingParts(), hosts.browser);
     browser->initialise (background);
     browser->loadSkin();
     browser->getComponent().setBounds (juce::Rectangle<int> (background.getWidth(), background.getHeight()).withPosition (position));

@@ -3,8 +3,8 @@
 #include "app/contracts/ToolPanels.h"
 
 /** The tools the program's entry installed, each panel made once from its
-    factory and kept to the program's end: the browser when the skin names its
-    box, the cab picker, capture and easy setup once the skin is read, the
+    factory and kept to the program's end: the browser with the set, placed
+    when the skin names its box, the cab picker, capture and easy setup once the skin is read, the
     tools a command opens (a table, one row per kind) when their command first
     opens them. A tool without a factory is never made, and its command stays
     off.
@@ -46,8 +46,8 @@ public:
     ~ToolPanelSet();
 
     /** The browser on the content, hidden until the browser view is chosen,
-        at the position with its background's size. */
-    void createBrowser (juce::Component& content, const juce::Image& background, juce::Point<int> position);
+        at the position with its background's size, its widgets built from the skin. */
+    void placeBrowser (juce::Component& content, const juce::Image& background, juce::Point<int> position);
     /** The capture panel's background, for the panel made later. */
     void setCaptureBackground (const juce::Image& background) { captureBackground = background; }
     /** The cab picker's list covers the whole content and stays hidden until a send asks for it. */

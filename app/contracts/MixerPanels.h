@@ -1,10 +1,6 @@
 #pragma once
 
-#include "widgets/ZEBPaintedButton.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <memory>
 
 class TavrinSession;
 
@@ -93,15 +89,14 @@ public:
     virtual void mixEdited() = 0;
 };
 
-/** The Select & Mix panels and the buttons that switch between the mixer
-    and the browser view. The main content component makes them from the
-    skin after the slot editor and the Select & Mix area take them, so each
-    is null until then (or in a test) and is read where it is used. The save
+/** The Select & Mix panels as the slot editor, the Select & Mix area and the
+    commands drive them. The program makes them with their parts before any
+    window; the main content's skin places them, and a panel the skin does
+    not place is kept, unseen. Each outlives whoever is given these. The save
     and export panel is shown with the mixer view only. Message thread only. */
-struct SelectMixWidgets
+struct SelectMixPanels
 {
-    std::unique_ptr<SelectorPanel> selector;
-    std::unique_ptr<MixerPanel> mixer;
-    std::unique_ptr<SaveExportPanel> saveExport;
-    std::unique_ptr<ZEBPaintedButton> mixerButton, browserButton;
+    SelectorPanel& selector;
+    MixerPanel& mixer;
+    SaveExportPanel& saveExport;
 };

@@ -32,15 +32,14 @@ juce::String quoted (const char* text)
 }
 } // namespace
 
-SaveExportDialog::SaveExportDialog (Host& toolHost, Parts parts, SlotEditor& slotEditor, CabPickerPanel* picker)
+SaveExportDialog::SaveExportDialog (Host& toolHost, Parts parts, SlotEditor& slotEditor)
     : tools (toolHost),
       preferences (parts.basics.preferences),
       skin (parts.basics.skin),
       unit (parts.unit),
       activity (parts.activity),
       mix (parts.mix),
-      slots (slotEditor),
-      cabPicker (picker)
+      slots (slotEditor)
 {
     setInterceptsMouseClicks (true, true);
 }

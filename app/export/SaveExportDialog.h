@@ -60,7 +60,7 @@ public:
     /** Model of the .syx written when no unit is connected; its images are written with location kind 0. */
     static constexpr int defaultSaveModel = 7;
 
-    /** What the panel asks of the program: the scratch-pad menu. */
+    /** What the panel asks of the program: the scratch-pad menu and the cab picker. */
     class Host
     {
     public:
@@ -69,6 +69,9 @@ public:
         /** Opens the scratch-pad menu at the label; a choice comes back to
             the requester's setScratchpadIndex. */
         virtual void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) = 0;
+        /** The cab picker that offers the unit's cabs for Send Mix to User
+            Cab; null while none is installed. */
+        virtual CabPickerPanel* getCabPicker() = 0;
     };
 
     /** What the panel reads, each outliving it: a tool's basics (the
@@ -82,8 +85,7 @@ public:
         MixOutput& mix;
     };
 
-    /** The cab picker, when installed, offers the unit's cabs for Send Mix to User Cab. */
-    SaveExportDialog (Host& tools, Parts parts, SlotEditor& slots, CabPickerPanel* cabPicker);
+    SaveExportDialog (Host& tools, Parts parts, SlotEditor& slots);
     ~SaveExportDialog() override;
 
     /** Forgets every widget and state, takes the background and the folders. */
@@ -180,7 +182,6 @@ private:
     DeviceActivity& activity;
     MixOutput& mix;
     SlotEditor& slots;
-    CabPickerPanel* cabPicker;
 
     juce::Image background;
     PlacedSkinImage divider;

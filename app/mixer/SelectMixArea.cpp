@@ -42,29 +42,12 @@ void SelectMixArea::placeIn (juce::Component& parent)
     if (viewport == nullptr)
         return;
     // The panels sit side by side: their right edge is their width together,
-    // and a missing selector leaves the mixer its place.
-    auto* selector = widgets.selector.get();
-    auto* mixer = widgets.mixer.get();
-    const int panelsWidth = juce::jmax (selector != nullptr ? selector->getRight() : 0, mixer != nullptr ? mixer->getRight() : 0);
+    // and a selector the skin does not place leaves the mixer its place.
+    const int panelsWidth = juce::jmax (panels.selector.getRight(), panels.mixer.getRight());
     viewport->setBounds (viewportX, viewportY, scrollBarPadding + panelsWidth + contentMargin, viewportHeight);
     viewport->setViewedComponent (content.get(), false);
     parent.addAndMakeVisible (*viewport);
     content->setBounds (0, 0, panelsWidth + contentMargin, closedContentHeight());
-}
-
-void SelectMixArea::showViewButtons (bool mixerView)
-{
-    // The browser's button stays off while there is no browser.
-    if (auto* mixerButton = widgets.mixerButton.get())
-    {
-        mixerButton->setToggleState (mixerView ? 1 : 0);
-        mixerButton->setEnabled (! mixerView);
-    }
-    if (auto* browserButton = widgets.browserButton.get())
-    {
-        browserButton->setToggleState (mixerView ? 0 : 1);
-        browserButton->setEnabled (mixerView && host.getBrowserView() != nullptr);
-    }
 }
 
 bool SelectMixArea::isBrowserUp()
@@ -81,28 +64,23 @@ void SelectMixArea::showMixerView (bool showMixer)
     if (browserView == nullptr || browserView->isVisible() != showMixer)
         return;
 
-    auto* selector = widgets.selector.get();
     if (showMixer)
     {
         animateContentHeight (savedContentHeight);
-        if (selector != nullptr)
-            selector->animateToTargets();
+        panels.selector.animateToTargets();
     }
     else
     {
         savedContentHeight = contentTargetHeight();
         animateContentHeight (closedContentHeight());
         // The open drawers are shown closed while the browser is up.
-        if (selector != nullptr)
-        {
-            selector->storeSlotPositions();
-            selector->animateToSkinPositions();
-        }
+        panels.selector.storeSlotPositions();
+        panels.selector.animateToSkinPositions();
     }
-    showViewButtons (showMixer);
-    for (juce::Component* panel : { static_cast<juce::Component*> (widgets.mixer.get()), static_cast<juce::Component*> (widgets.saveExport.get()) })
-        if (panel != nullptr)
-            panel->setVisible (showMixer);
+    panels.mixer.setVisible (showMixer);
+    panels.saveExport.setVisible (showMixer);
+    mixerViewShown = showMixer;
+    listeners.call (&Listener::viewChanged);
 
     if (showMixer)
         animator.fadeOut (browserView, animationTime);
@@ -138,19 +116,16 @@ void SelectMixArea::showSlotTools (int slot, bool open)
 
     // While the browser is up nothing on screen moves: the changes wait for
     // the return to the mixer view.
-    auto* selector = widgets.selector.get();
     if (browserUp)
     {
-        if (selector != nullptr)
-            selector->shiftSlotTargets (slot, open, false);
+        panels.selector.shiftSlotTargets (slot, open, false);
         savedContentHeight += open ? drawerHeight : -drawerHeight;
     }
-    else if (selector != nullptr)
+    else
     {
-        selector->animateSlotTools (slot, open);
+        panels.selector.animateSlotTools (slot, open);
     }
-    if (auto* mixer = widgets.mixer.get())
-        mixer->moveStripsBelow (slot, open);
+    panels.mixer.moveStripsBelow (slot, open);
 
     if (! browserUp)
     {
@@ -197,13 +172,13 @@ void SelectMixArea::timerCallback (int timerId)
 void SelectMixArea::endToolsAnimation()
 {
     stopTimer (toolsAnimationTimerId);
-    auto* mixer = widgets.mixer.get();
-    if (mixer == nullptr || viewport == nullptr || ! isMixerSlot (toolsSlot) || isBrowserUp())
+    auto& mixer = panels.mixer;
+    if (viewport == nullptr || ! isMixerSlot (toolsSlot) || isBrowserUp())
         return;
 
-    const int stripTop = mixer->getY() + mixer->getStripPosition (toolsSlot).y;
+    const int stripTop = mixer.getY() + mixer.getStripPosition (toolsSlot).y;
     const int spaceBelowTop = viewportHeight - stripTop + viewport->getViewPositionY();
-    if (spaceBelowTop > visibilityMarginPixels && spaceBelowTop >= mixer->getFirstStripHeight())
+    if (spaceBelowTop > visibilityMarginPixels && spaceBelowTop >= mixer.getFirstStripHeight())
         return;
 
     scrollRemainder = scrollTargetPixels - spaceBelowTop;
@@ -227,10 +202,8 @@ void SelectMixArea::scrollTowardsDrawer()
 void SelectMixArea::toggleAnimation()
 {
     animationTime = isAnimationEnabled() ? 0 : animationTimeMs;
-    if (auto* selector = widgets.selector.get())
-        selector->setAnimationTime (animationTime);
-    if (auto* mixer = widgets.mixer.get())
-        mixer->setAnimationTime (animationTime);
+    panels.selector.setAnimationTime (animationTime);
+    panels.mixer.setAnimationTime (animationTime);
     preferences.enableAnimation = isAnimationEnabled();
 }
 

@@ -17,9 +17,10 @@
     never from the content's height part-way through an animation, so quick
     clicks cannot add up to a wrong height.
 
-    The panels and the view buttons are the program's, placed by the main
-    content component from the skin, the browser the tool panel set's; this
-    keeps the viewport, its content and which drawers are open. Any panel or button may be missing (null). Message thread only. */
+    The panels are the program's, placed by the main content component
+    from the skin, the browser the tool panel set's; this keeps the viewport,
+    its content, which view is shown and which drawers are open, and tells
+    its listeners when the view changes. Message thread only. */
 class SelectMixArea : private juce::MultiTimer
 {
 public:
@@ -30,6 +31,14 @@ public:
         virtual ~Host() = default;
         /** Shown in place of the mixer view; null while there is none. */
         virtual juce::Component* getBrowserView() = 0;
+    };
+
+    /** Hears the switch between the mixer and the browser view. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void viewChanged() = 0;
     };
 
     /** A drawer makes its slot and its strip this much taller. */
@@ -45,8 +54,8 @@ public:
     static constexpr int scrollTargetPixels = 128;
 
     /** The animation switch is kept in the preferences. */
-    SelectMixArea (Host& hostToUse, const SelectMixWidgets& widgetsToUse, AppPreferences& preferencesToUse)
-        : host (hostToUse), widgets (widgetsToUse), preferences (preferencesToUse)
+    SelectMixArea (Host& hostToUse, const SelectMixPanels& panelsToUse, AppPreferences& preferencesToUse)
+        : host (hostToUse), panels (panelsToUse), preferences (preferencesToUse)
     {
     }
 
@@ -60,8 +69,11 @@ public:
 
     /** The mixer view (true) or the browser view (false). */
     void showMixerView (bool showMixer);
-    /** The current view's button is on and disabled. */
-    void showViewButtons (bool mixerView);
+    bool isMixerViewShown() const { return mixerViewShown; }
+    /** There is a browser view to choose. */
+    bool hasBrowserView() { return host.getBrowserView() != nullptr; }
+    void addListener (Listener* listener) { listeners.add (listener); }
+    void removeListener (Listener* listener) { listeners.remove (listener); }
     void showSlotTools (int slot, bool open);
     /** Every drawer shown closed: the flags follow, so the next drawer
         opened or closed starts from what the user sees. */
@@ -97,9 +109,11 @@ private:
     void scrollTowardsDrawer();
 
     Host& host;
-    const SelectMixWidgets& widgets;
+    const SelectMixPanels panels;
     AppPreferences& preferences;
     juce::ComponentAnimator animator;
+    juce::ListenerList<Listener> listeners;
+    bool mixerViewShown = true;
     std::unique_ptr<juce::Viewport> viewport;
     std::unique_ptr<juce::Component> content;
     int viewportX = 0, viewportY = 0, viewportHeight = 0, scrollBarPadding = 0;

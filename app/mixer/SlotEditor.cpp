@@ -2,7 +2,7 @@
 
 #include "base/ThreadCheck.h"
 
-SlotEditor::SlotEditor (TavrinSession& sessionToEdit, TavrinProcessing& engine, AppPreferences& preferencesToUse, const SelectMixWidgets& panelsToUse, Host& hostToUse)
+SlotEditor::SlotEditor (TavrinSession& sessionToEdit, TavrinProcessing& engine, AppPreferences& preferencesToUse, const SelectMixPanels& panelsToUse, Host& hostToUse)
     : session (sessionToEdit),
       processing (engine),
       preferences (preferencesToUse),
@@ -20,8 +20,7 @@ void SlotEditor::mixEdited()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     // The mix on show is out of date from now until the engine has remixed.
-    if (auto* saveExport = panels.saveExport.get())
-        saveExport->mixEdited();
+    panels.saveExport.mixEdited();
 }
 
 template <typename Value>
@@ -110,20 +109,17 @@ void SlotEditor::removeIR (int slot, bool closeTools)
     session.clearSlot ((unsigned) slot);
     processing.clearSlotOutput (slot);
 
-    auto* mixer = panels.mixer.get();
-    if (slot < TavrinSession::numMixerSlots && mixer != nullptr)
+    if (slot < TavrinSession::numMixerSlots)
     {
-        mixer->setStripActive (slot, false);
-        mixer->resetStripTools (slot);
+        panels.mixer.setStripActive (slot, false);
+        panels.mixer.resetStripTools (slot);
     }
     if (closeTools && host.isSlotToolsOpen (slot))
     {
-        if (mixer != nullptr)
-            mixer->closeStripTools (slot);
+        panels.mixer.closeStripTools (slot);
         host.showSlotTools (slot, false);
     }
-    if (auto* saveExport = panels.saveExport.get())
-        saveExport->sessionSlotsCleared (slot == TavrinSession::referenceSlot);
+    panels.saveExport.sessionSlotsCleared (slot == TavrinSession::referenceSlot);
 }
 
 void SlotEditor::removeAllIRs()
@@ -135,13 +131,9 @@ void SlotEditor::removeAllIRs()
     // drawer opened or closed starts from what the user sees.
     host.showAllDrawersClosed();
 
-    if (auto* selector = panels.selector.get())
-    {
-        selector->shiftSlotTargets (-1, false, true);
-        selector->animateToSkinPositions();
-    }
-    if (auto* mixer = panels.mixer.get())
-        mixer->resetStripPositions();
+    panels.selector.shiftSlotTargets (-1, false, true);
+    panels.selector.animateToSkinPositions();
+    panels.mixer.resetStripPositions();
 }
 
 void SlotEditor::clearForNewSession()
@@ -149,8 +141,7 @@ void SlotEditor::clearForNewSession()
     removeAllIRs();
     removeIR (TavrinSession::referenceSlot, true);
     // A name typed while no IR was loaded goes too.
-    if (auto* saveExport = panels.saveExport.get())
-        saveExport->sessionSlotsCleared (false);
+    panels.saveExport.sessionSlotsCleared (false);
 }
 
 // Selection and transfers ------------------------------------------------------
@@ -158,33 +149,26 @@ void SlotEditor::clearForNewSession()
 void SlotEditor::setSelectedSlot (int slot, int kind)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (auto* mixer = panels.mixer.get())
-        mixer->setSelectedSlot (slot, kind);
-    if (auto* selector = panels.selector.get())
-        selector->setSelectedSlot (slot, kind);
+    panels.mixer.setSelectedSlot (slot, kind);
+    panels.selector.setSelectedSlot (slot, kind);
 }
 
 void SlotEditor::clearSelectedParameter()
 {
-    if (auto* selector = panels.selector.get())
-        selector->clearSelection();
-    if (auto* mixer = panels.mixer.get())
-        mixer->clearSelection();
+    panels.selector.clearSelection();
+    panels.mixer.clearSelection();
 }
 
 void SlotEditor::unsoloOthers (int slot)
 {
-    if (auto* mixer = panels.mixer.get())
-        mixer->unsoloOthers (slot);
+    panels.mixer.unsoloOthers (slot);
 }
 
 void SlotEditor::resetTransferButtons()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
-    if (auto* selector = panels.selector.get())
-        selector->cancelPendingTransfers();
-    if (auto* saveExport = panels.saveExport.get())
-        saveExport->cancelPendingTransfer();
+    panels.selector.cancelPendingTransfers();
+    panels.saveExport.cancelPendingTransfer();
 }
 
 // Mixer-wide switches ----------------------------------------------------------
@@ -201,8 +185,7 @@ void SlotEditor::toggleSingleSoloMode()
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     preferences.singleSoloMode = ! preferences.singleSoloMode;
-    if (auto* mixer = panels.mixer.get())
-        mixer->setSingleSoloMode (preferences.singleSoloMode);
+    panels.mixer.setSingleSoloMode (preferences.singleSoloMode);
 }
 
 bool SlotEditor::isSingleSoloMode() const

@@ -17,8 +17,7 @@
     too) changes no slot, yet a setter still marks the session changed, and a
     getter gives an empty slot's value.
 
-    The drawers are the host's; any panel may be null while the program
-    starts or in a test. Message thread only. */
+    The drawers are the host's. Message thread only. */
 class SlotEditor
 {
 public:
@@ -34,7 +33,7 @@ public:
         virtual void showAllDrawersClosed() = 0;
     };
 
-    SlotEditor (TavrinSession& session, TavrinProcessing& processing, AppPreferences& preferences, const SelectMixWidgets& panels, Host& host);
+    SlotEditor (TavrinSession& session, TavrinProcessing& processing, AppPreferences& preferences, const SelectMixPanels& panels, Host& host);
 
     void setSlotLevel (int slot, double levelDb);
     void setSlotProcessingMode (int slot, ProcessingMode mode);
@@ -104,7 +103,7 @@ private:
     TavrinSession& session;
     TavrinProcessing& processing;
     AppPreferences& preferences;
-    const SelectMixWidgets& panels;
+    const SelectMixPanels panels;
     Host& host;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotEditor)

@@ -106,8 +106,8 @@ void setWaitCursor (bool on)
 class SessionDialogs : public SessionCommands::Host
 {
 public:
-    SessionDialogs (SlotEditor& slotEditorToUse, const SelectMixWidgets& panelsToUse, ToolPanelSet& toolsToUse, std::function<void()> onChanged)
-        : slotEditor (slotEditorToUse), panels (panelsToUse), tools (toolsToUse), changed (std::move (onChanged))
+    SessionDialogs (SlotEditor& slotEditorToUse, SaveExportPanel& saveExportToUse, ToolPanelSet& toolsToUse, std::function<void()> onChanged)
+        : slotEditor (slotEditorToUse), saveExport (saveExportToUse), tools (toolsToUse), changed (std::move (onChanged))
     {
     }
 
@@ -138,11 +138,7 @@ public:
 
     void prepareNewSession() override { slotEditor.clearForNewSession(); }
 
-    void sessionOpened() override
-    {
-        if (auto* saveExport = panels.saveExport.get())
-            saveExport->sessionOpened();
-    }
+    void sessionOpened() override { saveExport.sessionOpened(); }
 
     void sessionChanged() override { changed(); }
 
@@ -202,7 +198,7 @@ private:
     static constexpr const char* locatePatterns = "*.syx;*.wav;*.ir;*.irx";
 
     SlotEditor& slotEditor;
-    const SelectMixWidgets& panels;
+    SaveExportPanel& saveExport;
     ToolPanelSet& tools;
     std::function<void()> changed;
 };
@@ -210,7 +206,7 @@ private:
 
 TavrinCommandTarget::TavrinCommandTarget (const CommandTargetParts& partsToUse)
     : parts (partsToUse),
-      sessionHost (std::make_unique<SessionDialogs> (parts.slotEditor, parts.panels, parts.tools, parts.refreshMenus)),
+      sessionHost (std::make_unique<SessionDialogs> (parts.slotEditor, parts.saveExport, parts.tools, parts.refreshMenus)),
       sessionCommands (parts.session, parts.preferences, *sessionHost)
 {
     parts.commandManager.setFirstCommandTarget (this);
@@ -290,9 +286,6 @@ bool TavrinCommandTarget::isAvailable (int commandId)
 {
     if (const auto* tool = ToolTable::findByCommand (commandId))
         return parts.tools.hasTool (tool->kind);
-
-    if (inRange (commandId, irImportFirst, slotCommands))
-        return parts.panels.selector != nullptr;
     return true;
 }
 

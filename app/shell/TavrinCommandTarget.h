@@ -10,7 +10,7 @@
 /** The program's one command target: it lists the commands of
     app/CommandTables, describes each (name, category, default key, enabled
     and ticked state) and performs them on the parts the program hands it:
-    the slot editor, the Select & Mix area and its panels, the tool set, the
+    the slot editor, the Select & Mix area and the save-and-export panel, the tool set, the
     connection flow, the session (through the session commands), the audio
     device and the skin. It is the command manager's first target while it
     lives. The menu bar and the window's keys reach it through the command

@@ -4,8 +4,6 @@
 #include "app/contracts/ToolPanels.h"
 
 #include <array>
-#include <memory>
-#include <utility>
 
 /** Panels of the Select & Mix area for the main content component's tests,
     until the real ones exist: each keeps the geometry its calls change (the
@@ -86,13 +84,15 @@ private:
     juce::Component view;
 };
 
-/** Makes a panel, a fixture or a real one, owned by the widgets' slot for it
-    and gives it back with its own type, for the test to drive and read. */
-template <typename Panel, typename Slot, typename... Args>
-Panel& makeOwnedPanel (std::unique_ptr<Slot>& slot, Args&&... args)
+/** One fixture of each panel, as the slot editor and the Select & Mix area
+    take them; the mixer's strips as FixtureMixer places them. */
+struct FixturePanelSet
 {
-    auto panel = std::make_unique<Panel> (std::forward<Args> (args)...);
-    auto& made = *panel;
-    slot = std::move (panel);
-    return made;
-}
+    explicit FixturePanelSet (int firstStripY = 0, int pitch = 60, int stripHeight = 58) : mixer (firstStripY, pitch, stripHeight) {}
+
+    SelectMixPanels faces() { return { selector, mixer, saveExport }; }
+
+    FixtureSelector selector;
+    FixtureMixer mixer;
+    FixtureSaveExport saveExport;
+};

@@ -4,6 +4,7 @@
 
 #include "app/mixer/IRImporter.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/FixturePanels.h"
 #include "tests/app/PanelRigParts.h"
 #include "tests/ir/core/TestFolder.h"
 
@@ -113,9 +114,9 @@ protected:
     PreferencesOwner owner { preferences };
     TavrinSession session { &owner };
     TavrinProcessing processing;
-    SelectMixWidgets panels;
+    FixturePanelSet panels;
     Drawers drawers;
-    SlotEditor slots { session, processing, preferences, panels, drawers };
+    SlotEditor slots { session, processing, preferences, panels.faces(), drawers };
     Answers answers;
 };
 } // namespace

@@ -521,7 +521,7 @@ TEST (MixerInTheContent, LooksAsItsReference)
     auto& session = program.getSession();
     WidgetTestWindow window { TavrinDialog::contentWidth, TavrinDialog::contentHeight };
     window.add (parts.content);
-    auto& mixer = dynamic_cast<MixDialog&> (*program.getWidgets().mixer);
+    auto& mixer = program.getPanels().mixer;
 
     loadTestIRs (session, { 0, 1, 2 });
     program.getSelectMix().toggleAnimation();

@@ -71,9 +71,9 @@ private:
     AppPreferences& preferences;
 };
 
-/** The panels a rig made, any of which may be missing, and the slot
-    editor's drawers, which move the panels' rows as the Select & Mix area
-    does, with no viewport to grow. Like the main content it hands
+/** The panels a rig made, real or stand-ins, and the slot editor's
+    drawers, which move the panels' rows as the Select & Mix area does, with
+    no viewport to grow. Like the main content it hands
     the session to the panels every 100 ms while no box is up: to the
     selector and the mixer when the session moved (or on every tenth tick),
     to the save-and-export panel every time. Message thread only. */
@@ -83,17 +83,16 @@ class RigPanels : public SlotEditor::Host,
 public:
     static constexpr int refreshPeriodMs = 100;
 
-    explicit RigPanels (TavrinSession& sessionToShow) : session (sessionToShow) { startTimer (refreshPeriodMs); }
+    RigPanels (TavrinSession& sessionToShow, const SelectMixPanels& panelsToShow) : faces (panelsToShow), session (sessionToShow) { startTimer (refreshPeriodMs); }
     ~RigPanels() override { stopTimer(); }
 
-    SelectMixWidgets widgets;
+    const SelectMixPanels faces;
 
     /** Every panel reads the session now, as on a tick when it has moved. */
     void refresh()
     {
         readSession();
-        if (widgets.saveExport != nullptr)
-            widgets.saveExport->refresh (session);
+        faces.saveExport.refresh (session);
     }
 
     int countOpenDrawers() const { return (int) std::count (drawers.begin(), drawers.end(), true); }
@@ -107,10 +106,8 @@ public:
         if (! isMixerSlot (slot) || drawers[(size_t) slot] == open)
             return;
         drawers[(size_t) slot] = open;
-        if (widgets.selector != nullptr)
-            widgets.selector->animateSlotTools (slot, open);
-        if (widgets.mixer != nullptr)
-            widgets.mixer->moveStripsBelow (slot, open);
+        faces.selector.animateSlotTools (slot, open);
+        faces.mixer.moveStripsBelow (slot, open);
     }
 
     void showAllDrawersClosed() override { drawers.fill (false); }
@@ -120,10 +117,8 @@ private:
 
     void readSession()
     {
-        if (widgets.mixer != nullptr)
-            widgets.mixer->refreshFromSession (&session);
-        if (widgets.selector != nullptr)
-            widgets.selector->refreshFromSession (session);
+        faces.mixer.refreshFromSession (&session);
+        faces.selector.refreshFromSession (session);
     }
 
     void timerCallback() override
@@ -132,8 +127,7 @@ private:
             return;
         if (sessionRead.isDue (session.getRevision()))
             readSession();
-        if (widgets.saveExport != nullptr)
-            widgets.saveExport->refresh (session);
+        faces.saveExport.refresh (session);
     }
 
     TavrinSession& session;

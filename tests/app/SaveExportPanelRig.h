@@ -5,10 +5,11 @@
 #include "ir/engine/TavrinProcessing.h"
 #include "tests/app/PanelRigParts.h"
 
-/** The save-and-export panel alone, made from the program's skin as the main
-    content makes it, on a real session, mix engine and transaction engine
-    with no unit linked. The panel's host records the scratch-pad menus and
-    the commands asked for; no other panel is made. Like the main content, the rig hands the
+/** The save-and-export panel alone, placed and built from the program's
+    skin as the main content places it, on a real session, mix engine and
+    transaction engine with no unit linked. The panel's host records the
+    scratch-pad menus and the commands asked for and gives no cab picker;
+    stand-ins take the selector's and the mixer's parts. Like the main content, the rig hands the
     session to the panel every 100 ms while no box is up. Message thread only;
     make it inside a test home. */
 class SaveExportPanelRig : private SaveExportDialog::Host,
@@ -21,12 +22,7 @@ public:
         makePanel();
     }
 
-    ~SaveExportPanelRig() override
-    {
-        // Before the slot editor it edits.
-        panels.widgets = {};
-        processing.stopProcessing();
-    }
+    ~SaveExportPanelRig() override { processing.stopProcessing(); }
 
     SkinnedLook look;
     AppPreferences preferences;
@@ -35,8 +31,12 @@ public:
     TavrinSession session { &owner };
     TavrinProcessing processing;
     RecordingLiveSink liveSink;
-    RigPanels panels { session };
-    SlotEditor slots { session, processing, preferences, panels.widgets, panels };
+    // Made with the slot editor below it, as the program makes it.
+    SaveExportDialog saveExport { *this, SaveExportDialog::Parts { { preferences, look.skin, *this }, unit.communicator, unit.activity, processing }, slots };
+    FixturePanelSet standIns;
+    RigPanels panels { session, { standIns.selector, standIns.mixer, saveExport } };
+    SlotEditor slots { session, processing, preferences, panels.faces, panels };
+    // Null when the skin has no place for it.
     SaveExportDialog* panel = nullptr;
     juce::Array<juce::Component*> scratchpadMenuRequesters;
     juce::Array<int> commands;
@@ -48,8 +48,7 @@ private:
         if (widget == nullptr)
             return;
         const auto image = look.skin.readImage (*widget, "icon");
-        SaveExportDialog::Host& host = *this;
-        panel = &makeOwnedPanel<SaveExportDialog> (panels.widgets.saveExport, host, SaveExportDialog::Parts { { preferences, look.skin, *this }, unit.communicator, unit.activity, processing }, slots, nullptr);
+        panel = &saveExport;
         panel->initialise (image);
         panel->loadSkin();
         panel->setBounds (look.skin.readPanelBox (*widget).bounds.withSize (image.getWidth(), image.getHeight()));
@@ -57,6 +56,7 @@ private:
 
     // SaveExportDialog::Host
     void showScratchpadMenu (juce::Label*, juce::Component* requester) override { scratchpadMenuRequesters.add (requester); }
+    CabPickerPanel* getCabPicker() override { return nullptr; }
     void invokeCommand (int commandId) override { commands.add (commandId); }
 
     JUCE_DECLARE_NON_COPYABLE (SaveExportPanelRig)

@@ -37,7 +37,7 @@ inline bool loadTestSlot (TavrinSession& session, int slot, const juce::File& wa
 
 inline SaveExportDialog* findSaveExport (TavrinProgram& program)
 {
-    return dynamic_cast<SaveExportDialog*> (program.getWidgets().saveExport.get());
+    return &program.getPanels().saveExport;
 }
 
 /** The panel's painted button with its skin name ("sendToScratchpad",

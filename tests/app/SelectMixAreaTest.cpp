@@ -1,10 +1,12 @@
 // The Select & Mix area on its own, with the test's panels and a browser that
-// is a plain component: what the main window's skin never shows, rows that
-// reach lower than the viewport, and the animation switch.
+// is a plain component: its viewport as the main window's skin sizes it, what
+// that skin never shows, rows that reach lower than the viewport, and the
+// animation switch.
 
 #include "app/mixer/SelectMixArea.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/FixturePanels.h"
+#include "tests/widgets/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +17,95 @@ class FakeHost : public SelectMixArea::Host
 public:
     juce::Component* getBrowserView() override { return &browser; }
 
-    SelectMixWidgets panels;
-    FixtureSelector& selector = makeOwnedPanel<FixtureSelector> (panels.selector);
-    FixtureMixer& mixer = makeOwnedPanel<FixtureMixer> (panels.mixer, 6, 48, 46);
-    FixtureSaveExport& saveExport = makeOwnedPanel<FixtureSaveExport> (panels.saveExport);
+    FixturePanelSet panels { 6, 48, 46 };
+    FixtureSelector& selector = panels.selector;
+    FixtureMixer& mixer = panels.mixer;
+    FixtureSaveExport& saveExport = panels.saveExport;
     juce::Component browser;
     AppPreferences preferences;
+};
+
+/** The viewport at the skin's place with the given height, the selector and
+    the mixer at their skin places with their rows reaching the given depths,
+    and the browser hidden on the parent. */
+void placeArea (SelectMixArea& area, FakeHost& host, juce::Component& parent, int viewportHeight, int selectorBottom, int mixerBottom)
+{
+    ViewportSkinProperties look;
+    look.position = { 0, 110 };
+    look.height = viewportHeight;
+    look.scrollBarPadding = 18;
+    area.create (look);
+    area.placeInContent (host.selector, { 0, 0, 268, selectorBottom });
+    area.placeInContent (host.mixer, { 268, 0, 329, mixerBottom });
+    parent.addChildComponent (host.browser);
+    area.placeIn (parent);
+}
+
+// Every vertical view position the content is moved to, in order.
+class ScrollRecorder : private juce::ComponentListener
+{
+public:
+    explicit ScrollRecorder (juce::Component& contentToWatch) : content (contentToWatch) { content.addComponentListener (this); }
+    ~ScrollRecorder() override { content.removeComponentListener (this); }
+
+    std::vector<int> steps() const
+    {
+        std::vector<int> result;
+        for (size_t i = 1; i < positions.size(); ++i)
+            result.push_back (positions[i] - positions[i - 1]);
+        return result;
+    }
+
+private:
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool) override
+    {
+        if (wasMoved)
+            positions.push_back (-component.getY());
+    }
+
+    juce::Component& content;
+    std::vector<int> positions { 0 };
+};
+
+struct ViewCount : public SelectMixArea::Listener
+{
+    void viewChanged() override { ++changes; }
+    int changes = 0;
+};
+
+// The viewport as the main window's skin places it, 510 high, with the
+// selector and the mixer at the skin's rectangles.
+class SkinSizedArea : public ::testing::Test
+{
+protected:
+    SkinSizedArea()
+    {
+        placeArea (area, host, parent, 510, 510, 510);
+        area.addListener (&views);
+    }
+    ~SkinSizedArea() override { area.removeListener (&views); }
+
+    int contentHeight() { return area.getViewport()->getViewedComponent()->getHeight(); }
+    bool waitForContentHeight (int height)
+    {
+        return runMessagesUntil ([&]
+                                 { return contentHeight() == height; },
+                                 3000);
+    }
+    static void runFor (int milliseconds)
+    {
+        runMessagesUntil ([]
+                          { return false; },
+                          milliseconds);
+    }
+
+    ScopedTestHome home;
+    // Strip 7 starts at 342, so with the drawers of slots 5 and 6 open it
+    // sits 470 down the content: 40 pixels above the viewport's bottom.
+    FakeHost host;
+    juce::Component parent;
+    SelectMixArea area { host, host.panels.faces(), host.preferences };
+    ViewCount views;
 };
 
 // A viewport 300 high over rows that reach 400 down.
@@ -29,15 +114,7 @@ class SelectMixAreaAlone : public ::testing::Test
 protected:
     SelectMixAreaAlone()
     {
-        ViewportSkinProperties look;
-        look.position = { 0, 110 };
-        look.height = 300;
-        look.scrollBarPadding = 18;
-        area.create (look);
-        area.placeInContent (host.selector, { 0, 0, 268, 400 });
-        area.placeInContent (host.mixer, { 268, 0, 329, 380 });
-        parent.addChildComponent (host.browser);
-        area.placeIn (parent);
+        placeArea (area, host, parent, 300, 400, 380);
         area.toggleAnimation();
     }
 
@@ -46,7 +123,7 @@ protected:
     ScopedTestHome home;
     FakeHost host;
     juce::Component parent;
-    SelectMixArea area { host, host.panels, host.preferences };
+    SelectMixArea area { host, host.panels.faces(), host.preferences };
 };
 } // namespace
 
@@ -95,7 +172,7 @@ TEST (SelectMixAreaWithoutSkin, PanelsAreKeptButNeverPlaced)
     ScopedTestHome home;
     FakeHost host;
     juce::Component parent;
-    SelectMixArea area { host, host.panels, host.preferences };
+    SelectMixArea area { host, host.panels.faces(), host.preferences };
     area.placeInContent (host.mixer, { 268, 0, 329, 380 });
     area.placeIn (parent);
     area.showSlotTools (0, true);
@@ -103,4 +180,81 @@ TEST (SelectMixAreaWithoutSkin, PanelsAreKeptButNeverPlaced)
     EXPECT_EQ (host.mixer.getParentComponent(), nullptr);
     EXPECT_EQ (parent.getNumChildComponents(), 0);
     EXPECT_TRUE (area.isSlotToolsOpen (0)) << "the drawer's state is kept for when the panels show";
+}
+
+TEST_F (SkinSizedArea, AnOpenedDrawerWithFortyPixelsFreeScrollsIntoViewInSteps)
+{
+    area.toggleAnimation();
+    area.showSlotTools (5, true);
+    area.showSlotTools (6, true);
+    EXPECT_EQ (contentHeight(), 510 + 2 * 64) << "with animations off the height is final at once";
+    area.toggleAnimation();
+    ASSERT_EQ (host.mixer.getStripPosition (7).y, 470);
+
+    ScrollRecorder recorder (*area.getViewport()->getViewedComponent());
+    area.showSlotTools (7, true);
+    EXPECT_TRUE (waitForContentHeight (510 + 3 * 64));
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return area.getViewport()->getViewPositionY() == 88; },
+                                   3000));
+    runFor (100);
+    EXPECT_EQ (recorder.steps(), (std::vector<int> { 16, 16, 16, 16, 16, 8 }));
+
+    // A strip with room enough below its top does not scroll.
+    area.showSlotTools (7, false);
+    area.showSlotTools (0, true);
+    runFor (400);
+    EXPECT_EQ (area.getViewport()->getViewPositionY(), 88);
+}
+
+TEST_F (SkinSizedArea, WithAnimationsOffDrawersOpenAtOnceAndNothingScrolls)
+{
+    area.toggleAnimation();
+    EXPECT_FALSE (host.preferences.enableAnimation);
+    for (int slot : { 5, 6, 7 })
+        area.showSlotTools (slot, true);
+    EXPECT_EQ (contentHeight(), 510 + 3 * 64);
+    area.showSlotTools (7, true);
+    EXPECT_EQ (contentHeight(), 510 + 3 * 64) << "a drawer opened twice grows the content once";
+    EXPECT_EQ (host.mixer.log.size(), 3);
+    runFor (400);
+    EXPECT_EQ (area.getViewport()->getViewPositionY(), 0);
+}
+
+TEST_F (SkinSizedArea, DrawersChangedUnderTheBrowserTakeEffectOnTheReturn)
+{
+    area.showSlotTools (0, true);
+    EXPECT_TRUE (waitForContentHeight (510 + 64));
+
+    area.showMixerView (false);
+    EXPECT_FALSE (area.isMixerViewShown());
+    EXPECT_EQ (views.changes, 1);
+    EXPECT_TRUE (host.browser.isVisible());
+    EXPECT_FALSE (host.mixer.isVisible());
+    EXPECT_FALSE (host.saveExport.isVisible());
+    EXPECT_TRUE (waitForContentHeight (510));
+    EXPECT_TRUE (host.selector.log.contains ("storeSlotPositions()"));
+
+    area.showSlotTools (1, true);
+    runFor (400);
+    EXPECT_EQ (contentHeight(), 510) << "nothing on screen moves while the browser is up";
+    EXPECT_EQ (area.getViewport()->getViewPositionY(), 0);
+    EXPECT_EQ (host.selector.log[host.selector.log.size() - 1], "shiftSlotTargets(1,true,false)");
+
+    area.showMixerView (true);
+    EXPECT_TRUE (area.isMixerViewShown());
+    EXPECT_FALSE (host.browser.isVisible());
+    EXPECT_TRUE (host.mixer.isVisible() && host.saveExport.isVisible());
+    EXPECT_TRUE (waitForContentHeight (510 + 2 * 64));
+    EXPECT_EQ (host.selector.log[host.selector.log.size() - 1], "animateToTargets()");
+
+    const auto calls = host.selector.log.size();
+    area.showMixerView (true);
+    EXPECT_EQ (host.selector.log.size(), calls) << "the mixer view twice does nothing";
+    EXPECT_EQ (views.changes, 2);
+
+    area.showMixerView (false);
+    area.showAllDrawersClosed();
+    area.showMixerView (true);
+    EXPECT_TRUE (waitForContentHeight (510)) << "every drawer closed under the browser: the mixer comes back without drawers";
 }

@@ -8,9 +8,10 @@
 #include "tests/app/PanelRigParts.h"
 #include "tests/widgets/WidgetTestWindow.h"
 
-/** The selector or the mixer alone, made from the program's skin as the main
-    content makes it, on a real session and slot editor, with no mix engine
-    running and no unit linked. The rig is the panel's host: it gives no
+/** The selector or the mixer alone, placed and built from the program's
+    skin as the main content places it, on a real session and slot editor,
+    with no mix engine running and no unit linked; the other panel is made
+    but not placed, and a stand-in takes the save-and-export panel's part. The rig is the panel's host: it gives no
     cab picker and no metadata editor, and performs
     the slot commands a panel asks for as the command target does. The
     panel sits at its skin place, with room for every drawer, in a view as
@@ -41,8 +42,6 @@ public:
     {
         window.getContent().removeAllChildren();
         view.setViewedComponent (nullptr, false);
-        // Before the slot editor they edit.
-        panels.widgets = {};
     }
 
     /** As the animation switch turns them off, for the panel's moves. */
@@ -64,10 +63,15 @@ public:
     PreferencesOwner owner { preferences };
     TavrinSession session { &owner };
     TavrinProcessing processing;
-    RigPanels panels { session };
-    SlotEditor slots { session, processing, preferences, panels.widgets, panels };
+    // Made with the slot editor and the importer below them, as the program makes them.
+    SelectDialog selectorPanel { this, ToolBasics { preferences, look.skin, *this }, unit.activity, slots, importer };
+    MixDialog mixerPanel { *this, look.skin, slots };
+    FixtureSaveExport saveExport;
+    RigPanels panels { session, { selectorPanel, mixerPanel, saveExport } };
+    SlotEditor slots { session, processing, preferences, panels.faces, panels };
     ImportBoxes importBoxes;
     IRImporter importer { slots, preferences, importBoxes };
+    // The panel the rig placed; null when it placed the other or the skin has none.
     SelectDialog* selector = nullptr;
     MixDialog* mixer = nullptr;
     juce::Viewport view;
@@ -79,8 +83,7 @@ private:
         auto* widget = look.mainWidget ("SelectorBox");
         if (widget == nullptr)
             return;
-        SelectorHost& host = *this;
-        selector = &makeOwnedPanel<SelectDialog> (panels.widgets.selector, &host, ToolBasics { preferences, look.skin, *this }, unit.activity, slots, importer);
+        selector = &selectorPanel;
         selector->initialise();
         place (*selector, *widget);
         selector->loadSkin();
@@ -91,7 +94,7 @@ private:
         auto* widget = look.mainWidget ("MixerBox");
         if (widget == nullptr)
             return;
-        mixer = &makeOwnedPanel<MixDialog> (panels.widgets.mixer, static_cast<CommCommandSink&> (*this), look.skin, slots);
+        mixer = &mixerPanel;
         place (*mixer, *widget);
         mixer->loadSkin();
         mixer->setSingleSoloMode (slots.isSingleSoloMode());

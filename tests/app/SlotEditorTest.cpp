@@ -16,10 +16,10 @@ namespace
 class Drawers : public SlotEditor::Host
 {
 public:
-    SelectMixWidgets panels;
-    FixtureSelector& selector = makeOwnedPanel<FixtureSelector> (panels.selector);
-    FixtureMixer& mixer = makeOwnedPanel<FixtureMixer> (panels.mixer, 0, 60, 58);
-    FixtureSaveExport& saveExport = makeOwnedPanel<FixtureSaveExport> (panels.saveExport);
+    FixturePanelSet panels { 0, 60, 58 };
+    FixtureSelector& selector = panels.selector;
+    FixtureMixer& mixer = panels.mixer;
+    FixtureSaveExport& saveExport = panels.saveExport;
     std::array<bool, TavrinSession::numMixerSlots> open {};
     juce::StringArray log;
 
@@ -74,7 +74,7 @@ protected:
     TavrinSession session { &owner };
     TavrinProcessing processing;
     Drawers host;
-    SlotEditor editor { session, processing, preferences, host.panels, host };
+    SlotEditor editor { session, processing, preferences, host.panels.faces(), host };
 };
 } // namespace
 

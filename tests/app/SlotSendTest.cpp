@@ -58,7 +58,7 @@ TEST (SlotSend, SendGreysWhileTheTransferRunsAndTheBubbleShowsOnlyAtThePressingS
                          }; });
     ASSERT_NE (picker, nullptr);
     picker->engine = &rig.communicator();
-    auto& selector = dynamic_cast<SelectDialog&> (*rig.program().getWidgets().selector.get());
+    auto& selector = rig.program().getPanels().selector;
     auto& other = *selector.getSlot (0);
     auto& pressed = *selector.getSlot (1);
 

@@ -1,11 +1,10 @@
 // The main content component's side of slot editing, on a content component
-// of its own (no window) with the test's panels in place: the drawers
+// of its own (no window) with the program's panels in place: the drawers
 // it keeps for the slot editor, the commands' names and the animation switch.
 
 #include "app/content/TavrinDialog.h"
 #include "app/shell/TavrinCommandTarget.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/app/FixturePanels.h"
 #include "tests/ir/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +14,6 @@ namespace
 class SlotOperations : public ::testing::Test
 {
 protected:
-    SlotOperations()
-    {
-        content.setSelectDialog (std::unique_ptr<SelectorPanel> (selector), {});
-        content.setMixDialog (std::unique_ptr<MixerPanel> (mixer), {});
-        content.setSaveExportDialog (std::unique_ptr<SaveExportPanel> (saveExport), {});
-    }
-
     TavrinSession& session() { return program.getSession(); }
 
     void load (int slot)
@@ -41,9 +33,7 @@ protected:
     ProgramContent parts;
     TavrinProgram& program = parts.program;
     TavrinDialog& content = parts.content;
-    FixtureSelector* selector = new FixtureSelector();
-    FixtureMixer* mixer = new FixtureMixer (0, 60, 58);
-    FixtureSaveExport* saveExport = new FixtureSaveExport();
+    MixDialog& mixer = program.getPanels().mixer;
 };
 } // namespace
 
@@ -51,14 +41,20 @@ TEST_F (SlotOperations, RemoveAllShowsEveryDrawerClosedAndTheFlagsFollow)
 {
     for (int slot : { 0, 3, 8 })
         load (slot);
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   {
+                                       mixer.refreshFromSession (&session());
+                                       return mixer.getStrip (3)->isActive(); },
+                                   3000));
+    const auto skinPlace = mixer.getStripPosition (4);
     program.getSelectMix().showSlotTools (3, true);
+    ASSERT_EQ (mixer.getStripPosition (4).y, skinPlace.y + MixerPanel::drawerHeight);
 
     program.getSlotEditor().removeAllIRs();
     EXPECT_FALSE (isLoaded (0));
     EXPECT_TRUE (isLoaded (8));
-    EXPECT_EQ (mixer->log.joinIntoString (" "),
-               "moveStripsBelow(3,true) setStripActive(0,false) resetStripTools(0) setStripActive(3,false) resetStripTools(3) resetStripPositions()")
-        << "remove all leaves the drawers to the panels' reset";
+    EXPECT_FALSE (mixer.getStrip (3)->isActive());
+    EXPECT_EQ (mixer.getStripPosition (4), skinPlace) << "remove all leaves the drawers to the panels' reset";
     EXPECT_FALSE (program.getSelectMix().isSlotToolsOpen (3)) << "every drawer is shown closed, and is";
 }
 
@@ -68,32 +64,24 @@ TEST_F (SlotOperations, RemovingASlotWithItsDrawerOpenClosesTheDrawerOnlyWhenAsk
     {
         load (2);
         program.getSelectMix().showSlotTools (2, true);
-        mixer->log.clear();
+        const auto below = mixer.getStripPosition (3);
         program.getSlotEditor().removeIR (2, closeTools);
         EXPECT_FALSE (isLoaded (2));
         EXPECT_EQ (program.getSelectMix().isSlotToolsOpen (2), ! closeTools) << closeTools;
-        EXPECT_EQ (mixer->log.contains ("closeStripTools(2)"), closeTools);
-        EXPECT_EQ (mixer->log.contains ("moveStripsBelow(2,false)"), closeTools) << "the strips below move back up";
+        EXPECT_EQ (mixer.getStripPosition (3).y, below.y - (closeTools ? MixerPanel::drawerHeight : 0)) << "the strips below move back up";
         program.getSelectMix().showSlotTools (2, false);
     }
 }
 
-TEST_F (SlotOperations, CommandsReachTheSlotEditorAndAnimationReachesBothPanels)
+TEST_F (SlotOperations, CommandsReachTheSlotEditorAndTheAnimationSwitchThePreferences)
 {
     const bool soloBefore = program.getSlotEditor().isSingleSoloMode();
     program.getSlotEditor().toggleSingleSoloMode();
     EXPECT_NE (program.getSlotEditor().isSingleSoloMode(), soloBefore);
-    EXPECT_EQ (mixer->singleSolo, program.getSlotEditor().isSingleSoloMode());
 
     program.getSelectMix().toggleAnimation();
     EXPECT_FALSE (program.getSelectMix().isAnimationEnabled());
-    EXPECT_EQ (mixer->animationTime, 0);
-    EXPECT_EQ (selector->animationTime, 0);
     EXPECT_FALSE (program.getPreferences().enableAnimation);
     program.getSelectMix().toggleAnimation();
-    EXPECT_EQ (selector->animationTime, 150);
     EXPECT_TRUE (program.getPreferences().enableAnimation);
-
-    program.getSlotEditor().setSlotLevel (0, -6.0);
-    EXPECT_EQ (saveExport->log, juce::StringArray ({ "mixEdited()" })) << "the save panel in place is the editor's";
 }
