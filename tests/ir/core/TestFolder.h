@@ -23,6 +23,12 @@ inline juce::MemoryBlock patterned (size_t size, int seed)
     return bytes;
 }
 
+// For the first line of a test that makes symbolic links.
+#define TAVRIN_SKIP_UNLESS_LINKS_CAN_BE_MADE()                                                        \
+    if (! TestFolder::linksCanBeMade())                                                               \
+    GTEST_SKIP() << "no symbolic link can be made here: the framework makes none in a Windows build " \
+                    "with MinGW, and Wine's CreateSymbolicLinkW reports one made but leaves none behind"
+
 class TestFolder
 {
 public:
@@ -44,6 +50,15 @@ public:
     {
         juce::ChildProcess process;
         return process.start ("sox --version") && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+    }
+
+    // Whether a symbolic link to a folder can be made here.
+    static bool linksCanBeMade()
+    {
+        const TestFolder probe;
+        const auto target = probe.file ("target");
+        return target.createDirectory() && target.createSymbolicLink (probe.file ("link"), false)
+               && probe.file ("link").isSymbolicLink();
     }
 
     // Makes a WAV with sox from its synthesiser: outputOptions (rate, depth,

@@ -41,6 +41,7 @@ TEST (BatchPaths, DeviceImagesGoUnderSyxOnlyForModelsThatTakeThem)
 
 TEST (BatchPaths, FindsHiddenFilesFollowsLinksAndListsEachFileOnce)
 {
+    TAVRIN_SKIP_UNLESS_LINKS_CAN_BE_MADE();
     TestFolder folder;
     folder.file ("tree/sub").createDirectory();
     folder.file ("tree/sub/b.wav").create();
@@ -100,6 +101,7 @@ TEST (BatchPaths, TheSearchLeavesOutTheOutputFoldersInsideTheSource)
 // no output is written below an earlier run's.
 TEST (BatchPaths, ADestinationInsideTheSourceIsLeftOutWhicheverFolderALinkNames)
 {
+    TAVRIN_SKIP_UNLESS_LINKS_CAN_BE_MADE();
     struct Case
     {
         const char* what;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "../../ir/core/FileSizeLimit.h"
 #include "../../ir/core/TestFolder.h"
 #include "tools/batch/BatchPaths.h"
 #include "tools/batch/BatchWorker.h"

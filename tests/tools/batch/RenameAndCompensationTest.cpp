@@ -96,30 +96,6 @@ TEST (CopyFilenameToIRNameThread, ARawDumpEndsTheRunAndEarlierFilesKeepTheirNewN
     EXPECT_EQ (syxName (last), "old");
 }
 
-// A write that fails (here a full disk, as a size limit makes it for root
-// too) ends the run at that file, which stays whole, and says what the
-// system gave as the reason.
-TEST (CopyFilenameToIRNameThread, AFailedWriteEndsTheRunWithTheSystemsReason)
-{
-    TestFolder folder;
-    folder.file ("source").createDirectory();
-    const auto first = folder.writeBytes ("source/a.syx", cabImage ("old", tone (2040), 7));
-    const auto firstBefore = loadBytes (first);
-
-    RecordingReport report;
-    CopyFilenameToIRNameThread worker (makeJob (folder, "*.syx"), report);
-    {
-        const FileSizeLimit limit (1024);
-        runToEnd (worker);
-    }
-
-    EXPECT_EQ (report.endedCount, 0);
-    EXPECT_EQ (report.outcome.stoppedAt, first);
-    EXPECT_TRUE (report.outcome.stopReason.startsWith ("an error was encountered while renaming it: ")) << report.outcome.stopReason;
-    EXPECT_TRUE (report.outcome.stopReason.endsWith (": File too large")) << report.outcome.stopReason;
-    EXPECT_EQ (loadBytes (first), firstBefore);
-}
-
 TEST (BatchCompensationThread, WritesTheFourFilesOfAStereoWavWithTheirNames)
 {
     struct Case

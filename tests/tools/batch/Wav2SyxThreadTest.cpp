@@ -111,27 +111,3 @@ TEST (Wav2SyxThread, CancelDuringTheFirstOfTenFinishesItAndTouchesNoOther)
     EXPECT_EQ (folder.file ("dest/SYX").getNumberOfChildFiles (juce::File::findFiles), 1);
     EXPECT_EQ (report.progress, (std::vector<double> { 0.1, 0.0 }));
 }
-
-TEST (Wav2SyxThread, AFailedWriteLeavesTheOldImageWholeAndIsLogged)
-{
-    TestFolder folder;
-    folder.file ("source").createDirectory();
-    folder.writeWav ("source/a.wav", { decay (2000, 300) }, 48000, 16);
-    const auto old = folder.file ("dest/SYX/a.syx");
-    old.getParentDirectory().createDirectory();
-    juce::MemoryBlock oldBytes (10905);
-    oldBytes.fillWith (0x5A);
-    old.replaceWithData (oldBytes.getData(), oldBytes.getSize());
-
-    RecordingReport report;
-    Wav2SyxThread worker (makeJob (folder, "*.wav"), report);
-    {
-        const FileSizeLimit limit (1024); // the log's banner still fits
-        runToEnd (worker);
-    }
-
-    EXPECT_EQ (report.endedCount, 0);
-    EXPECT_EQ (loadBytes (old), oldBytes);
-    const auto log = folder.file ("desktop/Tavrin-Wav2Syx-Batch-Errors.log").loadFileAsString();
-    EXPECT_TRUE (log.endsWith ("\r\n" + folder.file ("source/a.wav").getFullPathName() + ": Could not write " + old.getFullPathName() + ": File too large.\r\n")) << log;
-}

@@ -1,31 +1,17 @@
 #include "tests/ir/core/SyxTestImages.h"
 #include "tests/ir/core/TestFolder.h"
+#include "tests/tools/browser/FolderScan.h"
 
 #include "ir/core/BlockScrambler.h"
 #include "ir/core/IrFile.h"
 #include "tools/browser/BrowseDialogThread.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace syxtest;
 
 namespace
 {
-// Runs one scan of the folder to its end and gives the entries' names in list order.
-juce::StringArray scan (BrowseDialogThread& thread, const juce::String& folder)
-{
-    thread.setFolder (folder);
-    thread.startThread();
-    EXPECT_TRUE (thread.waitForThreadToExit (60000));
-    BrowseDialogThread::Entries entries;
-    thread.takeResults (entries);
-    juce::StringArray names;
-    for (auto& entry : entries)
-        names.add (entry->name);
-    return names;
-}
-
 juce::MemoryBlock irFileImage (const juce::String& name)
 {
     const std::vector<float> samples (8192, 0.25f);
@@ -35,10 +21,11 @@ juce::MemoryBlock irFileImage (const juce::String& name)
 
 // What a folder of every kind of file lists: usable IRs in name order, digits
 // by value, extensions in any case; nothing whose content or extension says it
-// cannot load; and a FIFO, a link loop and a link back into the tree neither
-// block nor repeat.
+// cannot load; and a link loop and a link back into the tree neither block
+// nor repeat. A FIFO has its own case, in the POSIX build.
 TEST (BrowseDialogThread, ListsLoadableIRsInNaturalOrderAndSkipsTheRest)
 {
+    TAVRIN_SKIP_UNLESS_LINKS_CAN_BE_MADE();
     TestFolder folder;
     const auto plain = cabImage ("Plain", decayingTone (300), 7);
     auto scrambled = blockOf ("Hi-Res", decayingTone (2040));
@@ -56,7 +43,6 @@ TEST (BrowseDialogThread, ListsLoadableIRsInNaturalOrderAndSkipsTheRest)
     folder.writeBytes ("sub/deeper/Z.IR", irFileImage ("Upper"));
     folder.writeBytes ("sub/deeper/short.ir", juce::MemoryBlock (irFileImage ("Short").getData(), 100));
     folder.writeBytes ("sub/notes.txt", juce::MemoryBlock ("x", 1));
-    ASSERT_EQ (::mkfifo (folder.file ("f.syx").getFullPathName().toRawUTF8(), 0600), 0);
     ASSERT_TRUE (folder.getFolder().createSymbolicLink (folder.file ("sub/loop"), false));
     ASSERT_TRUE (folder.file ("sub").createSymbolicLink (folder.file ("again"), false));
 
