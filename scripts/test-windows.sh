@@ -297,7 +297,11 @@ run_sessions()
     main=$(wait_window "New Session" 120) || fail "no main window titled New Session"
     sleep 2
 
-    xdotool windowfocus --sync "$main"
+    # Wine hands a window the keys once it is active, and with no window
+    # manager on the display the X focus alone does not activate it: a click
+    # on an empty spot of the footer does, as a user's click would.
+    xdotool mousemove --window "$main" 1000 660 click 1
+    sleep 1
     xdotool key ctrl+1
     choose_in_dialog "Select file\(s\)\.\.\." 'C:\tavrin-e2e\cab.wav'
     wait_window "New Session\*" 20 >/dev/null || fail "the title does not say that the session changed"
