@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <poll.h>
-#include <thread>
 
 namespace
 {
@@ -16,27 +15,11 @@ int ignoreError (Display*, XErrorEvent*)
 {
     return 0;
 }
-
-// A busy server (one that is still taking down the last program's
-// connections while the next program connects, say) can turn a connection
-// away at once, the socket's queue full: that is worth another try.
-Display* openDisplay()
-{
-    constexpr int attempts = 50;
-    for (int attempt = 1;; ++attempt)
-    {
-        if (auto* display = XOpenDisplay (nullptr))
-            return display;
-        if (attempt == attempts || (errno != EAGAIN && errno != ECONNRESET))
-            return nullptr;
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
-    }
-}
 } // namespace
 
 DamageWatch::DamageWatch (Windows which)
 {
-    display = openDisplay();
+    display = XOpenDisplay (nullptr);
     if (display == nullptr)
         return;
     XSetErrorHandler (ignoreError);
