@@ -31,7 +31,7 @@ program="$build/program/Tavrin3.exe"
 if [ "${1:-}" != --on-display ]; then
     TAVRIN_WINDOWS_TESTS=ON "$root/scripts/build-windows.sh" tavrin_platform_tests tavrin_device_protocol_tests tavrin_ir_core_tests \
         tavrin_device_link_tests tavrin_device_transactions_tests \
-        tavrin_tools_batch_tests tavrin_tools_browser_tests
+        tavrin_tools_batch_tests tavrin_tools_browser_tests tavrin_searchpaths_tests
     TAVRIN_WINDOWS_TESTS=ON "$root/scripts/package-windows.sh"
 fi
 source "$root/scripts/env.sh"

@@ -5,6 +5,19 @@
 
 #include "ir/core/IrFile.h"
 
+namespace
+{
+// A path below the file system's root ("/" here, a drive's root on Windows),
+// "" for the root itself.
+juce::File fromRoot (const juce::String& path)
+{
+    auto root = juce::File::getCurrentWorkingDirectory();
+    while (root.getParentDirectory() != root)
+        root = root.getParentDirectory();
+    return path.isEmpty() ? root : root.getChildFile (path);
+}
+} // namespace
+
 TEST (BatchPaths, OutputsMirrorTheSourceTreeByPathNotByText)
 {
     struct Case
@@ -15,19 +28,19 @@ TEST (BatchPaths, OutputsMirrorTheSourceTreeByPathNotByText)
         const char* expected; // empty: skipped as outside the destination
     };
     const Case cases[] = {
-        { "/data/IRs/Vintage/A.wav", "/data/IRs", "SYX", "/out/SYX/Vintage/A.syx" },
+        { "data/IRs/Vintage/A.wav", "data/IRs", "SYX", "out/SYX/Vintage/A.syx" },
         // The source folder's name again deeper down must not cut the path there.
-        { "/data/IRs/x/data/IRs/B.wav", "/data/IRs", "SYX", "/out/SYX/x/data/IRs/B.syx" },
-        { "/data/IRs/C.wav", "/data/IRs", "", "/out/C.syx" },
-        { "/data/IRs/deep/er/D.wav", "/", "IR", "/out/IR/data/IRs/deep/er/D.syx" },
-        { "/elsewhere/E.wav", "/data/IRs", "SYX", "" },
+        { "data/IRs/x/data/IRs/B.wav", "data/IRs", "SYX", "out/SYX/x/data/IRs/B.syx" },
+        { "data/IRs/C.wav", "data/IRs", "", "out/C.syx" },
+        { "data/IRs/deep/er/D.wav", "", "IR", "out/IR/data/IRs/deep/er/D.syx" },
+        { "elsewhere/E.wav", "data/IRs", "SYX", "" },
     };
 
     for (const auto& c : cases)
     {
-        const juce::File source (c.source);
-        const auto output = BatchPaths::makeOutputFile (source, source.getFileNameWithoutExtension() + ".syx", juce::File (c.sourceFolder), juce::File ("/out"), c.subFolder);
-        EXPECT_EQ (output.getFullPathName(), juce::String (c.expected)) << c.source;
+        const auto source = fromRoot (c.source);
+        const auto output = BatchPaths::makeOutputFile (source, source.getFileNameWithoutExtension() + ".syx", fromRoot (c.sourceFolder), fromRoot ("out"), c.subFolder);
+        EXPECT_EQ (output, *c.expected != 0 ? fromRoot (c.expected) : juce::File()) << c.source << " gives " << output.getFullPathName();
     }
 }
 
@@ -72,28 +85,30 @@ TEST (BatchPaths, FindsExtensionsInAnyCase)
         folder.file (name).create();
     }
 
+    // The files' paths below the folder, "/" between names.
     const auto names = [&] (const char* pattern)
     {
         juce::StringArray found;
         const auto files = *BatchPaths::findFiles (folder.getFolder(), pattern);
         for (const auto& file : files)
-            found.add (file.getRelativePathFrom (folder.getFolder()));
-        return found;
+            found.add (file.getRelativePathFrom (folder.getFolder()).replace (juce::File::getSeparatorString(), "/"));
+        found.sort (true);
+        return found.joinIntoString (" ");
     };
-    EXPECT_EQ (names ("*.wav"), juce::StringArray ({ "X.WAV", "a.wav" }));
-    EXPECT_EQ (names ("*.syx;*.ir"), juce::StringArray ({ "Z.IR", "b.Ir", "sub/Y.SYX" }));
+    EXPECT_EQ (names ("*.wav"), "a.wav X.WAV");
+    EXPECT_EQ (names ("*.syx;*.ir"), "b.Ir sub/Y.SYX Z.IR");
 }
 
 // A run's search leaves out where a run writes: the destination inside the
 // source, or the tool's sub-folders of a destination that is the source.
 TEST (BatchPaths, TheSearchLeavesOutTheOutputFoldersInsideTheSource)
 {
-    const juce::File source ("/irs"), inside ("/irs/out");
+    const auto source = fromRoot ("irs"), inside = fromRoot ("irs/out");
     const juce::StringArray subFolders { "SYX", "IR" };
     EXPECT_EQ (BatchPaths::getOutputFoldersInSource (source, inside, subFolders), juce::Array<juce::File> ({ inside }));
-    EXPECT_EQ (BatchPaths::getOutputFoldersInSource (source, source, subFolders), juce::Array<juce::File> ({ juce::File ("/irs/SYX"), juce::File ("/irs/IR") }));
+    EXPECT_EQ (BatchPaths::getOutputFoldersInSource (source, source, subFolders), juce::Array<juce::File> ({ fromRoot ("irs/SYX"), fromRoot ("irs/IR") }));
     EXPECT_TRUE (BatchPaths::getOutputFoldersInSource (source, source, {}).isEmpty()) << "a tool that rewrites in place reads its own files";
-    EXPECT_TRUE (BatchPaths::getOutputFoldersInSource (source, juce::File ("/out"), subFolders).isEmpty());
+    EXPECT_TRUE (BatchPaths::getOutputFoldersInSource (source, fromRoot ("out"), subFolders).isEmpty());
 }
 
 // Either folder may be named through a link: a destination that really lies

@@ -5,22 +5,23 @@
 TEST (BatchRunSummary, SaysWhereARunStoppedWhatItLeftAndWhatFailed)
 {
     BatchOutcome stopped;
-    stopped.stoppedAt = juce::File ("/irs/b.ir");
+    stopped.stoppedAt = juce::File::getCurrentWorkingDirectory().getChildFile ("irs/b.ir");
     stopped.stopReason = "it could not be read";
+    const auto stop = "The run stopped early at " + stopped.stoppedAt.getFullPathName() + ": it could not be read.\n";
 
     const struct
     {
         int left;
         const char* text;
     } stops[] = {
-        { 0, "The run stopped early at /irs/b.ir: it could not be read.\nIt was the last file." },
-        { 1, "The run stopped early at /irs/b.ir: it could not be read.\n1 file after it was left untouched." },
-        { 11, "The run stopped early at /irs/b.ir: it could not be read.\n11 files after it were left untouched." },
+        { 0, "It was the last file." },
+        { 1, "1 file after it was left untouched." },
+        { 11, "11 files after it were left untouched." },
     };
     for (const auto& c : stops)
     {
         stopped.filesLeft = c.left;
-        EXPECT_EQ (BatchRunSummary::describe (stopped, "converting", {}), c.text) << c.left;
+        EXPECT_EQ (BatchRunSummary::describe (stopped, "converting", {}), stop + c.text) << c.left;
     }
 
     // A hundred failures make one box that names every file.

@@ -346,13 +346,18 @@ TEST (IRPhaseInvertThread, NeverReplacesASourceItHasStillToRead)
         ASSERT_TRUE (readIrFile (loadBytes (folder.file (name)).getData(), (size_t) irFileBytes, written)) << name;
         EXPECT_FLOAT_EQ ((float) written.samples[100], -(float) tone()[100]) << name;
     }
-    EXPECT_FALSE (folder.file ("Pack/Pack/Y.ir").exists());
+    juce::StringArray names;
+    for (const auto& file : folder.file ("Pack/Pack").findChildFiles (juce::File::findFiles, false))
+        names.add (file.getFileName());
+    names.sort (false);
+    EXPECT_EQ (names.joinIntoString (" "), "Y.IR z.ir");
 }
 
 // A destination inside the source: a run never reads what a run wrote, so
 // every run finds the same files however often it is repeated.
 TEST (IRPhaseInvertThread, ADestinationInsideTheSourceIsNeverReadAsInput)
 {
+    TAVRIN_SKIP_UNLESS_LINKS_CAN_BE_MADE();
     TestFolder folder;
     for (int i = 0; i < 5; ++i)
         writeIr (folder, "source/ir" + juce::String (i) + ".ir", tone());

@@ -97,6 +97,9 @@ TEST (IRSearchThread, FindsTheNameWithItsExtensionInAnyCase)
 TEST (IRSearchThread, LooksOnlyAtTheFirstFileEachFolderYieldsForTheName)
 {
     // "?" is a wildcard to the walk: cab1.syx matches it without being the file.
+    if ((juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Windows) != 0)
+        GTEST_SKIP() << "Windows takes no \"?\" in a file's name, so no file can have the name this case "
+                        "searches for";
     SearchFolders folders;
     folders.file ("a/cab1.syx");
     const auto exact = folders.file ("b/cab?.syx");
