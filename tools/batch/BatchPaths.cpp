@@ -2,10 +2,10 @@
 
 #include "ir/core/IRSyxImage.h"
 #include "platform/FileRead.h"
+#include "platform/RealPath.h"
 #include "platform/ReplacementFile.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <vector>
@@ -32,7 +32,7 @@ bool isBelowAny (const juce::File& file, const juce::Array<juce::File>& folders)
 bool isBelowAny (const std::string& path, const std::vector<std::string>& folders)
 {
     for (const auto& folder : folders)
-        if (path.size() > folder.size() && path.compare (0, folder.size(), folder) == 0 && path[folder.size()] == (char) std::filesystem::path::preferred_separator)
+        if (path.size() > folder.size() && path.compare (0, folder.size(), folder) == 0 && path[folder.size()] == (char) juce::File::getSeparatorChar())
             return true;
     return false;
 }
@@ -54,41 +54,55 @@ juce::String relativePath (const juce::File& file, const juce::File& folder)
 class RealPaths
 {
 public:
-    // As BatchPaths::resolvedPath.
+    // As BatchPaths::placeKey.
     std::string of (const juce::File& file)
     {
-        std::error_code error;
-        const auto status = std::filesystem::symlink_status (file.getFullPathName().toStdString(), error);
-        if (error || std::filesystem::is_symlink (status))
-            return BatchPaths::resolvedPath (file);
+        if (file.isSymbolicLink())
+            return BatchPaths::placeKey (file);
         const auto folder = file.getParentDirectory();
         auto found = folders.find (folder.getFullPathName());
         if (found == folders.end())
-            found = folders.emplace (folder.getFullPathName(), BatchPaths::resolvedPath (folder)).first;
-        if (found->second.empty())
+            found = folders.emplace (folder.getFullPathName(), realPath (folder)).first;
+        if (found->second.isEmpty())
             return {};
-        return (std::filesystem::path (found->second) / file.getFileName().toStdString()).string();
+        return pathKey (juce::File (found->second).getChildFile (file.getFileName()).getFullPathName()).toStdString();
     }
 
 private:
-    std::map<juce::String, std::string> folders;
+    std::map<juce::String, juce::String> folders;
 };
+
+// A folder as it is shown: where it really lies, or as named when that
+// cannot be told.
+juce::File whereItLies (const juce::File& folder)
+{
+    const auto real = realPath (folder);
+    return real.isNotEmpty() ? juce::File (real) : folder;
+}
 } // namespace
 
 namespace BatchPaths
 {
-std::string resolvedPath (const juce::File& file)
+std::string placeKey (const juce::File& file)
 {
-    std::error_code error;
-    const auto resolved = std::filesystem::canonical (file.getFullPathName().toStdString(), error);
-    return error ? std::string() : resolved.string();
+    const auto real = realPath (file);
+    return real.isNotEmpty() ? pathKey (real).toStdString() : std::string();
 }
 
-std::string resolvedOrPlannedPath (const juce::File& file)
+std::string plannedPlaceKey (const juce::File& file)
 {
-    std::error_code error;
-    const auto resolved = std::filesystem::weakly_canonical (file.getFullPathName().toStdString(), error);
-    return error ? file.getFullPathName().toStdString() : resolved.string();
+    // The names below the nearest folder that exists, from the top down.
+    juce::StringArray planned;
+    auto existing = file;
+    auto real = realPath (existing);
+    while (real.isEmpty() && existing != existing.getParentDirectory())
+    {
+        planned.insert (0, existing.getFileName());
+        existing = existing.getParentDirectory();
+        real = realPath (existing);
+    }
+    const auto place = real.isNotEmpty() ? juce::File (real).getChildFile (planned.joinIntoString (juce::File::getSeparatorString())) : file;
+    return pathKey (place.getFullPathName()).toStdString();
 }
 
 std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder, const juce::String& pattern, const juce::Array<juce::File>& excludedFolders, const KeepSearching& keepSearching, std::vector<UnsearchedFolder>* unsearched)
@@ -109,9 +123,8 @@ std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder, cons
         {
             // A folder reached along two ways is named once, where it lies.
             const auto& path = reader.getFolder();
-            const auto real = resolvedOrPlannedPath (path);
-            if (unsearched != nullptr && ! isBelowAny (path, excludedFolders) && namedUnsearched.insert (real).second)
-                unsearched->push_back ({ juce::File (juce::String (real)), reader.getOpenError() });
+            if (unsearched != nullptr && ! isBelowAny (path, excludedFolders) && namedUnsearched.insert (plannedPlaceKey (path)).second)
+                unsearched->push_back ({ whereItLies (path), reader.getOpenError() });
             return true;
         }
         if (std::find (walking.begin(), walking.end(), reader.getIdentity()) != walking.end())
@@ -144,7 +157,7 @@ std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder, cons
 
     std::vector<std::string> excluded;
     for (const auto& excludedFolder : excludedFolders)
-        if (const auto path = resolvedPath (excludedFolder); ! path.empty())
+        if (const auto path = placeKey (excludedFolder); ! path.empty())
             excluded.push_back (path);
 
     juce::Array<juce::File> files;
@@ -156,7 +169,7 @@ std::optional<juce::Array<juce::File>> findFiles (const juce::File& folder, cons
             return std::nullopt;
         auto real = realPaths.of (file);
         if (real.empty())
-            real = file.getFullPathName().toStdString();
+            real = pathKey (file.getFullPathName()).toStdString();
         if (isBelowAny (file, excludedFolders) || isBelowAny (real, excluded))
             continue;
         if (seen.insert (real).second)
@@ -169,8 +182,8 @@ juce::Array<juce::File> getOutputFoldersInSource (const juce::File& sourceFolder
 {
     // Either folder may be named through a link, so only where they really
     // lie tells whether one holds the other.
-    const auto source = resolvedOrPlannedPath (sourceFolder);
-    const auto dest = resolvedOrPlannedPath (destFolder);
+    const auto source = plannedPlaceKey (sourceFolder);
+    const auto dest = plannedPlaceKey (destFolder);
     if (isBelowAny (dest, { source }))
         return { destFolder };
     juce::Array<juce::File> folders;

@@ -13,13 +13,14 @@
     Stateless; any thread. */
 namespace BatchPaths
 {
-/** The path a file lies at once every link is resolved; empty when it does
-    not exist. */
-std::string resolvedPath (const juce::File& file);
+/** Where a file really lies, as a key equal to another file's only where
+    both are one place: every link followed, and names taken without regard
+    to case where the system finds them so. Empty when it does not exist. */
+std::string placeKey (const juce::File& file);
 
-/** As resolvedPath for a file that exists; for one that does not yet, where
-    it will lie: its nearest existing folder resolved, the rest as named. */
-std::string resolvedOrPlannedPath (const juce::File& file);
+/** As placeKey for a file that exists; for one that does not yet, where it
+    will lie: its nearest existing folder's place, the rest as named. */
+std::string plannedPlaceKey (const juce::File& file);
 
 /** Asked before every entry a search visits, with the number of files it
     has found so far; false stops the search. */

@@ -6,11 +6,12 @@
 #include "ir/core/FileData.h"
 #include "ir/core/IRFileLoader.h"
 #include "platform/FileRead.h"
+#include "platform/RealPath.h"
 #include "platform/ReplacedFile.h"
 
 namespace
 {
-using BatchPaths::resolvedPath;
+using BatchPaths::placeKey;
 
 // The folder that kept output from being written: the nearest one along its
 // path that exists, when the user may not write to it. A file that is there
@@ -146,7 +147,7 @@ const std::map<std::string, int>& BatchWorker::getSourceIndex()
     {
         sourceIndex.emplace();
         for (int i = 0; i < files.size(); ++i)
-            if (const auto path = resolvedPath (files.getReference (i)); ! path.empty())
+            if (const auto path = placeKey (files.getReference (i)); ! path.empty())
                 sourceIndex->emplace (path, i);
     }
     return *sourceIndex;
@@ -159,7 +160,7 @@ bool BatchWorker::isStillToRead (const juce::File& output)
     // once an output lands on a file that is there.
     if (! output.exists())
         return false;
-    const auto path = resolvedPath (output);
+    const auto path = placeKey (output);
     if (path.empty())
         return false;
     const auto& index = getSourceIndex();
@@ -310,8 +311,8 @@ std::string BatchWorker::outputKey (const juce::File& output)
     const auto folder = output.getParentDirectory();
     auto found = resolvedOutputFolders.find (folder.getFullPathName());
     if (found == resolvedOutputFolders.end())
-        found = resolvedOutputFolders.emplace (folder.getFullPathName(), BatchPaths::resolvedOrPlannedPath (folder)).first;
-    return found->second + "/" + output.getFileName().toStdString();
+        found = resolvedOutputFolders.emplace (folder.getFullPathName(), BatchPaths::plannedPlaceKey (folder)).first;
+    return found->second + "/" + pathKey (output.getFileName()).toStdString();
 }
 
 juce::String BatchWorker::writeErrorText (const juce::File& output, const juce::String& reason)

@@ -353,6 +353,45 @@ TEST (IRPhaseInvertThread, NeverReplacesASourceItHasStillToRead)
     EXPECT_EQ (names.joinIntoString (" "), "Y.IR z.ir");
 }
 
+// Where the file system finds names without regard to case (Windows), a
+// folder named in another case is the same folder, whatever its letters: a
+// destination above the source never replaces a source still to be read, and
+// one inside it is never read as input.
+TEST (IRPhaseInvertThread, AFolderNamedInAnotherCaseIsTheSameFolder)
+{
+    // "Päck", and in capitals "PÄCK".
+    const auto pack = juce::String::fromUTF8 ("P\xc3\xa4"
+                                              "ck");
+    const auto capitals = juce::String::fromUTF8 ("P\xc3\x84"
+                                                  "CK");
+    TestFolder folder;
+    writeIr (folder, pack + "/Pack/Pack/z.ir", tone(), false, "inner");
+    writeIr (folder, pack + "/Pack/z.ir", tone(), false, "outer");
+    if (! folder.file (capitals).isDirectory())
+        GTEST_SKIP() << "file names here keep their case: " << capitals << " is another folder than " << pack;
+    const auto outer = loadBytes (folder.file (pack + "/Pack/z.ir"));
+
+    auto job = makeJob (folder, "*.ir");
+    job.sourceFolder = folder.file (pack + "/Pack");
+    job.destFolder = folder.file (capitals);
+    RecordingReport above;
+    run<IRPhaseInvertThread> (job, above);
+    EXPECT_EQ (loadBytes (folder.file (pack + "/Pack/z.ir")), outer);
+    ASSERT_EQ (above.failures.size(), 1);
+    EXPECT_EQ (above.failures[0], "The output of " + folder.file (pack + "/Pack/Pack/z.ir").getFullPathName() + " would replace " + folder.file (capitals + "/Pack/z.ir").getFullPathName() + ", which the run had still to read; it was skipped.");
+
+    job.sourceFolder = folder.file (pack);
+    job.destFolder = folder.file (capitals + "/Inverted");
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        RecordingReport inside;
+        run<IRPhaseInvertThread> (job, inside);
+        EXPECT_EQ (inside.outcome.filesFound, 3) << pass;
+        EXPECT_EQ (inside.endedCount, 3) << pass;
+    }
+    EXPECT_FALSE (folder.file (pack + "/Inverted/Inverted").exists());
+}
+
 // A destination inside the source: a run never reads what a run wrote, so
 // every run finds the same files however often it is repeated.
 TEST (IRPhaseInvertThread, ADestinationInsideTheSourceIsNeverReadAsInput)
