@@ -2,53 +2,42 @@
 
 #include "ir/engine/TavrinProcessing.h"
 
-void LiveModeSwitch::setButtons (ZEBPaintedButton* liveMode, ZEBPaintedButton* bypass)
-{
-    liveModeButton = liveMode;
-    bypassButton = bypass;
-}
-
 bool LiveModeSwitch::hasDuplexAudioDevice() const
 {
     auto* device = audioDevices.getCurrentAudioDevice();
     return device != nullptr && ! device->getActiveInputChannels().isZero() && ! device->getActiveOutputChannels().isZero();
 }
 
+bool LiveModeSwitch::isOn() const
+{
+    return processing.isLiveMode();
+}
+
+bool LiveModeSwitch::isBypassed() const
+{
+    return processing.isBypassed();
+}
+
 void LiveModeSwitch::start()
 {
-    if (! hasDuplexAudioDevice())
-    {
-        if (liveModeButton != nullptr)
-            liveModeButton->setToggleState (0);
+    if (hasDuplexAudioDevice())
+        processing.startLiveMode();
+    else
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Warning", deviceWarning, "OK");
-        return;
-    }
-    processing.startLiveMode();
-    if (liveModeButton != nullptr)
-        liveModeButton->setToggleState (1);
-    if (bypassButton != nullptr)
-        bypassButton->setEnabled (true);
+    listeners.call (&Listener::liveModeChanged);
 }
 
 void LiveModeSwitch::stop()
 {
-    if (liveModeButton != nullptr)
-    {
-        liveModeButton->setEnabled (true);
-        liveModeButton->setToggleState (0);
-    }
-    if (bypassButton != nullptr)
-    {
-        bypassButton->setEnabled (false);
-        bypassButton->setToggleState (0);
-    }
-    // Bypass goes with the button, so live mode never comes back bypassed.
+    // Bypass goes with live mode, so live mode never comes back bypassed.
     processing.setBypass (false);
     processing.stopLiveMode();
+    listeners.call (&Listener::liveModeChanged);
 }
 
-void LiveModeSwitch::followBypassButton()
+void LiveModeSwitch::setBypass (bool bypass)
 {
-    if (bypassButton != nullptr)
-        processing.setBypass (bypassButton->getToggleState() == 1);
+    if (isOn())
+        processing.setBypass (bypass);
+    listeners.call (&Listener::liveModeChanged);
 }

@@ -3,7 +3,6 @@
 #include "app/boxes/AboutDialog.h"
 #include "app/boxes/LumaspanDialog.h"
 #include "app/connection/DeviceConnectionFlow.h"
-#include "app/content/LiveModeSwitch.h"
 #include "app/content/MainContentTexts.h"
 #include "app/content/ProgressBarSink.h"
 #include "app/content/TavrinMenuBarModel.h"
@@ -24,13 +23,14 @@ TavrinDialog::TavrinDialog (const ContentParts& partsToUse)
     setSize (contentWidth, contentHeight);
     loadSkin();
     selectMix.addListener (this);
+    parts.liveMode.addListener (this);
 }
 
 TavrinDialog::~TavrinDialog()
 {
     refreshTicker.reset();
     parts.progress.showOn (nullptr);
-    parts.liveMode.setButtons (nullptr, nullptr);
+    parts.liveMode.removeListener (this);
     parts.tools.leaveContent();
     selectMix.removeListener (this);
     menuBar.reset();
@@ -45,7 +45,7 @@ void TavrinDialog::loadSkin()
         parts.tools.createCabPicker (*this);
         bindSkin (*this, &skinManager, skinTable());
         showMixMode (session.isSerialMix());
-        parts.liveMode.setButtons (liveModeButton.get(), liveBypassButton.get());
+        liveModeChanged();
         parts.tools.createToolPanels (*this);
         adoptCaptureLabels();
     }
@@ -106,8 +106,7 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
             { "SelectorFrameBottom", K::decoration, &D::selectorFrameBottom },
             { "MixerFrameTop", K::decoration, &D::mixerFrameTop },
             { "MixerFrameBottom", K::decoration, &D::mixerFrameBottom },
-            { "liveModeButton", K::paintedButton, &D::liveModeButton, nullptr, [] (D& d, auto&, auto&)
-              { d.liveModeButton->setToggleState (d.parts.mix.isLiveMode() ? 1 : 0); } },
+            { "liveModeButton", K::paintedButton, &D::liveModeButton },
             { "liveModeBypassButton", K::paintedButton, &D::liveBypassButton, nullptr, O::disabled },
             { "mixerButton", K::paintedButton, &D::mixerButton, nullptr, O::toggledOn | O::disabled },
             { "browserButton", K::paintedButton, &D::browserButton },
@@ -161,6 +160,20 @@ void TavrinDialog::viewChanged()
     {
         browserButton->setToggleState (mixerView ? 0 : 1);
         browserButton->setEnabled (mixerView && selectMix.hasBrowserView());
+    }
+}
+
+// Live mode --------------------------------------------------------------------
+
+void TavrinDialog::liveModeChanged()
+{
+    const bool on = parts.liveMode.isOn();
+    if (liveModeButton != nullptr)
+        liveModeButton->setToggleState (on ? 1 : 0);
+    if (liveBypassButton != nullptr)
+    {
+        liveBypassButton->setEnabled (on);
+        liveBypassButton->setToggleState (parts.liveMode.isBypassed() ? 1 : 0);
     }
 }
 
@@ -288,7 +301,7 @@ void TavrinDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
             liveMode.stop();
     }
     else if (source == liveBypassButton.get())
-        liveMode.followBypassButton();
+        liveMode.setBypass (liveBypassButton->getToggleState() == 1);
     else if (source == mixerButton.get())
         selectMix.showMixerView (true);
     else if (source == browserButton.get())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/content/LiveModeSwitch.h"
 #include "app/content/MainMenuBar.h"
 #include "app/content/ProgramParts.h"
 #include "app/content/SelectMixPanelSet.h"
@@ -17,9 +18,9 @@
     with the parts the program hands it, that shows the widgets the skin's
     "MainSkin" section names, the program's Select & Mix panels placed where
     the skin says, the tools' hidden panels and the menu bar. Its view
-    buttons follow the Select & Mix area's view. What it hands the program's
-    objects (its progress bar, its live mode buttons, itself as the tools'
-    parent) it takes back when it goes. Every 100 ms it refreshes from the
+    buttons follow the Select & Mix area's view, its live mode buttons the
+    live mode switch. What it hands the program's objects (its progress bar,
+    itself as the tools' parent) it takes back when it goes. Every 100 ms it refreshes from the
     session: the panels, the window title and, while the mix engine is busy,
     "IR Mix in progress...".
 
@@ -28,7 +29,8 @@ class TavrinDialog : public juce::Component,
                      public juce::Button::Listener,
                      public juce::ChangeListener,
                      public juce::DragAndDropContainer,
-                     private SelectMixArea::Listener
+                     private SelectMixArea::Listener,
+                     private LiveModeSwitch::Listener
 {
 public:
     static constexpr int contentWidth = 1026;
@@ -66,6 +68,8 @@ private:
     void updateWindowTitle();
     /** The shown view's button is on and disabled; the browser's stays off while there is no browser. */
     void viewChanged() override;
+    /** The live mode button shows whether live mode is on; the bypass button is offered while it is. */
+    void liveModeChanged() override;
 
     // The Select & Mix panels placed and the skin boxes of the tools, each in one place; TavrinDialogPanels.cpp.
     /** The selector or the mixer in the viewport's content at its skin rectangle, with its widgets built from the skin. */

@@ -1,5 +1,6 @@
 // Live mode from the main content component's buttons: with a JACK server of
-// the test's own as the audio device, and with no device at all.
+// the test's own as the audio device, with no device at all, and the buttons
+// following live mode when the program switches it.
 
 #include "app/content/StartupAudioDevice.h"
 #include "app/content/TavrinDialog.h"
@@ -127,4 +128,23 @@ TEST_F (SkinnedContent, LiveModeWithoutAnInputAndOutputWarnsAndTheButtonGoesBack
     runMessagesUntil ([]
                       { return juce::Component::getCurrentlyModalComponent() == nullptr; },
                       3000);
+}
+
+TEST_F (SkinnedContent, TheButtonsFollowLiveModeWhoeverSwitchesIt)
+{
+    ASSERT_TRUE (skinLoaded);
+    auto& liveMode = program().contentParts().liveMode;
+    // Live mode on as the engine has it; the switch then publishes the bypass.
+    program().getProcessing().startLiveMode();
+    liveMode.setBypass (true);
+    EXPECT_EQ (liveModeButton()->getToggleState(), 1);
+    EXPECT_TRUE (liveBypassButton()->isEnabled());
+    EXPECT_EQ (liveBypassButton()->getToggleState(), 1);
+
+    // As the link going down stops it.
+    liveMode.stop();
+    EXPECT_EQ (liveModeButton()->getToggleState(), 0);
+    EXPECT_FALSE (liveBypassButton()->isEnabled());
+    EXPECT_EQ (liveBypassButton()->getToggleState(), 0);
+    EXPECT_FALSE (program().getProcessing().isBypassed());
 }

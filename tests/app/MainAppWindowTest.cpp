@@ -387,8 +387,8 @@ TEST (MainAppWindow, TheProgramsObjectsRunOnAfterTheViewHasGone)
     }
 
     parts.liveMode.stop();
-    parts.liveMode.followBypassButton();
-    EXPECT_FALSE (program.getProcessing().isLiveMode());
+    parts.liveMode.setBypass (true);
+    EXPECT_FALSE (program.getProcessing().isLiveMode() || program.getProcessing().isBypassed());
     parts.progress.setProgressText ("Sending");
     parts.progress.setProgressValue (0.5);
     parts.progress.setProgressVisible (true);
