@@ -57,6 +57,11 @@ private:
 // crash leaves behind: walks over a user's folders skip these.
 bool isReplacementFileName (const juce::String& fileName);
 
+// Makes folder and every folder above it that is missing, whatever the
+// path's length. Ok when it is there, also when another program (another
+// user's run) made it at the same moment.
+juce::Result makeFolders (const juce::File& folder);
+
 // Writes size bytes over the whole content of the existing regular file at
 // path, in place, keeping its mode, owner and group: for a file that cannot
 // be replaced by another. Nothing is written unless the file system has room

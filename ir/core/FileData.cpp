@@ -53,16 +53,6 @@ juce::Result writeBeside (const juce::File& target, ReplacementFile& replacement
     return juce::Result::ok();
 }
 
-juce::Result makeFolderFor (const juce::File& target)
-{
-    const auto folder = target.getParentDirectory();
-    if (folder.isDirectory())
-        return juce::Result::ok();
-    const auto made = folder.createDirectory();
-    // Another program (another user's run) may make the same folder at the
-    // same moment: it is there, which is all that was wanted.
-    return made.failed() && folder.isDirectory() ? juce::Result::ok() : made;
-}
 } // namespace
 
 juce::Result replaceFileContents (const juce::File& path, const void* data, size_t size)
@@ -80,7 +70,7 @@ juce::Result replaceFileContents (const juce::File& path, const void* data, size
         return juce::Result::fail (readOnlyFileText (target));
     const auto replacing = target.exists() || target.isSymbolicLink();
 
-    if (const auto made = makeFolderFor (target); made.failed())
+    if (const auto made = makeFolders (target.getParentDirectory()); made.failed())
         return made;
 
     // A file the user may write is saved in place where nothing can take its
@@ -115,7 +105,7 @@ juce::Result writeNewFile (const juce::File& path, const void* data, size_t size
     taken = path.exists() || path.isSymbolicLink();
     if (taken)
         return juce::Result::fail ("Could not write " + path.getFullPathName() + ": it already exists.");
-    if (const auto made = makeFolderFor (path); made.failed())
+    if (const auto made = makeFolders (path.getParentDirectory()); made.failed())
         return made;
 
     const auto folder = path.getParentDirectory();

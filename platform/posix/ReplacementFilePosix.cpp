@@ -162,6 +162,14 @@ bool isReplacementFileName (const juce::String& fileName)
     return fileName.length() == length && fileName.startsWith (namePrefix) && fileName.endsWith (nameSuffix);
 }
 
+juce::Result makeFolders (const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return juce::Result::ok();
+    const auto made = folder.createDirectory();
+    return made.failed() && folder.isDirectory() ? juce::Result::ok() : made;
+}
+
 namespace
 {
 juce::Result inPlaceFailure (const juce::File& file, int error, bool unchanged)

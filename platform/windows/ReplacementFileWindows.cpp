@@ -146,6 +146,12 @@ DWORD applyAttributes (HANDLE handle, unsigned attributes)
     info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
     return ::SetFileInformationByHandle (handle, FileBasicInfo, &info, sizeof (info)) ? 0 : ::GetLastError();
 }
+
+bool isFolder (const std::wstring& path)
+{
+    const auto attributes = ::GetFileAttributesW (path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 } // namespace
 
 ReplacementFile::ReplacementFile (const juce::File& folder)
@@ -393,4 +399,20 @@ juce::Result writeFileInPlace (const juce::File& file, const void* data, size_t 
         return inPlaceFailure (file, ::GetLastError(), true);
 
     return writeOver (handle.get(), file, data, size);
+}
+
+juce::Result makeFolders (const juce::File& folder)
+{
+    // The \\?\ form throughout: past MAX_PATH the plain one finds no folder
+    // and makes none.
+    const auto path = toWidePath (folder);
+    if (isFolder (path))
+        return juce::Result::ok();
+    if (const auto parent = folder.getParentDirectory(); parent != folder)
+        if (const auto made = makeFolders (parent); made.failed())
+            return made;
+    if (::CreateDirectoryW (path.c_str(), nullptr))
+        return juce::Result::ok();
+    const auto error = ::GetLastError();
+    return isFolder (path) ? juce::Result::ok() : windowsFailure (error);
 }

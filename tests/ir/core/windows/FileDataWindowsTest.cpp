@@ -257,4 +257,14 @@ TEST (ReplaceFileContentsWindows, WritesPathsLongerThanMaxPath)
         EXPECT_EQ (load (target), content) << seed;
     }
     EXPECT_EQ (namesIn (folder), juce::StringArray ("kept.cls"));
+
+    // Folders past MAX_PATH that are not there yet are made for a new file.
+    // (Wine takes plain paths of any length, so there this shows only that
+    // they are made; Windows makes them only through the \\?\ form.)
+    const auto made = folder.getChildFile (juce::String::repeatedString ("g", 100)).getChildFile (juce::String::repeatedString ("h", 100)).getChildFile ("made.cls");
+    const auto content = patterned (500, 3);
+    const auto result = write (made, content);
+    EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_EQ (load (made), content);
+    EXPECT_EQ (namesIn (made.getParentDirectory()), juce::StringArray ("made.cls"));
 }
