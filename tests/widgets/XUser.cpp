@@ -1,6 +1,7 @@
 #include "tests/widgets/XUser.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <initializer_list>
@@ -26,6 +27,7 @@ XUser::XUser()
 
 XUser::~XUser()
 {
+    letGo();
     if (elsewhere != 0)
         XDestroyWindow (toDisplay (display), elsewhere);
     XCloseDisplay (toDisplay (display));
@@ -69,4 +71,31 @@ void XUser::focusElsewhere()
     XSync (connection, False);
     XSetInputFocus (connection, elsewhere, RevertToParent, CurrentTime);
     XSync (connection, False);
+}
+
+void XUser::holdButton()
+{
+    auto* connection = toDisplay (display);
+    XGrabPointer (connection, DefaultRootWindow (connection), False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    XTestFakeButtonEvent (connection, Button1, True, CurrentTime);
+    XSync (connection, False);
+    holding = true;
+}
+
+void XUser::movePointer (int x, int y)
+{
+    auto* connection = toDisplay (display);
+    XWarpPointer (connection, None, DefaultRootWindow (connection), 0, 0, 0, 0, x, y);
+    XSync (connection, False);
+}
+
+void XUser::letGo()
+{
+    if (! holding)
+        return;
+    auto* connection = toDisplay (display);
+    XTestFakeButtonEvent (connection, Button1, False, CurrentTime);
+    XUngrabPointer (connection, CurrentTime);
+    XSync (connection, False);
+    holding = false;
 }

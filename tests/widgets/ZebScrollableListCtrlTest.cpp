@@ -3,6 +3,7 @@
 #include "resources/EmbeddedSkin.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/WidgetTestWindow.h"
+#include "tests/widgets/XUser.h"
 #include "widgets/list/ListDrag.h"
 #include "widgets/skin/SkinManager.h"
 
@@ -122,13 +123,46 @@ void settle()
     WidgetTestWindow::runFor (40);
 }
 
-// Drop zones and auto-scroll read where the pointer is, so the pointer moves with the drag.
-void dragWithPointer (WidgetTestWindow& window, juce::Point<int> where)
+// A drag by the user's hand: the window gets the test's events, and the
+// server's pointer follows them with the button held. Drop zones and
+// auto-scroll read where the pointer is, and the framework repeats a held
+// drag's steps only while the server says the button is down: asked with no
+// button held, it takes the drag for ended at the server's next event.
+class HandDrag
 {
-    juce::Desktop::setMousePosition (window.getContent().localPointToGlobal (where));
-    window.dragTo (where);
-    settle();
-}
+public:
+    HandDrag (WidgetTestWindow& w, juce::Point<int> from)
+        : window (w)
+    {
+        hand.holdButton();
+        moveHand (from);
+        window.press (from);
+    }
+
+    void to (juce::Point<int> where)
+    {
+        moveHand (where);
+        window.dragTo (where);
+        settle();
+    }
+
+    void release (juce::Point<int> where)
+    {
+        window.release (where);
+        hand.letGo();
+        settle();
+    }
+
+private:
+    void moveHand (juce::Point<int> where)
+    {
+        const auto onScreen = window.getContent().localPointToGlobal (where);
+        hand.movePointer (onScreen.x, onScreen.y);
+    }
+
+    WidgetTestWindow& window;
+    XUser hand;
+};
 } // namespace
 
 TEST (ZebScrollableListCtrl, GridFollowsTheLayoutMode)
@@ -846,10 +880,10 @@ TEST (ZebScrollableListCtrl, DraggingCellsOntoACellReportsTheDrop)
     // The drag image follows the pointer over the right of the target; its left stays clear.
     auto* target = rig.list.getCell (6);
     const auto topQuarter = rig.window.toWindow (*target, { 75, target->getHeight() / 4 });
-    rig.window.press (rig.at (2));
-    dragWithPointer (rig.window, rig.at (2) + juce::Point<int> (6, 0));
-    dragWithPointer (rig.window, rig.at (4));
-    dragWithPointer (rig.window, topQuarter);
+    HandDrag drag (rig.window, rig.at (2));
+    drag.to (rig.at (2) + juce::Point<int> (6, 0));
+    drag.to (rig.at (4));
+    drag.to (topQuarter);
     EXPECT_TRUE (target->isDragOver());
     EXPECT_EQ (target->getDropZone(), 1);
     const auto shot = rig.window.snapshot();
@@ -857,8 +891,7 @@ TEST (ZebScrollableListCtrl, DraggingCellsOntoACellReportsTheDrop)
     const auto inside = rig.window.toWindow (*target, { 5, target->getHeight() / 2 });
     EXPECT_LT (shot.getPixelAt (line.x, line.y).getBrightness(), shot.getPixelAt (inside.x, inside.y).getBrightness() - 0.3f) << "a dark line along the top";
 
-    rig.window.release (topQuarter);
-    settle();
+    drag.release (topQuarter);
     EXPECT_EQ (rig.lastCode(), List::droppedInMode1);
     EXPECT_EQ (rig.list.getDropPosition(), 6);
     EXPECT_TRUE (rig.list.wasInternalDrop());
@@ -942,11 +975,10 @@ TEST (ZebScrollableListCtrl, ADragStartsOnceThePointerHasMovedEvenIfItLeftTheLis
 
     // The first step the window reports is already over the place.
     const auto over = window.centreOf (stage.place);
-    window.press (window.centreOf (*stage.list.getCell (1)));
-    dragWithPointer (window, over);
-    dragWithPointer (window, over + juce::Point<int> (3, 3));
-    window.release (over + juce::Point<int> (3, 3));
-    settle();
+    HandDrag drag (window, window.centreOf (*stage.list.getCell (1)));
+    drag.to (over);
+    drag.to (over + juce::Point<int> (3, 3));
+    drag.release (over + juce::Point<int> (3, 3));
     EXPECT_EQ (stage.place.dropped, "irs");
     EXPECT_EQ (stage.list.getDraggedPositions(), (juce::Array<int> { 1 }));
 }
@@ -960,11 +992,10 @@ TEST (ZebScrollableListCtrl, APressHeldStillWithATrembleIsAClickNotADrag)
 
     // Well past the framework's long press, never more than a pixel from the press.
     const auto at = rig.at (2);
-    rig.window.press (at);
+    HandDrag drag (rig.window, at);
     for (int step = 0; step < 30; ++step)
-        dragWithPointer (rig.window, at + juce::Point<int> (step % 2, 0));
-    rig.window.release (at);
-    settle();
+        drag.to (at + juce::Point<int> (step % 2, 0));
+    drag.release (at);
     EXPECT_TRUE (rig.list.getDraggedPositions().isEmpty());
     EXPECT_EQ (rig.selected(), (std::vector<int> { 2 })) << "the click on one of several selected keeps it alone";
 }
@@ -978,18 +1009,18 @@ TEST (ZebScrollableListCtrl, DragHeldNearTheEdgeScrollsTheView)
     auto* held = rig.list.getCell (1);
     const auto edge = rig.window.toWindow (rig.list, { rig.list.getWidth() - 4, 40 });
 
-    rig.window.press (rig.at (1));
-    dragWithPointer (rig.window, rig.at (1) + juce::Point<int> (8, 0));
-    dragWithPointer (rig.window, rig.at (1) + juce::Point<int> (120, 0));
-    dragWithPointer (rig.window, edge);
-    // The held button keeps the drag steps coming, each one scrolling.
+    HandDrag drag (rig.window, rig.at (1));
+    drag.to (rig.at (1) + juce::Point<int> (8, 0));
+    drag.to (rig.at (1) + juce::Point<int> (120, 0));
+    drag.to (edge);
+    // The held button keeps the drag steps coming with the pointer still, each one scrolling.
+    const auto afterTheSteps = rig.list.getViewport().getViewPositionX();
     EXPECT_TRUE (WidgetTestWindow::runUntil ([&]
-                                             { return rig.list.getViewport().getViewPositionX() > 0; },
+                                             { return rig.list.getViewport().getViewPositionX() > afterTheSteps; },
                                              5000))
-        << "the view did not scroll";
+        << "the view did not scroll on while the drag was held";
     EXPECT_EQ (rig.list.getCell (1), held) << "the cell being dragged keeps its position";
-    rig.window.release (edge);
-    settle();
+    drag.release (edge);
 }
 
 TEST (ZebScrollableListCtrl, CellsAreMadeOnlyForTheViewAndKeepEveryPositionsState)
