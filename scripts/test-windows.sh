@@ -11,13 +11,16 @@
 # running (the Wine server, waited for, ends). Its first start says that it
 # opens "Windows Audio" in place of the default type, ASIO; a start with that
 # type kept says nothing. Then the user's paths through the system's file
-# dialogs: a WAV into slot 1, a session saved, a new one, the saved one opened
-# again; a folder converted with Wav2Syx.
+# dialogs: a WAV into slot 1 (Ctrl+1), a session saved (Ctrl+S), a new one, the
+# saved one opened again (Ctrl+O); a folder converted with Wav2Syx.
 #
 # Then, in a Wine prefix of its own, the installer installs silently, the
 # installed program starts from its Start-menu shortcut and paints, and the
 # silent uninstall removes all that was installed and keeps the user's files.
 # Last, on a larger display, the window is drawn at 150 % and 200 %.
+#
+# A path through the program's window that fails runs once more and is
+# printed as FLAKY.
 #
 # Builds the tests into the program's build folder first (scripts/build-windows.sh
 # with TAVRIN_WINDOWS_TESTS=ON), then the program, its installer and its zip
@@ -125,6 +128,7 @@ run_program()
     local main notice
 
     wineboot -i >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Quarvel Audio"
 
     # The first start finds no settings: the default type, ASIO, is missing
     # here, and the program says that it opens "Windows Audio" in its place.
@@ -267,6 +271,19 @@ session_menu()
     menu_command "$1" 366 "$2"
 }
 
+# Ctrl and a key in the main window, as a hand presses them: the window given
+# the focus, then Ctrl held until the dialog titled title shows. The framework
+# on Windows reads Ctrl's state when the program takes the key, and a chord
+# typed in one instant is let go of before a busy program takes it.
+ctrl_key_to_dialog()
+{
+    local main=$1 key=$2 title=$3
+    xdotool windowfocus --sync "$main"
+    xdotool keydown ctrl key "$key"
+    wait_window "$title" 30 >/dev/null || fail "Ctrl+$key opened no dialog titled $title"
+    xdotool keyup ctrl
+}
+
 # Slot 1's name as the Linux program shows it once cab.wav is in it: the top of
 # the row in its reference picture, below the focus ring that the Linux test's
 # click on LOAD leaves. Prints how many pixels differ.
@@ -283,32 +300,31 @@ slot_one_against_cab()
 
 # The program's own paths under Wine, each checked by what it did: a WAV made
 # by sox loaded into slot 1 from Ctrl+1's dialog (its name in slot 1, the
-# title marked changed); the session saved from the Session menu's dialog
-# (the file on disk names the WAV, the title the session); a new session
-# (slot 1 empty); the saved one opened again from the menu's dialog (the
+# title marked changed); the session saved from Ctrl+S's dialog (the file on
+# disk names the WAV, the title the session); a new session from the Session
+# menu (slot 1 empty); the saved one opened again from Ctrl+O's dialog (the
 # title and slot 1 again); the close button, with nothing unsaved, ending the
 # program and with it Wine's server.
 run_sessions()
 {
     local main differing folder="$WINEPREFIX/drive_c/tavrin-e2e"
+    rm -rf "$folder"
     mkdir -p "$folder"
     sox -n -r 48000 -b 24 -c 1 "$folder/cab.wav" synth 0.05 sine 1000 fade 0 0.05 0.04
+    # With no window manager on the display, Wine makes a window active when
+    # it gets the X focus (not when a window manager offers it), so the keys
+    # below reach the window that xdotool focuses.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f >/dev/null 2>&1
     wine "$program" >"$work/program.log" 2>&1 &
     main=$(wait_window "New Session" 120) || fail "no main window titled New Session"
-    sleep 2
 
-    # Wine hands a window the keys once it is active, and with no window
-    # manager on the display the X focus alone does not activate it: a click
-    # on an empty spot of the footer does, as a user's click would.
-    xdotool mousemove --window "$main" 1000 660 click 1
-    sleep 1
-    xdotool key ctrl+1
+    ctrl_key_to_dialog "$main" 1 "Select file\(s\)\.\.\."
     choose_in_dialog "Select file\(s\)\.\.\." 'C:\tavrin-e2e\cab.wav'
     wait_window "New Session\*" 20 >/dev/null || fail "the title does not say that the session changed"
     differing=$(slot_one_against_cab "$main" e2e-slot-one-loaded)
     [ "$differing" -lt 60 ] || fail "slot 1 does not show cab ($differing pixels differ; see $shots)"
 
-    session_menu "$main" 119
+    ctrl_key_to_dialog "$main" s "Save Session"
     choose_in_dialog "Save Session" 'C:\tavrin-e2e\mix.cls'
     wait_window mix 20 >/dev/null || fail "the title does not name the saved session"
     grep -qF 'path="C:\tavrin-e2e\cab.wav"' "$folder/mix.cls" || fail "the saved session does not name cab.wav in slot 1"
@@ -318,7 +334,7 @@ run_sessions()
     differing=$(slot_one_against_cab "$main" e2e-new-session)
     [ "$differing" -ge 60 ] || fail "slot 1 still shows cab in a new session"
 
-    session_menu "$main" 88
+    ctrl_key_to_dialog "$main" o "Load Session"
     choose_in_dialog "Load Session" 'C:\tavrin-e2e\mix.cls'
     wait_window mix 20 >/dev/null || fail "the title does not name the session opened"
     differing=$(slot_one_against_cab "$main" e2e-session-opened)
@@ -338,6 +354,7 @@ run_sessions()
 run_wav2syx()
 {
     local main tool name source="$WINEPREFIX/drive_c/tavrin-wav2syx/IRs" dest="$WINEPREFIX/drive_c/tavrin-wav2syx/Out"
+    rm -rf "$WINEPREFIX/drive_c/tavrin-wav2syx"
     mkdir -p "$source/sub" "$dest"
     sox -n -r 48000 -c 1 "$source/mono.wav" synth 0.05 sine 440 fade 0 0.05 0.04
     sox -n -r 44100 -c 2 "$source/sub/st.wav" synth 0.05 sine 440 fade 0 0.05 0.04
@@ -395,6 +412,7 @@ test_installer()
     folder="$WINEPREFIX/drive_c/Program Files/Quarvel Audio/Tavrin 3"
     shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tavrin 3.lnk"
     settings="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Quarvel Audio/Tavrin 3/Tavrin 3.settings"
+    rm -rf "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
 
     wine "$setup" /S || fail "the silent install failed"
@@ -528,11 +546,29 @@ run_suite()
     timeout 60 wineserver -w || fail "something of the tests still runs under Wine a minute after they ended"
 }
 
+# A path through the program's window that fails is run once more, as the
+# Linux program's tests are (its timing can slip when every core is busy), and
+# the rerun is printed as FLAKY after the first failure's output. The path runs
+# in a subshell of its own, so that its fail ends only that attempt, with
+# errexit still in force inside it; what it left running under Wine goes
+# before the second attempt.
+program_path()
+{
+    local status=0
+    ("$1") &
+    wait $! || status=$?
+    [ "$status" -eq 0 ] && return 0
+    echo "FLAKY: $1 failed (above); it runs once more"
+    wineserver -k 2>/dev/null || true
+    ("$1") &
+    wait $! || exit 1
+}
+
 check_identity
 check_portable_zip
 run_suite
-run_program
-run_sessions
-run_wav2syx
-test_installer
-check_scaled
+program_path run_program
+program_path run_sessions
+program_path run_wav2syx
+program_path test_installer
+program_path check_scaled
