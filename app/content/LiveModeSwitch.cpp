@@ -2,6 +2,8 @@
 
 #include "ir/engine/TavrinProcessing.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 bool LiveModeSwitch::hasDuplexAudioDevice() const
 {
     auto* device = audioDevices.getCurrentAudioDevice();
