@@ -22,9 +22,3 @@ void SaveExportLink::showScratchpadMenu (juce::Label* dropdown, juce::Component*
 {
     connection.showScratchpadMenu (dropdown, requester);
 }
-
-juce::Component* SelectMixLink::getBrowserView()
-{
-    auto* browser = tools.getBrowser();
-    return browser != nullptr ? &browser->getComponent() : nullptr;
-}

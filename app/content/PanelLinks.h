@@ -43,21 +43,16 @@ private:
     ToolPanelSet& tools;
 };
 
-/** The slot editor's and the Select & Mix area's requests: the browser
-    from the tool panel set and the drawers the area keeps. */
-class SelectMixLink : public SlotEditor::Host,
-                      public SelectMixArea::Host
+/** The slot editor's requests: the drawers the Select & Mix area keeps. */
+class SelectMixLink : public SlotEditor::Host
 {
 public:
-    SelectMixLink (SelectMixArea& areaToUse, ToolPanelSet& toolsToUse) : area (areaToUse), tools (toolsToUse) {}
+    explicit SelectMixLink (SelectMixArea& areaToUse) : area (areaToUse) {}
 
     bool isSlotToolsOpen (int slot) const override { return area.isSlotToolsOpen (slot); }
     void showSlotTools (int slot, bool open) override { area.showSlotTools (slot, open); }
     void showAllDrawersClosed() override { area.showAllDrawersClosed(); }
 
-    juce::Component* getBrowserView() override;
-
 private:
     SelectMixArea& area;
-    ToolPanelSet& tools;
 };

@@ -138,13 +138,10 @@ void TavrinDialog::layoutPanels()
             addAndMakeVisible (component);
             component->toFront (false);
         }
-    if (auto* browser = parts.tools.getBrowser())
-    {
-        auto& browserView = browser->getComponent();
-        addChildComponent (browserView);
-        browserView.toFront (false);
-        browserView.setVisible (false);
-    }
+    auto& browserView = parts.tools.getBrowser().getComponent();
+    addChildComponent (browserView);
+    browserView.toFront (false);
+    browserView.setVisible (false);
     viewChanged();
 }
 

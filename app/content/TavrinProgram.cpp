@@ -141,15 +141,14 @@ void TavrinProgram::continueQuit()
 
 void TavrinProgram::resetScratchpadChoices()
 {
-    if (auto* browser = tools.getBrowser())
-        browser->setAuditionScratchpad (0);
+    tools.getBrowser().setAuditionScratchpad (0);
     panels.saveExport.setScratchpadIndex (0);
 }
 
 void TavrinProgram::scratchpadChosen (juce::Component* requester, int index)
 {
-    if (auto* browser = tools.getBrowser(); browser != nullptr && requester == &browser->getComponent())
-        browser->setAuditionScratchpad (index);
+    if (auto& browser = tools.getBrowser(); requester == &browser.getComponent())
+        browser.setAuditionScratchpad (index);
     if (requester == &panels.saveExport)
         panels.saveExport.setScratchpadIndex (index);
 }

@@ -156,22 +156,23 @@ private:
     ProgressBarSink progress;
 
     // The links the tools' and panels' requests go through; they refer to the
-    // Select & Mix area and the tool set declared below them, which go first.
+    // tool set and the Select & Mix area declared below them, which go first.
     BrowserLink browserLink { { connection, cabEasySetup, tools, selectMix } };
     CaptureLink captureLink { connection };
     SelectorLink selectorLink { tools };
     SaveExportLink saveExportLink { connection, tools };
-    SelectMixLink selectMixLink { selectMix, tools };
+    SelectMixLink selectMixLink { selectMix };
 
+    // Before the Select & Mix area, which shows the browser's view.
+    ToolPanelSet tools;
     // Made with the slot editor and the importer below them, which they use
     // only once the program runs; the area, the editor and the commands
     // drive them from the start.
     SelectMixPanelSet panels { { { toolBasics, communicator, deviceActivity, processing }, selectorLink, saveExportLink, slotEditor, importer } };
-    SelectMixArea selectMix { selectMixLink, panels.faces(), *preferences };
+    SelectMixArea selectMix { panels.faces(), { tools.getBrowser().getComponent(), tools.hasBrowser() }, *preferences };
     SlotEditor slotEditor { session, processing, *preferences, panels.faces(), selectMixLink };
     ImportBoxes importBoxes;
     IRImporter importer { slotEditor, *preferences, importBoxes };
-    ToolPanelSet tools;
     QuitSequence quit { *this };
     bool lastLinked = false;
 

@@ -2,14 +2,30 @@
 
 #include "app/ground/DialogLaunch.h"
 
+namespace
+{
+/** Stands in for a browser the program's entry did not install: its view
+    stays empty and is never offered. */
+class AbsentBrowser : public BrowserPanel
+{
+public:
+    juce::Component& getComponent() override { return view; }
+    void initialise (const juce::Image&) override {}
+    void loadSkin() override {}
+    void setAuditionScratchpad (int) override {}
+
+private:
+    juce::Component view;
+};
+} // namespace
+
 ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, const Parts& partsToUse, const Hosts& hostsToUse, juce::ChangeListener& listener)
     : factories (std::move (toolsToInstall)), parts (partsToUse), hosts (hostsToUse), easySetupListener (listener)
 {
     for (auto& [kind, factory] : factories.windowTools)
         tools[kind].factory = std::move (factory);
     factories.windowTools.clear();
-    if (factories.browser)
-        browser = factories.browser (sendingParts(), hosts.browser);
+    browser = factories.browser ? factories.browser (sendingParts(), hosts.browser) : std::make_unique<AbsentBrowser>();
 }
 
 ToolPanelSet::~ToolPanelSet()
@@ -22,9 +38,6 @@ ToolPanelSet::~ToolPanelSet()
 void ToolPanelSet::placeBrowser (juce::Component& contentToUse, const juce::Image& background, juce::Point<int> position)
 {
     content = &contentToUse;
-    if (browser == nullptr)
-        return;
-
     browser->initialise (background);
     browser->loadSkin();
     browser->getComponent().setBounds (juce::Rectangle<int> (background.getWidth(), background.getHeight()).withPosition (position));

@@ -3,8 +3,9 @@
 #include "app/contracts/ToolPanels.h"
 
 /** The tools the program's entry installed, each panel made once from its
-    factory and kept to the program's end: the browser with the set, placed
-    when the skin names its box, the cab picker, capture and easy setup once the skin is read, the
+    factory and kept to the program's end: the browser with the set (without
+    its factory, a view that is never offered), placed when the skin names its
+    box, the cab picker, capture and easy setup once the skin is read, the
     tools a command opens (a table, one row per kind) when their command first
     opens them. A tool without a factory is never made, and its command stays
     off.
@@ -58,7 +59,9 @@ public:
         centred on no window until another content places them. */
     void leaveContent() { content = nullptr; }
 
-    BrowserPanel* getBrowser() const { return browser.get(); }
+    BrowserPanel& getBrowser() const { return *browser; }
+    /** The browser was installed: its view is offered. */
+    bool hasBrowser() const { return factories.browser != nullptr; }
     CabPickerPanel* getCabPicker() const { return cabPicker.get(); }
     CapturePanel* getCapture() const { return capture; }
     EasySetupPanel* getEasySetup() const { return easySetup.get(); }

@@ -50,18 +50,11 @@ void SelectMixArea::placeIn (juce::Component& parent)
     content->setBounds (0, 0, panelsWidth + contentMargin, closedContentHeight());
 }
 
-bool SelectMixArea::isBrowserUp()
-{
-    auto* browserView = host.getBrowserView();
-    return browserView != nullptr && browserView->isVisible();
-}
-
 // View switch ------------------------------------------------------------------
 
 void SelectMixArea::showMixerView (bool showMixer)
 {
-    auto* browserView = host.getBrowserView();
-    if (browserView == nullptr || browserView->isVisible() != showMixer)
+    if (! hasBrowserView() || isBrowserUp() != showMixer)
         return;
 
     if (showMixer)
@@ -83,11 +76,11 @@ void SelectMixArea::showMixerView (bool showMixer)
     listeners.call (&Listener::viewChanged);
 
     if (showMixer)
-        animator.fadeOut (browserView, animationTime);
+        animator.fadeOut (&browser.component, animationTime);
     else if (animationTime > 0)
-        animator.fadeIn (browserView, animationTime);
+        animator.fadeIn (&browser.component, animationTime);
     else
-        browserView->setVisible (true);
+        browser.component.setVisible (true);
 }
 
 // Drawers ----------------------------------------------------------------------

@@ -18,19 +18,18 @@
     clicks cannot add up to a wrong height.
 
     The panels are the program's, placed by the main content component
-    from the skin, the browser the tool panel set's; this keeps the viewport,
-    its content, which view is shown and which drawers are open, and tells
-    its listeners when the view changes. Message thread only. */
+    from the skin, the browser's view the tool panel set's; this keeps the
+    viewport, its content, which view is shown and which drawers are open,
+    and tells its listeners when the view changes. Message thread only. */
 class SelectMixArea : private juce::MultiTimer
 {
 public:
-    /** What the area needs from the window that holds it beside the panels. */
-    class Host
+    /** The browser's view, shown in place of the mixer view; a program
+        without a browser has a view that is never offered. */
+    struct BrowserView
     {
-    public:
-        virtual ~Host() = default;
-        /** Shown in place of the mixer view; null while there is none. */
-        virtual juce::Component* getBrowserView() = 0;
+        juce::Component& component;
+        bool offered;
     };
 
     /** Hears the switch between the mixer and the browser view. */
@@ -54,8 +53,8 @@ public:
     static constexpr int scrollTargetPixels = 128;
 
     /** The animation switch is kept in the preferences. */
-    SelectMixArea (Host& hostToUse, const SelectMixPanels& panelsToUse, AppPreferences& preferencesToUse)
-        : host (hostToUse), panels (panelsToUse), preferences (preferencesToUse)
+    SelectMixArea (const SelectMixPanels& panelsToUse, const BrowserView& browserToUse, AppPreferences& preferencesToUse)
+        : panels (panelsToUse), browser (browserToUse), preferences (preferencesToUse)
     {
     }
 
@@ -71,7 +70,7 @@ public:
     void showMixerView (bool showMixer);
     bool isMixerViewShown() const { return mixerViewShown; }
     /** There is a browser view to choose. */
-    bool hasBrowserView() { return host.getBrowserView() != nullptr; }
+    bool hasBrowserView() const { return browser.offered; }
     void addListener (Listener* listener) { listeners.add (listener); }
     void removeListener (Listener* listener) { listeners.remove (listener); }
     void showSlotTools (int slot, bool open);
@@ -97,7 +96,7 @@ private:
     };
 
     static bool isMixerSlot (int slot) { return slot >= 0 && slot < TavrinSession::numMixerSlots; }
-    bool isBrowserUp();
+    bool isBrowserUp() const { return browser.component.isVisible(); }
     /** The content's height with every drawer closed: the viewport's, or
         the rows' when they reach lower. */
     int closedContentHeight() const;
@@ -108,8 +107,8 @@ private:
     void endToolsAnimation();
     void scrollTowardsDrawer();
 
-    Host& host;
     const SelectMixPanels panels;
+    const BrowserView browser;
     AppPreferences& preferences;
     juce::ComponentAnimator animator;
     juce::ListenerList<Listener> listeners;

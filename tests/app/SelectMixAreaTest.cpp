@@ -12,11 +12,10 @@
 
 namespace
 {
-class FakeHost : public SelectMixArea::Host
+// What the area is made with: the test's panels, a browser view that is a
+// plain component, and the preferences.
+struct AreaParts
 {
-public:
-    juce::Component* getBrowserView() override { return &browser; }
-
     FixturePanelSet panels { 6, 48, 46 };
     FixtureSelector& selector = panels.selector;
     FixtureMixer& mixer = panels.mixer;
@@ -28,16 +27,16 @@ public:
 /** The viewport at the skin's place with the given height, the selector and
     the mixer at their skin places with their rows reaching the given depths,
     and the browser hidden on the parent. */
-void placeArea (SelectMixArea& area, FakeHost& host, juce::Component& parent, int viewportHeight, int selectorBottom, int mixerBottom)
+void placeArea (SelectMixArea& area, AreaParts& parts, juce::Component& parent, int viewportHeight, int selectorBottom, int mixerBottom)
 {
     ViewportSkinProperties look;
     look.position = { 0, 110 };
     look.height = viewportHeight;
     look.scrollBarPadding = 18;
     area.create (look);
-    area.placeInContent (host.selector, { 0, 0, 268, selectorBottom });
-    area.placeInContent (host.mixer, { 268, 0, 329, mixerBottom });
-    parent.addChildComponent (host.browser);
+    area.placeInContent (parts.selector, { 0, 0, 268, selectorBottom });
+    area.placeInContent (parts.mixer, { 268, 0, 329, mixerBottom });
+    parent.addChildComponent (parts.browser);
     area.placeIn (parent);
 }
 
@@ -80,7 +79,7 @@ class SkinSizedArea : public ::testing::Test
 protected:
     SkinSizedArea()
     {
-        placeArea (area, host, parent, 510, 510, 510);
+        placeArea (area, parts, parent, 510, 510, 510);
         area.addListener (&views);
     }
     ~SkinSizedArea() override { area.removeListener (&views); }
@@ -102,9 +101,9 @@ protected:
     ScopedTestHome home;
     // Strip 7 starts at 342, so with the drawers of slots 5 and 6 open it
     // sits 470 down the content: 40 pixels above the viewport's bottom.
-    FakeHost host;
+    AreaParts parts;
     juce::Component parent;
-    SelectMixArea area { host, host.panels.faces(), host.preferences };
+    SelectMixArea area { parts.panels.faces(), { parts.browser, true }, parts.preferences };
     ViewCount views;
 };
 
@@ -114,16 +113,16 @@ class SelectMixAreaAlone : public ::testing::Test
 protected:
     SelectMixAreaAlone()
     {
-        placeArea (area, host, parent, 300, 400, 380);
+        placeArea (area, parts, parent, 300, 400, 380);
         area.toggleAnimation();
     }
 
     int contentHeight() { return area.getViewport()->getViewedComponent()->getHeight(); }
 
     ScopedTestHome home;
-    FakeHost host;
+    AreaParts parts;
     juce::Component parent;
-    SelectMixArea area { host, host.panels.faces(), host.preferences };
+    SelectMixArea area { parts.panels.faces(), { parts.browser, true }, parts.preferences };
 };
 } // namespace
 
@@ -156,12 +155,12 @@ TEST_F (SelectMixAreaAlone, TheAnimationSwitchReachesBothPanelsAndThePreferences
     {
         area.toggleAnimation();
         ASSERT_TRUE (area.isAnimationEnabled());
-        host.preferences.enableAnimation = c.preferred;
+        parts.preferences.enableAnimation = c.preferred;
         area.applyAnimationPreference();
         EXPECT_EQ (area.getAnimationTime(), c.expectedTime) << c.preferred;
-        EXPECT_EQ (host.selector.animationTime, c.expectedTime) << c.preferred;
-        EXPECT_EQ (host.mixer.animationTime, c.expectedTime) << c.preferred;
-        EXPECT_EQ (host.preferences.enableAnimation, c.preferred);
+        EXPECT_EQ (parts.selector.animationTime, c.expectedTime) << c.preferred;
+        EXPECT_EQ (parts.mixer.animationTime, c.expectedTime) << c.preferred;
+        EXPECT_EQ (parts.preferences.enableAnimation, c.preferred);
         if (area.isAnimationEnabled())
             area.toggleAnimation();
     }
@@ -170,14 +169,14 @@ TEST_F (SelectMixAreaAlone, TheAnimationSwitchReachesBothPanelsAndThePreferences
 TEST (SelectMixAreaWithoutSkin, PanelsAreKeptButNeverPlaced)
 {
     ScopedTestHome home;
-    FakeHost host;
+    AreaParts parts;
     juce::Component parent;
-    SelectMixArea area { host, host.panels.faces(), host.preferences };
-    area.placeInContent (host.mixer, { 268, 0, 329, 380 });
+    SelectMixArea area { parts.panels.faces(), { parts.browser, true }, parts.preferences };
+    area.placeInContent (parts.mixer, { 268, 0, 329, 380 });
     area.placeIn (parent);
     area.showSlotTools (0, true);
     EXPECT_EQ (area.getViewport(), nullptr);
-    EXPECT_EQ (host.mixer.getParentComponent(), nullptr);
+    EXPECT_EQ (parts.mixer.getParentComponent(), nullptr);
     EXPECT_EQ (parent.getNumChildComponents(), 0);
     EXPECT_TRUE (area.isSlotToolsOpen (0)) << "the drawer's state is kept for when the panels show";
 }
@@ -189,7 +188,7 @@ TEST_F (SkinSizedArea, AnOpenedDrawerWithFortyPixelsFreeScrollsIntoViewInSteps)
     area.showSlotTools (6, true);
     EXPECT_EQ (contentHeight(), 510 + 2 * 64) << "with animations off the height is final at once";
     area.toggleAnimation();
-    ASSERT_EQ (host.mixer.getStripPosition (7).y, 470);
+    ASSERT_EQ (parts.mixer.getStripPosition (7).y, 470);
 
     ScrollRecorder recorder (*area.getViewport()->getViewedComponent());
     area.showSlotTools (7, true);
@@ -210,13 +209,13 @@ TEST_F (SkinSizedArea, AnOpenedDrawerWithFortyPixelsFreeScrollsIntoViewInSteps)
 TEST_F (SkinSizedArea, WithAnimationsOffDrawersOpenAtOnceAndNothingScrolls)
 {
     area.toggleAnimation();
-    EXPECT_FALSE (host.preferences.enableAnimation);
+    EXPECT_FALSE (parts.preferences.enableAnimation);
     for (int slot : { 5, 6, 7 })
         area.showSlotTools (slot, true);
     EXPECT_EQ (contentHeight(), 510 + 3 * 64);
     area.showSlotTools (7, true);
     EXPECT_EQ (contentHeight(), 510 + 3 * 64) << "a drawer opened twice grows the content once";
-    EXPECT_EQ (host.mixer.log.size(), 3);
+    EXPECT_EQ (parts.mixer.log.size(), 3);
     runFor (400);
     EXPECT_EQ (area.getViewport()->getViewPositionY(), 0);
 }
@@ -229,28 +228,28 @@ TEST_F (SkinSizedArea, DrawersChangedUnderTheBrowserTakeEffectOnTheReturn)
     area.showMixerView (false);
     EXPECT_FALSE (area.isMixerViewShown());
     EXPECT_EQ (views.changes, 1);
-    EXPECT_TRUE (host.browser.isVisible());
-    EXPECT_FALSE (host.mixer.isVisible());
-    EXPECT_FALSE (host.saveExport.isVisible());
+    EXPECT_TRUE (parts.browser.isVisible());
+    EXPECT_FALSE (parts.mixer.isVisible());
+    EXPECT_FALSE (parts.saveExport.isVisible());
     EXPECT_TRUE (waitForContentHeight (510));
-    EXPECT_TRUE (host.selector.log.contains ("storeSlotPositions()"));
+    EXPECT_TRUE (parts.selector.log.contains ("storeSlotPositions()"));
 
     area.showSlotTools (1, true);
     runFor (400);
     EXPECT_EQ (contentHeight(), 510) << "nothing on screen moves while the browser is up";
     EXPECT_EQ (area.getViewport()->getViewPositionY(), 0);
-    EXPECT_EQ (host.selector.log[host.selector.log.size() - 1], "shiftSlotTargets(1,true,false)");
+    EXPECT_EQ (parts.selector.log[parts.selector.log.size() - 1], "shiftSlotTargets(1,true,false)");
 
     area.showMixerView (true);
     EXPECT_TRUE (area.isMixerViewShown());
-    EXPECT_FALSE (host.browser.isVisible());
-    EXPECT_TRUE (host.mixer.isVisible() && host.saveExport.isVisible());
+    EXPECT_FALSE (parts.browser.isVisible());
+    EXPECT_TRUE (parts.mixer.isVisible() && parts.saveExport.isVisible());
     EXPECT_TRUE (waitForContentHeight (510 + 2 * 64));
-    EXPECT_EQ (host.selector.log[host.selector.log.size() - 1], "animateToTargets()");
+    EXPECT_EQ (parts.selector.log[parts.selector.log.size() - 1], "animateToTargets()");
 
-    const auto calls = host.selector.log.size();
+    const auto calls = parts.selector.log.size();
     area.showMixerView (true);
-    EXPECT_EQ (host.selector.log.size(), calls) << "the mixer view twice does nothing";
+    EXPECT_EQ (parts.selector.log.size(), calls) << "the mixer view twice does nothing";
     EXPECT_EQ (views.changes, 2);
 
     area.showMixerView (false);

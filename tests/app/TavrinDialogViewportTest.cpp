@@ -35,7 +35,7 @@ protected:
     TavrinProgram& program = assembled.program;
     TavrinDialog& content = assembled.content();
     SelectMixPanelSet& panels = program.getPanels();
-    juce::Component& browser = program.getTools().getBrowser()->getComponent();
+    juce::Component& browser = program.getTools().getBrowser().getComponent();
     ZEBPaintedButton& mixerButton = viewButton (content, "mixerButton");
     ZEBPaintedButton& browserButton = viewButton (content, "browserButton");
 };
