@@ -142,6 +142,13 @@ struct CommandTargetTest : public ::testing::Test
         target().getCommandInfo (commandId, result);
         return result;
     }
+
+    // A window left modal would hold every later test's panels still: the
+    // main content reads the session only while no modal window is up.
+    void TearDown() override
+    {
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "a window the test opened is still open";
+    }
 };
 } // namespace
 
@@ -345,8 +352,13 @@ TEST_F (CommandTargetTest, TheReleaseNotesWindowShowsTheBuiltInNotesReadOnly)
 
     editor->setText ("seen before", false);
     target().invokeCommand (1102);
-    ASSERT_NE (waitForDialog ("Release Notes"), nullptr);
+    dialog = waitForDialog ("Release Notes");
+    ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (editor->getText(), "seen before") << "the text is set once, when the editor is made";
+    dialog->exitModalState (0);
+    EXPECT_TRUE (runMessagesUntil ([]
+                                   { return findDialog ("Release Notes") == nullptr; },
+                                   3000));
 }
 
 TEST_F (CommandTargetTest, AudioSettingsChooseTheProgramsAudioDevice)
