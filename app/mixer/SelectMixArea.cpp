@@ -164,6 +164,15 @@ void SelectMixArea::timerCallback (int timerId)
 
 void SelectMixArea::endToolsAnimation()
 {
+    // Each frame of the content's growth sets its bounds, and with them its
+    // place in the view: a scroll begun before the last frame would be put
+    // back. A busy machine brings the frames late, so the scroll waits for
+    // the growth to have ended, not for its time to have passed.
+    if (content != nullptr && animator.isAnimating (content.get()))
+    {
+        startTimer (toolsAnimationTimerId, scrollPeriodMs);
+        return;
+    }
     stopTimer (toolsAnimationTimerId);
     auto& mixer = panels.mixer;
     if (viewport == nullptr || ! isMixerSlot (toolsSlot) || isBrowserUp())

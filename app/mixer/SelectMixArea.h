@@ -43,7 +43,8 @@ public:
     /** A drawer makes its slot and its strip this much taller. */
     static constexpr int drawerHeight = MixerPanel::drawerHeight;
     static constexpr int animationTimeMs = 150;
-    /** Past the content's growth (animationTimeMs) the opened drawer is brought into view. */
+    /** Past the content's growth (animationTimeMs), once its last frame is
+        drawn, the opened drawer is brought into view. */
     static constexpr int toolsAnimationEndMs = 160;
     static constexpr int scrollStepPixels = 16;
     static constexpr int scrollPeriodMs = 16;
