@@ -63,6 +63,31 @@ void closeBox (juce::DialogWindow& box, Closer closer, const juce::String& okNam
     }
 }
 
+// Whom the desktop last told its focus listeners had the focus: it tells
+// them some time after a component took the focus, and draws the component's
+// focus ring at once after that.
+class AnnouncedFocus : private juce::FocusChangeListener
+{
+public:
+    AnnouncedFocus() { juce::Desktop::getInstance().addFocusChangeListener (this); }
+    ~AnnouncedFocus() override { juce::Desktop::getInstance().removeFocusChangeListener (this); }
+
+    /** Whether the desktop tells of the focus on the content's child of that
+        name within a few seconds. */
+    bool reaches (juce::Component& content, const juce::String& name)
+    {
+        auto* target = findChild<juce::Component> (content, name);
+        return target != nullptr && runMessagesUntil ([this, target]
+                                                      { return last == target; },
+                                                      3000);
+    }
+
+private:
+    void globalFocusChanged (juce::Component* focused) override { last = focused; }
+
+    juce::Component* last = nullptr;
+};
+
 // Looks for the box every few milliseconds and inspects it once it shows as
 // the modal window.
 class BoxWatcher : private juce::Timer
@@ -107,6 +132,10 @@ struct InfoBoxesTest : public ::testing::Test
 {
     ScopedTestHome home;
     std::unique_ptr<AssembledProgram> assembled = std::make_unique<AssembledProgram>();
+    // A box passes the focus on to its OK once the window system has given
+    // the box's window the focus, which comes later the busier the server
+    // is: a box's picture shows OK with its focus ring.
+    AnnouncedFocus focus;
 
     TavrinDialog& content() { return assembled->content(); }
 
@@ -165,6 +194,7 @@ TEST_F (InfoBoxesTest, AboutOpensFromTheCommandAndTheLogoTheSameEachTimeAndEachC
                           EXPECT_EQ (rights->getY(), 130);
                           if (std::exchange (first, false))
                           {
+                              EXPECT_TRUE (focus.reaches (about, "okButton"));
                               EXPECT_TRUE (ReferenceImage::matches (box.createComponentSnapshot (box.getLocalBounds()), "about-box"));
                               EXPECT_TRUE (FrameworkLight::isSkinned (box.createComponentSnapshot (box.getLocalBounds())));
                           }
@@ -328,6 +358,7 @@ TEST_F (InfoBoxesTest, LumaspanOpensFromTheIconAndALabelPressWithTheMarkInItsTex
                           EXPECT_TRUE (text->getText().startsWith ("Lumaspan" + juce::String::charToString (0xd1) + " is Quarvel Audio Systems'"));
                           if (std::exchange (first, false))
                           {
+                              EXPECT_TRUE (focus.reaches (info, "OkayButton"));
                               EXPECT_TRUE (ReferenceImage::matches (box.createComponentSnapshot (box.getLocalBounds()), "lumaspan-box"));
                               EXPECT_TRUE (FrameworkLight::isSkinned (box.createComponentSnapshot (box.getLocalBounds())));
                           }
