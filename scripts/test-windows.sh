@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Reads the Windows program's identity from its file (file properties, icon,
 # manifest) and checks its portable zip. Runs the tests built for Windows
-# (those of platform/, device/, ir/core/ and of the tools' workers) under Wine
+# (those of platform/, device/, ir/core/, ir/engine/ and of the tools' workers) under Wine
 # with CTest; a test that finds Wine or Windows lacking what it needs says so
 # and is skipped. Then tests the Windows program under Wine on a virtual X
 # display, driven from outside with xdotool as the Linux program's tests drive it: its main window
@@ -32,7 +32,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
 program="$build/program/Tavrin3.exe"
 if [ "${1:-}" != --on-display ]; then
-    TAVRIN_WINDOWS_TESTS=ON "$root/scripts/build-windows.sh" tavrin_platform_tests tavrin_device_protocol_tests tavrin_ir_core_tests \
+    TAVRIN_WINDOWS_TESTS=ON "$root/scripts/build-windows.sh" tavrin_platform_tests tavrin_device_protocol_tests tavrin_ir_core_tests tavrin_ir_engine_tests \
         tavrin_device_link_tests tavrin_device_transactions_tests \
         tavrin_tools_batch_tests tavrin_tools_browser_tests tavrin_searchpaths_tests
     TAVRIN_WINDOWS_TESTS=ON "$root/scripts/package-windows.sh"

@@ -258,6 +258,10 @@ const Expected expectedHashes[] = {
 
 TEST (LoadedRecordReaders, SeeTheValuesTheyAlwaysSaw)
 {
+    if ((juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Windows) != 0)
+        GTEST_SKIP() << "the hashes pin the doubles that glibc's sin and cos give the resampler's filter; the Windows "
+                        "build's maths library rounds some of them otherwise, so the records resampled to 48 kHz "
+                        "differ in their last bits there (their device blocks, rounded to 24 bits, match)";
     TestFolder folder;
     juce::StringArray paths;
     for (const auto& fixture : makeFixtures())

@@ -33,8 +33,17 @@ SessionFile::Content sampleContent (const juce::File& folder)
     return content;
 }
 
-const char* const validSlot = R"(<slot slot="2" path="/tmp/a.wav" channel="1" level="0" muted="0" soloed="0")"
-                              R"( phaseInverted="0" dephase="0" processingMode="1" delay="0" lowCut="20" highCut="20000"/>)";
+// An IR's path as this system writes an absolute one.
+juce::String irPath()
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("a.wav").getFullPathName();
+}
+
+juce::String validSlot()
+{
+    return R"(<slot slot="2" path=")" + irPath() + R"(" channel="1" level="0" muted="0" soloed="0")"
+           + R"( phaseInverted="0" dephase="0" processingMode="1" delay="0" lowCut="20" highCut="20000"/>)";
+}
 
 juce::String documentWithSlot (const juce::String& slot)
 {
@@ -75,7 +84,7 @@ TEST (SessionFile, WritesAndReadsBackEverySetting)
 
 TEST (SessionFile, RefusesEveryMalformedOrOutOfRangeValue)
 {
-    ASSERT_TRUE (parses (documentWithSlot (validSlot)));
+    ASSERT_TRUE (parses (documentWithSlot (validSlot())));
 
     const struct
     {
@@ -88,23 +97,23 @@ TEST (SessionFile, RefusesEveryMalformedOrOutOfRangeValue)
         { "no version", R"(<tavrin-session serial-mix="0"/>)" },
         { "serial-mix not a flag", R"(<tavrin-session version="1" serial-mix="yes"/>)" },
         { "unknown element", documentWithSlot ("<knob/>") },
-        { "slot number 9", documentWithSlot (juce::String (validSlot).replace ("slot=\"2\"", "slot=\"9\"")) },
-        { "same slot twice", documentWithSlot (juce::String (validSlot) + validSlot) },
-        { "relative path", documentWithSlot (juce::String (validSlot).replace ("/tmp/a.wav", "a.wav")) },
-        { "empty path", documentWithSlot (juce::String (validSlot).replace ("/tmp/a.wav", "")) },
-        { "channel 0", documentWithSlot (juce::String (validSlot).replace ("channel=\"1\"", "channel=\"0\"")) },
-        { "channel 4", documentWithSlot (juce::String (validSlot).replace ("channel=\"1\"", "channel=\"4\"")) },
-        { "level NaN", documentWithSlot (juce::String (validSlot).replace ("level=\"0\"", "level=\"nan\"")) },
-        { "level infinite", documentWithSlot (juce::String (validSlot).replace ("level=\"0\"", "level=\"inf\"")) },
-        { "level with trailing text", documentWithSlot (juce::String (validSlot).replace ("level=\"0\"", "level=\"0dB\"")) },
-        { "delay above 1 ms", documentWithSlot (juce::String (validSlot).replace ("delay=\"0\"", "delay=\"1.01\"")) },
-        { "negative delay", documentWithSlot (juce::String (validSlot).replace ("delay=\"0\"", "delay=\"-0.1\"")) },
-        { "low cut below 20 Hz", documentWithSlot (juce::String (validSlot).replace ("lowCut=\"20\"", "lowCut=\"19.9\"")) },
-        { "high cut above 20 kHz", documentWithSlot (juce::String (validSlot).replace ("highCut=\"20000\"", "highCut=\"20001\"")) },
-        { "processing mode 4", documentWithSlot (juce::String (validSlot).replace ("processingMode=\"1\"", "processingMode=\"4\"")) },
-        { "dephase above 10", documentWithSlot (juce::String (validSlot).replace ("dephase=\"0\"", "dephase=\"11\"")) },
-        { "muted 2", documentWithSlot (juce::String (validSlot).replace ("muted=\"0\"", "muted=\"2\"")) },
-        { "missing high cut", documentWithSlot (juce::String (validSlot).replace ("highCut=\"20000\"", "")) },
+        { "slot number 9", documentWithSlot (validSlot().replace ("slot=\"2\"", "slot=\"9\"")) },
+        { "same slot twice", documentWithSlot (validSlot() + validSlot()) },
+        { "relative path", documentWithSlot (validSlot().replace (irPath(), "a.wav")) },
+        { "empty path", documentWithSlot (validSlot().replace (irPath(), "")) },
+        { "channel 0", documentWithSlot (validSlot().replace ("channel=\"1\"", "channel=\"0\"")) },
+        { "channel 4", documentWithSlot (validSlot().replace ("channel=\"1\"", "channel=\"4\"")) },
+        { "level NaN", documentWithSlot (validSlot().replace ("level=\"0\"", "level=\"nan\"")) },
+        { "level infinite", documentWithSlot (validSlot().replace ("level=\"0\"", "level=\"inf\"")) },
+        { "level with trailing text", documentWithSlot (validSlot().replace ("level=\"0\"", "level=\"0dB\"")) },
+        { "delay above 1 ms", documentWithSlot (validSlot().replace ("delay=\"0\"", "delay=\"1.01\"")) },
+        { "negative delay", documentWithSlot (validSlot().replace ("delay=\"0\"", "delay=\"-0.1\"")) },
+        { "low cut below 20 Hz", documentWithSlot (validSlot().replace ("lowCut=\"20\"", "lowCut=\"19.9\"")) },
+        { "high cut above 20 kHz", documentWithSlot (validSlot().replace ("highCut=\"20000\"", "highCut=\"20001\"")) },
+        { "processing mode 4", documentWithSlot (validSlot().replace ("processingMode=\"1\"", "processingMode=\"4\"")) },
+        { "dephase above 10", documentWithSlot (validSlot().replace ("dephase=\"0\"", "dephase=\"11\"")) },
+        { "muted 2", documentWithSlot (validSlot().replace ("muted=\"0\"", "muted=\"2\"")) },
+        { "missing high cut", documentWithSlot (validSlot().replace ("highCut=\"20000\"", "")) },
     };
 
     for (const auto& c : cases)
@@ -125,7 +134,7 @@ TEST (SessionFile, NestingDeeperThanTheFormatNeverReachesTheParser)
         juce::String text;
     } refused[] = {
         { "nested elements", root + deep + "</tavrin-session>" },
-        { "nested under a slot", documentWithSlot (juce::String (validSlot).replace ("/>", ">" + deep + "</slot>")) },
+        { "nested under a slot", documentWithSlot (validSlot().replace ("/>", ">" + deep + "</slot>")) },
         // The parser reads on past a broken attribute, so the elements behind
         // it count although a naive scan would take them for a quoted value.
         { "behind a broken attribute", root + R"(<slot x")" + deep + R"("/></tavrin-session>)" },
@@ -133,7 +142,7 @@ TEST (SessionFile, NestingDeeperThanTheFormatNeverReachesTheParser)
         { "nested without a root end", root + open },
         // The parser loops for ever on an instruction followed by text.
         { "text after an instruction", root + "<?z?>x</tavrin-session>" },
-        { "text after an instruction and a comment", root + validSlot + " <?z?> <!-- c -->x" + validSlot + "</tavrin-session>" },
+        { "text after an instruction and a comment", root + validSlot() + " <?z?> <!-- c -->x" + validSlot() + "</tavrin-session>" },
     };
     for (const auto& c : refused)
     {
@@ -146,10 +155,10 @@ TEST (SessionFile, NestingDeeperThanTheFormatNeverReachesTheParser)
         const char* what;
         juce::String text;
     } accepted[] = {
-        { "the written form", documentWithSlot (validSlot) },
+        { "the written form", documentWithSlot (validSlot()) },
         { "comments and instructions anywhere between elements",
-          "<!-- " + deep + R"( --><?x y?><tavrin-session version="1" serial-mix="0"><!-- a --> <?z?>)" + validSlot + "</tavrin-session><a>" },
-        { "characters a path may hold", documentWithSlot (juce::String (validSlot).replace ("/tmp/a.wav", "/tmp/&lt;&gt;&amp;&quot;&apos;&#65;&#x42; it's.wav")) },
+          "<!-- " + deep + R"( --><?x y?><tavrin-session version="1" serial-mix="0"><!-- a --> <?z?>)" + validSlot() + "</tavrin-session><a>" },
+        { "characters a path may hold", documentWithSlot (validSlot().replace ("a.wav", "&lt;&gt;&amp;&quot;&apos;&#65;&#x42; it's.wav")) },
     };
     for (const auto& c : accepted)
     {
