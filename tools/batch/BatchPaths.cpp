@@ -71,14 +71,6 @@ public:
 private:
     std::map<juce::String, juce::String> folders;
 };
-
-// A folder as it is shown: where it really lies, or as named when that
-// cannot be told.
-juce::File whereItLies (const juce::File& folder)
-{
-    const auto real = realPath (folder);
-    return real.isNotEmpty() ? juce::File (real) : folder;
-}
 } // namespace
 
 namespace BatchPaths

@@ -5,9 +5,9 @@
 #include "ir/core/IRFileServices.h"
 #include "ir/core/IrFile.h"
 #include "platform/FileRead.h"
+#include "platform/RealPath.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 namespace
@@ -123,9 +123,7 @@ void BrowseDialogThread::walkFolder (FolderReader& folderToWalk, std::set<Folder
 void BrowseDialogThread::noteUnsearched (const FolderReader& folderNotOpened)
 {
     // Named where it lies, once however many links lead to it.
-    std::error_code error;
-    const auto real = std::filesystem::weakly_canonical (folderNotOpened.getFolder().getFullPathName().toStdString(), error);
-    const auto path = error ? folderNotOpened.getFolder().getFullPathName() : juce::String (real.string());
+    const auto path = whereItLies (folderNotOpened.getFolder()).getFullPathName();
     const juce::ScopedLock lock (resultsLock);
     unsearchedFolders.addIfNotAlreadyThere (path + " could not be searched: " + folderNotOpened.getOpenError() + ".");
 }
