@@ -613,20 +613,46 @@ bool sameArea (juce::Rectangle<int> a, juce::Rectangle<int> b)
     return std::abs (a.getX() - b.getX()) <= slack && std::abs (a.getY() - b.getY()) <= slack && std::abs (a.getRight() - b.getRight()) <= slack && std::abs (a.getBottom() - b.getBottom()) <= slack;
 }
 
-// Where each press of the key showed the focus ring, once the picture
-// settled (empty where it showed none); forwards until the ring is back
-// where it first showed.
+// Where the focus ring shows in the window now; empty where it shows none.
+juce::Rectangle<int> ringArea (const juce::String& window, const juce::String& name)
+{
+    const auto ring = ringPixels (screenshot (window, name));
+    return ring.count > ringMinimum ? ring.area : juce::Rectangle<int>();
+}
+
+// Presses the key, then waits for the program's answer: the ring showing
+// somewhere else than it did, the same in two pictures in a row, so that the
+// old ring is gone and the new one whole. Empty when the ring shows nowhere
+// else within the wait.
+juce::Rectangle<int> ringAfterKey (const juce::String& window, const juce::String& key, juce::Rectangle<int> before, const juce::String& name)
+{
+    if (! keys (window, { key }))
+        return {};
+    constexpr juce::uint32 answerTimeoutMs = 10000;
+    const auto start = juce::Time::getMillisecondCounter();
+    juce::Rectangle<int> previous;
+    while (juce::Time::getMillisecondCounter() - start < answerTimeoutMs)
+    {
+        const auto area = ringArea (window, name);
+        if (! area.isEmpty() && ! sameArea (area, before) && area == previous)
+            return area;
+        previous = area;
+    }
+    return {};
+}
+
+// Where each press of the key showed the focus ring (empty where it showed
+// none); forwards until the ring is back where it first showed.
 std::vector<juce::Rectangle<int>> focusWalk (const juce::String& window, const juce::String& key, size_t steps, bool untilRound)
 {
     std::vector<juce::Rectangle<int>> shown;
-    while (shown.size() < steps && keys (window, { key }))
+    auto current = ringArea (window, "e2e-focus-walk");
+    while (shown.size() < steps)
     {
-        juce::Thread::sleep (150);
-        const auto ring = ringPixels (screenshot (window, "e2e-focus-walk"));
-        const auto area = ring.count > ringMinimum ? ring.area : juce::Rectangle<int>();
-        if (untilRound && ! shown.empty() && ! area.isEmpty() && sameArea (area, shown.front()))
+        current = ringAfterKey (window, key, current, "e2e-focus-walk");
+        if (untilRound && ! shown.empty() && ! current.isEmpty() && sameArea (current, shown.front()))
             break;
-        shown.push_back (area);
+        shown.push_back (current);
     }
     return shown;
 }
@@ -745,11 +771,11 @@ const juce::Point<int> liveModeHelp { 768 + 10, 28 + 40 + 10 }, lumaspanMark { 6
 bool tabTo (const juce::String& window, juce::Point<int> point)
 {
     constexpr int maximumStops = 120;
-    for (int i = 0; i < maximumStops && keys (window, { "Tab" }); ++i)
+    auto current = ringArea (window, "e2e-tab-to");
+    for (int i = 0; i < maximumStops; ++i)
     {
-        juce::Thread::sleep (150);
-        const auto ring = ringPixels (screenshot (window, "e2e-tab-to"));
-        if (ring.count > ringMinimum && ring.area.expanded (4).contains (point) && ring.area.getWidth() < 100)
+        current = ringAfterKey (window, "Tab", current, "e2e-tab-to");
+        if (current.expanded (4).contains (point) && current.getWidth() < 100)
             return true;
     }
     return false;
