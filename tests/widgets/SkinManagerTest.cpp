@@ -184,7 +184,6 @@ TEST (SkinManager, EntriesThatDoNotDecodeAreNamedWhileTheRestLoads)
     fixture.add ("broken.png", truncatedPng);
     fixture.add ("broken.jpg", truncatedJpeg);
     fixture.add ("scrambled.jpg", scrambledJpeg);
-    fixture.add ("liar.stf", SkinArchiveFixture::typefaceWithFalseGlyphCount());
     fixture.add ("plain.stf", SkinArchiveFixture::text ("not compressed"));
     fixture.add ("bad.svg", SkinArchiveFixture::text ("<svg width=\"10\"><rect width=\"10\"></svg>"));
     fixture.add ("readme.txt", SkinArchiveFixture::text ("skipped"));
@@ -192,14 +191,40 @@ TEST (SkinManager, EntriesThatDoNotDecodeAreNamedWhileTheRestLoads)
     SkinManager skin;
     const auto result = loadArchive (skin, fixture.build());
     ASSERT_TRUE (result.failed());
-    for (auto* name : { "broken.png", "broken.jpg", "scrambled.jpg", "liar.stf", "plain.stf", "bad.svg" })
+    for (auto* name : { "broken.png", "broken.jpg", "scrambled.jpg", "plain.stf", "bad.svg" })
         EXPECT_TRUE (result.getErrorMessage().contains (name)) << result.getErrorMessage();
     for (auto* name : { "good.png", "readme.txt" })
         EXPECT_FALSE (result.getErrorMessage().contains (name)) << result.getErrorMessage();
 
     EXPECT_FALSE (skin.getImage ("good.png").isNull());
-    EXPECT_EQ (skin.findTypeface ("liar.stf"), nullptr);
+    EXPECT_EQ (skin.findTypeface ("plain.stf"), nullptr);
     EXPECT_EQ (skin.getDrawable ("bad.svg"), nullptr);
+}
+
+// A face is read as far as its header at load and its glyphs when a text
+// first needs one: damaged records are found then, add nothing to the face
+// and are logged, however large a count they claim.
+TEST (SkinManager, TypefacesAreReadWhenFirstDrawnAndDamageFoundThenIsLogged)
+{
+    SkinArchiveFixture fixture;
+    fixture.add ("_whole.stf", SkinArchiveFixture::typeface ("Whole"));
+    fixture.add ("liar.stf", SkinArchiveFixture::typefaceWithFalseGlyphCount());
+    SkinManager skin;
+    ASSERT_TRUE (loadArchive (skin, fixture.build()).wasOk()) << "a whole header is all that is read at load";
+
+    LogCapture log;
+    auto whole = skin.findTypeface ("_whole.stf");
+    auto liar = skin.findTypeface ("liar.stf");
+    ASSERT_NE (whole, nullptr);
+    ASSERT_NE (liar, nullptr);
+    EXPECT_NEAR (whole->getStringWidth ("A"), 0.7f, 1e-6f);
+    EXPECT_TRUE (log.lines.isEmpty());
+
+    // Its text falls to the carried faces, which this test need not have.
+    liar->getStringWidth ("A");
+    EXPECT_EQ (log.lines, juce::StringArray ("Skin typeface could not be read: Skin liar.stf"));
+    liar->getStringWidth ("AA");
+    EXPECT_EQ (log.lines.size(), 1) << "a face is read once";
 }
 
 namespace
@@ -250,9 +275,12 @@ TEST (SkinManager, AFaceKeepsItsKerningAndCharactersBeyondTheBasicPlaneAndABroke
     fixture.add ("_broken.stf", faceWithALoneLowSurrogate());
 
     SkinManager skin;
-    const auto result = loadArchive (skin, fixture.build());
-    EXPECT_TRUE (result.getErrorMessage().contains ("_broken.stf")) << result.getErrorMessage();
-    EXPECT_EQ (skin.findTypeface ("_broken.stf"), nullptr);
+    ASSERT_TRUE (loadArchive (skin, fixture.build()).wasOk());
+    LogCapture log;
+    auto broken = skin.findTypeface ("_broken.stf");
+    ASSERT_NE (broken, nullptr);
+    broken->getStringWidth ("A");
+    EXPECT_EQ (log.lines, juce::StringArray ("Skin typeface could not be read: Skin _broken.stf"));
 
     auto face = skin.findTypeface ("_kerned.stf");
     ASSERT_NE (face, nullptr);

@@ -34,8 +34,10 @@ public:
         or do not read are named in a failed result, while the rest of the skin
         stays usable. Only entries named as images are read as images, and an
         image is read here only as far as its header: its pixels are decoded
-        when it is first drawn (see SkinImages::open), so a start decodes only
-        the art it shows. */
+        when it is first drawn (see SkinImages::open), and a serialised
+        typeface only as far as its header, its glyphs read when a text first
+        needs one (see SkinTypefaces::readSerialised), so a start decodes only
+        the art it shows and reads only the faces it draws. */
     void loadResources (juce::Result& result, juce::ZipFile& archive);
 
     /** Loads a skin from a layout file on disk with the archive it names

@@ -128,16 +128,31 @@ bool readKerning (juce::InputStream& in, SerialisedFace& face)
     return true;
 }
 
+// The face's name, style, ascent and default character, which the writer
+// puts first; false unless all of them are there.
+bool readHeader (juce::InputStream& in, SerialisedFace& face)
+{
+    in.readString();
+    face.bold = in.readBool();
+    face.italic = in.readBool();
+    face.ascent = in.readFloat();
+    return readCharacter (in, face.defaultCharacter);
+}
+
+// Only as much is inflated as the header takes, however long the face.
+bool readHeaderOnly (const juce::MemoryBlock& data, SerialisedFace& face)
+{
+    juce::MemoryInputStream compressed (data, false);
+    juce::GZIPDecompressorInputStream in (compressed);
+    return readHeader (in, face);
+}
+
 // Reads the structure that the custom typeface writer makes from the
 // inflated bytes, in one pass; false unless every record is there.
 bool readFace (const juce::MemoryBlock& inflated, SerialisedFace& face)
 {
     juce::MemoryInputStream in (inflated, false);
-    in.readString();
-    face.bold = in.readBool();
-    face.italic = in.readBool();
-    face.ascent = in.readFloat();
-    return readCharacter (in, face.defaultCharacter) && readGlyphs (in, face) && readKerning (in, face);
+    return readHeader (in, face) && readGlyphs (in, face) && readKerning (in, face);
 }
 // Glyph numbers past the last character: the glyph that draws nothing, then
 // one glyph for each letter with marks (see SkinTypeface::stackMarks).
@@ -145,20 +160,24 @@ constexpr juce::juce_wchar noGlyph = 0x110000;
 constexpr juce::juce_wchar firstStackGlyph = noGlyph + 1;
 
 // A custom typeface that can take another family name after it was read,
-// draws small text with the stacked parts of its letters kept apart, and
-// draws a letter's combining marks in their place on it.
+// reads its glyphs when a text first needs one, draws small text with the
+// stacked parts of its letters kept apart, and draws a letter's combining
+// marks in their place on it.
+//
+// Message thread, as all drawing of text: reading the glyphs, like taking a
+// character from a carried face, adds to the face.
 class SkinTypeface : public juce::CustomTypeface
 {
 public:
     SkinTypeface() = default;
 
-    SkinTypeface (const SerialisedFace& face, const juce::String& familyName)
+    // A serialised face whose header has been read: its glyphs are read from
+    // the bytes when a text first asks for one, so a start reads only the
+    // faces its first paint draws.
+    SkinTypeface (const SerialisedFace& header, const juce::MemoryBlock& serialised, const juce::String& familyName)
+        : unread (serialised)
     {
-        setCharacteristics (familyName, face.ascent, face.bold, face.italic, face.defaultCharacter);
-        for (const auto& glyph : face.glyphs)
-            addGlyph (glyph.character, glyph.outline, glyph.width);
-        for (const auto& pair : face.kerning)
-            addKerningPair (pair.first, pair.second, pair.amount);
+        setCharacteristics (familyName, header.ascent, header.bold, header.italic, header.defaultCharacter);
     }
 
     // A character the skin's faces lack (a name in Chinese, Japanese or
@@ -168,6 +187,8 @@ public:
     // system is ever asked, so the machine's fonts change nothing.
     bool loadGlyphIfPossible (juce::juce_wchar character) override
     {
+        if (! unread.isEmpty() && readGlyphsHolding (character))
+            return true;
         if (fallbackFaces.empty())
             for (auto& face : CarriedFaces::inFallbackOrder())
                 fallbackFaces.emplace_back (face);
@@ -203,6 +224,32 @@ public:
     }
 
 private:
+    // Adds the glyphs and kerning of the serialised bytes, once, and says
+    // whether the character was among them: a face whose records are not
+    // all whole adds none and draws every character from the carried faces,
+    // and the log names it.
+    bool readGlyphsHolding (juce::juce_wchar character)
+    {
+        juce::MemoryBlock serialised;
+        serialised.swapWith (unread);
+        const auto inflated = inflate (serialised);
+        SerialisedFace face;
+        if (inflated.isEmpty() || ! readFace (inflated, face))
+        {
+            juce::Logger::writeToLog ("Skin typeface could not be read: " + getName());
+            return false;
+        }
+        bool holds = false;
+        for (const auto& glyph : face.glyphs)
+        {
+            addGlyph (glyph.character, glyph.outline, glyph.width);
+            holds = holds || glyph.character == character;
+        }
+        for (const auto& pair : face.kerning)
+            addKerningPair (pair.first, pair.second, pair.amount);
+        return holds;
+    }
+
     // A letter and the combining marks after it that take no room are drawn
     // as one glyph, the marks placed on the letter (MarkPlacement.h), and
     // the marks' own glyphs draw nothing: the line keeps its positions, so
@@ -297,6 +344,7 @@ private:
         juce::Path missing;
     };
 
+    juce::MemoryBlock unread;
     std::vector<FallbackFace> fallbackFaces;
     std::map<juce::String, juce::juce_wchar> stacks;
     MarkPlacement::Reference reference;
@@ -307,11 +355,10 @@ namespace SkinTypefaces
 {
 juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce::MemoryBlock& data, const juce::String& familyName)
 {
-    const auto inflated = inflate (data);
-    SerialisedFace face;
-    if (inflated.isEmpty() || ! readFace (inflated, face))
+    SerialisedFace header;
+    if (! readHeaderOnly (data, header))
         return nullptr;
-    return new SkinTypeface (face, familyName);
+    return new SkinTypeface (header, data, familyName);
 }
 
 bool isUsableTrueType (const void* data, size_t size)

@@ -7,10 +7,13 @@
     typefaces in memory. */
 namespace SkinTypefaces
 {
-/** The typeface serialised in data, or null when the data is not a whole,
-    well-formed serialised typeface. A damaged entry is refused before it is
-    read, so a wrong glyph or kerning count cannot make the reader loop over
-    billions of records.
+/** The typeface serialised in data, or null when the data does not begin
+    with a serialised typeface's header. Only the header is read here: the
+    glyphs and kerning are read when a text first needs a glyph of the face.
+    Their records are checked whole before any is added, so a wrong glyph or
+    kerning count cannot make the reader loop over billions of records; a
+    face whose records are damaged adds none, draws every character from the
+    carried faces (CarriedFaces) and is named in the log.
 
     The typeface takes familyName as its name: the framework caches rendered
     glyphs by family and style, so two faces that share a family but not their
