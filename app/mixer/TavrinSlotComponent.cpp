@@ -67,9 +67,6 @@ TavrinSlotComponent::TavrinSlotComponent (SelectorHost* hostToUse, const ToolBas
     deviceLinkChanged();
     deviceTransfersChanged();
     loadSkin();
-    metadataEditor = host->createMetadataEditor();
-    if (metadataEditor != nullptr)
-        metadataEditor->addChangeListener (this);
 }
 
 TavrinSlotComponent::~TavrinSlotComponent()
@@ -545,6 +542,14 @@ void TavrinSlotComponent::showTransferMessage (const juce::String& text)
 
 void TavrinSlotComponent::editMetadata()
 {
+    // Made when first opened: the eight slots' editors are many widgets that
+    // a start does not show.
+    if (metadataEditor == nullptr && host != nullptr)
+    {
+        metadataEditor = host->createMetadataEditor();
+        if (metadataEditor != nullptr)
+            metadataEditor->addChangeListener (this);
+    }
     if (metadataEditor == nullptr)
         return;
 
