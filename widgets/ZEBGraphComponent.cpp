@@ -1,9 +1,19 @@
 #include "widgets/ZEBGraphComponent.h"
 
+#include "widgets/skin/DeferredSkinImage.h"
+
 #include <cmath>
 
 namespace
 {
+// Whether the picture's pixels can be read without decoding them: a skin
+// picture is decoded when first drawn, or ahead of that on the skin's worker.
+bool hasPixels (const juce::Image& picture)
+{
+    const auto* deferred = dynamic_cast<const DeferredSkinImage*> (picture.getPixelData());
+    return deferred == nullptr || deferred->isDecoded();
+}
+
 // Whether every pixel of the picture inside area is opaque. It reads the
 // pixels, so a picture decoded on first use is decoded here.
 bool coversOpaquely (const juce::Image& picture, juce::Rectangle<int> area)
@@ -63,9 +73,11 @@ void ZEBGraphDisplay::setBackdrop (const juce::Image& picture, juce::Point<int> 
 {
     backdrop = picture;
     backdropOrigin = origin;
-    // Whether the picture covers the display is asked when the curves first
-    // change: by then the window has drawn (and decoded) the picture shown,
-    // and a picture that is never shown is never decoded for the question.
+    // Whether the picture covers the display is asked at the first change of
+    // the curves once the picture has been drawn (and so decoded): a picture
+    // that is never shown is never decoded for the question, and the curves
+    // the window sets before its first paint do not decode it ahead of that
+    // paint. Until then the display is drawn over the picture, as it looks.
     opacityKnown = false;
     setOpaque (false);
     repaint();
@@ -73,7 +85,7 @@ void ZEBGraphDisplay::setBackdrop (const juce::Image& picture, juce::Point<int> 
 
 void ZEBGraphDisplay::repaintCurves()
 {
-    if (! opacityKnown)
+    if (! opacityKnown && hasPixels (backdrop))
     {
         opacityKnown = true;
         setOpaque (coversOpaquely (backdrop, getLocalBounds() - backdropOrigin));

@@ -120,6 +120,8 @@ const SkinTable<SaveExportDialog>& SaveExportDialog::skinTable()
                   const auto look = s.readPlotProperties (e);
                   d.frequencyBackground = look.background;
                   d.timeBackground = look.timeBackground;
+                  // The picture the plot shows first, drawn in the window's first paint.
+                  s.decodeAhead (look.background);
                   d.irPlot->setName ("irPlot");
               } },
             { "divider", K::record, &D::divider },

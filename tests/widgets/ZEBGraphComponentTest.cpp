@@ -199,7 +199,7 @@ TEST (ZEBGraphComponent, PlotAreaOnAnOpaquePictureRedrawsAloneAndLooksTheSame)
     }
 }
 
-TEST (ZEBGraphComponent, SkinPictureIsDecodedForItsOpacityOnlyWhenTheCurvesChange)
+TEST (ZEBGraphComponent, SkinPictureIsAskedForItsOpacityOnlyOnceDrawn)
 {
     juce::MemoryOutputStream png;
     ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (plotPicture(), png));
@@ -213,6 +213,15 @@ TEST (ZEBGraphComponent, SkinPictureIsDecodedForItsOpacityOnlyWhenTheCurvesChang
 
     const float samples[] = { 0.2f, 0.9f };
     plot.setCurve (samples, 2);
+    EXPECT_FALSE (isDecoded()) << "curves set before the first paint";
+    EXPECT_FALSE (plot.getDisplay().isOpaque());
+
+    juce::Image window (juce::Image::ARGB, plot.getWidth(), plot.getHeight(), true);
+    {
+        juce::Graphics g (window);
+        plot.paintEntireComponent (g, true);
+    }
     EXPECT_TRUE (isDecoded());
-    EXPECT_TRUE (plot.getDisplay().isOpaque());
+    plot.setCurve (samples, 2);
+    EXPECT_TRUE (plot.getDisplay().isOpaque()) << "the next change, the picture drawn";
 }
