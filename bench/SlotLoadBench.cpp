@@ -70,9 +70,10 @@ public:
     TavrinCommunicator communicator { &deviceIO };
     DeviceActivity activity { communicator };
     SkinManager noSkin;
+    AbsentCabPicker cabPicker;
 
     void invokeCommand (int) override {}
-    CabPickerPanel* getCabPicker() override { return nullptr; }
+    CabPickerPanel& getCabPicker() override { return cabPicker; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
 
     /** Runs the message thread's messages until the load has been placed. */

@@ -3,7 +3,7 @@
 #include "app/connection/DeviceConnectionFlow.h"
 #include "app/content/ToolPanelSet.h"
 
-CabPickerPanel* SelectorLink::getCabPicker()
+CabPickerPanel& SelectorLink::getCabPicker()
 {
     return tools.getCabPicker();
 }
@@ -13,7 +13,7 @@ std::unique_ptr<MetadataEditorPanel> SelectorLink::createMetadataEditor()
     return tools.createMetadataEditor();
 }
 
-CabPickerPanel* SaveExportLink::getCabPicker()
+CabPickerPanel& SaveExportLink::getCabPicker()
 {
     return tools.getCabPicker();
 }

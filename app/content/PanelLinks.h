@@ -21,7 +21,7 @@ class SelectorLink : public SelectorHost
 public:
     explicit SelectorLink (ToolPanelSet& toolsToUse) : tools (toolsToUse) {}
 
-    CabPickerPanel* getCabPicker() override;
+    CabPickerPanel& getCabPicker() override;
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override;
 
 private:
@@ -36,7 +36,7 @@ public:
     SaveExportLink (DeviceConnectionFlow& connectionToUse, ToolPanelSet& toolsToUse) : connection (connectionToUse), tools (toolsToUse) {}
 
     void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) override;
-    CabPickerPanel* getCabPicker() override;
+    CabPickerPanel& getCabPicker() override;
 
 private:
     DeviceConnectionFlow& connection;

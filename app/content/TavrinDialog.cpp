@@ -42,7 +42,7 @@ void TavrinDialog::loadSkin()
 {
     if (skinManager.isLoaded())
     {
-        parts.tools.createCabPicker (*this);
+        parts.tools.placeCabPicker (*this);
         bindSkin (*this, &skinManager, skinTable());
         showMixMode (session.isSerialMix());
         liveModeChanged();

@@ -26,6 +26,10 @@ ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, const Parts& partsToUs
         tools[kind].factory = std::move (factory);
     factories.windowTools.clear();
     browser = factories.browser ? factories.browser (sendingParts(), hosts.browser) : std::make_unique<AbsentBrowser>();
+    if (factories.cabPicker)
+        cabPicker = factories.cabPicker (sendingParts());
+    else
+        cabPicker = std::make_unique<AbsentCabPicker>();
 }
 
 ToolPanelSet::~ToolPanelSet()
@@ -44,12 +48,9 @@ void ToolPanelSet::placeBrowser (juce::Component& contentToUse, const juce::Imag
     content->addChildComponent (browser->getComponent());
 }
 
-void ToolPanelSet::createCabPicker (juce::Component& contentToUse)
+void ToolPanelSet::placeCabPicker (juce::Component& contentToUse)
 {
     content = &contentToUse;
-    if (! factories.cabPicker)
-        return;
-    cabPicker = factories.cabPicker (sendingParts());
     cabPicker->createContent();
     content->addChildComponent (cabPicker->getComponent());
 }

@@ -3,9 +3,10 @@
 #include "app/contracts/ToolPanels.h"
 
 /** The tools the program's entry installed, each panel made once from its
-    factory and kept to the program's end: the browser with the set (without
-    its factory, a view that is never offered), placed when the skin names its
-    box, the cab picker, capture and easy setup once the skin is read, the
+    factory and kept to the program's end: the browser and the cab picker
+    with the set (without a factory, a stand-in: a browser view that is never
+    offered, a picker that never shows), placed where the content's skin
+    says, capture and easy setup once the skin is read, the
     tools a command opens (a table, one row per kind) when their command first
     opens them. A tool without a factory is never made, and its command stays
     off.
@@ -51,8 +52,9 @@ public:
     void placeBrowser (juce::Component& content, const juce::Image& background, juce::Point<int> position);
     /** The capture panel's background, for the panel made later. */
     void setCaptureBackground (const juce::Image& background) { captureBackground = background; }
-    /** The cab picker's list covers the whole content and stays hidden until a send asks for it. */
-    void createCabPicker (juce::Component& content);
+    /** The cab picker's list, built from the skin, covers the whole
+        content and stays hidden until a send asks for it. */
+    void placeCabPicker (juce::Component& content);
     /** The capture panel and the easy setup on the content, made once the skin is read. */
     void createToolPanels (juce::Component& content);
     /** The content the hidden panels are on goes: the tool windows are
@@ -62,7 +64,7 @@ public:
     BrowserPanel& getBrowser() const { return *browser; }
     /** The browser was installed: its view is offered. */
     bool hasBrowser() const { return factories.browser != nullptr; }
-    CabPickerPanel* getCabPicker() const { return cabPicker.get(); }
+    CabPickerPanel& getCabPicker() const { return *cabPicker; }
     CapturePanel* getCapture() const { return capture; }
     EasySetupPanel* getEasySetup() const { return easySetup.get(); }
 

@@ -42,12 +42,26 @@ public:
 class CabPickerPanel : public ToolPanel
 {
 public:
+    /** Builds the list from the skin; the content then places it. */
     virtual void createContent() = 0;
     /** Offers the unit's cabs for a mixer slot's IR (slot -1: the mix), with
         the name the IR would take there. */
     virtual void show (int slot, const juce::String& name) = 0;
     /** Hides the list when it is shown; whether it was. */
     virtual bool hide() = 0;
+};
+
+/** Stands in for a cab picker the program's entry did not install: it never shows. */
+class AbsentCabPicker : public CabPickerPanel
+{
+public:
+    juce::Component& getComponent() override { return list; }
+    void createContent() override {}
+    void show (int, const juce::String&) override {}
+    bool hide() override { return false; }
+
+private:
+    juce::Component list;
 };
 
 /** The cab easy-setup dialog; it reports its outcome as a result code and a

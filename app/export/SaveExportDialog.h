@@ -70,8 +70,8 @@ public:
             the requester's setScratchpadIndex. */
         virtual void showScratchpadMenu (juce::Label* dropdown, juce::Component* requester) = 0;
         /** The cab picker that offers the unit's cabs for Send Mix to User
-            Cab; null while none is installed. */
-        virtual CabPickerPanel* getCabPicker() = 0;
+            Cab; a stand-in that never shows where none is installed. */
+        virtual CabPickerPanel& getCabPicker() = 0;
     };
 
     /** What the panel reads, each outliving it: a tool's basics (the

@@ -60,10 +60,7 @@ void SaveExportDialog::sendMixToUserCab()
     if (! validateMixName (mixedIrNameLabel.get()))
         return;
 
-    auto* cabPicker = tools.getCabPicker();
-    if (cabPicker == nullptr)
-        return;
-    cabPicker->show (-1, mixedIrNameLabel->getText());
+    tools.getCabPicker().show (-1, mixedIrNameLabel->getText());
     bubbleTarget = sendToUserCab.get();
 }
 

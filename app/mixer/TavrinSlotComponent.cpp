@@ -508,10 +508,6 @@ void TavrinSlotComponent::changeListenerCallback (juce::ChangeBroadcaster* sourc
 
 void TavrinSlotComponent::sendSlotToDevice()
 {
-    auto* picker = host->getCabPicker();
-    if (picker == nullptr)
-        return;
-
     const auto& session = slots.readSession();
     juce::String path, name;
     bool rawDump = false;
@@ -523,7 +519,7 @@ void TavrinSlotComponent::sendSlotToDevice()
     }
     const auto extension = juce::File (path).getFileExtension();
     const bool namedInFile = (extension == ".syx" || extension == ".ir") && ! rawDump;
-    picker->show (slotIndex, namedInFile ? name : juce::File (path).getFileNameWithoutExtension());
+    host->getCabPicker().show (slotIndex, namedInFile ? name : juce::File (path).getFileNameWithoutExtension());
 }
 
 void TavrinSlotComponent::showTransferMessage (const juce::String& text)

@@ -8,7 +8,7 @@
 /** The save-and-export panel alone, placed and built from the program's
     skin as the main content places it, on a real session, mix engine and
     transaction engine with no unit linked. The panel's host records the
-    scratch-pad menus and the commands asked for and gives no cab picker;
+    scratch-pad menus and the commands asked for and gives a cab picker that never shows;
     stand-ins take the selector's and the mixer's parts. Like the main content, the rig hands the
     session to the panel every 100 ms while no box is up. Message thread only;
     make it inside a test home. */
@@ -31,6 +31,7 @@ public:
     TavrinSession session { &owner };
     TavrinProcessing processing;
     RecordingLiveSink liveSink;
+    AbsentCabPicker cabPicker;
     // Made with the slot editor below it, as the program makes it.
     SaveExportDialog saveExport { *this, SaveExportDialog::Parts { { preferences, look.skin, *this }, unit.communicator, unit.activity, processing }, slots };
     FixturePanelSet standIns;
@@ -56,7 +57,7 @@ private:
 
     // SaveExportDialog::Host
     void showScratchpadMenu (juce::Label*, juce::Component* requester) override { scratchpadMenuRequesters.add (requester); }
-    CabPickerPanel* getCabPicker() override { return nullptr; }
+    CabPickerPanel& getCabPicker() override { return cabPicker; }
     void invokeCommand (int commandId) override { commands.add (commandId); }
 
     JUCE_DECLARE_NON_COPYABLE (SaveExportPanelRig)

@@ -63,6 +63,7 @@ public:
     PreferencesOwner owner { preferences };
     TavrinSession session { &owner };
     TavrinProcessing processing;
+    AbsentCabPicker cabPicker;
     // Made with the slot editor and the importer below them, as the program makes them.
     SelectDialog selectorPanel { this, ToolBasics { preferences, look.skin, *this }, unit.activity, slots, importer };
     MixDialog mixerPanel { *this, look.skin, slots };
@@ -120,7 +121,7 @@ private:
     }
 
     // SelectorHost and CommCommandSink
-    CabPickerPanel* getCabPicker() override { return nullptr; }
+    CabPickerPanel& getCabPicker() override { return cabPicker; }
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor() override { return nullptr; }
 
     void invokeCommand (int commandId) override

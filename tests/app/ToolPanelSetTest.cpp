@@ -1,7 +1,9 @@
-// The tools a command opens, as the program's entry installs them: one row
-// per kind, shown in a modal window by the set.
+// The tools as the program's entry installs them: those a command opens, one
+// row per kind, shown in a modal window by the set, and the browser and the
+// cab picker the content places.
 
 #include "app/content/ToolPanelSet.h"
+#include "tests/app/FixturePanels.h"
 #include "tests/tools/StandInToolHost.h"
 #include "tests/widgets/GuiTestSupport.h"
 
@@ -149,4 +151,65 @@ TEST (ToolPanelSet, AToolWindowOpenAtTheEndStopsItsWorker)
                       { return false; },
                       100);
     EXPECT_EQ (stoppedWith, 0) << "the closed window stopped a worker that had gone";
+}
+
+// The browser and the cab picker are made with the set, before any window,
+// stand-ins where none is installed; the content places them, and the cab
+// picker's list is built from the skin only then.
+TEST (ToolPanelSet, TheBrowserAndTheCabPickerAreMadeWithTheSetAndPlacedByTheContent)
+{
+    struct CountingPicker : public CabPickerPanel
+    {
+        juce::Component& getComponent() override { return list; }
+        void createContent() override { ++builds; }
+        void show (int, const juce::String&) override {}
+        bool hide() override { return false; }
+
+        juce::Component list;
+        int builds = 0;
+    };
+    struct : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+    } easySetupListener;
+
+    for (const bool installed : { true, false })
+    {
+        SCOPED_TRACE (installed);
+        StandInToolHost host;
+        CountingPicker* picker = nullptr;
+        ToolFactories factories;
+        if (installed)
+        {
+            factories.browser = [] (const SendingToolParts&, BrowserHost&)
+            { return std::make_unique<FixtureBrowser>(); };
+            factories.cabPicker = [&picker] (const SendingToolParts&)
+            {
+                auto made = std::make_unique<CountingPicker>();
+                picker = made.get();
+                return made;
+            };
+        }
+        ToolPanelSet set (std::move (factories), partsOf (host), { host, host }, easySetupListener);
+        EXPECT_EQ (set.hasBrowser(), installed);
+        EXPECT_EQ (picker != nullptr, installed);
+        if (installed)
+        {
+            EXPECT_EQ (picker->builds, 0) << "no list before the skin is read";
+        }
+
+        juce::Component content;
+        set.placeCabPicker (content);
+        set.placeBrowser (content, juce::Image (juce::Image::ARGB, 40, 30, true), { 5, 6 });
+        auto& list = set.getCabPicker().getComponent();
+        auto& view = set.getBrowser().getComponent();
+        EXPECT_EQ (list.getParentComponent(), &content);
+        EXPECT_EQ (view.getParentComponent(), &content);
+        EXPECT_FALSE (list.isVisible() || view.isVisible());
+        EXPECT_EQ (view.getBounds(), juce::Rectangle<int> (5, 6, 40, 30));
+        if (installed)
+        {
+            EXPECT_EQ (picker->builds, 1);
+        }
+    }
 }
