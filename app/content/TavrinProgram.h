@@ -32,8 +32,8 @@
     the ones before it and deleted in reverse: the preferences, the command
     manager, the audio device and live chain, the device link, the skin and
     look-and-feel, the engines and the session, the device activity, the
-    connection flow, the live switch, the Select & Mix panels and the area
-    that shows them, the slot editor, the importer, the tool set and the
+    connection flow, the live switch, the tool set, the Select & Mix panels
+    and the area that shows them, the slot editor, the importer and the
     quit sequence. The panels are made before any window, which places them
     where its skin says. The application makes it before any window;
     the window and the main content component are views of it, and the
@@ -54,9 +54,9 @@ class TavrinProgram : private DeviceConnectionFlow::Host,
 {
 public:
     /** Loads the settings and the skin built into the program and starts the
-        mix engine; the Select & Mix panels and the browser are made here, the
-        other tools from the factories as the content or a command first needs
-        them. */
+        mix engine; the Select & Mix panels, the browser and the cab picker
+        are made here, the other tools from the factories as the content or a
+        command first needs them. */
     explicit TavrinProgram (ToolFactories tools);
     ~TavrinProgram() override;
 
