@@ -121,9 +121,13 @@ const SkinTable<TavrinDialog>& TavrinDialog::skinTable()
 
 void TavrinDialog::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
-    if (background.image.isValid())
-        g.drawImageAt (background.image, background.position.x, background.position.y);
+    const auto& art = background.image;
+    // Opaque art over the whole content leaves none of the black to show.
+    const bool artCovers = art.isValid() && ! art.hasAlphaChannel() && (art.getBounds() + background.position).contains (getLocalBounds());
+    if (! artCovers)
+        g.fillAll (juce::Colours::black);
+    if (art.isValid())
+        g.drawImageAt (art, background.position.x, background.position.y);
 }
 
 // Select & Mix area -------------------------------------------------------------
