@@ -22,11 +22,17 @@ bool coversOpaquely (const juce::Image& picture, juce::Rectangle<int> area)
         return false;
     if (! picture.hasAlphaChannel())
         return true;
+    // The alpha bytes are read in place: a colour made for each pixel took
+    // most of the time a plot's first change of curves costs.
     const juce::Image::BitmapData pixels (picture, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    const auto alphaOffset = picture.getFormat() == juce::Image::ARGB ? (int) juce::PixelARGB::indexA : 0;
     for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x)
-            if (pixels.getPixelColour (x, y).getAlpha() != 0xFF)
+    {
+        const auto* alpha = pixels.getLinePointer (y) + alphaOffset;
+        for (int x = 0; x < pixels.width; ++x, alpha += pixels.pixelStride)
+            if (*alpha != 0xFF)
                 return false;
+    }
     return true;
 }
 } // namespace
