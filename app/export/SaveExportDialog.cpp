@@ -255,8 +255,7 @@ void SaveExportDialog::showReference (const TavrinSession& session)
     }
     if (referenceIRLabel == nullptr)
         return;
-    // The path may be another system's: its name follows either separator.
-    const auto fileName = missingPath.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+    const auto fileName = fileNameOfAnySystemPath (missingPath);
     const auto* prefix = session.isSlotUnreadable (TavrinSession::referenceSlot) ? unreadableReferencePrefix : missingReferencePrefix;
     referenceIRLabel->setText (prefix + fileName, juce::dontSendNotification);
     referenceIRLabel->setTooltip (missingPath);

@@ -7,6 +7,7 @@
 #include "app/ground/DialogLaunch.h"
 #include "app/ground/StoredNameInputFilter.h"
 #include "app/mixer/SelectionFrame.h"
+#include "ir/core/IRNameHelpers.h"
 #include "ir/engine/TavrinSession.h"
 #include "widgets/list/ListDrag.h"
 #include "widgets/skin/SkinManager.h"
@@ -188,7 +189,7 @@ void TavrinSlotComponent::showEmpty (const juce::String& missingPath, bool unrea
     {
         // The file's name says which IR to find; the tooltip says where it
         // was, which may be a path of another system.
-        const auto fileName = missingPath.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+        const auto fileName = fileNameOfAnySystemPath (missingPath);
         const auto* prefix = unreadable ? unreadablePrefix : missingPrefix;
         nameLabel->setText (missingPath.isEmpty() ? juce::String() : prefix + fileName, juce::dontSendNotification);
         nameLabel->setTooltip (missingPath);

@@ -17,6 +17,7 @@
 #include "app/shell/MainAppWindow.h"
 #include "base/ThreadCheck.h"
 #include "device/protocol/DeviceModel.h"
+#include "ir/core/IRNameHelpers.h"
 #include "resources/EmbeddedSkin.h"
 
 using namespace CommandIds;
@@ -159,10 +160,10 @@ public:
 
     void chooseFileToLocate (const juce::String& missingPath, std::function<void (const juce::File&)> chosen) override
     {
-        const juce::File missing (missingPath);
-        const auto folder = missing.getParentDirectory();
+        // The path may be another system's: it then names no folder here.
+        const auto folder = juce::File::isAbsolutePath (missingPath) ? juce::File (missingPath).getParentDirectory() : juce::File();
         FileChoosers::open ({ ChooserRequest::Kind::openFile,
-                              SessionCommands::locateTitle + missing.getFileName(),
+                              SessionCommands::locateTitle + fileNameOfAnySystemPath (missingPath),
                               folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory),
                               locatePatterns },
                             [chosen] (const juce::Array<juce::File>& files)

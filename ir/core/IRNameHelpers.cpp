@@ -357,3 +357,17 @@ int findUnitId (const juce::String& text)
 
     return -1;
 }
+
+bool isAbsolutePathOfAnySystem (const juce::String& path)
+{
+    const auto isSeparator = [] (juce::juce_wchar c)
+    { return c == '/' || c == '\\'; };
+    const auto drive = juce::CharacterFunctions::toUpperCase (path[0]);
+    const auto isDrivePath = path.length() > 2 && drive >= 'A' && drive <= 'Z' && path[1] == ':' && isSeparator (path[2]);
+    return juce::File::isAbsolutePath (path) || path.startsWithChar ('/') || path.startsWith ("\\\\") || isDrivePath;
+}
+
+juce::String fileNameOfAnySystemPath (const juce::String& path)
+{
+    return path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+}

@@ -46,6 +46,13 @@ bool containsIgnoringCaseAndAccents (const juce::String& text, const juce::Strin
 // True when text begins with query, compared as containsIgnoringCaseAndAccents compares.
 bool startsWithIgnoringCaseAndAccents (const juce::String& text, const juce::String& query);
 
+// Whether a path is absolute on this system or on another one: a POSIX path
+// from the root, a Windows drive path ("C:\" or "C:/") or a UNC path. A
+// session saved on one system names its IRs by such paths.
+bool isAbsolutePathOfAnySystem (const juce::String& path);
+// The last part of a path of any system, split at both '/' and '\'.
+juce::String fileNameOfAnySystemPath (const juce::String& path);
+
 // Stored widths of an IR name: the device block and the .ir file.
 static constexpr int irNameWidth = 32;
 static constexpr int irNameWideWidth = 64;

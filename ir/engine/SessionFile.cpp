@@ -2,6 +2,7 @@
 
 #include "base/EnumNumber.h"
 #include "ir/core/FileData.h"
+#include "ir/core/IRNameHelpers.h"
 #include "ir/engine/FlatXmlCheck.h"
 #include "platform/FileRead.h"
 
@@ -123,7 +124,9 @@ bool readSlot (const juce::XmlElement& element, SessionFile::Slot& slot)
 
     p.path = element.getStringAttribute (pathKey);
     p.index = slot.number;
-    return p.path.isNotEmpty() && juce::File::isAbsolutePath (p.path);
+    // A session saved on another system names its IRs by that system's
+    // paths; the session takes such an IR as one whose file is not here.
+    return isAbsolutePathOfAnySystem (p.path);
 }
 } // namespace
 

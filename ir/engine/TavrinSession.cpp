@@ -208,9 +208,12 @@ juce::Result TavrinSession::loadDocument (const juce::File& file)
     if (const auto read = SessionFile::read (file, content); read.failed())
         return juce::Result::fail (juce::String (invalidFileMessage) + "\n\n" + read.getErrorMessage());
 
+    // Only paths of this system name a file here: another system's is taken
+    // as a file that is missing, which the user can locate.
     juce::StringArray paths;
     for (const auto& slot : content.slots)
-        paths.add (slot.parameters.path);
+        if (juce::File::isAbsolutePath (slot.parameters.path))
+            paths.add (slot.parameters.path);
 
     IRBatchLoader loader (paths);
     loader.loadAllFiles();
@@ -223,10 +226,10 @@ juce::Result TavrinSession::loadDocument (const juce::File& file)
     notLoadedSlots.clear();
     serialMix = content.serialMix;
 
-    for (size_t i = 0; i < content.slots.size(); ++i)
+    int nextRecord = 0;
+    for (const auto& saved : content.slots)
     {
-        const auto& saved = content.slots[i];
-        auto* record = i < (size_t) records.size() ? records[(int) i] : nullptr;
+        auto* record = juce::File::isAbsolutePath (saved.parameters.path) ? records[nextRecord++] : nullptr;
         if (record == nullptr || ! record->ok)
             notLoadedSlots.push_back ({ saved, record != nullptr ? record->errorCode : IRErrorCode::noSuchFile });
         else

@@ -47,9 +47,10 @@ struct IRSearchThread::Walk
         if (entry.isEmpty())
             return;
 
-        // A session written on another system may separate with either character.
+        // A session written on another system may separate with either
+        // character, and names a file that is not here.
         const auto separator = entry.containsChar ('/') ? "/" : "\\";
-        if (! juce::File::getCurrentWorkingDirectory().getChildFile (entry).existsAsFile())
+        if (! juce::File::isAbsolutePath (entry) || ! juce::File (entry).existsAsFile())
         {
             const auto found = find (entry.fromLastOccurrenceOf (separator, false, false));
             const std::lock_guard<std::mutex> hold (lock);

@@ -1,4 +1,8 @@
+#include "EngineTestSupport.h"
+
+#include "ir/core/IRNameHelpers.h"
 #include "ir/engine/SessionFile.h"
+#include "ir/engine/TavrinSession.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +124,36 @@ TEST (SessionFile, RefusesEveryMalformedOrOutOfRangeValue)
         EXPECT_FALSE (parses (c.text)) << c.what;
 }
 
+TEST (SessionFile, ReadsAnIRPathAbsoluteOnAnySystemAndRefusesARelativeOne)
+{
+    const struct
+    {
+        const char* what;
+        juce::String path;
+        bool valid;
+    } cases[] = {
+        { "POSIX path", "/home/u/IRs/cab.wav", true },
+        { "drive path", "C:\\IRs\\cab.wav", true },
+        { "drive path with slashes", "d:/IRs/cab.wav", true },
+        { "UNC path", "\\\\studio\\IRs\\cab.wav", true },
+        { "this system's path", irPath(), true },
+        { "relative path", "cab.wav", false },
+        { "path from the parent folder", "../x.wav", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto xml = juce::parseXML (documentWithSlot (validSlot().replace (irPath(), c.path)));
+        ASSERT_NE (xml, nullptr) << c.what;
+        SessionFile::Content content;
+        EXPECT_EQ (SessionFile::fromXml (*xml, content), c.valid) << c.what;
+        if (c.valid)
+        {
+            EXPECT_EQ (content.slots.at (0).parameters.path, c.path) << c.what;
+        }
+    }
+}
+
 TEST (SessionFile, NestingDeeperThanTheFormatNeverReachesTheParser)
 {
     // The parser recurses once per level; 100,000 levels (about 700 kB) would
@@ -185,5 +219,75 @@ TEST (SessionFile, ReplacesAnOldFileAndRefusesTargetsItCannotWrite)
     EXPECT_FALSE (SessionFile::write (folder, sampleContent (folder)));
     EXPECT_FALSE (SessionFile::write (plainFile.getChildFile ("x.cls"), sampleContent (folder)));
     EXPECT_TRUE (SessionFile::read (file, read)) << "the good file stays as it was";
+    folder.deleteRecursively();
+}
+
+TEST (SessionFile, AnIRPathOfAnotherSystemOpensAsAFileToLocate)
+{
+    juce::TemporaryFile folderHolder;
+    const auto folder = folderHolder.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    TavrinSession session (nullptr);
+    const auto present = folder.getChildFile ("present.wav");
+    ASSERT_TRUE (writeTestWav (present, { makeTestIR (8192, 1) }, 8192));
+
+    // Which paths are another system's depends on the one this runs on.
+    juce::StringArray foreign;
+    for (const auto* path : { "/home/u/IRs/cab.wav", "C:\\IRs\\cab.wav", "\\\\studio\\IRs\\cab.wav" })
+        if (! juce::File::isAbsolutePath (path))
+            foreign.add (path);
+    ASSERT_FALSE (foreign.isEmpty());
+
+    SessionFile::Content written;
+    for (int i = 0; i < foreign.size(); ++i)
+    {
+        SessionFile::Slot slot;
+        slot.number = i;
+        slot.parameters.path = foreign[i];
+        slot.parameters.level = -4.0;
+        slot.parameters.lowCut = SlotParameters::lowCutOffHz;
+        slot.parameters.highCut = SlotParameters::highCutOffHz;
+        written.slots.push_back (slot);
+    }
+    const auto file = folder.getChildFile ("elsewhere.cls");
+    ASSERT_TRUE (SessionFile::write (file, written));
+
+    // Where a Windows path is a legal file name, an IR of that name in the
+    // working folder is not taken for it.
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE (folder.setAsCurrentWorkingDirectory());
+    const auto slashSeparates = juce::File::isAbsolutePath ("/");
+    for (const auto& path : foreign)
+        if (slashSeparates && ! path.containsChar ('/'))
+        {
+            ASSERT_TRUE (present.copyFileTo (folder.getChildFile (path)));
+        }
+    const auto opened = session.loadDocument (file);
+    workingFolder.setAsCurrentWorkingDirectory();
+    ASSERT_TRUE (opened.wasOk()) << opened.getErrorMessage();
+
+    EXPECT_EQ (session.countLoadedSlots(), 0);
+    EXPECT_EQ (session.getMissingFiles(), foreign);
+    EXPECT_TRUE (session.getUnreadableFiles().empty());
+    for (int i = 0; i < foreign.size(); ++i)
+    {
+        EXPECT_EQ (session.getMissingSlotPath ((unsigned) i), foreign[i]);
+        EXPECT_FALSE (session.isSlotUnreadable ((unsigned) i));
+        EXPECT_EQ (fileNameOfAnySystemPath (session.getMissingFiles()[i]), "cab.wav") << "the file to locate";
+    }
+
+    // Saved again before it is located, the session keeps the path it had.
+    const auto copy = folder.getChildFile ("copy.cls");
+    ASSERT_TRUE (session.saveDocument (copy).wasOk());
+    SessionFile::Content content;
+    ASSERT_TRUE (SessionFile::read (copy, content));
+    ASSERT_EQ (content.slots.size(), written.slots.size());
+    EXPECT_EQ (content.slots[0].parameters, written.slots[0].parameters);
+
+    ASSERT_TRUE (session.relocateMissingFile (foreign[0], present));
+    SlotParameters relocated;
+    session.getSlotParameters (0, relocated);
+    EXPECT_EQ (relocated.path, present.getFullPathName());
+    EXPECT_EQ (relocated.level, -4.0);
     folder.deleteRecursively();
 }
