@@ -3,11 +3,13 @@
 // What the session-file fuzz target does with one input, shared with the
 // normal test suite, which replays every input that ever broke it. The text
 // goes through the same parse as a session file read from disk; a document
-// that parses must hold only values the mixer accepts and must read back
-// unchanged once written. A crash, a sanitizer report or a stack overflow is
-// a failure too.
+// that parses must hold only values the mixer accepts, each slot's IR named by
+// a path absolute on some system (a session saved elsewhere keeps its own),
+// and must read back unchanged once written. A crash, a sanitizer report or a
+// stack overflow is a failure too.
 
 #include "IRFuzzInputs.h"
+#include "ir/core/IRNameHelpers.h"
 #include "ir/engine/SessionFile.h"
 
 #include <set>
@@ -23,7 +25,7 @@ inline bool holdsOnlyMixerValues (const SessionFile::Content& content)
         const auto& p = slot.parameters;
 
         if (slot.number < 0 || slot.number > 8 || ! numbers.insert (slot.number).second || slot.channel < 1 || slot.channel > 3
-            || p.index != slot.number || ! juce::File::isAbsolutePath (p.path) || ! std::isfinite (p.level)
+            || p.index != slot.number || ! isAbsolutePathOfAnySystem (p.path) || ! std::isfinite (p.level)
             || p.limitedToMixerRanges() != p)
             return false;
     }
