@@ -2,23 +2,6 @@
 
 #include "app/ground/DialogLaunch.h"
 
-namespace
-{
-/** Stands in for a browser the program's entry did not install: its view
-    stays empty and is never offered. */
-class AbsentBrowser : public BrowserPanel
-{
-public:
-    juce::Component& getComponent() override { return view; }
-    void initialise (const juce::Image&) override {}
-    void loadSkin() override {}
-    void setAuditionScratchpad (int) override {}
-
-private:
-    juce::Component view;
-};
-} // namespace
-
 ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, const Parts& partsToUse, const Hosts& hostsToUse, juce::ChangeListener& listener)
     : factories (std::move (toolsToInstall)), parts (partsToUse), hosts (hostsToUse), easySetupListener (listener)
 {

@@ -36,6 +36,20 @@ public:
     virtual void setAuditionScratchpad (int index) = 0;
 };
 
+/** Stands in for a browser the program's entry did not install: its view
+    stays empty and is never offered. */
+class AbsentBrowser : public BrowserPanel
+{
+public:
+    juce::Component& getComponent() override { return view; }
+    void initialise (const juce::Image&) override {}
+    void loadSkin() override {}
+    void setAuditionScratchpad (int) override {}
+
+private:
+    juce::Component view;
+};
+
 /** The pop-over that sends a slot's IR or the mix to a cab the unit names.
     Its list is offered while the unit's ports are open, as the device
     activity it is made with tells. */

@@ -71,19 +71,6 @@ public:
     void mixEdited() override { log.add ("mixEdited()"); }
 };
 
-/** A browser that is only a component: the view switch shows and hides it. */
-class FixtureBrowser : public BrowserPanel
-{
-public:
-    juce::Component& getComponent() override { return view; }
-    void initialise (const juce::Image&) override {}
-    void loadSkin() override {}
-    void setAuditionScratchpad (int) override {}
-
-private:
-    juce::Component view;
-};
-
 /** One fixture of each panel, as the slot editor and the Select & Mix area
     take them; the mixer's strips as FixtureMixer places them. */
 struct FixturePanelSet

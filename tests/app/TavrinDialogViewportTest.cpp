@@ -12,11 +12,11 @@
 
 namespace
 {
-ToolFactories withFixtureBrowser()
+ToolFactories withInstalledBrowser()
 {
     ToolFactories tools;
     tools.browser = [] (const SendingToolParts&, BrowserHost&)
-    { return std::make_unique<FixtureBrowser>(); };
+    { return std::make_unique<AbsentBrowser>(); };
     return tools;
 }
 
@@ -31,7 +31,7 @@ class SelectMixViewport : public ::testing::Test
 {
 protected:
     ScopedTestHome home;
-    AssembledProgram assembled { withFixtureBrowser() };
+    AssembledProgram assembled { withInstalledBrowser() };
     TavrinProgram& program = assembled.program;
     TavrinDialog& content = assembled.content();
     SelectMixPanelSet& panels = program.getPanels();

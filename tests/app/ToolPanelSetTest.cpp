@@ -182,7 +182,7 @@ TEST (ToolPanelSet, TheBrowserAndTheCabPickerAreMadeWithTheSetAndPlacedByTheCont
         if (installed)
         {
             factories.browser = [] (const SendingToolParts&, BrowserHost&)
-            { return std::make_unique<FixtureBrowser>(); };
+            { return std::make_unique<AbsentBrowser>(); };
             factories.cabPicker = [&picker] (const SendingToolParts&)
             {
                 auto made = std::make_unique<CountingPicker>();
