@@ -1,66 +1,19 @@
-#include "EngineTestSupport.h"
-#include "ThreadView.h"
+#include "EngineFixture.h"
 
 #include "ir/core/FftDouble.h"
 #include "ir/core/FilterSection.h"
 #include "ir/core/IRConditioner.h"
 #include "ir/engine/FftConvolver.h"
-#include "ir/engine/TavrinProcessing.h"
-#include "ir/engine/TavrinSession.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <thread>
 #include <vector>
 
 namespace
 {
-constexpr int n = 16384;
-
-/** Session and engine with a fake owner and a bound live sink (plots are
-    made only with one); the tests run the engine's cycles themselves. */
-struct EngineFixture : public ::testing::Test
-{
-    FakeMixerOwner owner;
-    RecordingLiveSink liveSink;
-    std::unique_ptr<TavrinSession> session;
-    std::unique_ptr<TavrinProcessing> engine;
-    std::vector<std::unique_ptr<IRRecord>> records;
-
-    void SetUp() override
-    {
-        owner.defaultProcessingMode = ProcessingMode::none;
-        session = std::make_unique<TavrinSession> (&owner);
-        engine = std::make_unique<TavrinProcessing>();
-        engine->attach (*session, owner, &liveSink);
-    }
-
-    void loadSlot (int slot, unsigned seed, int length = 8192)
-    {
-        records.push_back (makeRecord ("/irs/" + juce::String (seed) + ".wav", "ir" + juce::String (seed), makeTestIR (length, seed), {}, 1, length));
-        juce::Array<IRRecord*> array;
-        array.add (records.back().get());
-        session->loadSlots (array, slot);
-    }
-
-    std::vector<double> buffer (unsigned slot, int which) const
-    {
-        const juce::ScopedLock sl (session->getLock());
-        const auto* b = session->getSlotBuffer (slot, which);
-        return { b, b + n };
-    }
-
-    std::vector<double> mixAfterCycle()
-    {
-        engine->runCycle();
-        std::vector<double> mix;
-        engine->getMix (mix);
-        return mix;
-    }
-};
+constexpr int n = EngineFixture::n;
 
 double maxDifference (const std::vector<double>& a, const std::vector<double>& b)
 {
@@ -451,77 +404,4 @@ TEST_F (EngineFixture, AMixTakesEachSlotAsItWasLastProcessed)
 
     const auto next = mixAfterCycle();
     EXPECT_EQ (next, buffer (1, 2)) << "the next cycle brings both changes in";
-}
-
-namespace
-{
-/** The one thread that start made, or 0. ThreadSanitizer starts a thread of
-    its own beside a process's first one: a thread made and ended first keeps
-    that out of the count. */
-pid_t threadStartedBy (const std::function<void()>& start)
-{
-    std::thread ([] {}).join();
-    const auto before = threadview::listThreads();
-    start();
-    std::vector<pid_t> started;
-    for (const auto thread : threadview::listThreads())
-        if (before.count (thread) == 0)
-            started.push_back (thread);
-    return started.size() == 1 ? started.front() : 0;
-}
-
-bool plotCounterMoves (const TavrinProcessing& engine, int from)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while (engine.getPlotCounter() == from && juce::Time::getMillisecondCounter() < deadline)
-        juce::Thread::sleep (2);
-    return engine.getPlotCounter() != from;
-}
-} // namespace
-
-// Between changes the thread sleeps with no time-out (a cycling thread only
-// ever waits out its period); each kind of change wakes it and is mixed.
-TEST_F (EngineFixture, TheThreadSleepsUntilSomethingChanges)
-{
-    if (! threadview::isAvailable())
-        GTEST_SKIP() << "the kernel shows no thread's waits here";
-    loadSlot (0, 81);
-    loadSlot (1, 82);
-    const auto thread = threadStartedBy ([this]
-                                         { engine->startProcessing (*session, owner, &liveSink); });
-    ASSERT_NE (thread, 0);
-
-    const struct
-    {
-        const char* what;
-        std::function<void()> change;
-    } changes[] = {
-        { "a level", [this]
-          { session->setSlotLevel (1, -6.0); } },
-        { "the series flag", [this]
-          { session->setSerialMix (true); } },
-        { "a loaded IR", [this]
-          { loadSlot (2, 83); } },
-        { "a recompute request", [this]
-          { engine->requestRecompute(); } },
-        { "bypass", [this]
-          { engine->setBypass (true); } },
-        { "live mode on", [this]
-          { engine->startLiveMode(); } },
-        { "live mode off", [this]
-          { engine->stopLiveMode(); } },
-    };
-    for (const auto& c : changes)
-    {
-        ASSERT_TRUE (threadview::eventually ([thread]
-                                             { return threadview::sleepsUntilWoken (thread); }))
-            << "the thread still cycles before " << c.what;
-        const auto before = engine->getPlotCounter();
-        c.change();
-        EXPECT_TRUE (plotCounterMoves (*engine, before)) << c.what << " woke no cycle";
-    }
-
-    // The session keeps the signal after the engine is gone; it then does nothing.
-    engine.reset();
-    session->setSlotLevel (0, -1.0);
 }

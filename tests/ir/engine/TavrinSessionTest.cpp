@@ -1,49 +1,14 @@
-#include "EngineTestSupport.h"
+#include "SessionFixture.h"
 
 #include "ir/core/IRBatchLoader.h"
-#include "ir/engine/TavrinSession.h"
 
 #include "tests/support/SampleMeasures.h"
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sys/stat.h>
 
 namespace
 {
-struct SessionFixture : public ::testing::Test
-{
-    FakeMixerOwner owner;
-    std::unique_ptr<TavrinSession> session;
-    std::vector<std::unique_ptr<IRRecord>> records;
-
-    void SetUp() override
-    {
-        session = std::make_unique<TavrinSession> (&owner);
-    }
-
-    IRRecord* record (const juce::String& name, unsigned seed, int length = 8192)
-    {
-        records.push_back (makeRecord ("/irs/" + name + ".wav", name, makeTestIR (length, seed), {}, 1, length));
-        return records.back().get();
-    }
-
-    void load (std::initializer_list<IRRecord*> list, int firstSlot)
-    {
-        juce::Array<IRRecord*> array;
-        for (auto* r : list)
-            array.add (r);
-        session->loadSlots (array, firstSlot);
-    }
-
-    juce::String nameOf (unsigned slot) const
-    {
-        juce::String name = "<untouched>";
-        session->getSlotName (slot, name);
-        return name;
-    }
-};
-
 using SampleMeasures::energy;
 } // namespace
 
@@ -351,29 +316,6 @@ TEST_F (SessionFixture, DefaultProcessingModeReachesOnlyEmptyMixerSlots)
     EXPECT_EQ (reference.processingMode, ProcessingMode::minimumPhase);
 }
 
-// The session document: saved, loaded back with every IR reloaded from its file.
-struct SessionDocumentFixture : public SessionFixture
-{
-    juce::TemporaryFile folderHolder;
-    juce::File folder;
-
-    void SetUp() override
-    {
-        SessionFixture::SetUp();
-        folder = folderHolder.getFile();
-        ASSERT_TRUE (folder.createDirectory());
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
-
-    std::vector<double> conditioned (unsigned slot) const
-    {
-        const juce::ScopedLock sl (session->getLock());
-        const auto* b = session->getSlotBuffer (slot, 1);
-        return { b, b + 16384 };
-    }
-};
-
 TEST_F (SessionDocumentFixture, SavedSessionLoadsBackWithItsSettingsAndIRs)
 {
     const auto mono = folder.getChildFile ("mono.wav");
@@ -458,11 +400,6 @@ TEST_F (SessionDocumentFixture, AnInvalidFileChangesNothingAndAFailedSaveStaysUn
     // A damaged file of deeply nested elements, well inside the size limit.
     const auto deep = folder.getChildFile ("deep.cls");
     ASSERT_TRUE (deep.replaceWithText (R"(<tavrin-session version="1" serial-mix="0">)" + juce::String::repeatedString ("<slot>", 100000)));
-    // Special files under a session's name: one never ends, one never starts.
-    const auto zero = folder.getChildFile ("zero.cls");
-    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
-    const auto pipe = folder.getChildFile ("pipe.cls");
-    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     const auto empty = folder.getChildFile ("empty.cls");
     ASSERT_TRUE (empty.create());
     const auto large = folder.getChildFile ("large.cls");
@@ -474,8 +411,6 @@ TEST_F (SessionDocumentFixture, AnInvalidFileChangesNothingAndAFailedSaveStaysUn
     } cases[] = {
         { bad, "it holds no session, or a damaged one." },
         { deep, "it holds no session, or a damaged one." },
-        { zero, "it is not a plain file (a device, a pipe or a socket)." },
-        { pipe, "it is not a plain file (a device, a pipe or a socket)." },
         { folder.getChildFile ("absent.cls"), "there is no such file." },
         { folder, "it is a folder." },
         { empty, "it is empty." },

@@ -1,5 +1,5 @@
 #include "tests/ir/engine/EngineTestSupport.h"
-#include "tests/ir/engine/ThreadView.h"
+#include "tests/ir/engine/linux/ThreadView.h"
 
 #include "ir/engine/TavrinProcessing.h"
 #include "ir/engine/TavrinSession.h"
