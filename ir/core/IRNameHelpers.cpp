@@ -369,5 +369,6 @@ bool isAbsolutePathOfAnySystem (const juce::String& path)
 
 juce::String fileNameOfAnySystemPath (const juce::String& path)
 {
-    return path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+    const auto afterSlash = path.fromLastOccurrenceOf ("/", false, false);
+    return path.startsWithChar ('/') ? afterSlash : afterSlash.fromLastOccurrenceOf ("\\", false, false);
 }

@@ -50,7 +50,11 @@ bool startsWithIgnoringCaseAndAccents (const juce::String& text, const juce::Str
 // from the root, a Windows drive path ("C:\" or "C:/") or a UNC path. A
 // session saved on one system names its IRs by such paths.
 bool isAbsolutePathOfAnySystem (const juce::String& path);
-// The last part of a path of any system, split at both '/' and '\'.
+// The file name of a path of any system, the one rule for every place that
+// names or looks for the file of a path a session gave: a path absolute in
+// POSIX form (from '/') splits at its last '/' only, since '\' may be part
+// of a POSIX name; any other (a Windows drive or UNC path, a bare name) at
+// its last '/' or '\', as Windows takes either.
 juce::String fileNameOfAnySystemPath (const juce::String& path);
 
 // Stored widths of an IR name: the device block and the .ir file.

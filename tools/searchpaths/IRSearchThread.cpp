@@ -1,6 +1,7 @@
 #include "tools/searchpaths/IRSearchThread.h"
 
 #include "app/ground/AppPreferences.h"
+#include "ir/core/IRNameHelpers.h"
 #include "platform/ReplacementFile.h"
 
 #include <atomic>
@@ -47,12 +48,10 @@ struct IRSearchThread::Walk
         if (entry.isEmpty())
             return;
 
-        // A session written on another system may separate with either
-        // character, and names a file that is not here.
-        const auto separator = entry.containsChar ('/') ? "/" : "\\";
+        // A session written on another system names a file that is not here.
         if (! juce::File::isAbsolutePath (entry) || ! juce::File (entry).existsAsFile())
         {
-            const auto found = find (entry.fromLastOccurrenceOf (separator, false, false));
+            const auto found = find (fileNameOfAnySystemPath (entry));
             const std::lock_guard<std::mutex> hold (lock);
             if (found.isNotEmpty() && index < paths.size())
                 paths.set (index, found);

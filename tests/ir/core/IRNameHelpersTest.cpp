@@ -185,6 +185,31 @@ TEST (ContainsIgnoringCaseAndAccents, ComparesTheQueryAsTyped)
     }
 }
 
+// The file a session's path names, as the missing-IR search looks for it
+// and the Locate question names it: a POSIX path splits at '/' only, since
+// '\' may be part of a POSIX name; a Windows drive or UNC path at either.
+TEST (FileNameOfAnySystemPath, SplitsAPosixPathAtSlashOnlyAndAWindowsPathAtEither)
+{
+    const struct
+    {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        { "/irs/cab.wav", "cab.wav" },
+        { "/old/place/x\\cab.wav", "x\\cab.wav" },
+        { "/old/place\\x/cab.wav", "cab.wav" },
+        { "C:\\Users\\someone\\IRs\\cab.wav", "cab.wav" },
+        { "c:/Users/someone/IRs/cab.wav", "cab.wav" },
+        { "C:\\IRs/x\\cab.wav", "cab.wav" },
+        { "C:/IRs\\x/cab.wav", "cab.wav" },
+        { "\\\\server\\share\\IRs\\cab.wav", "cab.wav" },
+        { "\\\\server\\share/IRs\\cab.wav", "cab.wav" },
+        { "cab.wav", "cab.wav" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (fileNameOfAnySystemPath (c.path), c.name) << c.path;
+}
+
 TEST (IdNameTables, UnitsAndFirstMatchingRow)
 {
     EXPECT_EQ (findUnitId ("Hz"), 2);

@@ -44,7 +44,9 @@ TEST (IRSearchThread, ReplacesAMissingEntryByTheFirstFileOfItsNameInTheSearchFol
     EXPECT_EQ (progress, IRSearchThread::lastProgress);
 }
 
-TEST (IRSearchThread, TakesTheFileNameAfterTheLastSeparatorOfEitherKind)
+// The file name of a POSIX path follows its last "/", since "\" may be part
+// of a POSIX name; of a Windows drive or UNC path, its last "/" or "\".
+TEST (IRSearchThread, TakesTheFileNameAsThePathsOwnSystemSplitsIt)
 {
     SearchFolders folders;
     const auto found = folders.file ("lib/cab.syx");
@@ -53,9 +55,11 @@ TEST (IRSearchThread, TakesTheFileNameAfterTheLastSeparatorOfEitherKind)
         const char* entry;
         bool found;
     } cases[] = {
-        { "C:\\Users\\someone\\IRs\\cab.syx", true }, // no "/": split at "\"
-        { "/old/place\\x/cab.syx", true }, // a "/" present: split at the last "/"
-        { "/old/place/x\\cab.syx", false }, // the name would be "x\cab.syx"
+        { "C:\\Users\\someone\\IRs\\cab.syx", true },
+        { "C:\\Users/someone\\IRs/x\\cab.syx", true },
+        { "\\\\server\\share/IRs\\cab.syx", true },
+        { "/old/place\\x/cab.syx", true },
+        { "/old/place/x\\cab.syx", false }, // the name is "x\cab.syx"
         { "cab.syx", true }, // a bare name in no folder
     };
     for (auto& c : cases)
