@@ -1,8 +1,9 @@
 // Every path that writes or reads a user's file, over every kind of file a
 // user's folder may hold: each row states the sound outcome, and none may
-// hang, abort or leave a file others may write that was not so before. The
-// permission bits decide what is read-only, so the rows hold under root too.
-#include "BatchTestSupport.h"
+// hang, abort or leave a file others may use that was not so before. The
+// system's own marks decide what is read-only (the permission bits, or
+// Windows' read-only attribute), so the rows hold under root too.
+#include "UserFileKinds.h"
 
 #include "../../ir/core/SyxTestImages.h"
 #include "app/ground/AppPreferences.h"
@@ -12,153 +13,14 @@
 #include "ir/core/IrFile.h"
 #include "ir/engine/SessionFile.h"
 #include "platform/FileRead.h"
-#include "platform/ReplacementFile.h"
 #include "tools/batch/CopyFilenameToIRNameThread.h"
 #include "tools/browser/BrowseDialogThread.h"
 #include "tools/searchpaths/IRSearchThread.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
+using namespace userfilekinds;
 
 namespace
 {
-namespace fs = std::filesystem;
-
-enum class Kind
-{
-    regular,
-    link,
-    chain,
-    linkToNull,
-    fifo,
-    sparse4GB,
-    readOnly,
-    inReadOnlyFolder,
-    name250Bytes,
-    cjkName,
-    leftOverTemporary,
-};
-
-const std::pair<Kind, const char*> kinds[] = {
-    { Kind::regular, "a regular file" },
-    { Kind::link, "a link" },
-    { Kind::chain, "a chain of links" },
-    { Kind::linkToNull, "a link to /dev/null" },
-    { Kind::fifo, "a FIFO" },
-    { Kind::sparse4GB, "a 4 GB sparse file" },
-    { Kind::readOnly, "a 0444 file" },
-    { Kind::inReadOnlyFolder, "a file in a 0555 folder" },
-    { Kind::name250Bytes, "a 250-byte name" },
-    { Kind::cjkName, "a CJK name" },
-    { Kind::leftOverTemporary, "a left-over temporary" },
-};
-
-constexpr unsigned fileMode = 0640;
-constexpr unsigned linkedMode = 0600;
-
-unsigned modeOf (const juce::File& file)
-{
-    struct stat info
-    {
-    };
-    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (unsigned) info.st_mode : 0;
-}
-
-void put (const juce::File& file, const juce::MemoryBlock& content, unsigned mode)
-{
-    file.getParentDirectory().createDirectory();
-    {
-        juce::FileOutputStream out (file);
-        out.setPosition (0);
-        out.truncate();
-        if (content.getSize() > 0)
-            out.write (content.getData(), content.getSize());
-    }
-    ::chmod (file.getFullPathName().toRawUTF8(), mode);
-}
-
-// One kind of file under root, named base + extension where the kind leaves
-// the name to the caller. What the user names, and where its content lives.
-struct Placed
-{
-    juce::File named, holder;
-    // A temporary as the writer makes and names it, holding a whole IR: as
-    // long as it lives, a crash's left-over. The walks must pass it by
-    // whatever name the writer gives its temporaries.
-    std::shared_ptr<ReplacementFile> temporary = {};
-};
-
-Placed place (Kind kind, const juce::File& root, const juce::String& base, const juce::String& extension, const juce::MemoryBlock& content)
-{
-    root.createDirectory();
-    auto named = root.getChildFile (base + extension);
-    const auto at = [] (const juce::File& f)
-    { return f.getFullPathName().toStdString(); };
-    switch (kind)
-    {
-        case Kind::link:
-        case Kind::chain:
-        {
-            const auto real = root.getChildFile ("lib/" + base + extension);
-            put (real, content, linkedMode);
-            if (kind == Kind::chain)
-            {
-                fs::create_symlink (at (real), at (root.getChildFile ("middle")));
-                fs::create_symlink ("middle", at (named));
-            }
-            else
-                fs::create_symlink ("lib/" + (base + extension).toStdString(), at (named));
-            return { named, real };
-        }
-        case Kind::linkToNull:
-            fs::create_symlink ("/dev/null", at (named));
-            break;
-        case Kind::fifo:
-            ::mkfifo (at (named).c_str(), linkedMode);
-            break;
-        case Kind::sparse4GB:
-            put (named, {}, 0644);
-            ::truncate (at (named).c_str(), (off_t) 4 << 30);
-            break;
-        case Kind::readOnly:
-            put (named, content, 0444);
-            break;
-        case Kind::inReadOnlyFolder:
-            named = root.getChildFile ("locked/" + base + extension);
-            put (named, content, fileMode);
-            ::chmod (at (named.getParentDirectory()).c_str(), 0555);
-            break;
-        case Kind::name250Bytes:
-            named = root.getChildFile (juce::String::repeatedString ("a", 250 - (int) extension.getNumBytesAsUTF8()) + extension);
-            put (named, content, fileMode);
-            break;
-        case Kind::cjkName:
-            named = root.getChildFile (juce::String::repeatedString (juce::String::fromUTF8 ("\xe9\x9f\xb3"), 81) + extension);
-            put (named, content, fileMode);
-            break;
-        case Kind::leftOverTemporary:
-        {
-            auto temporary = std::make_shared<ReplacementFile> (root);
-            temporary->write (content.getData(), content.getSize());
-            put (named, content, fileMode);
-            return { named, named, temporary };
-        }
-        case Kind::regular:
-            put (named, content, fileMode);
-            break;
-    }
-    return { named, named };
-}
-
-// Lets the test folder be removed again.
-void unlock (const juce::File& root)
-{
-    if (root.getChildFile ("locked").isDirectory())
-        ::chmod (root.getChildFile ("locked").getFullPathName().toRawUTF8(), 0755);
-}
-
 int countTemporaries (const juce::File& root)
 {
     int count = 0;
@@ -201,16 +63,14 @@ const Writer writers[] = {
       { return writeIrFile (f.getFullPathName(), "Mix", std::vector<double> (irFileSampleCount, 0.5).data(), false); },
       true },
 };
-} // namespace
 
-// A writer writes through links with the bits of what it replaces; a link
-// to a device or a FIFO, or a FIFO named directly, becomes a file with a new
-// file's bits; a read-only file is refused and left; a file in a read-only
-// folder is written in place; long and CJK names are written; no temporary
-// file is left.
-TEST (UserFileKinds, WritersWriteWithTheBitsTheyFoundOrRefuseByName)
+// A writer writes through links with the mode of what it replaces (the
+// POSIX build's bits); a link to a device or a FIFO, or a FIFO named
+// directly, becomes a file with a new file's bits; a read-only file is
+// refused and left; a file in a read-only folder is written in place; long
+// and CJK names are written; no temporary file is left.
+void expectWritersTake (const Kinds& kinds)
 {
-    const auto savedUmask = ::umask (022);
     const auto old = irImage ("old");
     for (const auto& writer : writers)
     {
@@ -226,7 +86,7 @@ TEST (UserFileKinds, WritersWriteWithTheBitsTheyFoundOrRefuseByName)
             const auto written = writer.write (placed.named);
 
             const auto holder = kind == Kind::linkToNull ? placed.named : placed.holder;
-            const auto mode = modeOf (holder);
+            expectModeAfterWrite (kind, modeBefore, holder);
             if (kind == Kind::readOnly)
             {
                 EXPECT_TRUE (written.failed());
@@ -235,17 +95,11 @@ TEST (UserFileKinds, WritersWriteWithTheBitsTheyFoundOrRefuseByName)
                     EXPECT_EQ (written.getErrorMessage(), placed.named.getFullPathName() + " is read-only; it was left unchanged.");
                 }
                 EXPECT_EQ (loadBytes (holder), old);
-                EXPECT_EQ (mode, modeBefore);
             }
             else
             {
                 EXPECT_TRUE (written.wasOk()) << written.getErrorMessage();
-                EXPECT_TRUE (S_ISREG (mode));
                 EXPECT_NE (loadBytes (holder), old);
-                const auto expectedBits = kind == Kind::linkToNull || kind == Kind::fifo || kind == Kind::sparse4GB ? 0644u
-                                          : kind == Kind::link || kind == Kind::chain                               ? linkedMode
-                                                                                                                    : fileMode;
-                EXPECT_EQ (mode & 07777, expectedBits);
                 if (kind == Kind::link || kind == Kind::chain)
                 {
                     EXPECT_TRUE (placed.named.isSymbolicLink());
@@ -255,11 +109,8 @@ TEST (UserFileKinds, WritersWriteWithTheBitsTheyFoundOrRefuseByName)
             unlock (root);
         }
     }
-    ::umask (savedUmask);
 }
 
-namespace
-{
 enum class Seen
 {
     taken, // listed, found or converted
@@ -298,13 +149,12 @@ Placed placeCab (Kind kind, const juce::File& root)
         placed.named.deleteFile();
     return placed;
 }
-} // namespace
 
 // The browser lists what is an IR and passes by what is not or cannot be
 // read without waiting; a read-only file is listed, it is only read. A
 // left-over temporary has no row here: its name has no IR's ending, and the
 // browser lists only names with one.
-TEST (UserFileKinds, TheBrowserListsIRsAndPassesByTheRest)
+void expectTheBrowserLists (const Kinds& kinds)
 {
     for (const auto& [kind, what] : kinds)
     {
@@ -331,7 +181,7 @@ TEST (UserFileKinds, TheBrowserListsIRsAndPassesByTheRest)
 
 // The missing-IR search finds a moved IR by its name whatever kind of file
 // holds it, ends without waiting on any, and never offers a temporary file.
-TEST (UserFileKinds, TheMissingIRSearchFindsByNameAndEnds)
+void expectTheSearchFinds (const Kinds& kinds)
 {
     for (const auto& [kind, what] : kinds)
     {
@@ -340,11 +190,12 @@ TEST (UserFileKinds, TheMissingIRSearchFindsByNameAndEnds)
         const auto root = folder.getFolder();
         const auto placed = placeCab (kind, root);
         const auto wanted = seenFile (kind, placed).getFileName();
+        const juce::String gone = "/gone/";
 
         AppPreferences preferences;
         preferences.irSearchPaths = root.getFullPathName();
         juce::StringArray paths;
-        paths.add ("/gone/" + wanted);
+        paths.add (gone + wanted);
         while (paths.size() < IRSearchThread::numEntries)
             paths.add ({});
         IRSearchThread search (paths, preferences);
@@ -353,11 +204,11 @@ TEST (UserFileKinds, TheMissingIRSearchFindsByNameAndEnds)
         const auto found = search.getPaths()[0];
         if (kind == Kind::leftOverTemporary)
         {
-            EXPECT_EQ (found, "/gone/" + wanted);
+            EXPECT_EQ (found, gone + wanted);
         }
         else
         {
-            EXPECT_TRUE (found.endsWith ("/" + wanted)) << found;
+            EXPECT_TRUE (found.endsWith (juce::File::getSeparatorString() + wanted)) << found;
         }
         unlock (root);
     }
@@ -367,7 +218,7 @@ TEST (UserFileKinds, TheMissingIRSearchFindsByNameAndEnds)
 // each kind under its own rule: it converts what it can read and write,
 // ends at what it cannot read, names what it may not write and goes on, and
 // never lists a temporary file.
-TEST (UserFileKinds, ABatchToolTakesEachKindUnderItsRule)
+void expectTheBatchToolTakes (const Kinds& kinds)
 {
     for (const auto& [kind, what] : kinds)
     {
@@ -413,4 +264,43 @@ TEST (UserFileKinds, ABatchToolTakesEachKindUnderItsRule)
         }
         unlock (source);
     }
+}
+
+// Every kind this system's folders hold.
+Kinds kindsHere()
+{
+    auto kinds = commonKinds;
+    kinds.insert (kinds.end(), systemKinds.begin(), systemKinds.end());
+    return kinds;
+}
+} // namespace
+
+TEST (UserFileKinds, WritersWriteWithTheModeTheyFoundOrRefuseByName)
+{
+    expectWritersTake (kindsHere());
+}
+
+TEST (UserFileKinds, TheBrowserListsIRsAndPassesByTheRest)
+{
+    expectTheBrowserLists (kindsHere());
+}
+
+TEST (UserFileKinds, TheMissingIRSearchFindsByNameAndEnds)
+{
+    expectTheSearchFinds (kindsHere());
+}
+
+TEST (UserFileKinds, ABatchToolTakesEachKindUnderItsRule)
+{
+    expectTheBatchToolTakes (kindsHere());
+}
+
+// Each path takes a link, or a chain of them, as the file it leads to.
+TEST (UserFileKinds, EveryPathTakesALinkAsTheFileItLeadsTo)
+{
+    TAVRIN_SKIP_UNLESS_LINKS_CAN_BE_MADE();
+    expectWritersTake (linkKinds);
+    expectTheBrowserLists (linkKinds);
+    expectTheSearchFinds (linkKinds);
+    expectTheBatchToolTakes (linkKinds);
 }
