@@ -2,49 +2,66 @@
 
 #include "widgets/skin/SkinTypefaces.h"
 
+#include <map>
 #include <mutex>
 
 namespace
 {
-struct CarriedFace
+std::mutex facesLock;
+
+/** The carried faces opened so far, by name (null: tried, and it did not
+    open). The framework ends them as it shuts down, before its own statics
+    go; a face asked for after that opens again. */
+class OpenedFaces : public juce::DeletedAtShutdown
 {
-    CarriedFaces::Face source;
-    juce::Typeface::Ptr opened;
-    bool tried = false;
+public:
+    ~OpenedFaces() override
+    {
+        const std::lock_guard<std::mutex> lock (facesLock);
+        byName.clear();
+        clearSingletonInstance();
+    }
+
+    std::map<juce::String, juce::Typeface::Ptr> byName;
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (OpenedFaces)
 };
 
-std::mutex facesLock;
-std::vector<CarriedFace> faces;
+JUCE_IMPLEMENT_SINGLETON (OpenedFaces)
 
-juce::Typeface::Ptr open (CarriedFace& face)
+std::vector<CarriedFaces::Face> faces;
+
+// Called with facesLock held.
+juce::Typeface::Ptr open (const CarriedFaces::Face& face)
 {
-    if (! face.tried)
-    {
-        face.tried = true;
-        // FreeType reads the face from a copy of the bytes the framework
-        // keeps, never from a file.
-        if (SkinTypefaces::isUsableTrueType (face.source.data, face.source.size))
-            face.opened = juce::Typeface::createSystemTypefaceFor (face.source.data, face.source.size);
-        if (face.opened != nullptr && face.opened->getAscent() <= 0.0f)
-            face.opened = nullptr;
-    }
-    return face.opened;
+    auto& opened = OpenedFaces::getInstance()->byName;
+    if (const auto known = opened.find (face.name); known != opened.end())
+        return known->second;
+    juce::Typeface::Ptr typeface;
+    // FreeType reads the face from a copy of the bytes the framework keeps,
+    // never from a file.
+    if (SkinTypefaces::isUsableTrueType (face.data, face.size))
+        typeface = juce::Typeface::createSystemTypefaceFor (face.data, face.size);
+    if (typeface != nullptr && typeface->getAscent() <= 0.0f)
+        typeface = nullptr;
+    opened[face.name] = typeface;
+    return typeface;
 }
 } // namespace
 
 void CarriedFaces::install (std::vector<Face> toCarry)
 {
     const std::lock_guard<std::mutex> lock (facesLock);
-    faces.clear();
-    for (auto& face : toCarry)
-        faces.push_back ({ std::move (face), nullptr, false });
+    faces = std::move (toCarry);
+    if (auto* opened = OpenedFaces::getInstanceWithoutCreating())
+        opened->byName.clear();
 }
 
 juce::Typeface::Ptr CarriedFaces::find (const juce::String& name)
 {
     const std::lock_guard<std::mutex> lock (facesLock);
     for (auto& face : faces)
-        if (face.source.name == name)
+        if (face.name == name)
             return open (face);
     return nullptr;
 }
