@@ -108,7 +108,7 @@ struct TickedWindow
 
 void BM_DeviceTick (benchmark::State& state)
 {
-    static TickedWindow ticked;
+    static TickedWindow& ticked = RunFramework::get().keep (std::make_unique<TickedWindow>());
     if (! ticked.link (state.range (0) != 0))
         return state.SkipWithError ("the silent unit's link did not come up");
     ticked.showCapturePanel (state.range (1) != 0);

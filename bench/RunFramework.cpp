@@ -2,22 +2,29 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-RunFramework& RunFramework::get()
+std::unique_ptr<RunFramework>& RunFramework::instance()
 {
-    // A static that calls this while it is made is ended before it as the
-    // process ends: the device tick's program goes before the framework.
-    static RunFramework run;
+    static std::unique_ptr<RunFramework> run;
     return run;
 }
 
-RunFramework::RunFramework()
+RunFramework& RunFramework::get()
 {
-    // The framework keeps what it deletes at its shutdown in a list of static
-    // life, made with the first such object: the desktop, made here, makes it
-    // before this object is whole, so the list is still there when this
-    // object's end shuts the framework down. Made later, by a benchmark's
-    // window, the list would be gone by then.
-    juce::Desktop::getInstance();
+    auto& run = instance();
+    if (run == nullptr)
+        run.reset (new RunFramework());
+    return *run;
 }
 
-RunFramework::~RunFramework() = default;
+void RunFramework::end()
+{
+    instance().reset();
+}
+
+RunFramework::RunFramework() = default;
+
+RunFramework::~RunFramework()
+{
+    while (! keptObjects.empty())
+        keptObjects.pop_back();
+}

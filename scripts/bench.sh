@@ -2,8 +2,9 @@
 # Builds the benchmarks (and the program they start) in Release and runs them. Extra arguments go to Google Benchmark.
 # With --smoke first, runs every benchmark once instead, in the test build
 # (scripts/test.sh's, which holds the benchmarks: CI runs this after it), and
-# fails when one reports an error or the run does not end cleanly; its
-# figures mean nothing.
+# fails when one reports an error, the framework reports a failed assertion
+# or a leaked object, or the run does not end cleanly; its figures mean
+# nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -34,6 +35,13 @@ if [ "${1:-}" = "--smoke" ]; then
     if grep -q "ERROR OCCURRED" "$output"; then
         echo "Benchmarks that reported an error:" >&2
         grep "ERROR OCCURRED" "$output" >&2
+        exit 1
+    fi
+    # This build checks the framework's assertions and counts its objects:
+    # one still alive when the run has ended everything is a leak.
+    if grep -q -e "JUCE Assertion failure" -e "Leaked objects detected" "$output"; then
+        echo "The framework reported a failed assertion or a leaked object:" >&2
+        grep -e "JUCE Assertion failure" -e "Leaked objects detected" "$output" | sort | uniq -c >&2
         exit 1
     fi
     exit 0
