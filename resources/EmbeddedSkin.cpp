@@ -5,8 +5,19 @@
 #include <CarriedFaceData.h>
 #include <SkinResources.h>
 
+#include <future>
+
 namespace EmbeddedSkin
 {
+namespace
+{
+    std::future<std::unique_ptr<juce::XmlElement>>& layoutParsedAhead()
+    {
+        static std::future<std::unique_ptr<juce::XmlElement>> layout;
+        return layout;
+    }
+} // namespace
+
 std::unique_ptr<juce::ZipFile> openArchive()
 {
     auto* stream = new juce::MemoryInputStream (SkinResources::resource_zip, (size_t) SkinResources::resource_zipSize, false);
@@ -25,9 +36,19 @@ void installCarriedFaces()
     juce::ignoreUnused (installed);
 }
 
+void parseLayoutAhead()
+{
+    if (! layoutParsedAhead().valid())
+        layoutParsedAhead() = std::async (std::launch::async, []
+                                          { return SkinArchive::parseLayout (*openArchive()); });
+}
+
 juce::Result load (SkinManager& skin)
 {
     installCarriedFaces();
-    return skin.loadArchive (*openArchive(), engineVersion);
+    auto archive = openArchive();
+    if (auto& ahead = layoutParsedAhead(); ahead.valid())
+        return skin.loadArchive (*archive, ahead.get(), engineVersion);
+    return skin.loadArchive (*archive, engineVersion);
 }
 } // namespace EmbeddedSkin

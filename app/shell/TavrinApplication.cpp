@@ -7,6 +7,7 @@
 #include "app/ground/ProductName.h"
 #include "app/shell/MainAppWindow.h"
 #include "app/shell/TavrinCommandTarget.h"
+#include "resources/EmbeddedSkin.h"
 
 namespace
 {
@@ -63,6 +64,9 @@ void TavrinApplication::initialise (const juce::String&)
         return;
     }
 
+    // Making the desktop waits for a helper process the window system asks:
+    // the skin's layout is parsed meanwhile.
+    EmbeddedSkin::parseLayoutAhead();
     displayFrames = std::make_unique<DisplayFrameStandIn>();
     spacePressesButtons = std::make_unique<SpacePressesButtons>();
     program = std::make_unique<TavrinProgram> (std::move (tools));

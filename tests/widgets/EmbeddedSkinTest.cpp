@@ -40,6 +40,25 @@ TEST (EmbeddedSkin, LoadsWithItsLayoutFirstAndEveryEntryDecoded)
     EXPECT_TRUE (skin.isLoaded());
 }
 
+// The program parses the layout while the window system starts: the load
+// takes that layout, and a load after it parses its own.
+TEST (EmbeddedSkin, ALayoutParsedAheadIsTheLayoutTheNextLoadTakesAndOnlyIt)
+{
+    SkinManager readAtLoad;
+    ASSERT_TRUE (EmbeddedSkin::load (readAtLoad).wasOk());
+
+    EmbeddedSkin::parseLayoutAhead();
+    for (int load = 0; load < 2; ++load)
+    {
+        SkinManager skin;
+        const auto result = EmbeddedSkin::load (skin);
+        EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+        ASSERT_NE (skin.getSkinRoot(), nullptr);
+        EXPECT_TRUE (skin.getSkinRoot()->isEquivalentTo (readAtLoad.getSkinRoot(), false)) << "load " << load;
+        EXPECT_NE (skin.getSection ("MainSkin"), nullptr);
+    }
+}
+
 TEST (EmbeddedSkin, HoldsEveryImageDrawableAndTypefaceItsLayoutNames)
 {
     SkinManager skin;

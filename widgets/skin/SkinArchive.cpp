@@ -63,9 +63,9 @@ SkinArchive::~SkinArchive()
     juce::ImageCache::releaseUnusedImages();
 }
 
-bool SkinArchive::checkLayout (juce::Result& result, const juce::String& layoutText)
+bool SkinArchive::checkLayout (juce::Result& result, std::unique_ptr<juce::XmlElement> layout)
 {
-    skinRoot = juce::parseXML (layoutText);
+    skinRoot = std::move (layout);
 
     if (skinRoot == nullptr || ! skinRoot->getTagName().equalsIgnoreCase ("SKIN"))
     {
@@ -99,20 +99,29 @@ void SkinArchive::loadFromMemory (juce::Result& result, const juce::String& layo
     TAVRIN_ASSERT_MESSAGE_THREAD();
     result = juce::Result::ok();
     engineVersion = expectedEngineVersion;
-    checkLayout (result, layoutText);
+    checkLayout (result, juce::parseXML (layoutText));
     loaded = result.wasOk();
+}
+
+std::unique_ptr<juce::XmlElement> SkinArchive::parseLayout (juce::ZipFile& archive)
+{
+    auto* layoutEntry = archive.getEntry ("_layout.xml");
+    std::unique_ptr<juce::InputStream> layout (layoutEntry != nullptr ? archive.createStreamForEntry (*layoutEntry) : nullptr);
+    return layout != nullptr ? juce::parseXML (layout->readEntireStreamAsString()) : nullptr;
 }
 
 juce::Result SkinArchive::loadArchive (juce::ZipFile& archive, double expectedEngineVersion)
 {
-    auto* layoutEntry = archive.getEntry ("_layout.xml");
-    std::unique_ptr<juce::InputStream> layout (layoutEntry != nullptr ? archive.createStreamForEntry (*layoutEntry) : nullptr);
-    if (layout == nullptr)
-        return juce::Result::fail (notValidSkin);
+    return loadArchive (archive, parseLayout (archive), expectedEngineVersion);
+}
 
+juce::Result SkinArchive::loadArchive (juce::ZipFile& archive, std::unique_ptr<juce::XmlElement> parsedLayout, double expectedEngineVersion)
+{
+    TAVRIN_ASSERT_MESSAGE_THREAD();
     auto result = juce::Result::ok();
-    loadFromMemory (result, layout->readEntireStreamAsString(), expectedEngineVersion);
-    if (result.wasOk())
+    engineVersion = expectedEngineVersion;
+    loaded = checkLayout (result, std::move (parsedLayout));
+    if (loaded)
         loadResources (result, archive);
     return result;
 }
@@ -193,7 +202,7 @@ juce::Result SkinArchive::loadLayoutFile (const juce::File& file)
     TAVRIN_ASSERT_MESSAGE_THREAD();
     auto result = juce::Result::ok();
     loaded = false;
-    if (! checkLayout (result, file.loadFileAsString()))
+    if (! checkLayout (result, juce::parseXML (file.loadFileAsString())))
         return result;
 
     const auto fullPath = file.getFullPathName();

@@ -29,6 +29,15 @@ public:
         first failure, if any. */
     juce::Result loadArchive (juce::ZipFile& archive, double expectedEngineVersion);
 
+    /** The same with the archive's layout parsed already (parseLayout): a
+        null layout is not a valid skin. */
+    juce::Result loadArchive (juce::ZipFile& archive, std::unique_ptr<juce::XmlElement> parsedLayout, double expectedEngineVersion);
+
+    /** The archive's layout entry "_layout.xml", parsed; null when there is
+        none or it does not parse. Reads nothing but the archive and keeps
+        nothing, so it may run on any thread. */
+    static std::unique_ptr<juce::XmlElement> parseLayout (juce::ZipFile& archive);
+
     /** Registers every image, drawable and typeface of an opened archive. Every
         entry that reads is kept; entries that are named as art but are refused
         or do not read are named in a failed result, while the rest of the skin
@@ -88,7 +97,7 @@ public:
     static constexpr const char* missingTypefaceName = "_missing_font.stf";
 
 private:
-    bool checkLayout (juce::Result& result, const juce::String& layoutText);
+    bool checkLayout (juce::Result& result, std::unique_ptr<juce::XmlElement> layout);
     juce::Typeface::Ptr styledTypefaceFor (const juce::Font& font) const;
     bool loadEntry (const juce::String& name, juce::MemoryBlock& data);
 
