@@ -294,6 +294,31 @@ TEST (SkinManager, AFaceKeepsItsKerningAndCharactersBeyondTheBasicPlaneAndABroke
     EXPECT_TRUE (face->getOutlineForGlyph (glyphs[0], clef) && ! clef.isEmpty());
 }
 
+// A face a widget takes is read on a worker from then on, however often it
+// is taken: its glyphs, and the log of a face whose records are damaged,
+// come as for a face read when first drawn, and only when it is drawn.
+TEST (SkinManager, FacesWidgetsTakeAreReadAheadAndDrawAsThoseReadWhenDrawn)
+{
+    SkinArchiveFixture fixture;
+    fixture.add ("_whole.stf", SkinArchiveFixture::typeface ("Whole"));
+    fixture.add ("_kerned.stf", kernedFaceWithAClef());
+    fixture.add ("liar.stf", SkinArchiveFixture::typefaceWithFalseGlyphCount());
+    SkinManager skin;
+    ASSERT_TRUE (loadArchive (skin, fixture.build()).wasOk());
+
+    LogCapture log;
+    for (auto* name : { "_whole.stf", "_kerned.stf", "liar.stf" })
+        for (int taken = 0; taken < 2; ++taken)
+            ASSERT_NE (skin.getTypeface (name), nullptr) << name;
+    EXPECT_TRUE (log.lines.isEmpty());
+
+    EXPECT_NEAR (skin.getTypeface ("_whole.stf")->getStringWidth ("A"), 0.7f, 1e-6f);
+    EXPECT_NEAR (skin.getTypeface ("_kerned.stf")->getStringWidth ("AV"), 2 * 0.7f - 0.25f, 1e-4f);
+    EXPECT_TRUE (log.lines.isEmpty());
+    skin.getTypeface ("liar.stf")->getStringWidth ("A");
+    EXPECT_EQ (log.lines, juce::StringArray ("Skin typeface could not be read: Skin liar.stf"));
+}
+
 TEST (SkinManager, ImagesAreDecodedWhenFirstDrawnAndDamageFoundThenIsLogged)
 {
     // The pixel data is damaged, the header before it is whole.
