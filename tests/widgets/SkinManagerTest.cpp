@@ -294,10 +294,10 @@ TEST (SkinManager, AFaceKeepsItsKerningAndCharactersBeyondTheBasicPlaneAndABroke
     EXPECT_TRUE (face->getOutlineForGlyph (glyphs[0], clef) && ! clef.isEmpty());
 }
 
-// A face a widget takes is read on a worker from then on, however often it
-// is taken: its glyphs, and the log of a face whose records are damaged,
-// come as for a face read when first drawn, and only when it is drawn.
-TEST (SkinManager, FacesWidgetsTakeAreReadAheadAndDrawAsThoseReadWhenDrawn)
+// Widgets take their faces as they are built, however often: the glyphs,
+// and the log of a face whose records are damaged, come when a face is
+// first drawn.
+TEST (SkinManager, FacesWidgetsTakeDrawTheirGlyphsAndLogDamageWhenFirstDrawn)
 {
     SkinArchiveFixture fixture;
     fixture.add ("_whole.stf", SkinArchiveFixture::typeface ("Whole"));

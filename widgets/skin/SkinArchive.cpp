@@ -285,14 +285,8 @@ juce::Typeface::Ptr SkinArchive::typefaceForFont (const juce::Font& font) const
 
 juce::Typeface::Ptr SkinArchive::getTypeface (const juce::String& name) const
 {
-    const auto index = typefaceNames.indexOf (name, false);
-    if (index >= 0)
-    {
-        // A widget takes its face as it is built: the face's glyphs are read
-        // meanwhile, for its first paint.
-        SkinTypefaces::readGlyphsAhead (*typefaces[index]);
-        return juce::Typeface::Ptr (typefaces[index].get());
-    }
+    if (auto typeface = findTypeface (name))
+        return typeface;
     return findTypeface (missingTypefaceName);
 }
 

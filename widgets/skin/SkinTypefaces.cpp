@@ -8,10 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <future>
 #include <map>
-#include <memory>
-#include <optional>
 #include <vector>
 
 namespace
@@ -157,17 +154,6 @@ bool readFace (const juce::MemoryBlock& inflated, SerialisedFace& face)
     juce::MemoryInputStream in (inflated, false);
     return readHeader (in, face) && readGlyphs (in, face) && readKerning (in, face);
 }
-
-// The whole face of the serialised bytes; none when its records are not all
-// whole. Touches nothing else, so it may run on any thread.
-std::optional<SerialisedFace> readWholeFace (const juce::MemoryBlock& serialised)
-{
-    const auto inflated = inflate (serialised);
-    SerialisedFace face;
-    if (inflated.isEmpty() || ! readFace (inflated, face))
-        return std::nullopt;
-    return face;
-}
 // Glyph numbers past the last character: the glyph that draws nothing, then
 // one glyph for each letter with marks (see SkinTypeface::stackMarks).
 constexpr juce::juce_wchar noGlyph = 0x110000;
@@ -201,7 +187,7 @@ public:
     // system is ever asked, so the machine's fonts change nothing.
     bool loadGlyphIfPossible (juce::juce_wchar character) override
     {
-        if ((! unread.isEmpty() || readingAhead.valid()) && readGlyphsHolding (character))
+        if (! unread.isEmpty() && readGlyphsHolding (character))
             return true;
         if (fallbackFaces.empty())
             for (auto& face : CarriedFaces::inFallbackOrder())
@@ -237,40 +223,29 @@ public:
         stackMarks (text, glyphs, xOffsets, firstGlyph, firstOffset);
     }
 
-    // Starts reading the glyphs on a thread of their own, for the first
-    // text that needs one to take; a face read already reads nothing.
-    void readGlyphsAhead()
-    {
-        if (unread.isEmpty())
-            return;
-        auto serialised = std::make_shared<juce::MemoryBlock>();
-        serialised->swapWith (unread);
-        readingAhead = std::async (std::launch::async, [serialised]
-                                   { return readWholeFace (*serialised); });
-    }
-
 private:
-    // Adds the glyphs and kerning of the serialised bytes (read ahead, or
-    // read now), once, and says whether the character was among them: a face
-    // whose records are not all whole adds none and draws every character
-    // from the carried faces, and the log names it.
+    // Adds the glyphs and kerning of the serialised bytes, once, and says
+    // whether the character was among them: a face whose records are not
+    // all whole adds none and draws every character from the carried faces,
+    // and the log names it.
     bool readGlyphsHolding (juce::juce_wchar character)
     {
         juce::MemoryBlock serialised;
         serialised.swapWith (unread);
-        const auto face = readingAhead.valid() ? readingAhead.get() : readWholeFace (serialised);
-        if (! face.has_value())
+        const auto inflated = inflate (serialised);
+        SerialisedFace face;
+        if (inflated.isEmpty() || ! readFace (inflated, face))
         {
             juce::Logger::writeToLog ("Skin typeface could not be read: " + getName());
             return false;
         }
         bool holds = false;
-        for (const auto& glyph : face->glyphs)
+        for (const auto& glyph : face.glyphs)
         {
             addGlyph (glyph.character, glyph.outline, glyph.width);
             holds = holds || glyph.character == character;
         }
-        for (const auto& pair : face->kerning)
+        for (const auto& pair : face.kerning)
             addKerningPair (pair.first, pair.second, pair.amount);
         return holds;
     }
@@ -370,7 +345,6 @@ private:
     };
 
     juce::MemoryBlock unread;
-    std::future<std::optional<SerialisedFace>> readingAhead;
     std::vector<FallbackFace> fallbackFaces;
     std::map<juce::String, juce::juce_wchar> stacks;
     MarkPlacement::Reference reference;
@@ -385,12 +359,6 @@ juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce
     if (! readHeaderOnly (data, header))
         return nullptr;
     return new SkinTypeface (header, data, familyName);
-}
-
-void readGlyphsAhead (juce::CustomTypeface& typeface)
-{
-    if (auto* face = dynamic_cast<SkinTypeface*> (&typeface))
-        face->readGlyphsAhead();
 }
 
 bool isUsableTrueType (const void* data, size_t size)

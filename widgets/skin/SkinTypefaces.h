@@ -21,13 +21,6 @@ namespace SkinTypefaces
     letters) would otherwise show each other's glyphs. */
 juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce::MemoryBlock& data, const juce::String& familyName);
 
-/** Starts reading a face's glyphs and kerning on a thread of its own, when
-    the face is one readSerialised made and they are still unread: for a
-    face a widget takes, so that its first text finds them read. The face
-    adds them, checked as above, when a text first needs a glyph. Message
-    thread. */
-void readGlyphsAhead (juce::CustomTypeface& typeface);
-
 /** Whether FreeType opens the bytes as a scalable face with a character
     map. The framework's font layer dereferences the face it gets from
     FreeType without checking it, so bytes that fail here must never reach it. */
