@@ -45,22 +45,21 @@ function(tavrin_use_tier target tier)
 endfunction()
 
 # Reading JUCE's headers is most of the time of compiling one of the project's
-# files. With TAVRIN_PRECOMPILE_JUCE the compiler reads a tier's headers from a
-# precompiled image. clang loads its image lazily; GCC loads all of its, which
-# with debug information costs nearly as much as reading the headers, so GCC
-# takes one only in builds without debug information (Release: less than half
-# a file's time). The targets of a tier share one image
-# (tavrin_share_precompiled_headers), made with the first.
+# files. With TAVRIN_PRECOMPILE_JUCE clang reads a tier's headers from a
+# precompiled image, which it loads lazily; GCC's image costs nearly as much to
+# load as the headers do to read, so it is clang's only. The targets of a tier
+# share one image (tavrin_share_precompiled_headers), made with the first.
 function(tavrin_precompile_tier target tier)
     if(NOT TAVRIN_PRECOMPILE_JUCE OR tier STREQUAL "none")
         return()
     endif()
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "TAVRIN_PRECOMPILE_JUCE is for clang")
+    endif()
     set_property(TARGET ${target} PROPERTY TAVRIN_TIER ${tier})
     set_property(GLOBAL APPEND PROPERTY TAVRIN_PRECOMPILED_TARGETS ${target})
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        # The image's time stamp would make every compile that uses it new to ccache.
-        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Xclang -fno-pch-timestamp>)
-    endif()
+    # The image's time stamp would make every compile that uses it new to ccache.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Xclang -fno-pch-timestamp>)
     # A file that sets JUCE's switches before including it reads the headers itself.
     get_target_property(sources ${target} SOURCES)
     if(NOT sources)

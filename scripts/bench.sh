@@ -48,7 +48,7 @@ if [ "${1:-}" = "--smoke" ]; then
 fi
 
 build="$root/build/bench"
-cmake -S "$root" -B "$build" "${cmake_common[@]}" "${gcc_release[@]}" -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$root" -B "$build" "${cmake_common[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DTAVRIN_BUILD_TESTS=OFF -DTAVRIN_BUILD_BENCH=ON
 cmake --build "$build" --target tavrin_bench
 # Debian builds its Google Benchmark library without NDEBUG, so the library

@@ -14,7 +14,7 @@ source "$root/scripts/env.sh"
 case "${1:-gcc}" in
     gcc)
         build="$root/build/release"
-        compilers=("${gcc_release[@]}")
+        compilers=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++)
         ;;
     clang)
         build="$root/build/release-clang"

@@ -62,7 +62,7 @@ skin_builder="${TAVRIN_SKIN_BUILDER:-}"
 if [ -z "$skin_builder" ]; then
     release="$root/build/release"
     skin_builder="$release/resources/tavrin_skin_builder"
-    cmake -S "$root" -B "$release" "${cmake_common[@]}" "${gcc_release[@]}" \
+    cmake -S "$root" -B "$release" "${cmake_common[@]}" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
         -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BUILD_TESTS=OFF >/dev/null
     cmake --build "$release" --target tavrin_skin_builder
 fi

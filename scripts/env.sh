@@ -13,24 +13,16 @@ program_identity()
 
 # The checking builds (the suite, the threading tests, fuzzing) use clang, which
 # reads JUCE's headers from a precompiled image once per target: reading them is
-# most of a file's compile time otherwise, and GCC's image, with the debug
-# information these builds carry, costs nearly as much to load as the headers
-# do to read. Line tables are all a sanitizer's report needs, and lld links the
-# test programs in half the time. ccache takes the image's defines and times as
-# the build's own.
+# most of a file's compile time otherwise, and GCC's image costs nearly as much
+# to load as the headers do to read. Line tables are all a sanitizer's report
+# needs, and lld links the test programs in half the time. ccache takes the
+# image's defines and times as the build's own. The program itself (run.sh,
+# bench.sh) is GCC's, in Release with link-time optimisation.
 check_build=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVRIN_PRECOMPILE_JUCE=ON
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1"
     -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
     -DTAVRIN_BUILD_TESTS=ON -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros"
-
-# The program as users run it (build-release.sh, run.sh, bench.sh, and the
-# skin tool the Windows build uses): GCC's, with link-time optimisation, from
-# GCC's own image of JUCE's headers (in Release, with no debug information,
-# loading it takes less than half the time of reading them). The Windows build
-# reads the headers in each file, so a file that uses what it does not include
-# still fails one build.
-gcc_release=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DTAVRIN_PRECOMPILE_JUCE=ON)
 
 # The suite's build, which the fuzzing runs share: AddressSanitizer and
 # UndefinedBehaviorSanitizer, and every target of the tree, the benchmarks and
