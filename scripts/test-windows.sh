@@ -298,6 +298,25 @@ slot_one_against_cab()
     differing_pixels "$work/slot-one.png" "$work/slot-one-reference.png" 3%
 }
 
+# How many pixels of slot 1 differ from it showing cab, once it shows cab
+# (wanted: cab) or something else (wanted: other), or after 20 seconds: the
+# title changes as a file is taken, a moment before its import box closes and
+# the slot shows it.
+slot_one_once()
+{
+    local main=$1 name=$2 wanted=$3 differing
+    for _ in $(seq 40); do
+        differing=$(slot_one_against_cab "$main" "$name")
+        if [ "$wanted" = cab ]; then
+            [ "$differing" -lt 60 ] && break
+        else
+            [ "$differing" -ge 60 ] && break
+        fi
+        sleep 0.5
+    done
+    echo "$differing"
+}
+
 # The program's own paths under Wine, each checked by what it did: a WAV made
 # by sox loaded into slot 1 from Ctrl+1's dialog (its name in slot 1, the
 # title marked changed); the session saved from Ctrl+S's dialog (the file on
@@ -321,7 +340,7 @@ run_sessions()
     ctrl_key_to_dialog "$main" 1 "Select file\(s\)\.\.\."
     choose_in_dialog "Select file\(s\)\.\.\." 'C:\tavrin-e2e\cab.wav'
     wait_window "New Session\*" 20 >/dev/null || fail "the title does not say that the session changed"
-    differing=$(slot_one_against_cab "$main" e2e-slot-one-loaded)
+    differing=$(slot_one_once "$main" e2e-slot-one-loaded cab)
     [ "$differing" -lt 60 ] || fail "slot 1 does not show cab ($differing pixels differ; see $shots)"
 
     ctrl_key_to_dialog "$main" s "Save Session"
@@ -331,13 +350,13 @@ run_sessions()
 
     session_menu "$main" 67
     wait_window "New Session" 20 >/dev/null || fail "New Session did not start a new session"
-    differing=$(slot_one_against_cab "$main" e2e-new-session)
+    differing=$(slot_one_once "$main" e2e-new-session other)
     [ "$differing" -ge 60 ] || fail "slot 1 still shows cab in a new session"
 
     ctrl_key_to_dialog "$main" o "Load Session"
     choose_in_dialog "Load Session" 'C:\tavrin-e2e\mix.cls'
     wait_window mix 20 >/dev/null || fail "the title does not name the session opened"
-    differing=$(slot_one_against_cab "$main" e2e-session-opened)
+    differing=$(slot_one_once "$main" e2e-session-opened cab)
     [ "$differing" -lt 60 ] || fail "slot 1 does not show cab in the session opened ($differing pixels differ; see $shots)"
 
     press_at "$main" 1010 13
