@@ -17,6 +17,14 @@ int countOutputs (const TestFolder& folder)
     return folder.file ("dest/SYX").getNumberOfChildFiles (juce::File::findFiles, "*");
 }
 
+// A source folder of two files for the held worker to stop in.
+void makeTwoFileSource (const TestFolder& folder)
+{
+    folder.file ("source").createDirectory();
+    folder.file ("source/a.ir").create();
+    folder.file ("source/b.ir").create();
+}
+
 // The Wav2Syx dialog with a format and both folders chosen, running.
 void startDialogRun (Wav2SyxDialog& dialog, const TestFolder& folder)
 {
@@ -130,9 +138,7 @@ TEST (BatchWorkerThreads, ClosingAToolMidRunEndsItsWorkerAndLeavesOnlyWholeFiles
 TEST (BatchWorkerThreads, ClosingAToolWaitsForItsWorkerOnlyForTheTimeGiven)
 {
     TestFolder folder;
-    folder.file ("source").createDirectory();
-    folder.file ("source/a.ir").create();
-    folder.file ("source/b.ir").create();
+    makeTwoFileSource (folder);
     StandInToolHost host;
     BatchToolDialog dialog (host.basics(), heldSettings);
     dialog.setSourceFolder (folder.file ("source"));
@@ -195,9 +201,7 @@ TEST (BatchWorkerThreads, ARunItsToolClosedOnEndsWithoutABox)
     BoxAnswerer::closeAll();
 
     TestFolder held;
-    held.file ("source").createDirectory();
-    held.file ("source/a.ir").create();
-    held.file ("source/b.ir").create();
+    makeTwoFileSource (held);
     HeldWorker::entered.reset();
     HeldWorker::release.reset();
     BatchToolDialog heldDialog (host.basics(), heldSettings);
@@ -217,9 +221,7 @@ TEST (BatchWorkerThreads, ARunItsToolClosedOnEndsWithoutABox)
 TEST (BatchWorkerThreads, ADialogThatGoesWaitsForItsRunOnlySoLong)
 {
     TestFolder folder;
-    folder.file ("source").createDirectory();
-    folder.file ("source/a.ir").create();
-    folder.file ("source/b.ir").create();
+    makeTwoFileSource (folder);
     StandInToolHost host;
     HeldWorker::deleted = false;
     HeldWorker::leftFile = false;
