@@ -1,8 +1,10 @@
 #include "widgets/skin/SkinManager.h"
+#include "platform/FileRead.h"
 #include "tests/widgets/GuiTestSupport.h"
 #include "tests/widgets/LargestAllocation.h"
 #include "tests/widgets/LogCapture.h"
 #include "tests/widgets/SkinArchiveFixture.h"
+#include "tests/widgets/TemporaryFolder.h"
 #include "widgets/skin/DeferredSkinImage.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +33,6 @@ juce::Colour centreColour (const juce::Image& image)
 {
     return image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2);
 }
-
-// A temporary folder removed with the object.
-struct TemporaryFolder
-{
-    TemporaryFolder() { folder.createDirectory(); }
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-    juce::File folder = juce::File::createTempFile ("skin");
-};
 } // namespace
 
 TEST (SkinManager, LayoutChecksGiveTheProgramsMessages)
@@ -431,14 +425,59 @@ TEST (SkinManager, ALayoutFileOnDiskLoadsItsArchiveFromBesideItAndWritesNothing)
     auto result = juce::Result::ok();
     skin.loadFromMemory (result, "", 3.0); // stores the expected version
 
-    EXPECT_TRUE (skin.loadLayoutFile (layoutFile).wasOk());
+    EXPECT_TRUE (skin.loadLayoutFile (layoutFile, readRegularFile).wasOk());
     EXPECT_TRUE (skin.isLoaded());
     EXPECT_EQ (centreColour (skin.getImage ("logo.png")), juce::Colours::orange);
     EXPECT_EQ (disk.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 
     ASSERT_TRUE (disk.folder.getChildFile ("night.zip").deleteFile());
-    EXPECT_EQ (skin.loadLayoutFile (layoutFile).getErrorMessage(), "Not a valid Skin file");
+    EXPECT_EQ (skin.loadLayoutFile (layoutFile, readRegularFile).getErrorMessage(), "Not a valid Skin file");
     EXPECT_FALSE (skin.isLoaded());
+}
+
+TEST (SkinManager, ALayoutFileLoadsOnlyAnArchiveOfItsOwnFolderAndNoLayoutOverItsCap)
+{
+    TemporaryFolder disk;
+    const auto skins = disk.folder.getChildFile ("skins");
+    ASSERT_TRUE (skins.getChildFile ("sub").createDirectory());
+    SkinArchiveFixture fixture;
+    fixture.add ("escaped.png", SkinArchiveFixture::png (juce::Colours::orange, 2, 2));
+    const auto archive = fixture.build();
+    for (const auto& place : { skins.getChildFile ("night.zip"), skins.getChildFile ("sub/night.zip"), disk.folder.getChildFile ("night.zip") })
+        ASSERT_TRUE (place.replaceWithData (archive.getData(), archive.getSize()));
+
+    const auto beside = R"(skinEngineVersion="3.0" skin="night.zip")";
+    const auto overCap = juce::String::repeatedString (" ", (int) SkinArchive::maxLayoutBytes);
+    const struct
+    {
+        juce::String layout;
+        const char* message; // "" for success
+    } cases[] = {
+        { SkinArchiveFixture::layout (beside), "" },
+        { SkinArchiveFixture::layout (beside) + overCap, "Not a valid Skin file" },
+        { SkinArchiveFixture::layout (R"(skinEngineVersion="3.0" skin="../night.zip")"), "Not a valid Skin file" },
+        { SkinArchiveFixture::layout (R"(skinEngineVersion="3.0" skin="sub/night.zip")"), "Not a valid Skin file" },
+        { SkinArchiveFixture::layout (R"(skinEngineVersion="3.0" skin="sub\night.zip")"), "Not a valid Skin file" },
+        { SkinArchiveFixture::layout (R"(skinEngineVersion="3.0" skin="./night.zip")"), "Not a valid Skin file" },
+        { SkinArchiveFixture::layout (R"(skinEngineVersion="3.0" skin="..")"), "Not a valid Skin file" },
+        { SkinArchiveFixture::layout (R"(skinEngineVersion="3.0" skin=".")"), "Not a valid Skin file" },
+        { SkinArchiveFixture::layout ("skinEngineVersion=\"3.0\" skin=\"" + disk.folder.getChildFile ("night.zip").getFullPathName() + "\""), "Not a valid Skin file" },
+    };
+
+    const auto layoutFile = skins.getChildFile ("night.xml");
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (layoutFile.replaceWithText (c.layout));
+        SkinManager skin;
+        auto result = juce::Result::ok();
+        skin.loadFromMemory (result, "", 3.0); // stores the expected version
+
+        result = skin.loadLayoutFile (layoutFile, readRegularFile);
+        const auto shown = c.layout.substring (0, 120);
+        EXPECT_EQ (result.getErrorMessage(), c.message) << shown;
+        EXPECT_EQ (skin.isLoaded(), result.wasOk()) << shown;
+        EXPECT_EQ (skin.getImage ("escaped.png").isValid(), result.wasOk()) << shown;
+    }
 }
 
 TEST (SkinManager, CraftedImagesFromDiskAreRefusedByNameWithoutLargeAllocations)
@@ -483,7 +522,7 @@ TEST (SkinManager, CraftedImagesFromDiskAreRefusedByNameWithoutLargeAllocations)
     skin.loadFromMemory (result, "", 3.0); // stores the expected version
 
     const LargestAllocation largest;
-    result = skin.loadLayoutFile (layoutFile);
+    result = skin.loadLayoutFile (layoutFile, readRegularFile);
     if (LargestAllocation::isAvailable())
     {
         EXPECT_LT (largest.bytes(), (size_t) 16 << 20);

@@ -17,6 +17,13 @@ const char* const notValidSkin = "Not a valid Skin file";
 // skin's images or typefaces takes.
 constexpr juce::int64 maxEntryBytes = 64 << 20;
 
+// Whether a name the layout gives is a file of the layout's own folder: no
+// path of either system's form, and not the folder itself or its parent.
+bool isPlainFileName (const juce::String& name)
+{
+    return name.isNotEmpty() && ! name.containsAnyOf ("/\\") && name != "." && name != "..";
+}
+
 bool hasExtension (const juce::String& name, const char* extension)
 {
     return name.endsWithIgnoreCase (extension);
@@ -197,17 +204,29 @@ bool SkinArchive::loadEntry (const juce::String& name, juce::MemoryBlock& data)
     return true;
 }
 
-juce::Result SkinArchive::loadLayoutFile (const juce::File& file)
+juce::Result SkinArchive::loadLayoutFile (const juce::File& file, const FileReader& read)
 {
     TAVRIN_ASSERT_MESSAGE_THREAD();
     auto result = juce::Result::ok();
     loaded = false;
-    if (! checkLayout (result, juce::parseXML (file.loadFileAsString())))
+    // A layout the reader refuses is read as no text at all.
+    juce::MemoryBlock layoutBytes;
+    read (file, maxLayoutBytes, layoutBytes);
+    if (! checkLayout (result, juce::parseXML (juce::String::createStringFromData (layoutBytes.getData(), (int) layoutBytes.getSize()))))
         return result;
 
-    const auto fullPath = file.getFullPathName();
-    const auto folder = fullPath.substring (0, fullPath.lastIndexOfChar (juce::File::getSeparatorChar()) + 1);
-    juce::ZipFile archive (juce::File (folder + archiveName));
+    // An archive refused by the reader, or named outside the layout's folder,
+    // reads as one without entries.
+    juce::MemoryBlock archiveBytes;
+    if (isPlainFileName (archiveName))
+    {
+        const auto fullPath = file.getFullPathName();
+        const auto folder = fullPath.substring (0, fullPath.lastIndexOfChar (juce::File::getSeparatorChar()) + 1);
+        read (juce::File (folder + archiveName), maxArchiveBytes, archiveBytes);
+    }
+
+    juce::MemoryInputStream archiveStream (archiveBytes, false);
+    juce::ZipFile archive (archiveStream);
     loadResources (result, archive);
 
     // Entries that did not decode are reported, but the skin itself is usable

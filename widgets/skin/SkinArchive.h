@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 /** A skin as loaded: its parsed layout and the resources of its archive,
@@ -49,9 +50,23 @@ public:
         the art it shows and reads only the faces it draws. */
     void loadResources (juce::Result& result, juce::ZipFile& archive);
 
+    /** Reads a whole file from disk into out: true only for a regular file
+        of at most maxBytes, false with out empty for anything else (no such
+        file, a folder, a FIFO or a device, a longer file). The layers above,
+        which may read a user's files, hand in theirs (the platform's
+        readRegularFile). */
+    using FileReader = std::function<bool (const juce::File& file, size_t maxBytes, juce::MemoryBlock& out)>;
+
+    /** The most a skin on disk may take, far above what the built-in skin
+        takes (a layout of about 120 kB, an archive of 2.8 MB). */
+    static constexpr size_t maxLayoutBytes = 4 << 20;
+    static constexpr size_t maxArchiveBytes = 64 << 20;
+
     /** Loads a skin from a layout file on disk with the archive it names
-        beside it, for the engine version loadFromMemory last stored. */
-    juce::Result loadLayoutFile (const juce::File& file);
+        beside it, for the engine version loadFromMemory last stored; both are
+        read through read. The archive's name is a plain file name in the
+        layout's folder: a name that leads anywhere else is not a valid skin. */
+    juce::Result loadLayoutFile (const juce::File& file, const FileReader& read);
 
     juce::XmlElement* getSkinRoot() const { return skinRoot.get(); }
     bool isLoaded() const { return loaded; }
