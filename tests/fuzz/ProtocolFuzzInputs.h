@@ -15,18 +15,31 @@
 #include "device/protocol/SysExStreamBuffer.h"
 #include "device/protocol/V3PacketCodec.h"
 
+#include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace protocolfuzz
 {
-inline juce::MidiMessage asMessage (const std::uint8_t* data, std::size_t size)
+// Hands take each message a MIDI port makes of the bytes, as the framework's
+// port input does: only whole, valid messages, running status spelt out,
+// real-time bytes apart, and a SysEx cut short never (the program takes no
+// partial SysEx).
+template <typename Take>
+void forEachReceivedMessage (const std::uint8_t* data, std::size_t size, Take&& take)
 {
-    if (size == 0)
-        return {};
+    struct Receiver
+    {
+        Take& take;
+        void handleIncomingMidiMessage (Receiver*, const juce::MidiMessage& message) { take (message); }
+        void handlePartialSysexMessage (Receiver*, const juce::uint8*, int, double) {}
+    } receiver { take };
 
-    return juce::MidiMessage (data, static_cast<int> (size));
+    constexpr int initialSysExBytes = 2048;
+    juce::MidiDataConcatenator port (initialSysExBytes);
+    port.pushMidiData (data, static_cast<int> (size), 0.0, &receiver, receiver);
 }
 
 // Frames cut from a stream are whole: they start at a header, end at their
@@ -62,8 +75,9 @@ inline bool exerciseStreamBuffer (const std::uint8_t* data, std::size_t size)
     return frames <= stream.getMessageCount() && stream.getReadPosition() <= stream.getDataSize();
 }
 
-// The first byte picks the request's function; the rest is the received
-// message. Corrected counts never go negative.
+// The first byte picks the request's function; the rest arrive at the port,
+// and every message it hands over is offered. Corrected counts never go
+// negative.
 inline bool exerciseMatchers (const std::uint8_t* data, std::size_t size)
 {
     if (size < 2)
@@ -77,19 +91,27 @@ inline bool exerciseMatchers (const std::uint8_t* data, std::size_t size)
     buildSysExMessage (requestMessage, data[0] & 0x7F, requestPayload, sizeof (requestPayload), model);
 
     SysExRequest request (requestMessage);
-    const auto received = asMessage (data + 1, size - 1);
-    matchLegacyReply (&request, received, data[1] % 20);
-    const auto legacyCount = request.getExpectedReplies();
-    matchV3Reply (&request, received);
+    bool held = true;
 
-    return legacyCount >= 0 && request.getExpectedReplies() >= 0 && ! matchLegacyReply (nullptr, received, 3)
-           && ! matchV3Reply (nullptr, received);
+    const auto offer = [&] (const juce::MidiMessage& received)
+    {
+        matchLegacyReply (&request, received, data[1] % 20);
+        const auto legacyCount = request.getExpectedReplies();
+        matchV3Reply (&request, received);
+
+        held = held && legacyCount >= 0 && request.getExpectedReplies() >= 0
+               && ! matchLegacyReply (nullptr, received, 3) && ! matchV3Reply (nullptr, received);
+    };
+
+    forEachReceivedMessage (data + 1, size - 1, offer);
+    return held;
 }
 
-// Every single-message reader on the same bytes.
+// Every single-message reader on the same bytes, whatever they hold: the
+// readers take frames from files as well as from ports.
 inline bool exerciseParsers (const std::uint8_t* data, std::size_t size)
 {
-    const auto message = asMessage (data, size);
+    const SysExView message (data, static_cast<int> (size));
     DeviceParamEntry entry;
     DeviceInfo info;
     TunerReading tuner;
@@ -139,13 +161,13 @@ inline bool exerciseParsers (const std::uint8_t* data, std::size_t size)
     parseCabIREnd (message, word);
 
     return knobs.numPairs <= KnobBroadcast::capacity && cabName.name.length() <= 31 && rawWordsFit
-           && (gridOk || ids.isEmpty()) && ids.size() == values.size() && getStringFromSysEx (message, 6).length() <= message.getRawDataSize();
+           && (gridOk || ids.isEmpty()) && ids.size() == values.size() && getStringFromSysEx (message, 6).length() <= message.size;
 }
 
 // A packet that decodes encodes back to one that decodes the same.
 inline bool exerciseV3Decoder (const std::uint8_t* data, std::size_t size)
 {
-    const auto message = asMessage (data, size);
+    const SysExView message (data, static_cast<int> (size));
     V3Packet packet;
     const auto decoded = decodeV3Packet (message, packet);
 
