@@ -17,7 +17,7 @@ void BrowserLink::readCabBlockSetup()
 
 void BrowserLink::showCabEasySetup()
 {
-    if (auto* panel = parts.tools.getEasySetup())
+    if (auto* panel = parts.tools.easySetupToShow())
         parts.easySetup.show (*panel, parts.connection.getScratchpadCount());
 }
 

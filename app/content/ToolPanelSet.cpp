@@ -47,12 +47,20 @@ void ToolPanelSet::createToolPanels (juce::Component& contentToUse)
         capture = panel.get();
         tools[ToolKind::capture].panel = std::move (panel);
     }
-    if (factories.easySetup)
+}
+
+EasySetupPanel* ToolPanelSet::easySetupToShow()
+{
+    if (factories.easySetup == nullptr || content == nullptr)
+        return nullptr;
+    if (easySetup == nullptr)
     {
         easySetup = factories.easySetup (parts.basics);
-        content->addChildComponent (easySetup->getComponent());
         easySetup->addChangeListener (&easySetupListener);
     }
+    if (auto& panel = easySetup->getComponent(); panel.getParentComponent() != content)
+        content->addChildComponent (panel);
+    return easySetup.get();
 }
 
 std::unique_ptr<MetadataEditorPanel> ToolPanelSet::createMetadataEditor()

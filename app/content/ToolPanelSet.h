@@ -6,10 +6,10 @@
     factory and kept to the program's end: the browser and the cab picker
     with the set (without a factory, a stand-in: a browser view that is never
     offered, a picker that never shows), placed where the content's skin
-    says, capture and easy setup once the skin is read, the
-    tools a command opens (a table, one row per kind) when their command first
-    opens them. A tool without a factory is never made, and its command stays
-    off.
+    says, capture once the skin is read, the easy setup on the content when
+    it is first to show, the tools a command opens (a table, one row per kind)
+    when their command first opens them. A tool without a factory is never
+    made, and its command stays off.
 
     Every tool is made with the parts its kind reads, taken from those this
     set is given, and the host of its kind; the set itself reaches nothing
@@ -55,7 +55,8 @@ public:
     /** The cab picker's list, built from the skin, covers the whole
         content and stays hidden until a send asks for it. */
     void placeCabPicker (juce::Component& content);
-    /** The capture panel and the easy setup on the content, made once the skin is read. */
+    /** The capture panel, made once the skin is read; the content it is
+        given also takes the easy setup when that first shows. */
     void createToolPanels (juce::Component& content);
     /** The content the hidden panels are on goes: the tool windows are
         centred on no window until another content places them. */
@@ -66,7 +67,12 @@ public:
     bool hasBrowser() const { return factories.browser != nullptr; }
     CabPickerPanel& getCabPicker() const { return *cabPicker; }
     CapturePanel* getCapture() const { return capture; }
+    /** The easy setup once made, else null. */
     EasySetupPanel* getEasySetup() const { return easySetup.get(); }
+    /** The easy setup, made at the first call and kept, hidden on the
+        content that places the hidden panels; null without its factory or
+        such a content. */
+    EasySetupPanel* easySetupToShow();
 
     /** A metadata editor for one slot; null until the editor is installed. */
     std::unique_ptr<MetadataEditorPanel> createMetadataEditor();

@@ -3,6 +3,7 @@
 // cab picker the content places.
 
 #include "app/content/ToolPanelSet.h"
+#include "tests/app/EasySetupChoices.h"
 #include "tests/app/FixturePanels.h"
 #include "tests/tools/StandInToolHost.h"
 #include "tests/widgets/GuiTestSupport.h"
@@ -212,4 +213,44 @@ TEST (ToolPanelSet, TheBrowserAndTheCabPickerAreMadeWithTheSetAndPlacedByTheCont
             EXPECT_EQ (picker->builds, 1);
         }
     }
+}
+
+// The easy setup is made hidden on the content the first time it is to show,
+// not with the window, and kept; its outcome reaches the set's listener.
+TEST (ToolPanelSet, TheEasySetupIsMadeOnTheContentWhenItFirstShows)
+{
+    StandInToolHost host;
+    int made = 0;
+    EasySetupChoices* panel = nullptr;
+    ToolFactories factories;
+    factories.easySetup = [&] (const ToolBasics&)
+    {
+        ++made;
+        auto built = std::make_unique<EasySetupChoices>();
+        panel = built.get();
+        return built;
+    };
+    struct : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override { heard = source; }
+        juce::ChangeBroadcaster* heard = nullptr;
+    } easySetupListener;
+    ToolPanelSet set (std::move (factories), partsOf (host), { host, host }, easySetupListener);
+    EXPECT_EQ (set.easySetupToShow(), nullptr) << "no content to show it on";
+
+    juce::Component content;
+    set.createToolPanels (content);
+    EXPECT_EQ (made, 0) << "made with the window";
+    EXPECT_EQ (set.getEasySetup(), nullptr);
+
+    auto* shown = set.easySetupToShow();
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown, panel);
+    EXPECT_EQ (set.easySetupToShow(), shown);
+    EXPECT_EQ (made, 1) << "made once and kept";
+    EXPECT_EQ (set.getEasySetup(), shown);
+    EXPECT_EQ (panel->holder.getParentComponent(), &content);
+    EXPECT_FALSE (panel->holder.isVisible());
+    panel->sendSynchronousChangeMessage();
+    EXPECT_EQ (easySetupListener.heard, panel);
 }

@@ -797,9 +797,10 @@ TEST (WindowContrast, EveryTextInEveryWindowReads)
 
     // The cab easy setup over the whole window, with a preset as a unit's
     // record gives it: the cab each used location uses, by slot and name; the
-    // last location unused, so that its row shows dimmed. It is shown as the
-    // program shows it once the unit's cab names are read, without the read.
-    auto* easySetup = findChildComponent<CabEasySetupDlg> (content);
+    // last location unused, so that its row shows dimmed. It is made and
+    // shown as the program shows it once the unit's cab names are read,
+    // without the read.
+    auto* easySetup = dynamic_cast<CabEasySetupDlg*> (parts.getTools().easySetupToShow());
     ASSERT_NE (easySetup, nullptr);
     CabEasySetupInfo preset;
     preset.presetNumber = 117;
