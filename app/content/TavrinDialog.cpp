@@ -42,7 +42,6 @@ void TavrinDialog::loadSkin()
 {
     if (skinManager.isLoaded())
     {
-        parts.tools.placeCabPicker (*this);
         bindSkin (*this, &skinManager, skinTable());
         showMixMode (session.isSerialMix());
         liveModeChanged();

@@ -31,11 +31,18 @@ void ToolPanelSet::placeBrowser (juce::Component& contentToUse, const juce::Imag
     content->addChildComponent (browser->getComponent());
 }
 
-void ToolPanelSet::placeCabPicker (juce::Component& contentToUse)
+CabPickerPanel& ToolPanelSet::getCabPicker()
 {
-    content = &contentToUse;
-    cabPicker->createContent();
-    content->addChildComponent (cabPicker->getComponent());
+    if (content == nullptr)
+        return *cabPicker;
+    if (! cabListBuilt)
+    {
+        cabListBuilt = true;
+        cabPicker->createContent();
+    }
+    if (auto& list = cabPicker->getComponent(); list.getParentComponent() != content)
+        content->addChildComponent (list);
+    return *cabPicker;
 }
 
 void ToolPanelSet::createToolPanels (juce::Component& contentToUse)

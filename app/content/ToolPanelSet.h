@@ -5,8 +5,9 @@
 /** The tools the program's entry installed, each panel made once from its
     factory and kept to the program's end: the browser and the cab picker
     with the set (without a factory, a stand-in: a browser view that is never
-    offered, a picker that never shows), placed where the content's skin
-    says, capture once the skin is read, the easy setup on the content when
+    offered, a picker that never shows), the browser placed where the
+    content's skin says and the cab picker's list when a send first shows it,
+    capture once the skin is read, the easy setup on the content when
     it is first to show, the tools a command opens (a table, one row per kind)
     when their command first opens them. A tool without a factory is never
     made, and its command stays off.
@@ -52,9 +53,6 @@ public:
     void placeBrowser (juce::Component& content, const juce::Image& background, juce::Point<int> position);
     /** The capture panel's background, for the panel made later. */
     void setCaptureBackground (const juce::Image& background) { captureBackground = background; }
-    /** The cab picker's list, built from the skin, covers the whole
-        content and stays hidden until a send asks for it. */
-    void placeCabPicker (juce::Component& content);
     /** The capture panel, made once the skin is read; the content it is
         given also takes the easy setup when that first shows. */
     void createToolPanels (juce::Component& content);
@@ -65,7 +63,10 @@ public:
     BrowserPanel& getBrowser() const { return *browser; }
     /** The browser was installed: its view is offered. */
     bool hasBrowser() const { return factories.browser != nullptr; }
-    CabPickerPanel& getCabPicker() const { return *cabPicker; }
+    /** The cab picker. At the first call with a content that places the
+        hidden panels, its list is built from the skin and put over the
+        whole content, hidden until the picker shows it. */
+    CabPickerPanel& getCabPicker();
     CapturePanel* getCapture() const { return capture; }
     /** The easy setup once made, else null. */
     EasySetupPanel* getEasySetup() const { return easySetup.get(); }
@@ -111,6 +112,7 @@ private:
     juce::Image captureBackground;
     std::unique_ptr<BrowserPanel> browser;
     std::unique_ptr<CabPickerPanel> cabPicker;
+    bool cabListBuilt = false;
     std::unique_ptr<EasySetupPanel> easySetup;
     std::map<ToolKind, Tool> tools;
     // The capture tool's panel, in its row once the skin is read.

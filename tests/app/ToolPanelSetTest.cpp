@@ -155,9 +155,10 @@ TEST (ToolPanelSet, AToolWindowOpenAtTheEndStopsItsWorker)
 }
 
 // The browser and the cab picker are made with the set, before any window,
-// stand-ins where none is installed; the content places them, and the cab
-// picker's list is built from the skin only then.
-TEST (ToolPanelSet, TheBrowserAndTheCabPickerAreMadeWithTheSetAndPlacedByTheContent)
+// stand-ins where none is installed; the content places the browser, and the
+// cab picker's list is built from the skin and placed on the content only
+// when a send first asks for the picker.
+TEST (ToolPanelSet, TheBrowserAndTheCabPickerAreMadeWithTheSetAndTheListAtItsFirstShowing)
 {
     struct CountingPicker : public CabPickerPanel
     {
@@ -194,23 +195,28 @@ TEST (ToolPanelSet, TheBrowserAndTheCabPickerAreMadeWithTheSetAndPlacedByTheCont
         ToolPanelSet set (std::move (factories), partsOf (host), { host, host }, easySetupListener);
         EXPECT_EQ (set.hasBrowser(), installed);
         EXPECT_EQ (picker != nullptr, installed);
-        if (installed)
-        {
-            EXPECT_EQ (picker->builds, 0) << "no list before the skin is read";
-        }
+        auto& list = set.getCabPicker().getComponent();
+        EXPECT_EQ (list.getParentComponent(), nullptr) << "no content to place the list on";
 
         juce::Component content;
-        set.placeCabPicker (content);
+        set.createToolPanels (content);
         set.placeBrowser (content, juce::Image (juce::Image::ARGB, 40, 30, true), { 5, 6 });
-        auto& list = set.getCabPicker().getComponent();
         auto& view = set.getBrowser().getComponent();
-        EXPECT_EQ (list.getParentComponent(), &content);
         EXPECT_EQ (view.getParentComponent(), &content);
-        EXPECT_FALSE (list.isVisible() || view.isVisible());
         EXPECT_EQ (view.getBounds(), juce::Rectangle<int> (5, 6, 40, 30));
         if (installed)
         {
-            EXPECT_EQ (picker->builds, 1);
+            EXPECT_EQ (picker->builds, 0) << "the list built with the window";
+            EXPECT_EQ (list.getParentComponent(), nullptr);
+        }
+
+        for (int showing = 1; showing <= 2; ++showing)
+            EXPECT_EQ (&set.getCabPicker().getComponent(), &list);
+        EXPECT_EQ (list.getParentComponent(), &content);
+        EXPECT_FALSE (list.isVisible() || view.isVisible());
+        if (installed)
+        {
+            EXPECT_EQ (picker->builds, 1) << "built once";
         }
     }
 }
