@@ -16,9 +16,17 @@ bool isSpace (char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The parser reads a name of these characters whatever it starts with, but
+// builds an element or attribute only of a name that starts as XML's must:
+// not with a digit, '-' or '.'.
+bool isNameStartChar (char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
 bool isNameChar (char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':' || c == '.';
+    return isNameStartChar (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
 /** A cursor over the text's UTF-8 bytes; every structural character is ASCII,
@@ -47,10 +55,11 @@ public:
 
     bool skipName()
     {
-        const auto* start = p;
+        if (! isNameStartChar (*p))
+            return false;
         while (isNameChar (*p))
             ++p;
-        return p != start;
+        return true;
     }
 
     /** Past the next occurrence of terminator; false when there is none. */
@@ -216,7 +225,7 @@ bool isFlatXmlDocument (const juce::String& text, int maxDepth)
             break;
     }
 
-    if (in.peek() != '<' || ! isNameChar (in.peek (1)))
+    if (in.peek() != '<' || ! isNameStartChar (in.peek (1)))
         return false;
 
     int depth = 0;

@@ -201,6 +201,33 @@ TEST (SessionFile, NestingDeeperThanTheFormatNeverReachesTheParser)
     }
 }
 
+// The parser takes a name that starts with a digit, '-' or '.' and builds an
+// element or attribute of it that XML has no room for; a session holding one
+// is damaged, and is refused before the parser sees it.
+TEST (SessionFile, NamesXmlHasNoRoomForNeverReachTheParser)
+{
+    const juce::String root = R"(<tavrin-session version="1" serial-mix="0">)";
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        bool accepted;
+    } cases[] = {
+        { "an attribute named by a digit", documentWithSlot (validSlot().replace ("<slot ", "<slot 1=\"x\" ")), false },
+        { "an attribute named from '-'", documentWithSlot (validSlot().replace ("<slot ", "<slot -x=\"\" ")), false },
+        { "a root attribute named from '.'", documentWithSlot (validSlot()).replace ("serial-mix=\"0\"", "serial-mix=\"0\" .x=\"1\""), false },
+        { "an element named by a digit", root + validSlot() + "<10/></tavrin-session>", false },
+        { "an element named from '-'", root + "<-/>" + validSlot() + "</tavrin-session>", false },
+        { "an end tag named from '.'", root + validSlot() + "</.a></tavrin-session>", false },
+        { "names from a letter, '_' and ':'", documentWithSlot (validSlot().replace ("<slot ", "<slot _1=\"\" x:y-z.2=\"\" :a=\"\" ")), true },
+    };
+    for (const auto& c : cases)
+    {
+        SessionFile::Content content;
+        EXPECT_EQ (SessionFile::parse (c.text, content), c.accepted) << c.what;
+    }
+}
+
 TEST (SessionFile, ReplacesAnOldFileAndRefusesTargetsItCannotWrite)
 {
     juce::TemporaryFile folderHolder;
