@@ -367,6 +367,11 @@ TEST (AppPreferences, ARefusedFileGivesDefaultsAndStaysAsItWasUntilTheNextSave)
           { return file.replaceWithText (document ("<!--" + juce::String::repeatedString (" ", (int) AppPreferencesFile::maxFileBytes) + "-->")); } },
         { "a document type with an entity", [] (const juce::File& file)
           { return file.replaceWithText (R"(<!DOCTYPE PROPERTIES [<!ENTITY one "1">]><PROPERTIES><VALUE name="OUTPUT_FORMAT" val="&one;"/></PROPERTIES>)"); } },
+        // Names XML has no room for, which the parser would build all the same.
+        { "an element named by a digit", [&] (const juce::File& file)
+          { return file.replaceWithText (document ("<VALUE name=\"A\"><1a/></VALUE>")); } },
+        { "an attribute named from '-'", [&] (const juce::File& file)
+          { return file.replaceWithText (document ("<VALUE name=\"A\" -x=\"1\"/>")); } },
     };
     for (const auto& c : cases)
     {
@@ -439,6 +444,21 @@ TEST (AppPreferences, AFreshFileWritesEveryKeyInItsOrder)
         for (const char* field : { ": Value", ": Cab", ": File" })
             expected.add (entry.name + field);
     EXPECT_EQ (keyOrderInFile(), expected.joinIntoString ("\n"));
+}
+
+// A file holding a name XML has no room for is refused, so no key or value may
+// become one in what a save writes: odd ones read back whole.
+TEST (AppPreferencesFile, KeysAndValuesThatAreNoNamesReadBackAfterASave)
+{
+    juce::StringPairArray values (false);
+    ASSERT_TRUE (AppPreferencesFile::parse (R"(<PROPERTIES><VALUE name="1a" val="&lt;-b/&gt;"/><VALUE name=".c"><_s:1 a-b.c="1"/></VALUE></PROPERTIES>)", values));
+    EXPECT_EQ (values["1a"], "<-b/>");
+    EXPECT_EQ (values[".c"], "<_s:1 a-b.c=\"1\"/>");
+
+    juce::StringPairArray readBack (false);
+    ASSERT_TRUE (AppPreferencesFile::parse (AppPreferencesFile::toText (values), readBack));
+    EXPECT_EQ (readBack.getAllKeys(), values.getAllKeys());
+    EXPECT_EQ (readBack.getAllValues(), values.getAllValues());
 }
 
 // Hostile settings texts: the shapes the settings reader's fuzz target was
