@@ -195,6 +195,42 @@ TEST (SkinManager, EntriesThatDoNotDecodeAreNamedWhileTheRestLoads)
     EXPECT_EQ (skin.getDrawable ("bad.svg"), nullptr);
 }
 
+// An SVG is text read as the layout is: UTF-8, UTF-16 after its mark, or else
+// an eight-bit code. Bytes that are no UTF-8 were once taken for it, and a
+// drawing in UTF-16 or an eight-bit code did not load.
+TEST (SkinManager, AnSvgReadsAsUtf8Utf16OrAnEightBitCode)
+{
+    const juce::String id = juce::CharPointer_UTF8 ("Caf\xc3\xa9");
+    const juce::String svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect id=")" + id + R"(" width="10" height="10"/></svg>)";
+    juce::MemoryBlock utf16, eightBit;
+    utf16.append ("\xff\xfe", 2);
+    for (auto c : svg)
+    {
+        const char unit[] = { (char) (c & 0xff), (char) (c >> 8) };
+        utf16.append (unit, 2);
+        eightBit.append (unit, 1);
+    }
+
+    const std::pair<const char*, juce::MemoryBlock> entries[] = {
+        { "utf8.svg", SkinArchiveFixture::text (svg) },
+        { "utf16.svg", utf16 },
+        { "eight-bit.svg", eightBit },
+    };
+    SkinArchiveFixture fixture;
+    for (const auto& [name, data] : entries)
+        fixture.add (name, data);
+
+    SkinManager skin;
+    const auto result = loadArchive (skin, fixture.build());
+    EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+    for (const auto& entry : entries)
+    {
+        const auto* drawable = skin.getDrawable (entry.first);
+        ASSERT_NE (drawable, nullptr) << entry.first;
+        EXPECT_NE (drawable->findChildWithID (id), nullptr) << entry.first;
+    }
+}
+
 // A face is read as far as its header at load and its glyphs when a text
 // first needs one: damaged records are found then, add nothing to the face
 // and are logged, however large a count they claim.

@@ -174,7 +174,9 @@ bool SkinArchive::loadEntry (const juce::String& name, juce::MemoryBlock& data)
 
     if (hasExtension (name, ".svg"))
     {
-        juce::XmlDocument document (data.toString());
+        // Read as the layout is: UTF-8, UTF-16 after its mark, or else an
+        // eight-bit code, never bytes taken for UTF-8 that are not.
+        juce::XmlDocument document (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
         auto svg = document.getDocumentElement();
         auto drawable = svg != nullptr && document.getLastParseError().isEmpty() ? juce::Drawable::createFromSVG (*svg) : nullptr;
         if (drawable == nullptr)
