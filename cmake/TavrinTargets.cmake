@@ -60,7 +60,18 @@ function(tavrin_precompile_tier target tier)
     set_property(GLOBAL APPEND PROPERTY TAVRIN_PRECOMPILED_TARGETS ${target})
     # The image's time stamp would make every compile that uses it new to ccache.
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Xclang -fno-pch-timestamp>)
-    # A file that sets JUCE's switches before including it reads the headers itself.
+endfunction()
+
+# A library's files are compiled in batches, one unit of up to eight files
+# each, for the same reason: a batch reads JUCE's headers once. Names private
+# to a file must then be unique in its library.
+function(tavrin_compile_in_batches target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+endfunction()
+
+# A file that sets JUCE's switches before including it reads the headers
+# itself, alone: neither from the image nor in a batch.
+function(tavrin_compile_switched_files_alone target)
     get_target_property(sources ${target} SOURCES)
     if(NOT sources)
         return()
@@ -69,7 +80,7 @@ function(tavrin_precompile_tier target tier)
         get_filename_component(path ${source} ABSOLUTE)
         file(STRINGS ${path} switches REGEX "^#define JUCE_")
         if(switches)
-            set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+            set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
         endif()
     endforeach()
 endfunction()
@@ -144,6 +155,8 @@ function(tavrin_add_library name)
     tavrin_configure_target(${name})
     tavrin_use_tier(${name} ${tier})
     tavrin_precompile_tier(${name} ${tier})
+    tavrin_compile_in_batches(${name})
+    tavrin_compile_switched_files_alone(${name})
 endfunction()
 
 # GoogleTest: the system's package, or, for a build for Windows, the one
@@ -180,6 +193,7 @@ function(tavrin_add_tests name)
     tavrin_configure_target(${name})
     tavrin_use_tier(${name} ${tier})
     tavrin_precompile_tier(${name} ${tier})
+    tavrin_compile_switched_files_alone(${name})
     # ALSA reads the tests' own configuration (tests/support/alsa.conf), so
     # that no test's device listing depends on the machine's sound cards or
     # ALSA plugins.

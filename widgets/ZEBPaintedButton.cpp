@@ -1,16 +1,10 @@
 #include "widgets/ZEBPaintedButton.h"
 
 #include "widgets/FontHeight.h"
+#include "widgets/KeyM.h"
 
 namespace
 {
-bool isKeyM (const juce::KeyPress& key)
-{
-    const auto code = key.getKeyCode();
-    const auto character = key.getTextCharacter();
-    return code == 'M' || code == 'm' || character == 'M' || character == 'm';
-}
-
 template <typename T>
 bool setIfChanged (T& field, T value)
 {

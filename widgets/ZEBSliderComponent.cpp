@@ -1,21 +1,12 @@
 #include "widgets/ZEBSliderComponent.h"
 
 #include "widgets/FontHeight.h"
+#include "widgets/KeyM.h"
 #include "widgets/RawValue.h"
 #include "widgets/VortanReadout.h"
 #include "widgets/ZEBSliderButton.h"
 
 #include <cmath>
-
-namespace
-{
-bool isKeyM (const juce::KeyPress& key)
-{
-    const auto code = key.getKeyCode();
-    const auto character = key.getTextCharacter();
-    return code == 'M' || code == 'm' || character == 'M' || character == 'm';
-}
-} // namespace
 
 ZEBSliderComponent::ZEBSliderComponent (juce::Rectangle<int> boundsWithUnit,
                                         juce::Rectangle<int> boundsWithoutUnit,

@@ -1,16 +1,10 @@
 #include "widgets/ZEBToggleButton.h"
 
 #include "widgets/FontHeight.h"
+#include "widgets/KeyM.h"
 
 namespace
 {
-bool isKeyM (const juce::KeyPress& key)
-{
-    const auto code = key.getKeyCode();
-    const auto character = key.getTextCharacter();
-    return code == 'M' || code == 'm' || character == 'M' || character == 'm';
-}
-
 juce::Rectangle<int> boundsOrImageSize (juce::Rectangle<int> bounds, const juce::Image& image)
 {
     if (bounds.getWidth() >= 1 && bounds.getHeight() >= 1)

@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr int septetsPerWord = 5;
 // A query-states reply is its header, the words and F7: no checksum.
 constexpr int queryStatesOverhead = 7;
 

@@ -15,7 +15,6 @@ struct Field
     juce::uint32 value;
 };
 
-constexpr int septetsPerWord = 5;
 // Replies to the capture commands that dump an image: older units, then the
 // third generation.
 constexpr int cabDumpReplies[2] = { 67, 11 };

@@ -2,11 +2,11 @@
 
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/DeviceModel.h"
+#include "device/protocol/SysExFrame.h"
 
 namespace
 {
-// Each word of an IR image travels as five septets.
-constexpr int septetsPerWord = 5;
+// The words of an IR image one data message carries.
 constexpr int legacyDataWords = 32;
 constexpr int v3DataWords = 256;
 

@@ -16,6 +16,8 @@ static constexpr juce::uint8 makerIdBytes[3] = { 0x00, 0x01, 0x74 };
 static constexpr int sysExHeaderSize = 6;
 // Header plus checksum and F7: a frame is this much longer than its payload.
 static constexpr int sysExFrameOverhead = 8;
+// A 32-bit word travels as five septets.
+static constexpr int septetsPerWord = 5;
 
 // Grows block to at least 6 bytes and writes F0 00 01 74 model function.
 // Returns the header size.

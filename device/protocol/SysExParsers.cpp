@@ -8,7 +8,6 @@
 namespace
 {
 constexpr int firstPayloadByte = 6;
-constexpr int septetsPerWord = 5;
 constexpr int septetsPerEffectValue = 3;
 constexpr int paramTextOffset = 18;
 

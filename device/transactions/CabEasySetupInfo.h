@@ -2,6 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
+// The older units' two cab blocks: CAB 1's locations are parameters of the
+// first, CAB 2's of the second.
+static constexpr juce::uint16 legacyCab1Block = 108;
+static constexpr juce::uint16 legacyCab2Block = 109;
+
 /** What the cab easy-setup dialog and the transaction engine exchange: the
     current preset and its four cab locations (CAB 1 L, CAB 1 R, CAB 2 L,
     CAB 2 R, in this order). The engine reads and writes the used flags,

@@ -11,9 +11,7 @@ namespace
 // Third-generation scratchpads choosable for a cab location.
 constexpr int v3Scratchpads = 16;
 constexpr int legacyScratchpads = 4;
-// The older units' two cab blocks and the parameters of their locations.
-constexpr juce::uint16 legacyCab1Block = 108;
-constexpr juce::uint16 legacyCab2Block = 109;
+// The parameters of the older units' cab locations.
 constexpr int leftCabParameter = 0;
 constexpr int rightCabParameter = 2;
 constexpr int cabModeParameter = 12;

@@ -5,16 +5,13 @@
 #include "device/protocol/DeviceModel.h"
 #include "device/protocol/SysExBuilders.h"
 #include "device/protocol/V3Packet.h"
+#include "device/transactions/CabEasySetupInfo.h"
 #include "device/transactions/CommStep.h"
 
 // The requests of the steps, one function per family of steps.
 
 namespace
 {
-// Older units' cab blocks, whose parameters Load Preset reads.
-constexpr int legacyCab1Block = 108;
-constexpr int legacyCab2Block = 109;
-
 // The capture steps that send a CONTROL_IRCAP command; saving the capture to
 // disk asks for the cab dump, as the cab dump step does.
 struct CaptureStepCommand

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int fadeLength = 64;
+constexpr int tailFadeLength = 64;
 constexpr int spectrumBins = IRGeometry::spectrumBins;
 
 // No bin is lifted more than 12 dB above what the reference's passband level
@@ -29,7 +29,7 @@ constexpr double loneBinRatio = 1.0e-6;
 
 double fadeWindow (int i)
 {
-    return 0.5 + 0.5 * std::cos (i * juce::MathConstants<double>::pi / fadeLength);
+    return 0.5 + 0.5 * std::cos (i * juce::MathConstants<double>::pi / tailFadeLength);
 }
 
 double powerAt (const double* re, const double* im, int bin)
@@ -88,8 +88,8 @@ void ReferenceCompensator::computeReferenceSpectrum (double* samples, int length
     std::fill (im, im + irLength, 0.0);
 
     if (length < irLength)
-        for (int i = 0; i < fadeLength; ++i)
-            if (const auto index = length - fadeLength + i; index >= 0)
+        for (int i = 0; i < tailFadeLength; ++i)
+            if (const auto index = length - tailFadeLength + i; index >= 0)
                 samples[index] *= fadeWindow (i);
 
     fft_double (false, samples, nullptr, re, im);

@@ -30,7 +30,7 @@ constexpr size_t cabNameBytes = 32;
 // A preset name field, and the words of the unit's IR dumps.
 constexpr size_t presetNameBytes = 32;
 constexpr int cabDumpWords = 2048;
-constexpr int septetsPerWord = 5;
+constexpr int wordSeptets = 5;
 // The capture-query status while the capture is still running.
 constexpr uint8_t captureNotDoneCode = 1;
 // Where SET_IRCAP_NAME carries its slot code and its name.
@@ -597,7 +597,7 @@ bool VortanEmulator::answerQueryStates (const Frame&, Answer& answer)
     frame.resize (sysExHeaderSize);
     for (const auto word : preset.blockStates)
     {
-        const auto bytes = septets ({ { word, septetsPerWord } });
+        const auto bytes = septets ({ { word, wordSeptets } });
         frame.insert (frame.end(), bytes.begin(), bytes.end());
     }
     frame.push_back (sysExEndByte);
@@ -802,12 +802,12 @@ void VortanEmulator::appendRawDump (Answer& answer) const
         auto payload = septets ({ { (juce::uint32) inFrame, 2 } });
         for (int i = 0; i < inFrame; ++i)
         {
-            const auto bytes = septets ({ { words[static_cast<size_t> (first + i)], septetsPerWord } });
+            const auto bytes = septets ({ { words[static_cast<size_t> (first + i)], wordSeptets } });
             payload.insert (payload.end(), bytes.begin(), bytes.end());
         }
         answer.push_back (buildFrame (SYSEX_RAWIR_DATA, payload));
     }
-    answer.push_back (buildFrame (SYSEX_RAWIR_END, septets ({ { check, septetsPerWord } })));
+    answer.push_back (buildFrame (SYSEX_RAWIR_END, septets ({ { check, wordSeptets } })));
 }
 
 //==============================================================================
