@@ -1,4 +1,5 @@
 #include "platform/InstanceChannel.h"
+#include "platform/windows/WindowsFiles.h"
 
 #include <windows.h>
 
@@ -18,29 +19,6 @@ namespace
 {
 constexpr DWORD sendTimeoutMs = 500;
 constexpr DWORD maxMessageBytes = 1024;
-
-struct ScopedLocalText
-{
-    ~ScopedLocalText() { ::LocalFree (text); }
-    wchar_t* text = nullptr;
-};
-
-juce::String currentUserSid()
-{
-    HANDLE token = nullptr;
-
-    if (! ::OpenProcessToken (::GetCurrentProcess(), TOKEN_QUERY, &token))
-        return {};
-
-    DWORD size = 0;
-    ::GetTokenInformation (token, TokenUser, nullptr, 0, &size);
-    juce::HeapBlock<char> user (size);
-    ScopedLocalText sid;
-    const bool ok = size > 0 && ::GetTokenInformation (token, TokenUser, user.get(), size, &size)
-                    && ::ConvertSidToStringSidW (reinterpret_cast<TOKEN_USER*> (user.get())->User.Sid, &sid.text);
-    ::CloseHandle (token);
-    return ok ? juce::String (sid.text) : juce::String();
-}
 
 std::wstring pipeName (const juce::String& name)
 {

@@ -33,29 +33,6 @@ juce::String randomName()
     return name + nameSuffix;
 }
 
-// The process's user, in the security descriptors' text form.
-juce::String currentUserSid()
-{
-    HANDLE token = nullptr;
-
-    if (! ::OpenProcessToken (::GetCurrentProcess(), TOKEN_QUERY, &token))
-        return {};
-
-    const ScopedHandle tokenHandle (token);
-    DWORD size = 0;
-    ::GetTokenInformation (token, TokenUser, nullptr, 0, &size);
-    juce::HeapBlock<char> user (size);
-    wchar_t* text = nullptr;
-
-    if (size == 0 || ! ::GetTokenInformation (token, TokenUser, user.get(), size, &size)
-        || ! ::ConvertSidToStringSidW (reinterpret_cast<TOKEN_USER*> (user.get())->User.Sid, &text))
-        return {};
-
-    const juce::String sid (text);
-    ::LocalFree (text);
-    return sid;
-}
-
 // A descriptor whose protected DACL lets only the process's user in, so no
 // handle opened by anyone else can read the file before its final DACL is set.
 class PrivateDescriptor

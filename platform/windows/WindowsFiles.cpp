@@ -1,5 +1,7 @@
 #include "platform/windows/WindowsFiles.h"
 
+#include <sddl.h>
+
 namespace
 {
 constexpr const wchar_t* longPathPrefix = L"\\\\?\\";
@@ -101,4 +103,26 @@ juce::String windowsErrorText (DWORD error)
         message = "Windows error " + juce::String ((juce::int64) error);
 
     return message;
+}
+
+juce::String currentUserSid()
+{
+    HANDLE token = nullptr;
+
+    if (! ::OpenProcessToken (::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+
+    const ScopedHandle tokenHandle (token);
+    DWORD size = 0;
+    ::GetTokenInformation (token, TokenUser, nullptr, 0, &size);
+    juce::HeapBlock<char> user (size);
+    wchar_t* text = nullptr;
+
+    if (size == 0 || ! ::GetTokenInformation (token, TokenUser, user.get(), size, &size)
+        || ! ::ConvertSidToStringSidW (reinterpret_cast<TOKEN_USER*> (user.get())->User.Sid, &text))
+        return {};
+
+    const juce::String sid (text);
+    ::LocalFree (text);
+    return sid;
 }

@@ -29,6 +29,10 @@ bool isDevicePath (const juce::String& path);
 // name, a trailing dot or space, or no name at all.
 juce::String whyNotAFileName (const juce::String& fileName);
 
+// The process's user, in the security descriptors' text form; empty when
+// the process's token cannot tell.
+juce::String currentUserSid();
+
 // The system's text for an error number, without its line break.
 juce::String windowsErrorText (DWORD error);
 
