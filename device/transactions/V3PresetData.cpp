@@ -1,5 +1,6 @@
 #include "device/transactions/V3PresetData.h"
 
+#include "base/OutsideText.h"
 #include "device/protocol/DeviceCapabilities.h"
 #include "device/protocol/V3BlockNames.h"
 
@@ -46,14 +47,9 @@ void V3PresetData::getCurrentPresetNumber (juce::uint16& number, juce::uint16& s
 
 juce::String V3PresetData::getPresetName() const
 {
-    const auto* text = reinterpret_cast<const char*> (presetBlock + presetNameOffset);
-    int length = 0;
-    while (length < presetNameBytes && text[length] != 0)
-        ++length;
-
-    if (length == 0 || ! juce::CharacterFunctions::isPrintable (static_cast<juce::juce_wchar> (presetBlock[presetNameOffset])))
+    if (! juce::CharacterFunctions::isPrintable (static_cast<juce::juce_wchar> (presetBlock[presetNameOffset])))
         return {};
-    return juce::String::fromUTF8 (text, length);
+    return textFromOutsideBytes (presetBlock + presetNameOffset, presetNameBytes);
 }
 
 bool V3PresetData::getPresetCabInfo (int model, const V3PresetData::SlotLabeller& labeller, CabEasySetupInfo& info) const

@@ -17,6 +17,7 @@ constexpr int uploadBytes = 8192;
 // Bytes of the preset data and of the cab block's description.
 constexpr int presetSecondValueOffset = 8;
 constexpr int presetNameOffset = 16;
+constexpr int presetNameFieldBytes = 32;
 constexpr int channelOffset = 16;
 constexpr int perChannelOffset = 28;
 // Ordinary blocks of the emulated preset around its cab block.
@@ -106,8 +107,13 @@ void VortanEmulatorV3::setPresetNumber (float number)
 
 void VortanEmulatorV3::setPresetName (const juce::String& name)
 {
+    setPresetNameBytes ({ name.toRawUTF8(), name.getNumBytesAsUTF8() });
+}
+
+void VortanEmulatorV3::setPresetNameBytes (const juce::MemoryBlock& bytes)
+{
     const juce::ScopedLock sl (lock);
-    presetName = name;
+    presetName = bytes;
 }
 
 void VortanEmulatorV3::placeCabBlock (int cell)
@@ -343,7 +349,7 @@ void VortanEmulatorV3::writePresetData()
     std::memset (presetData, 0, sizeof (presetData));
     put16 (presetData, 0, 1);
     put16 (presetData, presetSecondValueOffset, 2);
-    presetName.copyToUTF8 (reinterpret_cast<char*> (presetData + presetNameOffset), 32);
+    presetName.copyTo (presetData + presetNameOffset, 0, juce::jmin (presetName.getSize(), (size_t) presetNameFieldBytes));
 
     int cell = 0;
     for (auto block : presetBlocks)

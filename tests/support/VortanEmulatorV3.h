@@ -71,6 +71,9 @@ public:
 
     void setPresetNumber (float number);
     void setPresetName (const juce::String& name);
+    /** The preset's name field as these bytes, whatever they hold; at most
+        its 32 bytes are sent, and a shorter name is followed by zeros. */
+    void setPresetNameBytes (const juce::MemoryBlock& bytes);
     /** The grid cell that holds the cab block, or -1 for a preset without one. */
     void placeCabBlock (int cell);
     void setCabChannel (juce::uint32 channel, juce::uint32 parametersPerChannel, int numChannels);
@@ -119,7 +122,7 @@ private:
     std::function<void (int)> cabNameObserver;
 
     float presetNumber = 7.0f;
-    juce::String presetName { "Emulated Preset" };
+    juce::MemoryBlock presetName { "Emulated Preset", 15 };
     int cabCell = 50;
     juce::uint8 presetData[presetDataBytes] = {};
     juce::uint32 channel = 1, parametersPerChannel = 10;

@@ -186,6 +186,43 @@ TEST_F (ThirdGenerationPreset, LoadPresetKeepsNumberNameAndCabLocations)
     }
 }
 
+// The preset's name field as the unit sends it: UTF-8, else an eight-bit code,
+// up to its first zero or its 32 bytes; a name that starts with no printable
+// character is none.
+TEST_F (ThirdGenerationPreset, PresetNameReadsAsUtf8OrElseAnEightBitCode)
+{
+    const auto field = [] (const auto& literal)
+    { return juce::MemoryBlock (literal, sizeof (literal) - 1); };
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+        const char* expectedUtf8;
+    } cases[] = {
+        { "UTF-8", field ("Caf\xc3\xa9 \xe2\x82\xac"), "Caf\xc3\xa9 \xe2\x82\xac" },
+        { "a lone 0xFF", field ("Room \xff"), "Room \xc3\xbf" },
+        { "an overlong slash", field ("A\xc0\xaf"
+                                      "B"),
+          "A\xc3\x80\xc2\xaf"
+          "B" },
+        { "32 bytes that end inside a character", field ("Thirty-two bytes of a name....\xe2\x82"), "Thirty-two bytes of a name....\xc3\xa2\xe2\x80\x9a" },
+        { "bytes after the first zero", field ("Big\0\xff\xff"), "Big" },
+        { "a first character that is not printable", field ("\x07Room"), "" },
+    };
+
+    ASSERT_EQ (cases[3].bytes.getSize(), 32u);
+
+    auto& r = makeRig (16);
+    for (const auto& c : cases)
+    {
+        unit().setPresetNameBytes (c.bytes);
+        ASSERT_TRUE (loadPreset()) << c.what;
+        juce::String name;
+        r.comm.getPresetName (name);
+        EXPECT_EQ (name, juce::String (juce::CharPointer_UTF8 (c.expectedUtf8))) << c.what;
+    }
+}
+
 // A preset the worker could not read fails Load Preset with its alert and
 // leaves no preset behind.
 TEST_F (ThirdGenerationPreset, UnreadablePresetFailsLoadPreset)

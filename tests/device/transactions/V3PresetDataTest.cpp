@@ -112,6 +112,11 @@ TEST (V3PresetData, PresetNumberAndName)
 
     std::fill (preset.presetBlock + 16, preset.presetBlock + 80, 'x');
     EXPECT_EQ (preset.getPresetName(), juce::String::repeatedString ("x", 32)) << "read within its 32 bytes";
+    // A character the field's end cuts in two is not finished by the byte after it.
+    preset.presetBlock[46] = 0xE2;
+    preset.presetBlock[47] = 0x82;
+    preset.presetBlock[48] = 0xAC;
+    EXPECT_EQ (preset.getPresetName(), juce::String::repeatedString ("x", 30) + juce::String (juce::CharPointer_UTF8 ("\xc3\xa2\xe2\x80\x9a")));
 
     preset.presetBlock[16] = 0x07;
     EXPECT_TRUE (preset.getPresetName().isEmpty());
