@@ -1,5 +1,6 @@
 #include "app/shell/UpdateCheck.h"
 #include "app/ground/ProductName.h"
+#include "base/OutsideText.h"
 #include "platform/WebLibrary.h"
 
 juce::URL UpdateCheck::checkAddress()
@@ -97,7 +98,7 @@ juce::String UpdateCheck::parseVersion (const juce::MemoryBlock& answer)
     if (answer.getSize() == 0 || answer.getSize() > (size_t) maxAnswerBytes)
         return {};
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (answer.getData()), (int) answer.getSize()).trim();
+    const auto text = textFromOutsideBytes (answer.getData(), answer.getSize()).trim();
     const auto parts = juce::StringArray::fromTokens (text, ".", "");
     if (parts.size() < 2)
         return {};

@@ -134,6 +134,26 @@ TEST (UpdateCheck, AsksTheVersionPageAndReadsOnlyADottedVersion)
     }
 }
 
+// An answer in bytes that are no UTF-8 is read as an eight-bit code, so an
+// overlong form of a digit is no digit, and bytes after a zero are not read.
+TEST (UpdateCheck, AnAnswerThatIsNoUtf8GivesNoVersion)
+{
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock answer;
+        const char* version;
+    } cases[] = {
+        { "a lone 0xFF", { "3.6.0\xff", 6 }, "" },
+        { "a character cut short at the end", { "3.6.\xe2\x82", 6 }, "" },
+        { "an overlong 3", { "\xc0\xb3.6", 4 }, "" },
+        { "garbage after a zero", { "3.6.0\0\xff", 7 }, "3.6.0" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (UpdateCheck::parseVersion (c.answer), c.version) << c.name;
+}
+
 TEST (UpdateCheck, ASilentServerEndsTheCheckAsFailedAfterItsTimeOut)
 {
     LoopbackServer server ({}, true);
