@@ -242,6 +242,7 @@ void DeviceConnectionFlow::setLabels (juce::Label* device, juce::Label* status)
     deviceLabel = device;
     statusLabel = status;
     shownStatus.reset();
+    showConnectionStatus (lastConnected);
 }
 
 void DeviceConnectionFlow::setDeviceLabelText (const juce::String& text)

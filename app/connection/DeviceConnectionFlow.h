@@ -84,7 +84,8 @@ public:
 
     /** The identified unit's name, or the text that invites a connection. */
     juce::String getDeviceMenuText() const;
-    /** The labels that show the unit and the link's state from now on. */
+    /** The labels that show the unit and the link's state from now on; the
+        status label is told the link's state as the last tick saw it. */
     void setLabels (juce::Label* deviceLabel, juce::Label* statusLabel);
     void setDeviceLabelText (const juce::String& text);
     juce::PopupMenu& getDeviceMenu();

@@ -2,7 +2,6 @@
 
 #include "app/boxes/AboutDialog.h"
 #include "app/boxes/LumaspanDialog.h"
-#include "app/connection/DeviceConnectionFlow.h"
 #include "app/content/MainContentTexts.h"
 #include "app/content/ProgressBarSink.h"
 #include "app/content/TavrinMenuBarModel.h"
@@ -45,8 +44,7 @@ void TavrinDialog::loadSkin()
         bindSkin (*this, &skinManager, skinTable());
         showMixMode (session.isSerialMix());
         liveModeChanged();
-        parts.tools.createToolPanels (*this);
-        adoptCaptureLabels();
+        parts.tools.setContent (*this);
     }
     layoutPanels();
     createMenuBar();
@@ -65,12 +63,6 @@ void TavrinDialog::createMenuBar()
     menuBar = std::make_unique<MainMenuBar> (&model);
     menuBar->setBounds (model.getMenuBarBounds());
     addAndMakeVisible (*menuBar);
-}
-
-void TavrinDialog::adoptCaptureLabels()
-{
-    if (auto* capture = parts.tools.getCapture())
-        parts.connection.setLabels (capture->getDeviceLabel(), capture->getStatusLabel());
 }
 
 const SkinTable<TavrinDialog>& TavrinDialog::skinTable()

@@ -80,8 +80,6 @@ private:
     void placeSaveExportBox (const juce::XmlElement& widget);
     /** Places the viewport, its content, the frames and the mix-mode controls. */
     void layoutPanels();
-    /** The capture panel shows the unit and the link in the connection flow's labels. */
-    void adoptCaptureLabels();
 
     ContentParts parts;
     SkinManager& skinManager;

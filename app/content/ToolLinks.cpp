@@ -31,6 +31,11 @@ void BrowserLink::showMixerView (bool showMixer)
     parts.selectMix.showMixerView (showMixer);
 }
 
+void CaptureLink::showLinkIn (juce::Label* deviceLabel, juce::Label* statusLabel)
+{
+    connection.setLabels (deviceLabel, statusLabel);
+}
+
 juce::String CaptureLink::getDeviceMenuText()
 {
     return connection.getDeviceMenuText();

@@ -39,12 +39,13 @@ private:
     Parts parts;
 };
 
-/** The capture panel's device menu is the device connection flow's. */
+/** The capture panel's labels and device menu are the device connection flow's. */
 class CaptureLink : public CaptureHost
 {
 public:
     explicit CaptureLink (DeviceConnectionFlow& connectionToUse) : connection (connectionToUse) {}
 
+    void showLinkIn (juce::Label* deviceLabel, juce::Label* statusLabel) override;
     juce::String getDeviceMenuText() override;
     void showDeviceMenu (juce::Label* deviceLabel, juce::Label* statusLabel) override;
 

@@ -8,6 +8,13 @@ ToolPanelSet::ToolPanelSet (ToolFactories toolsToInstall, const Parts& partsToUs
     for (auto& [kind, factory] : factories.windowTools)
         tools[kind].factory = std::move (factory);
     factories.windowTools.clear();
+    if (factories.capture)
+        tools[ToolKind::capture].factory = [this] (const WindowToolParts&) -> std::unique_ptr<ToolPanel>
+        {
+            auto panel = factories.capture ({ parts.basics, parts.unit, parts.capture }, hosts.capture, captureBackground);
+            capture = panel.get();
+            return panel;
+        };
     browser = factories.browser ? factories.browser (sendingParts(), hosts.browser) : std::make_unique<AbsentBrowser>();
     if (factories.cabPicker)
         cabPicker = factories.cabPicker (sendingParts());
@@ -45,17 +52,6 @@ CabPickerPanel& ToolPanelSet::getCabPicker()
     return *cabPicker;
 }
 
-void ToolPanelSet::createToolPanels (juce::Component& contentToUse)
-{
-    content = &contentToUse;
-    if (factories.capture)
-    {
-        auto panel = factories.capture ({ parts.basics, parts.unit, parts.capture }, hosts.capture, captureBackground);
-        capture = panel.get();
-        tools[ToolKind::capture].panel = std::move (panel);
-    }
-}
-
 EasySetupPanel* ToolPanelSet::easySetupToShow()
 {
     if (factories.easySetup == nullptr || content == nullptr)
@@ -89,7 +85,7 @@ bool ToolPanelSet::hasTool (ToolKind kind) const
     return row != tools.end() && (row->second.panel != nullptr || row->second.factory != nullptr);
 }
 
-ToolPanel* ToolPanelSet::makeToolOnFirstUse (ToolKind kind)
+ToolPanel* ToolPanelSet::makeTool (ToolKind kind)
 {
     const auto row = tools.find (kind);
     if (row == tools.end())
@@ -102,7 +98,7 @@ ToolPanel* ToolPanelSet::makeToolOnFirstUse (ToolKind kind)
 
 void ToolPanelSet::openTool (ToolKind kind, const juce::String& title)
 {
-    auto* panel = makeToolOnFirstUse (kind);
+    auto* panel = makeTool (kind);
     if (panel == nullptr)
         return;
 

@@ -7,10 +7,10 @@
     with the set (without a factory, a stand-in: a browser view that is never
     offered, a picker that never shows), the browser placed where the
     content's skin says and the cab picker's list when a send first shows it,
-    capture once the skin is read, the easy setup on the content when
-    it is first to show, the tools a command opens (a table, one row per kind)
-    when their command first opens them. A tool without a factory is never
-    made, and its command stays off.
+    the easy setup on the content when it is first to show, and the tools a
+    command opens (a table, one row per kind, capture's among them) when
+    their command first opens them. A tool without a factory is never made,
+    and its command stays off.
 
     Every tool is made with the parts its kind reads, taken from those this
     set is given, and the host of its kind; the set itself reaches nothing
@@ -53,9 +53,8 @@ public:
     void placeBrowser (juce::Component& content, const juce::Image& background, juce::Point<int> position);
     /** The capture panel's background, for the panel made later. */
     void setCaptureBackground (const juce::Image& background) { captureBackground = background; }
-    /** The capture panel, made once the skin is read; the content it is
-        given also takes the easy setup when that first shows. */
-    void createToolPanels (juce::Component& content);
+    /** The content the hidden panels go on when they are first to show. */
+    void setContent (juce::Component& contentToUse) { content = &contentToUse; }
     /** The content the hidden panels are on goes: the tool windows are
         centred on no window until another content places them. */
     void leaveContent() { content = nullptr; }
@@ -67,6 +66,7 @@ public:
         hidden panels, its list is built from the skin and put over the
         whole content, hidden until the picker shows it. */
     CabPickerPanel& getCabPicker();
+    /** The capture panel once its command has first opened it, else null. */
     CapturePanel* getCapture() const { return capture; }
     /** The easy setup once made, else null. */
     EasySetupPanel* getEasySetup() const { return easySetup.get(); }
@@ -84,6 +84,10 @@ public:
     /** True when the tool's panel exists or its factory is installed. */
     bool hasTool (ToolKind kind) const;
 
+    /** The tool's panel, made now unless its command has opened it before;
+        null without its factory. */
+    ToolPanel* makeTool (ToolKind kind);
+
     /** Shows the tool's panel in a modal window with the given title, creating
         the panel on first use, and returns at once; when the window closes,
         the panel's worker is stopped. */
@@ -98,7 +102,6 @@ private:
         ToolFactories::Factory<ToolPanel, const WindowToolParts&> factory;
         std::unique_ptr<ToolPanel> panel;
     };
-    ToolPanel* makeToolOnFirstUse (ToolKind kind);
 
     SendingToolParts sendingParts() const { return { parts.basics, parts.unit, parts.activity, parts.mix }; }
 
@@ -115,7 +118,7 @@ private:
     bool cabListBuilt = false;
     std::unique_ptr<EasySetupPanel> easySetup;
     std::map<ToolKind, Tool> tools;
-    // The capture tool's panel, in its row once the skin is read.
+    // The capture tool's panel, in its row once made.
     CapturePanel* capture = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToolPanelSet)

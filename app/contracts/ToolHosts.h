@@ -72,12 +72,16 @@ public:
     virtual void showMixerView (bool showMixer) = 0;
 };
 
-/** What the IR capture panel asks of the program: the device menu. */
+/** What the IR capture panel asks of the program: its labels kept told of
+    the link, and the device menu. */
 class CaptureHost
 {
 public:
     virtual ~CaptureHost() = default;
 
+    /** From now on the two labels show the unit and the link's state; the
+        status label is told at once. */
+    virtual void showLinkIn (juce::Label* deviceLabel, juce::Label* statusLabel) = 0;
     /** The connected unit's name, or the text that invites a connection. */
     virtual juce::String getDeviceMenuText() = 0;
     /** Opens the device popup at the device label; a choice connects that

@@ -95,15 +95,15 @@ public:
     virtual CabEasySetupInfo getInfo() = 0;
 };
 
-/** The IR capture panel, told of the connected unit on every device tick. */
+/** The IR capture panel, told of the connected unit on every device tick.
+    It hands the labels that show the unit and the link's state to its host
+    as it is made. */
 class CapturePanel : public ToolPanel
 {
 public:
     virtual void updateConnectedDevice() = 0;
-    /** The labels that show the connected unit and the link's state; the
-        device label opens the device popup. */
+    /** The label that shows the connected unit and opens the device popup. */
     virtual juce::Label* getDeviceLabel() = 0;
-    virtual juce::Label* getStatusLabel() = 0;
 };
 
 /** The metadata editor an IR slot opens in a modal window: the slot's 17
@@ -134,8 +134,8 @@ struct ToolFactories
     Factory<BrowserPanel, const SendingToolParts&, BrowserHost&> browser;
     Factory<CabPickerPanel, const SendingToolParts&> cabPicker;
     Factory<EasySetupPanel, const ToolBasics&> easySetup;
-    /** Made once the skin is read, with the background the skin names; its
-        command then shows it like the tools below. */
+    /** Made with the background the skin names when its command first
+        opens it, like the tools below. */
     Factory<CapturePanel, const CaptureParts&, CaptureHost&, const juce::Image&> capture;
     /** Each IR slot makes an editor of its own. */
     Factory<MetadataEditorPanel, const ToolBasics&> metadataEditor;

@@ -42,6 +42,8 @@ ConnectionRig::ConnectionRig (std::function<void (ToolFactories&)> moreTools)
     io.setMidiDeviceLister ({ none, none });
     events = std::make_unique<EventLog> (communicator());
     quitter.program = &program();
+    // The capture panel, made as its command first makes it, shows the link's state.
+    program().getTools().makeTool (ToolKind::capture);
 }
 
 ToolFactories ConnectionRig::rigTools (const std::function<void (ToolFactories&)>& moreTools)
@@ -52,6 +54,7 @@ ToolFactories ConnectionRig::rigTools (const std::function<void (ToolFactories&)
         captureHost = &host;
         auto panel = std::make_unique<CaptureLabels>();
         labels = panel.get();
+        host.showLinkIn (&panel->device, &panel->status);
         return panel;
     };
     tools.browser = [this] (const SendingToolParts&, BrowserHost& host)

@@ -12,7 +12,8 @@
 #include <memory>
 #include <vector>
 
-/** The capture panel as far as the connection flow sees it: its two labels. */
+/** The capture panel as far as the connection flow sees it: its two labels,
+    which it hands to its host as it is made. */
 struct CaptureLabels : CapturePanel
 {
     juce::Component holder;
@@ -22,7 +23,6 @@ struct CaptureLabels : CapturePanel
     juce::Component& getComponent() override { return holder; }
     void updateConnectedDevice() override { ++updates; }
     juce::Label* getDeviceLabel() override { return &device; }
-    juce::Label* getStatusLabel() override { return &status; }
 };
 
 /** The browser as far as the connection flow sees it: its audition scratch pad. */

@@ -200,8 +200,7 @@ TEST (DeviceConnectionFlow, ConnectingIdentifiesTheUnitAndShowsIt)
     EXPECT_EQ (rig.deviceLabel.getText(), "Vortan III");
     juce::Label otherDevice, otherStatus;
     rig.flow.setLabels (&otherDevice, &otherStatus);
-    rig.tick();
-    EXPECT_EQ (otherStatus.getText(), "Connected!") << "labels taken over are told the link's state";
+    EXPECT_EQ (otherStatus.getText(), "Connected!") << "labels taken over are told the link's state at once";
     EXPECT_EQ (rig.flow.getDeviceMenuText(), "Vortan III");
     EXPECT_EQ (rig.host.scratchpadResets, 1) << "a connection starts at the first scratch pad";
     EXPECT_EQ (rig.host.linkChanges, 2) << "once for the link, once for the unit identified";

@@ -27,7 +27,6 @@ struct CountingPanel : public CapturePanel
     }
     void updateConnectedDevice() override {}
     juce::Label* getDeviceLabel() override { return nullptr; }
-    juce::Label* getStatusLabel() override { return nullptr; }
 
     juce::Component component;
     int resets = 0, stopTimeoutMs = 0;
@@ -68,7 +67,7 @@ void openAndClose (ToolPanelSet& set, ToolKind kind, CountingPanel*& panel)
 
 // Installing a row is all a tool needs: its command is offered, the panel is
 // made on the first opening and kept, and each closing stops its worker.
-// Capture's row is filled when the skin is read, not on first use.
+// Capture's too, though its factory is not a row's.
 TEST (ToolPanelSet, EachInstalledRowIsOfferedAndMadeOnceForItsCommand)
 {
     for (const auto kind : everyKind)
@@ -98,11 +97,11 @@ TEST (ToolPanelSet, EachInstalledRowIsOfferedAndMadeOnceForItsCommand)
             void changeListenerCallback (juce::ChangeBroadcaster*) override {}
         } easySetupListener;
         ToolPanelSet set (std::move (factories), partsOf (host), { host, host }, easySetupListener);
-        EXPECT_EQ (set.hasTool (kind), kind != ToolKind::capture);
-        set.createToolPanels (content);
+        set.setContent (content);
         for (const auto other : everyKind)
             EXPECT_EQ (set.hasTool (other), other == kind) << (int) other;
-        EXPECT_EQ (made, kind == ToolKind::capture ? 1 : 0);
+        EXPECT_EQ (made, 0);
+        EXPECT_EQ (set.getCapture(), nullptr);
 
         for (int run = 1; run <= 2; ++run)
         {
@@ -199,7 +198,7 @@ TEST (ToolPanelSet, TheBrowserAndTheCabPickerAreMadeWithTheSetAndTheListAtItsFir
         EXPECT_EQ (list.getParentComponent(), nullptr) << "no content to place the list on";
 
         juce::Component content;
-        set.createToolPanels (content);
+        set.setContent (content);
         set.placeBrowser (content, juce::Image (juce::Image::ARGB, 40, 30, true), { 5, 6 });
         auto& view = set.getBrowser().getComponent();
         EXPECT_EQ (view.getParentComponent(), &content);
@@ -245,7 +244,7 @@ TEST (ToolPanelSet, TheEasySetupIsMadeOnTheContentWhenItFirstShows)
     EXPECT_EQ (set.easySetupToShow(), nullptr) << "no content to show it on";
 
     juce::Component content;
-    set.createToolPanels (content);
+    set.setContent (content);
     EXPECT_EQ (made, 0) << "made with the window";
     EXPECT_EQ (set.getEasySetup(), nullptr);
 

@@ -54,6 +54,10 @@ public:
     void showCabEasySetup() override { calls.add ("showCabEasySetup"); }
     bool shouldShowEasySetup() const override { return easySetupWanted; }
     void showMixerView (bool mixer) override { calls.add ("showMixerView " + juce::String ((int) mixer)); }
+    void showLinkIn (juce::Label* device, juce::Label* status) override
+    {
+        linkLabels = device->getName() + " " + status->getName();
+    }
     juce::String getDeviceMenuText() override { return deviceText; }
     void showDeviceMenu (juce::Label* device, juce::Label* status) override
     {
@@ -65,6 +69,8 @@ public:
     TavrinProcessing* processing = nullptr;
     juce::StringArray calls;
     juce::String deviceText;
+    // The names of the labels a capture panel has the link's state shown in.
+    juce::String linkLabels;
     bool easySetupWanted = false;
 
 private:

@@ -56,6 +56,7 @@ IRCaptureDialog::IRCaptureDialog (const CaptureParts& parts, CaptureHost& hostTo
     addChildComponent (bubble);
     bubble.setAlwaysOnTop (true);
     bindSizedSkin (*this, &skinManager, skinTable());
+    host.showLinkIn (deviceLabel.get(), statusLabel.get());
     capture.addListener (this);
     refreshControls();
 }
@@ -86,7 +87,6 @@ IRMetaDataDlg& IRCaptureDialog::getNameGenerator()
 }
 
 juce::Label* IRCaptureDialog::getDeviceLabel() { return deviceLabel.get(); }
-juce::Label* IRCaptureDialog::getStatusLabel() { return statusLabel.get(); }
 
 // Skin -------------------------------------------------------------------------
 

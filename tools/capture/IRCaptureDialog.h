@@ -84,7 +84,6 @@ public:
     juce::Component& getComponent() override { return *this; }
     void updateConnectedDevice() override;
     juce::Label* getDeviceLabel() override;
-    juce::Label* getStatusLabel() override;
 
     /** The help text of a question button, by its widget name; empty for another. */
     static juce::String helpTextFor (const juce::String& buttonName);

@@ -258,11 +258,13 @@ TEST (IRCaptureDialog, FormatAndMethodChoicesReachTheUnit)
     EXPECT_EQ (rig.label ("IRCaptureMethodSelectLabel")->getText(), "Mic + DI");
 }
 
-// The labels open their menus without blocking; the link asks the host for
-// the guide's command.
+// The panel's labels show the link's state as the host keeps them told; they
+// open their menus without blocking; the link asks the host for the guide's
+// command.
 TEST (IRCaptureDialog, LabelsOpenMenusAndTheGuideThroughTheHost)
 {
     CaptureRig rig (7);
+    EXPECT_EQ (rig.host.linkLabels, "deviceSelectLabel connectionStatusLabel");
     ASSERT_TRUE (rig.identify());
 
     rig.window->click (rig.window->centreOf (*rig.label ("IRCaptureModeLabel")));
