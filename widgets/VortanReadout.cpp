@@ -54,11 +54,16 @@ void VortanReadout::setValueText (const juce::String& text)
         return;
     }
 
-    auto shown = text;
-    if (unitText.isNotEmpty() && ! text.contains (unitText))
-        shown << " " << unitText;
-
-    setDisplayText (shown);
+    // A panel that shows its values again while they stand still builds no text.
+    if (text != valueText || unitText != valueUnit)
+    {
+        valueText = text;
+        valueUnit = unitText;
+        shownText = text;
+        if (unitText.isNotEmpty() && ! text.contains (unitText))
+            shownText << " " << unitText;
+    }
+    setDisplayText (shownText);
 }
 
 void VortanReadout::showEditor()

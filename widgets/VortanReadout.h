@@ -114,6 +114,8 @@ private:
     float minHorzScale = 1.0f;
     bool hasHeldBackValue = false;
     juce::String heldBackValue;
+    /** The last value text given, with the unit it was given with, and what it showed as. */
+    juce::String valueText, valueUnit, shownText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VortanReadout)
 };

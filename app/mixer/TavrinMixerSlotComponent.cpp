@@ -54,11 +54,6 @@ const KnobLaw& lawOf (TavrinMixerSlotComponent::Knob knob)
 {
     return knobLaws[(size_t) knob];
 }
-
-juce::String knobText (const KnobLaw& law, double value)
-{
-    return juce::String::formatted (law.format, value);
-}
 } // namespace
 
 TavrinMixerSlotComponent::TavrinMixerSlotComponent (const SkinManager& skin, CommCommandSink& commandsToUse, SlotEditor* slotEditor, int slotIndex)
@@ -167,7 +162,8 @@ void TavrinMixerSlotComponent::setLevel (double levelDb)
 
     // A damaged value reads as the floor, never as -inf or nan.
     const auto level = std::isnan (levelDb) ? SlotParameters::offLevelDb : juce::jlimit (SlotParameters::offLevelDb, SlotParameters::maxLevelDb, levelDb);
-    fader->setLevel (levelToFaderPosition (level), formatLevel (level));
+    fader->setLevel (levelToFaderPosition (level), levelText.of (level, [] (double v)
+                                                                 { return formatLevel (v); }));
 }
 
 void TavrinMixerSlotComponent::setLevelFromPosition (float position)
@@ -192,7 +188,7 @@ void TavrinMixerSlotComponent::setKnobPosition (float position, Knob knob)
     const auto& law = lawOf (knob);
     if (std::isnan (position))
         position = law.startPosition;
-    widget->setValue (position, knobText (law, law.valueOf (position)));
+    widget->setValue (position, knobText (knob, law.valueOf (position)));
 }
 
 double TavrinMixerSlotComponent::setKnobValue (Knob knob, double value)
@@ -200,8 +196,15 @@ double TavrinMixerSlotComponent::setKnobValue (Knob knob, double value)
     const auto& law = lawOf (knob);
     const auto limited = value < law.minimum ? law.minimum : juce::jmin (value, law.maximum);
     if (auto* widget = getKnob (knob))
-        widget->setValue ((float) law.positionOf (limited), knobText (law, limited));
+        widget->setValue ((float) law.positionOf (limited), knobText (knob, limited));
     return limited;
+}
+
+const juce::String& TavrinMixerSlotComponent::knobText (Knob knob, double value)
+{
+    const auto& law = lawOf (knob);
+    return knobTexts[(size_t) knob].of (value, [&law] (double v)
+                                        { return juce::String::formatted (law.format, v); });
 }
 
 // Buttons ----------------------------------------------------------------------
@@ -490,7 +493,7 @@ void TavrinMixerSlotComponent::knobChanged (Knob knob)
         case ZEBEffectParam::valueDragged:
             // The session keeps the value unrounded; the readout rounds it.
             value = law.valueOf (widget->getNormalisedValue());
-            widget->setValueText (knobText (law, value));
+            widget->setValueText (knobText (knob, value));
             break;
         case ZEBEffectParam::stepUpSmall:
         case ZEBEffectParam::stepUpLarge:

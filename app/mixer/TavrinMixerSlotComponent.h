@@ -2,6 +2,7 @@
 
 #include "app/mixer/TavrinRotaryKnob.h"
 #include "app/mixer/TavrinSliderComponent.h"
+#include "widgets/CachedNumberText.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBOverlay.h"
 #include "widgets/ZEBPaintedButton.h"
@@ -116,6 +117,8 @@ private:
     }
     /** A knob made from the skin takes its law's unit and start. */
     void startKnob (Knob knob);
+    /** The knob's readout for a value in its law's format. */
+    const juce::String& knobText (Knob knob, double value);
     void createLevelSlider (const SkinManager& skin, const juce::XmlElement& widget);
 
     bool canWrite() const { return slots != nullptr && slot != -1; }
@@ -140,6 +143,8 @@ private:
     std::unique_ptr<ZEBDrawableButton> toolsClosedButton, toolsOpenButton, phaseOffButton, phaseOnButton;
     std::unique_ptr<ZEBOverlay> overlay;
     std::array<std::unique_ptr<TavrinRotaryKnob>, 3> knobs;
+    std::array<CachedNumberText, 3> knobTexts;
+    CachedNumberText levelText;
     juce::Component* selectedWidget = nullptr;
     int markerSlot = -1, markerKind = 0;
     bool singleSoloMode = false;

@@ -274,7 +274,8 @@ void TavrinSlotComponent::showDephase (double value)
 {
     const auto shown = juce::jlimit (0.0, SlotParameters::maxDephase, value);
     if (dephaseKnob != nullptr)
-        dephaseKnob->setValue ((float) (shown / SlotParameters::maxDephase), juce::String (shown, 2));
+        dephaseKnob->setValue ((float) (shown / SlotParameters::maxDephase), dephaseText.of (shown, [] (double v)
+                                                                                             { return juce::String (v, 2); }));
 }
 
 void TavrinSlotComponent::setDephaseEnabled (bool enabled)

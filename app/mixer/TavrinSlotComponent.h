@@ -5,6 +5,7 @@
 #include "app/mixer/IRImporter.h"
 #include "app/mixer/SlotEditor.h"
 #include "ir/engine/SlotParameters.h"
+#include "widgets/CachedNumberText.h"
 #include "widgets/ZEBDrawableButton.h"
 #include "widgets/ZEBLabelComponent.h"
 #include "widgets/ZEBPaintedButton.h"
@@ -148,6 +149,7 @@ private:
     PlacedSkinImage background, slotNumber, divider;
 
     double dephaseValue = 0.0;
+    CachedNumberText dephaseText;
     bool loaded = false;
     bool connected = false;
     bool busy = false;

@@ -40,6 +40,14 @@ TEST (VortanReadout, UnitFollowsTheValueOnceAndLeavesTheEditor)
     f.readout.setValueText ("-3.5 dB");
     EXPECT_EQ (f.readout.getText(), "-3.5 dB");
 
+    // The same value given again after a change of unit shows the new unit.
+    f.readout.setValueText ("-3.5");
+    f.readout.setUnit ("ms");
+    f.readout.setValueText ("-3.5");
+    EXPECT_EQ (f.readout.getText(), "-3.5 ms");
+    f.readout.setUnit ("dB");
+    f.readout.setValueText ("-3.5 dB");
+
     ASSERT_TRUE (f.open());
     EXPECT_EQ (f.events.codes.front(), ZEBEffectParam::pressed);
     ASSERT_NE (f.editor(), nullptr);
