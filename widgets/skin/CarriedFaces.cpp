@@ -1,6 +1,6 @@
 #include "widgets/skin/CarriedFaces.h"
 
-#include "widgets/skin/SkinTypefaces.h"
+#include "widgets/skin/CarriedTypeface.h"
 
 #include <map>
 #include <mutex>
@@ -37,11 +37,8 @@ juce::Typeface::Ptr open (const CarriedFaces::Face& face)
     auto& opened = OpenedFaces::getInstance()->byName;
     if (const auto known = opened.find (face.name); known != opened.end())
         return known->second;
-    juce::Typeface::Ptr typeface;
-    // FreeType reads the face from a copy of the bytes the framework keeps,
-    // never from a file.
-    if (SkinTypefaces::isUsableTrueType (face.data, face.size))
-        typeface = juce::Typeface::createSystemTypefaceFor (face.data, face.size);
+    // FreeType reads the face from the program's own data, never from a file.
+    auto typeface = CarriedTypeface::open (face.data, face.size);
     if (typeface != nullptr && typeface->getAscent() <= 0.0f)
         typeface = nullptr;
     opened[face.name] = typeface;
