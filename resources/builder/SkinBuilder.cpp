@@ -13,6 +13,7 @@
 #include "resources/builder/ProgramIcon.h"
 #include "resources/builder/SymbolGlyphs.h"
 #include "widgets/skin/SkinTypefaces.h"
+#include "widgets/skin/TrueTypeFace.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -137,8 +138,8 @@ float capHeightOf (juce::Typeface& face)
 Entry convertTypeface (const juce::StringArray& fields, const juce::File& fontFolder)
 {
     const auto faceData = readFile (fontFolder.getChildFile (fields[1]));
-    auto face = juce::Typeface::createSystemTypefaceFor (faceData.getData(), faceData.getSize());
-    if (faceData.isEmpty() || face == nullptr)
+    auto face = TrueTypeFace::open (faceData.getData(), faceData.getSize());
+    if (face == nullptr)
     {
         fail (fields[1] + " is not a typeface");
         return {};

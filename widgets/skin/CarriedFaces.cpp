@@ -1,6 +1,6 @@
 #include "widgets/skin/CarriedFaces.h"
 
-#include "widgets/skin/CarriedTypeface.h"
+#include "widgets/skin/TrueTypeFace.h"
 
 #include <map>
 #include <mutex>
@@ -38,7 +38,7 @@ juce::Typeface::Ptr open (const CarriedFaces::Face& face)
     if (const auto known = opened.find (face.name); known != opened.end())
         return known->second;
     // FreeType reads the face from the program's own data, never from a file.
-    auto typeface = CarriedTypeface::open (face.data, face.size);
+    auto typeface = TrueTypeFace::open (face.data, face.size);
     if (typeface != nullptr && typeface->getAscent() <= 0.0f)
         typeface = nullptr;
     opened[face.name] = typeface;

@@ -4,9 +4,7 @@
 #include "widgets/GlyphSnapping.h"
 #include "widgets/skin/CarriedFaces.h"
 #include "widgets/skin/MarkPlacement.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "widgets/skin/TrueTypeFace.h"
 
 #include <map>
 #include <vector>
@@ -361,23 +359,6 @@ juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce
     return new SkinTypeface (header, data, familyName);
 }
 
-bool isUsableTrueType (const void* data, size_t size)
-{
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType (&library) != 0)
-        return false;
-
-    FT_Face face = nullptr;
-    bool usable = false;
-    if (FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data), (FT_Long) size, 0, &face) == 0)
-    {
-        usable = face->num_charmaps > 0 && (face->face_flags & FT_FACE_FLAG_SCALABLE) != 0;
-        FT_Done_Face (face);
-    }
-    FT_Done_FreeType (library);
-    return usable;
-}
-
 juce::Array<juce::juce_wchar> getConvertedCharacters()
 {
     juce::Array<juce::juce_wchar> characters;
@@ -398,10 +379,7 @@ void copyGlyphs (juce::CustomTypeface& target, juce::Typeface& source, const juc
 
 juce::ReferenceCountedObjectPtr<juce::CustomTypeface> convertTrueType (const juce::MemoryBlock& data, const juce::String& name)
 {
-    if (! isUsableTrueType (data.getData(), data.getSize()))
-        return nullptr;
-
-    auto face = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    auto face = TrueTypeFace::open (data.getData(), data.getSize());
     if (face == nullptr)
         return nullptr;
 

@@ -21,11 +21,6 @@ namespace SkinTypefaces
     letters) would otherwise show each other's glyphs. */
 juce::ReferenceCountedObjectPtr<juce::CustomTypeface> readSerialised (const juce::MemoryBlock& data, const juce::String& familyName);
 
-/** Whether FreeType opens the bytes as a scalable face with a character
-    map. The framework's font layer dereferences the face it gets from
-    FreeType without checking it, so bytes that fail here must never reach it. */
-bool isUsableTrueType (const void* data, size_t size);
-
 /** The characters a converted face carries: printable ASCII, Latin-1 and the
     typographic punctuation the windows' texts use. */
 juce::Array<juce::juce_wchar> getConvertedCharacters();

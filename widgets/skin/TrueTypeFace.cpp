@@ -1,4 +1,4 @@
-#include "widgets/skin/CarriedTypeface.h"
+#include "widgets/skin/TrueTypeFace.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -190,7 +190,7 @@ private:
 };
 } // namespace
 
-namespace CarriedTypeface
+namespace TrueTypeFace
 {
 juce::Typeface::Ptr open (const void* data, size_t size)
 {
@@ -207,4 +207,4 @@ juce::Typeface::Ptr open (const void* data, size_t size)
     FT_Done_FreeType (library);
     return nullptr;
 }
-} // namespace CarriedTypeface
+} // namespace TrueTypeFace
